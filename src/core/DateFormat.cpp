@@ -1,0 +1,177 @@
+#include "core/DateFormat.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace DateFormat {
+
+namespace {
+
+struct ShortDate {
+    QString format;
+    QChar separator;
+    QString order;  // "dmy", "mdy" or "ymd"
+};
+
+ShortDate shortDate()
+{
+    const QString locale = QLocale().dateFormat(QLocale::ShortFormat);
+    ShortDate result;
+    QStringList fields;
+    QString separator;
+    QString field;
+    for (const QChar c : locale) {
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            if (!field.isEmpty() && field.back() != c) {
+                fields << field;
+                field.clear();
+            }
+            field += c;
+        } else if (c.isLetter()) {
+            continue;  // weekday or era markers are not part of a short date we write
+        } else {
+            if (!field.isEmpty()) {
+                fields << field;
+                field.clear();
+            }
+            if (fields.size() == 1)
+                separator += c;
+        }
+    }
+    if (!field.isEmpty())
+        fields << field;
+    if (fields.size() != 3) {
+        fields = {QStringLiteral("dd"), QStringLiteral("MM"), QStringLiteral("yyyy")};
+        separator = QStringLiteral(".");
+    }
+    const QString trimmed = separator.trimmed();
+    result.separator = trimmed.isEmpty() ? (separator.isEmpty() ? QLatin1Char('.') : separator.at(0)) : trimmed.at(0);
+    for (QString& f : fields) {
+        if (f.startsWith(QLatin1Char('y')))
+            f = QStringLiteral("yyyy");
+        else if (f.size() > 2)
+            f = f.left(2);  // a month name is not a short date
+        result.order += f.at(0).toLower();
+    }
+    result.format = fields.join(result.separator);
+    return result;
+}
+
+} // namespace
+
+QChar DateSeparator()
+{
+    return shortDate().separator;
+}
+
+QString ShortDateFormat()
+{
+    return shortDate().format;
+}
+
+QString LongTimeFormat()
+{
+    QString f = QLocale().timeFormat(QLocale::LongFormat);
+    // Drop the zone name and anything around it; keep hours, minutes, seconds and AM/PM.
+    f.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+    f = f.trimmed();
+    if (!f.contains(QLatin1Char('s')))
+        f.replace(QRegularExpression(QStringLiteral("(m+)")), QStringLiteral("\\1:ss"));
+    return f;
+}
+
+QString FormatShortDate(const QDate& date)
+{
+    return QLocale().toString(date, ShortDateFormat());
+}
+
+QString FormatDateTime(const QDateTime& dateTime)
+{
+    return FormatShortDate(dateTime.date()) + QLatin1Char(' ') + QLocale().toString(dateTime.time(), LongTimeFormat());
+}
+
+QDate ParseShortDate(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,4})\\s*[./-]\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{1,4})\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    const QString order = shortDate().order;
+    int values[3] = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
+    int lengths[3] = {int(m.captured(1).size()), int(m.captured(2).size()), int(m.captured(3).size())};
+    int d = 0, mo = 0, y = 0, yearLength = 0;
+    for (int i = 0; i < 3; ++i) {
+        switch (order.at(i).unicode()) {
+        case 'd': d = values[i]; break;
+        case 'm': mo = values[i]; break;
+        default: y = values[i]; yearLength = lengths[i]; break;
+        }
+    }
+    if (yearLength == 3)
+        return {};
+    if (yearLength <= 2)
+        y += y < 50 ? 2000 : 1900;
+    return QDate(y, mo, d);  // invalid for impossible days and months
+}
+
+QDateTime ParseDateTime(const QString& text)
+{
+    static const QRegularExpression timeRe(
+        QStringLiteral("\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?\\s*$"));
+    const auto m = timeRe.match(text);
+    const QDate date = ParseShortDate(m.hasMatch() ? text.left(m.capturedStart()) : text);
+    if (!date.isValid())
+        return {};
+    if (!m.hasMatch())
+        return QDateTime(date, QTime(0, 0));
+    int hour = m.captured(1).toInt();
+    const QString ampm = m.captured(4).toUpper();
+    if (!ampm.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return {};
+        hour = hour % 12 + (ampm == QLatin1String("PM") ? 12 : 0);
+    }
+    const QTime time(hour, m.captured(2).toInt(), m.captured(3).toInt());
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+QString FromDelphiFormat(const QString& delphi)
+{
+    QString out;
+    bool afterHour = false;
+    for (int i = 0; i < delphi.size();) {
+        const QChar c = delphi.at(i);
+        int run = 1;
+        while (i + run < delphi.size() && delphi.at(i + run).toLower() == c.toLower())
+            ++run;
+        const QChar lc = c.toLower();
+        if (lc == QLatin1Char('m')) {
+            if (afterHour && run <= 2)
+                out += QString(run, QLatin1Char('m'));
+            else
+                out += QString(run, QLatin1Char('M'));
+            afterHour = false;
+        } else if (lc == QLatin1Char('n')) {
+            out += QString(run, QLatin1Char('m'));
+            afterHour = false;
+        } else if (lc == QLatin1Char('h')) {
+            out += QString(run, QLatin1Char('h'));
+            afterHour = true;
+        } else if (lc == QLatin1Char('d')) {
+            out += QString(run, QLatin1Char('d'));
+            afterHour = false;
+        } else if (lc == QLatin1Char('y')) {
+            out += QString(run <= 2 ? 2 : 4, QLatin1Char('y'));
+            afterHour = false;
+        } else if (lc == QLatin1Char('s')) {
+            out += QString(run, QLatin1Char('s'));
+        } else {
+            out += QString(run, c);
+        }
+        i += run;
+    }
+    return out;
+}
+
+} // namespace DateFormat

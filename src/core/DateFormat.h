@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The program's date and time formats, from the default locale (QLocale(), the system's
+// unless a test sets another). The short date is the locale's short date with a
+// four-digit year and a one-character separator (a longer locale separator is cut to its first
+// non-blank character); the long time is the locale's time with seconds and no zone name.
+namespace DateFormat {
+
+QChar DateSeparator();
+QString ShortDateFormat();  // a Qt format string, e.g. "dd.MM.yyyy" or "M/d/yyyy"
+QString LongTimeFormat();   // e.g. "H:mm:ss"
+QString FormatShortDate(const QDate& date);
+QString FormatDateTime(const QDateTime& dateTime);  // short date, blank, long time
+
+// Lenient: the locale's day/month/year order, any of ". / -" as separators, one- or two-digit
+// day and month, two- or four-digit year (two digits mean 20xx below 50, else 19xx).
+QDate ParseShortDate(const QString& text);
+// A short date optionally followed by a time "h:mm" or "h:mm:ss".
+QDateTime ParseDateTime(const QString& text);
+
+// A Delphi format ("dd-mm-yyyy hh-mm-ss", "yyyy", "mmmm") as a Qt format: "mm" directly after an
+// hour means minutes, "nn" is minutes, "m…" otherwise means month.
+QString FromDelphiFormat(const QString& delphi);
+
+} // namespace DateFormat

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// File names built from user text (vehicle names, descriptions): no "/", "\\", NUL or control
+// characters, no leading dots, at most maxLength characters; an empty result becomes "_".
+QString SanitizeFileName(const QString& text, int maxLength = 120);
+
+// Joins a folder and a file name with exactly one "/".
+QString JoinPath(const QString& folder, const QString& name);

@@ -1,0 +1,408 @@
+#include "core/Ini.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QColor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+const char16_t kCp1250High[128] = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A,
+    0x0164, 0x017D, 0x0179, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
+    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
+    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
+    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
+    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
+    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
+    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+
+QString decodeCp1250(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out.append(b < 0x80 ? QChar(b) : QChar(kCp1250High[b - 0x80]));
+    }
+    return out;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// A key that cannot be written so that it reads back as itself.
+bool storableKey(const QString& key)
+{
+    const QString k = key.trimmed();
+    return !k.isEmpty() && k == key && !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('['))
+           && !key.startsWith(QLatin1Char(';')) && !hasLineBreak(key);
+}
+
+bool storableSection(const QString& section)
+{
+    return !section.trimmed().isEmpty() && !section.contains(QLatin1Char(']')) && !hasLineBreak(section);
+}
+
+} // namespace
+
+Ini::Ini(const QString& fileName, Access access) : m_fileName(fileName), m_access(access)
+{
+    reload();
+}
+
+QString Ini::decode(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                             : QStringConverter::Utf16BE);
+        return decoder(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeCp1250(bytes);
+}
+
+void Ini::reload()
+{
+    m_preamble.clear();
+    m_sections.clear();
+    QFile file(m_fileName);
+    m_loaded = file.open(QIODevice::ReadOnly);
+    if (m_loaded)
+        parse(decode(file.readAll()));
+}
+
+void Ini::parse(const QString& text)
+{
+    QVector<Entry>* target = &m_preamble;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (i == lines.size() - 1 && line.isEmpty())
+            break;  // the final newline
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
+            m_sections.append(Section{trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed(), {}});
+            target = &m_sections.last().entries;
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || trimmed.startsWith(QLatin1Char(';')) || line.left(eq).trimmed().isEmpty()) {
+            target->append(Entry{QString(), line});
+            continue;
+        }
+        target->append(Entry{line.left(eq).trimmed(), line.mid(eq + 1)});
+    }
+}
+
+const Ini::Section* Ini::findSection(const QString& name) const
+{
+    for (const Section& s : m_sections)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+Ini::Section* Ini::findSection(const QString& name)
+{
+    for (Section& s : m_sections)  // non-const access detaches from any saved copy
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+int Ini::findEntry(const Section& section, const QString& key)
+{
+    for (int i = 0; i < section.entries.size(); ++i)
+        if (!section.entries[i].key.isEmpty() && sameName(section.entries[i].key, key))
+            return i;
+    return -1;
+}
+
+QString Ini::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return def;
+    const int i = findEntry(*s, key);
+    if (i < 0)
+        return def;
+    QString v = s->entries[i].value.trimmed();
+    // Like the profile functions: one pair of enclosing quotes is not part of the value.
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+bool Ini::parseInteger(const QString& text, int* value)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qlonglong v = 0;
+    if (t.startsWith(QLatin1Char('$')))
+        v = t.mid(1).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    if (!ok)
+        return false;
+    // Hexadecimal colours such as $FF000005 wrap to negative like a 32-bit integer.
+    if (v > std::numeric_limits<quint32>::max() || v < std::numeric_limits<qint32>::min())
+        return false;
+    *value = static_cast<qint32>(static_cast<quint32>(v));
+    return true;
+}
+
+int Ini::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    int v = 0;
+    return parseInteger(ReadString(section, key), &v) ? v : def;
+}
+
+bool Ini::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double Ini::parseFloat(const QString& text, bool* ok)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool good = false;
+    const double v = QLocale::c().toDouble(t, &good);
+    if (ok)
+        *ok = good && std::isfinite(v);
+    return good ? v : 0.0;
+}
+
+QString Ini::formatFloat(double value)
+{
+    // Like FloatToStr: up to 15 significant digits, no group separators, the system separator.
+    QString text = QLocale::c().toString(value, 'g', 15);
+    const QString sep = QLocale().decimalPoint();
+    text.replace(QLatin1Char('.'), sep);
+    return text;
+}
+
+double Ini::ReadFloat(const QString& section, const QString& key, double def) const
+{
+    bool ok = false;
+    const double v = parseFloat(ReadString(section, key), &ok);
+    return ok ? v : def;
+}
+
+qint32 Ini::ReadColor(const QString& section, const QString& key, qint32 def) const
+{
+    return ReadInteger(section, key, def);
+}
+
+bool Ini::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    if (!storableSection(section) || !storableKey(key) || hasLineBreak(value))
+        return false;
+    const QVector<Entry> oldPreamble = m_preamble;
+    const QVector<Section> oldSections = m_sections;
+    Section* s = findSection(section);
+    if (!s) {
+        m_sections.append(Section{section, {}});
+        s = &m_sections.last();
+    }
+    const int i = findEntry(*s, key);
+    if (i >= 0) {
+        s->entries[i].value = value;
+    } else {
+        // After the section's last key, so trailing blank lines stay between sections.
+        int at = s->entries.size();
+        while (at > 0 && s->entries[at - 1].key.isEmpty() && s->entries[at - 1].value.trimmed().isEmpty())
+            --at;
+        s->entries.insert(at, Entry{key, value});
+    }
+    if (save())
+        return true;
+    m_preamble = oldPreamble;
+    m_sections = oldSections;
+    return false;
+}
+
+bool Ini::WriteInteger(const QString& section, const QString& key, int value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool Ini::WriteBool(const QString& section, const QString& key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool Ini::WriteFloat(const QString& section, const QString& key, double value)
+{
+    return WriteString(section, key, formatFloat(value));
+}
+
+bool Ini::WriteColor(const QString& section, const QString& key, qint32 value)
+{
+    return WriteInteger(section, key, value);
+}
+
+bool Ini::SectionExists(const QString& section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool Ini::ValueExists(const QString& section, const QString& key) const
+{
+    const Section* s = findSection(section);
+    return s && findEntry(*s, key) >= 0;
+}
+
+QStringList Ini::ReadSections() const
+{
+    QStringList names;
+    for (const Section& s : m_sections)
+        if (!names.contains(s.name, Qt::CaseInsensitive))
+            names.append(s.name);
+    return names;
+}
+
+QStringList Ini::ReadSection(const QString& section) const
+{
+    QStringList keys;
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            if (!e.key.isEmpty() && !keys.contains(e.key, Qt::CaseInsensitive))
+                keys.append(e.key);
+    return keys;
+}
+
+QStringList Ini::ReadSectionValues(const QString& section) const
+{
+    QStringList lines;
+    for (const QString& key : ReadSection(section))
+        lines.append(key + QLatin1Char('=') + ReadString(section, key));
+    return lines;
+}
+
+bool Ini::EraseSection(const QString& section)
+{
+    const QVector<Section> old = m_sections;
+    bool removed = false;
+    for (int i = m_sections.size() - 1; i >= 0; --i)
+        if (sameName(m_sections[i].name, section)) {
+            m_sections.remove(i);
+            removed = true;
+        }
+    if (!removed || save())
+        return true;
+    m_sections = old;
+    return false;
+}
+
+bool Ini::DeleteKey(const QString& section, const QString& key)
+{
+    Section* s = findSection(section);
+    if (!s)
+        return true;
+    const int i = findEntry(*s, key);
+    if (i < 0)
+        return true;
+    const QVector<Section> old = m_sections;
+    s->entries.remove(i);
+    if (save())
+        return true;
+    m_sections = old;
+    return false;
+}
+
+bool Ini::save()
+{
+    QString text;
+    auto appendEntries = [&text](const QVector<Entry>& entries) {
+        for (const Entry& e : entries)
+            text += (e.key.isEmpty() ? e.value : e.key + QLatin1Char('=') + e.value) + QLatin1Char('\n');
+    };
+    appendEntries(m_preamble);
+    for (const Section& s : m_sections) {
+        text += QLatin1Char('[') + s.name + QLatin1String("]\n");
+        appendEntries(s.entries);
+    }
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (m_access == Access::Private)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size())
+        return false;
+    if (!file.commit())
+        return false;
+    if (m_access == Access::Private)
+        QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_loaded = true;
+    return true;
+}
+
+namespace {
+
+// The system colour indexes (COLOR_*) and the palette roles that stand for them here.
+QColor systemColor(int index)
+{
+    const QPalette pal = QGuiApplication::palette();
+    switch (index) {
+    case 5: return pal.color(QPalette::Base);                       // window
+    case 6: return pal.color(QPalette::Shadow);                     // window frame
+    case 8: case 7: return pal.color(QPalette::Text);               // window text, menu text
+    case 13: return pal.color(QPalette::Highlight);
+    case 14: return pal.color(QPalette::HighlightedText);
+    case 15: case 4: case 10: case 11: return pal.color(QPalette::Button);  // button face, menu, borders
+    case 16: return pal.color(QPalette::Mid);                       // button shadow
+    case 17: return pal.color(QPalette::Disabled, QPalette::Text);  // grey text
+    case 18: case 9: case 19: return pal.color(QPalette::ButtonText);
+    case 20: return pal.color(QPalette::Light);
+    case 21: return pal.color(QPalette::Dark);
+    case 22: return pal.color(QPalette::Midlight);
+    case 23: return pal.color(QPalette::ToolTipText);
+    case 24: return pal.color(QPalette::ToolTipBase);
+    case 26: return pal.color(QPalette::Link);                      // hot light
+    default: return pal.color(QPalette::Window);
+    }
+}
+
+} // namespace
+
+QColor ColorFromStored(qint32 value)
+{
+    const auto v = static_cast<quint32>(value);
+    if ((v & 0xFF000000u) == 0xFF000000u)
+        return systemColor(static_cast<int>(v & 0xFFu));
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+qint32 ColorToStored(const QColor& color)
+{
+    const quint32 v = static_cast<quint32>(color.red()) | (static_cast<quint32>(color.green()) << 8)
+                      | (static_cast<quint32>(color.blue()) << 16);
+    return static_cast<qint32>(v);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// An INI file with the semantics the program's settings and language files rely on:
+// section and key names match without regard to case, sections and keys keep their file
+// order, the first occurrence of a section or key wins, and every write reaches the file
+// at once through an atomic save (a failed save leaves the old file whole).
+//
+// Value forms: Bool is written "1"/"0" and any non-zero number reads true; Float is written
+// with the system's decimal separator and read with either "." or ","; colours are signed
+// decimal 0x00BBGGRR integers (system colours, high byte 0xFF, are negative).
+// Files are read as UTF-8 (with or without BOM) or UTF-16 with BOM; a file that is not
+// valid UTF-8 is read as windows-1250. Writes are UTF-8.
+class Ini
+{
+public:
+    enum class Access { Shared, Private };  // Private: the file gets mode 0600 (it holds secrets)
+
+    explicit Ini(const QString& fileName, Access access = Access::Shared);
+
+    QString fileName() const { return m_fileName; }
+    bool loaded() const { return m_loaded; }  // the file existed and could be read
+    void reload();
+
+    QString ReadString(const QString& section, const QString& key, const QString& def = QString()) const;
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    double ReadFloat(const QString& section, const QString& key, double def) const;
+    qint32 ReadColor(const QString& section, const QString& key, qint32 def) const;
+
+    // Writers return false (and leave the file unchanged) when the name cannot be stored
+    // (a key with "=", a section with "]", a line break in a name or value, an empty key)
+    // or the file cannot be saved.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int value);
+    bool WriteBool(const QString& section, const QString& key, bool value);
+    bool WriteFloat(const QString& section, const QString& key, double value);
+    bool WriteColor(const QString& section, const QString& key, qint32 value);
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    QStringList ReadSections() const;
+    QStringList ReadSection(const QString& section) const;        // key names in file order
+    QStringList ReadSectionValues(const QString& section) const;  // "key=value" lines in file order
+    bool EraseSection(const QString& section);
+    bool DeleteKey(const QString& section, const QString& key);
+
+    // The textual forms, shared with anything else that reads or writes settings values.
+    static bool parseInteger(const QString& text, int* value);
+    static double parseFloat(const QString& text, bool* ok);
+    static QString formatFloat(double value);
+
+    // Decodes a settings or language file's bytes (BOM, UTF-8, windows-1250 fallback).
+    static QString decode(const QByteArray& bytes);
+
+private:
+    struct Entry {
+        QString key;    // empty for a line that is not a key (comment, blank, text without "=")
+        QString value;  // the raw line for such a line
+    };
+    struct Section {
+        QString name;
+        QVector<Entry> entries;
+    };
+
+    const Section* findSection(const QString& name) const;
+    Section* findSection(const QString& name);
+    static int findEntry(const Section& section, const QString& key);
+    bool save();
+    void parse(const QString& text);
+
+    QString m_fileName;
+    Access m_access;
+    bool m_loaded = false;
+    QVector<Entry> m_preamble;  // lines before the first section
+    QVector<Section> m_sections;
+};
+
+// Colours as stored (signed 0x00BBGGRR, system colours 0xFF0000NN) and as drawn.
+class QColor;
+QColor ColorFromStored(qint32 value);
+qint32 ColorToStored(const QColor& color);

@@ -1,0 +1,171 @@
+#include "core/TextAid.h"
+
+#include <memory>
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/Ini.h"
+#include "core/SysAid.h"
+
+namespace {
+
+const QString kFallbackLanguage = QStringLiteral("english");
+
+QHash<QString, std::shared_ptr<Ini>>& languageCache()
+{
+    static QHash<QString, std::shared_ptr<Ini>> cache;
+    return cache;
+}
+
+const Ini* languageFile(const QString& language)
+{
+    const QString name = language.toLower();
+    auto& cache = languageCache();
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.insert(name, std::make_shared<Ini>(LanguageFilePath(language)));
+    return it.value()->loaded() ? it.value().get() : nullptr;
+}
+
+QString lookUp(const QString& section, const QString& key, const QString& language)
+{
+    const Ini* ini = languageFile(language);
+    if (!ini || !ini->ValueExists(section, key))
+        return QString();
+    QString text = ini->ReadString(section, key);
+    text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+} // namespace
+
+QString LanguageFolder()
+{
+    QString folder = appContext().ResourceFolder;
+    if (folder.isEmpty())
+        folder = SysAid::ResourceFolder();
+    return folder + QStringLiteral("lang/");
+}
+
+QString LanguageFilePath(const QString& language)
+{
+    return LanguageFolder() + language + QStringLiteral(".lng");
+}
+
+void ResetLanguageCache()
+{
+    languageCache().clear();
+}
+
+QString Preloz(const QString& section, const QString& key, const QString& language)
+{
+    const QString lang = language.isEmpty() ? kFallbackLanguage : language;
+    QString text = lookUp(section, key, lang);
+    if (text.isNull() && lang.compare(kFallbackLanguage, Qt::CaseInsensitive) != 0)
+        text = lookUp(section, key, kFallbackLanguage);
+    return text.isNull() ? key : text;
+}
+
+QString Preloz(const QString& section, const QString& key)
+{
+    return Preloz(section, key, appContext().LanguageName);
+}
+
+QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args)
+{
+    return DelphiFormat(format, QVariantList(args));
+}
+
+QString DelphiFormat(const QString& format, const QVariantList& args)
+{
+    // %[index:][-][width][.precision]type
+    static const QRegularExpression spec(QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([sdufgexnmSDUFGEXNM%])"));
+    QString out;
+    int next = 0;
+    qsizetype last = 0;
+    auto it = spec.globalMatch(format);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += format.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QChar type = m.captured(5).at(0).toLower();
+        if (type == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            continue;
+        }
+        const int index = m.captured(1).isEmpty() ? next : m.captured(1).toInt();
+        next = index + 1;
+        if (index >= args.size()) {
+            out += m.captured(0);
+            continue;
+        }
+        const QVariant& arg = args[index];
+        const bool hasPrecision = !m.captured(4).isEmpty();
+        const int precision = m.captured(4).toInt();
+        const QLocale loc;
+        QString piece;
+        switch (type.unicode()) {
+        case 's': piece = arg.toString(); if (hasPrecision) piece = piece.left(precision); break;
+        case 'd': case 'u': {
+            piece = QString::number(arg.toLongLong());
+            if (hasPrecision && piece.size() < precision) {
+                const bool negative = piece.startsWith(QLatin1Char('-'));
+                piece = piece.mid(negative ? 1 : 0).rightJustified(precision, QLatin1Char('0'));
+                if (negative)
+                    piece.prepend(QLatin1Char('-'));
+            }
+            break;
+        }
+        case 'x': piece = QString::number(arg.toLongLong(), 16).toUpper(); break;
+        case 'f': piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
+                  piece.remove(loc.groupSeparator()); break;
+        case 'n': case 'm': piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2); break;
+        case 'e': piece = loc.toString(arg.toDouble(), 'e', hasPrecision ? precision : 15); break;
+        default:  piece = loc.toString(arg.toDouble(), 'g', hasPrecision ? precision : 15);
+                  piece.remove(loc.groupSeparator()); break;
+        }
+        if (!m.captured(3).isEmpty()) {
+            const int width = m.captured(3).toInt();
+            piece = m.captured(2).isEmpty() ? piece.rightJustified(width) : piece.leftJustified(width);
+        }
+        out += piece;
+    }
+    out += format.mid(last);
+    return out;
+}
+
+QString PrvniVelke(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    // A surrogate pair or a combining sequence at the start: upper-case the first grapheme's base.
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+bool IsStrInt(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+    if (!re.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    text.trimmed().toInt(&ok);
+    return ok;
+}
+
+bool IsStrFloat(const QString& text)
+{
+    const QLocale loc;
+    bool ok = false;
+    loc.toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+bool IsStrDateTime(const QString& text)
+{
+    return DateFormat::ParseDateTime(text).isValid();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <initializer_list>
+
+#include <QString>
+#include <QVariant>
+
+// The text of `key` in `section` of the language file "<language>.lng" (section and key
+// without regard to case). A key missing from the language falls back to English, then to
+// the key itself, so a missing text is visible rather than blank. "\n" in a value is a line
+// break. Files are read once and cached until ResetLanguageCache().
+QString Preloz(const QString& section, const QString& key, const QString& language);
+// The same with the current LanguageName (an empty name means English).
+QString Preloz(const QString& section, const QString& key);
+
+// The folder that holds the language files and their flags, trailing "/".
+QString LanguageFolder();
+QString LanguageFilePath(const QString& language);
+void ResetLanguageCache();
+
+// Fills Delphi-style placeholders in order: %s, %d, %u, %x, %f, %.Nf, %g, %e, %n, %m, %%.
+// A placeholder without an argument stays as written.
+QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args);
+QString DelphiFormat(const QString& format, const QVariantList& args);
+
+// The text with its first letter in upper case.
+QString PrvniVelke(const QString& text);
+
+// Whether the text is a whole number (optional sign, surrounding blanks allowed), a number
+// in the system locale, or a date (the program's short date) with an optional time.
+bool IsStrInt(const QString& text);
+bool IsStrFloat(const QString& text);
+bool IsStrDateTime(const QString& text);

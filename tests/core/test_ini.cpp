@@ -1,0 +1,187 @@
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Ini.h"
+
+class TestIni : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("t.ini")); }
+    void writeRaw(const QByteArray& bytes)
+    {
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray readRaw()
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void cleanup()
+    {
+        QFile::remove(path());
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void valueForms_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<bool>("asBool");
+        QTest::addColumn<int>("asInt");
+        QTest::addColumn<double>("asFloat");
+        QTest::newRow("one") << "1" << true << 1 << 1.0;
+        QTest::newRow("zero") << "0" << false << 0 << 0.0;
+        QTest::newRow("any non-zero number is true") << "-7" << true << -7 << -7.0;
+        QTest::newRow("word is not a number") << "true" << false << 42 << 99.0;
+        QTest::newRow("decimal comma") << "2,5" << false << 42 << 2.5;
+        QTest::newRow("decimal point") << "2.5" << false << 42 << 2.5;
+        QTest::newRow("hex colour wraps negative") << "$FF000005" << true << int(0xFF000005) << 99.0;
+        QTest::newRow("blanks around") << "  12  " << true << 12 << 12.0;
+    }
+    void valueForms()
+    {
+        QFETCH(QString, raw);
+        writeRaw("[s]\nk=" + raw.toUtf8() + "\n");
+        Ini ini(path());
+        QFETCH(bool, asBool);
+        QCOMPARE(ini.ReadBool("s", "k", false), asBool);
+        QFETCH(int, asInt);
+        QCOMPARE(ini.ReadInteger("s", "k", 42), asInt);
+        QFETCH(double, asFloat);
+        QCOMPARE(ini.ReadFloat("s", "k", 99.0), asFloat);
+    }
+
+    void writtenForms_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("expectedFloat");
+        QTest::newRow("point locale") << "en_US" << QByteArray("k=1.25");
+        QTest::newRow("comma locale") << "cs_CZ" << QByteArray("k=1,25");
+    }
+    void writtenForms()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        Ini ini(path());
+        QVERIFY(ini.WriteFloat("f", "k", 1.25));
+        QVERIFY(ini.WriteBool("b", "on", true));
+        QVERIFY(ini.WriteBool("b", "off", false));
+        QVERIFY(ini.WriteColor("c", "clWindow", qint32(0xFF000005)));
+        QVERIFY(ini.WriteColor("c", "red", 0x000000FF));
+        const QByteArray raw = readRaw();
+        QFETCH(QByteArray, expectedFloat);
+        QVERIFY2(raw.contains(expectedFloat), raw.constData());
+        QVERIFY(raw.contains("on=1\noff=0\n"));
+        QVERIFY(raw.contains("clWindow=-16777211\nred=255\n"));
+        Ini again(path());
+        QCOMPARE(again.ReadFloat("f", "k", 0), 1.25);
+        QCOMPARE(again.ReadColor("c", "clWindow", 0), qint32(0xFF000005));
+    }
+
+    void caseInsensitiveAndFirstWins()
+    {
+        writeRaw("[Dialogs]\ndlgSDBCaption=First\nDLGSDBCAPTION=Second\n  spaced = \"Ahoj\"  \n"
+                 "comma=a,b=c\nno equals line\n[dialogs]\nother=x\n");
+        Ini ini(path());
+        QCOMPARE(ini.ReadString("dialogs", "DLGSDBCAPTION"), QString("First"));
+        QCOMPARE(ini.ReadString("DIALOGS", "spaced"), QString("Ahoj"));
+        QCOMPARE(ini.ReadString("Dialogs", "comma"), QString("a,b=c"));
+        QCOMPARE(ini.ReadSection("Dialogs"), QStringList({"dlgSDBCaption", "spaced", "comma"}));
+        QVERIFY(!ini.ValueExists("Dialogs", "no equals line"));
+        // The first section of a name is the one that is read and written.
+        QCOMPARE(ini.ReadString("Dialogs", "other", "missing"), QString("missing"));
+        QVERIFY(ini.WriteString("DIALOGS", "dlgsdbcaption", "New"));
+        QCOMPARE(Ini(path()).ReadString("Dialogs", "dlgSDBCaption"), QString("New"));
+        QVERIFY(readRaw().contains("dlgSDBCaption=New\n"));
+    }
+
+    void fileOrderAndWriteThrough()
+    {
+        writeRaw("; comment kept\n[b]\nz=1\na=2\n\n[a]\nx=1\n");
+        Ini ini(path());
+        QVERIFY(ini.WriteString("b", "m", "3"));
+        QVERIFY(ini.WriteString("c", "new", "4"));
+        // Every write reached the file at once, in file order, comments kept.
+        QCOMPARE(readRaw(), QByteArray("; comment kept\n[b]\nz=1\na=2\nm=3\n\n[a]\nx=1\n[c]\nnew=4\n"));
+        QCOMPARE(ini.ReadSections(), QStringList({"b", "a", "c"}));
+        QCOMPARE(ini.ReadSectionValues("b"), QStringList({"z=1", "a=2", "m=3"}));
+        QVERIFY(ini.DeleteKey("B", "A"));
+        QVERIFY(ini.EraseSection("A"));
+        QCOMPARE(readRaw(), QByteArray("; comment kept\n[b]\nz=1\nm=3\n\n[c]\nnew=4\n"));
+    }
+
+    void unstorableNamesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("key with equals") << "s" << "a=b" << "v";
+        QTest::newRow("key with bracket") << "s" << "[x" << "v";
+        QTest::newRow("empty key") << "s" << "" << "v";
+        QTest::newRow("section with bracket") << "s]x" << "k" << "v";
+        QTest::newRow("line break in value") << "s" << "k" << "one\ntwo";
+    }
+    void unstorableNamesChangeNothing()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        writeRaw("[s]\nk=old\n");
+        Ini ini(path());
+        QVERIFY(!ini.WriteString(section, key, value));
+        QCOMPARE(readRaw(), QByteArray("[s]\nk=old\n"));
+        QCOMPARE(ini.ReadString("s", "k"), QString("old"));
+    }
+
+    void failedSaveKeepsTheValueAndReportsIt()
+    {
+        // A save that cannot be renamed into place (the name is now a non-empty folder) fails
+        // as a whole: the writer says so and the loaded values stay as they were.
+        writeRaw("[s]\nk=old\n");
+        Ini ini(path());
+        QVERIFY(QFile::remove(path()));
+        QVERIFY(QDir().mkpath(path() + "/child"));
+        QVERIFY(!ini.WriteString("s", "k", "new"));
+        QCOMPARE(ini.ReadString("s", "k"), QString("old"));
+        QVERIFY(QDir(path()).removeRecursively());
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-8") << QByteArray("[s]\nk=Výdaje Řidiči\n");
+        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF[s]\nk=Výdaje Řidiči\n");
+        QTest::newRow("windows-1250") << QByteArray("[s]\nk=V\xFD" "daje \xD8idi\xE8i\n");
+        QTest::newRow("utf-16le with bom")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(u"[s]\nk=Výdaje Řidiči\n"), 40);
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        writeRaw(bytes);
+        QCOMPARE(Ini(path()).ReadString("s", "k"), QString::fromUtf8("Výdaje Řidiči"));
+    }
+
+    void privateFileMode()
+    {
+        Ini ini(path(), Ini::Access::Private);
+        QVERIFY(ini.WriteString("pripojeni", "RemDBPwd", "x"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIni)
+#include "test_ini.moc"

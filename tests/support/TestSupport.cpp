@@ -1,0 +1,169 @@
+#include "TestSupport.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QtTest>
+
+#include "core/AppContext.h"
+#include "core/Ini.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+
+TestEnvironment::TestEnvironment()
+{
+    AppContext& ctx = appContext();
+    ctx = AppContext{};
+    ctx.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    ctx.ResourceFolder = QDir::cleanPath(ctx.ProgramFolder + QStringLiteral("../share/vozlog")) + QLatin1Char('/');
+    ctx.DataFolder = dataFolder();
+    ctx.TempFolder = dataFolder() + QStringLiteral("tmp/");
+    QDir().mkpath(ctx.TempFolder);
+    m_settings = std::make_unique<Ini>(dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::Private);
+    ctx.SettingsIni = m_settings.get();
+    ctx.LanguageName = QStringLiteral("english");
+    ResetLanguageCache();
+    resetPlatform();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    appContext() = AppContext{};
+    ResetLanguageCache();
+    resetPlatform();
+}
+
+QString TestEnvironment::dataFolder() const
+{
+    return m_dir.path() + QLatin1Char('/');
+}
+
+Ini& TestEnvironment::settings()
+{
+    return *m_settings;
+}
+
+void TestEnvironment::setLanguage(const QString& name)
+{
+    appContext().LanguageName = name;
+    ResetLanguageCache();
+}
+
+namespace {
+
+QString dialogText(QDialog* dialog)
+{
+    for (const char* name : {"lblDotaz", "lblZprava"})
+        if (auto* label = dialog->findChild<QLabel*>(QLatin1String(name)))
+            return label->text();
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+ScriptedDialogs::ScriptedDialogs() : m_saved(platform().execDialog)
+{
+    platform().execDialog = [this](QDialog* dialog) {
+        dialog->show();  // so layouts and showEvent run as in a real showing
+        QCoreApplication::processEvents();
+        shown.append({QString::fromLatin1(dialog->metaObject()->className()), dialog->objectName(),
+                      dialog->windowTitle(), dialogText(dialog)});
+        int result = QDialog::Rejected;
+        bool answered = false;
+        if (!m_answers.isEmpty()) {
+            result = m_answers.takeFirst()(dialog);
+            answered = true;
+        }
+        if (!answered) {
+            dialog->reject();
+            result = dialog->result();
+        } else {
+            dialog->done(result);
+        }
+        dialog->hide();
+        return result;
+    };
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    platform().execDialog = m_saved;
+}
+
+void ScriptedDialogs::answer(int result)
+{
+    m_answers.append([result](QDialog*) { return result; });
+}
+
+void ScriptedDialogs::answer(std::function<int(QDialog*)> handler)
+{
+    m_answers.append(std::move(handler));
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList out;
+    for (const ShownDialog& d : shown)
+        out << d.text;
+    return out;
+}
+
+bool ScriptedDialogs::anyContains(const QString& text) const
+{
+    for (const ShownDialog& d : shown)
+        if (d.text.contains(text))
+            return true;
+    return false;
+}
+
+DesktopRecorder::DesktopRecorder() : m_saved(platform())
+{
+    Platform& p = platform();
+    p.openUrl = [this](const QUrl& url) {
+        openedUrls.append(url);
+        return true;
+    };
+    p.startDetached = [this](const QString& program, const QStringList& arguments) {
+        startedProcesses.append(QStringList{program} + arguments);
+        return true;
+    };
+    p.getOpenFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return openFileAnswers.isEmpty() ? QString() : openFileAnswers.takeFirst();
+    };
+    p.getSaveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
+    };
+    p.getExistingDirectory = [this](QWidget*, const QString&, const QString&) {
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+    };
+}
+
+DesktopRecorder::~DesktopRecorder()
+{
+    Platform& p = platform();
+    p.openUrl = m_saved.openUrl;
+    p.startDetached = m_saved.startDetached;
+    p.getOpenFileName = m_saved.getOpenFileName;
+    p.getSaveFileName = m_saved.getSaveFileName;
+    p.getExistingDirectory = m_saved.getExistingDirectory;
+}
+
+void setNow(const QDateTime& now)
+{
+    platform().now = [now] { return now; };
+}
+
+void setModifiers(Qt::KeyboardModifiers modifiers)
+{
+    platform().keyboardModifiers = [modifiers] { return modifiers; };
+}
+
+QString sourceDir()
+{
+    const QString fromEnv = qEnvironmentVariable("VOZLOG_TEST_SOURCE_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(SOURCE_DIR) : fromEnv;
+}

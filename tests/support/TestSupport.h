@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "core/Platform.h"
+
+class QDialog;
+class Ini;
+
+// One test's world: a temporary data folder with its own vozlog.ini, the shipped language files,
+// English as the language, the real platform seams replaced by recorders. Restores everything
+// it changed when destroyed.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    QString dataFolder() const;  // trailing "/"
+    Ini& settings();
+    void setLanguage(const QString& name);  // "english" or "czech"
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Ini> m_settings;
+};
+
+// A dialog that was shown modally: its class, object name, caption and the text of its message
+// label (lblDotaz, lblZprava or, failing those, every label joined by new lines).
+struct ShownDialog {
+    QString className;
+    QString objectName;
+    QString caption;
+    QString text;
+};
+
+// Scripts the answers of modal dialogs and records what was shown. Answers are taken in order;
+// when none is left a dialog gets its reject result (No for the question box). An answer can
+// also be a function that works the dialog itself (types into it, clicks) and returns a result.
+class ScriptedDialogs
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+
+    void answer(int result);
+    void answer(std::function<int(QDialog*)> handler);
+    QList<ShownDialog> shown;
+    QStringList texts() const;
+    bool anyContains(const QString& text) const;
+
+private:
+    QList<std::function<int(QDialog*)>> m_answers;
+    std::function<int(QDialog*)> m_saved;
+};
+
+// Records URL openings, detached process starts and file-dialog questions; file dialogs return
+// the paths queued here (empty = cancelled).
+class DesktopRecorder
+{
+public:
+    DesktopRecorder();
+    ~DesktopRecorder();
+    QList<QUrl> openedUrls;
+    QList<QStringList> startedProcesses;  // program first, then the arguments
+    QStringList openFileAnswers;
+    QStringList saveFileAnswers;
+    QStringList folderAnswers;
+
+private:
+    Platform m_saved;
+};
+
+// A fixed "now" and fake modifier keys.
+void setNow(const QDateTime& now);
+void setModifiers(Qt::KeyboardModifiers modifiers);
+
+// The source tree, for fixtures.
+QString sourceDir();
