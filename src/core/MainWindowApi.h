@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What the other subsystems may ask of the main window, without including it: the current
+// vehicle (cboAuto and VehicleIds), the busy notice and the reloads after a change.
+class MainWindowApi
+{
+public:
+    virtual ~MainWindowApi() = default;
+
+    virtual QWidget* widget() = 0;
+    virtual int currentVehicleIndex() const = 0;    // -1 when no vehicle is selected
+    virtual QString currentVehicleId() const = 0;   // empty when none
+    virtual QString currentVehicleText() const = 0;
+    virtual void ZobrazPanel(const QString& text) = 0;  // shows the busy notice
+    virtual void SkryjPanel() = 0;                      // hides it
+    virtual void NactiVozidlaExecute() = 0;             // reloads the vehicles of cboAuto
+    virtual void AktualizujSeznamVST() = 0;             // reloads the main list in its mode
+};
+
+// The running main window, or nullptr before it exists (and in tests without one).
+MainWindowApi* mainWindow();
+void setMainWindow(MainWindowApi* window);
