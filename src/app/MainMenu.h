@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+class MainWindowApi;
+
+// The widgets of the main window's control bar that the commands work on. A combo that sits in
+// a QToolBar of its own is shown and hidden through that tool bar.
+struct MainFrameWidgets {
+    QToolBar* tbHlavni = nullptr;
+    QToolBar* tbUpravy = nullptr;
+    QToolBar* tbNastroje = nullptr;
+    QToolBar* tbExport = nullptr;
+    QComboBox* cboAuto = nullptr;
+    QComboBox* cboMesic = nullptr;
+    QComboBox* cboRok = nullptr;
+};
+
+// The main window's command surface: the menu bar MainMenu1, the list's pop-up menu
+// PopupMenu1 and the buttons of the four tool bars, their captions in the current language, the
+// tool-bar toggles and reset, the about box and the small commands that open folders, documents
+// and web pages.
+//
+// A command whose window or operation lives in another subsystem is run through the command
+// registry under the object name of its menu item (for example "mmVydaje", "mmNovyZaznam",
+// "mmExportCSV"); until someone registers that name the item and its tool buttons stay visible
+// and disabled. Per-vehicle commands check for a selected vehicle first (and show the
+// no-vehicle notice) before the registered command runs. Pop-up items and tool buttons run the
+// command of their menu item.
+class MainMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    MainMenu(QMainWindow* window, const MainFrameWidgets& frame, MainWindowApi* api);
+    ~MainMenu() override;
+
+    // Creates the menu bar (set on the window), the pop-up menu and the tool buttons, with
+    // object names, shortcuts, menu images and the enabled states of the current context.
+    void build();
+
+    // Sets every caption, hint and the window title in the current language ([lokalizace]
+    // jazyk), shows or hides the Czech-only items, refills the month and year filters (index 0)
+    // and refreshes the enabled states.
+    void NastavJazykExecute();
+
+    // Icons: the image list is rebuilt for a screen density other than 96 dpi when the
+    // platform does not scale by itself (device pixel ratio 1); then the tool buttons and the
+    // pop-up items get their images.
+    void ResizeImageListImagesforHighDPI(int logicalDpi, qreal devicePixelRatio);
+    void PriradIkonyToolbaruExecute();
+    void PriradIkonyMenuExecute();
+
+    // Enables each item by the command registry, the remote-database and portable-mode rules.
+    // Also run whenever a menu opens and by NastavJazykExecute.
+    void refreshCommandStates();
+
+    // The menu item, pop-up item or tool button action with this object name; nullptr if none.
+    QAction* action(const QString& name) const;
+    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenu* popupMenu() const { return m_popup; }
+
+    // The developer console item, shown only with "-diag".
+    void setDiagVisible(bool visible);
+
+    // The month filter (all + twelve months) and the year filter (all), index 0 selected.
+    static void FillMonthYearFilters(QComboBox* cboMesic, QComboBox* cboRok);
+
+    // Commands of this class, public for the main window's key handling and for tests.
+    void mmResetPanelyClick();
+    void mmOProgramuClick();
+    void mmDomovskaStrankaClick();
+    void mmPosledniVerzeStrankaClick();
+    void mmOtevritNapoveduClick();
+    void mmNapsatAutoroviClick();
+
+private:
+    struct Item;
+    QAction* addItem(QMenu* menu, const Item& item);
+    QMenu* addSubmenu(QMenu* parent, const QString& name, int image);
+    void addToolButton(QToolBar* bar, const QString& name, int image, const QString& command);
+    void runCommand(const QString& command);
+    bool isPerVehicle(const QString& command) const;
+    bool ownCommand(const QString& command) const;
+    QWidget* control(int index) const;
+    void openFolder(const QString& folder);
+    void openProgramDocument(const QString& fileName);
+    void mmHlavniAboutToShow();
+    void mmPomuckyAboutToShow();
+    void mmPanelyNastrojuAboutToShow();
+    void mmDiagClick();
+    void mmKonecClick();
+    void mmAlkoholmetrExcelClick();
+    void setCaptions();
+    void setHints();
+
+    QMainWindow* m_window;
+    MainFrameWidgets m_frame;
+    MainWindowApi* m_api;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_popup = nullptr;
+    QHash<QString, QAction*> m_actions;            // every action by object name
+    QHash<QString, QString> m_commandOf;           // action name -> command it runs
+    QList<QAction*> m_toolActions;                 // tool-button actions, in order
+    int m_iconDpi = 96;
+};
