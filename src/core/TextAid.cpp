@@ -76,6 +76,16 @@ QString Preloz(const QString& section, const QString& key)
     return Preloz(section, key, appContext().LanguageName);
 }
 
+QString Preloz(const LangKey& key)
+{
+    return Preloz(QString::fromUtf8(key.section), QString::fromUtf8(key.key));
+}
+
+QString Preloz(const LangKey& key, const QString& language)
+{
+    return Preloz(QString::fromUtf8(key.section), QString::fromUtf8(key.key), language);
+}
+
 QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args)
 {
     return DelphiFormat(format, QVariantList(args));

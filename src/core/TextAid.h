@@ -13,6 +13,18 @@ QString Preloz(const QString& section, const QString& key, const QString& langua
 // The same with the current LanguageName (an empty name means English).
 QString Preloz(const QString& section, const QString& key);
 
+// A language key kept in a table and chosen at run time (menu items, column captions, list
+// entries). Write every entry with both names as string literals, in exactly this form:
+//     LangKey{"MenuMain", "mmSoubor"}
+// so that the language-key completeness test, which reads the sources, finds and checks it
+// (a bare {"S", "K"} inside an array initialiser is not recognised).
+struct LangKey {
+    const char* section;
+    const char* key;
+};
+QString Preloz(const LangKey& key);
+QString Preloz(const LangKey& key, const QString& language);
+
 // The folder that holds the language files and their flags, trailing "/".
 QString LanguageFolder();
 QString LanguageFilePath(const QString& language);
