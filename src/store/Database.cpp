@@ -61,8 +61,10 @@ QSqlDatabase Database::handle() const
 
 Database& Database::main()
 {
-    static Database instance(QStringLiteral("IBDatabase1"));
-    return instance;
+    // Never destroyed: at exit QtSql's connection registry is gone before function statics are
+    // destroyed, and a destructor that closed through it would crash. Close it before quitting.
+    static Database* instance = new Database(QStringLiteral("IBDatabase1"));
+    return *instance;
 }
 
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db)

@@ -1,0 +1,165 @@
+#include "store/DatabaseCreation.h"
+
+#include <ibase.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "core/TextAid.h"
+#include "store/DefaultRows.h"
+
+namespace {
+
+// The message of a failed Firebird client call, one line per status entry.
+QString statusText(const ISC_STATUS* status)
+{
+    QStringList lines;
+    char buffer[1024];
+    const ISC_STATUS* cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
+        lines << QString::fromUtf8(buffer).trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool failed(const ISC_STATUS* status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
+// An SQL string literal: the text between apostrophes, an apostrophe inside doubled.
+QByteArray literal(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\'', "''");
+    return '\'' + bytes + '\'';
+}
+
+// The character set goes into the statement as an identifier: only a plain name is accepted.
+bool isCharsetName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
+    return pattern.match(name).hasMatch();
+}
+
+void appendDpbText(QByteArray& dpb, char item, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8().left(255);
+    dpb.append(item);
+    dpb.append(static_cast<char>(bytes.size()));
+    dpb.append(bytes);
+}
+
+bool isLocalFile(const QString& databaseName)
+{
+    // "host:/path" and "host/port:/path" name a server; a local name is a plain path.
+    return databaseName.startsWith(QLatin1Char('/'));
+}
+
+} // namespace
+
+DatabaseCreationError::DatabaseCreationError(QString notice, QString causeClass, QString causeMessage)
+    : VozlogError(std::move(causeClass), std::move(causeMessage)), m_notice(std::move(notice))
+{
+}
+
+QStringList DatabaseCreationError::messages() const
+{
+    QStringList texts{m_notice};
+    if (!className().isEmpty() || !message().isEmpty())
+        texts << className() + QLatin1Char('\n') + message();
+    return texts;
+}
+
+void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QString& charset)
+{
+    if (!isCharsetName(charset))
+        throw DatabaseError(DelphiFormat(Preloz("Dialogs", "InvalidDatabaseCharset"), {charset}));
+
+    const QByteArray sql = "CREATE DATABASE " + literal(params.databaseName) + " USER " + literal(params.user)
+                           + " PASSWORD " + literal(params.password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET "
+                           + charset.toLatin1();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    isc_tr_handle transaction = 0;
+    isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), SQL_DIALECT_V6, nullptr);
+    if (failed(status))
+        throw DatabaseError(statusText(status));
+    isc_detach_database(status, &handle);
+
+    try {
+        db.open(params);
+    } catch (const DatabaseError&) {
+        // A file that cannot be used is not left behind as if it were a database.
+        try {
+            DropDatabase(params);
+        } catch (const DatabaseError&) {
+        }
+        throw;
+    }
+}
+
+void DropDatabase(const ConnectionParams& params)
+{
+    QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
+    appendDpbText(dpb, isc_dpb_user_name, params.user);
+    appendDpbText(dpb, isc_dpb_password, params.password);
+
+    const QByteArray name = params.databaseName.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                        static_cast<short>(dpb.size()), dpb.constData());
+    if (failed(status))
+        throw DatabaseError(statusText(status));
+    isc_drop_database(status, &handle);
+    if (failed(status)) {
+        const QString text = statusText(status);
+        ISC_STATUS_ARRAY ignored{};
+        isc_detach_database(ignored, &handle);
+        throw DatabaseError(text);
+    }
+}
+
+// Closes the connection, removes the half-made database and reports what failed.
+[[noreturn]] void AbandonNewDatabase(Database& db, const QString& notice, const VozlogError* cause)
+{
+    const ConnectionParams params = db.params();
+    db.close();
+    try {
+        DropDatabase(params);
+    } catch (const DatabaseError&) {
+        // Nothing else holds a new local file, so removing it has the same effect.
+        if (isLocalFile(params.databaseName))
+            QFile::remove(params.databaseName);
+    }
+    throw DatabaseCreationError(notice + QLatin1Char('\n') + Preloz("Dialogs", "ProgWillBeTerminated"),
+                                cause ? cause->className() : QString(), cause ? cause->message() : QString());
+}
+
+void CreateTables(Database& db)
+{
+    CreateTables(db, Schema::Tables());
+}
+
+void CreateTables(Database& db, const QList<Schema::Table>& tables)
+{
+    for (const Schema::Table& table : tables) {
+        try {
+            // Each table with its generators is committed before the next one refers to it.
+            Transaction transaction(db);
+            Exec(db.handle(), table.createSql());
+            for (const QString& generator : table.generators)
+                Exec(db.handle(), QStringLiteral("CREATE GENERATOR ") + generator);
+            transaction.commit();
+        } catch (const DatabaseError& e) {
+            AbandonNewDatabase(db, DelphiFormat(Preloz("Dialogs", "CantCreateTable"), {table.label}), &e);
+        }
+    }
+}
+
+void CreateDatabase(Database& db, const ConnectionParams& params, const QString& charset)
+{
+    CreateDatabaseFile(db, params, charset);
+    CreateTables(db);
+    FillDefaultRows(db);
+}

@@ -1,0 +1,44 @@
+#include "store/LocalDatabase.h"
+
+#include "core/AppContext.h"
+#include "core/FileNames.h"
+#include "core/Ini.h"
+
+namespace {
+
+const QString kDefaultUser = QStringLiteral("vozlog");
+const QString kDefaultPassword = QStringLiteral("Hb5mWr2N");
+
+} // namespace
+
+QString LocalDatabaseFolder()
+{
+    QString folder = appContext().DataFolder;
+    if (appContext().SettingsIni)
+        folder = settings().ReadString(QStringLiteral("adresare"), QStringLiteral("databaze"), folder);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString LocalDatabasePath()
+{
+    return JoinPath(LocalDatabaseFolder(), QStringLiteral("vozlog.fdb"));
+}
+
+LocalCredentials LocalDatabaseCredentials()
+{
+    LocalCredentials credentials{kDefaultUser, kDefaultPassword};
+    if (appContext().SettingsIni) {
+        const QString user = settings().ReadString(QStringLiteral("pripojeni"), QStringLiteral("LokDBUser"));
+        if (!user.trimmed().isEmpty())
+            credentials.user = user.trimmed();
+    }
+    return credentials;
+}
+
+ConnectionParams LocalConnectionParams()
+{
+    const LocalCredentials credentials = LocalDatabaseCredentials();
+    return ConnectionParams{LocalDatabasePath(), credentials.user, credentials.password};
+}

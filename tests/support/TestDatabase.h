@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "store/Database.h"
+
+// A fresh embedded database made by the program's own creation code, open for one test and
+// dropped at the end. Texts of the default rows come from the current language (set up a
+// TestEnvironment first).
+class TestDatabase
+{
+public:
+    enum class Fill {
+        Nothing,      // the empty file, no table
+        Tables,       // tables and generators, no row
+        DefaultRows,  // what a new database holds: tables and default rows (version 2.10)
+    };
+
+    // Opens it as Database::main() in a temporary folder of its own.
+    explicit TestDatabase(Fill fill = Fill::DefaultRows, const QString& charset = QStringLiteral("UTF8"));
+    // The same with a named connection and an explicit file path ("" = a temporary folder of
+    // its own; a path such as TestEnvironment's dataFolder() + "vozlog.fdb" is where the
+    // program looks for the local database).
+    TestDatabase(const QString& connectionName, const QString& path, Fill fill = Fill::DefaultRows,
+                 const QString& charset = QStringLiteral("UTF8"));
+    ~TestDatabase();  // closes the connection and drops the database
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    Database& db() { return *m_db; }
+    QSqlDatabase handle() const { return m_db->handle(); }
+    QString path() const { return m_params.databaseName; }
+    const ConnectionParams& params() const { return m_params; }
+
+private:
+    void create(Fill fill, const QString& charset);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_own;  // set for a named connection
+    Database* m_db = nullptr;
+    ConnectionParams m_params;
+};
