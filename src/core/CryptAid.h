@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The one codec for every stored secret (remote-database, local-database and proxy passwords).
+// AES-256-GCM with a key derived by PBKDF2-HMAC-SHA256 from a pass phrase, a random salt and IV
+// per call; the result is base64 text on one line, fit for a settings file. A wrong key or a
+// damaged value fails the authentication check: Decrypt() then returns false and an empty
+// text, never a wrong plain text.
+
+// The settings key of the pass phrase and its default (the program's built-in key).
+inline constexpr const char* kCipherKeySection = "pripojeni";
+inline constexpr const char* kCipherKeyName = "KlicSifrovani";
+inline constexpr const char* kDefaultCipherKey = "Hb5mWr2N";
+
+// The pass phrase in use: [pripojeni] KlicSifrovani of the settings file, or the default when
+// the setting is missing or no settings file is open.
+QString CipherKey();
+
+QString Encrypt(const QString& plain);
+QString Encrypt(const QString& plain, const QString& key);
+
+// An empty cipher text stands for "nothing stored" and gives an empty plain text (true).
+bool Decrypt(const QString& cipher, QString* plain);
+bool Decrypt(const QString& cipher, const QString& key, QString* plain);

@@ -1,0 +1,243 @@
+#include "core/Helpers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <QColor>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "core/Errors.h"
+#include "core/Ini.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+
+bool IsShiftDown()
+{
+    return platform().keyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool IsCtrlDown()
+{
+    return platform().keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+namespace {
+
+// Asks the desktop which program opens a MIME type; empty when none or when it cannot be asked.
+QString defaultApplication(const QString& mimeType)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return QString();
+    QProcess process;
+    process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return QString();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+bool ClassesRootKeyExists(const QString& key)
+{
+    static const struct {
+        const char* programId;
+        const char* mimeType;
+    } kPrograms[] = {
+        {"Excel.Application", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+        {"Word.Application", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+        {"Outlook.Application", "x-scheme-handler/mailto"},
+    };
+    for (const auto& program : kPrograms)
+        if (key.compare(QLatin1String(program.programId), Qt::CaseInsensitive) == 0)
+            return !defaultApplication(QString::fromLatin1(program.mimeType)).isEmpty();
+    return false;
+}
+
+QString NthField(const QString& text, QChar delimiter, int n)
+{
+    QString rest = text;
+    for (int k = 2; k <= n; ++k) {
+        const qsizetype at = rest.indexOf(delimiter);
+        if (at < 0)
+            return QString();
+        rest.remove(0, at + 1);
+    }
+    const qsizetype end = rest.indexOf(delimiter);
+    return end < 0 ? rest : rest.left(end);
+}
+
+double TruncateToDecimals(double value, int digits)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    // The value's decimal digits (15 significant, so binary noise such as 0.28999999999999998 for
+    // 0.29 or 2.0999999999999996 for 0.7 * 3 is gone); then the digits are cut, not the double.
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string text(buffer, written.ptr);  // "[-]d.dddddddddddddde[+-]x"
+    const bool negative = text.front() == '-';
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t e = text.find('e');
+    std::string mantissa = text.substr(start, 1) + text.substr(start + 2, e - start - 2);
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    // value = 0.<mantissa> x 10^(exponent + 1)
+    const int keep = exponent + 1 + digits;
+    if (keep <= 0)
+        return 0.0;
+    if (keep >= int(mantissa.size()))
+        return value;
+    mantissa.resize(std::size_t(keep));
+    const std::string cut = std::string(negative ? "-" : "") + "0." + mantissa + "e" + std::to_string(exponent + 1);
+    double result = 0;
+    std::from_chars(cut.data(), cut.data() + cut.size(), result);
+    return result == 0 ? 0.0 : result;
+}
+
+void KeepDigitsOnly(QLineEdit* edit, bool allowDecimal)
+{
+    const QString text = edit->text();
+    if (text.trimmed().isEmpty())
+        return;
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?[0-9]+$"));
+    bool isInt = false;
+    if (wholeNumber.match(text).hasMatch())
+        text.trimmed().toInt(&isInt);
+    if (isInt)
+        return;
+
+    const QString separator = QLocale().decimalPoint();
+    QString cleaned;
+    int cursor = edit->cursorPosition();
+    const int oldCursor = cursor;
+    for (qsizetype i = 0; i < text.size();) {
+        if (allowDecimal && !separator.isEmpty() && QStringView(text).mid(i).startsWith(separator)) {
+            cleaned += separator;
+            i += separator.size();
+            continue;
+        }
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            cleaned += c;
+        else if (i < oldCursor)
+            --cursor;
+        ++i;
+    }
+    if (cleaned == text)
+        return;
+    edit->setText(cleaned);
+    edit->setCursorPosition(cursor);
+}
+
+bool BitmapFileToJpegFile(const QString& bitmapFile, const QString& jpegFile)
+{
+    QImage image;
+    if (!image.load(bitmapFile))
+        throw FileError(DelphiFormat(Preloz("Dialogs", "CantReadPictureFile"), {bitmapFile}));
+    if (image.hasAlphaChannel()) {
+        // JPEG has no transparency: lay the picture on white as a viewer would show it.
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter(&opaque).drawImage(0, 0, image);
+        image = opaque;
+    }
+    if (!image.save(jpegFile, "JPG"))
+        throw FileError(DelphiFormat(Preloz("Dialogs", "CantWritePictureFile"), {jpegFile}));
+    return true;
+}
+
+bool SelectFolderDialog(const QString& title, QString* folder)
+{
+    const QString chosen = platform().getExistingDirectory(DialogOwner(), title, QString());
+    if (chosen.isEmpty())
+        return false;
+    *folder = chosen;
+    return true;
+}
+
+QString ColorToHtml(qint32 color)
+{
+    const QColor resolved = ColorFromStored(color);
+    return QStringLiteral("#%1%2%3")
+        .arg(resolved.red(), 2, 16, QLatin1Char('0'))
+        .arg(resolved.green(), 2, 16, QLatin1Char('0'))
+        .arg(resolved.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QSize GetAverageCharSize(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return QSize(metrics.horizontalAdvance(letters) / 52, metrics.height());
+}
+
+namespace {
+
+// Rounded multiply-divide, as dialog units are converted to pixels.
+int mulDiv(int number, int numerator, int denominator)
+{
+    return int(std::lround(double(number) * numerator / denominator));
+}
+
+} // namespace
+
+bool InputQueryTranslated(const QString& caption, const QString& prompt, QString& value)
+{
+    QDialog dialog(DialogOwner(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setObjectName(QStringLiteral("InputQueryTranslated"));
+    dialog.setWindowTitle(caption);
+    const QSize unit = GetAverageCharSize(dialog.font());
+    const auto hu = [&](int units) { return mulDiv(units, unit.width(), 4); };
+    const auto vu = [&](int units) { return mulDiv(units, unit.height(), 8); };
+
+    auto* label = new QLabel(prompt, &dialog);
+    label->setObjectName(QStringLiteral("lblPrompt"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setGeometry(hu(8), vu(8), hu(164), label->heightForWidth(hu(164)));
+
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QStringLiteral("edValue"));
+    edit->setMaxLength(255);
+    edit->setText(value);
+    edit->selectAll();
+    edit->setGeometry(hu(8), label->geometry().bottom() + 1 + 5, hu(164), edit->sizeHint().height());
+
+    const int buttonTop = edit->geometry().bottom() + 1 + 15;
+    auto* ok = new QPushButton(Preloz("Buttons", "OK"), &dialog);
+    ok->setObjectName(QStringLiteral("btOk"));
+    ok->setDefault(true);
+    ok->setGeometry(hu(38), buttonTop, hu(50), vu(14));
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* cancel = new QPushButton(Preloz("Buttons", "Cancel"), &dialog);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    cancel->setGeometry(hu(92), buttonTop, hu(50), vu(14));
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);  // Esc rejects as well
+
+    dialog.setFixedSize(hu(180), cancel->geometry().bottom() + 1 + 13);
+    CenterOnScreen(&dialog);
+    edit->setFocus();
+    if (execModal(&dialog) != QDialog::Accepted)
+        return false;
+    value = edit->text();
+    return true;
+}

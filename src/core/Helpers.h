@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QFont;
+class QLineEdit;
+
+// Whether a Shift or Ctrl key is held down right now (the live state, not the last event's).
+bool IsShiftDown();
+bool IsCtrlDown();
+
+// Whether a program is there for a given program id: "Excel.Application" and "Word.Application"
+// ask whether a program is associated with .xlsx or .docx files, "Outlook.Application" whether
+// one handles mailto links. Any other id, or no way to ask, counts as absent.
+bool ClassesRootKeyExists(const QString& key);
+
+// The n-th field (from 1) of text split at delimiter; n <= 1 gives the first field, a text with
+// fewer fields gives an empty text.
+QString NthField(const QString& text, QChar delimiter, int n);
+
+// The value cut towards zero to `digits` decimals. Works on the value's decimal form (15
+// significant digits), so decimal inputs stay exact: 0.29 stays 0.29, 1.239 gives 1.23.
+double TruncateToDecimals(double value, int digits);
+
+// The input filter of number fields, called from their change reaction. A blank text or a whole
+// number (optional sign, leading blanks) stays; anything else is rebuilt from its digits and,
+// when allowDecimal, the locale's decimal separator. The text is set only when it changes, and
+// the cursor stays after the same character.
+void KeepDigitsOnly(QLineEdit* edit, bool allowDecimal);
+
+// Loads a picture file and saves it as JPEG (the encoder's defaults). Throws FileError when the
+// picture cannot be read or the JPEG file cannot be written. Returns true.
+bool BitmapFileToJpegFile(const QString& bitmapFile, const QString& jpegFile);
+
+// The folder picker (folders only) with a title. False when cancelled; else true and the folder.
+bool SelectFolderDialog(const QString& title, QString* folder);
+
+// "#RRGGBB" (upper case) of a stored colour 0x00BBGGRR; a system colour (high byte 0xFF) is
+// resolved through the palette first.
+QString ColorToHtml(qint32 color);
+
+// Average size of a character of the font: the width of "A".."Z" and "a".."z" divided by 52
+// (whole number) and the text height.
+QSize GetAverageCharSize(const QFont& font);
+
+// A one-line input dialog with the caption, the prompt and the value (at most 255 characters,
+// all of it selected). True and the edited value on OK; false and the value unchanged otherwise.
+// Object names: the dialog "InputQueryTranslated", "lblPrompt", "edValue", "btOk", "btCancel".
+bool InputQueryTranslated(const QString& caption, const QString& prompt, QString& value);

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <exception>
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// Results of the message boxes.
+enum MessageResult { ResultOk = 1, ResultYes = 6, ResultNo = 7 };
+
+// The window that owns the program's dialogs: the main window when it exists, else the active one.
+QWidget* DialogOwner();
+// Places a window in the middle of its screen.
+void CenterOnScreen(QWidget* window);
+
+// The four message boxes. A caller sets the label's text (and, if it wants, the caption and
+// the button captions) and shows the box with execModal(). The label is 255 pixels wide, at least
+// 90 high and holds plain text; on each showing the box grows to fit it.
+class MessageBoxBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    QFrame* Panel1;
+
+protected:
+    MessageBoxBase(const QString& objectName, const QString& caption, QSize designedSize, QWidget* parent);
+    // Builds the picture and the message label in Panel1; returns the label.
+    QLabel* addPictureAndLabel(const QString& pictureName, const QString& labelName, int standardIcon,
+                               QLabel** picture);
+    QPushButton* addButton(const QString& objectName, const QString& text, int result);
+    void showEvent(QShowEvent* event) override;
+    // The buttons in the row below the panel, left to right.
+    virtual QList<QPushButton*> buttonRow() const = 0;
+
+private:
+    QLabel* m_label = nullptr;
+};
+
+// Question: Yes (6) or No (7); Esc and closing the window answer No.
+class TfmAnoNe : public MessageBoxBase
+{
+    Q_OBJECT
+
+public:
+    explicit TfmAnoNe(QWidget* parent = nullptr);
+    void reject() override;
+
+    QLabel* Ikona;
+    QLabel* lblDotaz;
+    QPushButton* btAno;
+    QPushButton* btNe;
+
+protected:
+    QList<QPushButton*> buttonRow() const override;
+};
+
+// Warning, information and error: one OK button (1); Esc closes with OK as well.
+class MessageOkBox : public MessageBoxBase
+{
+    Q_OBJECT
+
+public:
+    void reject() override;
+
+    QLabel* Image1;
+    QLabel* lblZprava;
+    QPushButton* btOk;
+
+protected:
+    MessageOkBox(const QString& objectName, const QString& caption, QSize designedSize, int standardIcon,
+                 QWidget* parent);
+    QList<QPushButton*> buttonRow() const override;
+};
+
+class TfmWarn : public MessageOkBox
+{
+    Q_OBJECT
+public:
+    explicit TfmWarn(QWidget* parent = nullptr);
+};
+
+class TfmInfo : public MessageOkBox
+{
+    Q_OBJECT
+public:
+    explicit TfmInfo(QWidget* parent = nullptr);
+};
+
+class TfmError : public MessageOkBox
+{
+    Q_OBJECT
+public:
+    explicit TfmError(QWidget* parent = nullptr);
+};
+
+// One-line use of the boxes, owned by DialogOwner().
+int ShowQuestion(const QString& text);  // ResultYes or ResultNo
+void ShowWarning(const QString& text);
+void ShowInfo(const QString& text);
+void ShowError(const QString& text);
+// The standard error text of an operation (its key in section "Dialogs") in the error box.
+void ShowStandardError(const QString& operationKey, const std::exception& error);

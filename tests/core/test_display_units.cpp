@@ -1,0 +1,130 @@
+#include <QLocale>
+#include <QtTest>
+
+#include "core/AppContext.h"
+#include "core/DisplayUnits.h"
+
+namespace {
+const QString nbsp = QStringLiteral("\u00A0");  // the Czech thousands separator
+}
+
+class TestDisplayUnits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+        SetDisplayUnits(0);
+    }
+
+    void factors_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("constant");
+        QTest::addColumn<double>("volume");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("l/100 km") << 0 << 1.0 << 1.0 << 1.0 << "l/100 km";
+        QTest::newRow("UK") << 1 << 282.4809363 << 0.2199692483 << 0.6213711922 << "MPG (UK)";
+        QTest::newRow("US") << 2 << 235.21458 << 0.2641720524 << 0.6213711922 << "MPG (US)";
+        QTest::newRow("unknown index is l/100 km") << 7 << 1.0 << 1.0 << 1.0 << "l/100 km";
+    }
+    void factors()
+    {
+        QFETCH(int, unit);
+        SetDisplayUnits(2);  // a change from another unit must replace every factor
+        SetDisplayUnits(unit);
+        const AppContext& ctx = appContext();
+        QTEST(ctx.ConsumptionConstant, "constant");
+        QTEST(ctx.VolumeFactor, "volume");
+        QTEST(ctx.DistanceFactor, "distance");
+        QTEST(ctx.ConsumptionUnitLabel, "label");
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        // Consumption: two fixed decimals, no thousands separator, " - " for none.
+        QTest::newRow("l/100 km point") << "en_US" << 0 << "consumption" << 6.5 << "6.50";
+        QTest::newRow("l/100 km comma") << "cs_CZ" << 0 << "consumption" << 6.5 << "6,50";
+        QTest::newRow("UK point") << "en_US" << 1 << "consumption" << 6.5 << "43.46";
+        QTest::newRow("UK comma") << "cs_CZ" << 1 << "consumption" << 6.5 << "43,46";
+        QTest::newRow("US point") << "en_US" << 2 << "consumption" << 6.5 << "36.19";
+        QTest::newRow("US comma") << "cs_CZ" << 2 << "consumption" << 6.5 << "36,19";
+        QTest::newRow("no group separator") << "en_US" << 0 << "consumption" << 1234.5 << "1234.50";
+        QTest::newRow("zero is none") << "en_US" << 0 << "consumption" << 0.0 << " - ";
+        QTest::newRow("negative is none") << "cs_CZ" << 1 << "consumption" << -3.0 << " - ";
+        // Distance: number format, 0 decimals in km, 2 in miles.
+        QTest::newRow("km point") << "en_US" << 0 << "distance" << 1234.4 << "1,234";
+        QTest::newRow("km comma") << "cs_CZ" << 0 << "distance" << 1234.4 << "1" + nbsp + "234";
+        QTest::newRow("km rounds") << "en_US" << 0 << "distance" << 1234.5 << "1,235";
+        QTest::newRow("miles UK point") << "en_US" << 1 << "distance" << 1234.4 << "767.02";
+        QTest::newRow("miles US comma") << "cs_CZ" << 2 << "distance" << 1234.4 << "767,02";
+        QTest::newRow("miles with thousands") << "en_US" << 1 << "distance" << 100000.0 << "62,137.12";
+        QTest::newRow("8 significant digits") << "en_US" << 0 << "distance" << 123456789.0 << "1.2345679E8";
+        QTest::newRow("8 digits still fixed") << "en_US" << 0 << "distance" << 99999999.0 << "99,999,999";
+        QTest::newRow("rounded to 8 digits first") << "en_US" << 1 << "distance" << 16093440.0 << "10,000,000.00";
+        // Volume: number format, 2 decimals.
+        QTest::newRow("litres point") << "en_US" << 0 << "volume" << 45.678 << "45.68";
+        QTest::newRow("litres comma") << "cs_CZ" << 0 << "volume" << 1500.0 << "1" + nbsp + "500,00";
+        QTest::newRow("UK gallons") << "en_US" << 1 << "volume" << 10.0 << "2.20";
+        QTest::newRow("US gallons comma") << "cs_CZ" << 2 << "volume" << 10.0 << "2,64";
+    }
+    void formats()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, unit);
+        QFETCH(QString, what);
+        QFETCH(double, value);
+        QLocale::setDefault(QLocale(locale));
+        SetDisplayUnits(unit);
+        QString got;
+        if (what == QLatin1String("consumption"))
+            got = FormatConsumption(value);
+        else if (what == QLatin1String("distance"))
+            got = FormatDistance(value);
+        else
+            got = FormatVolume(value);
+        QTEST(got, "expected");
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("consumption l/100 km is itself") << 0 << "consumption" << 6.5 << 6.5;
+        QTest::newRow("l/100 km keeps a negative") << 0 << "consumption" << -1.0 << -1.0;
+        QTest::newRow("UK mpg") << 1 << "consumption" << 6.5 << 282.4809363 / 6.5;
+        QTest::newRow("US mpg") << 2 << "consumption" << 5.0 << 235.21458 / 5.0;
+        QTest::newRow("zero in mpg is zero") << 1 << "consumption" << 0.0 << 0.0;
+        QTest::newRow("negative in mpg is zero") << 2 << "consumption" << -4.0 << 0.0;
+        QTest::newRow("km") << 0 << "distance" << 100.0 << 100.0;
+        QTest::newRow("miles") << 1 << "distance" << 100.0 << 62.13711922;
+        QTest::newRow("litres") << 0 << "volume" << 50.0 << 50.0;
+        QTest::newRow("UK gallons") << 1 << "volume" << 50.0 << 10.998462415;
+        QTest::newRow("US gallons") << 2 << "volume" << 50.0 << 13.20860262;
+    }
+    void conversions()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, what);
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        SetDisplayUnits(unit);
+        const double got = what == QLatin1String("consumption") ? ConvertConsumption(value)
+                           : what == QLatin1String("distance")  ? ConvertDistance(value)
+                                                                : ConvertVolume(value);
+        QVERIFY2(qAbs(got - expected) < 1e-9, qPrintable(QString::number(got, 'g', 17)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDisplayUnits)
+#include "test_display_units.moc"
