@@ -1,7 +1,9 @@
 #include "core/TextAid.h"
 
+#include <cmath>
 #include <memory>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -54,7 +56,17 @@ QString LanguageFolder()
 
 QString LanguageFilePath(const QString& language)
 {
-    return LanguageFolder() + language + QStringLiteral(".lng");
+    const QString folder = LanguageFolder();
+    const QString exact = folder + language + QStringLiteral(".lng");
+    if (QFileInfo::exists(exact))
+        return exact;
+    // Language names match without regard to case, as they did where file names do (a settings
+    // file brought from there may say "Czech" for czech.lng).
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.lng")}, QDir::Files);
+    for (const QString& file : files)
+        if (QFileInfo(file).completeBaseName().compare(language, Qt::CaseInsensitive) == 0)
+            return folder + file;
+    return exact;
 }
 
 void ResetLanguageCache()
@@ -153,8 +165,9 @@ QString PrvniVelke(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    // A surrogate pair or a combining sequence at the start: upper-case the first grapheme's base.
-    return text.left(1).toUpper() + text.mid(1);
+    // A letter outside the basic plane is a surrogate pair: upper-case both halves together.
+    const qsizetype first = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return text.left(first).toUpper() + text.mid(first);
 }
 
 bool IsStrInt(const QString& text)
@@ -171,8 +184,8 @@ bool IsStrFloat(const QString& text)
 {
     const QLocale loc;
     bool ok = false;
-    loc.toDouble(text.trimmed(), &ok);
-    return ok;
+    const double value = loc.toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value);  // "nan" and "inf" are no numbers a user types
 }
 
 bool IsStrDateTime(const QString& text)

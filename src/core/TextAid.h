@@ -27,6 +27,7 @@ QString Preloz(const LangKey& key, const QString& language);
 
 // The folder that holds the language files and their flags, trailing "/".
 QString LanguageFolder();
+// The file of a language name, matched without regard to case.
 QString LanguageFilePath(const QString& language);
 void ResetLanguageCache();
 
