@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -85,32 +87,31 @@ public:
     void mmNapsatAutoroviClick();
 
 private:
-    struct Item;
-    QAction* addItem(QMenu* menu, const Item& item);
-    QMenu* addSubmenu(QMenu* parent, const QString& name, int image);
-    void addToolButton(QToolBar* bar, const QString& name, int image, const QString& command);
+    void buildMenuBar();
+    void buildPopupMenu();
+    void buildToolButtons();
     void runCommand(const QString& command);
-    bool isPerVehicle(const QString& command) const;
-    bool ownCommand(const QString& command) const;
-    QWidget* control(int index) const;
+    void setControlVisible(int index, bool visible);
+    bool controlVisible(int index) const;
+    void applyIcons();
     void openFolder(const QString& folder);
     void openProgramDocument(const QString& fileName);
+    void openWebPage(const QString& url);
     void mmHlavniAboutToShow();
     void mmPomuckyAboutToShow();
     void mmPanelyNastrojuAboutToShow();
     void mmDiagClick();
-    void mmKonecClick();
     void mmAlkoholmetrExcelClick();
-    void setCaptions();
-    void setHints();
 
     QMainWindow* m_window;
     MainFrameWidgets m_frame;
     MainWindowApi* m_api;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_popup = nullptr;
-    QHash<QString, QAction*> m_actions;            // every action by object name
-    QHash<QString, QString> m_commandOf;           // action name -> command it runs
-    QList<QAction*> m_toolActions;                 // tool-button actions, in order
-    int m_iconDpi = 96;
+    QHash<QString, QAction*> m_actions;        // every item, submenu and tool-button action by name
+    QHash<QString, QString> m_commandOf;       // item or tool button -> the command it runs
+    QHash<QString, int> m_flags;               // command -> its rules (per vehicle, local only, …)
+    QHash<QString, int> m_images;              // action -> image number
+    QHash<QString, std::function<void()>> m_own;  // commands this class runs itself
+    QList<QAction*> m_toolActions;             // the tool buttons' actions, in order
 };

@@ -1,0 +1,114 @@
+#include "app/TfmAbout.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "core/AppContext.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "store/Database.h"
+
+namespace {
+
+// The date of this program release, shown as it stands.
+const QString kProgramDate = QStringLiteral("03.07.2022");
+
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QPoint at)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+void TfmAbout::showAbout(QWidget* parent)
+{
+    QString databaseVersion;
+    try {
+        Database& db = Database::main();
+        Transaction transaction(db);
+        const QList<QVariantMap> rows = Rows(db.handle(), QStringLiteral("SELECT * FROM verinfo"));
+        const QVariantMap row = rows.isEmpty() ? QVariantMap() : rows.first();
+        databaseVersion = row.value(QStringLiteral("VERZE_DB_1")).toString() + QStringLiteral(".")
+                          + row.value(QStringLiteral("VERZE_DB_2")).toString();
+        transaction.commit();
+    } catch (const std::exception& error) {
+        ShowError(QString::fromUtf8(error.what()));
+        return;
+    }
+    TfmAbout about(databaseVersion, parent);
+    execModal(&about);
+}
+
+TfmAbout::TfmAbout(const QString& databaseVersion, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("TfmAbout"));
+    setFixedSize(538, 317);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    setPalette(white);
+
+    lbNazev = addLabel(this, QStringLiteral("lbNazev"), QStringLiteral("Vozlog"), QPoint(24, 20));
+    setWindowTitle(lbNazev->text());
+    QFont large = font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    large.setBold(true);
+    lbNazev->setFont(large);
+    lbNazev->adjustSize();
+
+    lbVerze = addLabel(this, QStringLiteral("lbVerze"), QStringLiteral("v.") + VersionTextFull(), QPoint());
+    lbVerze->setFont(large);
+    lbVerze->adjustSize();
+    lbVerze->move(lbNazev->x() + lbNazev->width() + 10, lbNazev->y());
+
+    const int below = lbNazev->y() + lbNazev->height() + 16;
+    lbDatum = addLabel(this, QStringLiteral("lbDatum"),
+                       Preloz("Splash", "ProgDate") + QStringLiteral(": ") + kProgramDate + QStringLiteral(" | ")
+                           + Preloz("Dialogs", "DBVersion") + QStringLiteral(": ") + databaseVersion,
+                       QPoint(24, below));
+    lbDodatky = addLabel(this, QStringLiteral("lbDodatky"),
+                         Preloz("Dialogs", "IconSource") + QStringLiteral(": ") + WebAddresses::IconSet,
+                         QPoint(24, below + 32));
+    lbPoznamka = addLabel(this, QStringLiteral("lbPoznamka"),
+                          QStringLiteral("This program is free software and comes with no warranty of any kind."),
+                          QPoint(24, below + 56));
+
+    lbWeb = new QLabel(this);
+    lbWeb->setObjectName(QStringLiteral("lbWeb"));
+    lbWeb->setTextFormat(Qt::RichText);
+    lbWeb->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                       .arg(WebAddresses::Host, QUrl(WebAddresses::Host).host()));
+    lbWeb->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    lbWeb->setOpenExternalLinks(false);
+    lbWeb->move(24, below + 96);
+    lbWeb->adjustSize();
+    connect(lbWeb, &QLabel::linkActivated, this, [this] { lbWebClick(); });
+
+    btOK = new QPushButton(QStringLiteral("OK"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setGeometry(8, height() - 8 - 34, width() - 16, 34);
+    btOK->setDefault(true);
+    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfmAbout::showEvent(QShowEvent* event)
+{
+    CenterOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+void TfmAbout::lbWebClick()
+{
+    platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
+}

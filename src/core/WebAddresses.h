@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// The web addresses the program opens: the product's own site and its pages, chosen by the
+// web language of the language file ("cz" exactly means the Czech pages).
+namespace WebAddresses {
+
+inline const QString Host = QStringLiteral("https://www.vozlog.org");
+
+inline QString StartPage()
+{
+    return Host + QStringLiteral("/");
+}
+
+inline QString HelpPage(const QString& webLanguage)
+{
+    return webLanguage == QLatin1String("cz") ? Host + QStringLiteral("/vozlog-napoveda/") : StartPage();
+}
+
+inline QString HomePage(const QString& webLanguage)
+{
+    return Host + (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog/") : QStringLiteral("/vozlog-en/"));
+}
+
+inline QString DownloadPage(const QString& webLanguage)
+{
+    return Host
+           + (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog-stahnout/")
+                                                 : QStringLiteral("/vozlog-stahnout-en/"));
+}
+
+inline QString ContactPage(const QString& webLanguage)
+{
+    return Host
+           + (webLanguage == QLatin1String("cz") ? QStringLiteral("/kontaktovat-autora-2/")
+                                                 : QStringLiteral("/contact-author/"));
+}
+
+// The public service that finds the insurer of a vehicle by its registration plate.
+inline const QString InsurerSearch = QStringLiteral("https://www.ckp.cz/");
+
+// The page of the icon set the pictures come from.
+inline const QString IconSet = QStringLiteral("https://invent.kde.org/frameworks/breeze-icons");
+
+} // namespace WebAddresses

@@ -1,0 +1,975 @@
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "app/MainMenu.h"
+#include "app/TfmAbout.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/Ini.h"
+#include "core/MainWindowApi.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+
+namespace {
+
+// A bare main window with the control bar the commands work on: each combo in a tool bar of
+// its own, then the four button bars.
+class Frame : public MainWindowApi
+{
+public:
+    Frame()
+    {
+        for (const char* name : {"tbAuto", "tbMesic", "tbRok"}) {
+            auto* bar = new QToolBar(&window);
+            bar->setObjectName(QLatin1String(name));
+            window.addToolBar(bar);
+            comboBars.append(bar);
+        }
+        widgets.cboAuto = addCombo(comboBars[0], "cboAuto");
+        widgets.cboMesic = addCombo(comboBars[1], "cboMesic");
+        widgets.cboRok = addCombo(comboBars[2], "cboRok");
+        widgets.tbHlavni = addBar("tbHlavni");
+        widgets.tbUpravy = addBar("tbUpravy");
+        widgets.tbNastroje = addBar("tbNastroje");
+        widgets.tbExport = addBar("tbExport");
+        setMainWindow(this);
+    }
+    ~Frame() override { setMainWindow(nullptr); }
+
+    QWidget* widget() override { return &window; }
+    int currentVehicleIndex() const override { return widgets.cboAuto->currentIndex(); }
+    QString currentVehicleId() const override { return {}; }
+    QString currentVehicleText() const override { return widgets.cboAuto->currentText(); }
+    void ZobrazPanel(const QString&) override {}
+    void SkryjPanel() override {}
+    void NactiVozidlaExecute() override {}
+    void AktualizujSeznamVST() override { ++listReloads; }
+
+    QMainWindow window;
+    MainFrameWidgets widgets;
+    QList<QToolBar*> comboBars;
+    int listReloads = 0;
+
+private:
+    QComboBox* addCombo(QToolBar* bar, const char* name)
+    {
+        auto* combo = new QComboBox(bar);
+        combo->setObjectName(QLatin1String(name));
+        bar->addWidget(combo);
+        return combo;
+    }
+    QToolBar* addBar(const char* name)
+    {
+        auto* bar = new QToolBar(&window);
+        bar->setObjectName(QLatin1String(name));
+        window.addToolBar(bar);
+        return bar;
+    }
+};
+
+// One item of the main menu or the pop-up menu as the design describes it.
+struct MenuRow {
+    const char* parent;
+    const char* name;
+    const char* section;  // nullptr: a fixed caption in `key`
+    const char* key;
+    const char* shortcut;
+    int image;  // -1: none
+    bool visible;
+    bool enabled;  // with no command of another subsystem registered, local database
+};
+
+// Typed from the design: every item with its menu, caption, shortcut, image and initial state.
+const QList<MenuRow>& designedItems()
+{
+    static const QList<MenuRow> rows = {
+        {"MainMenu1", "mmHlavni", "MenuMain", "Caption", "", -1, true, true},
+        {"mmHlavni", "mmVytvoritZalohu", "MenuMain", "BackupDB", "", 11, true, false},
+        {"mmHlavni", "mmZabalitDB", "MenuMain", "CompressDB", "", 97, true, false},
+        {"mmHlavni", "mmSpravaZaloh", "MenuMain", "BackupManagement", "", -1, true, false},
+        {"mmHlavni", "mmUdrzbaDB", "MenuMain", "DBMaintenance", "", 65, true, false},
+        {"mmHlavni", "mmSmazatDB", "MenuMain", "DeleteDB", "", 64, false, false},
+        {"mmHlavni", "mmDiag", nullptr, "Diagnostika", "", -1, false, false},
+        {"mmHlavni", "mmExport", "MenuMain", "Export", "", 66, true, true},
+        {"mmExport", "mmExportExcel", "MenuMain", "Excel", "", 25, true, false},
+        {"mmExport", "mmExportExcelExtended", "MenuMain", "ExcelExtended", "", 25, false, false},
+        {"mmExport", "mmExportCSV", "MenuMain", "ExportCSV", "", 26, true, false},
+        {"mmExport", "mmExportTXT", "MenuMain", "TXT", "", 28, true, false},
+        {"mmExport", "PDF1", nullptr, "PDF", "", 56, true, false},
+        {"mmHlavni", "mmImport", "MenuMain", "Import", "", 44, true, true},
+        {"mmImport", "mmImportCSV", "MenuMain", "ImportCSV", "", 26, true, false},
+        {"mmHlavni", "mmTisk", "MenuMain", "Print", "", 30, true, false},
+        {"mmHlavni", "mmKonec", "MenuMain", "Exit", "", 10, true, true},
+
+        {"MainMenu1", "mmUpravy", "MenuEdit", "Caption", "", -1, true, true},
+        {"mmUpravy", "mmNovyZaznam", "MenuEdit", "NewRecord", "Ins", 7, true, false},
+        {"mmUpravy", "mmUpravitZaznam", "MenuEdit", "EditRecord", "F2", 8, true, false},
+        {"mmUpravy", "mmSmazatZaznam", "MenuEdit", "DeleteRecord", "Del", 9, true, false},
+        {"mmUpravy", "mmNovyVydaj", "MenuEdit", "NewExpenditure", "", 38, true, false},
+        {"mmUpravy", "mmNovyPrijem", "MenuEdit", "NewIncome", "", 59, true, false},
+        {"mmUpravy", "mmNovaJizda", "MenuEdit", "NewTrip", "", -1, true, false},
+
+        {"MainMenu1", "mmNastroje", "MenuTools", "Caption", "", -1, true, true},
+        {"mmNastroje", "mmNastaveni", "MenuTools", "Settings", "", 15, true, false},
+        {"mmNastroje", "mmSpravaVozidel", "MenuTools", "VehiclesManagement", "", 34, true, false},
+        {"mmNastroje", "mmStatistiky", "MenuTools", "Statistics", "F3", 24, true, false},
+        {"mmNastroje", "mmFiltr", "MenuTools", "Filter", "F4", 40, true, false},
+        {"mmNastroje", "mmFinance", "MenuTools", "Finance", "", 20, true, true},
+        {"mmFinance", "mmVydaje", "MenuTools", "Expenditures", "F9", 38, true, false},
+        {"mmFinance", "mmPrijmy", "MenuTools", "Incomes", "F10", 59, true, false},
+        {"mmFinance", "mmPrepocetMeny", "MenuTools", "ConversionToAnotherCurrency", "", 58, true, false},
+        {"mmFinance", "mmKatVydaju", "MenuTools", "ExpCategories", "Shift+F9", -1, true, false},
+        {"mmFinance", "mmKatPrijmu", "MenuTools", "IncCategories", "Shift+F10", -1, true, false},
+        {"mmNastroje", "mmKancelar", "MenuTools", "Office", "", 73, true, true},
+        {"mmKancelar", "mmRidici", "MenuTools", "Drivers", "", -1, true, false},
+        {"mmKancelar", "mmKontakty", "MenuTools", "Contacts", "F8", 67, true, false},
+        {"mmKancelar", "mmFirmy", "MenuTools", "Companies", "", 70, true, false},
+        {"mmKancelar", "mmKategorieFirem", "MenuTools", "CompaniesCategories", "", -1, true, false},
+        {"mmKancelar", "mmPozice", "MenuTools", "WorkPositions", "", -1, true, false},
+        {"mmNastroje", "mmVozidlo", "MenuTools", "Vehicle", "", -1, true, true},
+        {"mmVozidlo", "mmUdrzba", "MenuTools", "VehicleMaintenance", "F6", 19, true, false},
+        {"mmVozidlo", "mmKnihaJizd", "MenuTools", "RideBook", "F7", 71, true, false},
+        {"mmVozidlo", "mmDokladyJizd", "MenuTools", "RideEvidence", "", -1, false, false},
+        {"mmVozidlo", "mmPoznamky", "MenuTools", "Notes", "", 31, true, false},
+        {"mmVozidlo", "mmVymenaPneu", "MenuTools", "TyreChange", "", -1, true, false},
+        {"mmVozidlo", "mmVymenaTacho", "MenuTools", "OdoReplacement", "", -1, true, false},
+        {"mmNastroje", "mmOstatni", "MenuTools", "Other", "", -1, true, true},
+        {"mmOstatni", "mmPumpy", "MenuTools", "PetrolStations", "", -1, true, false},
+        {"mmOstatni", "mmPaliva", "MenuTools", "Fuels", "", -1, true, false},
+        {"mmOstatni", "mmVernostniBody", "MenuTools", "FidelityPoints", "", -1, true, false},
+        {"mmOstatni", "mmSkupinyRO", "MenuTools", "DLGroups", "", -1, true, false},
+        {"mmNastroje", "mmKontroly", "MenuTools", "Check", "", -1, true, true},
+        {"mmKontroly", "mmKontrolaChybnychTankovani", "MenuTools", "CheckWrongFuelings", "", -1, true, false},
+        {"mmNastroje", "mmPrevzetiDB", "MenuTools", "SearchDB", "", -1, true, true},
+        {"mmPrevzetiDB", "mmPrevzitDBDir", "MenuTools", "GetDBFromDir", "", -1, true, false},
+        {"mmPrevzetiDB", "mmHledatDB", "MenuTools", "SearchDBandBackup", "", 32, true, false},
+        {"mmPrevzetiDB", "mmHledatNastaveni", "MenuTools", "SearchSettings", "", 32, true, false},
+        {"mmNastroje", "mmMamExcel", "MenuTools", "DoIHaveExcel", "", 25, true, false},
+
+        {"MainMenu1", "mmPomucky", "MenuUtilities", "Caption", "", -1, true, true},
+        {"mmPomucky", "mmNakladyNaCestu", "MenuUtilities", "CalcTripCosts", "", 37, true, false},
+        {"mmPomucky", "mmAlkoholmetrExcel", "MenuUtilities", "AlcoholmeterExcel", "", 25, true, true},
+        {"mmPomucky", "mmCoPriNehode", nullptr, "Co dělat v případě nehody", "", -1, false, true},
+        {"mmCoPriNehode", "mmZaznamNehodyPDF", nullptr, "Záznam o nehodě (PDF)", "", 56, true, true},
+        {"mmCoPriNehode", "mmPrvniPomocPDF", nullptr, "První pomoc (PDF)", "", 56, true, true},
+        {"mmPomucky", "mmFormZapujceniWord", nullptr, "Formuláře zapůjčení vozidla (Word)", "", 27, false, true},
+        {"mmPomucky", "mmVyhledaniPojistiteleWeb", nullptr, "Vyhledání pojistitele dle SPZ (www)", "", 57, false,
+         true},
+        {"mmPomucky", "mmSkupinyROpr", nullptr, "Skupiny řidičských oprávnění (Word)", "", 27, false, true},
+        {"mmPomucky", "mmProchazetAdresare", "MenuUtilities", "BrowseDirs", "", -1, true, true},
+        {"mmProchazetAdresare", "mmProchazetExportDir", "MenuUtilities", "BrowseExportDir", "", -1, true, true},
+        {"mmProchazetAdresare", "mmProchazetZalohyDir", "MenuUtilities", "BrowseBackupDir", "", -1, true, true},
+        {"mmProchazetAdresare", "mmProchazetDBDir", "MenuUtilities", "BrowseDBDir", "", -1, true, true},
+        {"mmProchazetAdresare", "mmProchazetSablonyUDir", "MenuUtilities", "BrowseMaintTemplatesDir", "", -1, true,
+         true},
+
+        {"MainMenu1", "mmExtra", "MenuExtra", "Caption", "", -1, true, true},
+        {"mmExtra", "mmPorovnaniVozidel", "Dialogs", "dlgStatVehicleComparison", "", -1, true, false},
+        {"mmExtra", "mmPorovnaniRidicu", "Dialogs", "dlgStatDriverComparison", "", -1, true, false},
+
+        {"MainMenu1", "mmPanelyNastroju", "MenuToolbars", "Caption", "", -1, true, true},
+        {"mmPanelyNastroju", "mmResetPanely", "MenuToolbars", "ResetSettings", "", -1, true, true},
+        {"mmPanelyNastroju", "mmHlavniPanel", "MenuToolbars", "Main", "", -1, true, true},
+        {"mmPanelyNastroju", "mmUpravyPanel", "MenuToolbars", "Edit", "", -1, true, true},
+        {"mmPanelyNastroju", "mmNastrojePanel", "MenuToolbars", "Tools", "", -1, true, true},
+        {"mmPanelyNastroju", "mmExportPanel", "MenuToolbars", "Export", "", -1, true, true},
+        {"mmPanelyNastroju", "mmFiltrPanely", "MenuToolbars", "Filter", "", -1, true, true},
+        {"mmFiltrPanely", "mmVozidloPanel", "MenuToolbars", "Vehicle", "", -1, true, true},
+        {"mmFiltrPanely", "mmRokPanel", "MenuToolbars", "Year", "", -1, true, true},
+        {"mmFiltrPanely", "mmMesicPanel", "MenuToolbars", "Month", "", -1, true, true},
+
+        {"MainMenu1", "mmNapoveda", "MenuHelp", "Caption", "", -1, true, true},
+        {"mmNapoveda", "mmOtevritNapovedu", "MenuHelp", "Help", "F1", 54, true, true},
+        {"mmNapoveda", "mmMAInternet", "MenuHelp", "VLonInternet", "", 57, true, true},
+        {"mmMAInternet", "mmDomovskaStranka", "MenuHelp", "HomePage", "", 63, true, true},
+        {"mmMAInternet", "mmPosledniVerzeStranka", "MenuHelp", "PageLatestVersion", "", -1, true, true},
+        {"mmMAInternet", "mmNapsatAutorovi", "MenuHelp", "WriteToAuthor", "", 36, true, true},
+        {"mmNapoveda", "mmAktualizace", "MenuHelp", "CheckUpdates", "", 45, true, false},
+        {"mmNapoveda", "mmNovinkyMailem", "MenuHelp", "EmailNews", "", -1, false, true},
+        {"mmNovinkyMailem", "mmPrihlasitNovinky", "MenuHelp", "SubNews", "", 41, true, false},
+        {"mmNovinkyMailem", "mmOdhlasitNovinky", "MenuHelp", "UnsubNews", "", 42, true, false},
+        {"mmNapoveda", "mmOProgramu", "MenuHelp", "About", "", 33, true, true},
+
+        {"PopupMenu1", "pmNovyZaznam", "MenuEdit", "NewRecord", "", 7, true, false},
+        {"PopupMenu1", "pmUpravitZaznam", "MenuEdit", "EditRecord", "", 8, true, false},
+        {"PopupMenu1", "pmSmazatZaznam", "MenuEdit", "DeleteRecord", "", 9, true, false},
+        {"PopupMenu1", "pmNovyVydaj", "MenuEdit", "NewExpenditure", "", 38, true, false},
+        {"PopupMenu1", "pmNovyPrijem", "MenuEdit", "NewIncome", "", 59, true, false},
+        {"PopupMenu1", "pmNovaJizda", "MenuEdit", "NewTrip", "", -1, true, false},
+        {"PopupMenu1", "pmJizdyKZaznamu", "MenuEdit", "TripsForSelRecord", "", -1, true, false},
+        {"PopupMenu1", "pmAttDocs", "Dialogs", "dlgVMAttachedDocuments", "", -1, true, true},
+        {"pmAttDocs", "pmAttDoc1", nullptr, "Document 1", "", -1, true, false},
+        {"pmAttDocs", "pmAttDoc2", nullptr, "Document 2", "", -1, true, false},
+        {"pmAttDocs", "pmAttDoc3", nullptr, "Document 3", "", -1, true, false},
+        {"PopupMenu1", "pmVehAttDocs", "Dialogs", "dlgVMVehicleAttachedDocuments", "", -1, true, true},
+        {"pmVehAttDocs", "pmVehAttDoc1", nullptr, "Document 1", "", -1, true, false},
+        {"pmVehAttDocs", "pmVehAttDoc2", nullptr, "Document 2", "", -1, true, false},
+        {"pmVehAttDocs", "pmVehAttDoc3", nullptr, "Document 3", "", -1, true, false},
+    };
+    return rows;
+}
+
+QString expectedCaption(const MenuRow& row, const QString& language)
+{
+    return row.section ? Preloz(QLatin1String(row.section), QLatin1String(row.key), language)
+                       : QString::fromUtf8(row.key);
+}
+
+// The children of a menu in order: object names, "-" for a line.
+QStringList childrenOf(const QList<QAction*>& actions)
+{
+    QStringList names;
+    for (QAction* action : actions)
+        names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    return names;
+}
+
+QImage pictureOf(const QIcon& icon)
+{
+    return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class TestMainMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuItems_data();
+    void menuItems();
+    void menuOrder_data();
+    void menuOrder();
+    void captionsFollowLanguage();
+    void composedCaptions_data();
+    void composedCaptions();
+    void czechOnlyItems_data();
+    void czechOnlyItems();
+    void windowTitle_data();
+    void windowTitle();
+    void monthAndYearFilters_data();
+    void monthAndYearFilters();
+    void toolButtons_data();
+    void toolButtons();
+    void toolBarOrder_data();
+    void toolBarOrder();
+    void registeredCommandsEnableAndRun();
+    void remoteAndPortableRules();
+    void perVehicleGuard_data();
+    void perVehicleGuard();
+    void settingsAndFidelityFollowUps();
+    void shiftShowsDeleteDatabase_data();
+    void shiftShowsDeleteDatabase();
+    void diagnosticsNeedsCtrlAndShift_data();
+    void diagnosticsNeedsCtrlAndShift();
+    void webPages_data();
+    void webPages();
+    void foldersAndDocuments();
+    void alcoholmeterSpreadsheet();
+    void toolBarToggles();
+    void toolBarReset();
+    void aboutBox();
+    void aboutBoxWithoutVersionTable();
+    void highDpiIcons();
+
+private:
+    void makeMenu();
+    QAction* item(const char* name) const { return m_menu->action(QLatin1String(name)); }
+    void setLanguage(const QString& language);
+    void addVehicle() { m_frame->widgets.cboAuto->addItem(QStringLiteral("Octavia 1A2 3456")); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<Frame> m_frame;
+    MainMenu* m_menu = nullptr;
+};
+
+void TestMainMenu::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    Commands::clearForTesting();
+    makeMenu();
+}
+
+void TestMainMenu::cleanup()
+{
+    m_frame.reset();
+    m_menu = nullptr;
+    Commands::clearForTesting();
+    IconTable::setScreenDpi(96);
+    m_env.reset();
+}
+
+void TestMainMenu::makeMenu()
+{
+    m_frame = std::make_unique<Frame>();
+    m_menu = new MainMenu(&m_frame->window, m_frame->widgets, m_frame.get());
+    m_menu->build();
+    m_menu->NastavJazykExecute();
+}
+
+void TestMainMenu::setLanguage(const QString& language)
+{
+    m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), language);
+    m_menu->NastavJazykExecute();
+}
+
+void TestMainMenu::menuItems_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < designedItems().size(); ++i)
+        QTest::newRow(designedItems()[i].name) << i;
+}
+
+void TestMainMenu::menuItems()
+{
+    QFETCH(int, row);
+    const MenuRow& expected = designedItems()[row];
+    QAction* action = item(expected.name);
+    QVERIFY(action);
+
+    const QString parent = QLatin1String(expected.parent);
+    const QObject* container = parent == QLatin1String("MainMenu1") ? static_cast<QObject*>(m_menu->menuBar())
+                               : parent == QLatin1String("PopupMenu1")
+                                   ? static_cast<QObject*>(m_menu->popupMenu())
+                                   : m_menu->action(parent)->menu();
+    QVERIFY2(container, expected.parent);
+    const QList<QAction*> siblings = qobject_cast<const QWidget*>(container)->actions();
+    QVERIFY2(siblings.contains(action), "not in its menu");
+
+    QCOMPARE(action->text(), expectedCaption(expected, QStringLiteral("english")));
+    QCOMPARE(action->shortcut(), QKeySequence(QLatin1String(expected.shortcut), QKeySequence::PortableText));
+    QCOMPARE(action->isVisible(), expected.visible);
+    QCOMPARE(action->isEnabled(), expected.enabled && expected.visible);  // a hidden action reads disabled
+    if (expected.image < 0)
+        QVERIFY(action->icon().isNull());
+    else
+        QCOMPARE(pictureOf(action->icon()), pictureOf(AppIcon(expected.image)));
+}
+
+void TestMainMenu::menuOrder_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("children");
+    auto row = [](const char* menu, const char* children) {
+        QTest::newRow(menu) << QString::fromLatin1(menu) << QString::fromLatin1(children).split(QLatin1Char(','));
+    };
+    row("MainMenu1", "mmHlavni,mmUpravy,mmNastroje,mmPomucky,mmExtra,mmPanelyNastroju,mmNapoveda");
+    row("mmHlavni", "mmVytvoritZalohu,mmZabalitDB,mmSpravaZaloh,mmUdrzbaDB,mmSmazatDB,mmDiag,-,mmExport,mmImport,"
+                    "mmTisk,-,mmKonec");
+    row("mmExport", "mmExportExcel,mmExportExcelExtended,mmExportCSV,mmExportTXT,PDF1");
+    row("mmImport", "mmImportCSV");
+    row("mmUpravy", "mmNovyZaznam,mmUpravitZaznam,mmSmazatZaznam,-,mmNovyVydaj,mmNovyPrijem,mmNovaJizda");
+    row("mmNastroje", "mmNastaveni,mmSpravaVozidel,-,mmStatistiky,mmFiltr,-,mmFinance,mmKancelar,mmVozidlo,"
+                      "mmOstatni,mmKontroly,-,mmPrevzetiDB,-,mmMamExcel");
+    row("mmFinance", "mmVydaje,mmPrijmy,mmPrepocetMeny,-,mmKatVydaju,mmKatPrijmu");
+    row("mmKancelar", "mmRidici,mmKontakty,mmFirmy,-,mmKategorieFirem,mmPozice");
+    row("mmVozidlo", "mmUdrzba,mmKnihaJizd,mmDokladyJizd,mmPoznamky,mmVymenaPneu,mmVymenaTacho");
+    row("mmOstatni", "mmPumpy,mmPaliva,mmVernostniBody,mmSkupinyRO");
+    row("mmKontroly", "mmOveritUdrzbuTotoVozidlo,mmOveritUdrzbu,mmKontrolaChybnychTankovani,"
+                      "mmKontrolaPodezrelychTankovani");
+    row("mmPrevzetiDB", "mmPrevzitDBDir,mmHledatDB,mmHledatNastaveni");
+    row("mmPomucky", "mmNakladyNaCestu,mmAlkoholmetrExcel,-,mmCoPriNehode,mmFormZapujceniWord,"
+                     "mmVyhledaniPojistiteleWeb,mmSkupinyROpr,-,mmProchazetAdresare");
+    row("mmCoPriNehode", "mmZaznamNehodyPDF,mmPrvniPomocPDF");
+    row("mmProchazetAdresare", "mmProchazetExportDir,mmProchazetZalohyDir,mmProchazetDBDir,mmProchazetSablonyUDir");
+    row("mmExtra", "mmPorovnaniVozidel,mmPorovnaniRidicu");
+    row("mmPanelyNastroju", "mmResetPanely,-,mmHlavniPanel,mmUpravyPanel,mmNastrojePanel,mmExportPanel,-,"
+                            "mmFiltrPanely");
+    row("mmFiltrPanely", "mmVozidloPanel,mmRokPanel,mmMesicPanel");
+    row("mmNapoveda", "mmOtevritNapovedu,-,mmMAInternet,mmAktualizace,mmNovinkyMailem,-,mmOProgramu");
+    row("mmMAInternet", "mmDomovskaStranka,mmPosledniVerzeStranka,mmNapsatAutorovi");
+    row("mmNovinkyMailem", "mmPrihlasitNovinky,mmOdhlasitNovinky");
+    row("PopupMenu1", "pmNovyZaznam,pmUpravitZaznam,pmSmazatZaznam,-,pmNovyVydaj,pmNovyPrijem,-,pmNovaJizda,"
+                      "pmJizdyKZaznamu,-,pmAttDocs,pmVehAttDocs");
+    row("pmAttDocs", "pmAttDoc1,pmAttDoc2,pmAttDoc3");
+    row("pmVehAttDocs", "pmVehAttDoc1,pmVehAttDoc2,pmVehAttDoc3");
+}
+
+void TestMainMenu::menuOrder()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, children);
+    QWidget* container = menu == QLatin1String("MainMenu1")    ? static_cast<QWidget*>(m_menu->menuBar())
+                         : menu == QLatin1String("PopupMenu1") ? m_menu->popupMenu()
+                                                               : m_menu->action(menu)->menu();
+    QVERIFY(container);
+    QCOMPARE(childrenOf(container->actions()), children);
+    if (menu == QLatin1String("MainMenu1"))
+        QCOMPARE(m_frame->window.menuBar(), m_menu->menuBar());
+}
+
+void TestMainMenu::captionsFollowLanguage()
+{
+    // Back and forth on the same menu: every caption follows the chosen language.
+    for (const QString& language : {QStringLiteral("czech"), QStringLiteral("english"), QStringLiteral("czech")}) {
+        setLanguage(language);
+        QCOMPARE(appContext().LanguageName, language);
+        for (const MenuRow& row : designedItems())
+            QCOMPARE(item(row.name)->text(), expectedCaption(row, language));
+    }
+    // The two shipped languages really differ, so the comparison above means something.
+    QVERIFY(Preloz("MenuTools", "Expenditures", QStringLiteral("czech"))
+            != Preloz("MenuTools", "Expenditures", QStringLiteral("english")));
+}
+
+void TestMainMenu::composedCaptions_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("deviation");  // [ostatni] ProcOdchylka, "" = not set
+    QTest::addColumn<QString>("percent");
+    QTest::newRow("english, default 30") << "english" << "" << "30";
+    QTest::newRow("english, 25") << "english" << "25" << "25";
+    QTest::newRow("czech, 25") << "czech" << "25" << "25";
+}
+
+void TestMainMenu::composedCaptions()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, deviation);
+    QFETCH(QString, percent);
+    if (!deviation.isEmpty())
+        m_env->settings().WriteString(QStringLiteral("ostatni"), QStringLiteral("ProcOdchylka"), deviation);
+    setLanguage(language);
+    const QString check = Preloz("MenuTools", "CheckUpcomingDeadline", language);
+    const QString thisVehicle = check + " (" + Preloz("Other", "CurrVehicle", language) + ")";
+    QCOMPARE(item("mmOveritUdrzbuTotoVozidlo")->text(), thisVehicle);
+    QCOMPARE(item("mmOveritUdrzbu")->text(), check + " (" + Preloz("Other", "AllVehicles", language) + ")");
+    QCOMPARE(item("mmKontrolaPodezrelychTankovani")->text(),
+             Preloz("MenuTools", "CheckSuspRefuelings", language) + " (" + percent + "%)");
+    QCOMPARE(item("ToolButton25")->toolTip(), thisVehicle);
+}
+
+void TestMainMenu::czechOnlyItems_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("english (cs=0)") << "english" << false;
+    QTest::newRow("czech (cs=1)") << "czech" << true;
+}
+
+void TestMainMenu::czechOnlyItems()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, visible);
+    setLanguage(language);
+    for (const char* name :
+         {"mmCoPriNehode", "mmFormZapujceniWord", "mmVyhledaniPojistiteleWeb", "mmSkupinyROpr", "mmDokladyJizd"})
+        QVERIFY2(item(name)->isVisible() == visible, name);
+    // Their neighbours do not depend on the language.
+    QVERIFY(item("mmNakladyNaCestu")->isVisible());
+    QVERIFY(item("mmPoznamky")->isVisible());
+    QCOMPARE(appContext().WebLanguage, language == QLatin1String("czech") ? QStringLiteral("cz") : QStringLiteral("en"));
+}
+
+void TestMainMenu::windowTitle_data()
+{
+    QTest::addColumn<bool>("captionInfo");
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("plain") << false << true << "";
+    QTest::newRow("local") << true << false << "  [" + Preloz("Other", "LocalDB", "english") + "]";
+    QTest::newRow("remote") << true << true << "  [" + Preloz("Other", "RemoteDB", "english") + "]";
+}
+
+void TestMainMenu::windowTitle()
+{
+    QFETCH(bool, captionInfo);
+    QFETCH(bool, remote);
+    QFETCH(QString, suffix);
+    m_env->settings().WriteBool(QStringLiteral("pripojeni"), QStringLiteral("CaptionInfo"), captionInfo);
+    appContext().RemoteDatabase = remote;
+    m_menu->NastavJazykExecute();
+    QCOMPARE(m_frame->window.windowTitle(), "Vozlog " + VersionText() + suffix);
+}
+
+void TestMainMenu::monthAndYearFilters_data()
+{
+    QTest::addColumn<bool>("fromSystem");
+    QTest::newRow("month names of the locale") << true;
+    QTest::newRow("month names of the language file") << false;
+}
+
+void TestMainMenu::monthAndYearFilters()
+{
+    QFETCH(bool, fromSystem);
+    m_env->settings().WriteBool(QStringLiteral("lokalizace"), QStringLiteral("MesiceZeSystemu"), fromSystem);
+    QComboBox* months = m_frame->widgets.cboMesic;
+    QComboBox* years = m_frame->widgets.cboRok;
+    months->setCurrentIndex(5);
+    years->addItem(QStringLiteral("2024"));
+    years->setCurrentIndex(1);
+
+    setLanguage(QStringLiteral("czech"));
+    QCOMPARE(months->count(), 13);
+    QCOMPARE(months->currentIndex(), 0);
+    QCOMPARE(months->itemText(0), Preloz("Other", "All_Vsechny", "czech"));
+    const QString january = fromSystem ? PrvniVelke(QLocale::system().standaloneMonthName(1, QLocale::LongFormat))
+                                       : Preloz("Other", "January", "czech");
+    QCOMPARE(months->itemText(1), january);
+    QVERIFY(months->itemText(1).at(0).isUpper());
+    QCOMPARE(years->count(), 1);
+    QCOMPARE(years->currentIndex(), 0);
+    QCOMPARE(years->itemText(0), Preloz("Other", "All_Vse", "czech"));
+}
+
+void TestMainMenu::toolButtons_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("image");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("command");
+    auto row = [](const char* bar, const char* button, int image, const QString& hint, const char* command) {
+        QTest::newRow(button) << QString::fromLatin1(bar) << QString::fromLatin1(button) << image << hint
+                              << QString::fromLatin1(command);
+    };
+    const auto hint = [](const char* key) { return Preloz("Hints", key, "english"); };
+    row("tbHlavni", "ToolButton1", 10, hint("ExitProg"), "mmKonec");
+    row("tbHlavni", "ToolButton2", 30, hint("PrintRefuelings"), "mmTisk");
+    row("tbUpravy", "ToolButton3", 7, hint("NewRecord"), "mmNovyZaznam");
+    row("tbUpravy", "ToolButton4", 8, hint("EditRecord"), "mmUpravitZaznam");
+    row("tbUpravy", "ToolButton5", 9, hint("DelRecord"), "mmSmazatZaznam");
+    row("tbNastroje", "ToolButton6", 15, hint("ProgSettings"), "mmNastaveni");
+    row("tbNastroje", "ToolButton17", 34, hint("VehiclesMan"), "mmSpravaVozidel");
+    row("tbNastroje", "ToolButton8", 19, hint("VehicleMnt"), "mmUdrzba");
+    row("tbNastroje", "ToolButton25", 95,
+        Preloz("MenuTools", "CheckUpcomingDeadline", "english") + " (" + Preloz("Other", "CurrVehicle", "english")
+            + ")",
+        "mmOveritUdrzbuTotoVozidlo");
+    row("tbNastroje", "ToolButton21", 71, hint("RideBook"), "mmKnihaJizd");
+    row("tbNastroje", "ToolButton23", 67, Preloz("Other", "Contacts", "english"), "mmKontakty");
+    row("tbNastroje", "ToolButton9", 38, hint("Expenditures"), "mmVydaje");
+    row("tbNastroje", "ToolButton20", 59, hint("Incomes"), "mmPrijmy");
+    row("tbNastroje", "ToolButton10", 24, hint("Stats"), "mmStatistiky");
+    row("tbNastroje", "ToolButton15", 31, hint("Notes"), "mmPoznamky");
+    row("tbNastroje", "ToolButton19", 40, hint("FilterRecs"), "mmFiltr");
+    row("tbExport", "ToolButton11", 25, hint("ExportExcel"), "mmExportExcel");
+    row("tbExport", "ToolButton12", 26, hint("ExportCSV"), "mmExportCSV");
+    row("tbExport", "ToolButton13", 28, hint("ExportTXT"), "mmExportTXT");
+    row("tbExport", "ToolButtonPDF", 56, "PDF export", "PDF1");
+}
+
+void TestMainMenu::toolButtons()
+{
+    QFETCH(QString, bar);
+    QFETCH(QString, button);
+    QFETCH(int, image);
+    QFETCH(QString, hint);
+    QFETCH(QString, command);
+    auto* toolBar = m_frame->window.findChild<QToolBar*>(bar);
+    auto* toolButton = toolBar->findChild<QToolButton*>(button);
+    QVERIFY(toolButton);
+    QCOMPARE(toolButton->toolTip(), hint);
+    m_menu->PriradIkonyToolbaruExecute();
+    QCOMPARE(pictureOf(toolButton->icon()), pictureOf(AppIcon(image)));
+
+    // Disabled until the command exists; then it runs the command of its menu item.
+    QVERIFY(!toolButton->isEnabled() || command == QLatin1String("mmKonec"));
+    int runs = 0;
+    Commands::registerCommand(command, [&runs] { ++runs; });
+    m_menu->refreshCommandStates();
+    QVERIFY(toolButton->isEnabled());
+    addVehicle();
+    ScriptedDialogs dialogs;
+    if (command == QLatin1String("mmKonec")) {
+        m_frame->window.show();
+        toolButton->click();
+        QVERIFY(!m_frame->window.isVisible());  // the window was told to close, so it saves as usual
+    } else {
+        toolButton->click();
+        QCOMPARE(runs, 1);
+    }
+}
+
+void TestMainMenu::toolBarOrder_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("tbHlavni") << "tbHlavni" << QStringList{"ToolButton1", "ToolButton2"};
+    QTest::newRow("tbUpravy") << "tbUpravy" << QStringList{"ToolButton3", "ToolButton4", "ToolButton5"};
+    QTest::newRow("tbNastroje") << "tbNastroje"
+                                << QStringList{"ToolButton6",  "-",           "ToolButton17", "ToolButton8",
+                                               "ToolButton25", "-",           "ToolButton21", "ToolButton23",
+                                               "-",            "ToolButton9", "ToolButton20", "ToolButton10",
+                                               "-",            "ToolButton15", "-",           "ToolButton19"};
+    QTest::newRow("tbExport") << "tbExport"
+                              << QStringList{"ToolButton11", "ToolButton12", "ToolButton13", "ToolButtonPDF"};
+}
+
+void TestMainMenu::toolBarOrder()
+{
+    QFETCH(QString, bar);
+    QFETCH(QStringList, buttons);
+    auto* toolBar = m_frame->window.findChild<QToolBar*>(bar);
+    QStringList names;
+    for (QAction* action : toolBar->actions())
+        names << (action->isSeparator() ? QStringLiteral("-") : toolBar->widgetForAction(action)->objectName());
+    QCOMPARE(names, buttons);
+}
+
+void TestMainMenu::registeredCommandsEnableAndRun()
+{
+    QVERIFY(!item("mmFiltr")->isEnabled());
+    QStringList ran;
+    Commands::registerCommand(QStringLiteral("mmFiltr"), [&ran] { ran << QStringLiteral("filter"); });
+    Commands::registerCommand(QStringLiteral("mmNovyZaznam"), [&ran] { ran << QStringLiteral("new"); });
+    // Registered after the menu was built: opening a menu brings the states up to date.
+    emit item("mmNastroje")->menu()->aboutToShow();
+    emit m_menu->popupMenu()->aboutToShow();
+    QVERIFY(item("mmFiltr")->isEnabled());
+    QVERIFY(item("pmNovyZaznam")->isEnabled());
+    QVERIFY(!item("pmJizdyKZaznamu")->isEnabled());
+
+    item("mmFiltr")->trigger();
+    item("pmNovyZaznam")->trigger();
+    item("mmNovyZaznam")->trigger();
+    QCOMPARE(ran, (QStringList{"filter", "new", "new"}));
+}
+
+void TestMainMenu::remoteAndPortableRules()
+{
+    // (The delete-database item, hidden without Shift, is covered with the Shift key below.)
+    const QStringList localOnly = {"mmSpravaZaloh", "mmPrevzitDBDir", "mmHledatDB", "mmProchazetZalohyDir",
+                                   "mmProchazetDBDir"};
+    for (const QString& name : localOnly + QStringList{"mmAktualizace", "mmHledatNastaveni"})
+        Commands::registerCommand(name, [] {});
+    m_menu->refreshCommandStates();
+    for (const QString& name : localOnly)
+        QVERIFY2(m_menu->action(name)->isEnabled(), qPrintable(name));
+    QVERIFY(item("mmAktualizace")->isEnabled());
+
+    appContext().RemoteDatabase = true;
+    appContext().PortableMode = true;
+    m_menu->refreshCommandStates();
+    for (const QString& name : localOnly)
+        QVERIFY2(!m_menu->action(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!item("mmAktualizace")->isEnabled());
+    QVERIFY(item("mmHledatNastaveni")->isEnabled());
+    QVERIFY(item("mmProchazetExportDir")->isEnabled());
+}
+
+void TestMainMenu::perVehicleGuard_data()
+{
+    QTest::addColumn<QString>("trigger");  // the item or button the user clicks
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("needsVehicle");
+    auto row = [](const char* trigger, const char* command, bool needs) {
+        QTest::newRow(trigger) << QString::fromLatin1(trigger) << QString::fromLatin1(command) << needs;
+    };
+    for (const char* name : {"mmNovyVydaj", "mmNovyPrijem", "mmNovaJizda", "mmStatistiky", "mmVydaje", "mmPrijmy",
+                             "mmPrepocetMeny", "mmUdrzba", "mmKnihaJizd", "mmDokladyJizd", "mmPoznamky",
+                             "mmNakladyNaCestu", "mmPorovnaniVozidel", "mmPorovnaniRidicu"})
+        row(name, name, true);
+    row("pmNovyVydaj", "mmNovyVydaj", true);
+    row("pmNovaJizda", "mmNovaJizda", true);
+    row("ToolButton9", "mmVydaje", true);
+    row("ToolButton10", "mmStatistiky", true);
+    row("mmFiltr", "mmFiltr", false);
+    row("mmVymenaPneu", "mmVymenaPneu", false);
+    row("mmKatVydaju", "mmKatVydaju", false);
+}
+
+void TestMainMenu::perVehicleGuard()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, command);
+    QFETCH(bool, needsVehicle);
+    int runs = 0;
+    Commands::registerCommand(command, [&runs] { ++runs; });
+    m_menu->refreshCommandStates();
+    ScriptedDialogs dialogs;
+
+    m_menu->action(trigger)->trigger();  // no vehicle in cboAuto
+    if (needsVehicle) {
+        QCOMPARE(runs, 0);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().className, QStringLiteral("TfmNevybranoVozidlo"));
+    } else {
+        QCOMPARE(runs, 1);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    addVehicle();
+    runs = 0;
+    dialogs.shown.clear();
+    m_menu->action(trigger)->trigger();
+    QCOMPARE(runs, 1);
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestMainMenu::settingsAndFidelityFollowUps()
+{
+    // The settings window may change the language; the captions are set again after it.
+    Commands::registerCommand(QStringLiteral("mmNastaveni"), [this] {
+        m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("czech"));
+    });
+    Commands::registerCommand(QStringLiteral("mmVernostniBody"), [] {});
+    m_menu->refreshCommandStates();
+    item("mmNastaveni")->trigger();
+    QCOMPARE(item("mmVydaje")->text(), Preloz("MenuTools", "Expenditures", "czech"));
+    QCOMPARE(m_frame->listReloads, 0);
+    item("mmVernostniBody")->trigger();
+    QCOMPARE(m_frame->listReloads, 1);
+}
+
+void TestMainMenu::shiftShowsDeleteDatabase_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("enabled");  // a hidden action always reads disabled
+    QTest::newRow("no Shift") << int(Qt::NoModifier) << false << false << false;
+    QTest::newRow("Shift") << int(Qt::ShiftModifier) << false << true << true;
+    QTest::newRow("Ctrl only") << int(Qt::ControlModifier) << false << false << false;
+    QTest::newRow("Shift, remote database") << int(Qt::ShiftModifier) << true << true << false;
+}
+
+void TestMainMenu::shiftShowsDeleteDatabase()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, remote);
+    QFETCH(bool, visible);
+    QFETCH(bool, enabled);
+    Commands::registerCommand(QStringLiteral("mmSmazatDB"), [] {});
+    Commands::registerCommand(QStringLiteral("mmExportExcel"), [] {});
+    appContext().RemoteDatabase = remote;
+    setModifiers(Qt::KeyboardModifiers(modifiers));
+    emit item("mmHlavni")->menu()->aboutToShow();
+    QCOMPARE(item("mmSmazatDB")->isVisible(), visible);
+    QCOMPARE(item("mmSmazatDB")->isEnabled(), enabled);
+    // The spreadsheet export is offered only when a spreadsheet program is there.
+    QCOMPARE(item("mmExportExcel")->isEnabled(), ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+}
+
+void TestMainMenu::diagnosticsNeedsCtrlAndShift_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("none") << int(Qt::NoModifier) << false;
+    QTest::newRow("Shift") << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl") << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+Shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+}
+
+void TestMainMenu::diagnosticsNeedsCtrlAndShift()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    QVERIFY(!item("mmDiag")->isVisible());
+    m_menu->setDiagVisible(true);
+    QVERIFY(item("mmDiag")->isVisible());
+    int opened = 0;
+    Commands::registerCommand(QStringLiteral("mmDiag"), [&opened] { ++opened; });
+    m_menu->refreshCommandStates();
+    setModifiers(Qt::KeyboardModifiers(modifiers));
+    item("mmDiag")->trigger();
+    QCOMPARE(opened, opens ? 1 : 0);
+}
+
+void TestMainMenu::webPages_data()
+{
+    QTest::addColumn<QString>("webLanguage");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("url");
+    const QString host = QStringLiteral("https://www.vozlog.org");
+    QTest::newRow("help cz") << "cz" << "mmOtevritNapovedu" << host + "/vozlog-napoveda/";
+    QTest::newRow("help en") << "en" << "mmOtevritNapovedu" << host + "/";
+    QTest::newRow("help CZ is not cz") << "CZ" << "mmOtevritNapovedu" << host + "/";
+    QTest::newRow("home cz") << "cz" << "mmDomovskaStranka" << host + "/vozlog/";
+    QTest::newRow("home en") << "en" << "mmDomovskaStranka" << host + "/vozlog-en/";
+    QTest::newRow("download cz") << "cz" << "mmPosledniVerzeStranka" << host + "/vozlog-stahnout/";
+    QTest::newRow("download de") << "de" << "mmPosledniVerzeStranka" << host + "/vozlog-stahnout-en/";
+    QTest::newRow("contact cz") << "cz" << "mmNapsatAutorovi" << host + "/kontaktovat-autora-2/";
+    QTest::newRow("contact en") << "en" << "mmNapsatAutorovi" << host + "/contact-author/";
+}
+
+void TestMainMenu::webPages()
+{
+    QFETCH(QString, webLanguage);
+    QFETCH(QString, item);
+    QFETCH(QString, url);
+    appContext().WebLanguage = webLanguage;  // as the language file set it
+    DesktopRecorder desktop;
+    m_menu->action(item)->trigger();
+    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl(url)});
+    QVERIFY(m_menu->action(QStringLiteral("mmOtevritNapovedu"))->shortcut() == QKeySequence(Qt::Key_F1));
+}
+
+void TestMainMenu::foldersAndDocuments()
+{
+    DesktopRecorder desktop;
+    const QString data = appContext().DataFolder;
+    item("mmProchazetExportDir")->trigger();
+    item("mmProchazetZalohyDir")->trigger();
+    item("mmProchazetDBDir")->trigger();
+    item("mmProchazetSablonyUDir")->trigger();
+    QCOMPARE(desktop.openedUrls,
+             (QList<QUrl>{QUrl::fromLocalFile(data + "export/"), QUrl::fromLocalFile(data + "backup/"),
+                          QUrl::fromLocalFile(data), QUrl::fromLocalFile(data + "templates/")}));
+
+    desktop.openedUrls.clear();
+    m_env->settings().WriteString(QStringLiteral("adresare"), QStringLiteral("export"), QStringLiteral("/srv/exp/"));
+    item("mmProchazetExportDir")->trigger();
+    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile("/srv/exp/")});
+
+    // The shipped documents open with their program, whether they exist or not.
+    desktop.openedUrls.clear();
+    setLanguage(QStringLiteral("czech"));
+    item("mmZaznamNehodyPDF")->trigger();
+    item("mmSkupinyROpr")->trigger();
+    item("mmVyhledaniPojistiteleWeb")->trigger();
+    QCOMPARE(desktop.openedUrls.size(), 3);
+    QVERIFY(desktop.openedUrls[0].toLocalFile().endsWith("/zaznam-o-nehode.pdf"));
+    QVERIFY(desktop.openedUrls[1].toLocalFile().endsWith("/skupiny-RO.doc"));
+    QCOMPARE(desktop.openedUrls[2].scheme(), QStringLiteral("https"));
+}
+
+void TestMainMenu::alcoholmeterSpreadsheet()
+{
+    // A resource folder of our own, holding the language files, so the spreadsheet can be placed.
+    QTemporaryDir resources;
+    const QString shipped = appContext().ResourceFolder;
+    QVERIFY(QFile::link(shipped + "lang", resources.filePath("lang")));
+    appContext().ResourceFolder = resources.path() + "/";
+    ResetLanguageCache();
+    DesktopRecorder desktop;
+    ScriptedDialogs dialogs;
+
+    item("mmAlkoholmetrExcel")->trigger();
+    QVERIFY(desktop.openedUrls.isEmpty());
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmWarn"));
+    QCOMPARE(dialogs.shown[0].text, Preloz("Dialogs", "CantFindAlcoholMFile", "english"));
+
+    const QString sheet = resources.filePath("Alkoholmetr-english.xls");
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    item("mmAlkoholmetrExcel")->trigger();
+    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(sheet)});
+    QCOMPARE(dialogs.shown.size(), 1);
+    appContext().ResourceFolder = shipped;
+}
+
+void TestMainMenu::toolBarToggles()
+{
+    m_frame->window.show();
+    emit item("mmPanelyNastroju")->menu()->aboutToShow();
+    for (const char* name : {"mmHlavniPanel", "mmUpravyPanel", "mmNastrojePanel", "mmExportPanel", "mmVozidloPanel",
+                             "mmRokPanel", "mmMesicPanel"})
+        QVERIFY2(item(name)->isChecked(), name);
+
+    item("mmExportPanel")->trigger();  // unchecks it
+    QVERIFY(m_frame->widgets.tbExport->isHidden());
+    item("mmRokPanel")->trigger();
+    QVERIFY(m_frame->comboBars[2]->isHidden());
+    QVERIFY(!m_frame->comboBars[1]->isHidden());
+
+    m_frame->widgets.tbUpravy->hide();  // hidden some other way, e.g. the saved layout
+    emit item("mmPanelyNastroju")->menu()->aboutToShow();
+    QVERIFY(!item("mmUpravyPanel")->isChecked());
+    QVERIFY(!item("mmExportPanel")->isChecked());
+    QVERIFY(!item("mmRokPanel")->isChecked());
+    QVERIFY(item("mmMesicPanel")->isChecked());
+    item("mmUpravyPanel")->trigger();
+    QVERIFY(!m_frame->widgets.tbUpravy->isHidden());
+}
+
+void TestMainMenu::toolBarReset()
+{
+    Ini& ini = m_env->settings();
+    ini.WriteBool(QStringLiteral("panely"), QStringLiteral("panel6Visible"), false);
+    ini.WriteInteger(QStringLiteral("panely"), QStringLiteral("panel3Left"), 240);
+    m_frame->window.show();
+    m_frame->widgets.tbExport->hide();
+    m_frame->comboBars[0]->hide();
+    m_frame->window.insertToolBarBreak(m_frame->widgets.tbHlavni);
+    ScriptedDialogs dialogs;
+
+    for (int round = 0; round < 2; ++round) {
+        item("mmResetPanely")->trigger();
+        QVERIFY(!ini.SectionExists(QStringLiteral("panely")));
+        QVERIFY(!Ini(ini.fileName()).SectionExists(QStringLiteral("panely")));  // on disk too
+        for (QToolBar* bar : m_frame->window.findChildren<QToolBar*>()) {
+            QVERIFY2(!bar->isHidden(), qPrintable(bar->objectName()));
+            QVERIFY(!m_frame->window.toolBarBreak(bar));
+            QCOMPARE(m_frame->window.toolBarArea(bar), Qt::TopToolBarArea);
+        }
+        QCOMPARE(dialogs.shown.size(), round + 1);
+        QCOMPARE(dialogs.shown.last().className, QStringLiteral("TfmInfo"));
+        QCOMPARE(dialogs.shown.last().text, Preloz("Dialogs", "ResetToolbarsRestartProg", "english"));
+    }
+}
+
+void TestMainMenu::aboutBox()
+{
+    TestDatabase database;  // a new database: version 2.10
+    ScriptedDialogs dialogs;
+    DesktopRecorder desktop;
+    dialogs.answer([](QDialog* dialog) {
+        auto* web = dialog->findChild<QLabel*>(QStringLiteral("lbWeb"));
+        emit web->linkActivated(QStringLiteral("x"));
+        dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+        return dialog->result();
+    });
+    appContext().WebLanguage = QStringLiteral("cz");
+    item("mmOProgramu")->trigger();
+
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmAbout"));
+    QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Vozlog"));
+    QVERIFY(dialogs.shown[0].text.contains("v." + VersionTextFull()));
+    QVERIFY(dialogs.shown[0].text.contains(Preloz("Splash", "ProgDate", "english") + ": 03.07.2022 | "
+                                           + Preloz("Dialogs", "DBVersion", "english") + ": 2.10"));
+    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl("https://www.vozlog.org/vozlog/")});
+
+    // The version sits 10 pixels right of the name; the box has its designed size.
+    TfmAbout about(QStringLiteral("2.1"));
+    QCOMPARE(about.lbVerze->x(), about.lbNazev->x() + about.lbNazev->width() + 10);
+    QCOMPARE(about.lbDatum->text().right(5), QStringLiteral(": 2.1"));
+    QCOMPARE(about.size(), QSize(538, 317));
+}
+
+void TestMainMenu::aboutBoxWithoutVersionTable()
+{
+    TestDatabase database(TestDatabase::Fill::Nothing);
+    ScriptedDialogs dialogs;
+    item("mmOProgramu")->trigger();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
+    QVERIFY(dialogs.shown[0].text.contains("verinfo", Qt::CaseInsensitive));
+}
+
+void TestMainMenu::highDpiIcons()
+{
+    m_menu->ResizeImageListImagesforHighDPI(120, 1.0);
+    QCOMPARE(m_frame->widgets.tbNastroje->iconSize(), QSize(20, 20));
+    QImage picture = item("pmNovyZaznam")->icon().pixmap(QSize(20, 20), 1.0).toImage();
+    QCOMPARE(picture.size(), QSize(20, 20));
+    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);  // the 16-pixel picture is centred, not stretched
+
+    // A platform that scales by itself keeps the designed size.
+    m_menu->ResizeImageListImagesforHighDPI(192, 2.0);
+    QCOMPARE(IconTable::screenDpi(), 96);
+    QCOMPARE(m_frame->widgets.tbNastroje->iconSize(), QSize(16, 16));
+}
+
+QTEST_MAIN(TestMainMenu)
+#include "test_mainmenu.moc"
