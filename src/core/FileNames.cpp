@@ -9,9 +9,14 @@ QString SanitizeFileName(const QString& text, int maxLength)
         else
             out += c;
     }
+    // Blanks first, so " .profile" cannot keep its dot once the blank is gone.
+    out = out.trimmed();
     while (out.startsWith(QLatin1Char('.')))
-        out.remove(0, 1);
-    out = out.trimmed().left(maxLength);
+        out = out.mid(1).trimmed();
+    out = out.left(maxLength);
+    if (!out.isEmpty() && out.back().isHighSurrogate())
+        out.chop(1);  // never half a character
+    out = out.trimmed();
     return out.isEmpty() ? QStringLiteral("_") : out;
 }
 
