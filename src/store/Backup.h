@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFileInfoList>
+#include <QString>
+
+// Backup copies of the database: local copies in the backup folder, or the backup a Firebird
+// server writes next to its database.
+
+// [adresare] zalohy, default DataFolder + "backup/"; trailing "/".
+QString BackupFolder();
+
+// The description as it goes into a file name: no "/", "\\", "..", NUL or control characters.
+QString BackupDescriptionForFileName(const QString& description);
+
+// "Vozlog (dd-mm-yyyy hh-mm-ss) -<description>-.bkp" (automatic) or ".bak" (made by the user).
+QString LocalBackupFileName(const QDateTime& time, const QString& description, bool byUser);
+
+// A remote location split into the server ("host" or "host/port") and the database path on it:
+// "srv:/path", "srv:C:\path" or "\\srv\C:\path". False for a plain local path ("/path",
+// "C:\path") or anything without a server.
+struct ServerLocation {
+    QString server;
+    QString path;
+};
+bool SplitServerLocation(const QString& location, ServerLocation* result);
+
+// The database path without its extension + " (dd-mm-yyyy hh-mm-ss) -<description>-.fbk".
+QString ServerBackupFileName(const QString& databasePath, const QDateTime& time, const QString& description);
+
+// The copies in the backup folder: all ("*.b??") or only the automatic ones ("*.bkp"), newest
+// first (by modification time, then by name).
+QFileInfoList ListBackups(bool all);
+
+// Deletes the oldest automatic copies until at most `keep` are left; keep <= 0 keeps all. Copies
+// made by the user are never touched. Stops at the first file that cannot be deleted.
+void PruneAutomaticBackups(int keep);
+
+// The one backup entry point. Local database: copies the database file into the backup folder
+// (replacing a copy of the same name); an automatic copy then shows "DBBackupCreated" and prunes
+// to [obecne] PocetZaloh. Remote database: the server writes its backup next to the database;
+// waits for its outcome. On failure shows "CantBackupDBActionTerminate" and returns false (a
+// remote location without a server gives false without a message); the caller then stops
+// without a message of its own.
+bool CreateDatabaseBackup(const QString& description, bool byUser);
+
+// The automatic copy at start: a local ".bkp" copy described by "BackupDBAutomat", then the
+// pruning, without any message whether it succeeds or not.
+bool CreateStartupBackup();

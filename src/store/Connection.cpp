@@ -1,0 +1,229 @@
+#include "store/Connection.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QProcessEnvironment>
+#include <QWidget>
+
+#include "core/AppContext.h"
+#include "core/CryptAid.h"
+#include "core/Errors.h"
+#include "core/FileNames.h"
+#include "core/Ini.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/FirebirdService.h"
+#include "store/LocalDatabase.h"
+#include "store/RunAndWait.h"
+#include "store/SystemMessages.h"
+#include "store/VersionCheck.h"
+
+namespace
+{
+
+bool g_versionCheck = true;
+// The opening attempt of this run: 1 after every successful opening, raised by each conversion
+// of an old on-disk structure, so that at most one conversion runs before the database opens.
+int g_openingAttempt = 1;
+std::function<void()> g_endHandler;
+
+void defaultEndHandler()
+{
+    // Once the event loop runs: close the main window so that its shut-down saves as usual, then
+    // leave the loop. Before it runs, the start-up acts on the false result instead.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (MainWindowApi* window = mainWindow())
+                window->widget()->close();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+}
+
+void showConnectFailure(const VozlogError& error)
+{
+    ShowError(
+        Preloz("Dialogs", "CantConnectToDBW") +
+        DelphiFormat(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()}));
+}
+
+// Ends the program after a failure that has been reported; false for the caller to return.
+bool endProgram()
+{
+    EndProgramAfterFailure();
+    return false;
+}
+
+void notice(const QString& text)
+{
+    if (MainWindowApi* window = mainWindow())
+        window->ZobrazPanel(text);
+    QCoreApplication::processEvents();
+}
+
+void hideNotice()
+{
+    if (MainWindowApi* window = mainWindow())
+        window->SkryjPanel();
+}
+
+QString progressText(int step)
+{
+    return Preloz("Dialogs", "UpdateInProgressStandBy") + QStringLiteral("...%1/4").arg(step);
+}
+
+// Converts a local database file of an old on-disk structure: the old engine's backup tool
+// (a setting, not shipped) writes a portable backup, this engine restores it beside the file,
+// and only a complete restore replaces the file. Returns false when the program must end (and
+// has asked for its end).
+bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseError& cause)
+{
+    if (g_openingAttempt > 1) {
+        // The converted file still cannot be read: say so instead of going on without a database.
+        showConnectFailure(cause);
+        return endProgram();
+    }
+    ShowSystemInformation(Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"));
+    notice(progressText(1));
+    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer") + QStringLiteral("_v1"), false)) {
+        hideNotice();
+        return endProgram();
+    }
+
+    const QString oldTool = settings().ReadString(QStringLiteral("adresare"), QStringLiteral("StaryGbak"));
+    if (oldTool.isEmpty() || !QFileInfo(oldTool).isExecutable()) {
+        hideNotice();
+        ShowError(Preloz("Dialogs", "OldDBNeedsOldTool"));
+        return endProgram();
+    }
+
+    const QString portable = JoinPath(appContext().DataFolder, QStringLiteral("vl_v1.fbk"));
+    const QString restored = params.databaseName + QStringLiteral(".restoring");
+    QFile::remove(portable);
+    QFile::remove(restored);
+    try {
+        notice(progressText(2));
+        // The credentials go to the tool through its environment, never on its command line.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ISC_USER"), params.user);
+        environment.insert(QStringLiteral("ISC_PASSWORD"), params.password);
+        const int exitCode =
+            RunAndWait(oldTool, {QStringLiteral("-b"), QStringLiteral("-v"), params.databaseName, portable},
+                       environment);
+        if (exitCode != 0 || QFileInfo(portable).size() <= 0)
+            throw FileError(
+                QStringLiteral("%1 ended with exit code %2 and wrote no backup.").arg(oldTool).arg(exitCode));
+
+        notice(progressText(3));
+        RestoreDatabase(ServiceTarget{QString(), params.user, params.password}, portable, restored);
+        if (!QFile::remove(params.databaseName) && QFile::exists(params.databaseName))
+            throw FileError(QStringLiteral("%1 cannot be replaced.").arg(params.databaseName));
+        if (!QFile::rename(restored, params.databaseName))
+            throw FileError(QStringLiteral("%1 cannot be renamed to %2.").arg(restored, params.databaseName));
+    } catch (const VozlogError& e) {
+        QFile::remove(portable);
+        QFile::remove(restored);
+        hideNotice();
+        ShowError(StandardErrorText("CantConvertOldDB", e));
+        return endProgram();
+    }
+
+    notice(progressText(4));
+    ++g_openingAttempt;
+    QFile::remove(portable);
+    hideNotice();
+    return PripojDBExecute();
+}
+
+} // namespace
+
+bool HasNoDbCheckSwitch(const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+        if (argument.compare(QLatin1String("-nodbcheck"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void SetVersionCheckEnabled(bool enabled)
+{
+    g_versionCheck = enabled;
+}
+
+bool VersionCheckEnabled()
+{
+    return g_versionCheck;
+}
+
+ConnectionParams RemoteConnectionParams()
+{
+    const Ini& ini = settings();
+    ConnectionParams params;
+    params.databaseName = ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBLocation"));
+    params.user = ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBUser"));
+    // A value that cannot be deciphered gives no password; the server then refuses the login.
+    Decrypt(ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBPwd")), &params.password);
+    return params;
+}
+
+ConnectionParams CurrentConnectionParams()
+{
+    return appContext().RemoteDatabase ? RemoteConnectionParams() : LocalConnectionParams();
+}
+
+bool IsOldOnDiskStructureError(const QString& message)
+{
+    return message.toUpper().contains(QStringLiteral("UNSUPPORTED ON-DISK STRUCTURE"));
+}
+
+bool PripojDBExecute()
+{
+    Database& db = Database::main();
+    if (db.isOpen())
+        return true;
+    const ConnectionParams params = CurrentConnectionParams();
+    try {
+        db.open(params);
+    } catch (const DatabaseError& e) {
+        // A file of an older engine can be converted only where it lies: locally.
+        if (IsOldOnDiskStructureError(e.message()) && !appContext().RemoteDatabase)
+            return convertOldOnDiskStructure(params, e);
+        showConnectFailure(e);
+        return endProgram();
+    }
+    g_openingAttempt = 1;
+    if (g_versionCheck && OverVerziDBExecute() == VersionCheckOutcome::EndProgram)
+        return endProgram();
+    return true;
+}
+
+void OdpojDBExecute()
+{
+    Database& db = Database::main();
+    if (!db.isOpen())
+        return;
+    {
+        // A transaction left open would keep the attachment alive; no error is shown.
+        QSqlDatabase handle = db.handle();
+        handle.commit();
+    }
+    db.close();
+}
+
+void SetProgramEndHandler(std::function<void()> handler)
+{
+    g_endHandler = std::move(handler);
+}
+
+void EndProgramAfterFailure()
+{
+    if (g_endHandler)
+        g_endHandler();
+    else
+        defaultEndHandler();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+#include "store/Database.h"
+
+// The program's one connection (Database::main(), IBDatabase1): opening it with the version
+// check and upgrades, closing it.
+
+// "-nodbcheck" anywhere among the program's arguments (also as the only one).
+bool HasNoDbCheckSwitch(const QStringList& arguments);
+// Whether opening runs the version check; the start-up sets it from the arguments once.
+void SetVersionCheckEnabled(bool enabled);
+bool VersionCheckEnabled();
+
+// What the connection is opened with: the local file embedded, or with RemoteDatabase ("-net")
+// [pripojeni] RemDBLocation as RemDBUser with RemDBPwd deciphered.
+ConnectionParams CurrentConnectionParams();
+ConnectionParams RemoteConnectionParams();
+
+// Opens the connection when it is not open (does nothing when it is) and then, unless the
+// version check is off, checks and upgrades the schema. A database file in an old on-disk
+// structure is converted first when an old backup tool is configured ([adresare] StaryGbak).
+//
+// Returns true when the program can go on (the database may still be unchanged, for example
+// without a version table, or when the backup before an upgrade failed). Returns false when the
+// program must end: the reason has been shown, the connection may be closed, and the program end
+// handler has been called.
+bool PripojDBExecute();
+
+// Commits what is pending on the connection and closes it; swallows every error.
+void OdpojDBExecute();
+
+// Called when a connect call decides that the program must end. By default it closes the main
+// window (so its shut-down runs) once the event loop runs, or quits the application; the
+// start-up, which has no event loop yet, acts on PripojDBExecute's false result instead.
+void SetProgramEndHandler(std::function<void()> handler);
+void EndProgramAfterFailure();
+
+// The upper-cased engine message that tells that a file has an on-disk structure this engine
+// cannot read.
+bool IsOldOnDiskStructureError(const QString& message);

@@ -1,0 +1,143 @@
+#include "store/DatabaseFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "core/AppContext.h"
+#include "core/Errors.h"
+#include "core/MainWindowApi.h"
+#include "store/Connection.h"
+#include "store/Database.h"
+#include "store/LocalDatabase.h"
+
+namespace
+{
+
+// Copies `source` into a new temporary file in `folder`, synced to disk; returns its path.
+QString copyToTemporary(const QString& source, const QString& folder)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
+    QTemporaryFile out(folder + QStringLiteral("/.vozlog-copy-XXXXXX.tmp"));
+    out.setAutoRemove(false);
+    if (!out.open())
+        throw FileError(QStringLiteral("%1: %2").arg(folder, out.errorString()));
+    const QString path = out.fileName();
+    try {
+        QByteArray chunk;
+        while (!(chunk = in.read(1 << 20)).isEmpty()) {
+            if (out.write(chunk) != chunk.size())
+                throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
+        }
+        if (in.error() != QFile::NoError)
+            throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
+        if (!out.flush() || ::fsync(out.handle()) != 0)
+            throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
+        out.close();
+    } catch (...) {
+        out.close();
+        QFile::remove(path);
+        throw;
+    }
+    return path;
+}
+
+// Renames the finished copy over the target (one atomic step on the same file system).
+void renameOver(const QString& temporary, const QString& target)
+{
+    if (QFile::exists(target))
+        QFile::setPermissions(temporary, QFile::permissions(target));
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        throw FileError(QStringLiteral("%1: %2").arg(target, reason));
+    }
+}
+
+// Opens the file as a Firebird database and closes it again; an old on-disk structure counts as
+// a database (the connection converts it). Throws DatabaseError otherwise.
+void checkIsDatabase(const QString& path)
+{
+    Database probe(QStringLiteral("PutInPlaceCheck"));
+    ConnectionParams params = LocalConnectionParams();
+    params.databaseName = path;
+    try {
+        probe.open(params);
+    } catch (const DatabaseError& e) {
+        if (!IsOldOnDiskStructureError(e.message()))
+            throw;
+    }
+    probe.close();
+}
+
+// Sets DatabaseCopiedIn for the connect call that follows a copy.
+class CopiedInFlag
+{
+public:
+    CopiedInFlag() { appContext().DatabaseCopiedIn = true; }
+    ~CopiedInFlag() { appContext().DatabaseCopiedIn = false; }
+    CopiedInFlag(const CopiedInFlag&) = delete;
+    CopiedInFlag& operator=(const CopiedInFlag&) = delete;
+};
+
+} // namespace
+
+void CopyFileAtomically(const QString& source, const QString& target)
+{
+    renameOver(copyToTemporary(source, QFileInfo(target).absolutePath()), target);
+}
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    struct stat first {
+    };
+    struct stat second {
+    };
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool PutDatabaseInPlace(const QString& source)
+{
+    const QString target = LocalDatabasePath();
+    if (IsSameFile(source, target))
+        throw FileError(QStringLiteral("%1 is the current database itself.").arg(source));
+    if (!QFileInfo(source).isFile())
+        throw FileError(QStringLiteral("%1 does not exist.").arg(source));
+
+    OdpojDBExecute();
+    try {
+        const QString copy = copyToTemporary(source, QFileInfo(target).absolutePath());
+        try {
+            checkIsDatabase(copy);
+        } catch (...) {
+            QFile::remove(copy);
+            throw;
+        }
+        renameOver(copy, target);
+    } catch (const VozlogError&) {
+        PripojDBExecute(); // the unchanged database
+        throw;
+    }
+
+    bool goOn = false;
+    {
+        CopiedInFlag copiedIn;
+        goOn = PripojDBExecute();
+    }
+    if (goOn && mainWindow()) {
+        mainWindow()->NactiVozidlaExecute();
+        mainWindow()->AktualizujSeznamVST();
+    }
+    return goOn;
+}

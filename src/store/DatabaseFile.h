@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Replacing database files without ever losing the current one.
+
+// Copies `source` to `target` through a temporary file in target's folder, flushed to disk and
+// then renamed over target: afterwards target is either the complete copy or unchanged. Throws
+// FileError.
+void CopyFileAtomically(const QString& source, const QString& target);
+
+// Whether two paths name the same existing file (also through links).
+bool IsSameFile(const QString& a, const QString& b);
+
+// Puts the database file `source` (a restored backup, a database taken over from elsewhere) in
+// place of the current local database and connects to it, with DatabaseCopiedIn set so that an
+// upgrade makes no second backup; then reloads the main window's vehicles and list.
+// The current database is never deleted first: the source is copied beside it, checked to be a
+// Firebird database and renamed over it. When anything fails before that rename (the source is
+// the current database itself, cannot be read, is no database, the copy fails), the unchanged
+// database is connected again and FileError or DatabaseError is thrown.
+// Otherwise returns PripojDBExecute's result (false: the program must end, already reported).
+bool PutDatabaseInPlace(const QString& source);

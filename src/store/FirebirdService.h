@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Backups and restores through the Firebird services API, in this process: no external tool,
+// no password on a command line, and the real outcome of the service.
+
+// Where the service runs and as whom. An empty server is the embedded engine of this process
+// (local files); otherwise "host" or "host/port" of a Firebird server.
+struct ServiceTarget {
+    QString server;
+    QString user;
+    QString password;
+};
+
+// Writes a backup (.fbk) of `database` to `backupFile`; both paths are as the service's side
+// sees them. Waits for the end, letting the user interface repaint meanwhile. Throws
+// DatabaseError with the service's message when the service cannot start or fails. Returns the
+// service's output lines.
+QStringList BackupDatabase(const ServiceTarget& target, const QString& database, const QString& backupFile);
+
+// Restores `backupFile` into a new database file `database` (which must not exist yet).
+// Throws DatabaseError like BackupDatabase; a failed restore may leave a partial file behind,
+// which the caller removes.
+QStringList RestoreDatabase(const ServiceTarget& target, const QString& backupFile, const QString& database);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// The schema version check run after each opening of the connection, with the fixes of
+// version 2 and the step-by-step upgrade of version 1 (1.0 … 1.9 → 2.0; 2.x → 2.1 at the next
+// opening). Every step checks the catalogue before it creates or adds anything, so a step that
+// failed half-way is finished by the next opening.
+
+enum class VersionCheckOutcome {
+    Continue,   // go on (also with an unchanged database: no version table, failed backup, major 3 …)
+    EndProgram, // the reason has been shown; the program must end
+};
+
+// Works on Database::main(); reads the language file's [Translation] cs first.
+VersionCheckOutcome OverVerziDBExecute();
+
+// The fixed bilingual text shown for a database without a version table.
+QString TooOldDatabaseText();

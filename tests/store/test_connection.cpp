@@ -1,0 +1,372 @@
+// Opening and closing the program's connection, the files it cannot open, the conversion of an
+// old on-disk structure, running a program and putting a database file in place.
+
+#include <memory>
+
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "StoreFixtures.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/Ini.h"
+#include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/Connection.h"
+#include "store/DatabaseCreation.h"
+#include "store/DatabaseFile.h"
+#include "store/FirebirdService.h"
+#include "store/RunAndWait.h"
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnceAndClosesWithPendingWork();
+    void cannotConnect_data();
+    void cannotConnect();
+    void oldOnDiskStructure_data();
+    void oldOnDiskStructure();
+    void runAndWait_data();
+    void runAndWait();
+    void runAndWaitKeepsEventsFlowing();
+    void putInPlace();
+    void putInPlaceUpgradesWithoutBackup();
+    void putInPlaceFailureKeepsCurrentDatabase_data();
+    void putInPlaceFailureKeepsCurrentDatabase();
+
+private:
+    QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
+    // A new database with one vehicle of that name, left closed.
+    void buildWithVehicle(const QString& path, const QString& vehicle);
+    QStringList vehicles();
+    QStringList strayFiles() const;
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    int m_ends = 0;
+};
+
+void TestConnection::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_ends = 0;
+    SetProgramEndHandler([this] { ++m_ends; });
+}
+
+void TestConnection::cleanup()
+{
+    OdpojDBExecute();
+    SetProgramEndHandler(nullptr);
+    m_dialogs.reset();
+    m_env.reset();
+}
+
+void TestConnection::buildWithVehicle(const QString& path, const QString& vehicle)
+{
+    Database db(QStringLiteral("fixture"));
+    CreateDatabase(db, ParamsFor(path), QStringLiteral("UTF8"));
+    {
+        Transaction tx(db);
+        Exec(db.handle(), QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), ?)"),
+             {vehicle});
+        tx.commit();
+    }
+    db.close();
+}
+
+QStringList TestConnection::vehicles()
+{
+    QStringList names;
+    QSqlQuery query = Exec(Database::main().handle(), QStringLiteral("SELECT nazev FROM auta ORDER BY id"));
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+// Files in the data folder besides the database, the settings and the private folders.
+QStringList TestConnection::strayFiles() const
+{
+    QStringList files = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(QStringLiteral("vozlog.fdb"));
+    files.removeAll(QStringLiteral("vozlog.ini"));
+    return files;
+}
+
+void TestConnection::opensOnceAndClosesWithPendingWork()
+{
+    buildWithVehicle(dbPath(), QStringLiteral("A-car"));
+    QVERIFY(PripojDBExecute());
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(Database::main().params().databaseName, dbPath());
+
+    // Open already: nothing is opened or checked again.
+    Exec(Database::main().handle(), QStringLiteral("UPDATE verinfo SET verze_db_2 = 7"));
+    QVERIFY(PripojDBExecute());
+    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 7);
+
+    // Work of a transaction still open is committed by the close, not lost.
+    Database::main().handle().transaction();
+    Exec(Database::main().handle(),
+         QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
+    OdpojDBExecute();
+    QVERIFY(!Database::main().isOpen());
+    OdpojDBExecute(); // closing a closed connection is harmless
+
+    Peek peek(dbPath());
+    QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta ORDER BY id")),
+             QStringList({"A-car", "B-car"}));
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestConnection::cannotConnect_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "" = no file at all
+
+    QTest::newRow("missing file") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("This is a text file, not a database.\n").repeated(400);
+}
+
+void TestConnection::cannotConnect()
+{
+    QFETCH(QByteArray, content);
+    if (!content.isEmpty()) {
+        QFile file(dbPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QVERIFY(!PripojDBExecute());
+    QCOMPARE(m_ends, 1);
+    QVERIFY(!Database::main().isOpen());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
+    const QString text = m_dialogs->shown[0].text;
+    QVERIFY2(text.startsWith(Preloz("Dialogs", "CantConnectToDBW") + "\n\n"), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("EIBInterBaseError")), qPrintable(text));
+    // Nothing was made of the file or in its place.
+    if (content.isEmpty()) {
+        QVERIFY(!QFile::exists(dbPath()));
+    } else {
+        QFile file(dbPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+    QVERIFY(!QDir(BackupFolder()).exists());
+}
+
+void TestConnection::oldOnDiskStructure_data()
+{
+    QTest::addColumn<QString>("tool"); // what the configured old backup tool does
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<QString>("messageKey");
+
+    QTest::newRow("no tool configured") << "" << false << "OldDBNeedsOldTool";
+    QTest::newRow("tool fails") << "exit 1" << false << "CantConvertOldDB";
+    QTest::newRow("tool writes a truncated backup")
+        << "head -c 3000 \"$FBK\" > \"$4\"" << false << "CantConvertOldDB";
+    QTest::newRow("tool works") << "cp \"$FBK\" \"$4\"" << true << "";
+}
+
+void TestConnection::oldOnDiskStructure()
+{
+    QFETCH(QString, tool);
+    QFETCH(bool, converted);
+    QFETCH(QString, messageKey);
+    setNow(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+
+    // A database of this engine, its portable backup (what the old tool would write), and the
+    // file marked as written by an older on-disk structure (11 instead of 12).
+    buildWithVehicle(dbPath(), QStringLiteral("Old car"));
+    const QString portable = m_env->dataFolder() + QStringLiteral("prepared/old.fbk");
+    QDir().mkpath(QFileInfo(portable).path());
+    BackupDatabase(ServiceTarget{QString(), ParamsFor(dbPath()).user, QString()}, dbPath(), portable);
+    {
+        QFile file(dbPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(18));
+        QVERIFY(file.putChar(char(11)));
+    }
+    QFile original(dbPath());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    const QString log = m_env->dataFolder() + QStringLiteral("prepared/tool.log");
+    if (!tool.isEmpty()) {
+        // The old tool: records its arguments and user, then does what the row says.
+        const QString script = m_env->dataFolder() + QStringLiteral("prepared/gbak21");
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nFBK='%1'\necho \"$ISC_USER $*\" > '%2'\n%3\n")
+                       .arg(portable, log, tool)
+                       .toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env->settings().WriteString("adresare", "StaryGbak", script);
+    }
+
+    const bool goesOn = PripojDBExecute();
+
+    QCOMPARE(goesOn, converted);
+    QCOMPARE(m_ends, converted ? 0 : 1);
+    QCOMPARE(Database::main().isOpen(), converted);
+    const QStringList texts = m_dialogs->texts();
+    QVERIFY(texts.size() >= 2);
+    QCOMPARE(texts[0], Preloz("Dialogs", "OldDBFoundMustUpdate"));
+    QCOMPARE(texts[1], Preloz("Dialogs", "DBBackupCreated"));
+    const QString backup =
+        LocalBackupFileName(Now(), Preloz("Other", "BeforeDBTransfer") + QStringLiteral("_v1"), false);
+    QCOMPARE(QDir(BackupFolder()).entryList(QDir::Files), QStringList{backup});
+    QCOMPARE(strayFiles(), QStringList()); // neither vl_v1.fbk nor a half restore is left
+    if (!tool.isEmpty()) {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString call = QString::fromUtf8(file.readAll()).trimmed();
+        QCOMPARE(call, ParamsFor(dbPath()).user + QStringLiteral(" -b -v ") + dbPath() + ' ' +
+                           m_env->dataFolder() + QStringLiteral("vl_v1.fbk"));
+        QVERIFY(!call.contains(ParamsFor(dbPath()).password));
+    }
+
+    if (converted) {
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(vehicles(), QStringList{"Old car"});
+        QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(),
+                 1);
+    } else {
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts[2].startsWith(Preloz("Dialogs", messageKey)), qPrintable(texts[2]));
+        QFile file(dbPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+        // The backup is a copy of the file as it was.
+        QFile copy(BackupFolder() + backup);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QVERIFY(copy.readAll() == before);
+    }
+}
+
+void TestConnection::runAndWait_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("exit code") << "sh" << QStringList{"-c", "exit 3"} << 3;
+    QTest::newRow("success") << "true" << QStringList{} << 0;
+    QTest::newRow("missing program") << "/nonexistent/program" << QStringList{} << -1;
+    QTest::newRow("killed") << "sh" << QStringList{"-c", "kill -9 $$"} << -1;
+    // An argument is one argument, whatever it holds: no shell reads it.
+    QTest::newRow("argument not split")
+        << "sh" << QStringList{"-c", "test \"$0\" = 'a b; exit 5'", "a b; exit 5"} << 0;
+    QTest::newRow("environment") << "sh" << QStringList{"-c", "test \"$VOZLOG_RUN_TEST\" = 42"} << 0;
+}
+
+void TestConnection::runAndWait()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VOZLOG_RUN_TEST"), QStringLiteral("42"));
+    QCOMPARE(RunAndWait(program, arguments, environment), exitCode);
+}
+
+void TestConnection::runAndWaitKeepsEventsFlowing()
+{
+    bool handled = false;
+    QTimer::singleShot(0, this, [&handled] { handled = true; });
+    QCOMPARE(RunAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}), 0);
+    QVERIFY(handled); // handled while waiting, before RunAndWait returned
+}
+
+void TestConnection::putInPlace()
+{
+    buildWithVehicle(dbPath(), QStringLiteral("A-car"));
+    const QString source = m_env->dataFolder() + QStringLiteral("other/vozlog.fdb");
+    QDir().mkpath(QFileInfo(source).path());
+    buildWithVehicle(source, QStringLiteral("B-car"));
+    QVERIFY(PripojDBExecute());
+
+    QVERIFY(PutDatabaseInPlace(source));
+
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(Database::main().params().databaseName, dbPath());
+    QCOMPARE(vehicles(), QStringList{"B-car"});
+    QVERIFY(!appContext().DatabaseCopiedIn);
+    QVERIFY(QFile::exists(source));
+    QCOMPARE(strayFiles(), QStringList());
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestConnection::putInPlaceUpgradesWithoutBackup()
+{
+    buildWithVehicle(dbPath(), QStringLiteral("A-car"));
+    const QString source = m_env->dataFolder() + QStringLiteral("other/vozlog.fdb");
+    QDir().mkpath(QFileInfo(source).path());
+    BuildDatabase(source, {QStringLiteral("version1-0.sql")});
+    QVERIFY(PripojDBExecute());
+
+    QVERIFY(PutDatabaseInPlace(source));
+
+    QCOMPARE(vehicles(), QStringList({"Felicie", "Octavia"}));
+    QCOMPARE(Scalar(Database::main().handle(),
+                    QStringLiteral("SELECT verze_db_1 || '.' || verze_db_2 FROM verinfo"))
+                 .toString(),
+             QStringLiteral("2.0"));
+    QVERIFY(!QDir(BackupFolder()).exists());
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestConnection::putInPlaceFailureKeepsCurrentDatabase_data()
+{
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("the current database itself") << "current";
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("not a database") << "text";
+    QTest::newRow("reading fails half-way") << "/proc/self/mem";
+}
+
+void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
+{
+    QFETCH(QString, source);
+    buildWithVehicle(dbPath(), QStringLiteral("A-car"));
+    if (source == QLatin1String("current")) {
+        source = dbPath();
+    } else if (source == QLatin1String("missing")) {
+        source = m_env->dataFolder() + QStringLiteral("other/vozlog.fdb");
+    } else if (source == QLatin1String("text")) {
+        source = m_env->dataFolder() + QStringLiteral("notes.txt");
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("no database here\n").repeated(1000));
+    }
+    QVERIFY(PripojDBExecute());
+    const QStringList before = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
+
+    bool thrown = false;
+    try {
+        PutDatabaseInPlace(source);
+    } catch (const VozlogError& e) {
+        thrown = true;
+        QVERIFY(!e.message().isEmpty());
+    }
+
+    QVERIFY(thrown);
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(vehicles(), QStringList{"A-car"});
+    QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden), before);
+    QVERIFY(!appContext().DatabaseCopiedIn);
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_ends, 0);
+}
+
+QTEST_MAIN(TestConnection)
+#include "test_connection.moc"
