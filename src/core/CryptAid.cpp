@@ -10,7 +10,8 @@
 #include "core/AppContext.h"
 #include "core/Ini.h"
 
-namespace {
+namespace
+{
 
 // Layout of the decoded value: version, salt, IV, cipher text, tag.
 constexpr char kVersion = 1;
@@ -46,10 +47,10 @@ bool gcm(bool encrypt, const unsigned char* key, const QByteArray& iv, const QBy
     const int mode = encrypt ? 1 : 0;
     int length = 0;
     int total = 0;
-    bool ok = ctx && EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, mode) == 1
-              && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kIvSize, nullptr) == 1
-              && EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key, bytes(iv), mode) == 1
-              && EVP_CipherUpdate(ctx.get(), target, &length, bytes(in), int(in.size())) == 1;
+    bool ok = ctx && EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, mode) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kIvSize, nullptr) == 1 &&
+              EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key, bytes(iv), mode) == 1 &&
+              EVP_CipherUpdate(ctx.get(), target, &length, bytes(in), int(in.size())) == 1;
     total = length;
     if (ok && !encrypt)
         ok = EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag->data()) == 1;
@@ -84,8 +85,8 @@ QString Encrypt(const QString& plain, const QString& passPhrase)
 {
     QByteArray salt(kSaltSize, Qt::Uninitialized);
     QByteArray iv(kIvSize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltSize) != 1
-        || RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), kIvSize) != 1)
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltSize) != 1 ||
+        RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), kIvSize) != 1)
         return QString();
     unsigned char key[kKeySize];
     if (!deriveKey(passPhrase, salt, key))
@@ -111,13 +112,15 @@ bool Decrypt(const QString& cipherText, const QString& passPhrase, QString* plai
     const QString trimmed = cipherText.trimmed();
     if (trimmed.isEmpty())
         return true;
-    const auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray& data = *decoded;
     if (!decoded || data.size() < 1 + kSaltSize + kIvSize + kTagSize || data.at(0) != kVersion)
         return false;
     const QByteArray salt = data.mid(1, kSaltSize);
     const QByteArray iv = data.mid(1 + kSaltSize, kIvSize);
-    const QByteArray cipher = data.mid(1 + kSaltSize + kIvSize, data.size() - 1 - kSaltSize - kIvSize - kTagSize);
+    const QByteArray cipher =
+        data.mid(1 + kSaltSize + kIvSize, data.size() - 1 - kSaltSize - kIvSize - kTagSize);
     QByteArray tag = data.right(kTagSize);
 
     unsigned char key[kKeySize];

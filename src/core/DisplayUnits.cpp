@@ -6,7 +6,8 @@
 
 #include "core/AppContext.h"
 
-namespace {
+namespace
+{
 
 struct Unit {
     double consumptionConstant;

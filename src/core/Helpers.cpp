@@ -34,7 +34,8 @@ bool IsCtrlDown()
     return platform().keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-namespace {
+namespace
+{
 
 // Asks the desktop which program opens a MIME type; empty when none or when it cannot be asked.
 QString defaultApplication(const QString& mimeType)
@@ -92,8 +93,9 @@ double TruncateToDecimals(double value, int digits)
     // The value's decimal digits (15 significant, so binary noise such as 0.28999999999999998 for
     // 0.29 or 2.0999999999999996 for 0.7 * 3 is gone); then the digits are cut, not the double.
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string text(buffer, written.ptr);  // "[-]d.dddddddddddddde[+-]x"
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string text(buffer, written.ptr); // "[-]d.dddddddddddddde[+-]x"
     const bool negative = text.front() == '-';
     const std::size_t start = negative ? 1 : 0;
     const std::size_t e = text.find('e');
@@ -106,7 +108,8 @@ double TruncateToDecimals(double value, int digits)
     if (keep >= int(mantissa.size()))
         return value;
     mantissa.resize(std::size_t(keep));
-    const std::string cut = std::string(negative ? "-" : "") + "0." + mantissa + "e" + std::to_string(exponent + 1);
+    const std::string cut =
+        std::string(negative ? "-" : "") + "0." + mantissa + "e" + std::to_string(exponent + 1);
     double result = 0;
     std::from_chars(cut.data(), cut.data() + cut.size(), result);
     return result == 0 ? 0.0 : result;
@@ -190,7 +193,8 @@ QSize GetAverageCharSize(const QFont& font)
     return QSize(metrics.horizontalAdvance(letters) / 52, metrics.height());
 }
 
-namespace {
+namespace
+{
 
 // Rounded multiply-divide, as dialog units are converted to pixels.
 int mulDiv(int number, int numerator, int denominator)
@@ -231,7 +235,7 @@ bool InputQueryTranslated(const QString& caption, const QString& prompt, QString
     auto* cancel = new QPushButton(Preloz("Buttons", "Cancel"), &dialog);
     cancel->setObjectName(QStringLiteral("btCancel"));
     cancel->setGeometry(hu(92), buttonTop, hu(50), vu(14));
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);  // Esc rejects as well
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject); // Esc rejects as well
 
     dialog.setFixedSize(hu(180), cancel->geometry().bottom() + 1 + 13);
     CenterOnScreen(&dialog);

@@ -15,7 +15,8 @@
 #include "core/Platform.h"
 #include "core/TextAid.h"
 
-namespace {
+namespace
+{
 
 constexpr int kLabelWidth = 255;
 constexpr int kLabelMinHeight = 90;
@@ -23,8 +24,8 @@ constexpr int kLabelLeft = 60;
 constexpr int kLabelTop = 8;
 constexpr int kPictureMargin = 12;
 constexpr int kPictureSize = 32;
-constexpr int kPanelBottomGap = 50;  // the panel is anchored: it keeps this distance to the bottom
-constexpr int kButtonGap = 15;       // button row below the panel
+constexpr int kPanelBottomGap = 50; // the panel is anchored: it keeps this distance to the bottom
+constexpr int kButtonGap = 15;      // button row below the panel
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonSpacing = 8;
@@ -64,8 +65,8 @@ MessageBoxBase::MessageBoxBase(const QString& objectName, const QString& caption
     Panel1->setGeometry(0, 0, designedSize.width(), designedSize.height() - kPanelBottomGap);
 }
 
-QLabel* MessageBoxBase::addPictureAndLabel(const QString& pictureName, const QString& labelName, int standardIcon,
-                                           QLabel** picture)
+QLabel* MessageBoxBase::addPictureAndLabel(const QString& pictureName, const QString& labelName,
+                                           int standardIcon, QLabel** picture)
 {
     *picture = new QLabel(Panel1);
     (*picture)->setObjectName(pictureName);
@@ -106,7 +107,8 @@ void MessageBoxBase::showEvent(QShowEvent* event)
 
     const QList<QPushButton*> buttons = buttonRow();
     const int top = Panel1->geometry().bottom() + 1 + kButtonGap;
-    int left = width() - kPictureMargin - int(buttons.size()) * (kButtonWidth + kButtonSpacing) + kButtonSpacing;
+    int left =
+        width() - kPictureMargin - int(buttons.size()) * (kButtonWidth + kButtonSpacing) + kButtonSpacing;
     for (QPushButton* button : buttons) {
         button->move(left, top);
         left += kButtonWidth + kButtonSpacing;
@@ -118,8 +120,8 @@ void MessageBoxBase::showEvent(QShowEvent* event)
 TfmAnoNe::TfmAnoNe(QWidget* parent)
     : MessageBoxBase(QStringLiteral("TfmAnoNe"), QStringLiteral("Vozlog - question"), QSize(360, 125), parent)
 {
-    lblDotaz = addPictureAndLabel(QStringLiteral("Ikona"), QStringLiteral("lblDotaz"), QStyle::SP_MessageBoxQuestion,
-                                  &Ikona);
+    lblDotaz = addPictureAndLabel(QStringLiteral("Ikona"), QStringLiteral("lblDotaz"),
+                                  QStyle::SP_MessageBoxQuestion, &Ikona);
     btAno = addButton(QStringLiteral("btAno"), Preloz("Buttons", "Yes"), ResultYes);
     btNe = addButton(QStringLiteral("btNe"), Preloz("Buttons", "No"), ResultNo);
 }
@@ -134,11 +136,12 @@ QList<QPushButton*> TfmAnoNe::buttonRow() const
     return {btAno, btNe};
 }
 
-MessageOkBox::MessageOkBox(const QString& objectName, const QString& caption, QSize designedSize, int standardIcon,
-                           QWidget* parent)
+MessageOkBox::MessageOkBox(const QString& objectName, const QString& caption, QSize designedSize,
+                           int standardIcon, QWidget* parent)
     : MessageBoxBase(objectName, caption, designedSize, parent)
 {
-    lblZprava = addPictureAndLabel(QStringLiteral("Image1"), QStringLiteral("lblZprava"), standardIcon, &Image1);
+    lblZprava =
+        addPictureAndLabel(QStringLiteral("Image1"), QStringLiteral("lblZprava"), standardIcon, &Image1);
     btOk = addButton(QStringLiteral("btOk"), Preloz("Buttons", "OK"), ResultOk);
 }
 
@@ -170,10 +173,10 @@ TfmError::TfmError(QWidget* parent)
 {
 }
 
-namespace {
+namespace
+{
 
-template <typename Box>
-int showBox(const QString& text)
+template <typename Box> int showBox(const QString& text)
 {
     Box box(DialogOwner());
     box.lblZprava->setText(text);

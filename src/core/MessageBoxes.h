@@ -98,7 +98,7 @@ public:
 };
 
 // One-line use of the boxes, owned by DialogOwner().
-int ShowQuestion(const QString& text);  // ResultYes or ResultNo
+int ShowQuestion(const QString& text); // ResultYes or ResultNo
 void ShowWarning(const QString& text);
 void ShowInfo(const QString& text);
 void ShowError(const QString& text);

@@ -12,13 +12,15 @@
 #include "core/TextAid.h"
 #include "ui_TfmNevybranoVozidlo.h"
 
-namespace {
+namespace
+{
 constexpr int kWidth = 376;
 constexpr int kMinHeight = 158;
 } // namespace
 
 TfmNevybranoVozidlo::TfmNevybranoVozidlo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_ui(std::make_unique<Ui::TfmNevybranoVozidlo>())
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_ui(std::make_unique<Ui::TfmNevybranoVozidlo>())
 {
     m_ui->setupUi(this);
     QPalette palette = m_ui->Panel1->palette();
@@ -66,8 +68,8 @@ void TfmNevybranoVozidlo::showEvent(QShowEvent* event)
 
 bool TfmNevybranoVozidlo::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->Label4 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_ui->Label4->isEnabled()) {
+    if (watched == m_ui->Label4 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_ui->Label4->isEnabled()) {
         Label4Click();
         return true;
     }
