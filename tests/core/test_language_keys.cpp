@@ -154,7 +154,7 @@ KeySet keysOf(const Ini& ini)
 QStringList placeholders(const QString& text)
 {
     static const QRegularExpression spec(
-        QStringLiteral("%(?:(\\d+):)?-?\\d*(?:\\.\\d+)?([sdufgexnmSDUFGEXNM%])re"));
+        QStringLiteral("%(?:(\\d+):)?-?\\d*(?:\\.\\d+)?([sdufgexnmSDUFGEXNM%])"));
     QStringList out;
     int next = 0;
     auto it = spec.globalMatch(text);
@@ -214,6 +214,23 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // The reading of placeholders that the translation check compares.
+    void placeholderReading_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two texts") << "\\n\\nReason: %s: %s" << QStringList{"0:s", "1:s"};
+        QTest::newRow("number with decimals") << "%d km, %.2f l" << QStringList{"0:d", "1:f"};
+        QTest::newRow("indexed in another order") << "%1:s a %0:d" << QStringList{"0:d", "1:s"};
+        QTest::newRow("percent sign is none") << "100%% hotovo" << QStringList{};
+        QTest::newRow("none") << "Hotovo." << QStringList{};
+    }
+    void placeholderReading()
+    {
+        QFETCH(QString, text);
+        QTEST(placeholders(text), "expected");
+    }
+
     void scannerReportsLines()
     {
         const auto refs = scan(QStringLiteral("a\n/* x\n y */\nPreloz(\"S\", \"K\");"), QStringLiteral("f.cpp"));
@@ -236,7 +253,7 @@ private slots:
                 const QString name = QStringLiteral("[%1] %2").arg(r.section, r.key);
                 if (!reported.contains(name.toLower())) {
                     reported.insert(name.toLower());
-                    missing << QStringLiteral("%1.lng lacks %2 (used in %3)re").arg(language, name, r.where);
+                    missing << QStringLiteral("%1.lng lacks %2 (used in %3)").arg(language, name, r.where);
                 }
             }
         }
