@@ -8,7 +8,8 @@
 #include "core/TextAid.h"
 #include "store/DefaultRows.h"
 
-namespace {
+namespace
+{
 
 // The message of a failed Firebird client call, one line per status entry.
 QString statusText(const ISC_STATUS* status)
@@ -26,15 +27,7 @@ bool failed(const ISC_STATUS* status)
     return status[0] == 1 && status[1] != 0;
 }
 
-// An SQL string literal: the text between apostrophes, an apostrophe inside doubled.
-QByteArray literal(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    bytes.replace('\'', "''");
-    return '\'' + bytes + '\'';
-}
-
-// The character set goes into the statement as an identifier: only a plain name is accepted.
+// A character set is a plain name (UTF8, WIN1250, ISO8859_2 …).
 bool isCharsetName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
@@ -49,10 +42,34 @@ void appendDpbText(QByteArray& dpb, char item, const QString& text)
     dpb.append(bytes);
 }
 
+void appendDpbNumber(QByteArray& dpb, char item, quint32 value)
+{
+    dpb.append(item);
+    dpb.append(static_cast<char>(4));
+    for (int i = 0; i < 4; ++i)
+        dpb.append(static_cast<char>((value >> (8 * i)) & 0xFF)); // little-endian, as the engine reads it
+}
+
+constexpr quint32 kPageSize = 8192;
+
 bool isLocalFile(const QString& databaseName)
 {
     // "host:/path" and "host/port:/path" name a server; a local name is a plain path.
     return databaseName.startsWith(QLatin1Char('/'));
+}
+
+// User and password; for a local file also the engine to use, so that a file the embedded
+// engine cannot reach is never handed on to a server that happens to listen on this machine.
+QByteArray localParameterBlock(const ConnectionParams& params)
+{
+    QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
+    appendDpbText(dpb, isc_dpb_user_name, params.user);
+    appendDpbText(dpb, isc_dpb_password, params.password);
+    if (isLocalFile(params.databaseName))
+        appendDpbText(dpb, isc_dpb_config, QStringLiteral("Providers=Engine12"));
+    dpb.append(static_cast<char>(isc_dpb_utf8_filename));
+    dpb.append(static_cast<char>(0));
+    return dpb;
 }
 
 } // namespace
@@ -72,16 +89,22 @@ QStringList DatabaseCreationError::messages() const
 
 void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QString& charset)
 {
+    // An empty name would silently give a database without a character set.
     if (!isCharsetName(charset))
         throw DatabaseError(DelphiFormat(Preloz("Dialogs", "InvalidDatabaseCharset"), {charset}));
 
-    const QByteArray sql = "CREATE DATABASE " + literal(params.databaseName) + " USER " + literal(params.user)
-                           + " PASSWORD " + literal(params.password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET "
-                           + charset.toLatin1();
+    // Everything goes in the parameter block, so no name, user or password is spliced into a
+    // statement; the embedded engine alone creates the file.
+    QByteArray dpb = localParameterBlock(params);
+    appendDpbNumber(dpb, isc_dpb_page_size, kPageSize);
+    appendDpbNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+    appendDpbText(dpb, isc_dpb_set_db_charset, charset);
+
+    const QByteArray name = params.databaseName.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
-    isc_tr_handle transaction = 0;
-    isc_dsql_execute_immediate(status, &handle, &transaction, 0, sql.constData(), SQL_DIALECT_V6, nullptr);
+    isc_create_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                        static_cast<short>(dpb.size()), dpb.constData(), 0);
     if (failed(status))
         throw DatabaseError(statusText(status));
     isc_detach_database(status, &handle);
@@ -100,9 +123,7 @@ void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QStr
 
 void DropDatabase(const ConnectionParams& params)
 {
-    QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
-    appendDpbText(dpb, isc_dpb_user_name, params.user);
-    appendDpbText(dpb, isc_dpb_password, params.password);
+    const QByteArray dpb = localParameterBlock(params);
 
     const QByteArray name = params.databaseName.toUtf8();
     ISC_STATUS_ARRAY status{};

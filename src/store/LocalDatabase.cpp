@@ -1,10 +1,12 @@
 #include "store/LocalDatabase.h"
 
 #include "core/AppContext.h"
+#include "core/CryptAid.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
 
-namespace {
+namespace
+{
 
 const QString kDefaultUser = QStringLiteral("vozlog");
 const QString kDefaultPassword = QStringLiteral("Hb5mWr2N");
@@ -33,6 +35,13 @@ LocalCredentials LocalDatabaseCredentials()
         const QString user = settings().ReadString(QStringLiteral("pripojeni"), QStringLiteral("LokDBUser"));
         if (!user.trimmed().isEmpty())
             credentials.user = user.trimmed();
+        // A stored password that cannot be deciphered (another key) leaves the built-in one,
+        // which the embedded engine accepts as well as any.
+        QString password;
+        if (Decrypt(settings().ReadString(QStringLiteral("pripojeni"), QStringLiteral("LokDBPwd")),
+                    &password) &&
+            !password.isEmpty())
+            credentials.password = password;
     }
     return credentials;
 }

@@ -1,8 +1,10 @@
 #include "store/Schema.h"
 
-namespace Schema {
+namespace Schema
+{
 
-namespace {
+namespace
+{
 
 // Short builders so the table list below reads like the data model it is.
 Column col(const QString& name, Type type, int length = 0, int scale = 0)
@@ -105,13 +107,13 @@ QList<Table> buildTables()
     t << table("typy_vozidel", {key(), varchar("typ_vozidla", 50)}, "typy vozidel");
     t << table("majitele", {key(), varchar("majitel", 20)});
     t << table("paliva", {key(), varchar("palivo", 50)});
-    t << table("auta", QList<Column>{key(), notNull(varchar("nazev", 50)), varchar("spz", 10), smallint("vyrobeno"),
-                                     date("koupeno"), integer("cena"), smallint("nadrz"), decimal("rezerva", 4, 2),
-                                     integer("tachometr"), ref("typ_vozidla", "typy_vozidel", SetNull),
-                                     integer("motorizace"), ref("palivo", "paliva", SetNull),
-                                     ref("majitel", "majitele", SetNull), varchar("spotreba", 20),
-                                     col("vin", Type::Char, 17)}
-                           + documentSlot(1) + documentSlot(2) + documentSlot(3));
+    t << table("auta", QList<Column>{key(), notNull(varchar("nazev", 50)), varchar("spz", 10),
+                                     smallint("vyrobeno"), date("koupeno"), integer("cena"),
+                                     smallint("nadrz"), decimal("rezerva", 4, 2), integer("tachometr"),
+                                     ref("typ_vozidla", "typy_vozidel", SetNull), integer("motorizace"),
+                                     ref("palivo", "paliva", SetNull), ref("majitel", "majitele", SetNull),
+                                     varchar("spotreba", 20), col("vin", Type::Char, 17)} +
+                           documentSlot(1) + documentSlot(2) + documentSlot(3));
     t << table("pozice", {key(), notNull(varchar("nazev", 50)), varchar("poznamka", 50)});
     t << table("kategorie_firem", {key(), notNull(varchar("nazev", 50)), varchar("poznamka", 50)});
     t << table("firmy", {key(), notNull(varchar("nazev", 50)), ref("ktgid", "kategorie_firem", SetNull),
@@ -123,31 +125,32 @@ QList<Table> buildTables()
     t << table("typy_plateb", {key(), varchar("typ_platby", 20)}, "typy plateb");
     t << table("nazvy_paliv", {key(), varchar("nazev", 50)}, "nazvy paliv");
     t << table("pumpy", {key(), varchar("nazev", 50), varchar("poznamky", 100)});
-    t << table("tankovani", QList<Column>{key(), vehicle(), ref("rid", "ridici", NoRule), notNull(date("datum")),
-                                          notNull(integer("tachometr")), notNull(decimal("celkova_cena", 7, 2)),
-                                          notNull(decimal("litru", 5, 2)), notNull(decimal("cena_za_l", 5, 3)),
-                                          col("plna", Type::Char), ref("zpusob_platby", "typy_plateb", NoRule),
-                                          ref("phm", "nazvy_paliv", NoRule), ref("pumpa", "pumpy", NoRule),
-                                          smallint("misto_jizdy")}
-                                + documentSlot(1) + documentSlot(2) + documentSlot(3)
-                                + QList<Column>{varchar("poznamky", 100)});
-    t << table("kontakty", {key(), notNull(varchar("jmeno", 50)), notNull(varchar("prijmeni", 50)),
-                            ref("firma", "firmy", SetNull), varchar("titul", 5), ref("pozice", "pozice", SetNull),
-                            varchar("telefon_mobilni", 20), varchar("telefon_domu", 20), varchar("telefon_prace", 20),
-                            varchar("fax", 20), varchar("email_domu", 50), varchar("email_prace", 50),
-                            varchar("web", 50), varchar("adresa_ulice", 30), varchar("adresa_mesto", 30),
-                            varchar("adresa_psc", 10), varchar("adresa_stat", 30), varchar("poznamka", 100),
-                            timestamp("pridan_dne")});
+    t << table("tankovani",
+               QList<Column>{key(), vehicle(), ref("rid", "ridici", NoRule), notNull(date("datum")),
+                             notNull(integer("tachometr")), notNull(decimal("celkova_cena", 7, 2)),
+                             notNull(decimal("litru", 5, 2)), notNull(decimal("cena_za_l", 5, 3)),
+                             col("plna", Type::Char), ref("zpusob_platby", "typy_plateb", NoRule),
+                             ref("phm", "nazvy_paliv", NoRule), ref("pumpa", "pumpy", NoRule),
+                             smallint("misto_jizdy")} +
+                   documentSlot(1) + documentSlot(2) + documentSlot(3) +
+                   QList<Column>{varchar("poznamky", 100)});
+    t << table("kontakty",
+               {key(), notNull(varchar("jmeno", 50)), notNull(varchar("prijmeni", 50)),
+                ref("firma", "firmy", SetNull), varchar("titul", 5), ref("pozice", "pozice", SetNull),
+                varchar("telefon_mobilni", 20), varchar("telefon_domu", 20), varchar("telefon_prace", 20),
+                varchar("fax", 20), varchar("email_domu", 50), varchar("email_prace", 50), varchar("web", 50),
+                varchar("adresa_ulice", 30), varchar("adresa_mesto", 30), varchar("adresa_psc", 10),
+                varchar("adresa_stat", 30), varchar("poznamka", 100), timestamp("pridan_dne")});
     t << table("udrzba", {key(), vehicle(), notNull(integer("tachometr")), date("datum"), smallint("hlidat"),
                           smallint("opakovat"), integer("opakovat_km"), smallint("opakovat_mesice"),
                           varchar("popis", 500)});
-    t << table("prohlidky", {key(), vehicle(), integer("tachometr"), date("datum"), smallint("opakovat_mesice"),
-                             varchar("popis", 200), smallint("statistiky")});
+    t << table("prohlidky", {key(), vehicle(), integer("tachometr"), date("datum"),
+                             smallint("opakovat_mesice"), varchar("popis", 200), smallint("statistiky")});
     t << table("typy_vydaju", {key(), varchar("popis", 50)}, "typy vydaju");
-    t << table("vydaje", QList<Column>{key(), vehicle(), varchar("popis", 200), decimal("cena", 8, 2), date("datum"),
-                                       ref("typ", "typy_vydaju", SetNull), integer("zivotnost"),
-                                       smallint("zivotnost_jednotky"), integer("oid")}
-                             + documentSlot(1));
+    t << table("vydaje", QList<Column>{key(), vehicle(), varchar("popis", 200), decimal("cena", 8, 2),
+                                       date("datum"), ref("typ", "typy_vydaju", SetNull),
+                                       integer("zivotnost"), smallint("zivotnost_jednotky"), integer("oid")} +
+                             documentSlot(1));
     t.last().generators << QStringLiteral("goid_vydaje");
     t << table("opravy", {key(), vehicle(), ref("vid", "vydaje", SetNull), ref("vid2", "vydaje", SetNull),
                           ref("vid3", "vydaje", SetNull), ref("vid4", "vydaje", SetNull),
@@ -158,13 +161,13 @@ QList<Table> buildTables()
                           ref("typ", "typy_prijmu", SetNull)});
     t << table("poznamky", {key(), vehicle(), date("datum"), varchar("poznamka", 500)});
     const auto trip = [&](const char* name, QList<Column> when) {
-        return table(name, QList<Column>{key(), vehicle(), ref("kid", "kontakty", SetNull),
-                                         ref("rid", "ridici", SetNull)}
-                               + when
-                               + QList<Column>{integer("tachometr_start"), integer("tachometr_cil"),
-                                               varchar("odkud", 50), varchar("kam", 50), varchar("pres", 50),
-                                               varchar("ucel_jizdy", 200), smallint("typ_jizdy"),
-                                               varchar("poznamka", 200)});
+        return table(
+            name,
+            QList<Column>{key(), vehicle(), ref("kid", "kontakty", SetNull), ref("rid", "ridici", SetNull)} +
+                when +
+                QList<Column>{integer("tachometr_start"), integer("tachometr_cil"), varchar("odkud", 50),
+                              varchar("kam", 50), varchar("pres", 50), varchar("ucel_jizdy", 200),
+                              smallint("typ_jizdy"), varchar("poznamka", 200)});
     };
     t << trip("jizdy", {timestamp("datum_odjezdu"), timestamp("datum_prijezdu")});
     t << trip("doklady_jizdy", {timestamp("datum_vydeje"), integer("cislo_dokladu")});
@@ -172,7 +175,8 @@ QList<Table> buildTables()
     t << table("pneu", {key(), vehicle(), date("datum"), notNull(integer("tachometr")),
                         notNull(smallint("typ_pneu")), varchar("poznamka", 50)});
     t << table("ridicaky", {key(), notNull(varchar("skupina", 3)), varchar("popis", 200)});
-    t << table("ridici_ridicaky", {key(), ref("ridic_id", "ridici", Cascade), ref("ridicak_id", "ridicaky", Cascade)});
+    t << table("ridici_ridicaky",
+               {key(), ref("ridic_id", "ridici", Cascade), ref("ridicak_id", "ridicaky", Cascade)});
     t << table("vymena_tacho", {key(), vehicle(), date("datum"), notNull(integer("tacho_stare")),
                                 notNull(integer("tacho_nove"))});
     return t;

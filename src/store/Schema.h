@@ -11,7 +11,8 @@
 // Databases upgraded from the first program generation differ (no foreign keys, a few smallint
 // columns, keys declared "NOT NULL … PRIMARY KEY (id)"); code must never rely on the cascades
 // and set-null rules below.
-namespace Schema {
+namespace Schema
+{
 
 enum class Type { Integer, Smallint, Varchar, Char, Decimal, Date, Timestamp, Blob };
 
@@ -22,27 +23,27 @@ enum class OnDelete { NoAction, Cascade, SetNull };
 struct Column {
     QString name;
     Type type = Type::Integer;
-    int length = 0;  // characters of varchar and char (0 = "char", one character); precision of decimal
-    int scale = 0;   // decimal places of decimal
+    int length = 0; // characters of varchar and char (0 = "char", one character); precision of decimal
+    int scale = 0;  // decimal places of decimal
     bool notNull = false;
     bool primaryKey = false;
-    QString references;  // the referenced table (its column id); empty when the column is no foreign key
+    QString references; // the referenced table (its column id); empty when the column is no foreign key
     OnDelete onDelete = OnDelete::NoAction;
 
-    QString typeSql() const;        // "integer", "varchar(50)", "decimal(4,2)", "char", "blob sub_type 0"
-    QString constraintSql() const;  // "primary key", "NOT NULL", "references auta(id) ON DELETE CASCADE", ""
-    QString definitionSql() const;  // name, type and constraint separated by blanks
+    QString typeSql() const;       // "integer", "varchar(50)", "decimal(4,2)", "char", "blob sub_type 0"
+    QString constraintSql() const; // "primary key", "NOT NULL", "references auta(id) ON DELETE CASCADE", ""
+    QString definitionSql() const; // name, type and constraint separated by blanks
 };
 
 struct Table {
     QString name;
-    QString label;  // how messages name the table (a few have a blank for the underscore)
+    QString label; // how messages name the table (a few have a blank for the underscore)
     QList<Column> columns;
-    QStringList generators;  // created right after the table: "gid_<name>" (and "goid_vydaje")
+    QStringList generators; // created right after the table: "gid_<name>" (and "goid_vydaje")
 
     // "CREATE TABLE name (def,def,…)", the column definitions separated by bare commas.
     QString createSql() const;
-    const Column* column(const QString& columnName) const;  // nullptr when absent
+    const Column* column(const QString& columnName) const; // nullptr when absent
 };
 
 // The 30 tables of a new database in creation order (verinfo first, vymena_tacho last).
@@ -61,7 +62,8 @@ constexpr int kNewDatabaseVersionMinor = 10;
 } // namespace Schema
 
 // Code values stored in columns, shared by every subsystem that reads or writes them.
-namespace Codes {
+namespace Codes
+{
 
 // tankovani.plna
 inline constexpr char kFullTank = 'p';

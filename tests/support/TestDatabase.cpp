@@ -13,7 +13,8 @@ TestDatabase::TestDatabase(Fill fill, const QString& charset) : m_db(&Database::
     create(fill, charset);
 }
 
-TestDatabase::TestDatabase(const QString& connectionName, const QString& path, Fill fill, const QString& charset)
+TestDatabase::TestDatabase(const QString& connectionName, const QString& path, Fill fill,
+                           const QString& charset)
     : m_own(std::make_unique<Database>(connectionName)), m_db(m_own.get())
 {
     const LocalCredentials credentials = LocalDatabaseCredentials();
@@ -43,7 +44,7 @@ TestDatabase::~TestDatabase()
         try {
             DropDatabase(m_params);
         } catch (const DatabaseError&) {
-            QFile::remove(m_params.databaseName);  // something still holds it; the file goes anyway
+            QFile::remove(m_params.databaseName); // something still holds it; the file goes anyway
         }
     }
 }

@@ -15,9 +15,9 @@ class TestDatabase
 {
 public:
     enum class Fill {
-        Nothing,      // the empty file, no table
-        Tables,       // tables and generators, no row
-        DefaultRows,  // what a new database holds: tables and default rows (version 2.10)
+        Nothing,     // the empty file, no table
+        Tables,      // tables and generators, no row
+        DefaultRows, // what a new database holds: tables and default rows (version 2.10)
     };
 
     // Opens it as Database::main() in a temporary folder of its own.
@@ -27,7 +27,7 @@ public:
     // program looks for the local database).
     TestDatabase(const QString& connectionName, const QString& path, Fill fill = Fill::DefaultRows,
                  const QString& charset = QStringLiteral("UTF8"));
-    ~TestDatabase();  // closes the connection and drops the database
+    ~TestDatabase(); // closes the connection and drops the database
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
@@ -40,7 +40,7 @@ private:
     void create(Fill fill, const QString& charset);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_own;  // set for a named connection
+    std::unique_ptr<Database> m_own; // set for a named connection
     Database* m_db = nullptr;
     ConnectionParams m_params;
 };
