@@ -22,38 +22,40 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/SysAid.h"
-#include "core/TfmNevybranoVozidlo.h"
 #include "core/TextAid.h"
+#include "core/TfmNevybranoVozidlo.h"
 #include "core/WebAddresses.h"
+#include "store/TfmDiag.h"
 
-namespace {
+namespace
+{
 
 enum class Kind {
-    Top,     // a menu of the menu bar
-    Sub,     // a submenu; the entries up to its End go into it
-    End,     // closes the last Top or Sub
-    Line,    // a separator
-    Item,    // a command
-    Toggle,  // a check item that shows or hides a control of the control bar
+    Top,    // a menu of the menu bar
+    Sub,    // a submenu; the entries up to its End go into it
+    End,    // closes the last Top or Sub
+    Line,   // a separator
+    Item,   // a command
+    Toggle, // a check item that shows or hides a control of the control bar
 };
 
 enum Flag {
-    PerVehicle = 1 << 0,   // needs a selected vehicle
-    CsOnly = 1 << 1,       // shown only with a Czech-only language file
-    LocalOnly = 1 << 2,    // disabled for a remote database
-    Hidden = 1 << 3,       // not shown in the designed menu
-    NotPortable = 1 << 4,  // disabled in portable mode
+    PerVehicle = 1 << 0,  // needs a selected vehicle
+    CsOnly = 1 << 1,      // shown only with a Czech-only language file
+    LocalOnly = 1 << 2,   // disabled for a remote database
+    Hidden = 1 << 3,      // not shown in the designed menu
+    NotPortable = 1 << 4, // disabled in portable mode
 };
 
 struct Entry {
     Kind kind;
     const char* name;
-    LangKey caption;       // {nullptr, nullptr} when the caption is fixed
-    const char* fixed;     // the fixed caption (UTF-8), or nullptr
-    const char* shortcut;  // portable key text, or nullptr
-    int image;             // image number, or -1
+    LangKey caption;      // {nullptr, nullptr} when the caption is fixed
+    const char* fixed;    // the fixed caption (UTF-8), or nullptr
+    const char* shortcut; // portable key text, or nullptr
+    int image;            // image number, or -1
     int flags;
-    const char* command;   // the command it runs when not its own name (pop-up items)
+    const char* command; // the command it runs when not its own name (pop-up items)
 };
 
 constexpr LangKey kNoKey{nullptr, nullptr};
@@ -65,8 +67,8 @@ const QList<Entry>& mainMenuEntries()
         {Kind::Top, "mmHlavni", LangKey{"MenuMain", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Item, "mmVytvoritZalohu", LangKey{"MenuMain", "BackupDB"}, nullptr, nullptr, 11, 0, nullptr},
         {Kind::Item, "mmZabalitDB", LangKey{"MenuMain", "CompressDB"}, nullptr, nullptr, 97, 0, nullptr},
-        {Kind::Item, "mmSpravaZaloh", LangKey{"MenuMain", "BackupManagement"}, nullptr, nullptr, -1, LocalOnly,
-         nullptr},
+        {Kind::Item, "mmSpravaZaloh", LangKey{"MenuMain", "BackupManagement"}, nullptr, nullptr, -1,
+         LocalOnly, nullptr},
         {Kind::Item, "mmUdrzbaDB", LangKey{"MenuMain", "DBMaintenance"}, nullptr, nullptr, 65, 0, nullptr},
         {Kind::Item, "mmSmazatDB", LangKey{"MenuMain", "DeleteDB"}, nullptr, nullptr, 64, LocalOnly | Hidden,
          nullptr},
@@ -74,8 +76,8 @@ const QList<Entry>& mainMenuEntries()
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmExport", LangKey{"MenuMain", "Export"}, nullptr, nullptr, 66, 0, nullptr},
         {Kind::Item, "mmExportExcel", LangKey{"MenuMain", "Excel"}, nullptr, nullptr, 25, 0, nullptr},
-        {Kind::Item, "mmExportExcelExtended", LangKey{"MenuMain", "ExcelExtended"}, nullptr, nullptr, 25, Hidden,
-         nullptr},
+        {Kind::Item, "mmExportExcelExtended", LangKey{"MenuMain", "ExcelExtended"}, nullptr, nullptr, 25,
+         Hidden, nullptr},
         {Kind::Item, "mmExportCSV", LangKey{"MenuMain", "ExportCSV"}, nullptr, nullptr, 26, 0, nullptr},
         {Kind::Item, "mmExportTXT", LangKey{"MenuMain", "TXT"}, nullptr, nullptr, 28, 0, nullptr},
         {Kind::Item, "PDF1", kNoKey, "PDF", nullptr, 56, 0, nullptr},
@@ -95,8 +97,10 @@ const QList<Entry>& mainMenuEntries()
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Item, "mmNovyVydaj", LangKey{"MenuEdit", "NewExpenditure"}, nullptr, nullptr, 38, PerVehicle,
          nullptr},
-        {Kind::Item, "mmNovyPrijem", LangKey{"MenuEdit", "NewIncome"}, nullptr, nullptr, 59, PerVehicle, nullptr},
-        {Kind::Item, "mmNovaJizda", LangKey{"MenuEdit", "NewTrip"}, nullptr, nullptr, -1, PerVehicle, nullptr},
+        {Kind::Item, "mmNovyPrijem", LangKey{"MenuEdit", "NewIncome"}, nullptr, nullptr, 59, PerVehicle,
+         nullptr},
+        {Kind::Item, "mmNovaJizda", LangKey{"MenuEdit", "NewTrip"}, nullptr, nullptr, -1, PerVehicle,
+         nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
 
         {Kind::Top, "mmNastroje", LangKey{"MenuTools", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
@@ -104,17 +108,21 @@ const QList<Entry>& mainMenuEntries()
         {Kind::Item, "mmSpravaVozidel", LangKey{"MenuTools", "VehiclesManagement"}, nullptr, nullptr, 34, 0,
          nullptr},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmStatistiky", LangKey{"MenuTools", "Statistics"}, nullptr, "F3", 24, PerVehicle, nullptr},
+        {Kind::Item, "mmStatistiky", LangKey{"MenuTools", "Statistics"}, nullptr, "F3", 24, PerVehicle,
+         nullptr},
         {Kind::Item, "mmFiltr", LangKey{"MenuTools", "Filter"}, nullptr, "F4", 40, 0, nullptr},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmFinance", LangKey{"MenuTools", "Finance"}, nullptr, nullptr, 20, 0, nullptr},
-        {Kind::Item, "mmVydaje", LangKey{"MenuTools", "Expenditures"}, nullptr, "F9", 38, PerVehicle, nullptr},
+        {Kind::Item, "mmVydaje", LangKey{"MenuTools", "Expenditures"}, nullptr, "F9", 38, PerVehicle,
+         nullptr},
         {Kind::Item, "mmPrijmy", LangKey{"MenuTools", "Incomes"}, nullptr, "F10", 59, PerVehicle, nullptr},
-        {Kind::Item, "mmPrepocetMeny", LangKey{"MenuTools", "ConversionToAnotherCurrency"}, nullptr, nullptr, 58,
-         PerVehicle, nullptr},
+        {Kind::Item, "mmPrepocetMeny", LangKey{"MenuTools", "ConversionToAnotherCurrency"}, nullptr, nullptr,
+         58, PerVehicle, nullptr},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmKatVydaju", LangKey{"MenuTools", "ExpCategories"}, nullptr, "Shift+F9", -1, 0, nullptr},
-        {Kind::Item, "mmKatPrijmu", LangKey{"MenuTools", "IncCategories"}, nullptr, "Shift+F10", -1, 0, nullptr},
+        {Kind::Item, "mmKatVydaju", LangKey{"MenuTools", "ExpCategories"}, nullptr, "Shift+F9", -1, 0,
+         nullptr},
+        {Kind::Item, "mmKatPrijmu", LangKey{"MenuTools", "IncCategories"}, nullptr, "Shift+F10", -1, 0,
+         nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmKancelar", LangKey{"MenuTools", "Office"}, nullptr, nullptr, 73, 0, nullptr},
         {Kind::Item, "mmRidici", LangKey{"MenuTools", "Drivers"}, nullptr, nullptr, -1, 0, nullptr},
@@ -133,21 +141,23 @@ const QList<Entry>& mainMenuEntries()
          CsOnly | PerVehicle, nullptr},
         {Kind::Item, "mmPoznamky", LangKey{"MenuTools", "Notes"}, nullptr, nullptr, 31, PerVehicle, nullptr},
         {Kind::Item, "mmVymenaPneu", LangKey{"MenuTools", "TyreChange"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmVymenaTacho", LangKey{"MenuTools", "OdoReplacement"}, nullptr, nullptr, -1, 0, nullptr},
+        {Kind::Item, "mmVymenaTacho", LangKey{"MenuTools", "OdoReplacement"}, nullptr, nullptr, -1, 0,
+         nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmOstatni", LangKey{"MenuTools", "Other"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Item, "mmPumpy", LangKey{"MenuTools", "PetrolStations"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Item, "mmPaliva", LangKey{"MenuTools", "Fuels"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmVernostniBody", LangKey{"MenuTools", "FidelityPoints"}, nullptr, nullptr, -1, 0, nullptr},
+        {Kind::Item, "mmVernostniBody", LangKey{"MenuTools", "FidelityPoints"}, nullptr, nullptr, -1, 0,
+         nullptr},
         {Kind::Item, "mmSkupinyRO", LangKey{"MenuTools", "DLGroups"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmKontroly", LangKey{"MenuTools", "Check"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmOveritUdrzbuTotoVozidlo", LangKey{"MenuTools", "CheckUpcomingDeadline"}, nullptr, nullptr,
-         95, 0, nullptr},
+        {Kind::Item, "mmOveritUdrzbuTotoVozidlo", LangKey{"MenuTools", "CheckUpcomingDeadline"}, nullptr,
+         nullptr, 95, 0, nullptr},
         {Kind::Item, "mmOveritUdrzbu", LangKey{"MenuTools", "CheckUpcomingDeadline"}, nullptr, nullptr, -1, 0,
          nullptr},
-        {Kind::Item, "mmKontrolaChybnychTankovani", LangKey{"MenuTools", "CheckWrongFuelings"}, nullptr, nullptr,
-         -1, 0, nullptr},
+        {Kind::Item, "mmKontrolaChybnychTankovani", LangKey{"MenuTools", "CheckWrongFuelings"}, nullptr,
+         nullptr, -1, 0, nullptr},
         {Kind::Item, "mmKontrolaPodezrelychTankovani", LangKey{"MenuTools", "CheckSuspRefuelings"}, nullptr,
          nullptr, -1, 0, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
@@ -167,8 +177,8 @@ const QList<Entry>& mainMenuEntries()
         {Kind::Top, "mmPomucky", LangKey{"MenuUtilities", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Item, "mmNakladyNaCestu", LangKey{"MenuUtilities", "CalcTripCosts"}, nullptr, nullptr, 37,
          PerVehicle, nullptr},
-        {Kind::Item, "mmAlkoholmetrExcel", LangKey{"MenuUtilities", "AlcoholmeterExcel"}, nullptr, nullptr, 25, 0,
-         nullptr},
+        {Kind::Item, "mmAlkoholmetrExcel", LangKey{"MenuUtilities", "AlcoholmeterExcel"}, nullptr, nullptr,
+         25, 0, nullptr},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmCoPriNehode", kNoKey, "Co dělat v případě nehody", nullptr, -1, CsOnly, nullptr},
         {Kind::Item, "mmZaznamNehodyPDF", kNoKey, "Záznam o nehodě (PDF)", nullptr, 56, 0, nullptr},
@@ -178,30 +188,32 @@ const QList<Entry>& mainMenuEntries()
          nullptr},
         {Kind::Item, "mmVyhledaniPojistiteleWeb", kNoKey, "Vyhledání pojistitele dle SPZ (www)", nullptr, 57,
          CsOnly, nullptr},
-        {Kind::Item, "mmSkupinyROpr", kNoKey, "Skupiny řidičských oprávnění (Word)", nullptr, 27, CsOnly, nullptr},
+        {Kind::Item, "mmSkupinyROpr", kNoKey, "Skupiny řidičských oprávnění (Word)", nullptr, 27, CsOnly,
+         nullptr},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmProchazetAdresare", LangKey{"MenuUtilities", "BrowseDirs"}, nullptr, nullptr, -1, 0,
          nullptr},
-        {Kind::Item, "mmProchazetExportDir", LangKey{"MenuUtilities", "BrowseExportDir"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Item, "mmProchazetZalohyDir", LangKey{"MenuUtilities", "BrowseBackupDir"}, nullptr, nullptr, -1,
+        {Kind::Item, "mmProchazetExportDir", LangKey{"MenuUtilities", "BrowseExportDir"}, nullptr, nullptr,
+         -1, 0, nullptr},
+        {Kind::Item, "mmProchazetZalohyDir", LangKey{"MenuUtilities", "BrowseBackupDir"}, nullptr, nullptr,
+         -1, LocalOnly, nullptr},
+        {Kind::Item, "mmProchazetDBDir", LangKey{"MenuUtilities", "BrowseDBDir"}, nullptr, nullptr, -1,
          LocalOnly, nullptr},
-        {Kind::Item, "mmProchazetDBDir", LangKey{"MenuUtilities", "BrowseDBDir"}, nullptr, nullptr, -1, LocalOnly,
-         nullptr},
         {Kind::Item, "mmProchazetSablonyUDir", LangKey{"MenuUtilities", "BrowseMaintTemplatesDir"}, nullptr,
          nullptr, -1, 0, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
 
         {Kind::Top, "mmExtra", LangKey{"MenuExtra", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmPorovnaniVozidel", LangKey{"Dialogs", "dlgStatVehicleComparison"}, nullptr, nullptr, -1,
-         PerVehicle, nullptr},
+        {Kind::Item, "mmPorovnaniVozidel", LangKey{"Dialogs", "dlgStatVehicleComparison"}, nullptr, nullptr,
+         -1, PerVehicle, nullptr},
         {Kind::Item, "mmPorovnaniRidicu", LangKey{"Dialogs", "dlgStatDriverComparison"}, nullptr, nullptr, -1,
          PerVehicle, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
 
         {Kind::Top, "mmPanelyNastroju", LangKey{"MenuToolbars", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmResetPanely", LangKey{"MenuToolbars", "ResetSettings"}, nullptr, nullptr, -1, 0, nullptr},
+        {Kind::Item, "mmResetPanely", LangKey{"MenuToolbars", "ResetSettings"}, nullptr, nullptr, -1, 0,
+         nullptr},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Toggle, "mmHlavniPanel", LangKey{"MenuToolbars", "Main"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Toggle, "mmUpravyPanel", LangKey{"MenuToolbars", "Edit"}, nullptr, nullptr, -1, 0, nullptr},
@@ -209,7 +221,8 @@ const QList<Entry>& mainMenuEntries()
         {Kind::Toggle, "mmExportPanel", LangKey{"MenuToolbars", "Export"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmFiltrPanely", LangKey{"MenuToolbars", "Filter"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Toggle, "mmVozidloPanel", LangKey{"MenuToolbars", "Vehicle"}, nullptr, nullptr, -1, 0, nullptr},
+        {Kind::Toggle, "mmVozidloPanel", LangKey{"MenuToolbars", "Vehicle"}, nullptr, nullptr, -1, 0,
+         nullptr},
         {Kind::Toggle, "mmRokPanel", LangKey{"MenuToolbars", "Year"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Toggle, "mmMesicPanel", LangKey{"MenuToolbars", "Month"}, nullptr, nullptr, -1, 0, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
@@ -220,13 +233,15 @@ const QList<Entry>& mainMenuEntries()
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Sub, "mmMAInternet", LangKey{"MenuHelp", "VLonInternet"}, nullptr, nullptr, 57, 0, nullptr},
         {Kind::Item, "mmDomovskaStranka", LangKey{"MenuHelp", "HomePage"}, nullptr, nullptr, 63, 0, nullptr},
-        {Kind::Item, "mmPosledniVerzeStranka", LangKey{"MenuHelp", "PageLatestVersion"}, nullptr, nullptr, -1, 0,
+        {Kind::Item, "mmPosledniVerzeStranka", LangKey{"MenuHelp", "PageLatestVersion"}, nullptr, nullptr, -1,
+         0, nullptr},
+        {Kind::Item, "mmNapsatAutorovi", LangKey{"MenuHelp", "WriteToAuthor"}, nullptr, nullptr, 36, 0,
          nullptr},
-        {Kind::Item, "mmNapsatAutorovi", LangKey{"MenuHelp", "WriteToAuthor"}, nullptr, nullptr, 36, 0, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Item, "mmAktualizace", LangKey{"MenuHelp", "CheckUpdates"}, nullptr, nullptr, 45, NotPortable,
          nullptr},
-        {Kind::Sub, "mmNovinkyMailem", LangKey{"MenuHelp", "EmailNews"}, nullptr, nullptr, -1, Hidden, nullptr},
+        {Kind::Sub, "mmNovinkyMailem", LangKey{"MenuHelp", "EmailNews"}, nullptr, nullptr, -1, Hidden,
+         nullptr},
         {Kind::Item, "mmPrihlasitNovinky", LangKey{"MenuHelp", "SubNews"}, nullptr, nullptr, 41, 0, nullptr},
         {Kind::Item, "mmOdhlasitNovinky", LangKey{"MenuHelp", "UnsubNews"}, nullptr, nullptr, 42, 0, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
@@ -241,25 +256,30 @@ const QList<Entry>& mainMenuEntries()
 const QList<Entry>& popupEntries()
 {
     static const QList<Entry> entries = {
-        {Kind::Item, "pmNovyZaznam", LangKey{"MenuEdit", "NewRecord"}, nullptr, nullptr, 7, 0, "mmNovyZaznam"},
+        {Kind::Item, "pmNovyZaznam", LangKey{"MenuEdit", "NewRecord"}, nullptr, nullptr, 7, 0,
+         "mmNovyZaznam"},
         {Kind::Item, "pmUpravitZaznam", LangKey{"MenuEdit", "EditRecord"}, nullptr, nullptr, 8, 0,
          "mmUpravitZaznam"},
         {Kind::Item, "pmSmazatZaznam", LangKey{"MenuEdit", "DeleteRecord"}, nullptr, nullptr, 9, 0,
          "mmSmazatZaznam"},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "pmNovyVydaj", LangKey{"MenuEdit", "NewExpenditure"}, nullptr, nullptr, 38, 0, "mmNovyVydaj"},
-        {Kind::Item, "pmNovyPrijem", LangKey{"MenuEdit", "NewIncome"}, nullptr, nullptr, 59, 0, "mmNovyPrijem"},
+        {Kind::Item, "pmNovyVydaj", LangKey{"MenuEdit", "NewExpenditure"}, nullptr, nullptr, 38, 0,
+         "mmNovyVydaj"},
+        {Kind::Item, "pmNovyPrijem", LangKey{"MenuEdit", "NewIncome"}, nullptr, nullptr, 59, 0,
+         "mmNovyPrijem"},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
         {Kind::Item, "pmNovaJizda", LangKey{"MenuEdit", "NewTrip"}, nullptr, nullptr, -1, 0, "mmNovaJizda"},
-        {Kind::Item, "pmJizdyKZaznamu", LangKey{"MenuEdit", "TripsForSelRecord"}, nullptr, nullptr, -1, 0, nullptr},
+        {Kind::Item, "pmJizdyKZaznamu", LangKey{"MenuEdit", "TripsForSelRecord"}, nullptr, nullptr, -1, 0,
+         nullptr},
         {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "pmAttDocs", LangKey{"Dialogs", "dlgVMAttachedDocuments"}, nullptr, nullptr, -1, 0, nullptr},
+        {Kind::Sub, "pmAttDocs", LangKey{"Dialogs", "dlgVMAttachedDocuments"}, nullptr, nullptr, -1, 0,
+         nullptr},
         {Kind::Item, "pmAttDoc1", kNoKey, "Document 1", nullptr, -1, 0, nullptr},
         {Kind::Item, "pmAttDoc2", kNoKey, "Document 2", nullptr, -1, 0, nullptr},
         {Kind::Item, "pmAttDoc3", kNoKey, "Document 3", nullptr, -1, 0, nullptr},
         {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "pmVehAttDocs", LangKey{"Dialogs", "dlgVMVehicleAttachedDocuments"}, nullptr, nullptr, -1, 0,
-         nullptr},
+        {Kind::Sub, "pmVehAttDocs", LangKey{"Dialogs", "dlgVMVehicleAttachedDocuments"}, nullptr, nullptr, -1,
+         0, nullptr},
         {Kind::Item, "pmVehAttDoc1", kNoKey, "Document 1", nullptr, -1, 0, nullptr},
         {Kind::Item, "pmVehAttDoc2", kNoKey, "Document 2", nullptr, -1, 0, nullptr},
         {Kind::Item, "pmVehAttDoc3", kNoKey, "Document 3", nullptr, -1, 0, nullptr},
@@ -273,8 +293,8 @@ struct ToolEntry {
     int bar;
     const char* name;
     int image;
-    LangKey hint;       // {nullptr, nullptr} when composed or fixed
-    const char* fixed;  // fixed hint, or nullptr
+    LangKey hint;      // {nullptr, nullptr} when composed or fixed
+    const char* fixed; // fixed hint, or nullptr
     const char* command;
     bool lineBefore;
 };
@@ -363,7 +383,8 @@ void MainMenu::build()
         {QStringLiteral("mmKonec"), [this] { m_window->close(); }},
         {QStringLiteral("mmDiag"), [this] { mmDiagClick(); }},
         {QStringLiteral("mmAlkoholmetrExcel"), [this] { mmAlkoholmetrExcelClick(); }},
-        {QStringLiteral("mmZaznamNehodyPDF"), [this] { openProgramDocument(QStringLiteral("zaznam-o-nehode.pdf")); }},
+        {QStringLiteral("mmZaznamNehodyPDF"),
+         [this] { openProgramDocument(QStringLiteral("zaznam-o-nehode.pdf")); }},
         {QStringLiteral("mmPrvniPomocPDF"),
          [this] { openProgramDocument(QStringLiteral("prvni-pomoc-pri-nehode.pdf")); }},
         {QStringLiteral("mmFormZapujceniWord"),
@@ -402,11 +423,11 @@ void MainMenu::build()
     refreshCommandStates();
 }
 
-namespace {
+namespace
+{
 
 // Builds a menu tree from a table into `root`; calls `made` for every action created.
-template <typename Made>
-void buildMenus(const QList<Entry>& entries, QWidget* root, Made made)
+template <typename Made> void buildMenus(const QList<Entry>& entries, QWidget* root, Made made)
 {
     QList<QWidget*> stack{root};
     for (const Entry& entry : entries) {
@@ -479,8 +500,8 @@ void MainMenu::buildMenuBar()
             &MainMenu::mmPomuckyAboutToShow);
     connect(m_actions.value(QStringLiteral("mmPanelyNastroju"))->menu(), &QMenu::aboutToShow, this,
             &MainMenu::mmPanelyNastrojuAboutToShow);
-    for (const QString& top : {QStringLiteral("mmUpravy"), QStringLiteral("mmNastroje"), QStringLiteral("mmExtra"),
-                               QStringLiteral("mmNapoveda")})
+    for (const QString& top : {QStringLiteral("mmUpravy"), QStringLiteral("mmNastroje"),
+                               QStringLiteral("mmExtra"), QStringLiteral("mmNapoveda")})
         connect(m_actions.value(top)->menu(), &QMenu::aboutToShow, this, &MainMenu::refreshCommandStates);
 }
 
@@ -507,10 +528,10 @@ void MainMenu::buildPopupMenu()
 
 void MainMenu::buildToolButtons()
 {
-    const QToolBar* bars[kControlCount] = {nullptr, nullptr, nullptr, m_frame.tbHlavni, m_frame.tbUpravy,
-                                           m_frame.tbNastroje, m_frame.tbExport};
+    QToolBar* const bars[kControlCount] = {
+        nullptr, nullptr, nullptr, m_frame.tbHlavni, m_frame.tbUpravy, m_frame.tbNastroje, m_frame.tbExport};
     for (const ToolEntry& entry : toolEntries()) {
-        auto* bar = const_cast<QToolBar*>(bars[entry.bar]);
+        QToolBar* bar = bars[entry.bar];
         if (!bar)
             continue;
         if (entry.lineBefore)
@@ -534,7 +555,8 @@ void MainMenu::NastavJazykExecute()
 {
     AppContext& ctx = appContext();
     Ini& ini = settings();
-    ctx.LanguageName = ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+    ctx.LanguageName =
+        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
     bool czechOnly = false;
     {
         const Ini language(LanguageFilePath(ctx.LanguageName));
@@ -544,13 +566,14 @@ void MainMenu::NastavJazykExecute()
                                                   QStringLiteral("UTF8"));
         czechOnly = language.ReadBool(QStringLiteral("Translation"), QStringLiteral("cs"), false);
     }
-    ctx.DatabaseCharset = ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Kodovani"), ctx.LanguageCharset);
+    ctx.DatabaseCharset =
+        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Kodovani"), ctx.LanguageCharset);
 
     QString title = QStringLiteral("Vozlog ") + VersionText();
     if (ini.ReadBool(QStringLiteral("pripojeni"), QStringLiteral("CaptionInfo"), false))
-        title += QStringLiteral("  [")
-                 + (ctx.RemoteDatabase ? Preloz("Other", "RemoteDB") : Preloz("Other", "LocalDB"))
-                 + QStringLiteral("]");
+        title += QStringLiteral("  [") +
+                 (ctx.RemoteDatabase ? Preloz("Other", "RemoteDB") : Preloz("Other", "LocalDB")) +
+                 QStringLiteral("]");
     m_window->setWindowTitle(title);
 
     for (const Entry& entry : mainMenuEntries())
@@ -566,16 +589,16 @@ void MainMenu::NastavJazykExecute()
     m_actions.value(QStringLiteral("mmOveritUdrzbuTotoVozidlo"))->setText(dueCheckCaption(false));
     m_actions.value(QStringLiteral("mmOveritUdrzbu"))->setText(dueCheckCaption(true));
     m_actions.value(QStringLiteral("mmKontrolaPodezrelychTankovani"))
-        ->setText(withBracket(Preloz("MenuTools", "CheckSuspRefuelings"),
-                              QString::number(ini.ReadInteger(QStringLiteral("ostatni"),
-                                                              QStringLiteral("ProcOdchylka"), 30))
-                                  + QStringLiteral("%")));
+        ->setText(withBracket(
+            Preloz("MenuTools", "CheckSuspRefuelings"),
+            QString::number(ini.ReadInteger(QStringLiteral("ostatni"), QStringLiteral("ProcOdchylka"), 30)) +
+                QStringLiteral("%")));
 
     for (const ToolEntry& entry : toolEntries()) {
         QAction* action = m_actions.value(QLatin1String(entry.name));
         if (!action)
             continue;
-        const QString hint = entry.fixed ? QString::fromUtf8(entry.fixed)
+        const QString hint = entry.fixed      ? QString::fromUtf8(entry.fixed)
                              : entry.hint.key ? Preloz(entry.hint)
                                               : dueCheckCaption(false);
         action->setText(hint);
@@ -589,9 +612,9 @@ void MainMenu::FillMonthYearFilters(QComboBox* cboMesic, QComboBox* cboRok)
 {
     if (cboMesic) {
         static const LangKey months[12] = {
-            LangKey{"Other", "January"}, LangKey{"Other", "February"},  LangKey{"Other", "March"},
-            LangKey{"Other", "April"},   LangKey{"Other", "May"},       LangKey{"Other", "June"},
-            LangKey{"Other", "July"},    LangKey{"Other", "August"},    LangKey{"Other", "September"},
+            LangKey{"Other", "January"}, LangKey{"Other", "February"}, LangKey{"Other", "March"},
+            LangKey{"Other", "April"},   LangKey{"Other", "May"},      LangKey{"Other", "June"},
+            LangKey{"Other", "July"},    LangKey{"Other", "August"},   LangKey{"Other", "September"},
             LangKey{"Other", "October"}, LangKey{"Other", "November"}, LangKey{"Other", "December"},
         };
         const bool fromSystem =
@@ -599,8 +622,9 @@ void MainMenu::FillMonthYearFilters(QComboBox* cboMesic, QComboBox* cboRok)
         QStringList items{Preloz("Other", "All_Vsechny")};
         for (int month = 1; month <= 12; ++month)
             // The stand-alone form is the name of the month itself ("leden", not "ledna").
-            items << (fromSystem ? PrvniVelke(QLocale::system().standaloneMonthName(month, QLocale::LongFormat))
-                                 : Preloz(months[month - 1]));
+            items << (fromSystem
+                          ? PrvniVelke(QLocale::system().standaloneMonthName(month, QLocale::LongFormat))
+                          : Preloz(months[month - 1]));
         cboMesic->clear();
         cboMesic->addItems(items);
         cboMesic->setCurrentIndex(0);
@@ -682,7 +706,7 @@ void MainMenu::runCommand(const QString& command)
     if (!Commands::run(command))
         return;
     if (command == QLatin1String("mmNastaveni"))
-        NastavJazykExecute();  // the settings may have changed the language
+        NastavJazykExecute(); // the settings may have changed the language
     else if (command == QLatin1String("mmVernostniBody") && m_api)
         m_api->AktualizujSeznamVST();
 }
@@ -708,13 +732,14 @@ void MainMenu::mmPanelyNastrojuAboutToShow()
         m_actions.value(it.key())->setChecked(controlVisible(it.value()));
 }
 
-namespace {
+namespace
+{
 
 // The control bar's item N: the four tool bars as they are; a combo through the tool bar that
 // holds it (the whole bar when the combo is its only item, else the combo's place in it).
 struct ControlRef {
-    QWidget* widget = nullptr;  // shown and hidden directly
-    QAction* action = nullptr;  // or through its place in a tool bar
+    QWidget* widget = nullptr; // shown and hidden directly
+    QAction* action = nullptr; // or through its place in a tool bar
 };
 
 ControlRef controlRef(QWidget* control)
@@ -795,23 +820,23 @@ void MainMenu::mmResetPanelyClick()
             m_window->removeToolBarBreak(bar);
             m_window->addToolBar(Qt::TopToolBarArea, bar);
         }
-        setControlVisible(n, ini.ReadBool(QStringLiteral("panely"),
-                                          QStringLiteral("panel%1Visible").arg(n), true));
+        setControlVisible(
+            n, ini.ReadBool(QStringLiteral("panely"), QStringLiteral("panel%1Visible").arg(n), true));
     }
     ShowInfo(Preloz("Dialogs", "ResetToolbarsRestartProg"));
 }
 
 void MainMenu::mmDiagClick()
 {
-    if (!(IsCtrlDown() && IsShiftDown()))
-        return;
-    Commands::run(QStringLiteral("mmDiag"));
+    // The console runs any SQL on the user's database: a deliberate two-key gesture opens it.
+    if (IsCtrlDown() && IsShiftDown())
+        ShowDiagnosticsConsole(m_window);
 }
 
 void MainMenu::mmAlkoholmetrExcelClick()
 {
-    const QString path =
-        programDocumentPath(QStringLiteral("Alkoholmetr-") + appContext().LanguageName + QStringLiteral(".xls"));
+    const QString path = programDocumentPath(QStringLiteral("Alkoholmetr-") + appContext().LanguageName +
+                                             QStringLiteral(".xls"));
     if (QFileInfo::exists(path))
         platform().openUrl(QUrl::fromLocalFile(path));
     else

@@ -108,10 +108,10 @@ private:
     MainWindowApi* m_api;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_popup = nullptr;
-    QHash<QString, QAction*> m_actions;        // every item, submenu and tool-button action by name
-    QHash<QString, QString> m_commandOf;       // item or tool button -> the command it runs
-    QHash<QString, int> m_flags;               // command -> its rules (per vehicle, local only, …)
-    QHash<QString, int> m_images;              // action -> image number
-    QHash<QString, std::function<void()>> m_own;  // commands this class runs itself
-    QList<QAction*> m_toolActions;             // the tool buttons' actions, in order
+    QHash<QString, QAction*> m_actions;          // every item, submenu and tool-button action by name
+    QHash<QString, QString> m_commandOf;         // item or tool button -> the command it runs
+    QHash<QString, int> m_flags;                 // command -> its rules (per vehicle, local only, …)
+    QHash<QString, int> m_images;                // action -> image number
+    QHash<QString, std::function<void()>> m_own; // commands this class runs itself
+    QList<QAction*> m_toolActions;               // the tool buttons' actions, in order
 };

@@ -12,7 +12,8 @@
 #include "core/WebAddresses.h"
 #include "store/Database.h"
 
-namespace {
+namespace
+{
 
 // The date of this program release, shown as it stands.
 const QString kProgramDate = QStringLiteral("03.07.2022");
@@ -37,8 +38,8 @@ void TfmAbout::showAbout(QWidget* parent)
         Transaction transaction(db);
         const QList<QVariantMap> rows = Rows(db.handle(), QStringLiteral("SELECT * FROM verinfo"));
         const QVariantMap row = rows.isEmpty() ? QVariantMap() : rows.first();
-        databaseVersion = row.value(QStringLiteral("VERZE_DB_1")).toString() + QStringLiteral(".")
-                          + row.value(QStringLiteral("VERZE_DB_2")).toString();
+        databaseVersion = row.value(QStringLiteral("VERZE_DB_1")).toString() + QStringLiteral(".") +
+                          row.value(QStringLiteral("VERZE_DB_2")).toString();
         transaction.commit();
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
@@ -73,22 +74,24 @@ TfmAbout::TfmAbout(const QString& databaseVersion, QWidget* parent)
     lbVerze->move(lbNazev->x() + lbNazev->width() + 10, lbNazev->y());
 
     const int below = lbNazev->y() + lbNazev->height() + 16;
-    lbDatum = addLabel(this, QStringLiteral("lbDatum"),
-                       Preloz("Splash", "ProgDate") + QStringLiteral(": ") + kProgramDate + QStringLiteral(" | ")
-                           + Preloz("Dialogs", "DBVersion") + QStringLiteral(": ") + databaseVersion,
-                       QPoint(24, below));
+    lbDatum =
+        addLabel(this, QStringLiteral("lbDatum"),
+                 Preloz("Splash", "ProgDate") + QStringLiteral(": ") + kProgramDate + QStringLiteral(" | ") +
+                     Preloz("Dialogs", "DBVersion") + QStringLiteral(": ") + databaseVersion,
+                 QPoint(24, below));
     lbDodatky = addLabel(this, QStringLiteral("lbDodatky"),
                          Preloz("Dialogs", "IconSource") + QStringLiteral(": ") + WebAddresses::IconSet,
                          QPoint(24, below + 32));
-    lbPoznamka = addLabel(this, QStringLiteral("lbPoznamka"),
-                          QStringLiteral("This program is free software and comes with no warranty of any kind."),
-                          QPoint(24, below + 56));
+    lbPoznamka =
+        addLabel(this, QStringLiteral("lbPoznamka"),
+                 QStringLiteral("This program is free software and comes with no warranty of any kind."),
+                 QPoint(24, below + 56));
 
     lbWeb = new QLabel(this);
     lbWeb->setObjectName(QStringLiteral("lbWeb"));
     lbWeb->setTextFormat(Qt::RichText);
-    lbWeb->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                       .arg(WebAddresses::Host, QUrl(WebAddresses::Host).host()));
+    lbWeb->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(WebAddresses::Host, QUrl(WebAddresses::Host).host()));
     lbWeb->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lbWeb->setOpenExternalLinks(false);
     lbWeb->move(24, below + 96);

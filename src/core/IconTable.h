@@ -9,10 +9,11 @@
 // name, looked up in the desktop's icon theme with breeze as the fallback theme; a number
 // without a picture, or a name no theme has, gets a neutral drawn picture, so no button or menu
 // item is ever blank.
-namespace IconTable {
+namespace IconTable
+{
 
 constexpr int kImageCount = 99;
-constexpr int kBaseSize = 16;  // the pictures are designed at 16 × 16 for 96 dpi
+constexpr int kBaseSize = 16; // the pictures are designed at 16 × 16 for 96 dpi
 
 // The icon name of an image number; empty when the number has no picture of its own.
 QString iconName(int index);

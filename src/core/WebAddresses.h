@@ -4,7 +4,8 @@
 
 // The web addresses the program opens: the product's own site and its pages, chosen by the
 // web language of the language file ("cz" exactly means the Czech pages).
-namespace WebAddresses {
+namespace WebAddresses
+{
 
 inline const QString Host = QStringLiteral("https://www.vozlog.org");
 
@@ -20,21 +21,20 @@ inline QString HelpPage(const QString& webLanguage)
 
 inline QString HomePage(const QString& webLanguage)
 {
-    return Host + (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog/") : QStringLiteral("/vozlog-en/"));
+    return Host +
+           (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog/") : QStringLiteral("/vozlog-en/"));
 }
 
 inline QString DownloadPage(const QString& webLanguage)
 {
-    return Host
-           + (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog-stahnout/")
-                                                 : QStringLiteral("/vozlog-stahnout-en/"));
+    return Host + (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog-stahnout/")
+                                                      : QStringLiteral("/vozlog-stahnout-en/"));
 }
 
 inline QString ContactPage(const QString& webLanguage)
 {
-    return Host
-           + (webLanguage == QLatin1String("cz") ? QStringLiteral("/kontaktovat-autora-2/")
-                                                 : QStringLiteral("/contact-author/"));
+    return Host + (webLanguage == QLatin1String("cz") ? QStringLiteral("/kontaktovat-autora-2/")
+                                                      : QStringLiteral("/contact-author/"));
 }
 
 // The public service that finds the insurer of a vehicle by its registration plate.

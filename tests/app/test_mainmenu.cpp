@@ -23,8 +23,10 @@
 #include "core/MainWindowApi.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "store/TfmDiag.h"
 
-namespace {
+namespace
+{
 
 // A bare main window with the control bar the commands work on: each combo in a tool bar of
 // its own, then the four button bars.
@@ -85,12 +87,12 @@ private:
 struct MenuRow {
     const char* parent;
     const char* name;
-    const char* section;  // nullptr: a fixed caption in `key`
+    const char* section; // nullptr: a fixed caption in `key`
     const char* key;
     const char* shortcut;
-    int image;  // -1: none
+    int image; // -1: none
     bool visible;
-    bool enabled;  // with no command of another subsystem registered, local database
+    bool enabled; // with no command of another subsystem registered, local database
 };
 
 // Typed from the design: every item with its menu, caption, shortcut, image and initial state.
@@ -166,16 +168,19 @@ const QList<MenuRow>& designedItems()
         {"mmPomucky", "mmCoPriNehode", nullptr, "Co dělat v případě nehody", "", -1, false, true},
         {"mmCoPriNehode", "mmZaznamNehodyPDF", nullptr, "Záznam o nehodě (PDF)", "", 56, true, true},
         {"mmCoPriNehode", "mmPrvniPomocPDF", nullptr, "První pomoc (PDF)", "", 56, true, true},
-        {"mmPomucky", "mmFormZapujceniWord", nullptr, "Formuláře zapůjčení vozidla (Word)", "", 27, false, true},
-        {"mmPomucky", "mmVyhledaniPojistiteleWeb", nullptr, "Vyhledání pojistitele dle SPZ (www)", "", 57, false,
+        {"mmPomucky", "mmFormZapujceniWord", nullptr, "Formuláře zapůjčení vozidla (Word)", "", 27, false,
          true},
+        {"mmPomucky", "mmVyhledaniPojistiteleWeb", nullptr, "Vyhledání pojistitele dle SPZ (www)", "", 57,
+         false, true},
         {"mmPomucky", "mmSkupinyROpr", nullptr, "Skupiny řidičských oprávnění (Word)", "", 27, false, true},
         {"mmPomucky", "mmProchazetAdresare", "MenuUtilities", "BrowseDirs", "", -1, true, true},
-        {"mmProchazetAdresare", "mmProchazetExportDir", "MenuUtilities", "BrowseExportDir", "", -1, true, true},
-        {"mmProchazetAdresare", "mmProchazetZalohyDir", "MenuUtilities", "BrowseBackupDir", "", -1, true, true},
-        {"mmProchazetAdresare", "mmProchazetDBDir", "MenuUtilities", "BrowseDBDir", "", -1, true, true},
-        {"mmProchazetAdresare", "mmProchazetSablonyUDir", "MenuUtilities", "BrowseMaintTemplatesDir", "", -1, true,
+        {"mmProchazetAdresare", "mmProchazetExportDir", "MenuUtilities", "BrowseExportDir", "", -1, true,
          true},
+        {"mmProchazetAdresare", "mmProchazetZalohyDir", "MenuUtilities", "BrowseBackupDir", "", -1, true,
+         true},
+        {"mmProchazetAdresare", "mmProchazetDBDir", "MenuUtilities", "BrowseDBDir", "", -1, true, true},
+        {"mmProchazetAdresare", "mmProchazetSablonyUDir", "MenuUtilities", "BrowseMaintTemplatesDir", "", -1,
+         true, true},
 
         {"MainMenu1", "mmExtra", "MenuExtra", "Caption", "", -1, true, true},
         {"mmExtra", "mmPorovnaniVozidel", "Dialogs", "dlgStatVehicleComparison", "", -1, true, false},
@@ -356,7 +361,7 @@ void TestMainMenu::menuItems()
     QCOMPARE(action->text(), expectedCaption(expected, QStringLiteral("english")));
     QCOMPARE(action->shortcut(), QKeySequence(QLatin1String(expected.shortcut), QKeySequence::PortableText));
     QCOMPARE(action->isVisible(), expected.visible);
-    QCOMPARE(action->isEnabled(), expected.enabled && expected.visible);  // a hidden action reads disabled
+    QCOMPARE(action->isEnabled(), expected.enabled && expected.visible); // a hidden action reads disabled
     if (expected.image < 0)
         QVERIFY(action->icon().isNull());
     else
@@ -368,11 +373,13 @@ void TestMainMenu::menuOrder_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("children");
     auto row = [](const char* menu, const char* children) {
-        QTest::newRow(menu) << QString::fromLatin1(menu) << QString::fromLatin1(children).split(QLatin1Char(','));
+        QTest::newRow(menu) << QString::fromLatin1(menu)
+                            << QString::fromLatin1(children).split(QLatin1Char(','));
     };
     row("MainMenu1", "mmHlavni,mmUpravy,mmNastroje,mmPomucky,mmExtra,mmPanelyNastroju,mmNapoveda");
-    row("mmHlavni", "mmVytvoritZalohu,mmZabalitDB,mmSpravaZaloh,mmUdrzbaDB,mmSmazatDB,mmDiag,-,mmExport,mmImport,"
-                    "mmTisk,-,mmKonec");
+    row("mmHlavni",
+        "mmVytvoritZalohu,mmZabalitDB,mmSpravaZaloh,mmUdrzbaDB,mmSmazatDB,mmDiag,-,mmExport,mmImport,"
+        "mmTisk,-,mmKonec");
     row("mmExport", "mmExportExcel,mmExportExcelExtended,mmExportCSV,mmExportTXT,PDF1");
     row("mmImport", "mmImportCSV");
     row("mmUpravy", "mmNovyZaznam,mmUpravitZaznam,mmSmazatZaznam,-,mmNovyVydaj,mmNovyPrijem,mmNovaJizda");
@@ -388,7 +395,8 @@ void TestMainMenu::menuOrder_data()
     row("mmPomucky", "mmNakladyNaCestu,mmAlkoholmetrExcel,-,mmCoPriNehode,mmFormZapujceniWord,"
                      "mmVyhledaniPojistiteleWeb,mmSkupinyROpr,-,mmProchazetAdresare");
     row("mmCoPriNehode", "mmZaznamNehodyPDF,mmPrvniPomocPDF");
-    row("mmProchazetAdresare", "mmProchazetExportDir,mmProchazetZalohyDir,mmProchazetDBDir,mmProchazetSablonyUDir");
+    row("mmProchazetAdresare",
+        "mmProchazetExportDir,mmProchazetZalohyDir,mmProchazetDBDir,mmProchazetSablonyUDir");
     row("mmExtra", "mmPorovnaniVozidel,mmPorovnaniRidicu");
     row("mmPanelyNastroju", "mmResetPanely,-,mmHlavniPanel,mmUpravyPanel,mmNastrojePanel,mmExportPanel,-,"
                             "mmFiltrPanely");
@@ -418,25 +426,32 @@ void TestMainMenu::menuOrder()
 void TestMainMenu::captionsFollowLanguage()
 {
     // Back and forth on the same menu: every caption follows the chosen language.
-    for (const QString& language : {QStringLiteral("czech"), QStringLiteral("english"), QStringLiteral("czech")}) {
+    for (const QString& language :
+         {QStringLiteral("czech"), QStringLiteral("english"), QStringLiteral("czech")}) {
         setLanguage(language);
         QCOMPARE(appContext().LanguageName, language);
         for (const MenuRow& row : designedItems())
             QCOMPARE(item(row.name)->text(), expectedCaption(row, language));
     }
     // The two shipped languages really differ, so the comparison above means something.
-    QVERIFY(Preloz("MenuTools", "Expenditures", QStringLiteral("czech"))
-            != Preloz("MenuTools", "Expenditures", QStringLiteral("english")));
+    QVERIFY(Preloz("MenuTools", "Expenditures", QStringLiteral("czech")) !=
+            Preloz("MenuTools", "Expenditures", QStringLiteral("english")));
 }
 
 void TestMainMenu::composedCaptions_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("deviation");  // [ostatni] ProcOdchylka, "" = not set
+    QTest::addColumn<QString>("deviation"); // [ostatni] ProcOdchylka, "" = not set
     QTest::addColumn<QString>("percent");
-    QTest::newRow("english, default 30") << "english" << "" << "30";
-    QTest::newRow("english, 25") << "english" << "25" << "25";
-    QTest::newRow("czech, 25") << "czech" << "25" << "25";
+    QTest::newRow("english, default 30") << "english"
+                                         << ""
+                                         << "30";
+    QTest::newRow("english, 25") << "english"
+                                 << "25"
+                                 << "25";
+    QTest::newRow("czech, 25") << "czech"
+                               << "25"
+                               << "25";
 }
 
 void TestMainMenu::composedCaptions()
@@ -469,13 +484,14 @@ void TestMainMenu::czechOnlyItems()
     QFETCH(QString, language);
     QFETCH(bool, visible);
     setLanguage(language);
-    for (const char* name :
-         {"mmCoPriNehode", "mmFormZapujceniWord", "mmVyhledaniPojistiteleWeb", "mmSkupinyROpr", "mmDokladyJizd"})
+    for (const char* name : {"mmCoPriNehode", "mmFormZapujceniWord", "mmVyhledaniPojistiteleWeb",
+                             "mmSkupinyROpr", "mmDokladyJizd"})
         QVERIFY2(item(name)->isVisible() == visible, name);
     // Their neighbours do not depend on the language.
     QVERIFY(item("mmNakladyNaCestu")->isVisible());
     QVERIFY(item("mmPoznamky")->isVisible());
-    QCOMPARE(appContext().WebLanguage, language == QLatin1String("czech") ? QStringLiteral("cz") : QStringLiteral("en"));
+    QCOMPARE(appContext().WebLanguage,
+             language == QLatin1String("czech") ? QStringLiteral("cz") : QStringLiteral("en"));
 }
 
 void TestMainMenu::windowTitle_data()
@@ -520,8 +536,9 @@ void TestMainMenu::monthAndYearFilters()
     QCOMPARE(months->count(), 13);
     QCOMPARE(months->currentIndex(), 0);
     QCOMPARE(months->itemText(0), Preloz("Other", "All_Vsechny", "czech"));
-    const QString january = fromSystem ? PrvniVelke(QLocale::system().standaloneMonthName(1, QLocale::LongFormat))
-                                       : Preloz("Other", "January", "czech");
+    const QString january = fromSystem
+                                ? PrvniVelke(QLocale::system().standaloneMonthName(1, QLocale::LongFormat))
+                                : Preloz("Other", "January", "czech");
     QCOMPARE(months->itemText(1), january);
     QVERIFY(months->itemText(1).at(0).isUpper());
     QCOMPARE(years->count(), 1);
@@ -550,8 +567,8 @@ void TestMainMenu::toolButtons_data()
     row("tbNastroje", "ToolButton17", 34, hint("VehiclesMan"), "mmSpravaVozidel");
     row("tbNastroje", "ToolButton8", 19, hint("VehicleMnt"), "mmUdrzba");
     row("tbNastroje", "ToolButton25", 95,
-        Preloz("MenuTools", "CheckUpcomingDeadline", "english") + " (" + Preloz("Other", "CurrVehicle", "english")
-            + ")",
+        Preloz("MenuTools", "CheckUpcomingDeadline", "english") + " (" +
+            Preloz("Other", "CurrVehicle", "english") + ")",
         "mmOveritUdrzbuTotoVozidlo");
     row("tbNastroje", "ToolButton21", 71, hint("RideBook"), "mmKnihaJizd");
     row("tbNastroje", "ToolButton23", 67, Preloz("Other", "Contacts", "english"), "mmKontakty");
@@ -591,7 +608,7 @@ void TestMainMenu::toolButtons()
     if (command == QLatin1String("mmKonec")) {
         m_frame->window.show();
         toolButton->click();
-        QVERIFY(!m_frame->window.isVisible());  // the window was told to close, so it saves as usual
+        QVERIFY(!m_frame->window.isVisible()); // the window was told to close, so it saves as usual
     } else {
         toolButton->click();
         QCOMPARE(runs, 1);
@@ -605,10 +622,22 @@ void TestMainMenu::toolBarOrder_data()
     QTest::newRow("tbHlavni") << "tbHlavni" << QStringList{"ToolButton1", "ToolButton2"};
     QTest::newRow("tbUpravy") << "tbUpravy" << QStringList{"ToolButton3", "ToolButton4", "ToolButton5"};
     QTest::newRow("tbNastroje") << "tbNastroje"
-                                << QStringList{"ToolButton6",  "-",           "ToolButton17", "ToolButton8",
-                                               "ToolButton25", "-",           "ToolButton21", "ToolButton23",
-                                               "-",            "ToolButton9", "ToolButton20", "ToolButton10",
-                                               "-",            "ToolButton15", "-",           "ToolButton19"};
+                                << QStringList{"ToolButton6",
+                                               "-",
+                                               "ToolButton17",
+                                               "ToolButton8",
+                                               "ToolButton25",
+                                               "-",
+                                               "ToolButton21",
+                                               "ToolButton23",
+                                               "-",
+                                               "ToolButton9",
+                                               "ToolButton20",
+                                               "ToolButton10",
+                                               "-",
+                                               "ToolButton15",
+                                               "-",
+                                               "ToolButton19"};
     QTest::newRow("tbExport") << "tbExport"
                               << QStringList{"ToolButton11", "ToolButton12", "ToolButton13", "ToolButtonPDF"};
 }
@@ -620,7 +649,8 @@ void TestMainMenu::toolBarOrder()
     auto* toolBar = m_frame->window.findChild<QToolBar*>(bar);
     QStringList names;
     for (QAction* action : toolBar->actions())
-        names << (action->isSeparator() ? QStringLiteral("-") : toolBar->widgetForAction(action)->objectName());
+        names << (action->isSeparator() ? QStringLiteral("-")
+                                        : toolBar->widgetForAction(action)->objectName());
     QCOMPARE(names, buttons);
 }
 
@@ -667,15 +697,15 @@ void TestMainMenu::remoteAndPortableRules()
 
 void TestMainMenu::perVehicleGuard_data()
 {
-    QTest::addColumn<QString>("trigger");  // the item or button the user clicks
+    QTest::addColumn<QString>("trigger"); // the item or button the user clicks
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("needsVehicle");
     auto row = [](const char* trigger, const char* command, bool needs) {
         QTest::newRow(trigger) << QString::fromLatin1(trigger) << QString::fromLatin1(command) << needs;
     };
-    for (const char* name : {"mmNovyVydaj", "mmNovyPrijem", "mmNovaJizda", "mmStatistiky", "mmVydaje", "mmPrijmy",
-                             "mmPrepocetMeny", "mmUdrzba", "mmKnihaJizd", "mmDokladyJizd", "mmPoznamky",
-                             "mmNakladyNaCestu", "mmPorovnaniVozidel", "mmPorovnaniRidicu"})
+    for (const char* name : {"mmNovyVydaj", "mmNovyPrijem", "mmNovaJizda", "mmStatistiky", "mmVydaje",
+                             "mmPrijmy", "mmPrepocetMeny", "mmUdrzba", "mmKnihaJizd", "mmDokladyJizd",
+                             "mmPoznamky", "mmNakladyNaCestu", "mmPorovnaniVozidel", "mmPorovnaniRidicu"})
         row(name, name, true);
     row("pmNovyVydaj", "mmNovyVydaj", true);
     row("pmNovaJizda", "mmNovaJizda", true);
@@ -696,7 +726,7 @@ void TestMainMenu::perVehicleGuard()
     m_menu->refreshCommandStates();
     ScriptedDialogs dialogs;
 
-    m_menu->action(trigger)->trigger();  // no vehicle in cboAuto
+    m_menu->action(trigger)->trigger(); // no vehicle in cboAuto
     if (needsVehicle) {
         QCOMPARE(runs, 0);
         QCOMPARE(dialogs.shown.size(), 1);
@@ -718,7 +748,8 @@ void TestMainMenu::settingsAndFidelityFollowUps()
 {
     // The settings window may change the language; the captions are set again after it.
     Commands::registerCommand(QStringLiteral("mmNastaveni"), [this] {
-        m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("czech"));
+        m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"),
+                                      QStringLiteral("czech"));
     });
     Commands::registerCommand(QStringLiteral("mmVernostniBody"), [] {});
     m_menu->refreshCommandStates();
@@ -734,7 +765,7 @@ void TestMainMenu::shiftShowsDeleteDatabase_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("remote");
     QTest::addColumn<bool>("visible");
-    QTest::addColumn<bool>("enabled");  // a hidden action always reads disabled
+    QTest::addColumn<bool>("enabled"); // a hidden action always reads disabled
     QTest::newRow("no Shift") << int(Qt::NoModifier) << false << false << false;
     QTest::newRow("Shift") << int(Qt::ShiftModifier) << false << true << true;
     QTest::newRow("Ctrl only") << int(Qt::ControlModifier) << false << false << false;
@@ -775,12 +806,13 @@ void TestMainMenu::diagnosticsNeedsCtrlAndShift()
     QVERIFY(!item("mmDiag")->isVisible());
     m_menu->setDiagVisible(true);
     QVERIFY(item("mmDiag")->isVisible());
-    int opened = 0;
-    Commands::registerCommand(QStringLiteral("mmDiag"), [&opened] { ++opened; });
-    m_menu->refreshCommandStates();
+    QVERIFY(item("mmDiag")->isEnabled());
     setModifiers(Qt::KeyboardModifiers(modifiers));
     item("mmDiag")->trigger();
-    QCOMPARE(opened, opens ? 1 : 0);
+    auto* console = m_frame->window.findChild<TfmDiag*>();
+    QCOMPARE(console && console->isVisible(), opens);
+    if (console)
+        QVERIFY(!console->isModal());
 }
 
 void TestMainMenu::webPages_data()
@@ -789,15 +821,24 @@ void TestMainMenu::webPages_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("url");
     const QString host = QStringLiteral("https://www.vozlog.org");
-    QTest::newRow("help cz") << "cz" << "mmOtevritNapovedu" << host + "/vozlog-napoveda/";
-    QTest::newRow("help en") << "en" << "mmOtevritNapovedu" << host + "/";
-    QTest::newRow("help CZ is not cz") << "CZ" << "mmOtevritNapovedu" << host + "/";
-    QTest::newRow("home cz") << "cz" << "mmDomovskaStranka" << host + "/vozlog/";
-    QTest::newRow("home en") << "en" << "mmDomovskaStranka" << host + "/vozlog-en/";
-    QTest::newRow("download cz") << "cz" << "mmPosledniVerzeStranka" << host + "/vozlog-stahnout/";
-    QTest::newRow("download de") << "de" << "mmPosledniVerzeStranka" << host + "/vozlog-stahnout-en/";
-    QTest::newRow("contact cz") << "cz" << "mmNapsatAutorovi" << host + "/kontaktovat-autora-2/";
-    QTest::newRow("contact en") << "en" << "mmNapsatAutorovi" << host + "/contact-author/";
+    QTest::newRow("help cz") << "cz"
+                             << "mmOtevritNapovedu" << host + "/vozlog-napoveda/";
+    QTest::newRow("help en") << "en"
+                             << "mmOtevritNapovedu" << host + "/";
+    QTest::newRow("help CZ is not cz") << "CZ"
+                                       << "mmOtevritNapovedu" << host + "/";
+    QTest::newRow("home cz") << "cz"
+                             << "mmDomovskaStranka" << host + "/vozlog/";
+    QTest::newRow("home en") << "en"
+                             << "mmDomovskaStranka" << host + "/vozlog-en/";
+    QTest::newRow("download cz") << "cz"
+                                 << "mmPosledniVerzeStranka" << host + "/vozlog-stahnout/";
+    QTest::newRow("download de") << "de"
+                                 << "mmPosledniVerzeStranka" << host + "/vozlog-stahnout-en/";
+    QTest::newRow("contact cz") << "cz"
+                                << "mmNapsatAutorovi" << host + "/kontaktovat-autora-2/";
+    QTest::newRow("contact en") << "en"
+                                << "mmNapsatAutorovi" << host + "/contact-author/";
 }
 
 void TestMainMenu::webPages()
@@ -805,7 +846,7 @@ void TestMainMenu::webPages()
     QFETCH(QString, webLanguage);
     QFETCH(QString, item);
     QFETCH(QString, url);
-    appContext().WebLanguage = webLanguage;  // as the language file set it
+    appContext().WebLanguage = webLanguage; // as the language file set it
     DesktopRecorder desktop;
     m_menu->action(item)->trigger();
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl(url)});
@@ -825,7 +866,8 @@ void TestMainMenu::foldersAndDocuments()
                           QUrl::fromLocalFile(data), QUrl::fromLocalFile(data + "templates/")}));
 
     desktop.openedUrls.clear();
-    m_env->settings().WriteString(QStringLiteral("adresare"), QStringLiteral("export"), QStringLiteral("/srv/exp/"));
+    m_env->settings().WriteString(QStringLiteral("adresare"), QStringLiteral("export"),
+                                  QStringLiteral("/srv/exp/"));
     item("mmProchazetExportDir")->trigger();
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile("/srv/exp/")});
 
@@ -872,17 +914,17 @@ void TestMainMenu::toolBarToggles()
 {
     m_frame->window.show();
     emit item("mmPanelyNastroju")->menu()->aboutToShow();
-    for (const char* name : {"mmHlavniPanel", "mmUpravyPanel", "mmNastrojePanel", "mmExportPanel", "mmVozidloPanel",
-                             "mmRokPanel", "mmMesicPanel"})
+    for (const char* name : {"mmHlavniPanel", "mmUpravyPanel", "mmNastrojePanel", "mmExportPanel",
+                             "mmVozidloPanel", "mmRokPanel", "mmMesicPanel"})
         QVERIFY2(item(name)->isChecked(), name);
 
-    item("mmExportPanel")->trigger();  // unchecks it
+    item("mmExportPanel")->trigger(); // unchecks it
     QVERIFY(m_frame->widgets.tbExport->isHidden());
     item("mmRokPanel")->trigger();
     QVERIFY(m_frame->comboBars[2]->isHidden());
     QVERIFY(!m_frame->comboBars[1]->isHidden());
 
-    m_frame->widgets.tbUpravy->hide();  // hidden some other way, e.g. the saved layout
+    m_frame->widgets.tbUpravy->hide(); // hidden some other way, e.g. the saved layout
     emit item("mmPanelyNastroju")->menu()->aboutToShow();
     QVERIFY(!item("mmUpravyPanel")->isChecked());
     QVERIFY(!item("mmExportPanel")->isChecked());
@@ -906,7 +948,7 @@ void TestMainMenu::toolBarReset()
     for (int round = 0; round < 2; ++round) {
         item("mmResetPanely")->trigger();
         QVERIFY(!ini.SectionExists(QStringLiteral("panely")));
-        QVERIFY(!Ini(ini.fileName()).SectionExists(QStringLiteral("panely")));  // on disk too
+        QVERIFY(!Ini(ini.fileName()).SectionExists(QStringLiteral("panely"))); // on disk too
         for (QToolBar* bar : m_frame->window.findChildren<QToolBar*>()) {
             QVERIFY2(!bar->isHidden(), qPrintable(bar->objectName()));
             QVERIFY(!m_frame->window.toolBarBreak(bar));
@@ -920,7 +962,7 @@ void TestMainMenu::toolBarReset()
 
 void TestMainMenu::aboutBox()
 {
-    TestDatabase database;  // a new database: version 2.10
+    TestDatabase database; // a new database: version 2.10
     ScriptedDialogs dialogs;
     DesktopRecorder desktop;
     dialogs.answer([](QDialog* dialog) {
@@ -936,8 +978,8 @@ void TestMainMenu::aboutBox()
     QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmAbout"));
     QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Vozlog"));
     QVERIFY(dialogs.shown[0].text.contains("v." + VersionTextFull()));
-    QVERIFY(dialogs.shown[0].text.contains(Preloz("Splash", "ProgDate", "english") + ": 03.07.2022 | "
-                                           + Preloz("Dialogs", "DBVersion", "english") + ": 2.10"));
+    QVERIFY(dialogs.shown[0].text.contains(Preloz("Splash", "ProgDate", "english") + ": 03.07.2022 | " +
+                                           Preloz("Dialogs", "DBVersion", "english") + ": 2.10"));
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl("https://www.vozlog.org/vozlog/")});
 
     // The version sits 10 pixels right of the name; the box has its designed size.
@@ -963,7 +1005,7 @@ void TestMainMenu::highDpiIcons()
     QCOMPARE(m_frame->widgets.tbNastroje->iconSize(), QSize(20, 20));
     QImage picture = item("pmNovyZaznam")->icon().pixmap(QSize(20, 20), 1.0).toImage();
     QCOMPARE(picture.size(), QSize(20, 20));
-    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);  // the 16-pixel picture is centred, not stretched
+    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0); // the 16-pixel picture is centred, not stretched
 
     // A platform that scales by itself keeps the designed size.
     m_menu->ResizeImageListImagesforHighDPI(192, 2.0);

@@ -3,7 +3,8 @@
 
 #include "core/IconTable.h"
 
-namespace {
+namespace
+{
 
 // A 16-pixel picture: red top-left quarter, blue elsewhere, fully opaque.
 QPixmap quarters()
@@ -66,9 +67,9 @@ void TestIconTable::pictureForDensity_data()
 {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("size");
-    QTest::addColumn<QPoint>("red");          // a point that shows the red quarter
-    QTest::addColumn<QPoint>("blue");         // a point that shows the blue part
-    QTest::addColumn<QPoint>("transparent");  // a point outside the picture, (-1,-1) for none
+    QTest::addColumn<QPoint>("red");         // a point that shows the red quarter
+    QTest::addColumn<QPoint>("blue");        // a point that shows the blue part
+    QTest::addColumn<QPoint>("transparent"); // a point outside the picture, (-1,-1) for none
     QTest::newRow("96") << 96 << 16 << QPoint(0, 0) << QPoint(15, 15) << QPoint(-1, -1);
     QTest::newRow("120 centred") << 120 << 20 << QPoint(2, 2) << QPoint(17, 17) << QPoint(1, 1);
     QTest::newRow("144 centred") << 144 << 24 << QPoint(4, 4) << QPoint(19, 19) << QPoint(20, 20);
@@ -82,7 +83,8 @@ void TestIconTable::pictureForDensity()
     QFETCH(QPoint, red);
     QFETCH(QPoint, blue);
     QFETCH(QPoint, transparent);
-    const QImage image = IconTable::highDpiPixmap(quarters(), dpi).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        IconTable::highDpiPixmap(quarters(), dpi).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     QCOMPARE(QColor(image.pixel(red)), QColor(Qt::red));
     QCOMPARE(QColor(image.pixel(blue)), QColor(Qt::blue));
@@ -108,15 +110,15 @@ void TestIconTable::everyNumberHasAPicture()
 
 void TestIconTable::namedPicturesComeFromTheTheme()
 {
-    AppIcon(0);  // chooses the theme on first use
+    AppIcon(0); // chooses the theme on first use
     for (int index = 0; index < IconTable::kImageCount; ++index) {
         const QString name = IconTable::iconName(index);
         if (!name.isEmpty())
             QVERIFY2(QIcon::hasThemeIcon(name), qPrintable(QString::number(index) + " " + name));
     }
     // The numbers the main window's commands use all have a picture of their own.
-    for (int index : {7, 8, 9, 10, 11, 15, 19, 20, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 36, 37, 38, 40, 41, 42,
-                      44, 45, 54, 56, 57, 58, 59, 63, 64, 65, 66, 67, 70, 71, 73, 95, 97})
+    for (int index : {7,  8,  9,  10, 11, 15, 19, 20, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 36, 37, 38,
+                      40, 41, 42, 44, 45, 54, 56, 57, 58, 59, 63, 64, 65, 66, 67, 70, 71, 73, 95, 97})
         QVERIFY2(!IconTable::iconName(index).isEmpty(), qPrintable(QString::number(index)));
 }
 
