@@ -1,7 +1,9 @@
 #include <QApplication>
 
+#include "app/EntrySequence.h"
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    return RunProgram(app);
 }

@@ -1,0 +1,130 @@
+#include "app/EntrySequence.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "app/SingleInstance.h"
+#include "app/StartupSwitches.h"
+#include "app/TfmMain.h"
+#include "app/TfmSplash.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/Ini.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+
+namespace
+{
+
+// Waits while the windows keep painting.
+void pause(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void showStatus(TfmSplash* splash, const QString& text)
+{
+    splash->setStatus(text);
+    QCoreApplication::processEvents();
+}
+
+QString& platformStyleName()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+QString DefaultDataFolder(bool portable)
+{
+    const QString perUser = SysAid::getDataAplikaciPath();
+    if (portable || perUser.isEmpty())
+        return SysAid::ProgramFolder();
+    return perUser + QStringLiteral("Vozlog/");
+}
+
+bool ApplyVisualStyle(const QString& name)
+{
+    if (platformStyleName().isEmpty() && QApplication::style())
+        platformStyleName() = QApplication::style()->name();
+    const bool known = name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0 ||
+                       QStyleFactory::keys().contains(name, Qt::CaseInsensitive);
+    const QString wanted = known && name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) != 0
+                               ? name
+                               : platformStyleName();
+    if (QApplication::style() && QApplication::style()->name().compare(wanted, Qt::CaseInsensitive) == 0)
+        return known;
+    if (QStyle* style = QStyleFactory::create(wanted))
+        QApplication::setStyle(style);
+    return known;
+}
+
+int RunProgram(QApplication& app)
+{
+    AppContext& ctx = appContext();
+    const QStringList arguments = QCoreApplication::arguments();
+
+    // The language is not known yet: the splash speaks English.
+    auto splash = std::make_unique<TfmSplash>();
+    splash->setStatus(Preloz("Splash", "CheckAnotherInstances"));
+    splash->show();
+    QCoreApplication::processEvents();
+
+    ctx.ProgramFolder = SysAid::ProgramFolder();
+    ctx.ResourceFolder = SysAid::ResourceFolder();
+    ctx.DataFolder = DefaultDataFolder(false);
+    QDir().mkpath(ctx.DataFolder);
+
+    if (StartupSwitches::parse(arguments).delayed)
+        pause(5000);
+
+    {
+        const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"));
+        ctx.LanguageName =
+            ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+        const Ini language(LanguageFilePath(ctx.LanguageName));
+        ctx.WebLanguage = language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"),
+                                              QStringLiteral("en"));
+    }
+
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!instance.claim())
+        return 0;
+
+    showStatus(splash.get(), Preloz("Splash", "CreatingForms"));
+    auto window = std::make_unique<TfmMain>();
+    QObject::connect(&instance, &SingleInstance::activationRequested, window.get(), &TfmMain::bringToFront);
+    if (!window->FormCreate(arguments)) {
+        splash.reset();
+        const int code = window->exitCode();
+        window.reset();
+        return code;
+    }
+
+    if (settings().ReadBool(QStringLiteral("obecne"), QStringLiteral("AktualizacePriStartu"), false) &&
+        Commands::available(kStartupUpdateCheckCommand)) {
+        showStatus(splash.get(), Preloz("Splash", "UpdateCheck"));
+        ctx.SilentUpdateCheck = true;
+        Commands::run(kStartupUpdateCheckCommand);
+    }
+
+    showStatus(splash.get(), Preloz("Splash", "Done"));
+    pause(200);
+    splash.reset();
+
+    ApplyVisualStyle(
+        settings().ReadString(QStringLiteral("vzhled"), QStringLiteral("styl"), QStringLiteral("Windows")));
+    window->show();
+    const int code = app.exec();
+    window.reset();
+    return code;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+// The program block: splash window, data folder, "-delayed", language, single instance, the main
+// window's creation, the start-up update check, the visual style and the event loop. Returns the
+// process's exit code.
+int RunProgram(QApplication& app);
+
+// The per-user data folder: the user's data path followed by "Vozlog/", or the program folder
+// in portable mode or when the system names no per-user path. Trailing "/".
+QString DefaultDataFolder(bool portable);
+
+// Applies a visual style by name. "Windows" is the platform's default style; a name that no
+// style answers to falls back to it as well. Returns false for such an unknown name.
+bool ApplyVisualStyle(const QString& name);
+
+// The command the update check registers (core/Commands.h) for its silent start-up run.
+inline const QString kStartupUpdateCheckCommand = QStringLiteral("StartupUpdateCheck");

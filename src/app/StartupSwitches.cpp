@@ -1,0 +1,11 @@
+#include "app/StartupSwitches.h"
+
+StartupSwitches StartupSwitches::parse(const QStringList& arguments)
+{
+    StartupSwitches s;
+    s.delayed = arguments.size() > 1 && arguments.at(1) == QLatin1String("-delayed");
+    s.net = arguments.contains(QStringLiteral("-net"));
+    s.flash = arguments.contains(QStringLiteral("-flash"));
+    s.diag = arguments.contains(QStringLiteral("-diag"));
+    return s;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+#include "app/MainMenu.h"
+#include "app/WindowPlacement.h"
+#include "core/MainWindowApi.h"
+
+class QComboBox;
+class QLabel;
+class QStandardItemModel;
+class QStatusBar;
+class QToolBar;
+class QTreeView;
+class Ini;
+
+// The main window: the control bar (vehicle, month and year filters and four tool bars, each
+// its own tool bar so the user can arrange and hide them), the list VSTS, the status bar with
+// three panels and the busy notice InfoPanel. Its creation runs the database start-up; its
+// first showing finishes the start; its destruction saves the layout.
+class TfmMain : public QMainWindow, public MainWindowApi
+{
+    Q_OBJECT
+
+public:
+    explicit TfmMain(QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    // The creation, in order: switches, folders, settings file, language, database location, the
+    // no-database window when the local database is missing, the connection, the vehicles, the
+    // list columns, the window placement and the control bar. Returns false when the program is
+    // to end now (exitCode() tells with what code); the window is then not to be shown, and its
+    // destruction saves nothing.
+    bool FormCreate(const QStringList& arguments);
+    bool programEnded() const { return m_ended; }
+    int exitCode() const { return m_exitCode; }
+
+    // Another start of the program was attempted: restore and raise the window (or the modal
+    // window that is open during the start).
+    void bringToFront();
+
+    // MainWindowApi
+    QWidget* widget() override { return this; }
+    int currentVehicleIndex() const override;
+    QString currentVehicleId() const override;
+    QString currentVehicleText() const override;
+    void ZobrazPanel(const QString& text) override;
+    void SkryjPanel() override;
+    void NactiVozidlaExecute() override;
+    // The list's rows come from the refuelling list, which attaches itself to VSTS; without it
+    // the list has only its columns and there is nothing to reload.
+    void AktualizujSeznamVST() override;
+
+    // Builds the list's columns (captions with the unit texts, designed widths), dropping any
+    // there were.
+    void VytvorSloupceVST();
+
+    // Output helpers of the update check; each takes its text from Text (VypisDotaz also its
+    // caption from Titulek and leaves the answer, 6 Yes or 7 No, in AnoNeRslt).
+    QString Text;
+    QString Titulek;
+    int AnoNeRslt = 0;
+    void VypisNaPanel();
+    void VypisNaStatusBar();
+    void VypisNaSplash();
+    void VypisInfo();
+    void VypisVarovani();
+    void VypisDotaz();
+
+    MainMenu* mainMenu() const { return m_menu; }
+
+    // The database finder offered by "prevzit" (returns the chosen file, empty when cancelled).
+    // Without one the user names the file in the file dialog.
+    static std::function<QString(QWidget*)>& databaseFinder();
+    // The control-bar items in the order of their [panely] numbers: the tool bars holding
+    // cboAuto, cboMesic and cboRok, then tbHlavni, tbUpravy, tbNastroje and tbExport.
+    const std::array<QToolBar*, 7>& controlBarItems() const { return m_bands; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class NoDatabaseOutcome {
+        Connect,            // a database is in place: go on with the connection
+        EndProgram,         // the program ends now
+        OpenWithoutDatabase // creation ends, the window opens without a database
+    };
+
+    void createFrame();
+    void endProgram(int code);
+    bool setUpFolders();
+    void readLanguage();
+    void chooseLanguage();
+    NoDatabaseOutcome runNoDatabaseSequence();
+    NoDatabaseOutcome createNewDatabase();
+    NoDatabaseOutcome takeOverDatabase();
+    NoDatabaseOutcome useDatabaseInFolder();
+    void loadColumns();
+    void saveColumns();
+    void applyPlacement();
+    void applyControlBar(bool scaleWidths);
+    void saveControlBar();
+    void setComboWidths(int dpiAddedPercent);
+    void FormShow();
+    void FormDestroy();
+
+    MainFrameWidgets m_frame;           // the combos and the four button bars
+    std::array<QToolBar*, 7> m_bands{}; // the control-bar items in [panely] order
+    QTreeView* VSTS = nullptr;
+    QStandardItemModel* m_columns = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> m_statusPanels{};
+    QLabel* InfoPanel = nullptr;
+    MainMenu* m_menu = nullptr;
+
+    std::unique_ptr<Ini> m_settings;
+    bool m_ended = false; // the program was ended during creation
+    int m_exitCode = 0;
+    bool m_columnsLoaded = false;    // [SloupceTankovani] was applied, so it is saved back
+    bool m_controlBarLoaded = false; // [panely] was applied, so it is saved back
+    bool m_placementLoaded = false;  // [okno] was applied, so it is saved back
+    bool m_firstShowDone = false;
+    QList<WindowPlacement::Band> m_loadedBands; // [panely] as read, kept until the bars are laid out
+    QHash<int, int> m_hiddenColumnWidths;       // a hidden column reports no width of its own
+};

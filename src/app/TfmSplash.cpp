@@ -1,0 +1,83 @@
+#include "app/TfmSplash.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+
+#include "ui_TfmSplash.h"
+
+namespace
+{
+
+QPointer<TfmSplash>& currentSplash()
+{
+    static QPointer<TfmSplash> splash;
+    return splash;
+}
+
+QPixmap splashPicture(const QSize& size)
+{
+    QPixmap picture(size);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+    gradient.setColorAt(1, QColor(0x0b, 0x1d, 0x33));
+    painter.fillRect(picture.rect(), gradient);
+    QFont font = painter.font();
+    font.setPointSize(40);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 255, 255, 60));
+    painter.drawText(QRect(24, 90, size.width() - 48, 90), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Vozlog"));
+    return picture;
+}
+
+} // namespace
+
+TfmSplash::TfmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TfmSplash>())
+{
+    ui->setupUi(this);
+    setFixedSize(484, 264);
+    ui->Image1->setPixmap(splashPicture(size()));
+    // The version shown is the program's line, not its exact release.
+    ui->Label1->setText(QStringLiteral("2.2"));
+    ui->Label2->setText(QStringLiteral("Running records of road vehicles"));
+    ui->Image1->installEventFilter(this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    currentSplash() = this;
+}
+
+TfmSplash::~TfmSplash() = default;
+
+void TfmSplash::setStatus(const QString& text)
+{
+    ui->Label3->setText(text);
+    ui->Label3->repaint();
+}
+
+QString TfmSplash::status() const
+{
+    return ui->Label3->text();
+}
+
+bool TfmSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonPress) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TfmSplash* splashWindow()
+{
+    TfmSplash* splash = currentSplash();
+    return splash && splash->isVisible() ? splash : nullptr;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+namespace Ui
+{
+class TfmSplash;
+}
+
+// The start-up window: a picture with the program's name, a notice line and the status line
+// `Label3` that the start-up steps write to. A click on the picture closes it.
+class TfmSplash : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfmSplash(QWidget* parent = nullptr);
+    ~TfmSplash() override;
+
+    // Sets the status line and paints it at once (start-up runs before the event loop).
+    void setStatus(const QString& text);
+    QString status() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TfmSplash> ui;
+};
+
+// The splash window while it exists and is visible, else nullptr (the update check's output
+// goes to it only then).
+TfmSplash* splashWindow();

@@ -1,0 +1,62 @@
+#include "app/TfmVyberJazyka.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "core/AppContext.h"
+#include "core/Ini.h"
+#include "core/TextAid.h"
+#include "ui_TfmVyberJazyka.h"
+
+TfmVyberJazyka::TfmVyberJazyka(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::TfmVyberJazyka>())
+{
+    ui->setupUi(this);
+    setFixedSize(185, 146);
+    connect(ui->btPokracovat, &QPushButton::clicked, this, &TfmVyberJazyka::btPokracovatClick);
+    connect(ui->FileListBox1, &QListWidget::itemDoubleClicked, this, &TfmVyberJazyka::btPokracovatClick);
+}
+
+TfmVyberJazyka::~TfmVyberJazyka() = default;
+
+void TfmVyberJazyka::fillLanguages()
+{
+    ui->FileListBox1->clear();
+    const QStringList files =
+        QDir(LanguageFolder()).entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Readable, QDir::Name);
+    ui->FileListBox1->addItems(files);
+    // The language in force is offered first, so Continue alone keeps it.
+    const QList<QListWidgetItem*> current =
+        ui->FileListBox1->findItems(appContext().LanguageName + QStringLiteral(".lng"), Qt::MatchFixedString);
+    if (!current.isEmpty())
+        ui->FileListBox1->setCurrentItem(current.first());
+}
+
+void TfmVyberJazyka::showEvent(QShowEvent* event)
+{
+    setWindowTitle(Preloz("Dialogs", "dlgSLCaption"));
+    ui->Label1->setText(Preloz("Dialogs", "dlgSLChooseLng"));
+    ui->btPokracovat->setText(Preloz("Buttons", "Continue"));
+    fillLanguages();
+    QDialog::showEvent(event);
+}
+
+void TfmVyberJazyka::btPokracovatClick()
+{
+    AppContext& ctx = appContext();
+    Ini& ini = settings();
+    if (const QListWidgetItem* item = ui->FileListBox1->currentItem())
+        ini.WriteString(QStringLiteral("lokalizace"), QStringLiteral("Jazyk"),
+                        QFileInfo(item->text()).completeBaseName());
+    ctx.LanguageName =
+        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+    const Ini language(LanguageFilePath(ctx.LanguageName));
+    ctx.WebLanguage =
+        language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"), QStringLiteral("en"));
+    // "UTF8" is the engine's name; "UTF-8" would make the new database's statement fail.
+    ctx.DatabaseCharset =
+        language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"), QStringLiteral("UTF8"));
+    accept();
+}

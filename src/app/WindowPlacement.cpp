@@ -1,0 +1,80 @@
+#include "app/WindowPlacement.h"
+
+#include <algorithm>
+
+#include "core/Ini.h"
+
+namespace WindowPlacement
+{
+
+int DpiAddedPercent(int dpi)
+{
+    return dpi * 100 / 96 - 100;
+}
+
+int ScaleForDpi(int width, int dpiAddedPercent)
+{
+    return width * (dpiAddedPercent + 100) / 100;
+}
+
+QRect ClampToScreen(const QRect& wanted, const QSize& screen)
+{
+    int left = wanted.x();
+    int top = wanted.y();
+    const int width = wanted.width();
+    const int height = wanted.height();
+    if (left + width > screen.width())
+        left = screen.width() - width;
+    if (top + height > screen.height())
+        top = screen.height() - height;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    return QRect(left, top, width, height);
+}
+
+QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& defaultSize,
+                         const QSize& screen)
+{
+    const int width = ini.ReadInteger(section, QStringLiteral("width"), defaultSize.width());
+    const int height = ini.ReadInteger(section, QStringLiteral("height"), defaultSize.height());
+    const int left = ini.ReadInteger(section, QStringLiteral("left"), screen.width() / 2 - width / 2);
+    const int top = ini.ReadInteger(section, QStringLiteral("top"), screen.height() / 2 - height / 2);
+    return ClampToScreen(QRect(left, top, width, height), screen);
+}
+
+bool StateIsMaximized(const QString& stav)
+{
+    return stav == QLatin1String("max");
+}
+
+std::array<int, 3> StatusPanelWidths(int outerWidth)
+{
+    // trunc(w × 0.7) and trunc(w × 0.15), computed exactly in integers.
+    const int seventy = static_cast<int>(static_cast<long long>(outerWidth) * 70 / 100);
+    const int fifteen = static_cast<int>(static_cast<long long>(outerWidth) * 15 / 100);
+    return {seventy, fifteen, fifteen};
+}
+
+QRect InfoPanelRect(const QSize& outerSize)
+{
+    return QRect(outerSize.width() / 2 - 150, outerSize.height() / 2 - 20, 300, 40);
+}
+
+QList<QList<int>> BandRows(QList<Band> bands)
+{
+    std::stable_sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    QList<QList<int>> rows;
+    int rowTop = 0;
+    for (const Band& band : bands) {
+        if (rows.isEmpty() || band.top != rowTop) {
+            rows.append(QList<int>());
+            rowTop = band.top;
+        }
+        rows.last().append(band.index);
+    }
+    return rows;
+}
+
+} // namespace WindowPlacement

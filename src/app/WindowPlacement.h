@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class Ini;
+
+// The arithmetic of the main window's layout, kept apart from the widgets so it can be checked
+// on its own: placement from the settings file, the screen-density allowance, the control-bar
+// rows, the status-bar panel widths and the busy notice's place.
+namespace WindowPlacement
+{
+
+// Whole percent by which the density exceeds 96 dots per inch: trunc(dpi × 100 / 96) − 100.
+int DpiAddedPercent(int dpi);
+// A designed width grown by that allowance (whole pixels, truncated).
+int ScaleForDpi(int width, int dpiAddedPercent);
+
+// A window of the given size at the given place, pulled back inside the screen: a right or
+// bottom edge beyond the screen moves the window back by the excess, then a negative left or
+// top becomes 0 (in this order, so a window larger than the screen sits at 0).
+QRect ClampToScreen(const QRect& wanted, const QSize& screen);
+
+// The normal-state geometry stored in a settings section (keys width, height, left, top):
+// missing size keys take the default size, missing left/top centre the window on the screen;
+// the result is clamped to the screen.
+QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& defaultSize,
+                         const QSize& screen);
+
+// [okno] stav: "max" opens maximised; "normal", "min" and anything else open normal.
+bool StateIsMaximized(const QString& stav);
+
+// Status-bar panels 0, 1, 2: 70 %, 15 % and 15 % of the window's outer width, truncated.
+std::array<int, 3> StatusPanelWidths(int outerWidth);
+
+// The busy notice: 300 × 40 in the middle of the window (halves truncated).
+QRect InfoPanelRect(const QSize& outerSize);
+
+// One control-bar item as stored in [panely].
+struct Band {
+    int index = 0;
+    bool visible = true;
+    int left = 0;
+    int top = 0;
+};
+// The items grouped into rows: rows by ascending top, items of a row by ascending left (ties
+// keep the index order). Each row lists item indexes.
+QList<QList<int>> BandRows(QList<Band> bands);
+
+} // namespace WindowPlacement

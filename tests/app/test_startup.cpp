@@ -1,0 +1,580 @@
+// The main window's creation, first showing and destruction, driven as the program runs them
+// but without an event loop: a first start in an empty data folder, a second start on saved
+// settings, the no-database choices and settings or files that are not as they should be.
+
+#include <memory>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "app/EntrySequence.h"
+#include "app/TfmMain.h"
+#include "core/AppContext.h"
+#include "core/Ini.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+#include "store/Connection.h"
+#include "store/Database.h"
+#include "store/DatabaseCreation.h"
+#include "store/LocalDatabase.h"
+
+namespace
+{
+
+// Works the language choice: picks the file and presses Continue.
+std::function<int(QDialog*)> chooseLanguage(const QString& file)
+{
+    return [file](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("FileListBox1");
+        const auto items = list->findItems(file, Qt::MatchExactly);
+        if (!items.isEmpty())
+            list->setCurrentItem(items.first());
+        dialog->findChild<QPushButton*>("btPokracovat")->click();
+        return int(QDialog::Accepted);
+    };
+}
+
+// Presses one of the no-database window's buttons.
+std::function<int(QDialog*)> press(const QString& button)
+{
+    return [button](QDialog* dialog) {
+        dialog->findChild<QToolButton*>(button)->click();
+        return int(QDialog::Accepted);
+    };
+}
+
+QStringList classesShown(const ScriptedDialogs& dialogs)
+{
+    QStringList out;
+    for (const ShownDialog& d : dialogs.shown)
+        out << d.className;
+    return out;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStartCreatesDatabase();
+    void leavingAtNoDatabaseWindow_data();
+    void leavingAtNoDatabaseWindow();
+    void secondStartRestoresLayout();
+    void savedVehicle_data();
+    void savedVehicle();
+    void storedPlacement_data();
+    void storedPlacement();
+    void remoteWithoutLocationFallsBack();
+    void useDatabaseInAnotherFolder();
+    void takeOverDatabase();
+    void takeOverRefusesNonDatabase();
+    void unknownLanguageEndsCleanly();
+    void dataFolderCannotBeCreated();
+    void databaseFileCannotBeOpened();
+    void statusBarAndBusyNotice();
+    void bringToFrontRestoresMinimised();
+    void unknownStyleFallsBack();
+
+private:
+    QString dataFolder() const { return m_home->path() + "/data/Vozlog/"; }
+    QString iniPath() const { return dataFolder() + "vozlog.ini"; }
+    // A database with two vehicles at path; returns the vehicles' ids.
+    QStringList prepareDatabase(const QString& path);
+    // A later start: the database where the program looks for it and English chosen, with more
+    // settings; returns the vehicles' ids.
+    QStringList prepareSecondStart(const QList<std::tuple<QString, QString, QString>>& values = {});
+    void writeSettings(const QList<std::tuple<QString, QString, QString>>& values);
+
+    QString templatePath() const { return m_template->filePath("template.fdb"); }
+
+    std::unique_ptr<QTemporaryDir> m_template;
+    QStringList m_templateIds;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+};
+
+void TestStartup::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->path() + "/data"));
+    QDir().mkpath(m_home->path() + "/runtime");
+    QFile::setPermissions(m_home->path() + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home->path() + "/runtime"));
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+}
+
+void TestStartup::cleanup()
+{
+    Database::main().close();
+    m_desktop.reset();
+    m_dialogs.reset();
+    m_env.reset();
+    m_home.reset();
+}
+
+void TestStartup::initTestCase()
+{
+    // One database with two vehicles, copied wherever a test needs one.
+    TestEnvironment env;
+    m_template = std::make_unique<QTemporaryDir>();
+    Database fixture("fixture");
+    const LocalCredentials credentials = LocalDatabaseCredentials();
+    CreateDatabase(fixture, ConnectionParams{templatePath(), credentials.user, credentials.password}, "UTF8");
+    {
+        Transaction transaction(fixture);
+        for (const char* name : {"Octavia", "Berlingo"})
+            m_templateIds
+                << Scalar(fixture.handle(),
+                          "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?) RETURNING id",
+                          {QString::fromLatin1(name), QStringLiteral("1A2 3456")})
+                       .toString();
+        transaction.commit();
+    }
+    fixture.close();
+}
+
+QStringList TestStartup::prepareDatabase(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFile::copy(templatePath(), path))
+        qFatal("Cannot copy the test database to %s", qPrintable(path));
+    return m_templateIds;
+}
+
+QStringList TestStartup::prepareSecondStart(const QList<std::tuple<QString, QString, QString>>& values)
+{
+    const QStringList ids = prepareDatabase(dataFolder() + "vozlog.fdb");
+    writeSettings(QList<std::tuple<QString, QString, QString>>{{"lokalizace", "jazyk", "english"}} + values);
+    return ids;
+}
+
+void TestStartup::writeSettings(const QList<std::tuple<QString, QString, QString>>& values)
+{
+    QDir().mkpath(dataFolder());
+    Ini ini(iniPath());
+    for (const auto& [section, key, value] : values)
+        QVERIFY(ini.WriteString(section, key, value));
+}
+
+void TestStartup::firstStartCreatesDatabase()
+{
+    m_dialogs->answer(chooseLanguage("czech.lng"));
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btNovaDB"));
+    {
+        TfmMain window;
+        QVERIFY(window.FormCreate({"vozlog"}));
+        QCOMPARE(classesShown(*m_dialogs), (QStringList{"TfmVyberJazyka", "TfmVyberJazyka", "TfmNeniDB"}));
+        // Asked before the no-database window: the second choice is the one in force.
+        QCOMPARE(appContext().LanguageName, QString("english"));
+        QCOMPARE(appContext().DatabaseCharset, QString("UTF8"));
+        for (const char* folder : {"", "export", "backup"})
+            QVERIFY2(QFileInfo(dataFolder() + folder).isDir(), folder);
+        QVERIFY(QFileInfo::exists(dataFolder() + "vozlog.fdb"));
+        QVERIFY(Database::main().isOpen());
+        // Created in this run: no version check yet, so it stays at 2.10.
+        QCOMPARE(Scalar(Database::main().handle(), "SELECT verze_db_2 FROM verinfo").toInt(), 10);
+        QVERIFY(appContext().NoDatabaseChoice.isEmpty());
+
+        window.show();
+        QCOMPARE(window.windowTitle(), QString("Vozlog ") + VersionText());
+        QVERIFY(window.menuBar()->findChild<QMenu*>() != nullptr);
+        QCOMPARE(window.findChild<QComboBox*>("cboMesic")->itemText(0), Preloz("Other", "All_Vsechny"));
+        QCOMPARE(window.findChild<QComboBox*>("cboAuto")->count(), 0);
+        QCOMPARE(window.findChild<QTreeView*>("VSTS")->header()->count(), 9);
+        QVERIFY(!appContext().StartupInProgress);
+    }
+    QVERIFY(!Database::main().isOpen());
+    const Ini saved(iniPath());
+    QCOMPARE(saved.ReadString("lokalizace", "jazyk"), QString("english"));
+    QCOMPARE(saved.ReadInteger("SloupceTankovani", "PocetSloupcu", -1), 9);
+    QCOMPARE(saved.ReadInteger("SloupceTankovani", "SirkaSloupec0", -1), 150);
+    QVERIFY(saved.ValueExists("panely", "panel6Visible"));
+    QCOMPARE(saved.ReadString("okno", "stav"), QString("normal"));
+    QVERIFY(!saved.ValueExists("vozidla", "ZvoleneVozidlo")); // no vehicle selected
+}
+
+void TestStartup::leavingAtNoDatabaseWindow_data()
+{
+    QTest::addColumn<QString>("button"); // empty: the window is closed with Esc
+    QTest::newRow("konec") << "btKonec";
+    QTest::newRow("closed") << "";
+}
+
+void TestStartup::leavingAtNoDatabaseWindow()
+{
+    QFETCH(QString, button);
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    if (!button.isEmpty())
+        m_dialogs->answer(press(button));
+    {
+        TfmMain window;
+        QVERIFY(!window.FormCreate({"vozlog"}));
+        QVERIFY(window.programEnded());
+        QCOMPARE(window.exitCode(), 0);
+        QCOMPARE(appContext().NoDatabaseChoice, QString("konec"));
+        QVERIFY(!Database::main().isOpen());
+    }
+    QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
+    const Ini saved(iniPath());
+    QCOMPARE(saved.ReadSections(), QStringList{"lokalizace"}); // only the language choice
+}
+
+void TestStartup::secondStartRestoresLayout()
+{
+    prepareSecondStart({{"okno", "stav", "normal"},
+                        {"okno", "left", "40"},
+                        {"okno", "top", "30"},
+                        {"okno", "width", "700"},
+                        {"okno", "height", "540"},
+                        {"SloupceTankovani", "PocetSloupcu", "9"},
+                        {"SloupceTankovani", "PoziceSloupec0", "1"},
+                        {"SloupceTankovani", "PoziceSloupec1", "0"},
+                        {"SloupceTankovani", "SirkaSloupec0", "111"},
+                        {"SloupceTankovani", "SirkaSloupec7", "222"},
+                        {"SloupceTankovani", "ViditelnostSloupec7", "0"},
+                        {"panely", "panel0Top", "26"},
+                        {"panely", "panel1Top", "26"},
+                        {"panely", "panel1Left", "200"},
+                        {"panely", "panel2Visible", "0"},
+                        {"panely", "panel5Left", "300"}});
+    {
+        TfmMain window;
+        QVERIFY(window.FormCreate({"vozlog"}));
+        QVERIFY(m_dialogs->shown.isEmpty());
+        window.show();
+        QCOMPARE(window.geometry().size(), QSize(700, 540));
+        QCOMPARE(window.pos(), QPoint(40, 30));
+
+        const QHeaderView* header = window.findChild<QTreeView*>("VSTS")->header();
+        QCOMPARE(header->visualIndex(0), 1);
+        QCOMPARE(header->visualIndex(1), 0);
+        QCOMPARE(header->visualIndex(8), 8);
+        QCOMPARE(header->sectionSize(0), 111);
+        QCOMPARE(header->sectionSize(1), 150);
+        QVERIFY(header->isSectionHidden(7));
+
+        const auto& bars = window.controlBarItems();
+        QVERIFY(bars[2]->isHidden());
+        QVERIFY(!bars[3]->isHidden());
+        // Two rows: the four button bars (panel5 last) above the two vehicle and month combos.
+        QVERIFY(window.toolBarBreak(bars[0]));
+        QVERIFY(bars[0]->y() > bars[3]->y());
+        QVERIFY(bars[1]->x() > bars[0]->x());
+        QVERIFY(bars[5]->x() > bars[6]->x());
+        QCOMPARE(window.findChild<QComboBox*>("cboAuto")->count(), 2);
+    }
+    const Ini saved(iniPath());
+    QCOMPARE(saved.ReadInteger("okno", "left", -1), 40);
+    QCOMPARE(saved.ReadInteger("okno", "width", -1), 700);
+    QCOMPARE(saved.ReadInteger("SloupceTankovani", "PoziceSloupec0", -1), 1);
+    QCOMPARE(saved.ReadInteger("SloupceTankovani", "SirkaSloupec7", -1), 222); // hidden, width kept
+    QVERIFY(!saved.ReadBool("SloupceTankovani", "ViditelnostSloupec7", true));
+    QVERIFY(!saved.ReadBool("panely", "panel2Visible", true));
+    QVERIFY(saved.ReadInteger("panely", "panel0Top", 0) > saved.ReadInteger("panely", "panel3Top", 0));
+    QVERIFY(saved.ReadInteger("panely", "panel5Left", 0) > saved.ReadInteger("panely", "panel6Left", 0));
+}
+
+void TestStartup::savedVehicle_data()
+{
+    QTest::addColumn<int>("stored"); // index of the stored vehicle; -1 a deleted one
+    QTest::addColumn<bool>("lastUsed");
+    QTest::addColumn<int>("selected");
+    // Vehicles are listed by name: Berlingo (index 0) before Octavia (index 1).
+    QTest::newRow("last used") << 0 << true << 1;
+    QTest::newRow("deleted vehicle") << -1 << true << -1;
+    QTest::newRow("not asked for") << 0 << false << 0;
+}
+
+void TestStartup::savedVehicle()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, lastUsed);
+    QFETCH(int, selected);
+    prepareSecondStart({{"vozidla", "NaposledyPouziteVozidlo", lastUsed ? "1" : "0"},
+                        {"vozidla", "ZvoleneVozidlo", stored < 0 ? "9999" : m_templateIds.at(stored)}});
+    QString chosenId;
+    {
+        TfmMain window;
+        QVERIFY(window.FormCreate({"vozlog"}));
+        QCOMPARE(appContext().VehicleIds.size(), 2);
+        window.show();
+        QCOMPARE(window.currentVehicleIndex(), selected);
+        chosenId = window.currentVehicleId();
+    }
+    const Ini saved(iniPath());
+    QCOMPARE(saved.ReadString("vozidla", "ZvoleneVozidlo"), selected < 0 ? QString("9999") : chosenId);
+}
+
+void TestStartup::storedPlacement_data()
+{
+    QTest::addColumn<QString>("stav");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<QPoint>("placed"); // x or y of -1: the screen's far edge less the window
+    QTest::newRow("inside") << "normal" << 40 << 30 << false << QPoint(40, 30);
+    QTest::newRow("huge") << "normal" << 99999 << 88888 << false << QPoint(-1, -1);
+    QTest::newRow("negative") << "normal" << -500 << -1 << false << QPoint(0, 0);
+    QTest::newRow("min opens normal") << "min" << 40 << 30 << false << QPoint(40, 30);
+    QTest::newRow("unknown state") << "foo" << 40 << 30 << false << QPoint(40, 30);
+    QTest::newRow("max") << "max" << 40 << 30 << true << QPoint();
+}
+
+void TestStartup::storedPlacement()
+{
+    QFETCH(QString, stav);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(bool, maximized);
+    QFETCH(QPoint, placed);
+    const QSize size(640, 520);
+    prepareSecondStart({{"okno", "stav", stav},
+                        {"okno", "left", QString::number(left)},
+                        {"okno", "top", QString::number(top)},
+                        {"okno", "width", QString::number(size.width())},
+                        {"okno", "height", QString::number(size.height())}});
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    int shownLeft = left;
+    {
+        TfmMain window;
+        QVERIFY(window.FormCreate({"vozlog"}));
+        window.show();
+        QCOMPARE(window.isMaximized(), maximized);
+        if (!maximized) {
+            QCOMPARE(window.size(), size);
+            QCOMPARE(window.x(), placed.x() < 0 ? screen.width() - size.width() : placed.x());
+            QCOMPARE(window.y(), placed.y() < 0 ? screen.height() - size.height() : placed.y());
+            shownLeft = window.x();
+        }
+    }
+    const Ini saved(iniPath());
+    QCOMPARE(saved.ReadString("okno", "stav"), QString(maximized ? "max" : "normal"));
+    // A maximised window leaves its normal place as it was stored.
+    QCOMPARE(saved.ReadInteger("okno", "left", -1), shownLeft);
+    QCOMPARE(saved.ReadInteger("okno", "width", -1), size.width());
+}
+
+void TestStartup::remoteWithoutLocationFallsBack()
+{
+    prepareSecondStart();
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog", "-diag", "-net"}));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QString("TfmWarn"));
+    QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "NoRemoteDBUseLocal"));
+    QCOMPARE(m_dialogs->shown.first().caption, "Vozlog - " + Preloz("Other", "Warning"));
+    QVERIFY(!appContext().RemoteDatabase);
+    QVERIFY(Database::main().isOpen());
+}
+
+void TestStartup::useDatabaseInAnotherFolder()
+{
+    const QString other = m_home->path() + "/elsewhere/";
+    const QStringList ids = prepareDatabase(other + "vozlog.fdb");
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btPouzitDB"));
+    m_desktop->openFileAnswers << other + "vozlog.fdb";
+    {
+        TfmMain window;
+        QVERIFY(window.FormCreate({"vozlog"}));
+        QCOMPARE(m_dialogs->shown.last().className, QString("TfmInfo"));
+        QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
+        QCOMPARE(appContext().DataFolder, other);
+        QVERIFY(Database::main().isOpen());
+        QCOMPARE(appContext().VehicleIds.size(), ids.size());
+        QVERIFY(QFileInfo(other + "export").isDir());
+        QVERIFY(QFileInfo(other + "backup").isDir());
+    }
+    const Ini saved(iniPath());
+    QCOMPARE(saved.ReadString("adresare", "export"), other + "export/");
+    QCOMPARE(saved.ReadString("adresare", "databaze"), other);
+    QCOMPARE(saved.ReadString("adresare", "zalohy"), other + "backup/");
+    QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
+}
+
+void TestStartup::takeOverDatabase()
+{
+    const QString source = m_home->path() + "/stick/vozlog-old.fdb";
+    const QStringList ids = prepareDatabase(source);
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btPrevzitDB"));
+    m_desktop->openFileAnswers << source;
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "DBCopiedSet"));
+    QVERIFY(QFileInfo::exists(dataFolder() + "vozlog.fdb"));
+    QVERIFY(QFileInfo::exists(source));
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(appContext().VehicleIds.size(), ids.size());
+    QVERIFY(appContext().NoDatabaseChoice.isEmpty());
+    QVERIFY(!appContext().DatabaseCopiedIn);
+}
+
+void TestStartup::takeOverRefusesNonDatabase()
+{
+    const QString source = m_home->path() + "/stick/vozlog.fdb";
+    QDir().mkpath(m_home->path() + "/stick");
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btPrevzitDB"));
+    m_desktop->openFileAnswers << source;
+    {
+        TfmMain window;
+        // The window opens without a database; nobody is told that the copy worked.
+        QVERIFY(window.FormCreate({"vozlog"}));
+        QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBCopiedSet")));
+        QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantGetDB")));
+        QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
+        QCOMPARE(appContext().NoDatabaseChoice, QString("prevzit"));
+        window.show(); // the first showing does nothing without a database
+        QVERIFY(!Database::main().isOpen());
+    }
+    const Ini saved(iniPath());
+    QVERIFY(!saved.SectionExists("SloupceTankovani"));
+    QVERIFY(!saved.SectionExists("panely"));
+    QVERIFY(!saved.SectionExists("okno"));
+}
+
+void TestStartup::unknownLanguageEndsCleanly()
+{
+    prepareSecondStart({{"lokalizace", "jazyk", "klingon"}, {"okno", "left", "10"}});
+    const QByteArray before = fileBytes(iniPath());
+    {
+        TfmMain window;
+        // The version check needs the language file; without it the program ends with the reason.
+        QVERIFY(!window.FormCreate({"vozlog"}));
+        QCOMPARE(window.exitCode(), 1);
+        QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantOpenLangFile", "english")));
+    }
+    QCOMPARE(fileBytes(iniPath()), before);
+}
+
+void TestStartup::dataFolderCannotBeCreated()
+{
+    // The data path lies below a plain file, so no folder can be made there.
+    QFile blocker(m_home->path() + "/data");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TfmMain window;
+    QVERIFY(!window.FormCreate({"vozlog"}));
+    QCOMPARE(window.exitCode(), 1);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QString("TfmError"));
+    QVERIFY(m_dialogs->shown.first().text.contains(dataFolder()));
+}
+
+void TestStartup::databaseFileCannotBeOpened()
+{
+    writeSettings({{"lokalizace", "jazyk", "english"}});
+    QFile garbage(dataFolder() + "vozlog.fdb");
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    const QByteArray before = fileBytes(iniPath());
+    {
+        TfmMain window;
+        QVERIFY(!window.FormCreate({"vozlog"}));
+        QCOMPARE(window.exitCode(), 1);
+        QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantConnectToDBW")));
+    }
+    QCOMPARE(fileBytes(iniPath()), before);
+    QCOMPARE(fileBytes(dataFolder() + "vozlog.fdb"), QByteArray(4096, 'x'));
+}
+
+void TestStartup::statusBarAndBusyNotice()
+{
+    prepareSecondStart();
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    window.show();
+    // Sized so that the outer frame is 1000 × 700.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    window.resize(QSize(1000, 700) - frame);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.frameGeometry().size(), QSize(1000, 700));
+    const auto* bar = window.findChild<QStatusBar*>("StatusBar1");
+    QCOMPARE(bar->findChild<QLabel*>("StatusPanel0")->width(), 700);
+    QCOMPARE(bar->findChild<QLabel*>("StatusPanel1")->width(), 150);
+    QCOMPARE(bar->findChild<QLabel*>("StatusPanel2")->width(), 150);
+    // The list fills the space between the control bar and the status bar.
+    const auto* list = window.findChild<QTreeView*>("VSTS");
+    QCOMPARE(list->geometry().bottom() + 1, bar->geometry().top());
+    QCOMPARE(list->geometry().top(), window.controlBarItems()[3]->geometry().bottom() + 1);
+
+    window.ZobrazPanel("Working");
+    const auto* notice = window.findChild<QLabel*>("InfoPanel");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->geometry(), QRect(350, 330, 300, 40));
+    QCOMPARE(notice->text(), QString("Working"));
+    window.Text = "Step 2";
+    window.VypisNaPanel();
+    window.VypisNaStatusBar();
+    QCOMPARE(notice->text(), QString("Step 2"));
+    QCOMPARE(bar->findChild<QLabel*>("StatusPanel0")->text(), QString("Step 2"));
+    window.SkryjPanel();
+    QVERIFY(!notice->isVisible());
+}
+
+void TestStartup::bringToFrontRestoresMinimised()
+{
+    prepareSecondStart();
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    window.show();
+    window.showMinimized();
+    window.bringToFront();
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+}
+
+void TestStartup::unknownStyleFallsBack()
+{
+    const QString before = QApplication::style()->name();
+    QVERIFY(!ApplyVisualStyle("NoSuchStyle"));
+    QCOMPARE(QApplication::style()->name(), before);
+    QVERIFY(ApplyVisualStyle("Fusion"));
+    QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+    QVERIFY(ApplyVisualStyle("Windows")); // the platform's own style again
+    QCOMPARE(QApplication::style()->name(), before);
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

@@ -1,0 +1,181 @@
+// The layout arithmetic of the main window: screen-density allowance, clamping of a stored
+// placement, status-bar widths, the busy notice and the control-bar rows.
+
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "app/StartupSwitches.h"
+#include "app/WindowPlacement.h"
+#include "core/Ini.h"
+
+using namespace WindowPlacement;
+
+class TestWindowPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dpiAllowance_data();
+    void dpiAllowance();
+    void clamping_data();
+    void clamping();
+    void storedPlacement();
+    void windowState_data();
+    void windowState();
+    void statusPanels_data();
+    void statusPanels();
+    void infoPanel();
+    void bandRows();
+    void switches_data();
+    void switches();
+};
+
+void TestWindowPlacement::dpiAllowance_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("width100"); // a 100-pixel item grown by the allowance
+    QTest::newRow("96") << 96 << 0 << 100;
+    QTest::newRow("110") << 110 << 14 << 114;
+    QTest::newRow("120") << 120 << 25 << 125;
+    QTest::newRow("144") << 144 << 50 << 150;
+    QTest::newRow("168") << 168 << 75 << 175;
+    QTest::newRow("72") << 72 << -25 << 75;
+}
+
+void TestWindowPlacement::dpiAllowance()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, percent);
+    QFETCH(int, width100);
+    QCOMPARE(DpiAddedPercent(dpi), percent);
+    QCOMPARE(ScaleForDpi(100, percent), width100);
+}
+
+void TestWindowPlacement::clamping_data()
+{
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("inside") << QRect(100, 50, 670, 530) << QRect(100, 50, 670, 530);
+    QTest::newRow("far right and below") << QRect(5000, 5000, 670, 530) << QRect(1250, 550, 670, 530);
+    QTest::newRow("negative") << QRect(-20, -300, 670, 530) << QRect(0, 0, 670, 530);
+    QTest::newRow("exactly at the edge") << QRect(1250, 550, 670, 530) << QRect(1250, 550, 670, 530);
+    QTest::newRow("one pixel beyond") << QRect(1251, 551, 670, 530) << QRect(1250, 550, 670, 530);
+    QTest::newRow("larger than the screen") << QRect(300, 200, 2500, 1500) << QRect(0, 0, 2500, 1500);
+}
+
+void TestWindowPlacement::clamping()
+{
+    QFETCH(QRect, wanted);
+    QFETCH(QRect, placed);
+    QCOMPARE(ClampToScreen(wanted, QSize(1920, 1080)), placed);
+}
+
+void TestWindowPlacement::storedPlacement()
+{
+    TestEnvironment env;
+    Ini& ini = env.settings();
+    const QSize screen(1920, 1080);
+    // Nothing stored: the default size, centred (halves truncated).
+    QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(670, 530), screen), QRect(625, 275, 670, 530));
+    QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(671, 531), QSize(1365, 767)), QRect(347, 118, 671, 531));
+    // Only a size: centred for that size.
+    ini.WriteInteger("okno", "width", 1000);
+    ini.WriteInteger("okno", "height", 800);
+    QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(670, 530), screen), QRect(460, 140, 1000, 800));
+    // A stored place beyond the screen is pulled back; text that is no number reads as the default.
+    ini.WriteString("okno", "LEFT", "99999");
+    ini.WriteString("okno", "top", "nonsense");
+    QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(670, 530), screen), QRect(920, 140, 1000, 800));
+}
+
+void TestWindowPlacement::windowState_data()
+{
+    QTest::addColumn<QString>("stav");
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("normal") << "normal" << false;
+    QTest::newRow("min") << "min" << false;
+    QTest::newRow("max") << "max" << true;
+    QTest::newRow("MAX") << "MAX" << false;
+    QTest::newRow("other") << "foo" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestWindowPlacement::windowState()
+{
+    QFETCH(QString, stav);
+    QFETCH(bool, maximized);
+    QCOMPARE(StateIsMaximized(stav), maximized);
+}
+
+void TestWindowPlacement::statusPanels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("p0");
+    QTest::addColumn<int>("p1");
+    QTest::newRow("1000") << 1000 << 700 << 150;
+    QTest::newRow("670") << 670 << 469 << 100;
+    QTest::newRow("601") << 601 << 420 << 90;
+    QTest::newRow("10") << 10 << 7 << 1;
+}
+
+void TestWindowPlacement::statusPanels()
+{
+    QFETCH(int, width);
+    QFETCH(int, p0);
+    QFETCH(int, p1);
+    const auto widths = StatusPanelWidths(width);
+    QCOMPARE(widths[0], p0);
+    QCOMPARE(widths[1], p1);
+    QCOMPARE(widths[2], p1);
+}
+
+void TestWindowPlacement::infoPanel()
+{
+    QCOMPARE(InfoPanelRect(QSize(775, 603)), QRect(237, 281, 300, 40));
+    QCOMPARE(InfoPanelRect(QSize(1000, 700)), QRect(350, 330, 300, 40));
+}
+
+void TestWindowPlacement::bandRows()
+{
+    // Nothing stored: one row in index order.
+    QList<Band> same;
+    for (int i = 0; i < 7; ++i)
+        same.append({i, true, 0, 0});
+    QCOMPARE(BandRows(same), (QList<QList<int>>{{0, 1, 2, 3, 4, 5, 6}}));
+    // Two rows, each ordered by left; hidden items keep their place too.
+    const QList<Band> stored = {{0, true, 0, 26},  {1, true, 300, 0},  {2, false, 150, 0}, {3, true, 0, 0},
+                                {4, true, 90, 26}, {5, true, 400, 26}, {6, true, 200, 26}};
+    QCOMPARE(BandRows(stored), (QList<QList<int>>{{3, 2, 1}, {0, 4, 6, 5}}));
+}
+
+void TestWindowPlacement::switches_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("delayed");
+    QTest::addColumn<bool>("net");
+    QTest::addColumn<bool>("flash");
+    QTest::addColumn<bool>("diag");
+    QTest::newRow("none") << QStringList{"vozlog"} << false << false << false << false;
+    QTest::newRow("delayed first") << QStringList{"vozlog", "-delayed"} << true << false << false << false;
+    QTest::newRow("delayed second") << QStringList{"vozlog", "-net", "-delayed"} << false << true << false
+                                    << false;
+    QTest::newRow("any position") << QStringList{"vozlog", "x", "-diag", "-flash"} << false << false << true
+                                  << true;
+    QTest::newRow("wrong case") << QStringList{"vozlog", "-NET", "-Delayed", "-Diag"} << false << false
+                                << false << false;
+    QTest::newRow("program name counts") << QStringList{"-net"} << false << true << false << false;
+}
+
+void TestWindowPlacement::switches()
+{
+    QFETCH(QStringList, arguments);
+    const StartupSwitches s = StartupSwitches::parse(arguments);
+    QTEST(s.delayed, "delayed");
+    QTEST(s.net, "net");
+    QTEST(s.flash, "flash");
+    QTEST(s.diag, "diag");
+}
+
+QTEST_GUILESS_MAIN(TestWindowPlacement)
+#include "test_window_placement.moc"
