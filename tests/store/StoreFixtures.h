@@ -3,17 +3,28 @@
 // Small databases for the store's tests, built from the SQL scripts of tests/fixtures/store, and
 // the test server of the remote-database tests.
 
+#include <functional>
+
 #include <QFile>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "TestSupport.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray FileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 inline QString StoreFixture(const QString& name)
 {
@@ -60,6 +71,34 @@ inline void BuildDatabase(const QString& path, const QStringList& scripts)
     for (const QString& script : scripts)
         RunSqlScript(db.handle(), StoreFixture(script));
     db.close();
+}
+
+// Database files built once per test program and copied for each test: building one takes
+// seconds (every statement is written through to disk), copying a closed file does not.
+inline void InstallDatabase(const QString& kind, const QString& target,
+                            const std::function<void(const QString&)>& build)
+{
+    static QTemporaryDir cache;
+    static QMap<QString, QString> built;
+    if (!built.contains(kind)) {
+        const QString path = cache.filePath(kind + QStringLiteral(".fdb"));
+        build(path);
+        built.insert(kind, path);
+    }
+    QFile::remove(target);
+    if (!QFile::copy(built.value(kind), target))
+        qFatal("The fixture %s cannot be copied to %s", qPrintable(kind), qPrintable(target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A new database made by the program's own creation code (English default rows).
+inline void InstallNewDatabase(const QString& target)
+{
+    InstallDatabase(QStringLiteral("new"), target, [](const QString& path) {
+        Database db(QStringLiteral("fixture"));
+        CreateDatabase(db, ParamsFor(path), QStringLiteral("UTF8"));
+        db.close();
+    });
 }
 
 // Opens a file for a look at it from the test, on a connection of its own.

@@ -14,7 +14,6 @@
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
-#include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/RunAndWait.h"
@@ -70,8 +69,9 @@ void TestConnection::cleanup()
 
 void TestConnection::buildWithVehicle(const QString& path, const QString& vehicle)
 {
+    InstallNewDatabase(path);
     Database db(QStringLiteral("fixture"));
-    CreateDatabase(db, ParamsFor(path), QStringLiteral("UTF8"));
+    db.open(ParamsFor(path));
     {
         Transaction tx(db);
         Exec(db.handle(), QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), ?)"),
@@ -151,13 +151,8 @@ void TestConnection::cannotConnect()
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantConnectToDBW") + "\n\n"), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("EIBInterBaseError")), qPrintable(text));
     // Nothing was made of the file or in its place.
-    if (content.isEmpty()) {
-        QVERIFY(!QFile::exists(dbPath()));
-    } else {
-        QFile file(dbPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), content);
-    }
+    QCOMPARE(QFile::exists(dbPath()), !content.isEmpty());
+    QCOMPARE(FileContent(dbPath()), content);
     QVERIFY(!QDir(BackupFolder()).exists());
 }
 
@@ -193,10 +188,7 @@ void TestConnection::oldOnDiskStructure()
         QVERIFY(file.seek(18));
         QVERIFY(file.putChar(char(11)));
     }
-    QFile original(dbPath());
-    QVERIFY(original.open(QIODevice::ReadOnly));
-    const QByteArray before = original.readAll();
-    original.close();
+    const QByteArray before = FileContent(dbPath());
 
     const QString log = m_env->dataFolder() + QStringLiteral("prepared/tool.log");
     if (!tool.isEmpty()) {
@@ -226,9 +218,7 @@ void TestConnection::oldOnDiskStructure()
     QCOMPARE(QDir(BackupFolder()).entryList(QDir::Files), QStringList{backup});
     QCOMPARE(strayFiles(), QStringList()); // neither vl_v1.fbk nor a half restore is left
     if (!tool.isEmpty()) {
-        QFile file(log);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString call = QString::fromUtf8(file.readAll()).trimmed();
+        const QString call = QString::fromUtf8(FileContent(log)).trimmed();
         QCOMPARE(call, ParamsFor(dbPath()).user + QStringLiteral(" -b -v ") + dbPath() + ' ' +
                            m_env->dataFolder() + QStringLiteral("vl_v1.fbk"));
         QVERIFY(!call.contains(ParamsFor(dbPath()).password));
@@ -242,13 +232,9 @@ void TestConnection::oldOnDiskStructure()
     } else {
         QCOMPARE(texts.size(), 3);
         QVERIFY2(texts[2].startsWith(Preloz("Dialogs", messageKey)), qPrintable(texts[2]));
-        QFile file(dbPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll() == before);
+        QVERIFY(FileContent(dbPath()) == before);
         // The backup is a copy of the file as it was.
-        QFile copy(BackupFolder() + backup);
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QVERIFY(copy.readAll() == before);
+        QVERIFY(FileContent(BackupFolder() + backup) == before);
     }
 }
 
@@ -310,7 +296,8 @@ void TestConnection::putInPlaceUpgradesWithoutBackup()
     buildWithVehicle(dbPath(), QStringLiteral("A-car"));
     const QString source = m_env->dataFolder() + QStringLiteral("other/vozlog.fdb");
     QDir().mkpath(QFileInfo(source).path());
-    BuildDatabase(source, {QStringLiteral("version1-0.sql")});
+    InstallDatabase(QStringLiteral("version1-0"), source,
+                    [](const QString& path) { BuildDatabase(path, {QStringLiteral("version1-0.sql")}); });
     QVERIFY(PripojDBExecute());
 
     QVERIFY(PutDatabaseInPlace(source));

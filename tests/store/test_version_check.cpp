@@ -14,7 +14,6 @@
 #include "store/Backup.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
-#include "store/DatabaseCreation.h"
 #include "store/DefaultRows.h"
 #include "store/Schema.h"
 #include "store/VersionCheck.h"

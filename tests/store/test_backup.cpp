@@ -1,0 +1,301 @@
+// Backup copies of the local database: names, content, pruning, failures, the split of a server
+// location and the silent copy at start.
+
+#include <memory>
+
+#include <QDir>
+#include <QtTest>
+
+#include "StoreFixtures.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/Ini.h"
+#include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/Connection.h"
+
+namespace
+{
+
+const QDateTime kNow(QDate(2024, 5, 6), QTime(7, 8, 9));
+
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fileNames_data();
+    void fileNames();
+    void copyOfTheDatabase();
+    void pruning_data();
+    void pruning();
+    void listsBothKindsNewestFirst();
+    void failures_data();
+    void failures();
+    void serverLocations_data();
+    void serverLocations();
+    void startupCopyIsSilent();
+
+private:
+    QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
+    // A file in the backup folder, `age` hours older than now.
+    void oldCopy(const QString& name, int age);
+    QStringList backupFiles() const;
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+void TestBackup::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setNow(kNow);
+    InstallNewDatabase(dbPath());
+    QVERIFY(PripojDBExecute());
+    Exec(Database::main().handle(),
+         QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'A-car')"));
+}
+
+void TestBackup::cleanup()
+{
+    OdpojDBExecute();
+    m_dialogs.reset();
+    m_env.reset();
+}
+
+void TestBackup::oldCopy(const QString& name, int age)
+{
+    QDir().mkpath(BackupFolder());
+    QFile file(BackupFolder() + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old copy");
+    QVERIFY(file.flush()); // written before the time is set, so the write does not touch it again
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * age),
+                             QFileDevice::FileModificationTime));
+}
+
+QStringList TestBackup::backupFiles() const
+{
+    QStringList files = QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    return files;
+}
+
+void TestBackup::fileNames_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("byUser");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("automatic") << "Before import" << false
+                               << "Vozlog (06-05-2024 07-08-09) -Before import-.bkp";
+    QTest::newRow("by the user") << "mine" << true << "Vozlog (06-05-2024 07-08-09) -mine-.bak";
+    QTest::newRow("empty description") << "" << true << "Vozlog (06-05-2024 07-08-09) --.bak";
+    QTest::newRow("separators") << "a/b\\c" << false << "Vozlog (06-05-2024 07-08-09) -a_b_c-.bkp";
+    QTest::newRow("climbing out") << "../../etc/x" << false << "Vozlog (06-05-2024 07-08-09) -___etc_x-.bkp";
+    QTest::newRow("control characters")
+        << QString("a\nb\tc") << false << "Vozlog (06-05-2024 07-08-09) -a_b_c-.bkp";
+    QTest::newRow("Czech text") << "Před převodem" << false
+                                << "Vozlog (06-05-2024 07-08-09) -Před převodem-.bkp";
+}
+
+void TestBackup::fileNames()
+{
+    QFETCH(QString, description);
+    QFETCH(bool, byUser);
+    QFETCH(QString, fileName);
+    QCOMPARE(LocalBackupFileName(kNow, description, byUser), fileName);
+
+    QVERIFY(CreateDatabaseBackup(description, byUser));
+    // The copy lands in the backup folder under that name, never anywhere else.
+    QCOMPARE(backupFiles(), QStringList{fileName});
+    QStringList besideDatabase = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
+    besideDatabase.removeAll(QStringLiteral("vozlog.ini"));
+    QCOMPARE(besideDatabase, QStringList{"vozlog.fdb"});
+}
+
+void TestBackup::copyOfTheDatabase()
+{
+    // A copy of the file as it is (compared while nothing writes to it).
+    OdpojDBExecute();
+    QVERIFY(CreateDatabaseBackup(QStringLiteral("first"), false));
+    const QString automatic = BackupFolder() + LocalBackupFileName(kNow, QStringLiteral("first"), false);
+    QCOMPARE(FileContent(automatic), FileContent(dbPath()));
+    QVERIFY(PripojDBExecute());
+    // An automatic copy reports itself; the copy opens as a database of its own.
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmInfo"));
+    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Vozlog - ") + Preloz("Other", "Information"));
+    QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "DBBackupCreated"));
+    {
+        Peek peek(automatic);
+        QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta")), QStringList{"A-car"});
+    }
+
+    // A copy by the user says nothing; a second copy in the same second replaces the first, and
+    // a copy of the open database holds what was committed.
+    Exec(Database::main().handle(),
+         QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
+    QVERIFY(CreateDatabaseBackup(QStringLiteral("first"), false));
+    QVERIFY(CreateDatabaseBackup(QStringLiteral("mine"), true));
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(backupFiles(), QStringList({LocalBackupFileName(kNow, QStringLiteral("first"), false),
+                                         LocalBackupFileName(kNow, QStringLiteral("mine"), true)}));
+    Peek peek(automatic);
+    QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta ORDER BY id")),
+             QStringList({"A-car", "B-car"}));
+}
+
+void TestBackup::pruning_data()
+{
+    QTest::addColumn<QString>("kept"); // [obecne] PocetZaloh; "" = absent
+    QTest::addColumn<bool>("byUser");
+    QTest::addColumn<QStringList>("remaining");
+
+    const QString made = LocalBackupFileName(kNow, QStringLiteral("new"), false);
+    const QString madeByUser = LocalBackupFileName(kNow, QStringLiteral("new"), true);
+    const QStringList user = {"u1.bak", "u2.bak"};
+    const QStringList all = {"a1.bkp", "a2.bkp", "a3.bkp", "a4.bkp", "a5.bkp"};
+    QTest::newRow("three kept") << "3" << false << QStringList({made, "a1.bkp", "a2.bkp"}) + user;
+    QTest::newRow("one kept") << "1" << false << QStringList{made} + user;
+    QTest::newRow("setting absent") << "" << false << QStringList{made} + all + user;
+    QTest::newRow("zero keeps all") << "0" << false << QStringList{made} + all + user;
+    QTest::newRow("copy by the user prunes nothing") << "3" << true << QStringList{madeByUser} + all + user;
+}
+
+void TestBackup::pruning()
+{
+    QFETCH(QString, kept);
+    QFETCH(bool, byUser);
+    QFETCH(QStringList, remaining);
+    // a1 is the newest of the old copies, a5 the oldest; the user's copies are older still.
+    for (int i = 1; i <= 5; ++i)
+        oldCopy(QStringLiteral("a%1.bkp").arg(i), i);
+    oldCopy(QStringLiteral("u1.bak"), 10);
+    oldCopy(QStringLiteral("u2.bak"), 11);
+    if (!kept.isEmpty())
+        m_env->settings().WriteString("obecne", "PocetZaloh", kept);
+
+    QVERIFY(CreateDatabaseBackup(QStringLiteral("new"), byUser));
+
+    remaining.sort();
+    QCOMPARE(backupFiles(), remaining);
+}
+
+void TestBackup::listsBothKindsNewestFirst()
+{
+    oldCopy(QStringLiteral("old.bkp"), 3);
+    oldCopy(QStringLiteral("older.bak"), 4);
+    oldCopy(QStringLiteral("other.bxy"), 1);
+    oldCopy(QStringLiteral("not a copy.txt"), 2);
+    oldCopy(QStringLiteral("long.bkpx"), 2);
+    QStringList all;
+    for (const QFileInfo& file : ListBackups(true))
+        all << file.fileName();
+    QCOMPARE(all, QStringList({"other.bxy", "old.bkp", "older.bak"}));
+    QCOMPARE(ListBackups(false).size(), 1);
+}
+
+void TestBackup::failures_data()
+{
+    QTest::addColumn<QString>("broken");
+
+    QTest::newRow("backup folder cannot be made") << "folder";
+    QTest::newRow("database file missing") << "database";
+}
+
+void TestBackup::failures()
+{
+    QFETCH(QString, broken);
+    if (broken == QLatin1String("folder")) {
+        // Below a regular file no folder can be made, not even by root.
+        const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        m_env->settings().WriteString("adresare", "zalohy", blocker + QStringLiteral("/backup"));
+    } else {
+        m_env->settings().WriteString("adresare", "databaze",
+                                      m_env->dataFolder() + QStringLiteral("elsewhere/"));
+    }
+    // Work the caller had begun is abandoned with the failed backup.
+    QSqlDatabase db = Database::main().handle();
+    QVERIFY(db.transaction());
+    Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'unsaved')"));
+
+    QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
+
+    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta")).toInt(), 1);
+    QStringList left = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("blocker"));
+    QCOMPARE(left, QStringList({"vozlog.fdb", "vozlog.ini"}));
+}
+
+void TestBackup::serverLocations_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("backupFile");
+
+    QTest::newRow("server and Windows path") << "srv:C:\\data\\vozlog.fdb" << true << "srv"
+                                             << "C:\\data\\vozlog (06-05-2024 07-08-09) -d-.fbk";
+    QTest::newRow("UNC form") << "\\\\srv\\C:\\data\\vozlog.fdb" << true << "srv"
+                              << "C:\\data\\vozlog (06-05-2024 07-08-09) -d-.fbk";
+    QTest::newRow("server and Linux path") << "srv:/var/lib/firebird/data/vozlog.fdb" << true << "srv"
+                                           << "/var/lib/firebird/data/vozlog (06-05-2024 07-08-09) -d-.fbk";
+    QTest::newRow("server with port") << "127.0.0.1/3051:/db.v2/vozlog" << true << "127.0.0.1/3051"
+                                      << "/db.v2/vozlog (06-05-2024 07-08-09) -d-.fbk";
+    QTest::newRow("local Windows path") << "C:\\data\\vozlog.fdb" << false << ""
+                                        << "";
+    QTest::newRow("local Linux path") << "/home/u/vozlog.fdb" << false << ""
+                                      << "";
+    QTest::newRow("no server name") << ":/home/u/vozlog.fdb" << false << ""
+                                    << "";
+}
+
+void TestBackup::serverLocations()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, split);
+    QFETCH(QString, server);
+    QFETCH(QString, backupFile);
+    ServerLocation result;
+    QCOMPARE(SplitServerLocation(location, &result), split);
+    if (split) {
+        QCOMPARE(result.server, server);
+        QCOMPARE(ServerBackupFileName(result.path, kNow, QStringLiteral("d")), backupFile);
+    } else {
+        // A database on a server whose location names no server: no backup and no message.
+        appContext().RemoteDatabase = true;
+        m_env->settings().WriteString("pripojeni", "RemDBLocation", location);
+        QVERIFY(!CreateDatabaseBackup(QStringLiteral("d"), false));
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY(!QDir(BackupFolder()).exists());
+    }
+}
+
+void TestBackup::startupCopyIsSilent()
+{
+    for (int i = 1; i <= 3; ++i)
+        oldCopy(QStringLiteral("a%1.bkp").arg(i), i);
+    m_env->settings().WriteInteger("obecne", "PocetZaloh", 2);
+
+    QVERIFY(CreateStartupBackup());
+    QCOMPARE(backupFiles(),
+             QStringList({LocalBackupFileName(kNow, Preloz("Other", "BackupDBAutomat"), false), "a1.bkp"}));
+    QVERIFY(m_dialogs->shown.isEmpty());
+
+    m_env->settings().WriteString("adresare", "databaze", m_env->dataFolder() + QStringLiteral("elsewhere/"));
+    QVERIFY(!CreateStartupBackup());
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+QTEST_MAIN(TestBackup)
+#include "test_backup.moc"

@@ -1,0 +1,186 @@
+// The database on a Firebird server: connecting by "host:/path" and "host/port:/path", a refused
+// login, and the server backup, whose file gbak restores. Needs the server that
+// tools/fbserver-for-tests.sh starts; without it every test here is skipped, saying why.
+
+#include <memory>
+
+#include <QUuid>
+#include <QtTest>
+
+#include "StoreFixtures.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/CryptAid.h"
+#include "core/Ini.h"
+#include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/Connection.h"
+#include "store/DatabaseCreation.h"
+#include "store/RunAndWait.h"
+
+class TestRemote : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void connects_data();
+    void connects();
+    void wrongPasswordIsRefused();
+    void serverBackupRestoresWithGbak();
+    void serverBackupFailure();
+
+private:
+    // A new database on the server with one vehicle; the program's settings point at it.
+    void createOnServer(bool withPort, const QString& password);
+    ConnectionParams paramsFor(const QString& location) const
+    {
+        return ConnectionParams{location, m_server.user, m_server.password};
+    }
+
+    TestServer m_server;
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    QStringList m_created; // databases to drop, files to remove afterwards
+    QString m_location;
+    int m_ends = 0;
+};
+
+void TestRemote::initTestCase()
+{
+    m_server = FindTestServer();
+    if (!m_server.missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("Remote-database tests skipped: ") + m_server.missing));
+}
+
+void TestRemote::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_ends = 0;
+    SetProgramEndHandler([this] { ++m_ends; });
+    appContext().RemoteDatabase = true;
+}
+
+void TestRemote::cleanup()
+{
+    OdpojDBExecute();
+    SetProgramEndHandler(nullptr);
+    for (const QString& location : std::as_const(m_created)) {
+        if (location.endsWith(QLatin1String(".fbk"))) {
+            QFile::remove(location);
+            continue;
+        }
+        try {
+            DropDatabase(paramsFor(location));
+        } catch (const DatabaseError& e) {
+            qWarning("%s stays on the server: %s", qPrintable(location), qPrintable(e.message()));
+        }
+    }
+    m_created.clear();
+    m_dialogs.reset();
+    m_env.reset();
+}
+
+void TestRemote::createOnServer(bool withPort, const QString& password)
+{
+    m_location = m_server.location(
+        QStringLiteral("vozlog-test-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)), withPort);
+    {
+        Database db(QStringLiteral("fixture"));
+        CreateDatabase(db, paramsFor(m_location), QStringLiteral("UTF8"));
+        m_created << m_location;
+        Transaction tx(db);
+        Exec(db.handle(),
+             QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
+        tx.commit();
+    }
+    Ini& ini = m_env->settings();
+    ini.WriteString("pripojeni", "RemDBLocation", m_location);
+    ini.WriteString("pripojeni", "RemDBUser", m_server.user);
+    ini.WriteString("pripojeni", "RemDBPwd", Encrypt(password));
+}
+
+void TestRemote::connects_data()
+{
+    QTest::addColumn<bool>("withPort");
+    QTest::newRow("host:/path") << false;
+    QTest::newRow("host/port:/path") << true;
+}
+
+void TestRemote::connects()
+{
+    QFETCH(bool, withPort);
+    createOnServer(withPort, m_server.password);
+
+    QVERIFY(PripojDBExecute());
+
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(Database::main().params().databaseName, m_location);
+    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT nazev FROM auta")).toString(),
+             QStringLiteral("Remote car"));
+    // The version check ran on the server's database as on a local one.
+    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestRemote::wrongPasswordIsRefused()
+{
+    createOnServer(false, QStringLiteral("not the password"));
+
+    QVERIFY(!PripojDBExecute());
+
+    QCOMPARE(m_ends, 1);
+    QVERIFY(!Database::main().isOpen());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(m_dialogs->shown[0].text.startsWith(Preloz("Dialogs", "CantConnectToDBW")));
+}
+
+void TestRemote::serverBackupRestoresWithGbak()
+{
+    setNow(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    createOnServer(true, m_server.password);
+    QVERIFY(PripojDBExecute());
+    ServerLocation location;
+    QVERIFY(SplitServerLocation(m_location, &location));
+    const QString backup = ServerBackupFileName(location.path, Now(), QStringLiteral("Remote test"));
+    m_created << backup;
+
+    QVERIFY(CreateDatabaseBackup(QStringLiteral("Remote test"), false));
+    QVERIFY(m_dialogs->shown.isEmpty());
+
+    // gbak restores the server's file into a new database on the server; the credentials go to
+    // it through its environment.
+    const QString restored = m_server.location(
+        QStringLiteral("vozlog-restored-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)), true);
+    ServerLocation target;
+    QVERIFY(SplitServerLocation(restored, &target));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), m_server.user);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), m_server.password);
+    const int exitCode = RunAndWait(QStringLiteral("gbak"),
+                                    {QStringLiteral("-c"), QStringLiteral("-se"),
+                                     location.server + QStringLiteral(":service_mgr"), backup, target.path},
+                                    environment);
+    m_created << restored;
+    QCOMPARE(exitCode, 0);
+    Peek peek(paramsFor(restored));
+    QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta")), QStringList{"Remote car"});
+}
+
+void TestRemote::serverBackupFailure()
+{
+    createOnServer(false, m_server.password);
+    m_env->settings().WriteString("pripojeni", "RemDBLocation",
+                                  m_server.location(QStringLiteral("no-such-database.fdb")));
+
+    QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
+
+    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+}
+
+QTEST_MAIN(TestRemote)
+#include "test_remote.moc"
