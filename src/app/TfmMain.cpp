@@ -51,8 +51,8 @@ const QString kWindowSection = QStringLiteral("okno");
 
 // Designed widths of the filter combos (at 96 dpi).
 constexpr int kAutoWidth = 160;
-constexpr int kMesicWidth = 100;
-constexpr int kRokWidth = 70;
+constexpr int kMesicWidth = 130;
+constexpr int kRokWidth = 110;
 
 constexpr int kDefaultColumnWidth = 150;
 

@@ -1,10 +1,8 @@
 #include "app/TfmNeniDB.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "core/AppContext.h"
 #include "core/IconTable.h"
+#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "ui_TfmNeniDB.h"
 
@@ -38,8 +36,7 @@ void TfmNeniDB::showEvent(QShowEvent* event)
     ui->btPouzitDB->setIcon(AppIcon(62));
     ui->btKonec->setIcon(AppIcon(10));
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 

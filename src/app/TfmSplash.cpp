@@ -1,13 +1,12 @@
 #include "app/TfmSplash.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 
+#include "core/MessageBoxes.h"
 #include "ui_TfmSplash.h"
 
 namespace
@@ -49,8 +48,7 @@ TfmSplash::TfmSplash(QWidget* parent)
     ui->Label1->setText(QStringLiteral("2.2"));
     ui->Label2->setText(QStringLiteral("Running records of road vehicles"));
     ui->Image1->installEventFilter(this);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CenterOnScreen(this);
     currentSplash() = this;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/Ini.h"
+#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "ui_TfmVyberJazyka.h"
 
@@ -40,6 +41,7 @@ void TfmVyberJazyka::showEvent(QShowEvent* event)
     ui->Label1->setText(Preloz("Dialogs", "dlgSLChooseLng"));
     ui->btPokracovat->setText(Preloz("Buttons", "Continue"));
     fillLanguages();
+    CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 
