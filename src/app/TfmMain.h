@@ -53,8 +53,8 @@ public:
     void ZobrazPanel(const QString& text) override;
     void SkryjPanel() override;
     void NactiVozidlaExecute() override;
-    // The list's rows come from the refuelling list, which attaches itself to VSTS; without it
-    // the list has only its columns and there is nothing to reload.
+    // The refuelling list fills VSTS's rows; until it is built the list holds only its columns
+    // and there is nothing to reload.
     void AktualizujSeznamVST() override;
 
     // Builds the list's columns (captions with the unit texts, designed widths), dropping any
