@@ -115,6 +115,7 @@ bool PutDatabaseInPlace(const QString& source)
     if (!QFileInfo(source).isFile())
         throw FileError(QStringLiteral("%1 does not exist.").arg(source));
 
+    const bool wasOpen = Database::main().isOpen();
     OdpojDBExecute();
     try {
         const QString copy = copyToTemporary(source, QFileInfo(target).absolutePath());
@@ -126,7 +127,8 @@ bool PutDatabaseInPlace(const QString& source)
         }
         renameOver(copy, target);
     } catch (const VozlogError&) {
-        PripojDBExecute(); // the unchanged database
+        if (wasOpen)
+            PripojDBExecute(); // the unchanged database
         throw;
     }
 

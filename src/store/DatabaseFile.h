@@ -18,6 +18,7 @@ bool IsSameFile(const QString& a, const QString& b);
 // The current database is never deleted first: the source is copied beside it, checked to be a
 // Firebird database and renamed over it. When anything fails before that rename (the source is
 // the current database itself, cannot be read, is no database, the copy fails), the unchanged
-// database is connected again and FileError or DatabaseError is thrown.
+// database is connected again (when it was connected) and FileError or DatabaseError is thrown.
+// Also serves when there is no current database yet (the start-up's take-over).
 // Otherwise returns PripojDBExecute's result (false: the program must end, already reported).
 bool PutDatabaseInPlace(const QString& source);

@@ -36,6 +36,7 @@ private slots:
     void runAndWaitKeepsEventsFlowing();
     void putInPlace();
     void putInPlaceUpgradesWithoutBackup();
+    void putInPlaceWithoutCurrentDatabase();
     void putInPlaceFailureKeepsCurrentDatabase_data();
     void putInPlaceFailureKeepsCurrentDatabase();
 
@@ -309,6 +310,30 @@ void TestConnection::putInPlaceUpgradesWithoutBackup()
              QStringLiteral("2.0"));
     QVERIFY(!QDir(BackupFolder()).exists());
     QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestConnection::putInPlaceWithoutCurrentDatabase()
+{
+    // The start-up takes a database over when it has none: a file that is no database leaves
+    // nothing behind and is only reported to the caller.
+    const QString text = m_env->dataFolder() + QStringLiteral("notes.txt");
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("no database here\n").repeated(1000));
+    }
+    QVERIFY_THROWS_EXCEPTION(VozlogError, PutDatabaseInPlace(text));
+    QVERIFY(!QFile::exists(dbPath()));
+    QVERIFY(!Database::main().isOpen());
+    QCOMPARE(strayFiles(), QStringList{"notes.txt"});
+
+    const QString source = m_env->dataFolder() + QStringLiteral("other/vozlog.fdb");
+    QDir().mkpath(QFileInfo(source).path());
+    buildWithVehicle(source, QStringLiteral("B-car"));
+    QVERIFY(PutDatabaseInPlace(source));
+    QCOMPARE(vehicles(), QStringList{"B-car"});
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_ends, 0);
 }
 
 void TestConnection::putInPlaceFailureKeepsCurrentDatabase_data()
