@@ -16,6 +16,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
+#include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
 #include "store/RunAndWait.h"
@@ -121,10 +122,7 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
 
         notice(progressText(3));
         RestoreDatabase(ServiceTarget{QString(), params.user, params.password}, portable, restored);
-        if (!QFile::remove(params.databaseName) && QFile::exists(params.databaseName))
-            throw FileError(QStringLiteral("%1 cannot be replaced.").arg(params.databaseName));
-        if (!QFile::rename(restored, params.databaseName))
-            throw FileError(QStringLiteral("%1 cannot be renamed to %2.").arg(restored, params.databaseName));
+        RenameOver(restored, params.databaseName);
     } catch (const VozlogError& e) {
         QFile::remove(portable);
         QFile::remove(restored);

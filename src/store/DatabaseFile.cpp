@@ -50,18 +50,6 @@ QString copyToTemporary(const QString& source, const QString& folder)
     return path;
 }
 
-// Renames the finished copy over the target (one atomic step on the same file system).
-void renameOver(const QString& temporary, const QString& target)
-{
-    if (QFile::exists(target))
-        QFile::setPermissions(temporary, QFile::permissions(target));
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temporary);
-        throw FileError(QStringLiteral("%1: %2").arg(target, reason));
-    }
-}
-
 // Opens the file as a Firebird database and closes it again; an old on-disk structure counts as
 // a database (the connection converts it). Throws DatabaseError otherwise.
 void checkIsDatabase(const QString& path)
@@ -92,7 +80,18 @@ public:
 
 void CopyFileAtomically(const QString& source, const QString& target)
 {
-    renameOver(copyToTemporary(source, QFileInfo(target).absolutePath()), target);
+    RenameOver(copyToTemporary(source, QFileInfo(target).absolutePath()), target);
+}
+
+void RenameOver(const QString& temporary, const QString& target)
+{
+    if (QFile::exists(target))
+        QFile::setPermissions(temporary, QFile::permissions(target));
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        throw FileError(QStringLiteral("%1: %2").arg(target, reason));
+    }
 }
 
 bool IsSameFile(const QString& a, const QString& b)
@@ -125,7 +124,7 @@ bool PutDatabaseInPlace(const QString& source)
             QFile::remove(copy);
             throw;
         }
-        renameOver(copy, target);
+        RenameOver(copy, target);
     } catch (const VozlogError&) {
         if (wasOpen)
             PripojDBExecute(); // the unchanged database

@@ -9,6 +9,10 @@
 // FileError.
 void CopyFileAtomically(const QString& source, const QString& target);
 
+// Renames a finished file over the target in one atomic step (same file system), keeping the
+// target's permissions; on failure removes the file and throws FileError.
+void RenameOver(const QString& finished, const QString& target);
+
 // Whether two paths name the same existing file (also through links).
 bool IsSameFile(const QString& a, const QString& b);
 
