@@ -116,9 +116,10 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
         const int exitCode =
             RunAndWait(oldTool, {QStringLiteral("-b"), QStringLiteral("-v"), params.databaseName, portable},
                        environment);
-        if (exitCode != 0 || QFileInfo(portable).size() <= 0)
-            throw FileError(
-                QStringLiteral("%1 ended with exit code %2 and wrote no backup.").arg(oldTool).arg(exitCode));
+        if (exitCode != 0)
+            throw FileError(QStringLiteral("%1 ended with exit code %2.").arg(oldTool).arg(exitCode));
+        if (QFileInfo(portable).size() <= 0)
+            throw FileError(QStringLiteral("%1 wrote no backup.").arg(oldTool));
 
         notice(progressText(3));
         RestoreDatabase(ServiceTarget{QString(), params.user, params.password}, portable, restored);
