@@ -29,7 +29,7 @@ port=3050
 say() { echo "fbserver-for-tests: $*"; }
 give_up() {
     say "$* - the remote-database tests will be skipped"
-    rm -f "$state_file"
+    rm -f "$state_file" 2>/dev/null || true
     exit 0
 }
 
@@ -45,7 +45,8 @@ as_firebird() { runuser -u firebird -- "$@"; }
 
 server_running() { pidof firebird >/dev/null 2>&1 || pidof fbguard >/dev/null 2>&1; }
 
-# Lines of isql output to stdin SQL, run embedded (no host) as the firebird system user.
+# Runs the SQL read from stdin on the security database, embedded (no host), as the firebird
+# system user.
 embedded_sql() {
     as_firebird env -u ISC_USER -u ISC_PASSWORD isql-fb -q -b -user SYSDBA "$security_db"
 }
