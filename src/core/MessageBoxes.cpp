@@ -156,19 +156,19 @@ QList<QPushButton*> MessageOkBox::buttonRow() const
 }
 
 TfmWarn::TfmWarn(QWidget* parent)
-    : MessageOkBox(QStringLiteral("TfmWarn"), QStringLiteral("Vozlog - warning"), QSize(355, 136),
+    : MessageOkBox(QStringLiteral("TfmWarn"), QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"), QSize(355, 136),
                    QStyle::SP_MessageBoxWarning, parent)
 {
 }
 
 TfmInfo::TfmInfo(QWidget* parent)
-    : MessageOkBox(QStringLiteral("TfmInfo"), QStringLiteral("Vozlog - information"), QSize(360, 135),
+    : MessageOkBox(QStringLiteral("TfmInfo"), QStringLiteral("Vozlog - ") + Preloz("Other", "Information"), QSize(360, 135),
                    QStyle::SP_MessageBoxInformation, parent)
 {
 }
 
 TfmError::TfmError(QWidget* parent)
-    : MessageOkBox(QStringLiteral("TfmError"), QStringLiteral("Vozlog - error"), QSize(355, 152),
+    : MessageOkBox(QStringLiteral("TfmError"), QStringLiteral("Vozlog - ") + Preloz("Other", "Error"), QSize(355, 152),
                    QStyle::SP_MessageBoxCritical, parent)
 {
 }

@@ -97,9 +97,9 @@ private slots:
             const char* caption;
             int width;
         } boxes[] = {{"TfmAnoNe", "Vozlog - question", 360},
-                     {"TfmWarn", "Vozlog - warning", 355},
-                     {"TfmInfo", "Vozlog - information", 360},
-                     {"TfmError", "Vozlog - error", 355}};
+                     {"TfmWarn", "Vozlog - Warning", 355},
+                     {"TfmInfo", "Vozlog - Information", 360},
+                     {"TfmError", "Vozlog - Error", 355}};
         for (const auto& b : boxes) {
             for (int dpi : {0, 25}) {
                 QTest::addRow("%s short, dpi %d", b.kind, dpi) << b.kind << b.caption << b.width << "Saved." << dpi;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QFile>
+#include <QTcpSocket>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -144,6 +145,14 @@ struct TestServer {
     }
 };
 
+// Whether anything listens on the server's port (a state file can outlive its server).
+inline bool ServerAnswers(const QString& host, quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    return socket.waitForConnected(3000);
+}
+
 inline TestServer FindTestServer()
 {
     QMap<QString, QString> values;
@@ -174,5 +183,9 @@ inline TestServer FindTestServer()
             QStringLiteral("no test server is set up (%1 cannot be read and VOZLOG_TEST_FB_* are not "
                            "set; run tools/fbserver-for-tests.sh as root)")
                 .arg(stateFile);
+    else if (!ServerAnswers(server.host, server.port.toUShort()))
+        server.missing = QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
+                                        "as root to start it)")
+                             .arg(server.host, server.port);
     return server;
 }
