@@ -7,20 +7,10 @@
 
 #include "core/TextAid.h"
 #include "store/DefaultRows.h"
+#include "store/FirebirdStatus.h"
 
 namespace
 {
-
-// The message of a failed Firebird client call, one line per status entry.
-QString statusText(const ISC_STATUS* status)
-{
-    QStringList lines;
-    char buffer[1024];
-    const ISC_STATUS* cursor = status;
-    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
-        lines << QString::fromUtf8(buffer).trimmed();
-    return lines.join(QLatin1Char('\n'));
-}
 
 bool failed(const ISC_STATUS* status)
 {
@@ -106,7 +96,7 @@ void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QStr
     isc_create_database(status, static_cast<short>(name.size()), name.constData(), &handle,
                         static_cast<short>(dpb.size()), dpb.constData(), 0);
     if (failed(status))
-        throw DatabaseError(statusText(status));
+        throw DatabaseError(FirebirdStatusText(status));
     isc_detach_database(status, &handle);
 
     try {
@@ -131,10 +121,10 @@ void DropDatabase(const ConnectionParams& params)
     isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
                         static_cast<short>(dpb.size()), dpb.constData());
     if (failed(status))
-        throw DatabaseError(statusText(status));
+        throw DatabaseError(FirebirdStatusText(status));
     isc_drop_database(status, &handle);
     if (failed(status)) {
-        const QString text = statusText(status);
+        const QString text = FirebirdStatusText(status);
         ISC_STATUS_ARRAY ignored{};
         isc_detach_database(ignored, &handle);
         throw DatabaseError(text);

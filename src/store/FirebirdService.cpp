@@ -8,19 +8,10 @@
 #include <QCoreApplication>
 
 #include "store/Database.h"
+#include "store/FirebirdStatus.h"
 
 namespace
 {
-
-QString statusText(const ISC_STATUS* status)
-{
-    QStringList parts;
-    char buffer[1024];
-    const ISC_STATUS* vector = status;
-    while (fb_interpret(buffer, sizeof buffer, &vector) > 0)
-        parts << QString::fromLocal8Bit(buffer);
-    return parts.join(QLatin1Char('\n'));
-}
 
 bool failed(const ISC_STATUS* status)
 {
@@ -99,7 +90,7 @@ public:
         ISC_STATUS_ARRAY status;
         if (isc_service_attach(status, static_cast<unsigned short>(name.size()), name.constData(), &m_handle,
                                static_cast<unsigned short>(spb.size()), spb.constData()))
-            throw DatabaseError(statusText(status));
+            throw DatabaseError(FirebirdStatusText(status));
     }
     ~Service()
     {
@@ -120,14 +111,14 @@ public:
         ISC_STATUS_ARRAY status;
         if (isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(action.size()),
                               action.constData()))
-            throw DatabaseError(statusText(status));
+            throw DatabaseError(FirebirdStatusText(status));
         QStringList lines;
         const char items[] = {char(isc_info_svc_line)};
         char buffer[2048];
         for (;;) {
             if (isc_service_query(status, &m_handle, nullptr, 0, nullptr, sizeof items, items, sizeof buffer,
                                   buffer))
-                throw DatabaseError(statusText(status), QStringLiteral("EIBInterBaseError"));
+                throw DatabaseError(FirebirdStatusText(status), QStringLiteral("EIBInterBaseError"));
             if (buffer[0] != isc_info_svc_line)
                 break;
             const int length = isc_vax_integer(buffer + 1, 2);
@@ -138,7 +129,7 @@ public:
         }
         // The end of the output: a failed service reports its error here.
         if (failed(status))
-            throw DatabaseError(statusText(status));
+            throw DatabaseError(FirebirdStatusText(status));
         for (const QString& line : lines)
             if (line.contains(lastLine))
                 return lines;
