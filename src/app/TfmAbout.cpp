@@ -11,6 +11,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "store/Database.h"
+#include "store/MainWindowData.h"
 
 namespace
 {
@@ -34,13 +35,7 @@ void TfmAbout::showAbout(QWidget* parent)
 {
     QString databaseVersion;
     try {
-        Database& db = Database::main();
-        Transaction transaction(db);
-        const QList<QVariantMap> rows = Rows(db.handle(), QStringLiteral("SELECT * FROM verinfo"));
-        const QVariantMap row = rows.isEmpty() ? QVariantMap() : rows.first();
-        databaseVersion = row.value(QStringLiteral("VERZE_DB_1")).toString() + QStringLiteral(".") +
-                          row.value(QStringLiteral("VERZE_DB_2")).toString();
-        transaction.commit();
+        databaseVersion = ReadDatabaseVersionText(Database::main().handle());
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
         return;

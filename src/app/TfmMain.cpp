@@ -37,6 +37,7 @@
 #include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
 #include "store/LocalDatabase.h"
+#include "store/MainWindowData.h"
 #include "store/SystemMessages.h"
 
 using namespace WindowPlacement;
@@ -493,13 +494,11 @@ void TfmMain::NactiVozidlaExecute()
 {
     AppContext& ctx = appContext();
     const QString remembered = ctx.StartupInProgress ? QString() : currentVehicleId();
-    QList<QVariantMap> rows;
+    QList<VehicleListEntry> vehicles;
     Database& db = Database::main();
     if (db.isOpen()) {
         try {
-            Transaction transaction(db);
-            rows = Rows(db.handle(), QStringLiteral("SELECT id, nazev, spz FROM auta ORDER BY nazev"));
-            transaction.commit();
+            vehicles = ReadVehicleList(db.handle());
         } catch (const std::exception& e) {
             ShowStandardError("CantObtainData", e);
             return;
@@ -510,13 +509,10 @@ void TfmMain::NactiVozidlaExecute()
     QSignalBlocker blocker(m_frame.cboAuto);
     m_frame.cboAuto->clear();
     ctx.VehicleIds.clear();
-    for (const QVariantMap& row : rows) {
-        const QString name = row.value(QStringLiteral("NAZEV")).toString();
-        ctx.VehicleIds.append(row.value(QStringLiteral("ID")).toString());
-        m_frame.cboAuto->addItem(withPlate
-                                     ? name + QStringLiteral(" [") +
-                                           row.value(QStringLiteral("SPZ")).toString() + QLatin1Char(']')
-                                     : name);
+    for (const VehicleListEntry& vehicle : vehicles) {
+        ctx.VehicleIds.append(vehicle.id);
+        m_frame.cboAuto->addItem(withPlate ? vehicle.name + QStringLiteral(" [") + vehicle.plate + QLatin1Char(']')
+                                           : vehicle.name);
     }
     if (!ctx.VehicleIds.isEmpty())
         m_frame.cboAuto->setCurrentIndex(std::max(0, static_cast<int>(ctx.VehicleIds.indexOf(remembered))));
