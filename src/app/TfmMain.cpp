@@ -71,32 +71,13 @@ const ListColumn kListColumns[] = {
     {LangKey{"Other", "ColDriver"}, 0, 100},
 };
 
-QString warningCaption()
+// The error box under another caption than its own.
+void showErrorBox(const QString& caption, const QString& text)
 {
-    return QStringLiteral("Vozlog - ") + Preloz("Other", "Warning");
-}
-
-QString errorCaption()
-{
-    return QStringLiteral("Vozlog - ") + Preloz("Other", "Error");
-}
-
-template <class Box> void showBox(const QString& caption, const QString& text)
-{
-    Box box(DialogOwner());
+    TfmError box(DialogOwner());
     box.setWindowTitle(caption);
     box.lblZprava->setText(text);
     execModal(&box);
-}
-
-void showInfoBox(const QString& text)
-{
-    showBox<TfmInfo>(QStringLiteral("Vozlog - ") + Preloz("Other", "Information"), text);
-}
-
-void showErrorBox(const QString& caption, const QString& text)
-{
-    showBox<TfmError>(caption, text);
 }
 
 // The question box with the program's Yes and No pictures; ResultYes or ResultNo.
@@ -107,8 +88,6 @@ int askYesNo(const QString& caption, const QString& question)
     box.lblDotaz->setText(question);
     box.btAno->setIcon(AppIcon(13));
     box.btNe->setIcon(AppIcon(12));
-    box.btAno->setText(Preloz("Buttons", "Yes"));
-    box.btNe->setText(Preloz("Buttons", "No"));
     return execModal(&box);
 }
 
@@ -266,7 +245,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     if (ctx.RemoteDatabase &&
         ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBLocation")).isEmpty()) {
         ctx.RemoteDatabase = false;
-        showBox<TfmWarn>(warningCaption(), Preloz("Dialogs", "NoRemoteDBUseLocal"));
+        ShowWarning(Preloz("Dialogs", "NoRemoteDBUseLocal"));
     }
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
@@ -321,8 +300,8 @@ bool TfmMain::setUpFolders()
     for (const QString& folder : {ctx.DataFolder, ctx.DataFolder + QStringLiteral("export/"),
                                   ctx.DataFolder + QStringLiteral("backup/")}) {
         if (!ensureFolder(folder)) {
-            showErrorBox(errorCaption(), DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {folder}) +
-                                             "\n" + Preloz("Dialogs", "ProgWillBeTerminated"));
+            ShowError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {folder}) + "\n" +
+                      Preloz("Dialogs", "ProgWillBeTerminated"));
             endProgram(1);
             return false;
         }
@@ -421,10 +400,13 @@ TfmMain::NoDatabaseOutcome TfmMain::takeOverDatabase()
         }
     } catch (const std::exception& e) {
         // Nothing was put in place: the window opens without a database, and no success is told.
-        showErrorBox(search ? errorCaption() : warningCaption(), StandardErrorText("CantGetDB", e));
+        if (search)
+            ShowStandardError("CantGetDB", e);
+        else
+            showErrorBox(QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"), StandardErrorText("CantGetDB", e));
         return NoDatabaseOutcome::OpenWithoutDatabase;
     }
-    showInfoBox(Preloz("Dialogs", "DBCopiedSet"));
+    ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
     ctx.NoDatabaseChoice.clear();
     return NoDatabaseOutcome::Connect;
 }
@@ -463,10 +445,10 @@ TfmMain::NoDatabaseOutcome TfmMain::useDatabaseInFolder()
         AktualizujSeznamVST();
     } catch (const std::exception& e) {
         ctx.DatabaseCopiedIn = false;
-        showErrorBox(errorCaption(), StandardErrorText("CantOpenDB", e));
+        ShowStandardError("CantOpenDB", e);
         return NoDatabaseOutcome::OpenWithoutDatabase;
     }
-    showInfoBox(Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
+    ShowInfo(Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
     ctx.NoDatabaseChoice.clear();
     return NoDatabaseOutcome::Connect;
 }
@@ -799,12 +781,12 @@ void TfmMain::VypisNaSplash()
 
 void TfmMain::VypisInfo()
 {
-    showInfoBox(Text);
+    ShowInfo(Text);
 }
 
 void TfmMain::VypisVarovani()
 {
-    showBox<TfmWarn>(warningCaption(), Text);
+    ShowWarning(Text);
 }
 
 void TfmMain::VypisDotaz()

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QLabel>
 #include <QRegularExpression>
 
 #include "core/AppContext.h"
@@ -160,10 +159,7 @@ bool CreateDatabaseBackup(const QString& description, bool byUser)
     }
     if (byUser)
         return true;
-    TfmInfo box(DialogOwner());
-    box.setWindowTitle(QStringLiteral("Vozlog - ") + Preloz("Other", "Information"));
-    box.lblZprava->setText(Preloz("Dialogs", "DBBackupCreated"));
-    execModal(&box);
+    ShowInfo(Preloz("Dialogs", "DBBackupCreated"));
     PruneAutomaticBackups(keptBackups());
     return true;
 }
