@@ -1,6 +1,7 @@
 #include "store/MainWindowData.h"
 
 #include "store/Database.h"
+#include "store/VersionCheck.h"
 
 QList<VehicleListEntry> ReadVehicleList(const QSqlDatabase& db)
 {
@@ -16,10 +17,9 @@ QList<VehicleListEntry> ReadVehicleList(const QSqlDatabase& db)
 QString ReadDatabaseVersionText(const QSqlDatabase& db)
 {
     Transaction transaction(db);
-    const QList<QVariantMap> rows = Rows(db, QStringLiteral("SELECT verze_db_1, verze_db_2 FROM verinfo"));
+    const DatabaseVersion version = ReadDatabaseVersion(db);
     transaction.commit();
-    if (rows.isEmpty())
+    if (!version.present)
         return QString();
-    return rows.first().value(QStringLiteral("VERZE_DB_1")).toString() + QLatin1Char('.')
-           + rows.first().value(QStringLiteral("VERZE_DB_2")).toString();
+    return QString::number(version.major) + QLatin1Char('.') + QString::number(version.minor);
 }

@@ -323,6 +323,15 @@ VersionCheckOutcome runProtected(const QSqlDatabase& db, const std::function<voi
 
 } // namespace
 
+DatabaseVersion ReadDatabaseVersion(const QSqlDatabase& db)
+{
+    const QList<QVariantMap> rows = Rows(db, QStringLiteral("SELECT verze_db_1, verze_db_2 FROM verinfo"));
+    if (rows.isEmpty())
+        return {};
+    return {rows.first().value(QStringLiteral("VERZE_DB_1")).toInt(),
+            rows.first().value(QStringLiteral("VERZE_DB_2")).toInt(), true};
+}
+
 QString TooOldDatabaseText()
 {
     return QStringLiteral("Tato verze databáze je příliš stará. Kontaktujte prosím autora.\n"
@@ -342,27 +351,23 @@ VersionCheckOutcome OverVerziDBExecute()
     }
 
     const QSqlDatabase db = Database::main().handle();
-    int major = 0;
-    int minor = 0;
+    DatabaseVersion version;
     try {
         if (!Catalogue::TableExists(db, QStringLiteral("VERINFO"))) {
             ShowSystemMessage(TooOldDatabaseText());
             return VersionCheckOutcome::Continue;
         }
-        const QList<QVariantMap> rows =
-            Rows(db, QStringLiteral("SELECT verze_db_1, verze_db_2 FROM verinfo"));
-        if (!rows.isEmpty()) { // an empty table reads as version 0.0, which nothing upgrades
-            major = rows.first().value(QStringLiteral("VERZE_DB_1")).toInt();
-            minor = rows.first().value(QStringLiteral("VERZE_DB_2")).toInt();
-        }
+        // An empty table reads as version 0.0, which nothing upgrades.
+        version = ReadDatabaseVersion(db);
     } catch (const VozlogError& e) {
         ShowSystemError(StandardErrorText("CantTransferDB", e));
         return VersionCheckOutcome::Continue;
     }
 
-    if (major == 2)
+    const int minor = version.minor;
+    if (version.major == 2)
         return runProtected(db, [minor](Upgrader& u) { runVersion2Fixes(u, minor); });
-    if (major == 1) {
+    if (version.major == 1) {
         if (!appContext().DatabaseCopiedIn && minor < 10 &&
             !CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
             return VersionCheckOutcome::Continue;

@@ -12,6 +12,15 @@ enum class VersionCheckOutcome {
     EndProgram, // the reason has been shown; the program must end
 };
 
+// The row of the version table; `present` is false (and the numbers 0) when it has none. Throws
+// DatabaseError.
+struct DatabaseVersion {
+    int major = 0;
+    int minor = 0;
+    bool present = false;
+};
+DatabaseVersion ReadDatabaseVersion(const QSqlDatabase& db);
+
 // Works on Database::main(); reads the language file's [Translation] cs first.
 VersionCheckOutcome OverVerziDBExecute();
 
