@@ -8,3 +8,6 @@ QString SanitizeFileName(const QString& text, int maxLength = 120);
 
 // Joins a folder and a file name with exactly one "/".
 QString JoinPath(const QString& folder, const QString& name);
+
+// A folder with exactly one trailing "/" added when it has none; an empty folder stays empty.
+QString WithTrailingSlash(const QString& folder);

@@ -68,11 +68,8 @@ bool createServerBackup(const QString& description)
 
 QString BackupFolder()
 {
-    QString folder = settings().ReadString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
-                                           JoinPath(appContext().DataFolder, QStringLiteral("backup/")));
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return WithTrailingSlash(settings().ReadString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
+                                                   JoinPath(appContext().DataFolder, QStringLiteral("backup/"))));
 }
 
 QString BackupDescriptionForFileName(const QString& description)

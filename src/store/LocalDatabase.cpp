@@ -18,9 +18,7 @@ QString LocalDatabaseFolder()
     QString folder = appContext().DataFolder;
     if (appContext().SettingsIni)
         folder = settings().ReadString(QStringLiteral("adresare"), QStringLiteral("databaze"), folder);
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return WithTrailingSlash(folder);
 }
 
 QString LocalDatabasePath()
