@@ -12,24 +12,11 @@
 namespace
 {
 
-bool failed(const ISC_STATUS* status)
-{
-    return status[0] == 1 && status[1] != 0;
-}
-
 // A character set is a plain name (UTF8, WIN1250, ISO8859_2 …).
 bool isCharsetName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
     return pattern.match(name).hasMatch();
-}
-
-void appendDpbText(QByteArray& dpb, char item, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8().left(255);
-    dpb.append(item);
-    dpb.append(static_cast<char>(bytes.size()));
-    dpb.append(bytes);
 }
 
 void appendDpbNumber(QByteArray& dpb, char item, quint32 value)
@@ -53,10 +40,10 @@ bool isLocalFile(const QString& databaseName)
 QByteArray localParameterBlock(const ConnectionParams& params)
 {
     QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
-    appendDpbText(dpb, isc_dpb_user_name, params.user);
-    appendDpbText(dpb, isc_dpb_password, params.password);
+    AppendParameterText(dpb, isc_dpb_user_name, params.user);
+    AppendParameterText(dpb, isc_dpb_password, params.password);
     if (isLocalFile(params.databaseName))
-        appendDpbText(dpb, isc_dpb_config, QStringLiteral("Providers=Engine12"));
+        AppendParameterText(dpb, isc_dpb_config, QStringLiteral("Providers=Engine12"));
     dpb.append(static_cast<char>(isc_dpb_utf8_filename));
     dpb.append(static_cast<char>(0));
     return dpb;
@@ -88,14 +75,14 @@ void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QStr
     QByteArray dpb = localParameterBlock(params);
     appendDpbNumber(dpb, isc_dpb_page_size, kPageSize);
     appendDpbNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
-    appendDpbText(dpb, isc_dpb_set_db_charset, charset);
+    AppendParameterText(dpb, isc_dpb_set_db_charset, charset);
 
     const QByteArray name = params.databaseName.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
     isc_create_database(status, static_cast<short>(name.size()), name.constData(), &handle,
                         static_cast<short>(dpb.size()), dpb.constData(), 0);
-    if (failed(status))
+    if (FirebirdCallFailed(status))
         throw DatabaseError(FirebirdStatusText(status));
     isc_detach_database(status, &handle);
 
@@ -120,10 +107,10 @@ void DropDatabase(const ConnectionParams& params)
     isc_db_handle handle = 0;
     isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
                         static_cast<short>(dpb.size()), dpb.constData());
-    if (failed(status))
+    if (FirebirdCallFailed(status))
         throw DatabaseError(FirebirdStatusText(status));
     isc_drop_database(status, &handle);
-    if (failed(status)) {
+    if (FirebirdCallFailed(status)) {
         const QString text = FirebirdStatusText(status);
         ISC_STATUS_ARRAY ignored{};
         isc_detach_database(ignored, &handle);

@@ -13,20 +13,6 @@
 namespace
 {
 
-bool failed(const ISC_STATUS* status)
-{
-    return status[0] == 1 && status[1] != 0;
-}
-
-// Items of the attach block: one-byte lengths.
-void addAttachString(QByteArray& spb, char tag, const QString& value)
-{
-    const QByteArray bytes = value.toUtf8().left(255);
-    spb.append(tag);
-    spb.append(char(bytes.size()));
-    spb.append(bytes);
-}
-
 // Items of the action block: two-byte lengths (little endian), four-byte numbers.
 void addActionString(QByteArray& spb, char tag, const QString& value)
 {
@@ -84,9 +70,9 @@ public:
         QByteArray spb;
         spb.append(char(isc_spb_version));
         spb.append(char(isc_spb_current_version));
-        addAttachString(spb, char(isc_spb_user_name), target.user);
+        AppendParameterText(spb, char(isc_spb_user_name), target.user);
         if (!target.password.isEmpty())
-            addAttachString(spb, char(isc_spb_password), target.password);
+            AppendParameterText(spb, char(isc_spb_password), target.password);
         ISC_STATUS_ARRAY status;
         if (isc_service_attach(status, static_cast<unsigned short>(name.size()), name.constData(), &m_handle,
                                static_cast<unsigned short>(spb.size()), spb.constData()))
@@ -128,7 +114,7 @@ public:
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         // The end of the output: a failed service reports its error here.
-        if (failed(status))
+        if (FirebirdCallFailed(status))
             throw DatabaseError(FirebirdStatusText(status));
         for (const QString& line : lines)
             if (line.contains(lastLine))
