@@ -8,6 +8,7 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/SystemMessages.h"
+#include "store/VersionCheck.h"
 #include "ui_TfmDiag.h"
 
 TfmDiag::TfmDiag(QWidget* parent)
@@ -46,18 +47,7 @@ QString TfmDiag::selectedTable() const
 
 void TfmDiag::btOpravVydajeClick()
 {
-    const QSqlDatabase db = Database::main().handle();
-    Transaction tx(db);
-    if (Catalogue::ColumnExists(db, QStringLiteral("VYDAJE"), QStringLiteral("DOKUMENT1"))) {
-        tx.commit();
-        return;
-    }
-    Exec(db, QStringLiteral("ALTER TABLE vydaje ADD dokument1 blob sub_type 0"));
-    tx.commitRetaining();
-    Exec(db, QStringLiteral("ALTER TABLE vydaje ADD dokument1_nazev varchar(255)"));
-    tx.commitRetaining();
-    Exec(db, QStringLiteral("ALTER TABLE vydaje ADD dokument1_popis varchar(50)"));
-    tx.commit();
+    AddDocumentSlot(Database::main().handle(), QStringLiteral("vydaje"), 1);
 }
 
 void TfmDiag::BitBtn1Click()

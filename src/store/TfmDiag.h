@@ -23,7 +23,7 @@ public:
     ~TfmDiag() override;
 
     // Makes sure that vydaje has its document slot (dokument1, dokument1_nazev,
-    // dokument1_popis), adding the three columns when DOKUMENT1 is missing. The expenditures
+    // dokument1_popis), adding the columns that are missing. The expenditures
     // window runs it each time it is shown; errors propagate (DatabaseError).
     static void btOpravVydajeClick();
 

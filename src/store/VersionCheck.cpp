@@ -323,6 +323,13 @@ VersionCheckOutcome runProtected(const QSqlDatabase& db, const std::function<voi
 
 } // namespace
 
+void AddDocumentSlot(const QSqlDatabase& db, const QString& table, int slot)
+{
+    Upgrader upgrader(db);
+    upgrader.addDocumentSlot(table, slot);
+    upgrader.commit();
+}
+
 DatabaseVersion ReadDatabaseVersion(const QSqlDatabase& db)
 {
     const QList<QVariantMap> rows = Rows(db, QStringLiteral("SELECT verze_db_1, verze_db_2 FROM verinfo"));

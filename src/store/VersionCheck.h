@@ -24,5 +24,9 @@ DatabaseVersion ReadDatabaseVersion(const QSqlDatabase& db);
 // Works on Database::main(); reads the language file's [Translation] cs first.
 VersionCheckOutcome OverVerziDBExecute();
 
+// Adds the columns of document slot `slot` (dokumentN blob, dokumentN_nazev, dokumentN_popis)
+// that a table lacks, each committed as soon as it is there. Throws DatabaseError.
+void AddDocumentSlot(const QSqlDatabase& db, const QString& table, int slot);
+
 // The fixed bilingual text shown for a database without a version table.
 QString TooOldDatabaseText();
