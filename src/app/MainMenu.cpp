@@ -25,6 +25,8 @@
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
 #include "core/WebAddresses.h"
+#include "store/Backup.h"
+#include "store/LocalDatabase.h"
 #include "store/TfmDiag.h"
 
 namespace
@@ -396,16 +398,8 @@ void MainMenu::build()
              openFolder(settings().ReadString(QStringLiteral("adresare"), QStringLiteral("export"),
                                               appContext().DataFolder + QStringLiteral("export/")));
          }},
-        {QStringLiteral("mmProchazetZalohyDir"),
-         [this] {
-             openFolder(settings().ReadString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
-                                              appContext().DataFolder + QStringLiteral("backup/")));
-         }},
-        {QStringLiteral("mmProchazetDBDir"),
-         [this] {
-             openFolder(settings().ReadString(QStringLiteral("adresare"), QStringLiteral("databaze"),
-                                              appContext().DataFolder));
-         }},
+        {QStringLiteral("mmProchazetZalohyDir"), [this] { openFolder(BackupFolder()); }},
+        {QStringLiteral("mmProchazetDBDir"), [this] { openFolder(LocalDatabaseFolder()); }},
         {QStringLiteral("mmProchazetSablonyUDir"),
          [this] { openFolder(appContext().DataFolder + QStringLiteral("templates/")); }},
         {QStringLiteral("mmResetPanely"), [this] { mmResetPanelyClick(); }},
