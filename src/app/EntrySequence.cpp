@@ -91,9 +91,7 @@ int RunProgram(QApplication& app)
         const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"));
         ctx.LanguageName =
             ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
-        const Ini language(LanguageFilePath(ctx.LanguageName));
-        ctx.WebLanguage = language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"),
-                                              QStringLiteral("en"));
+        ctx.WebLanguage = ReadLanguageFileInfo(ctx.LanguageName).webLanguage;
     }
 
     SingleInstance instance(SingleInstance::defaultSocketPath());

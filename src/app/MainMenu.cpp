@@ -551,15 +551,10 @@ void MainMenu::NastavJazykExecute()
     Ini& ini = settings();
     ctx.LanguageName =
         ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
-    bool czechOnly = false;
-    {
-        const Ini language(LanguageFilePath(ctx.LanguageName));
-        ctx.WebLanguage = language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"),
-                                              QStringLiteral("en"));
-        ctx.LanguageCharset = language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"),
-                                                  QStringLiteral("UTF8"));
-        czechOnly = language.ReadBool(QStringLiteral("Translation"), QStringLiteral("cs"), false);
-    }
+    const LanguageFileInfo language = ReadLanguageFileInfo(ctx.LanguageName);
+    ctx.WebLanguage = language.webLanguage;
+    ctx.LanguageCharset = language.charset;
+    const bool czechOnly = language.czechLists;
     ctx.DatabaseCharset =
         ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Kodovani"), ctx.LanguageCharset);
 

@@ -229,9 +229,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     if (ctx.LanguageName == kNoLanguage) {
         ctx.LanguageName = QStringLiteral("english");
         chooseLanguage();
-        const Ini language(LanguageFilePath(ctx.LanguageName));
-        ctx.LanguageCharset = language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"),
-                                                  QStringLiteral("UTF8"));
+        ctx.LanguageCharset = ReadLanguageFileInfo(ctx.LanguageName).charset;
     } else {
         readLanguage();
     }
@@ -312,11 +310,9 @@ bool TfmMain::setUpFolders()
 void TfmMain::readLanguage()
 {
     AppContext& ctx = appContext();
-    const Ini language(LanguageFilePath(ctx.LanguageName));
-    ctx.WebLanguage =
-        language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"), QStringLiteral("en"));
-    ctx.LanguageCharset =
-        language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"), QStringLiteral("UTF8"));
+    const LanguageFileInfo language = ReadLanguageFileInfo(ctx.LanguageName);
+    ctx.WebLanguage = language.webLanguage;
+    ctx.LanguageCharset = language.charset;
 }
 
 void TfmMain::chooseLanguage()

@@ -69,6 +69,15 @@ QString LanguageFilePath(const QString& language)
     return exact;
 }
 
+LanguageFileInfo ReadLanguageFileInfo(const QString& language)
+{
+    const Ini file(LanguageFilePath(language));
+    const QString section = QStringLiteral("Translation");
+    return {file.loaded(), file.ReadString(section, QStringLiteral("WebLng"), QStringLiteral("en")),
+            file.ReadString(section, QStringLiteral("Charset"), QStringLiteral("UTF8")),
+            file.ReadBool(section, QStringLiteral("cs"), false)};
+}
+
 void ResetLanguageCache()
 {
     languageCache().clear();

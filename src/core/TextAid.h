@@ -25,6 +25,16 @@ struct LangKey {
 QString Preloz(const LangKey& key);
 QString Preloz(const LangKey& key, const QString& language);
 
+// The [Translation] values of a language file, each with its default when missing: the web
+// language ("en"), the character set ("UTF8") and whether the Czech code lists go with it.
+struct LanguageFileInfo {
+    bool loaded = false; // the file existed and could be read
+    QString webLanguage;
+    QString charset;
+    bool czechLists = false;
+};
+LanguageFileInfo ReadLanguageFileInfo(const QString& language);
+
 // The folder that holds the language files and their flags, trailing "/".
 QString LanguageFolder();
 // The file of a language name, matched without regard to case.

@@ -3,7 +3,7 @@
 #include <QVariantList>
 
 #include "core/AppContext.h"
-#include "core/Ini.h"
+#include "core/Errors.h"
 #include "core/TextAid.h"
 #include "store/DatabaseCreation.h"
 
@@ -166,10 +166,10 @@ bool LanguageWantsCzechLists()
 {
     const QString name =
         appContext().LanguageName.isEmpty() ? QStringLiteral("english") : appContext().LanguageName;
-    const Ini file(LanguageFilePath(name));
-    if (!file.loaded())
-        throw FileError(file.fileName());
-    return file.ReadBool(QStringLiteral("Translation"), QStringLiteral("cs"), false);
+    const LanguageFileInfo language = ReadLanguageFileInfo(name);
+    if (!language.loaded)
+        throw FileError(LanguageFilePath(name));
+    return language.czechLists;
 }
 
 void FillDefaultRows(Database& db)
