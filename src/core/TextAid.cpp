@@ -60,8 +60,8 @@ QString LanguageFilePath(const QString& language)
     const QString exact = folder + language + QStringLiteral(".lng");
     if (QFileInfo::exists(exact))
         return exact;
-    // Language names match without regard to case, as they did where file names do (a settings
-    // file brought from there may say "Czech" for czech.lng).
+    // Language names match without regard to case: a settings file written on a system whose
+    // file names ignore case may say "Czech" for czech.lng.
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.lng")}, QDir::Files);
     for (const QString& file : files)
         if (QFileInfo(file).completeBaseName().compare(language, Qt::CaseInsensitive) == 0)
