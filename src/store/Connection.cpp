@@ -154,11 +154,6 @@ void SetVersionCheckEnabled(bool enabled)
     g_versionCheck = enabled;
 }
 
-bool VersionCheckEnabled()
-{
-    return g_versionCheck;
-}
-
 ConnectionParams RemoteConnectionParams()
 {
     const Ini& ini = settings();

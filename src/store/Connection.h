@@ -14,7 +14,6 @@
 bool HasNoDbCheckSwitch(const QStringList& arguments);
 // Whether opening runs the version check; the start-up sets it from the arguments once.
 void SetVersionCheckEnabled(bool enabled);
-bool VersionCheckEnabled();
 
 // What the connection is opened with: the local file embedded, or with RemoteDatabase ("-net")
 // [pripojeni] RemDBLocation as RemDBUser with RemDBPwd deciphered.
