@@ -115,11 +115,11 @@ QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args
 QString DelphiFormat(const QString& format, const QVariantList& args)
 {
     // %[index:][-][width][.precision]type
-    static const QRegularExpression spec(QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([sdufgexnmSDUFGEXNM%])"));
+    static const QRegularExpression placeholder(QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([sdufgexnmSDUFGEXNM%])"));
     QString out;
     int next = 0;
     qsizetype last = 0;
-    auto it = spec.globalMatch(format);
+    auto it = placeholder.globalMatch(format);
     while (it.hasNext()) {
         const auto m = it.next();
         out += format.mid(last, m.capturedStart() - last);

@@ -153,11 +153,11 @@ KeySet keysOf(const Ini& ini)
 // The placeholders of a text by argument index ("0:s", "1:d"), in the formatter's reading.
 QStringList placeholders(const QString& text)
 {
-    static const QRegularExpression spec(
+    static const QRegularExpression placeholder(
         QStringLiteral("%(?:(\\d+):)?-?\\d*(?:\\.\\d+)?([sdufgexnmSDUFGEXNM%])"));
     QStringList out;
     int next = 0;
-    auto it = spec.globalMatch(text);
+    auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
         if (m.captured(2) == QLatin1String("%"))
