@@ -9,12 +9,12 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "app/CommandRegistration.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
 #include "core/AppContext.h"
-#include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -36,6 +36,12 @@ void showStatus(TfmSplash* splash, const QString& text)
     QCoreApplication::processEvents();
 }
 
+std::function<void()>& startupUpdateCheck()
+{
+    static std::function<void()> check;
+    return check;
+}
+
 QString& platformStyleName()
 {
     static QString name;
@@ -43,6 +49,11 @@ QString& platformStyleName()
 }
 
 } // namespace
+
+void SetStartupUpdateCheck(std::function<void()> check)
+{
+    startupUpdateCheck() = std::move(check);
+}
 
 QString DefaultDataFolder(bool portable)
 {
@@ -99,6 +110,7 @@ int RunProgram(QApplication& app)
         return 0;
 
     showStatus(splash.get(), Preloz("Splash", "CreatingForms"));
+    RegisterCommands();
     auto window = std::make_unique<TfmMain>();
     QObject::connect(&instance, &SingleInstance::activationRequested, window.get(), &TfmMain::bringToFront);
     if (!window->FormCreate(arguments)) {
@@ -109,10 +121,10 @@ int RunProgram(QApplication& app)
     }
 
     if (settings().ReadBool(QStringLiteral("obecne"), QStringLiteral("AktualizacePriStartu"), false) &&
-        Commands::available(kStartupUpdateCheckCommand)) {
+        startupUpdateCheck()) {
         showStatus(splash.get(), Preloz("Splash", "UpdateCheck"));
         ctx.SilentUpdateCheck = true;
-        Commands::run(kStartupUpdateCheckCommand);
+        startupUpdateCheck()();
     }
 
     showStatus(splash.get(), Preloz("Splash", "Done"));

@@ -399,7 +399,8 @@ TfmMain::NoDatabaseOutcome TfmMain::takeOverDatabase()
         if (search)
             ShowStandardError("CantGetDB", e);
         else
-            showErrorBox(QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"), StandardErrorText("CantGetDB", e));
+            showErrorBox(QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"),
+                         StandardErrorText("CantGetDB", e));
         return NoDatabaseOutcome::OpenWithoutDatabase;
     }
     ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
@@ -489,14 +490,30 @@ void TfmMain::NactiVozidlaExecute()
     ctx.VehicleIds.clear();
     for (const VehicleListEntry& vehicle : vehicles) {
         ctx.VehicleIds.append(vehicle.id);
-        m_frame.cboAuto->addItem(withPlate ? vehicle.name + QStringLiteral(" [") + vehicle.plate + QLatin1Char(']')
-                                           : vehicle.name);
+        m_frame.cboAuto->addItem(withPlate
+                                     ? vehicle.name + QStringLiteral(" [") + vehicle.plate + QLatin1Char(']')
+                                     : vehicle.name);
     }
     if (!ctx.VehicleIds.isEmpty())
         m_frame.cboAuto->setCurrentIndex(std::max(0, static_cast<int>(ctx.VehicleIds.indexOf(remembered))));
 }
 
 void TfmMain::AktualizujSeznamVST() {}
+
+bool TfmMain::databaseConnected() const
+{
+    return Database::main().isOpen();
+}
+
+void TfmMain::NastavJazykExecute()
+{
+    m_menu->NastavJazykExecute();
+}
+
+void TfmMain::refreshCommandStates()
+{
+    m_menu->refreshCommandStates();
+}
 
 void TfmMain::VytvorSloupceVST()
 {

@@ -50,12 +50,15 @@ public:
     int currentVehicleIndex() const override;
     QString currentVehicleId() const override;
     QString currentVehicleText() const override;
+    bool databaseConnected() const override;
     void ZobrazPanel(const QString& text) override;
     void SkryjPanel() override;
     void NactiVozidlaExecute() override;
     // The refuelling list fills VSTS's rows; until it is built the list holds only its columns
     // and there is nothing to reload.
     void AktualizujSeznamVST() override;
+    void NastavJazykExecute() override;
+    void refreshCommandStates() override;
 
     // Builds the list's columns (captions with the unit texts, designed widths), dropping any
     // there were.

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "core/Errors.h"
 #include "core/Helpers.h"
+#include "core/Platform.h"
 
 class TestHelpers : public QObject
 {
@@ -164,52 +165,78 @@ private slots:
         QTEST(IsCtrlDown(), "ctrl");
     }
 
-    // The association is asked of the desktop's xdg-mime; a stand-in on PATH answers here.
+    // A program id is a question about one MIME type, put to the desktop seam.
     void classesRootKeyExists_data()
     {
-        QTest::addColumn<QString>("answer");  // what xdg-mime prints for the asked type ("" = no program)
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("associated"); // the MIME type the desktop has a program for
+        QTest::addColumn<QString>("asked");      // the MIME type the question must be about ("" = none)
         QTest::addColumn<bool>("expected");
-        QTest::newRow("spreadsheet program") << "calc.desktop" << "Excel.Application" << true;
-        QTest::newRow("no spreadsheet program") << "" << "Excel.Application" << false;
-        QTest::newRow("word processor") << "writer.desktop" << "Word.Application" << true;
-        QTest::newRow("mail program") << "mail.desktop" << "Outlook.Application" << true;
-        QTest::newRow("case of the id") << "calc.desktop" << "excel.application" << true;
-        QTest::newRow("unknown id") << "any.desktop" << "Foo.Application" << false;
+        const QString sheet = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        const QString document =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+        const QString mail = QStringLiteral("x-scheme-handler/mailto");
+        QTest::newRow("spreadsheet program") << "Excel.Application" << sheet << sheet << true;
+        QTest::newRow("no spreadsheet program") << "Excel.Application" << document << sheet << false;
+        QTest::newRow("word processor") << "Word.Application" << document << document << true;
+        QTest::newRow("mail program") << "Outlook.Application" << mail << mail << true;
+        QTest::newRow("case of the id") << "excel.application" << sheet << sheet << true;
+        QTest::newRow("unknown id") << "Foo.Application" << sheet << QString() << false;
     }
     void classesRootKeyExists()
     {
-        QFETCH(QString, answer);
         QFETCH(QString, key);
-        QTemporaryDir bin;
-        const QString log = bin.filePath(QStringLiteral("asked"));
-        const QString script = bin.filePath(QStringLiteral("xdg-mime"));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n[ -n '%2' ] && echo '%2'\nexit 0\n")
-                    .arg(log, answer)
-                    .toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8());
-        const bool got = ClassesRootKeyExists(key);
-        qputenv("PATH", savedPath);
-        QTEST(got, "expected");
-        if (key.startsWith(QLatin1String("Excel"), Qt::CaseInsensitive)) {
-            QFile asked(log);
-            QVERIFY(asked.open(QIODevice::ReadOnly));
-            QCOMPARE(asked.readAll().trimmed(),
-                     QByteArray("query default application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
-        }
+        QFETCH(QString, associated);
+        QFETCH(QString, asked);
+        QStringList questions;
+        platform().hasAssociatedProgram = [&](const QString& mimeType) {
+            questions << mimeType;
+            return mimeType == associated;
+        };
+        QTEST(ClassesRootKeyExists(key), "expected");
+        QCOMPARE(questions, asked.isEmpty() ? QStringList() : QStringList{asked});
     }
 
-    void classesRootKeyWithoutXdgMime()
+    // The real seam asks xdg-mime (a stand-in on PATH here) once per type and run.
+    void desktopAskedOncePerType_data()
+    {
+        QTest::addColumn<QString>("answer"); // what xdg-mime prints ("" = no program)
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("associated") << "calc.desktop" << true;
+        QTest::newRow("not associated") << "" << false;
+    }
+    void desktopAskedOncePerType()
+    {
+        QFETCH(QString, answer);
+        QTemporaryDir bin;
+        const QString log = bin.filePath(QStringLiteral("asked"));
+        QFile script(bin.filePath(QStringLiteral("xdg-mime")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n[ -n '%2' ] && echo '%2'\nexit 0\n")
+                         .arg(log, answer)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        resetPlatform();
+        const bool first = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
+        const bool second = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
+        qputenv("PATH", savedPath);
+        QTEST(first, "expected");
+        QCOMPARE(second, first);
+        QFile asked(log);
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll(), QByteArray("query default text/csv\n"));
+    }
+
+    void desktopWithoutXdgMime()
     {
         QTemporaryDir empty;
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", empty.path().toUtf8());
-        const bool got = ClassesRootKeyExists(QStringLiteral("Excel.Application"));
+        resetPlatform();
+        const bool got = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
         qputenv("PATH", savedPath);
         QVERIFY(!got);
     }

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "FakeMainWindow.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Errors.h"
-#include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
@@ -43,19 +43,6 @@ QLabel* messageLabel(QDialog* box)
     return box->findChild<QLabel*>(QStringLiteral("lblZprava"));
 }
 
-class FakeMainWindow : public MainWindowApi
-{
-public:
-    int index = -1;
-    QWidget* widget() override { return nullptr; }
-    int currentVehicleIndex() const override { return index; }
-    QString currentVehicleId() const override { return index < 0 ? QString() : QStringLiteral("1"); }
-    QString currentVehicleText() const override { return QString(); }
-    void ZobrazPanel(const QString&) override {}
-    void SkryjPanel() override {}
-    void NactiVozidlaExecute() override {}
-    void AktualizujSeznamVST() override {}
-};
 
 const QString kLongText = QStringLiteral(
     "This message is long enough to need many lines in a label that is only two hundred and fifty-five "
@@ -291,9 +278,9 @@ private slots:
         QFETCH(bool, hasMainWindow);
         QFETCH(int, index);
         FakeMainWindow main;
-        main.index = index;
-        if (hasMainWindow)
-            setMainWindow(&main);
+        main.vehicleIndex = index;
+        if (!hasMainWindow)
+            setMainWindow(nullptr);
         ScriptedDialogs dialogs;
         QTEST(RequireVehicle(), "expected");
         QFETCH(bool, expected);
