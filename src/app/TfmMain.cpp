@@ -19,8 +19,8 @@
 
 #include "app/EntrySequence.h"
 #include "app/MainMenu.h"
+#include "app/NoDatabaseStartup.h"
 #include "app/StartupSwitches.h"
-#include "app/TfmNeniDB.h"
 #include "app/TfmSplash.h"
 #include "app/TfmVyberJazyka.h"
 #include "core/AppContext.h"
@@ -70,26 +70,6 @@ const ListColumn kListColumns[] = {
     {LangKey{"Other", "ColDistance"}, 3, 60},  {LangKey{"Other", "ColNote"}, 0, 150},
     {LangKey{"Other", "ColDriver"}, 0, 100},
 };
-
-// The error box under another caption than its own.
-void showErrorBox(const QString& caption, const QString& text)
-{
-    TfmError box(DialogOwner());
-    box.setWindowTitle(caption);
-    box.lblZprava->setText(text);
-    execModal(&box);
-}
-
-// The question box with the program's Yes and No pictures; ResultYes or ResultNo.
-int askYesNo(const QString& caption, const QString& question)
-{
-    TfmAnoNe box(DialogOwner());
-    box.setWindowTitle(caption);
-    box.lblDotaz->setText(question);
-    box.btAno->setIcon(AppIcon(13));
-    box.btNe->setIcon(AppIcon(12));
-    return execModal(&box);
-}
 
 QSize screenSize()
 {
@@ -228,7 +208,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     ctx.LanguageName = ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), kNoLanguage);
     if (ctx.LanguageName == kNoLanguage) {
         ctx.LanguageName = QStringLiteral("english");
-        chooseLanguage();
+        ChooseLanguage(this);
         ctx.LanguageCharset = ReadLanguageFileInfo(ctx.LanguageName).charset;
     } else {
         readLanguage();
@@ -252,12 +232,14 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     ctx.NoDatabaseChoice.clear();
 
     if (!ctx.RemoteDatabase && !QFileInfo::exists(LocalDatabasePath())) {
-        switch (runNoDatabaseSequence()) {
-        case NoDatabaseOutcome::EndProgram:
+        NoDatabaseStartup noDatabase(this, *this);
+        switch (noDatabase.run()) {
+        case NoDatabaseStartup::Outcome::EndProgram:
+            endProgram(noDatabase.exitCode());
             return false;
-        case NoDatabaseOutcome::OpenWithoutDatabase:
+        case NoDatabaseStartup::Outcome::OpenWithoutDatabase:
             return true;
-        case NoDatabaseOutcome::Connect:
+        case NoDatabaseStartup::Outcome::Connect:
             break;
         }
     }
@@ -313,141 +295,6 @@ void TfmMain::readLanguage()
     const LanguageFileInfo language = ReadLanguageFileInfo(ctx.LanguageName);
     ctx.WebLanguage = language.webLanguage;
     ctx.LanguageCharset = language.charset;
-}
-
-void TfmMain::chooseLanguage()
-{
-    TfmVyberJazyka dialog(this);
-    execModal(&dialog);
-}
-
-TfmMain::NoDatabaseOutcome TfmMain::runNoDatabaseSequence()
-{
-    AppContext& ctx = appContext();
-    chooseLanguage();
-    {
-        TfmNeniDB dialog(this);
-        execModal(&dialog);
-    }
-    if (ctx.NoDatabaseChoice == QLatin1String("nova"))
-        return createNewDatabase();
-    if (ctx.NoDatabaseChoice == QLatin1String("prevzit"))
-        return takeOverDatabase();
-    if (ctx.NoDatabaseChoice == QLatin1String("pouzit"))
-        return useDatabaseInFolder();
-    ctx.NoDatabaseChoice = QStringLiteral("konec");
-    endProgram(0);
-    return NoDatabaseOutcome::EndProgram;
-}
-
-TfmMain::NoDatabaseOutcome TfmMain::createNewDatabase()
-{
-    AppContext& ctx = appContext();
-    try {
-        CreateDatabase(Database::main(), LocalConnectionParams(), ctx.DatabaseCharset);
-    } catch (const DatabaseCreationError& e) {
-        // The half-made database is gone; the boxes tell what failed, then the program ends.
-        for (const QString& text : e.messages())
-            ShowSystemError(text);
-        endProgram(1);
-        return NoDatabaseOutcome::EndProgram;
-    } catch (const std::exception& e) {
-        // The file itself could not be made (an unwritable folder, a bad character set name).
-        ShowStandardError("CantCreateDB", e);
-        endProgram(1);
-        return NoDatabaseOutcome::EndProgram;
-    }
-    ctx.NoDatabaseChoice.clear();
-    return NoDatabaseOutcome::Connect;
-}
-
-std::function<QString(QWidget*)>& TfmMain::databaseFinder()
-{
-    static std::function<QString(QWidget*)> finder;
-    return finder;
-}
-
-TfmMain::NoDatabaseOutcome TfmMain::takeOverDatabase()
-{
-    AppContext& ctx = appContext();
-    // The user either names the file or, when the finder is there, lets it search.
-    bool search = false;
-    if (databaseFinder())
-        search = askYesNo(Preloz("Dialogs", "ChooseDBGet"),
-                          Preloz("Dialogs", "dlgNoDBDBBackupDirQuestion")) != ResultYes;
-    QString source;
-    if (search) {
-        source = databaseFinder()(this);
-    } else {
-        const QString filter =
-            Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog*.fdb VOZLOG*.FDB);;") +
-            Preloz("Dialogs", "VLBackupFiles") + QStringLiteral(" (vozlog*.bkp VOZLOG*.BKP)");
-        source = platform().getOpenFileName(this, Preloz("Dialogs", "ChooseDBBackupFile"), QDir::homePath(),
-                                            filter);
-    }
-    if (source.isEmpty()) {
-        endProgram(0);
-        return NoDatabaseOutcome::EndProgram;
-    }
-    try {
-        if (!PutDatabaseInPlace(source)) {
-            endProgram(1);
-            return NoDatabaseOutcome::EndProgram;
-        }
-    } catch (const std::exception& e) {
-        // Nothing was put in place: the window opens without a database, and no success is told.
-        if (search)
-            ShowStandardError("CantGetDB", e);
-        else
-            showErrorBox(QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"),
-                         StandardErrorText("CantGetDB", e));
-        return NoDatabaseOutcome::OpenWithoutDatabase;
-    }
-    ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
-    ctx.NoDatabaseChoice.clear();
-    return NoDatabaseOutcome::Connect;
-}
-
-TfmMain::NoDatabaseOutcome TfmMain::useDatabaseInFolder()
-{
-    AppContext& ctx = appContext();
-    const QString filter = Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog.fdb VOZLOG.FDB)");
-    const QString chosen =
-        platform().getOpenFileName(this, Preloz("Dialogs", "ChooseDBFile"), QDir::homePath(), filter);
-    if (chosen.isEmpty()) {
-        endProgram(0);
-        return NoDatabaseOutcome::EndProgram;
-    }
-    try {
-        const QString folder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
-        for (const QString& sub : {QStringLiteral("export/"), QStringLiteral("backup/")})
-            if (!ensureFolder(folder + sub))
-                throw FileError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {folder + sub}));
-        Ini& ini = settings();
-        if (!ini.WriteString(QStringLiteral("adresare"), QStringLiteral("export"),
-                             folder + QStringLiteral("export/")) ||
-            !ini.WriteString(QStringLiteral("adresare"), QStringLiteral("databaze"), folder) ||
-            !ini.WriteString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
-                             folder + QStringLiteral("backup/")))
-            throw FileError(ini.fileName());
-        ctx.DataFolder = folder;
-        ctx.DatabaseCopiedIn = true;
-        const bool connected = PripojDBExecute();
-        ctx.DatabaseCopiedIn = false;
-        if (!connected) {
-            endProgram(1);
-            return NoDatabaseOutcome::EndProgram;
-        }
-        NactiVozidlaExecute();
-        AktualizujSeznamVST();
-    } catch (const std::exception& e) {
-        ctx.DatabaseCopiedIn = false;
-        ShowStandardError("CantOpenDB", e);
-        return NoDatabaseOutcome::OpenWithoutDatabase;
-    }
-    ShowInfo(Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
-    ctx.NoDatabaseChoice.clear();
-    return NoDatabaseOutcome::Connect;
 }
 
 // --- vehicles and list columns ----------------------------------------------------------------
@@ -804,7 +651,7 @@ void TfmMain::VypisVarovani()
 
 void TfmMain::VypisDotaz()
 {
-    AnoNeRslt = askYesNo(Titulek, Text);
+    AnoNeRslt = AskYesNo(Titulek, Text);
 }
 
 void TfmMain::bringToFront()

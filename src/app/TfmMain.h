@@ -78,9 +78,6 @@ public:
 
     MainMenu* mainMenu() const { return m_menu; }
 
-    // The database finder offered by "prevzit" (returns the chosen file, empty when cancelled).
-    // Without one the user names the file in the file dialog.
-    static std::function<QString(QWidget*)>& databaseFinder();
     // The control-bar items in the order of their [panely] numbers: the tool bars holding
     // cboAuto, cboMesic and cboRok, then tbHlavni, tbUpravy, tbNastroje and tbExport.
     const std::array<QToolBar*, 7>& controlBarItems() const { return m_bands; }
@@ -90,21 +87,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum class NoDatabaseOutcome {
-        Connect,            // a database is in place: go on with the connection
-        EndProgram,         // the program ends now
-        OpenWithoutDatabase // creation ends, the window opens without a database
-    };
-
     void createFrame();
     void endProgram(int code);
     bool setUpFolders();
     void readLanguage();
-    void chooseLanguage();
-    NoDatabaseOutcome runNoDatabaseSequence();
-    NoDatabaseOutcome createNewDatabase();
-    NoDatabaseOutcome takeOverDatabase();
-    NoDatabaseOutcome useDatabaseInFolder();
     void loadColumns();
     void saveColumns();
     void applyPlacement();

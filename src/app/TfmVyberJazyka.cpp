@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
+#include "core/Platform.h"
 #include "core/TextAid.h"
 #include "ui_TfmVyberJazyka.h"
 
@@ -61,4 +62,10 @@ void TfmVyberJazyka::btPokracovatClick()
     ctx.DatabaseCharset =
         language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"), QStringLiteral("UTF8"));
     accept();
+}
+
+void ChooseLanguage(QWidget* owner)
+{
+    TfmVyberJazyka dialog(owner);
+    execModal(&dialog);
 }

@@ -50,9 +50,19 @@ QString copyToTemporary(const QString& source, const QString& folder)
     return path;
 }
 
-// Opens the file as a Firebird database and closes it again; an old on-disk structure counts as
-// a database (the connection converts it). Throws DatabaseError otherwise.
-void checkIsDatabase(const QString& path)
+// Sets DatabaseCopiedIn for the connect call that follows a copy.
+class CopiedInFlag
+{
+public:
+    CopiedInFlag() { appContext().DatabaseCopiedIn = true; }
+    ~CopiedInFlag() { appContext().DatabaseCopiedIn = false; }
+    CopiedInFlag(const CopiedInFlag&) = delete;
+    CopiedInFlag& operator=(const CopiedInFlag&) = delete;
+};
+
+} // namespace
+
+void CheckIsDatabase(const QString& path)
 {
     Database probe(QStringLiteral("PutInPlaceCheck"));
     ConnectionParams params = LocalConnectionParams();
@@ -65,18 +75,6 @@ void checkIsDatabase(const QString& path)
     }
     probe.close();
 }
-
-// Sets DatabaseCopiedIn for the connect call that follows a copy.
-class CopiedInFlag
-{
-public:
-    CopiedInFlag() { appContext().DatabaseCopiedIn = true; }
-    ~CopiedInFlag() { appContext().DatabaseCopiedIn = false; }
-    CopiedInFlag(const CopiedInFlag&) = delete;
-    CopiedInFlag& operator=(const CopiedInFlag&) = delete;
-};
-
-} // namespace
 
 void CopyFileAtomically(const QString& source, const QString& target)
 {
@@ -119,7 +117,7 @@ bool PutDatabaseInPlace(const QString& source)
     try {
         const QString copy = copyToTemporary(source, QFileInfo(target).absolutePath());
         try {
-            checkIsDatabase(copy);
+            CheckIsDatabase(copy);
         } catch (...) {
             QFile::remove(copy);
             throw;

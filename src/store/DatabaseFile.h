@@ -13,6 +13,11 @@ void CopyFileAtomically(const QString& source, const QString& target);
 // target's permissions; on failure removes the file and throws FileError.
 void RenameOver(const QString& finished, const QString& target);
 
+// Opens the file as a Firebird database with the local credentials and closes it again; an old
+// on-disk structure counts as a database (the connection converts it). Throws DatabaseError
+// when it is no database or cannot be opened.
+void CheckIsDatabase(const QString& path);
+
 // Whether two paths name the same existing file (also through links).
 bool IsSameFile(const QString& a, const QString& b);
 

@@ -91,6 +91,7 @@ private slots:
     void storedPlacement();
     void remoteWithoutLocationFallsBack();
     void useDatabaseInAnotherFolder();
+    void useFileThatIsNoDatabase();
     void takeOverDatabase();
     void takeOverRefusesNonDatabase();
     void unknownLanguageEndsCleanly();
@@ -423,6 +424,39 @@ void TestStartup::useDatabaseInAnotherFolder()
     QCOMPARE(saved.ReadString("adresare", "databaze"), other);
     QCOMPARE(saved.ReadString("adresare", "zalohy"), other + "backup/");
     QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
+}
+
+void TestStartup::useFileThatIsNoDatabase()
+{
+    // A file named like the database that is none: nothing may point later starts at it.
+    const QString other = m_home->path() + "/elsewhere/";
+    QDir().mkpath(other);
+    QFile garbage(other + "vozlog.fdb");
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btPouzitDB"));
+    m_desktop->openFileAnswers << other + "vozlog.fdb";
+    {
+        TfmMain window;
+        QVERIFY(window.FormCreate({"vozlog"}));
+        QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantOpenDB")));
+        QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBOpenedSetAndChangedDirs")));
+        QVERIFY(!Database::main().isOpen());
+        QCOMPARE(appContext().DataFolder, dataFolder());
+    }
+    QVERIFY(!Ini(iniPath()).SectionExists("adresare"));
+
+    // The next start asks again instead of failing on the file for good.
+    m_dialogs->shown.clear();
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btKonec"));
+    TfmMain again;
+    QVERIFY(!again.FormCreate({"vozlog"}));
+    QCOMPARE(again.exitCode(), 0);
+    QVERIFY(classesShown(*m_dialogs).contains("TfmNeniDB"));
 }
 
 void TestStartup::takeOverDatabase()
