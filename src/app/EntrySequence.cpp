@@ -16,6 +16,7 @@
 #include "app/TfmSplash.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 
@@ -99,9 +100,9 @@ int RunProgram(QApplication& app)
         pause(5000);
 
     {
-        const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"));
-        ctx.LanguageName =
-            ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+        // Only a look at the language: the main window owns the settings file and its writes.
+        const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly);
+        ctx.LanguageName = Settings::Jazyk.read(ini);
         ctx.WebLanguage = ReadLanguageFileInfo(ctx.LanguageName).webLanguage;
     }
 
@@ -120,8 +121,7 @@ int RunProgram(QApplication& app)
         return code;
     }
 
-    if (settings().ReadBool(QStringLiteral("obecne"), QStringLiteral("AktualizacePriStartu"), false) &&
-        startupUpdateCheck()) {
+    if (Settings::AktualizacePriStartu.read() && startupUpdateCheck()) {
         showStatus(splash.get(), Preloz("Splash", "UpdateCheck"));
         ctx.SilentUpdateCheck = true;
         startupUpdateCheck()();
@@ -131,8 +131,7 @@ int RunProgram(QApplication& app)
     pause(200);
     splash.reset();
 
-    ApplyVisualStyle(
-        settings().ReadString(QStringLiteral("vzhled"), QStringLiteral("styl"), QStringLiteral("Windows")));
+    ApplyVisualStyle(Settings::Styl.read());
     window->show();
     const int code = app.exec();
     window.reset();

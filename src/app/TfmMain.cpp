@@ -26,12 +26,15 @@
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/FileNames.h"
+#include "core/FirstShowSteps.h"
 #include "core/IconTable.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "refuelling/MainListColumns.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
@@ -46,7 +49,6 @@ namespace
 {
 
 const QString kNoLanguage = QStringLiteral("žádný");
-const QString kColumnsSection = QStringLiteral("SloupceTankovani");
 const QString kBarsSection = QStringLiteral("panely");
 const QString kWindowSection = QStringLiteral("okno");
 
@@ -54,22 +56,6 @@ const QString kWindowSection = QStringLiteral("okno");
 constexpr int kAutoWidth = 160;
 constexpr int kMesicWidth = 130;
 constexpr int kRokWidth = 110;
-
-constexpr int kDefaultColumnWidth = 150;
-
-struct ListColumn {
-    LangKey caption;
-    int unit; // 0 none, 1 "(volume)", 2 "/volume", 3 "(distance)"
-    int width;
-};
-
-const ListColumn kListColumns[] = {
-    {LangKey{"Other", "ColOdometer"}, 0, 100}, {LangKey{"Other", "ColDate"}, 0, 85},
-    {LangKey{"Other", "ColVolume"}, 1, 70},    {LangKey{"Other", "ColPrice"}, 2, 60},
-    {LangKey{"Other", "ColPrice"}, 0, 60},     {LangKey{"Other", "ColAverage"}, 0, 60},
-    {LangKey{"Other", "ColDistance"}, 3, 60},  {LangKey{"Other", "ColNote"}, 0, 150},
-    {LangKey{"Other", "ColDriver"}, 0, 100},
-};
 
 QSize screenSize()
 {
@@ -95,11 +81,13 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
     m_menu = new MainMenu(this, m_frame, this);
     m_menu->build();
     setMainWindow(this);
+    setFirstShowSteps();
 }
 
 TfmMain::~TfmMain()
 {
     FormDestroy();
+    clearFirstShowSteps();
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }
@@ -149,6 +137,7 @@ void TfmMain::createFrame()
     VSTS->header()->setStretchLastSection(false);
     m_columns = new QStandardItemModel(this);
     VSTS->setModel(m_columns);
+    m_columnLayout = std::make_unique<ColumnLayout>(VSTS->header(), Refuelling::kMainListLayout);
     setCentralWidget(VSTS);
 
     StatusBar1 = new QStatusBar(this);
@@ -205,7 +194,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     Ini& ini = *m_settings;
 
     // Language: asked for when none is set yet.
-    ctx.LanguageName = ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), kNoLanguage);
+    ctx.LanguageName = Settings::Jazyk.read(ini, kNoLanguage);
     if (ctx.LanguageName == kNoLanguage) {
         ctx.LanguageName = QStringLiteral("english");
         ChooseLanguage(this);
@@ -216,19 +205,16 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
     if (!ctx.TempFolder.isEmpty())
         QFile::remove(ctx.TempFolder + QStringLiteral("vl_temp_file.tmp"));
-    ctx.DatabaseCharset =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Kodovani"), ctx.LanguageCharset);
+    ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
 
     // Database location.
-    if (ctx.RemoteDatabase &&
-        ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBLocation")).isEmpty()) {
+    if (ctx.RemoteDatabase && Settings::RemDBLocation.read(ini).isEmpty()) {
         ctx.RemoteDatabase = false;
         ShowWarning(Preloz("Dialogs", "NoRemoteDBUseLocal"));
     }
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
-    ctx.CurrencySymbol = ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Mena"),
-                                        QLocale::system().currencySymbol());
+    ctx.CurrencySymbol = Settings::Mena.read(ini, QLocale::system().currencySymbol());
     ctx.NoDatabaseChoice.clear();
 
     if (!ctx.RemoteDatabase && !QFileInfo::exists(LocalDatabasePath())) {
@@ -255,7 +241,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     ctx.VehicleIds.clear();
     NactiVozidlaExecute();
     VytvorSloupceVST();
-    loadColumns();
+    m_columnLayout->restore(ini);
 
     // Window placement, pictures and the control bar.
     applyPlacement();
@@ -330,8 +316,7 @@ void TfmMain::NactiVozidlaExecute()
             return;
         }
     }
-    const bool withPlate =
-        settings().ReadBool(QStringLiteral("vozidla"), QStringLiteral("SPZvSeznamuVozidel"), false);
+    const bool withPlate = Settings::SPZvSeznamuVozidel.read();
     QSignalBlocker blocker(m_frame.cboAuto);
     m_frame.cboAuto->clear();
     ctx.VehicleIds.clear();
@@ -364,82 +349,11 @@ void TfmMain::refreshCommandStates()
 
 void TfmMain::VytvorSloupceVST()
 {
-    const Ini& ini = settings();
-    const QString volume =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Objem"), QStringLiteral("l"));
-    const QString distance =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Delka"), QStringLiteral("km"));
     m_columns->clear();
-    m_hiddenColumnWidths.clear();
-    QStringList captions;
-    for (const ListColumn& column : kListColumns) {
-        QString caption = Preloz(column.caption);
-        if (column.unit == 1)
-            caption += QStringLiteral(" (") + volume + QLatin1Char(')');
-        else if (column.unit == 2)
-            caption += QLatin1Char('/') + volume;
-        else if (column.unit == 3)
-            caption += QStringLiteral(" (") + distance + QLatin1Char(')');
-        captions << caption;
-    }
+    const QStringList captions = Refuelling::MainListCaptions();
     m_columns->setColumnCount(captions.size());
     m_columns->setHorizontalHeaderLabels(captions);
-    QHeaderView* header = VSTS->header();
-    for (int i = 0; i < captions.size(); ++i) {
-        header->moveSection(header->visualIndex(i), i);
-        header->setSectionHidden(i, false);
-        header->resizeSection(i, kListColumns[i].width);
-    }
-}
-
-void TfmMain::loadColumns()
-{
-    const Ini& ini = settings();
-    QHeaderView* header = VSTS->header();
-    const int columns = m_columns->columnCount();
-    const int count =
-        std::clamp(ini.ReadInteger(kColumnsSection, QStringLiteral("PocetSloupcu"), columns), 0, columns);
-    struct Stored {
-        int column;
-        int position;
-    };
-    QList<Stored> order;
-    for (int i = 0; i < count; ++i) {
-        const QString n = QString::number(i);
-        order.append({i, ini.ReadInteger(kColumnsSection, QStringLiteral("PoziceSloupec") + n, i)});
-        const int width = std::max(
-            0, ini.ReadInteger(kColumnsSection, QStringLiteral("SirkaSloupec") + n, kDefaultColumnWidth));
-        header->resizeSection(i, width);
-        const bool visible = ini.ReadBool(kColumnsSection, QStringLiteral("ViditelnostSloupec") + n, true);
-        header->setSectionHidden(i, !visible);
-        if (!visible)
-            m_hiddenColumnWidths.insert(i, width);
-    }
-    // Stored positions are applied from the leftmost up, so each move keeps the ones before it;
-    // positions that collide or fall outside the list keep their relative order.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Stored& a, const Stored& b) { return a.position < b.position; });
-    for (int k = 0; k < order.size(); ++k)
-        header->moveSection(header->visualIndex(order.at(k).column), k);
-    m_columnsLoaded = true;
-}
-
-void TfmMain::saveColumns()
-{
-    Ini& ini = settings();
-    const QHeaderView* header = VSTS->header();
-    ini.EraseSection(kColumnsSection);
-    const int columns = m_columns->columnCount();
-    ini.WriteInteger(kColumnsSection, QStringLiteral("PocetSloupcu"), columns);
-    for (int i = 0; i < columns; ++i) {
-        const QString n = QString::number(i);
-        const bool hidden = header->isSectionHidden(i);
-        ini.WriteInteger(kColumnsSection, QStringLiteral("PoziceSloupec") + n, header->visualIndex(i));
-        ini.WriteInteger(kColumnsSection, QStringLiteral("SirkaSloupec") + n,
-                         hidden ? m_hiddenColumnWidths.value(i, kDefaultColumnWidth)
-                                : header->sectionSize(i));
-        ini.WriteBool(kColumnsSection, QStringLiteral("ViditelnostSloupec") + n, !hidden);
-    }
+    m_columnLayout->setDesigned(Refuelling::MainListWidths());
 }
 
 // --- placement and control bar ----------------------------------------------------------------
@@ -448,7 +362,7 @@ void TfmMain::applyPlacement()
 {
     const Ini& ini = settings();
     m_placementLoaded = true;
-    if (StateIsMaximized(ini.ReadString(kWindowSection, QStringLiteral("stav"), QStringLiteral("normal")))) {
+    if (StateIsMaximized(Settings::OknoStav.read(ini))) {
         setWindowState(Qt::WindowMaximized);
         return;
     }
@@ -496,9 +410,8 @@ void TfmMain::setComboWidths(int dpiAddedPercent)
     m_frame.cboRok->setFixedWidth(ScaleForDpi(kRokWidth, dpiAddedPercent));
 }
 
-void TfmMain::saveControlBar()
+void TfmMain::saveControlBar(Ini& ini) const
 {
-    Ini& ini = settings();
     QList<Band> bands = m_loadedBands;
     if (m_firstShowDone) {
         // The bars' places as laid out, measured from the top of the control bar.
@@ -539,26 +452,51 @@ void TfmMain::showEvent(QShowEvent* event)
 
 void TfmMain::FormShow()
 {
-    AppContext& ctx = appContext();
-    if (!ctx.NoDatabaseChoice.isEmpty() || m_ended)
+    if (!appContext().NoDatabaseChoice.isEmpty() || m_ended)
         return;
-    Ini& ini = settings();
-    SetDisplayUnits(ini.ReadInteger(QStringLiteral("lokalizace"), QStringLiteral("JednotkaSpotreby"), 0));
+    FirstShow::runAll();
+}
 
-    if (ini.ReadBool(QStringLiteral("vozidla"), QStringLiteral("NaposledyPouziteVozidlo"), false)) {
-        const QString id =
-            ini.ReadString(QStringLiteral("vozidla"), QStringLiteral("ZvoleneVozidlo"), QStringLiteral("0"));
-        m_frame.cboAuto->setCurrentIndex(static_cast<int>(ctx.VehicleIds.indexOf(id)));
+void TfmMain::setFirstShowSteps()
+{
+    using FirstShow::Step;
+    FirstShow::setStep(Step::ConsumptionUnit, [] { SetDisplayUnits(Settings::JednotkaSpotreby.read()); });
+    FirstShow::setStep(Step::VehicleChecks, [this] {
+        // Each vehicle in turn becomes the current one for its checks; the last stays selected.
+        if (!appContext().StartupInProgress || !Settings::UpozornitPriStartu.read() ||
+            !FirstShow::hasVehicleChecks())
+            return;
+        for (int i = 0; i < m_frame.cboAuto->count(); ++i) {
+            m_frame.cboAuto->setCurrentIndex(i);
+            FirstShow::runVehicleChecks();
+        }
+    });
+    FirstShow::setStep(Step::LastUsedVehicle, [this] {
+        if (!Settings::NaposledyPouziteVozidlo.read())
+            return;
+        const QString id = Settings::ZvoleneVozidlo.read();
+        m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
         AktualizujSeznamVST();
-    }
-    ctx.StartupInProgress = false;
-    MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok);
+    });
+    FirstShow::setStep(Step::EndOfStartup, [] { appContext().StartupInProgress = false; });
+    FirstShow::setStep(Step::DateFilters,
+                       [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
+    FirstShow::setStep(Step::StartupBackup, [] {
+        if (Settings::ZalohaDB.read() && !appContext().RemoteDatabase)
+            CreateStartupBackup();
+    });
+    FirstShow::setStep(Step::Captions, [this] { m_menu->NastavJazykExecute(); });
+    FirstShow::setStep(Step::ControlBar, [this] { applyControlBar(false); });
+    FirstShow::setStep(Step::SavedSort, [this] { m_columnLayout->applyStoredSort(settings(), VSTS); });
+}
 
-    if (ini.ReadBool(QStringLiteral("obecne"), QStringLiteral("ZalohaDB"), false) && !ctx.RemoteDatabase)
-        CreateStartupBackup();
-
-    m_menu->NastavJazykExecute();
-    applyControlBar(false);
+void TfmMain::clearFirstShowSteps()
+{
+    using FirstShow::Step;
+    for (Step step :
+         {Step::ConsumptionUnit, Step::VehicleChecks, Step::LastUsedVehicle, Step::EndOfStartup,
+          Step::DateFilters, Step::StartupBackup, Step::Captions, Step::ControlBar, Step::SavedSort})
+        FirstShow::setStep(step, {});
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)
@@ -575,34 +513,37 @@ void TfmMain::FormDestroy()
     // A program ended during its creation ("konec", a failed connection) leaves the settings as
     // they were: the window was never set up from them.
     if (!m_ended && ctx.SettingsIni) {
-        if (m_columnsLoaded)
-            saveColumns();
+        SettingsBatch batch(settings());
+        if (m_columnLayout->restored())
+            m_columnLayout->save(batch.ini());
         if (m_controlBarLoaded)
-            saveControlBar();
+            saveControlBar(batch.ini());
         if (ctx.NoDatabaseChoice != QLatin1String("konec")) {
-            Ini& ini = settings();
             if (m_frame.cboAuto->currentIndex() >= 0)
-                ini.WriteInteger(QStringLiteral("vozidla"), QStringLiteral("ZvoleneVozidlo"),
-                                 currentVehicleId().toInt());
-            const Qt::WindowStates state = windowState();
-            if (m_placementLoaded &&
-                !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-                ini.WriteInteger(kWindowSection, QStringLiteral("width"), width());
-                ini.WriteInteger(kWindowSection, QStringLiteral("height"), height());
-                ini.WriteInteger(kWindowSection, QStringLiteral("left"), x());
-                ini.WriteInteger(kWindowSection, QStringLiteral("top"), y());
-            }
+                batch.set(Settings::ZvoleneVozidlo, QString::number(currentVehicleId().toInt()));
             if (m_placementLoaded)
-                ini.WriteString(kWindowSection, QStringLiteral("stav"),
-                                state & Qt::WindowMaximized ? QStringLiteral("max")
-                                                            : QStringLiteral("normal"));
+                savePlacement(batch.ini());
         }
+        batch.commit(); // nothing to tell at the end when the file cannot be written
     }
     if (ctx.SettingsIni == m_settings.get())
         ctx.SettingsIni = nullptr;
     m_settings.reset();
     ctx.VehicleIds.clear();
     OdpojDBExecute();
+}
+
+void TfmMain::savePlacement(Ini& ini) const
+{
+    const Qt::WindowStates state = windowState();
+    if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        ini.WriteInteger(kWindowSection, QStringLiteral("width"), width());
+        ini.WriteInteger(kWindowSection, QStringLiteral("height"), height());
+        ini.WriteInteger(kWindowSection, QStringLiteral("left"), x());
+        ini.WriteInteger(kWindowSection, QStringLiteral("top"), y());
+    }
+    Settings::OknoStav.write(ini,
+                             state & Qt::WindowMaximized ? QStringLiteral("max") : QStringLiteral("normal"));
 }
 
 // --- busy notice, output helpers, activation --------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "app/MainMenu.h"
 #include "app/WindowPlacement.h"
+#include "core/ColumnLayout.h"
 #include "core/MainWindowApi.h"
 
 class QComboBox;
@@ -91,19 +92,21 @@ private:
     void endProgram(int code);
     bool setUpFolders();
     void readLanguage();
-    void loadColumns();
-    void saveColumns();
     void applyPlacement();
+    void savePlacement(Ini& ini) const;
     void applyControlBar(bool scaleWidths);
-    void saveControlBar();
+    void saveControlBar(Ini& ini) const;
     void setComboWidths(int dpiAddedPercent);
     void FormShow();
+    void setFirstShowSteps();
+    void clearFirstShowSteps();
     void FormDestroy();
 
     MainFrameWidgets m_frame;           // the combos and the four button bars
     std::array<QToolBar*, 7> m_bands{}; // the control-bar items in [panely] order
     QTreeView* VSTS = nullptr;
     QStandardItemModel* m_columns = nullptr;
+    std::unique_ptr<ColumnLayout> m_columnLayout; // the list's stored columns and sort
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> m_statusPanels{};
     QLabel* InfoPanel = nullptr;
@@ -112,10 +115,8 @@ private:
     std::unique_ptr<Ini> m_settings;
     bool m_ended = false; // the program was ended during creation
     int m_exitCode = 0;
-    bool m_columnsLoaded = false;    // [SloupceTankovani] was applied, so it is saved back
     bool m_controlBarLoaded = false; // [panely] was applied, so it is saved back
     bool m_placementLoaded = false;  // [okno] was applied, so it is saved back
     bool m_firstShowDone = false;
     QList<WindowPlacement::Band> m_loadedBands; // [panely] as read, kept until the bars are laid out
-    QHash<int, int> m_hiddenColumnWidths;       // a hidden column reports no width of its own
 };

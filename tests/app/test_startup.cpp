@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -23,9 +24,12 @@
 #include "app/EntrySequence.h"
 #include "app/TfmMain.h"
 #include "core/AppContext.h"
+#include "core/FirstShowSteps.h"
 #include "core/Ini.h"
+#include "core/MainWindowApi.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
@@ -85,6 +89,8 @@ private slots:
     void leavingAtNoDatabaseWindow_data();
     void leavingAtNoDatabaseWindow();
     void secondStartRestoresLayout();
+    void firstShowingRunsItsStepsInOrder();
+    void captionsFollowTheLanguageThroughTheInterface();
     void savedVehicle_data();
     void savedVehicle();
     void storedPlacement_data();
@@ -305,6 +311,59 @@ void TestStartup::secondStartRestoresLayout()
     QVERIFY(!saved.ReadBool("panely", "panel2Visible", true));
     QVERIFY(saved.ReadInteger("panely", "panel0Top", 0) > saved.ReadInteger("panely", "panel3Top", 0));
     QVERIFY(saved.ReadInteger("panely", "panel5Left", 0) > saved.ReadInteger("panely", "panel6Left", 0));
+}
+
+void TestStartup::firstShowingRunsItsStepsInOrder()
+{
+    // The places of other subsystems, filled as they fill them, around the main window's own.
+    prepareSecondStart({{"obecne", "ZalohaDB", "1"},
+                        {"SloupceTankovaniRazeni", "SloupecRazeni", "1"},
+                        {"SloupceTankovaniRazeni", "ZpusobRazeni", "1"}});
+    QStringList ran;
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    // What no subsystem has filled yet is known by name, not passed over unnoticed.
+    QCOMPARE(FirstShow::missingSteps(), QList<FirstShow::Step>{FirstShow::Step::TripBookWindow});
+    QCOMPARE(FirstShow::missingVehicleChecks().size(), FirstShow::kVehicleCheckCount);
+
+    auto vehicle = [&window] { return window.currentVehicleText(); };
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, [&] { ran << "due " + vehicle(); });
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, [&] {
+        QVERIFY(appContext().StartupInProgress);
+        ran << "consumption " + vehicle();
+    });
+    FirstShow::setStep(FirstShow::Step::TripBookWindow, [&] {
+        QVERIFY(appContext().StartupInProgress);
+        ran << "trip book";
+    });
+    window.show();
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, {});
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, {});
+    FirstShow::setStep(FirstShow::Step::TripBookWindow, {});
+
+    QCOMPARE(ran, (QStringList{"consumption Berlingo", "due Berlingo", "consumption Octavia", "due Octavia",
+                               "trip book"}));
+    QVERIFY(!appContext().StartupInProgress);
+    QCOMPARE(window.currentVehicleText(), QString("Octavia")); // the last one checked stays chosen
+    QCOMPARE(ListBackups(false).size(), 1);                    // the start-up backup
+    const QHeaderView* header = window.findChild<QTreeView*>("VSTS")->header();
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(window.findChild<QComboBox*>("cboMesic")->count(), 13);
+}
+
+void TestStartup::captionsFollowTheLanguageThroughTheInterface()
+{
+    // The settings window changes the language and asks the main window for new captions.
+    prepareSecondStart();
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    window.show();
+    QAction* expenditures = window.mainMenu()->action("mmVydaje");
+    QCOMPARE(expenditures->text(), Preloz("MenuTools", "Expenditures", "english"));
+    QVERIFY(settings().WriteString("lokalizace", "jazyk", "czech"));
+    mainWindow()->NastavJazykExecute();
+    QCOMPARE(expenditures->text(), Preloz("MenuTools", "Expenditures", "czech"));
 }
 
 void TestStartup::savedVehicle_data()
