@@ -6,12 +6,12 @@
 #include <functional>
 
 #include <QFile>
-#include <QTcpSocket>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -126,22 +126,33 @@ private:
     Database m_db;
 };
 
-// The Firebird server of the remote tests (tools/fbserver-for-tests.sh): from the environment
-// (VOZLOG_TEST_FB_HOST, _PORT, _USER, _PASSWORD, _DIR) or from the state file that the script
-// writes (VOZLOG_TEST_FB_STATE, default /var/lib/vozlog-fbtest/server.env).
+// The Firebird server of the remote tests, the instance of tools/fbserver-for-tests.sh: from the
+// state file that the script writes (VOZLOG_TEST_FB_STATE, default
+// /var/lib/vozlog-fbtest/server.env) or from the environment (VOZLOG_TEST_FB_HOST, _PORT, _USER,
+// _PASSWORD, _DIR, _CLIENT_CONF), which wins.
 struct TestServer {
     QString host;
     QString port;
     QString user;
     QString password;
-    QString folder;  // where the server may create the tests' databases
-    QString missing; // why there is no server; empty when there is one
+    QString folder;       // where the server may create the tests' databases
+    QString clientConfig; // a Firebird client configuration whose default port is the server's
+    QString missing;      // why there is no server; empty when there is one
 
     // "host:/folder/name" or "host/port:/folder/name".
     QString location(const QString& name, bool withPort = false) const
     {
         return host + (withPort ? QLatin1Char('/') + port : QString()) + QLatin1Char(':') + folder +
                QLatin1Char('/') + name;
+    }
+
+    // The instance does not listen on Firebird's default port: a location without a port reaches
+    // it only through a client configuration that names its port. Firebird reads that
+    // configuration once, so this comes before the process's first connection.
+    void useClientConfig() const
+    {
+        if (!clientConfig.isEmpty())
+            qputenv("FIREBIRD", QFile::encodeName(clientConfig));
     }
 };
 
@@ -168,7 +179,7 @@ inline TestServer FindTestServer()
     }
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* key : {"VOZLOG_TEST_FB_HOST", "VOZLOG_TEST_FB_PORT", "VOZLOG_TEST_FB_USER",
-                            "VOZLOG_TEST_FB_PASSWORD", "VOZLOG_TEST_FB_DIR"})
+                            "VOZLOG_TEST_FB_PASSWORD", "VOZLOG_TEST_FB_DIR", "VOZLOG_TEST_FB_CLIENT_CONF"})
         if (env.contains(QLatin1String(key)))
             values.insert(QLatin1String(key), env.value(QLatin1String(key)));
 
@@ -178,14 +189,16 @@ inline TestServer FindTestServer()
     server.user = values.value(QStringLiteral("VOZLOG_TEST_FB_USER"));
     server.password = values.value(QStringLiteral("VOZLOG_TEST_FB_PASSWORD"));
     server.folder = values.value(QStringLiteral("VOZLOG_TEST_FB_DIR"));
+    server.clientConfig = values.value(QStringLiteral("VOZLOG_TEST_FB_CLIENT_CONF"));
     if (server.host.isEmpty() || server.user.isEmpty() || server.folder.isEmpty())
         server.missing =
             QStringLiteral("no test server is set up (%1 cannot be read and VOZLOG_TEST_FB_* are not "
                            "set; run tools/fbserver-for-tests.sh as root)")
                 .arg(stateFile);
     else if (!ServerAnswers(server.host, server.port.toUShort()))
-        server.missing = QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
-                                        "as root to start it)")
-                             .arg(server.host, server.port);
+        server.missing =
+            QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
+                           "as root to start it)")
+                .arg(server.host, server.port);
     return server;
 }

@@ -54,6 +54,7 @@ void TestRemote::initTestCase()
     m_server = FindTestServer();
     if (!m_server.missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("Remote-database tests skipped: ") + m_server.missing));
+    m_server.useClientConfig();
 }
 
 void TestRemote::init()
