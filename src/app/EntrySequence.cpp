@@ -16,6 +16,7 @@
 #include "app/TfmSplash.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
+#include "core/QtTranslations.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -104,6 +105,7 @@ int RunProgram(QApplication& app)
         const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly);
         ctx.LanguageName = Settings::Jazyk.read(ini);
         ctx.WebLanguage = ReadLanguageFileInfo(ctx.LanguageName).webLanguage;
+        InstallQtTranslations(ctx.WebLanguage);
     }
 
     SingleInstance instance(SingleInstance::defaultSocketPath());

@@ -19,6 +19,8 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/QtTranslations.h"
+#include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
@@ -207,17 +209,16 @@ void MainMenu::NastavJazykExecute()
 {
     AppContext& ctx = appContext();
     Ini& ini = settings();
-    ctx.LanguageName =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+    ctx.LanguageName = Settings::Jazyk.read(ini);
     const LanguageFileInfo language = ReadLanguageFileInfo(ctx.LanguageName);
     ctx.WebLanguage = language.webLanguage;
     ctx.LanguageCharset = language.charset;
+    InstallQtTranslations(ctx.WebLanguage);
     const bool czechOnly = language.czechLists;
-    ctx.DatabaseCharset =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Kodovani"), ctx.LanguageCharset);
+    ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
 
     QString title = QStringLiteral("Vozlog ") + VersionText();
-    if (ini.ReadBool(QStringLiteral("pripojeni"), QStringLiteral("CaptionInfo"), false))
+    if (Settings::CaptionInfo.read(ini))
         title += QStringLiteral("  [") +
                  (ctx.RemoteDatabase ? Preloz("Other", "RemoteDB") : Preloz("Other", "LocalDB")) +
                  QStringLiteral("]");
@@ -236,10 +237,8 @@ void MainMenu::NastavJazykExecute()
     m_actions.value(QStringLiteral("mmOveritUdrzbuTotoVozidlo"))->setText(dueCheckCaption(false));
     m_actions.value(QStringLiteral("mmOveritUdrzbu"))->setText(dueCheckCaption(true));
     m_actions.value(QStringLiteral("mmKontrolaPodezrelychTankovani"))
-        ->setText(withBracket(
-            Preloz("MenuTools", "CheckSuspRefuelings"),
-            QString::number(ini.ReadInteger(QStringLiteral("ostatni"), QStringLiteral("ProcOdchylka"), 30)) +
-                QStringLiteral("%")));
+        ->setText(withBracket(Preloz("MenuTools", "CheckSuspRefuelings"),
+                              QString::number(Settings::ProcOdchylka.read(ini)) + QStringLiteral("%")));
 
     for (const ToolEntry& entry : toolEntries()) {
         QAction* action = m_actions.value(QLatin1String(entry.name));
@@ -264,8 +263,7 @@ void MainMenu::FillMonthYearFilters(QComboBox* cboMesic, QComboBox* cboRok)
             LangKey{"Other", "July"},    LangKey{"Other", "August"},   LangKey{"Other", "September"},
             LangKey{"Other", "October"}, LangKey{"Other", "November"}, LangKey{"Other", "December"},
         };
-        const bool fromSystem =
-            settings().ReadBool(QStringLiteral("lokalizace"), QStringLiteral("MesiceZeSystemu"), true);
+        const bool fromSystem = Settings::MesiceZeSystemu.read();
         QStringList items{Preloz("Other", "All_Vsechny")};
         for (int month = 1; month <= 12; ++month)
             // The stand-alone form is the name of the month itself ("leden", not "ledna").

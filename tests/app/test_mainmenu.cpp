@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "TestDatabase.h"
 #include "FakeMainWindow.h"
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "app/CommandRegistration.h"
 #include "app/MainMenu.h"
@@ -435,6 +435,10 @@ void TestMainMenu::captionsFollowLanguage()
     // The two shipped languages really differ, so the comparison above means something.
     QVERIFY(Preloz("MenuTools", "Expenditures", QStringLiteral("czech")) !=
             Preloz("MenuTools", "Expenditures", QStringLiteral("english")));
+    // Qt's own texts (file dialogs, standard buttons) follow the language too.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Zrušit"));
+    setLanguage("english");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
 }
 
 void TestMainMenu::composedCaptions_data()
@@ -679,7 +683,8 @@ void TestMainMenu::registeredNamesAreMenuItems()
     Commands::clearForTesting();
     RegisterCommands();
     QSet<QString> items;
-    for (const QList<MenuTables::Entry>* table : {&MenuTables::mainMenuEntries(), &MenuTables::popupEntries()})
+    for (const QList<MenuTables::Entry>* table :
+         {&MenuTables::mainMenuEntries(), &MenuTables::popupEntries()})
         for (const MenuTables::Entry& entry : *table)
             if (entry.kind == MenuTables::Kind::Item)
                 items.insert(QLatin1String(entry.name));
@@ -691,9 +696,11 @@ void TestMainMenu::registeredNamesAreMenuItems()
 void TestMainMenu::enabledRulesFollowTheState()
 {
     int runs = 0;
-    Commands::registerCommand(Commands::mmFiltr, [&runs] { ++runs; }, Commands::DatabaseConnected);
-    Commands::registerCommand(Commands::mmUdrzba, [&runs] { ++runs; },
-                              Commands::All({Commands::DatabaseConnected, Commands::VehicleChosen}));
+    Commands::registerCommand(
+        Commands::mmFiltr, [&runs] { ++runs; }, Commands::DatabaseConnected);
+    Commands::registerCommand(
+        Commands::mmUdrzba, [&runs] { ++runs; },
+        Commands::All({Commands::DatabaseConnected, Commands::VehicleChosen}));
     m_frame->connected = false;
     emit item("mmNastroje")->menu()->aboutToShow();
     QVERIFY(!item("mmFiltr")->isEnabled());
