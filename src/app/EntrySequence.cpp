@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "core/QtTranslations.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
+#include "core/TerminationSignals.h"
 #include "core/TextAid.h"
 
 namespace
@@ -42,6 +44,40 @@ std::function<void()>& startupUpdateCheck()
 {
     static std::function<void()> check;
     return check;
+}
+
+// Set once a termination signal arrived: the start goes no further, the running program ends.
+bool g_terminating = false;
+
+// Ends the program after a termination signal as its Exit command would. Windows shown modally
+// are closed first (as cancelled), one after the other, since each runs an event loop of its own;
+// then the main window closes, which saves and detaches, and the event loop ends. While the main
+// window is still being made, only its questions are closed: the start sees the flag and ends.
+void finishTermination(QPointer<TfmMain> window)
+{
+    const auto again = [window] { QTimer::singleShot(50, qApp, [window] { finishTermination(window); }); };
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        again();
+        return;
+    }
+    if (!window)
+        return;
+    if (!window->isVisible()) {
+        again();
+        return;
+    }
+    window->close();
+    QCoreApplication::quit();
+}
+
+void endOnSignal(QPointer<TfmMain> window)
+{
+    if (g_terminating)
+        return;
+    g_terminating = true;
+    QMetaObject::invokeMethod(
+        qApp, [window] { finishTermination(window); }, Qt::QueuedConnection);
 }
 
 QString& platformStyleName()
@@ -116,9 +152,12 @@ int RunProgram(QApplication& app)
     RegisterCommands();
     auto window = std::make_unique<TfmMain>();
     QObject::connect(&instance, &SingleInstance::activationRequested, window.get(), &TfmMain::bringToFront);
-    if (!window->FormCreate(arguments)) {
+    // From here a termination signal ends the program through the main window's shut-down, also
+    // while the start still asks its questions.
+    TerminationSignals::install([target = QPointer<TfmMain>(window.get())](int) { endOnSignal(target); });
+    if (!window->FormCreate(arguments) || g_terminating) {
         splash.reset();
-        const int code = window->exitCode();
+        const int code = window->programEnded() ? window->exitCode() : 0;
         window.reset();
         return code;
     }
@@ -135,7 +174,7 @@ int RunProgram(QApplication& app)
 
     ApplyVisualStyle(Settings::Styl.read());
     window->show();
-    const int code = app.exec();
+    const int code = g_terminating ? 0 : app.exec();
     window.reset();
     return code;
 }

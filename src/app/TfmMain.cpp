@@ -1,6 +1,7 @@
 #include "app/TfmMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,10 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
 TfmMain::~TfmMain()
 {
     FormDestroy();
+    AppContext& ctx = appContext();
+    if (ctx.SettingsIni == m_settings.get())
+        ctx.SettingsIni = nullptr;
+    m_settings.reset();
     clearFirstShowSteps();
     if (mainWindow() == this)
         setMainWindow(nullptr);
@@ -507,9 +512,24 @@ void TfmMain::resizeEvent(QResizeEvent* event)
         m_statusPanels[i]->setFixedWidth(widths[i]);
 }
 
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    FormDestroy();
+    QMainWindow::closeEvent(event);
+}
+
 void TfmMain::FormDestroy()
 {
+    // Closing the window (the Exit command, the window manager, a termination signal) and its
+    // destruction both end here; only the first does the work.
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
     AppContext& ctx = appContext();
+    // The other windows first: they save their own layout into the settings as they close.
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != this && other->isVisible())
+            other->close();
     // A program ended during its creation ("konec", a failed connection) leaves the settings as
     // they were: the window was never set up from them.
     if (!m_ended && ctx.SettingsIni) {
@@ -526,9 +546,6 @@ void TfmMain::FormDestroy()
         }
         batch.commit(); // nothing to tell at the end when the file cannot be written
     }
-    if (ctx.SettingsIni == m_settings.get())
-        ctx.SettingsIni = nullptr;
-    m_settings.reset();
     ctx.VehicleIds.clear();
     OdpojDBExecute();
 }

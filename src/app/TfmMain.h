@@ -85,6 +85,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -118,5 +119,6 @@ private:
     bool m_controlBarLoaded = false; // [panely] was applied, so it is saved back
     bool m_placementLoaded = false;  // [okno] was applied, so it is saved back
     bool m_firstShowDone = false;
+    bool m_shutDown = false;                    // the layout is saved and the database detached
     QList<WindowPlacement::Band> m_loadedBands; // [panely] as read, kept until the bars are laid out
 };

@@ -3,7 +3,10 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-namespace {
+#include "core/TerminationSignals.h"
+
+namespace
+{
 
 DatabaseError errorOf(const QSqlError& error)
 {
@@ -36,6 +39,8 @@ void Database::open(const ConnectionParams& params)
         QSqlDatabase::removeDatabase(m_name);
         throw error;
     }
+    // The engine takes over the termination signals at the process's first attachment.
+    TerminationSignals::reassert();
 }
 
 void Database::close()
