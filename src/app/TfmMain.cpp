@@ -31,6 +31,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/SysAid.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
@@ -38,7 +39,6 @@
 #include "store/DatabaseFile.h"
 #include "store/LocalDatabase.h"
 #include "store/MainWindowData.h"
-#include "store/SystemMessages.h"
 
 using namespace WindowPlacement;
 

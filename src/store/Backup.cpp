@@ -10,12 +10,12 @@
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
-#include "store/SystemMessages.h"
 
 namespace
 {

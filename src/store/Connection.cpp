@@ -14,13 +14,13 @@
 #include "core/Ini.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
+#include "core/RunAndWait.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
-#include "store/RunAndWait.h"
-#include "store/SystemMessages.h"
 #include "store/VersionCheck.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 
+#include "core/SystemMessages.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Database.h"
-#include "store/SystemMessages.h"
 #include "store/VersionCheck.h"
 #include "ui_TfmDiag.h"
 

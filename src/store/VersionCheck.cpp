@@ -4,13 +4,13 @@
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "store/Backup.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/DefaultRows.h"
-#include "store/SystemMessages.h"
 
 namespace
 {

@@ -1,10 +1,9 @@
 // Opening and closing the program's connection, the files it cannot open, the conversion of an
-// old on-disk structure, running a program and putting a database file in place.
+// old on-disk structure and putting a database file in place.
 
 #include <memory>
 
 #include <QDir>
-#include <QTimer>
 #include <QtTest>
 
 #include "StoreFixtures.h"
@@ -16,7 +15,6 @@
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
-#include "store/RunAndWait.h"
 
 class TestConnection : public QObject
 {
@@ -31,9 +29,6 @@ private slots:
     void cannotConnect();
     void oldOnDiskStructure_data();
     void oldOnDiskStructure();
-    void runAndWait_data();
-    void runAndWait();
-    void runAndWaitKeepsEventsFlowing();
     void putInPlace();
     void putInPlaceUpgradesWithoutBackup();
     void putInPlaceWithoutCurrentDatabase();
@@ -237,40 +232,6 @@ void TestConnection::oldOnDiskStructure()
         // The backup is a copy of the file as it was.
         QVERIFY(FileContent(BackupFolder() + backup) == before);
     }
-}
-
-void TestConnection::runAndWait_data()
-{
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
-
-    QTest::newRow("exit code") << "sh" << QStringList{"-c", "exit 3"} << 3;
-    QTest::newRow("success") << "true" << QStringList{} << 0;
-    QTest::newRow("missing program") << "/nonexistent/program" << QStringList{} << -1;
-    QTest::newRow("killed") << "sh" << QStringList{"-c", "kill -9 $$"} << -1;
-    // An argument is one argument, whatever it holds: no shell reads it.
-    QTest::newRow("argument not split")
-        << "sh" << QStringList{"-c", "test \"$0\" = 'a b; exit 5'", "a b; exit 5"} << 0;
-    QTest::newRow("environment") << "sh" << QStringList{"-c", "test \"$VOZLOG_RUN_TEST\" = 42"} << 0;
-}
-
-void TestConnection::runAndWait()
-{
-    QFETCH(QString, program);
-    QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VOZLOG_RUN_TEST"), QStringLiteral("42"));
-    QCOMPARE(RunAndWait(program, arguments, environment), exitCode);
-}
-
-void TestConnection::runAndWaitKeepsEventsFlowing()
-{
-    bool handled = false;
-    QTimer::singleShot(0, this, [&handled] { handled = true; });
-    QCOMPARE(RunAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}), 0);
-    QVERIFY(handled); // handled while waiting, before RunAndWait returned
 }
 
 void TestConnection::putInPlace()

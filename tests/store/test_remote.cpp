@@ -12,11 +12,11 @@
 #include "core/AppContext.h"
 #include "core/CryptAid.h"
 #include "core/Ini.h"
+#include "core/RunAndWait.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
-#include "store/RunAndWait.h"
 
 class TestRemote : public QObject
 {
