@@ -476,7 +476,7 @@ void TfmMain::NactiVozidlaExecute()
     Database& db = Database::main();
     if (db.isOpen()) {
         try {
-            vehicles = ReadVehicleList(db.handle());
+            vehicles = ReadVehicleList(db);
         } catch (const std::exception& e) {
             ShowStandardError("CantObtainData", e);
             return;

@@ -44,8 +44,7 @@ void showBackupFailure()
 {
     ShowSystemError(Preloz("Dialogs", "CantBackupDBActionTerminate"));
     // Whatever the caller was about to write is abandoned with it.
-    if (Database::main().isOpen())
-        Database::main().handle().rollback();
+    Database::main().abandonTransaction();
 }
 
 bool createServerBackup(const QString& description)
@@ -68,8 +67,9 @@ bool createServerBackup(const QString& description)
 
 QString BackupFolder()
 {
-    return WithTrailingSlash(settings().ReadString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
-                                                   JoinPath(appContext().DataFolder, QStringLiteral("backup/"))));
+    return WithTrailingSlash(
+        settings().ReadString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
+                              JoinPath(appContext().DataFolder, QStringLiteral("backup/"))));
 }
 
 QString BackupDescriptionForFileName(const QString& description)

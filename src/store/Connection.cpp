@@ -201,10 +201,10 @@ void OdpojDBExecute()
     Database& db = Database::main();
     if (!db.isOpen())
         return;
-    {
-        // A transaction left open would keep the attachment alive; no error is shown.
-        QSqlDatabase handle = db.handle();
-        handle.commit();
+    try {
+        // Work still running is kept, as when the session ends normally; no error is shown.
+        db.commitRunningTransaction();
+    } catch (const DatabaseError&) {
     }
     db.close();
 }

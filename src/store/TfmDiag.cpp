@@ -47,13 +47,13 @@ QString TfmDiag::selectedTable() const
 
 void TfmDiag::btOpravVydajeClick()
 {
-    AddDocumentSlot(Database::main().handle(), QStringLiteral("vydaje"), 1);
+    AddDocumentSlot(Database::main(), QStringLiteral("vydaje"), 1);
 }
 
 void TfmDiag::BitBtn1Click()
 {
     guarded([this] {
-        const QStringList tables = Catalogue::UserTables(Database::main().handle());
+        const QStringList tables = Catalogue::UserTables(Database::main());
         ui->ListBox1->clear();
         ui->ListBox1->addItems(tables);
     });
@@ -66,7 +66,7 @@ void TfmDiag::BitBtn2Click()
         return;
     guarded([this, &table] {
         m_rows->clear();
-        const QSqlDatabase db = Database::main().handle();
+        Database& db = Database::main();
         Transaction tx(db);
         // The name comes from the catalogue; quoted, it cannot be read as anything but a name.
         Exec(db, QStringLiteral("DROP TABLE \"%1\"")
@@ -79,7 +79,7 @@ void TfmDiag::BitBtn3Click()
 {
     guarded([this] {
         m_rows->clear();
-        const QSqlDatabase db = Database::main().handle();
+        Database& db = Database::main();
         Transaction tx(db);
         QSqlQuery query = Exec(db, ui->moSQL->toPlainText());
         const QSqlRecord record = query.record();
@@ -105,7 +105,7 @@ void TfmDiag::BitBtn4Click()
     if (table.isEmpty())
         return;
     guarded([this, &table] {
-        const QStringList columns = Catalogue::Columns(Database::main().handle(), table);
+        const QStringList columns = Catalogue::Columns(Database::main(), table);
         ui->ListBox2->clear();
         ui->ListBox2->addItems(columns);
     });
@@ -115,7 +115,7 @@ void TfmDiag::btExecSQLClick()
 {
     guarded([this] {
         m_rows->clear();
-        const QSqlDatabase db = Database::main().handle();
+        Database& db = Database::main();
         Transaction tx(db);
         Exec(db, ui->moSQL->toPlainText());
         tx.commit();
@@ -126,7 +126,7 @@ void TfmDiag::Button1Click()
 {
     guarded([this] {
         m_rows->clear();
-        const QSqlDatabase db = Database::main().handle();
+        Database& db = Database::main();
         Transaction tx(db);
         for (int id = 34; id <= 107; ++id) {
             Exec(db, QStringLiteral("DELETE FROM nazvy_paliv WHERE id = ?"), {id});

@@ -291,6 +291,7 @@ private slots:
     void toolBarToggles();
     void toolBarReset();
     void aboutBox();
+    void aboutBoxWithoutDatabase();
     void aboutBoxWithoutVersionTable();
     void highDpiIcons();
 
@@ -987,6 +988,15 @@ void TestMainMenu::aboutBox()
     QCOMPARE(about.lbVerze->x(), about.lbNazev->x() + about.lbNazev->width() + 10);
     QCOMPARE(about.lbDatum->text().right(5), QStringLiteral(": 2.1"));
     QCOMPARE(about.size(), QSize(538, 317));
+}
+
+void TestMainMenu::aboutBoxWithoutDatabase()
+{
+    ScriptedDialogs dialogs;
+    item("mmOProgramu")->trigger();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmAbout"));
+    QVERIFY(dialogs.shown[0].text.contains(Preloz("Dialogs", "DBVersion", "english") + ": \n"));
 }
 
 void TestMainMenu::aboutBoxWithoutVersionTable()

@@ -6,12 +6,11 @@
 #include <functional>
 
 #include <QFile>
-#include <QTcpSocket>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSqlDatabase>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +26,17 @@ inline QByteArray FileContent(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The message of the DatabaseError that `call` throws; "no error" when it throws none.
+inline QString DatabaseErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const DatabaseError& e) {
+        return e.message();
+    }
+    return QStringLiteral("no error");
+}
+
 inline QString StoreFixture(const QString& name)
 {
     return sourceDir() + QStringLiteral("/tests/fixtures/store/") + name;
@@ -34,7 +44,7 @@ inline QString StoreFixture(const QString& name)
 
 // Runs a script of statements that each end with ";" at the end of a line; "--" lines are
 // comments. Each statement is committed on its own, as the program's own upgrades do.
-inline void RunSqlScript(const QSqlDatabase& db, const QString& fileName)
+inline void RunSqlScript(Database& db, const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -70,7 +80,7 @@ inline void BuildDatabase(const QString& path, const QStringList& scripts)
     Database db(QStringLiteral("fixture"));
     CreateDatabaseFile(db, ParamsFor(path), QStringLiteral("UTF8"));
     for (const QString& script : scripts)
-        RunSqlScript(db.handle(), StoreFixture(script));
+        RunSqlScript(db, StoreFixture(script));
     db.close();
 }
 
@@ -108,19 +118,16 @@ class Peek
 public:
     explicit Peek(const QString& path) : m_db(QStringLiteral("peek")) { m_db.open(ParamsFor(path)); }
     explicit Peek(const ConnectionParams& params) : m_db(QStringLiteral("peek")) { m_db.open(params); }
-    QVariant scalar(const QString& sql, const QVariantList& values = {})
-    {
-        return Scalar(m_db.handle(), sql, values);
-    }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return Scalar(m_db, sql, values); }
     QStringList column(const QString& sql)
     {
         QStringList out;
-        QSqlQuery query = Exec(m_db.handle(), sql);
+        QSqlQuery query = Exec(m_db, sql);
         while (query.next())
             out << query.value(0).toString().trimmed();
         return out;
     }
-    QSqlDatabase handle() const { return m_db.handle(); }
+    Database& db() { return m_db; }
 
 private:
     Database m_db;
@@ -184,8 +191,9 @@ inline TestServer FindTestServer()
                            "set; run tools/fbserver-for-tests.sh as root)")
                 .arg(stateFile);
     else if (!ServerAnswers(server.host, server.port.toUShort()))
-        server.missing = QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
-                                        "as root to start it)")
-                             .arg(server.host, server.port);
+        server.missing =
+            QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
+                           "as root to start it)")
+                .arg(server.host, server.port);
     return server;
 }

@@ -58,7 +58,7 @@ void TestBackup::init()
     setNow(kNow);
     InstallNewDatabase(dbPath());
     QVERIFY(PripojDBExecute());
-    Exec(Database::main().handle(),
+    Exec(Database::main(),
          QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'A-car')"));
 }
 
@@ -140,7 +140,7 @@ void TestBackup::copyOfTheDatabase()
 
     // A copy by the user says nothing; a second copy in the same second replaces the first, and
     // a copy of the open database holds what was committed.
-    Exec(Database::main().handle(),
+    Exec(Database::main(),
          QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
     QVERIFY(CreateDatabaseBackup(QStringLiteral("first"), false));
     QVERIFY(CreateDatabaseBackup(QStringLiteral("mine"), true));
@@ -223,14 +223,18 @@ void TestBackup::failures()
         m_env->settings().WriteString("adresare", "databaze",
                                       m_env->dataFolder() + QStringLiteral("elsewhere/"));
     }
-    // Work the caller had begun is abandoned with the failed backup.
-    QSqlDatabase db = Database::main().handle();
-    QVERIFY(db.transaction());
-    Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'unsaved')"));
+    Database& db = Database::main();
+    {
+        // Work the caller had begun is abandoned with the failed backup; its commit says so
+        // instead of writing half of it.
+        Transaction work(db);
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'unsaved')"));
 
-    QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
+        QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
 
-    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+        QCOMPARE(DatabaseErrorOf([&] { work.commit(); }), Preloz("Dialogs", "TransactionAbandoned"));
+    }
     QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta")).toInt(), 1);
     QStringList left = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(QStringLiteral("blocker"));

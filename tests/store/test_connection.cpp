@@ -70,8 +70,7 @@ void TestConnection::buildWithVehicle(const QString& path, const QString& vehicl
     db.open(ParamsFor(path));
     {
         Transaction tx(db);
-        Exec(db.handle(), QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), ?)"),
-             {vehicle});
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), ?)"), {vehicle});
         tx.commit();
     }
     db.close();
@@ -80,7 +79,7 @@ void TestConnection::buildWithVehicle(const QString& path, const QString& vehicl
 QStringList TestConnection::vehicles()
 {
     QStringList names;
-    QSqlQuery query = Exec(Database::main().handle(), QStringLiteral("SELECT nazev FROM auta ORDER BY id"));
+    QSqlQuery query = Exec(Database::main(), QStringLiteral("SELECT nazev FROM auta ORDER BY id"));
     while (query.next())
         names << query.value(0).toString();
     return names;
@@ -103,16 +102,18 @@ void TestConnection::opensOnceAndClosesWithPendingWork()
     QCOMPARE(Database::main().params().databaseName, dbPath());
 
     // Open already: nothing is opened or checked again.
-    Exec(Database::main().handle(), QStringLiteral("UPDATE verinfo SET verze_db_2 = 7"));
+    Exec(Database::main(), QStringLiteral("UPDATE verinfo SET verze_db_2 = 7"));
     QVERIFY(PripojDBExecute());
-    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 7);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 7);
 
     // Work of a transaction still open is committed by the close, not lost.
-    Database::main().handle().transaction();
-    Exec(Database::main().handle(),
-         QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
-    OdpojDBExecute();
-    QVERIFY(!Database::main().isOpen());
+    {
+        Transaction pending(Database::main());
+        Exec(Database::main(),
+             QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
+        OdpojDBExecute();
+        QVERIFY(!Database::main().isOpen());
+    }
     OdpojDBExecute(); // closing a closed connection is harmless
 
     Peek peek(dbPath());
@@ -223,8 +224,7 @@ void TestConnection::oldOnDiskStructure()
     if (converted) {
         QCOMPARE(texts.size(), 2);
         QCOMPARE(vehicles(), QStringList{"Old car"});
-        QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(),
-                 1);
+        QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
     } else {
         QCOMPARE(texts.size(), 3);
         QVERIFY2(texts[2].startsWith(Preloz("Dialogs", messageKey)), qPrintable(texts[2]));
@@ -265,8 +265,7 @@ void TestConnection::putInPlaceUpgradesWithoutBackup()
     QVERIFY(PutDatabaseInPlace(source));
 
     QCOMPARE(vehicles(), QStringList({"Felicie", "Octavia"}));
-    QCOMPARE(Scalar(Database::main().handle(),
-                    QStringLiteral("SELECT verze_db_1 || '.' || verze_db_2 FROM verinfo"))
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_1 || '.' || verze_db_2 FROM verinfo"))
                  .toString(),
              QStringLiteral("2.0"));
     QVERIFY(!QDir(BackupFolder()).exists());

@@ -32,7 +32,7 @@ private slots:
     void reconnect();
 
 private:
-    QSqlDatabase db() const { return Database::main().handle(); }
+    Database& db() { return Database::main(); }
     void click(const char* button) { m_console->findChild<QPushButton*>(QLatin1String(button))->click(); }
     QListWidget* list(const char* name) { return m_console->findChild<QListWidget*>(QLatin1String(name)); }
     void select(const QString& table);

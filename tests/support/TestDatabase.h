@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -32,7 +31,6 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     Database& db() { return *m_db; }
-    QSqlDatabase handle() const { return m_db->handle(); }
     QString path() const { return m_params.databaseName; }
     const ConnectionParams& params() const { return m_params; }
 
