@@ -13,6 +13,7 @@
 #include <QWidgetAction>
 
 #include "app/TfmAbout.h"
+#include "app/TfmDiag.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Helpers.h"
@@ -27,7 +28,6 @@
 #include "core/WebAddresses.h"
 #include "store/Backup.h"
 #include "store/LocalDatabase.h"
-#include "store/TfmDiag.h"
 
 namespace
 {

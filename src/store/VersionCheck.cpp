@@ -330,6 +330,11 @@ void AddDocumentSlot(Database& db, const QString& table, int slot)
     upgrader.commit();
 }
 
+void AddExpenditureDocumentSlot(Database& db)
+{
+    AddDocumentSlot(db, QStringLiteral("vydaje"), 1);
+}
+
 DatabaseVersion ReadDatabaseVersion(Database& db)
 {
     const QList<QVariantMap> rows = Rows(db, QStringLiteral("SELECT verze_db_1, verze_db_2 FROM verinfo"));

@@ -31,5 +31,9 @@ VersionCheckOutcome OverVerziDBExecute();
 // it). Throws DatabaseError.
 void AddDocumentSlot(Database& db, const QString& table, int slot);
 
+// Makes sure that vydaje has its document slot 1. The expenditures window runs it each time it
+// is shown, the developer console on demand; errors propagate (DatabaseError).
+void AddExpenditureDocumentSlot(Database& db);
+
 // The fixed bilingual text shown for a database without a version table.
 QString TooOldDatabaseText();

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "app/MainMenu.h"
 #include "app/TfmAbout.h"
+#include "app/TfmDiag.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Helpers.h"
@@ -23,7 +24,6 @@
 #include "core/MainWindowApi.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
-#include "store/TfmDiag.h"
 
 namespace
 {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
@@ -66,14 +67,6 @@ inline void RunSqlScript(Database& db, const QString& fileName)
     }
 }
 
-// The local connection's parameters with another file.
-inline ConnectionParams ParamsFor(const QString& path)
-{
-    ConnectionParams params = LocalConnectionParams();
-    params.databaseName = path;
-    return params;
-}
-
 // A new empty database file at `path` with the scripts run on it, left closed.
 inline void BuildDatabase(const QString& path, const QStringList& scripts)
 {
@@ -82,34 +75,6 @@ inline void BuildDatabase(const QString& path, const QStringList& scripts)
     for (const QString& script : scripts)
         RunSqlScript(db, StoreFixture(script));
     db.close();
-}
-
-// Database files built once per test program and copied for each test: building one takes
-// seconds (every statement is written through to disk), copying a closed file does not.
-inline void InstallDatabase(const QString& kind, const QString& target,
-                            const std::function<void(const QString&)>& build)
-{
-    static QTemporaryDir cache;
-    static QMap<QString, QString> built;
-    if (!built.contains(kind)) {
-        const QString path = cache.filePath(kind + QStringLiteral(".fdb"));
-        build(path);
-        built.insert(kind, path);
-    }
-    QFile::remove(target);
-    if (!QFile::copy(built.value(kind), target))
-        qFatal("The fixture %s cannot be copied to %s", qPrintable(kind), qPrintable(target));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-// A new database made by the program's own creation code (English default rows).
-inline void InstallNewDatabase(const QString& target)
-{
-    InstallDatabase(QStringLiteral("new"), target, [](const QString& path) {
-        Database db(QStringLiteral("fixture"));
-        CreateDatabase(db, ParamsFor(path), QStringLiteral("UTF8"));
-        db.close();
-    });
 }
 
 // Opens a file for a look at it from the test, on a connection of its own.

@@ -12,6 +12,7 @@
 #include "core/TextAid.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
+#include "store/Diagnostics.h"
 #include "store/MainWindowData.h"
 #include "store/VersionCheck.h"
 
@@ -172,6 +173,11 @@ void TestTransactions::withoutConnection_data()
     row("UserTables", [](Database& db) { Catalogue::UserTables(db); });
     row("Columns", [](Database& db) { Catalogue::Columns(db, QStringLiteral("AUTA")); });
     row("AddDocumentSlot", [](Database& db) { AddDocumentSlot(db, QStringLiteral("vydaje"), 1); });
+    row("AddExpenditureDocumentSlot", [](Database& db) { AddExpenditureDocumentSlot(db); });
+    row("RunQuery", [](Database& db) { RunQuery(db, QStringLiteral("SELECT * FROM auta")); });
+    row("RunStatement", [](Database& db) { RunStatement(db, QStringLiteral("DELETE FROM auta")); });
+    row("DropTable", [](Database& db) { DropTable(db, QStringLiteral("AUTA")); });
+    row("DeleteFuelNames", [](Database& db) { DeleteFuelNames(db, 34, 107); });
 }
 
 void TestTransactions::withoutConnection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -42,3 +43,15 @@ private:
     Database* m_db = nullptr;
     ConnectionParams m_params;
 };
+
+// The local connection's parameters with another file.
+ConnectionParams ParamsFor(const QString& path);
+
+// Database files built once per test program and copied for each test: building one takes
+// seconds (every statement is written through to disk), copying a closed file does not.
+// `build` makes the file of that kind at the path it is given, left closed.
+void InstallDatabase(const QString& kind, const QString& target,
+                     const std::function<void(const QString&)>& build);
+
+// A new database made by the program's own creation code (English default rows), left closed.
+void InstallNewDatabase(const QString& target);
