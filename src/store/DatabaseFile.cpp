@@ -20,36 +20,6 @@
 namespace
 {
 
-// Copies `source` into a new temporary file in `folder`, synced to disk; returns its path.
-QString copyToTemporary(const QString& source, const QString& folder)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
-    QTemporaryFile out(folder + QStringLiteral("/.vozlog-copy-XXXXXX.tmp"));
-    out.setAutoRemove(false);
-    if (!out.open())
-        throw FileError(QStringLiteral("%1: %2").arg(folder, out.errorString()));
-    const QString path = out.fileName();
-    try {
-        QByteArray chunk;
-        while (!(chunk = in.read(1 << 20)).isEmpty()) {
-            if (out.write(chunk) != chunk.size())
-                throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
-        }
-        if (in.error() != QFile::NoError)
-            throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
-        if (!out.flush() || ::fsync(out.handle()) != 0)
-            throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
-        out.close();
-    } catch (...) {
-        out.close();
-        QFile::remove(path);
-        throw;
-    }
-    return path;
-}
-
 // Opens the file as a Firebird database and closes it again; an old on-disk structure counts as
 // a database (the connection converts it). Throws DatabaseError otherwise.
 void checkIsDatabase(const QString& path)
@@ -78,9 +48,35 @@ public:
 
 } // namespace
 
-void CopyFileAtomically(const QString& source, const QString& target)
+QString CopyToTemporary(const QString& source, const QString& folder, const std::function<void()>& afterChunk)
 {
-    RenameOver(copyToTemporary(source, QFileInfo(target).absolutePath()), target);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
+    QTemporaryFile out(folder + QStringLiteral("/.vozlog-copy-XXXXXX.tmp"));
+    out.setAutoRemove(false);
+    if (!out.open())
+        throw FileError(QStringLiteral("%1: %2").arg(folder, out.errorString()));
+    const QString path = out.fileName();
+    try {
+        QByteArray chunk;
+        while (!(chunk = in.read(1 << 20)).isEmpty()) {
+            if (out.write(chunk) != chunk.size())
+                throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
+            if (afterChunk)
+                afterChunk();
+        }
+        if (in.error() != QFile::NoError)
+            throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
+        if (!out.flush() || ::fsync(out.handle()) != 0)
+            throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
+        out.close();
+    } catch (...) {
+        out.close();
+        QFile::remove(path);
+        throw;
+    }
+    return path;
 }
 
 void RenameOver(const QString& temporary, const QString& target)
@@ -117,7 +113,7 @@ bool PutDatabaseInPlace(const QString& source)
     const bool wasOpen = Database::main().isOpen();
     OdpojDBExecute();
     try {
-        const QString copy = copyToTemporary(source, QFileInfo(target).absolutePath());
+        const QString copy = CopyToTemporary(source, QFileInfo(target).absolutePath());
         try {
             checkIsDatabase(copy);
         } catch (...) {
