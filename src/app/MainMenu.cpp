@@ -11,6 +11,7 @@
 #include <QWidgetAction>
 
 #include "app/MenuTables.h"
+#include "app/TfmDiag.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Helpers.h"
@@ -24,7 +25,6 @@
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
-#include "store/TfmDiag.h"
 
 using namespace MenuTables;
 

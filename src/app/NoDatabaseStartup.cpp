@@ -16,7 +16,7 @@
 #include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
 #include "store/LocalDatabase.h"
-#include "store/SystemMessages.h"
+#include "core/SystemMessages.h"
 
 namespace
 {

@@ -34,6 +34,7 @@
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "refuelling/MainListColumns.h"
 #include "store/Backup.h"
@@ -42,7 +43,6 @@
 #include "store/DatabaseFile.h"
 #include "store/LocalDatabase.h"
 #include "store/MainWindowData.h"
-#include "store/SystemMessages.h"
 
 using namespace WindowPlacement;
 
@@ -315,7 +315,7 @@ void TfmMain::NactiVozidlaExecute()
     Database& db = Database::main();
     if (db.isOpen()) {
         try {
-            vehicles = ReadVehicleList(db.handle());
+            vehicles = ReadVehicleList(db);
         } catch (const std::exception& e) {
             ShowStandardError("CantObtainData", e);
             return;

@@ -14,13 +14,13 @@
 #include "core/Ini.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
+#include "core/RunAndWait.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
-#include "store/RunAndWait.h"
-#include "store/SystemMessages.h"
 #include "store/VersionCheck.h"
 
 namespace
@@ -201,10 +201,10 @@ void OdpojDBExecute()
     Database& db = Database::main();
     if (!db.isOpen())
         return;
-    {
-        // A transaction left open would keep the attachment alive; no error is shown.
-        QSqlDatabase handle = db.handle();
-        handle.commit();
+    try {
+        // Work still running is kept, as when the session ends normally; no error is shown.
+        db.commitRunningTransaction();
+    } catch (const DatabaseError&) {
     }
     db.close();
 }

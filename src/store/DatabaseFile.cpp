@@ -20,36 +20,6 @@
 namespace
 {
 
-// Copies `source` into a new temporary file in `folder`, synced to disk; returns its path.
-QString copyToTemporary(const QString& source, const QString& folder)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
-    QTemporaryFile out(folder + QStringLiteral("/.vozlog-copy-XXXXXX.tmp"));
-    out.setAutoRemove(false);
-    if (!out.open())
-        throw FileError(QStringLiteral("%1: %2").arg(folder, out.errorString()));
-    const QString path = out.fileName();
-    try {
-        QByteArray chunk;
-        while (!(chunk = in.read(1 << 20)).isEmpty()) {
-            if (out.write(chunk) != chunk.size())
-                throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
-        }
-        if (in.error() != QFile::NoError)
-            throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
-        if (!out.flush() || ::fsync(out.handle()) != 0)
-            throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
-        out.close();
-    } catch (...) {
-        out.close();
-        QFile::remove(path);
-        throw;
-    }
-    return path;
-}
-
 // Sets DatabaseCopiedIn for the connect call that follows a copy.
 class CopiedInFlag
 {
@@ -76,9 +46,36 @@ void CheckIsDatabase(const QString& path)
     probe.close();
 }
 
-void CopyFileAtomically(const QString& source, const QString& target)
+
+QString CopyToTemporary(const QString& source, const QString& folder, const std::function<void()>& afterChunk)
 {
-    RenameOver(copyToTemporary(source, QFileInfo(target).absolutePath()), target);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
+    QTemporaryFile out(folder + QStringLiteral("/.vozlog-copy-XXXXXX.tmp"));
+    out.setAutoRemove(false);
+    if (!out.open())
+        throw FileError(QStringLiteral("%1: %2").arg(folder, out.errorString()));
+    const QString path = out.fileName();
+    try {
+        QByteArray chunk;
+        while (!(chunk = in.read(1 << 20)).isEmpty()) {
+            if (out.write(chunk) != chunk.size())
+                throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
+            if (afterChunk)
+                afterChunk();
+        }
+        if (in.error() != QFile::NoError)
+            throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
+        if (!out.flush() || ::fsync(out.handle()) != 0)
+            throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
+        out.close();
+    } catch (...) {
+        out.close();
+        QFile::remove(path);
+        throw;
+    }
+    return path;
 }
 
 void RenameOver(const QString& temporary, const QString& target)
@@ -115,7 +112,7 @@ bool PutDatabaseInPlace(const QString& source)
     const bool wasOpen = Database::main().isOpen();
     OdpojDBExecute();
     try {
-        const QString copy = copyToTemporary(source, QFileInfo(target).absolutePath());
+        const QString copy = CopyToTemporary(source, QFileInfo(target).absolutePath());
         try {
             CheckIsDatabase(copy);
         } catch (...) {

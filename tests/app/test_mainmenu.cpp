@@ -18,6 +18,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuTables.h"
 #include "app/TfmAbout.h"
+#include "app/TfmDiag.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Helpers.h"
@@ -25,7 +26,6 @@
 #include "core/Ini.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
-#include "store/TfmDiag.h"
 
 namespace
 {
@@ -289,6 +289,7 @@ private slots:
     void toolBarToggles();
     void toolBarReset();
     void aboutBox();
+    void aboutBoxWithoutDatabase();
     void aboutBoxWithoutVersionTable();
     void highDpiIcons();
 
@@ -1041,6 +1042,15 @@ void TestMainMenu::aboutBox()
     QCOMPARE(about.lbVerze->x(), about.lbNazev->x() + about.lbNazev->width() + 10);
     QCOMPARE(about.lbDatum->text().right(5), QStringLiteral(": 2.1"));
     QCOMPARE(about.size(), QSize(538, 317));
+}
+
+void TestMainMenu::aboutBoxWithoutDatabase()
+{
+    ScriptedDialogs dialogs;
+    item("mmOProgramu")->trigger();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmAbout"));
+    QVERIFY(dialogs.shown[0].text.contains(Preloz("Dialogs", "DBVersion", "english") + ": \n"));
 }
 
 void TestMainMenu::aboutBoxWithoutVersionTable()

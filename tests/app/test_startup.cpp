@@ -161,7 +161,7 @@ void TestStartup::initTestCase()
         Transaction transaction(fixture);
         for (const char* name : {"Octavia", "Berlingo"})
             m_templateIds
-                << Scalar(fixture.handle(),
+                << Scalar(fixture,
                           "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?) RETURNING id",
                           {QString::fromLatin1(name), QStringLiteral("1A2 3456")})
                        .toString();
@@ -210,7 +210,7 @@ void TestStartup::firstStartCreatesDatabase()
         QVERIFY(QFileInfo::exists(dataFolder() + "vozlog.fdb"));
         QVERIFY(Database::main().isOpen());
         // Created in this run: no version check yet, so it stays at 2.10.
-        QCOMPARE(Scalar(Database::main().handle(), "SELECT verze_db_2 FROM verinfo").toInt(), 10);
+        QCOMPARE(Scalar(Database::main(), "SELECT verze_db_2 FROM verinfo").toInt(), 10);
         QVERIFY(appContext().NoDatabaseChoice.isEmpty());
 
         window.show();

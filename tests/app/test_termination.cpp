@@ -46,7 +46,7 @@ void TestTermination::initTestCase()
         "UTF8");
     Transaction transaction(fixture);
     m_vehicleId =
-        Scalar(fixture.handle(),
+        Scalar(fixture,
                "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), 'Octavia', '1A2 3456') "
                "RETURNING id")
             .toString();
@@ -121,7 +121,7 @@ void TestTermination::signalEndsLikeExit()
     Database reopened("reopened");
     const LocalCredentials credentials = LocalDatabaseCredentials();
     reopened.open(ConnectionParams{dataFolder() + "vozlog.fdb", credentials.user, credentials.password});
-    QCOMPARE(Scalar(reopened.handle(), "SELECT nazev FROM auta").toString(), QString("Octavia"));
+    QCOMPARE(Scalar(reopened, "SELECT nazev FROM auta").toString(), QString("Octavia"));
     reopened.close();
 }
 

@@ -12,11 +12,11 @@
 #include "core/AppContext.h"
 #include "core/CryptAid.h"
 #include "core/Ini.h"
+#include "core/RunAndWait.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
-#include "store/RunAndWait.h"
 
 class TestRemote : public QObject
 {
@@ -95,8 +95,7 @@ void TestRemote::createOnServer(bool withPort, const QString& password)
         CreateDatabase(db, paramsFor(m_location), QStringLiteral("UTF8"));
         m_created << m_location;
         Transaction tx(db);
-        Exec(db.handle(),
-             QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
         tx.commit();
     }
     Ini& ini = m_env->settings();
@@ -121,10 +120,10 @@ void TestRemote::connects()
 
     QVERIFY(Database::main().isOpen());
     QCOMPARE(Database::main().params().databaseName, m_location);
-    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT nazev FROM auta")).toString(),
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT nazev FROM auta")).toString(),
              QStringLiteral("Remote car"));
     // The version check ran on the server's database as on a local one.
-    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
