@@ -10,6 +10,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "store/Backup.h"
@@ -75,8 +76,8 @@ void registerCommands()
     registerCommand(mmSkupinyROpr, [] { openProgramDocument(QStringLiteral("skupiny-RO.doc")); });
     registerCommand(mmVyhledaniPojistiteleWeb, [] { openWebPage(WebAddresses::InsurerSearch); });
     registerCommand(mmProchazetExportDir, [] {
-        openFolder(settings().ReadString(QStringLiteral("adresare"), QStringLiteral("export"),
-                                         appContext().DataFolder + QStringLiteral("export/")));
+        openFolder(
+            Settings::AdresarExport.read(settings(), appContext().DataFolder + QStringLiteral("export/")));
     });
     registerCommand(
         mmProchazetZalohyDir, [] { openFolder(BackupFolder()); }, LocalDatabase);

@@ -92,6 +92,8 @@ inline const SettingKey<QString> RemDBPwd{"pripojeni", "RemDBPwd", QString()}; /
 inline const SettingKey<QString> LokDBUser{"pripojeni", "LokDBUser", QString()};
 inline const SettingKey<QString> LokDBPwd{"pripojeni", "LokDBPwd", QString()}; // enciphered
 inline const SettingKey<bool> CaptionInfo{"pripojeni", "CaptionInfo", false};
+// The pass phrase of the secret codec; the default is the program's built-in key.
+inline const SettingKey<QString> KlicSifrovani{"pripojeni", "KlicSifrovani", QStringLiteral("Hb5mWr2N")};
 
 // [obecne]
 inline const SettingKey<bool> ZalohaDB{"obecne", "ZalohaDB", false};

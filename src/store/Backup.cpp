@@ -14,6 +14,7 @@
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
 #include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "store/Connection.h"
@@ -128,7 +129,7 @@ void copyDatabaseTo(const QString& description, bool byUser)
 
 int keptBackups()
 {
-    return settings().ReadInteger(QStringLiteral("obecne"), QStringLiteral("PocetZaloh"), 0);
+    return Settings::PocetZaloh.read();
 }
 
 void showBackupFailure()
@@ -179,9 +180,8 @@ void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& af
 
 QString BackupFolder()
 {
-    return WithTrailingSlash(
-        settings().ReadString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
-                              JoinPath(appContext().DataFolder, QStringLiteral("backup/"))));
+    return WithTrailingSlash(Settings::AdresarZalohy.read(
+        settings(), JoinPath(appContext().DataFolder, QStringLiteral("backup/"))));
 }
 
 QString BackupDescriptionForFileName(const QString& description)
