@@ -19,6 +19,7 @@
 #include "core/Ini.h"
 #include "core/QtTranslations.h"
 #include "core/Settings.h"
+#include "core/ShownNotice.h"
 #include "core/SysAid.h"
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
@@ -173,6 +174,7 @@ int RunProgram(QApplication& app)
     splash.reset();
 
     ApplyVisualStyle(Settings::Styl.read());
+    NotifyWhenFirstPainted(window.get());
     window->show();
     const int code = g_terminating ? 0 : app.exec();
     window.reset();
