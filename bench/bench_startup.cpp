@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -46,19 +47,32 @@ struct Options {
     double target = 1.5;
 };
 
+// Where a desktop session keeps its runtime folder: in memory. The caller's own runtime folder
+// when it has one, else /dev/shm; failing both, the temporary folder.
+QString runtimeBase()
+{
+    for (const QString& folder :
+         {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/dev/shm"), QDir::tempPath()}) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isDir() && info.isWritable())
+            return folder;
+    }
+    return QDir::tempPath();
+}
+
 // A data folder as a user who has the program set up has it: the database (made by the
 // program's own creation code, with a few vehicles) and a settings file that names the language.
+// The runtime folder (single-instance socket and its lock) is a private one, so that a running
+// program of the user's is not asked to come to the front instead.
 class Prepared
 {
 public:
-    Prepared()
+    Prepared() : m_runtime(runtimeBase() + QStringLiteral("/bench_startup-XXXXXX"))
     {
-        if (!m_dir.isValid())
+        if (!m_dir.isValid() || !m_runtime.isValid())
             throw FileError(QStringLiteral("no temporary folder"));
-        for (const char* folder : {"data/Vozlog", "run", "home"})
+        for (const char* folder : {"data/Vozlog", "home"})
             QDir().mkpath(m_dir.filePath(QLatin1String(folder)));
-        QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         AppContext& ctx = appContext();
         ctx.ResourceFolder = SysAid::ResourceFolder();
@@ -87,6 +101,7 @@ public:
     QString dataFolder() const { return m_dir.filePath(QStringLiteral("data/Vozlog")) + QLatin1Char('/'); }
     QString databasePath() const { return dataFolder() + QStringLiteral("vozlog.fdb"); }
     QString user() const { return m_user; }
+    QString runtimeFolder() const { return m_runtime.path(); }
 
     // Both programs get the same environment: their own home, data and runtime folders.
     QProcessEnvironment environment() const
@@ -94,12 +109,13 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         return env;
     }
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime; // made with mode 0700, as a runtime folder must be
     QString m_user;
 };
 
@@ -259,8 +275,9 @@ int main(int argc, char* argv[])
     }
 
     const double ratio = median(times[1]) / median(times[0]);
-    std::printf("Start to the main window's first paint on an existing database (platform: %s)\n",
-                qPrintable(platformName()));
+    std::printf("Start to the main window's first paint on an existing database (platform: %s; "
+                "runtime folder in %s)\n",
+                qPrintable(platformName()), qPrintable(QFileInfo(prepared->runtimeFolder()).path()));
     printSeries(bare, times[0]);
     printSeries(vozlog, times[1]);
     if (!options.checkTarget) {
