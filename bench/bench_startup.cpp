@@ -4,7 +4,7 @@
 // same platform, the same number of times, alternating; the medians and their ratio are
 // printed. At full size a ratio above the target fails the run.
 //
-//     bench_startup [--runs N] [--target RATIO] [--smallest]
+//     bench_startup [--runs N] [--target RATIO] [--smallest]      (defaults: 11 runs, 1.5)
 //
 // --smallest: one run of each, no warm-up and no target (a check that the benchmark works).
 // The platform is whatever the environment gives: QT_QPA_PLATFORM, else the X display.
@@ -41,7 +41,7 @@ constexpr int kShowTimeoutMs = 60000;
 constexpr int kEndTimeoutMs = 30000;
 
 struct Options {
-    int runs = 7;
+    int runs = 11;
     int warmUps = 1;
     bool checkTarget = true;
     double target = 1.5;
