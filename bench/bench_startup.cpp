@@ -10,6 +10,7 @@
 // The platform is whatever the environment gives: QT_QPA_PLATFORM, else the X display.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,6 +121,19 @@ private:
     QString m_user;
 };
 
+// Whether the descriptor has something to read (or its writers are gone) within the time; a
+// signal arriving meanwhile does not end the wait.
+bool readable(int fd, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
+        if (n >= 0 || errno != EINTR)
+            return n == 1;
+    }
+}
+
 struct Subject {
     QString label;
     QString program;
@@ -152,9 +167,8 @@ std::optional<double> startOnce(const Subject& subject, const QProcessEnvironmen
     ::close(writeEnd);
 
     std::optional<double> elapsed;
-    pollfd ready{readEnd, POLLIN, 0};
     char line[16] = {};
-    if (::poll(&ready, 1, kShowTimeoutMs) == 1 && ::read(readEnd, line, sizeof line - 1) > 0 &&
+    if (readable(readEnd, kShowTimeoutMs) && ::read(readEnd, line, sizeof line - 1) > 0 &&
         qstrcmp(line, "shown\n") == 0)
         elapsed = clock.nsecsElapsed() / 1e6;
     ::close(readEnd);
