@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
@@ -19,6 +20,7 @@
 #include "core/Ini.h"
 #include "core/QtTranslations.h"
 #include "core/Settings.h"
+#include "core/ShownNotice.h"
 #include "core/SysAid.h"
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
@@ -169,12 +171,19 @@ int RunProgram(QApplication& app)
     }
 
     showStatus(splash.get(), Preloz("Splash", "Done"));
-    pause(200);
-    splash.reset();
+    // The splash keeps its finished status on screen for 200 ms, above the main window: the
+    // main window shows meanwhile instead of waiting for it.
+    QTimer::singleShot(200, splash.get(), &QWidget::close);
 
     ApplyVisualStyle(Settings::Styl.read());
+    NotifyWhenFirstPainted(window.get());
     window->show();
+    // Back above the main window that was just mapped over it (a platform without stacking,
+    // such as offscreen, has nothing to restore and would only warn).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        splash->raise();
     const int code = g_terminating ? 0 : app.exec();
+    splash.reset();
     window.reset();
     return code;
 }

@@ -71,11 +71,16 @@ QString LanguageFilePath(const QString& language)
 
 LanguageFileInfo ReadLanguageFileInfo(const QString& language)
 {
-    const Ini file(LanguageFilePath(language));
-    const QString section = QStringLiteral("Translation");
-    return {file.loaded(), file.ReadString(section, QStringLiteral("WebLng"), QStringLiteral("en")),
-            file.ReadString(section, QStringLiteral("Charset"), QStringLiteral("UTF8")),
-            file.ReadBool(section, QStringLiteral("cs"), false)};
+    // The file the texts come from, read once: the start asks for these values several times.
+    LanguageFileInfo info{false, QStringLiteral("en"), QStringLiteral("UTF8"), false};
+    if (const Ini* file = languageFile(language)) {
+        const QString section = QStringLiteral("Translation");
+        info.loaded = true;
+        info.webLanguage = file->ReadString(section, QStringLiteral("WebLng"), info.webLanguage);
+        info.charset = file->ReadString(section, QStringLiteral("Charset"), info.charset);
+        info.czechLists = file->ReadBool(section, QStringLiteral("cs"), info.czechLists);
+    }
+    return info;
 }
 
 void ResetLanguageCache()

@@ -87,12 +87,15 @@ private slots:
     {
         QCOMPARE(Preloz(QStringLiteral("Other"), QStringLiteral("Warning"), QStringLiteral("czech")),
                  QStringLiteral("Upozornění"));
-        writeLanguage(QStringLiteral("czech"), "[Other]\nWarning=Pozor\n");
+        QCOMPARE(ReadLanguageFileInfo(QStringLiteral("czech")).webLanguage, QStringLiteral("en"));
+        writeLanguage(QStringLiteral("czech"), "[Translation]\nWebLng=cz\n[Other]\nWarning=Pozor\n");
         QCOMPARE(Preloz(QStringLiteral("Other"), QStringLiteral("Warning"), QStringLiteral("czech")),
                  QStringLiteral("Upozornění"));
+        QCOMPARE(ReadLanguageFileInfo(QStringLiteral("czech")).webLanguage, QStringLiteral("en"));
         ResetLanguageCache();
         QCOMPARE(Preloz(QStringLiteral("Other"), QStringLiteral("Warning"), QStringLiteral("czech")),
                  QStringLiteral("Pozor"));
+        QCOMPARE(ReadLanguageFileInfo(QStringLiteral("czech")).webLanguage, QStringLiteral("cz"));
     }
 
     void windows1250LanguageFile()
