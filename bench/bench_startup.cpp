@@ -87,7 +87,7 @@ public:
         {
             Transaction transaction(db);
             for (const char* name : {"Octavia", "Berlingo", "Transit"})
-                Exec(db.handle(),
+                Exec(db,
                      QStringLiteral("INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?)"),
                      {QString::fromLatin1(name), QStringLiteral("1A2 3456")});
             transaction.commit();
