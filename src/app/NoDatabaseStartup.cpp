@@ -11,12 +11,12 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
 #include "store/LocalDatabase.h"
-#include "core/SystemMessages.h"
 
 namespace
 {

@@ -14,7 +14,8 @@
 #include "core/Ini.h"
 #include "core/SysAid.h"
 
-namespace {
+namespace
+{
 
 const QString kFallbackLanguage = QStringLiteral("english");
 
@@ -120,7 +121,8 @@ QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args
 QString DelphiFormat(const QString& format, const QVariantList& args)
 {
     // %[index:][-][width][.precision]type
-    static const QRegularExpression placeholder(QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([sdufgexnmSDUFGEXNM%])"));
+    static const QRegularExpression placeholder(
+        QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([sdufgexnmSDUFGEXNM%])"));
     QString out;
     int next = 0;
     qsizetype last = 0;
@@ -146,8 +148,13 @@ QString DelphiFormat(const QString& format, const QVariantList& args)
         const QLocale loc;
         QString piece;
         switch (type.unicode()) {
-        case 's': piece = arg.toString(); if (hasPrecision) piece = piece.left(precision); break;
-        case 'd': case 'u': {
+        case 's':
+            piece = arg.toString();
+            if (hasPrecision)
+                piece = piece.left(precision);
+            break;
+        case 'd':
+        case 'u': {
             piece = QString::number(arg.toLongLong());
             if (hasPrecision && piece.size() < precision) {
                 const bool negative = piece.startsWith(QLatin1Char('-'));
@@ -157,13 +164,24 @@ QString DelphiFormat(const QString& format, const QVariantList& args)
             }
             break;
         }
-        case 'x': piece = QString::number(arg.toLongLong(), 16).toUpper(); break;
-        case 'f': piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
-                  piece.remove(loc.groupSeparator()); break;
-        case 'n': case 'm': piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2); break;
-        case 'e': piece = loc.toString(arg.toDouble(), 'e', hasPrecision ? precision : 15); break;
-        default:  piece = loc.toString(arg.toDouble(), 'g', hasPrecision ? precision : 15);
-                  piece.remove(loc.groupSeparator()); break;
+        case 'x':
+            piece = QString::number(arg.toLongLong(), 16).toUpper();
+            break;
+        case 'f':
+            piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
+            piece.remove(loc.groupSeparator());
+            break;
+        case 'n':
+        case 'm':
+            piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
+            break;
+        case 'e':
+            piece = loc.toString(arg.toDouble(), 'e', hasPrecision ? precision : 15);
+            break;
+        default:
+            piece = loc.toString(arg.toDouble(), 'g', hasPrecision ? precision : 15);
+            piece.remove(loc.groupSeparator());
+            break;
         }
         if (!m.captured(3).isEmpty()) {
             const int width = m.captured(3).toInt();
@@ -199,7 +217,7 @@ bool IsStrFloat(const QString& text)
     const QLocale loc;
     bool ok = false;
     const double value = loc.toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(value);  // "nan" and "inf" are no numbers a user types
+    return ok && std::isfinite(value); // "nan" and "inf" are no numbers a user types
 }
 
 bool IsStrDateTime(const QString& text)

@@ -46,7 +46,6 @@ void CheckIsDatabase(const QString& path)
     probe.close();
 }
 
-
 QString CopyToTemporary(const QString& source, const QString& folder, const std::function<void()>& afterChunk)
 {
     QFile in(source);

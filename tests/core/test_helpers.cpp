@@ -82,7 +82,7 @@ private slots:
         QFETCH(double, expected);
         const double got = TruncateToDecimals(value, digits);
         QVERIFY2(got == expected, qPrintable(QString::number(got, 'g', 17)));
-        QVERIFY(!std::signbit(got) || expected < 0);  // never "-0"
+        QVERIFY(!std::signbit(got) || expected < 0); // never "-0"
     }
 
     void colorToHtml_data()
@@ -108,18 +108,30 @@ private slots:
         QTest::addColumn<bool>("allowDecimal");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("letters dropped") << "en_US" << false << "12a4" << "124";
-        QTest::newRow("comma decimal kept") << "cs_CZ" << true << "1,5 l" << "1,5";
-        QTest::newRow("point decimal kept") << "en_US" << true << "1.5 gal" << "1.5";
-        QTest::newRow("the other separator is dropped") << "cs_CZ" << true << "1.5" << "15";
-        QTest::newRow("separator dropped without decimals") << "cs_CZ" << false << "1,5" << "15";
-        QTest::newRow("negative whole number stays") << "en_US" << false << "-5" << "-5";
-        QTest::newRow("leading blanks of a number stay") << "en_US" << false << "  42" << "  42";
-        QTest::newRow("blank text stays") << "en_US" << false << "   " << "   ";
-        QTest::newRow("sign of a decimal is dropped") << "en_US" << true << "-1.5" << "1.5";
-        QTest::newRow("trailing blank dropped") << "en_US" << false << "42 " << "42";
-        QTest::newRow("non-ASCII digits dropped") << "en_US" << false << "1\u0663" << "1";
-        QTest::newRow("nothing left") << "en_US" << false << "abc" << "";
+        QTest::newRow("letters dropped") << "en_US" << false << "12a4"
+                                         << "124";
+        QTest::newRow("comma decimal kept") << "cs_CZ" << true << "1,5 l"
+                                            << "1,5";
+        QTest::newRow("point decimal kept") << "en_US" << true << "1.5 gal"
+                                            << "1.5";
+        QTest::newRow("the other separator is dropped") << "cs_CZ" << true << "1.5"
+                                                        << "15";
+        QTest::newRow("separator dropped without decimals") << "cs_CZ" << false << "1,5"
+                                                            << "15";
+        QTest::newRow("negative whole number stays") << "en_US" << false << "-5"
+                                                     << "-5";
+        QTest::newRow("leading blanks of a number stay") << "en_US" << false << "  42"
+                                                         << "  42";
+        QTest::newRow("blank text stays") << "en_US" << false << "   "
+                                          << "   ";
+        QTest::newRow("sign of a decimal is dropped") << "en_US" << true << "-1.5"
+                                                      << "1.5";
+        QTest::newRow("trailing blank dropped") << "en_US" << false << "42 "
+                                                << "42";
+        QTest::newRow("non-ASCII digits dropped") << "en_US" << false << "1\u0663"
+                                                  << "1";
+        QTest::newRow("nothing left") << "en_US" << false << "abc"
+                                      << "";
     }
     void keepDigitsOnly()
     {
@@ -141,10 +153,10 @@ private slots:
     {
         QLineEdit edit;
         edit.setText(QStringLiteral("12a4x5"));
-        edit.setCursorPosition(4);  // after "12a4"
+        edit.setCursorPosition(4); // after "12a4"
         KeepDigitsOnly(&edit, false);
         QCOMPARE(edit.text(), QStringLiteral("1245"));
-        QCOMPARE(edit.cursorPosition(), 3);  // still after the "4"
+        QCOMPARE(edit.cursorPosition(), 3); // still after the "4"
     }
 
     void shiftAndCtrl_data()
@@ -155,7 +167,8 @@ private slots:
         QTest::newRow("none") << int(Qt::NoModifier) << false << false;
         QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false;
         QTest::newRow("ctrl") << int(Qt::ControlModifier) << false << true;
-        QTest::newRow("both and alt") << int(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << true << true;
+        QTest::newRow("both and alt")
+            << int(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << true << true;
     }
     void shiftAndCtrl()
     {
@@ -172,7 +185,8 @@ private slots:
         QTest::addColumn<QString>("associated"); // the MIME type the desktop has a program for
         QTest::addColumn<QString>("asked");      // the MIME type the question must be about ("" = none)
         QTest::addColumn<bool>("expected");
-        const QString sheet = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        const QString sheet =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
         const QString document =
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
         const QString mail = QStringLiteral("x-scheme-handler/mailto");
@@ -262,8 +276,10 @@ private slots:
         QTest::addColumn<bool>("sourceExists");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("named");
-        QTest::newRow("missing bitmap") << false << "out.jpg" << "in.bmp";
-        QTest::newRow("unwritable target") << true << "no/such/folder/out.jpg" << "out.jpg";
+        QTest::newRow("missing bitmap") << false << "out.jpg"
+                                        << "in.bmp";
+        QTest::newRow("unwritable target") << true << "no/such/folder/out.jpg"
+                                           << "out.jpg";
     }
     void bitmapToJpegFailures()
     {
@@ -325,8 +341,9 @@ private slots:
             seen = edit->selectedText() + QLatin1Char('|') + QString::number(edit->maxLength());
             edit->setText(QStringLiteral("Shell Praha"));
             if (action == QLatin1String("ok") || action == QLatin1String("cancel"))
-                QTest::mouseClick(dialog->findChild<QPushButton*>(action == QLatin1String("ok") ? "btOk" : "btCancel"),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    dialog->findChild<QPushButton*>(action == QLatin1String("ok") ? "btOk" : "btCancel"),
+                    Qt::LeftButton);
             else
                 QTest::keyClick(edit, action == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Escape);
             return dialog->result();
