@@ -116,6 +116,10 @@ private:
     // settings; returns the vehicles' ids.
     QStringList prepareSecondStart(const QList<std::tuple<QString, QString, QString>>& values = {});
     void writeSettings(const QList<std::tuple<QString, QString, QString>>& values);
+    // A file where the program looks for a database that is none.
+    static void writeNoDatabase(const QString& path);
+    // The answers of a first start that chooses English and "use a database file" at `file`.
+    void answerUseDatabaseIn(const QString& file);
 
     QString templatePath() const { return m_template->filePath("template.fdb"); }
 
@@ -191,6 +195,22 @@ void TestStartup::writeSettings(const QList<std::tuple<QString, QString, QString
     Ini ini(iniPath());
     for (const auto& [section, key, value] : values)
         QVERIFY(ini.WriteString(section, key, value));
+}
+
+void TestStartup::writeNoDatabase(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile garbage(path);
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+}
+
+void TestStartup::answerUseDatabaseIn(const QString& file)
+{
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btPouzitDB"));
+    m_desktop->openFileAnswers << file;
 }
 
 void TestStartup::firstStartCreatesDatabase()
@@ -463,10 +483,7 @@ void TestStartup::useDatabaseInAnotherFolder()
 {
     const QString other = m_home->path() + "/elsewhere/";
     const QStringList ids = prepareDatabase(other + "vozlog.fdb");
-    m_dialogs->answer(chooseLanguage("english.lng"));
-    m_dialogs->answer(chooseLanguage("english.lng"));
-    m_dialogs->answer(press("btPouzitDB"));
-    m_desktop->openFileAnswers << other + "vozlog.fdb";
+    answerUseDatabaseIn(other + "vozlog.fdb");
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
@@ -489,15 +506,8 @@ void TestStartup::useFileThatIsNoDatabase()
 {
     // A file named like the database that is none: nothing may point later starts at it.
     const QString other = m_home->path() + "/elsewhere/";
-    QDir().mkpath(other);
-    QFile garbage(other + "vozlog.fdb");
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(4096, 'x'));
-    garbage.close();
-    m_dialogs->answer(chooseLanguage("english.lng"));
-    m_dialogs->answer(chooseLanguage("english.lng"));
-    m_dialogs->answer(press("btPouzitDB"));
-    m_desktop->openFileAnswers << other + "vozlog.fdb";
+    writeNoDatabase(other + "vozlog.fdb");
+    answerUseDatabaseIn(other + "vozlog.fdb");
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
@@ -597,10 +607,7 @@ void TestStartup::dataFolderCannotBeCreated()
 void TestStartup::databaseFileCannotBeOpened()
 {
     writeSettings({{"lokalizace", "jazyk", "english"}});
-    QFile garbage(dataFolder() + "vozlog.fdb");
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(4096, 'x'));
-    garbage.close();
+    writeNoDatabase(dataFolder() + "vozlog.fdb");
     const QByteArray before = fileBytes(iniPath());
     {
         TfmMain window;
