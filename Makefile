@@ -1,8 +1,9 @@
-# The two set-up commands of the README: `make run` and `make test`.
+# The two set-up commands of the README: `make run` and `make test`; `make bench` runs the
+# benchmarks at full size.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure clean
+.PHONY: run test bench build deps configure clean
 
 deps:
 	@tools/install-deps.sh
@@ -18,6 +19,14 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# Every bench_* program at full size; each fails when it misses its target. Under a virtual X
+# server when xvfb-run is installed (as a desktop start would run), else on the offscreen platform.
+bench: build
+	@for b in $(BUILD)/bin/bench_*; do \
+		if command -v xvfb-run >/dev/null; then env -u QT_QPA_PLATFORM xvfb-run -a $$b || exit 1; \
+		else QT_QPA_PLATFORM=offscreen $$b || exit 1; fi; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -5,18 +5,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "app/CommandRegistration.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
 #include "core/AppContext.h"
-#include "core/Commands.h"
 #include "core/Ini.h"
+#include "core/QtTranslations.h"
+#include "core/Settings.h"
+#include "core/ShownNotice.h"
 #include "core/SysAid.h"
+#include "core/TerminationSignals.h"
 #include "core/TextAid.h"
 
 namespace
@@ -36,6 +42,46 @@ void showStatus(TfmSplash* splash, const QString& text)
     QCoreApplication::processEvents();
 }
 
+std::function<void()>& startupUpdateCheck()
+{
+    static std::function<void()> check;
+    return check;
+}
+
+// Set once a termination signal arrived: the start goes no further, the running program ends.
+bool g_terminating = false;
+
+// Ends the program after a termination signal as its Exit command would. Windows shown modally
+// are closed first (as cancelled), one after the other, since each runs an event loop of its own;
+// then the main window closes, which saves and detaches, and the event loop ends. While the main
+// window is still being made, only its questions are closed: the start sees the flag and ends.
+void finishTermination(QPointer<TfmMain> window)
+{
+    const auto again = [window] { QTimer::singleShot(50, qApp, [window] { finishTermination(window); }); };
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        again();
+        return;
+    }
+    if (!window)
+        return;
+    if (!window->isVisible()) {
+        again();
+        return;
+    }
+    window->close();
+    QCoreApplication::quit();
+}
+
+void endOnSignal(QPointer<TfmMain> window)
+{
+    if (g_terminating)
+        return;
+    g_terminating = true;
+    QMetaObject::invokeMethod(
+        qApp, [window] { finishTermination(window); }, Qt::QueuedConnection);
+}
+
 QString& platformStyleName()
 {
     static QString name;
@@ -43,6 +89,11 @@ QString& platformStyleName()
 }
 
 } // namespace
+
+void SetStartupUpdateCheck(std::function<void()> check)
+{
+    startupUpdateCheck() = std::move(check);
+}
 
 QString DefaultDataFolder(bool portable)
 {
@@ -88,10 +139,11 @@ int RunProgram(QApplication& app)
         pause(5000);
 
     {
-        const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"));
-        ctx.LanguageName =
-            ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+        // Only a look at the language: the main window owns the settings file and its writes.
+        const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly);
+        ctx.LanguageName = Settings::Jazyk.read(ini);
         ctx.WebLanguage = ReadLanguageFileInfo(ctx.LanguageName).webLanguage;
+        InstallQtTranslations(ctx.WebLanguage);
     }
 
     SingleInstance instance(SingleInstance::defaultSocketPath());
@@ -99,30 +151,39 @@ int RunProgram(QApplication& app)
         return 0;
 
     showStatus(splash.get(), Preloz("Splash", "CreatingForms"));
+    RegisterCommands();
     auto window = std::make_unique<TfmMain>();
     QObject::connect(&instance, &SingleInstance::activationRequested, window.get(), &TfmMain::bringToFront);
-    if (!window->FormCreate(arguments)) {
+    // From here a termination signal ends the program through the main window's shut-down, also
+    // while the start still asks its questions.
+    TerminationSignals::install([target = QPointer<TfmMain>(window.get())](int) { endOnSignal(target); });
+    if (!window->FormCreate(arguments) || g_terminating) {
         splash.reset();
-        const int code = window->exitCode();
+        const int code = window->programEnded() ? window->exitCode() : 0;
         window.reset();
         return code;
     }
 
-    if (settings().ReadBool(QStringLiteral("obecne"), QStringLiteral("AktualizacePriStartu"), false) &&
-        Commands::available(kStartupUpdateCheckCommand)) {
+    if (Settings::AktualizacePriStartu.read() && startupUpdateCheck()) {
         showStatus(splash.get(), Preloz("Splash", "UpdateCheck"));
         ctx.SilentUpdateCheck = true;
-        Commands::run(kStartupUpdateCheckCommand);
+        startupUpdateCheck()();
     }
 
     showStatus(splash.get(), Preloz("Splash", "Done"));
-    pause(200);
-    splash.reset();
+    // The splash keeps its finished status on screen for 200 ms, above the main window: the
+    // main window shows meanwhile instead of waiting for it.
+    QTimer::singleShot(200, splash.get(), &QWidget::close);
 
-    ApplyVisualStyle(
-        settings().ReadString(QStringLiteral("vzhled"), QStringLiteral("styl"), QStringLiteral("Windows")));
+    ApplyVisualStyle(Settings::Styl.read());
+    NotifyWhenFirstPainted(window.get());
     window->show();
-    const int code = app.exec();
+    // Back above the main window that was just mapped over it (a platform without stacking,
+    // such as offscreen, has nothing to restore and would only warn).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        splash->raise();
+    const int code = g_terminating ? 0 : app.exec();
+    splash.reset();
     window.reset();
     return code;
 }

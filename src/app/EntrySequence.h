@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class QApplication;
@@ -17,5 +19,6 @@ QString DefaultDataFolder(bool portable);
 // style answers to falls back to it as well. Returns false for such an unknown name.
 bool ApplyVisualStyle(const QString& name);
 
-// The command the update check registers (core/Commands.h) for its silent start-up run.
-inline const QString kStartupUpdateCheckCommand = QStringLiteral("StartupUpdateCheck");
+// The update check's silent run at start, set when the update check registers itself; the entry
+// sequence runs it when [obecne] AktualizacePriStartu asks for it.
+void SetStartupUpdateCheck(std::function<void()> check);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QHash>
 #include <QList>
@@ -78,13 +79,9 @@ public:
     // The month filter (all + twelve months) and the year filter (all), index 0 selected.
     static void FillMonthYearFilters(QComboBox* cboMesic, QComboBox* cboRok);
 
-    // Commands of this class, public for the main window's key handling and for tests.
+    // The tool-bar reset, one of the commands this class runs itself (the others are the exit and
+    // the developer console); every other item runs a registered command.
     void mmResetPanelyClick();
-    void mmOProgramuClick();
-    void mmDomovskaStrankaClick();
-    void mmPosledniVerzeStrankaClick();
-    void mmOtevritNapoveduClick();
-    void mmNapsatAutoroviClick();
 
 private:
     void buildMenuBar();
@@ -94,14 +91,10 @@ private:
     void setControlVisible(int index, bool visible);
     bool controlVisible(int index) const;
     void applyIcons();
-    void openFolder(const QString& folder);
-    void openProgramDocument(const QString& fileName);
-    void openWebPage(const QString& url);
     void mmHlavniAboutToShow();
     void mmPomuckyAboutToShow();
     void mmPanelyNastrojuAboutToShow();
     void mmDiagClick();
-    void mmAlkoholmetrExcelClick();
 
     QMainWindow* m_window;
     MainFrameWidgets m_frame;
@@ -114,4 +107,5 @@ private:
     QHash<QString, int> m_images;                // action -> image number
     QHash<QString, std::function<void()>> m_own; // commands this class runs itself
     QList<QAction*> m_toolActions;               // the tool buttons' actions, in order
+    std::optional<bool> m_spreadsheetProgram;    // the desktop's answer when a menu last opened
 };

@@ -33,12 +33,15 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QPoi
 
 void TfmAbout::showAbout(QWidget* parent)
 {
+    // Without a database there is no version to show, and nothing wrong to report.
     QString databaseVersion;
-    try {
-        databaseVersion = ReadDatabaseVersionText(Database::main().handle());
-    } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
-        return;
+    if (Database::main().isOpen()) {
+        try {
+            databaseVersion = ReadDatabaseVersionText(Database::main());
+        } catch (const std::exception& error) {
+            ShowError(QString::fromUtf8(error.what()));
+            return;
+        }
     }
     TfmAbout about(databaseVersion, parent);
     execModal(&about);

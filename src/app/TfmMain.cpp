@@ -1,6 +1,7 @@
 #include "app/TfmMain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,26 +20,29 @@
 
 #include "app/EntrySequence.h"
 #include "app/MainMenu.h"
+#include "app/NoDatabaseStartup.h"
 #include "app/StartupSwitches.h"
-#include "app/TfmNeniDB.h"
 #include "app/TfmSplash.h"
 #include "app/TfmVyberJazyka.h"
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/FileNames.h"
+#include "core/FirstShowSteps.h"
 #include "core/IconTable.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
 #include "core/SysAid.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
+#include "refuelling/MainListColumns.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
 #include "store/LocalDatabase.h"
 #include "store/MainWindowData.h"
-#include "store/SystemMessages.h"
 
 using namespace WindowPlacement;
 
@@ -46,7 +50,6 @@ namespace
 {
 
 const QString kNoLanguage = QStringLiteral("žádný");
-const QString kColumnsSection = QStringLiteral("SloupceTankovani");
 const QString kBarsSection = QStringLiteral("panely");
 const QString kWindowSection = QStringLiteral("okno");
 
@@ -54,42 +57,6 @@ const QString kWindowSection = QStringLiteral("okno");
 constexpr int kAutoWidth = 160;
 constexpr int kMesicWidth = 130;
 constexpr int kRokWidth = 110;
-
-constexpr int kDefaultColumnWidth = 150;
-
-struct ListColumn {
-    LangKey caption;
-    int unit; // 0 none, 1 "(volume)", 2 "/volume", 3 "(distance)"
-    int width;
-};
-
-const ListColumn kListColumns[] = {
-    {LangKey{"Other", "ColOdometer"}, 0, 100}, {LangKey{"Other", "ColDate"}, 0, 85},
-    {LangKey{"Other", "ColVolume"}, 1, 70},    {LangKey{"Other", "ColPrice"}, 2, 60},
-    {LangKey{"Other", "ColPrice"}, 0, 60},     {LangKey{"Other", "ColAverage"}, 0, 60},
-    {LangKey{"Other", "ColDistance"}, 3, 60},  {LangKey{"Other", "ColNote"}, 0, 150},
-    {LangKey{"Other", "ColDriver"}, 0, 100},
-};
-
-// The error box under another caption than its own.
-void showErrorBox(const QString& caption, const QString& text)
-{
-    TfmError box(DialogOwner());
-    box.setWindowTitle(caption);
-    box.lblZprava->setText(text);
-    execModal(&box);
-}
-
-// The question box with the program's Yes and No pictures; ResultYes or ResultNo.
-int askYesNo(const QString& caption, const QString& question)
-{
-    TfmAnoNe box(DialogOwner());
-    box.setWindowTitle(caption);
-    box.lblDotaz->setText(question);
-    box.btAno->setIcon(AppIcon(13));
-    box.btNe->setIcon(AppIcon(12));
-    return execModal(&box);
-}
 
 QSize screenSize()
 {
@@ -115,11 +82,17 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
     m_menu = new MainMenu(this, m_frame, this);
     m_menu->build();
     setMainWindow(this);
+    setFirstShowSteps();
 }
 
 TfmMain::~TfmMain()
 {
     FormDestroy();
+    AppContext& ctx = appContext();
+    if (ctx.SettingsIni == m_settings.get())
+        ctx.SettingsIni = nullptr;
+    m_settings.reset();
+    clearFirstShowSteps();
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }
@@ -169,6 +142,7 @@ void TfmMain::createFrame()
     VSTS->header()->setStretchLastSection(false);
     m_columns = new QStandardItemModel(this);
     VSTS->setModel(m_columns);
+    m_columnLayout = std::make_unique<ColumnLayout>(VSTS->header(), Refuelling::kMainListLayout);
     setCentralWidget(VSTS);
 
     StatusBar1 = new QStatusBar(this);
@@ -225,10 +199,10 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     Ini& ini = *m_settings;
 
     // Language: asked for when none is set yet.
-    ctx.LanguageName = ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), kNoLanguage);
+    ctx.LanguageName = Settings::Jazyk.read(ini, kNoLanguage);
     if (ctx.LanguageName == kNoLanguage) {
         ctx.LanguageName = QStringLiteral("english");
-        chooseLanguage();
+        ChooseLanguage(this);
         ctx.LanguageCharset = ReadLanguageFileInfo(ctx.LanguageName).charset;
     } else {
         readLanguage();
@@ -236,28 +210,27 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
     if (!ctx.TempFolder.isEmpty())
         QFile::remove(ctx.TempFolder + QStringLiteral("vl_temp_file.tmp"));
-    ctx.DatabaseCharset =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Kodovani"), ctx.LanguageCharset);
+    ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
 
     // Database location.
-    if (ctx.RemoteDatabase &&
-        ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBLocation")).isEmpty()) {
+    if (ctx.RemoteDatabase && Settings::RemDBLocation.read(ini).isEmpty()) {
         ctx.RemoteDatabase = false;
         ShowWarning(Preloz("Dialogs", "NoRemoteDBUseLocal"));
     }
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
-    ctx.CurrencySymbol = ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Mena"),
-                                        QLocale::system().currencySymbol());
+    ctx.CurrencySymbol = Settings::Mena.read(ini, QLocale::system().currencySymbol());
     ctx.NoDatabaseChoice.clear();
 
     if (!ctx.RemoteDatabase && !QFileInfo::exists(LocalDatabasePath())) {
-        switch (runNoDatabaseSequence()) {
-        case NoDatabaseOutcome::EndProgram:
+        NoDatabaseStartup noDatabase(this, *this);
+        switch (noDatabase.run()) {
+        case NoDatabaseStartup::Outcome::EndProgram:
+            endProgram(noDatabase.exitCode());
             return false;
-        case NoDatabaseOutcome::OpenWithoutDatabase:
+        case NoDatabaseStartup::Outcome::OpenWithoutDatabase:
             return true;
-        case NoDatabaseOutcome::Connect:
+        case NoDatabaseStartup::Outcome::Connect:
             break;
         }
     }
@@ -273,7 +246,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     ctx.VehicleIds.clear();
     NactiVozidlaExecute();
     VytvorSloupceVST();
-    loadColumns();
+    m_columnLayout->restore(ini);
 
     // Window placement, pictures and the control bar.
     applyPlacement();
@@ -315,140 +288,6 @@ void TfmMain::readLanguage()
     ctx.LanguageCharset = language.charset;
 }
 
-void TfmMain::chooseLanguage()
-{
-    TfmVyberJazyka dialog(this);
-    execModal(&dialog);
-}
-
-TfmMain::NoDatabaseOutcome TfmMain::runNoDatabaseSequence()
-{
-    AppContext& ctx = appContext();
-    chooseLanguage();
-    {
-        TfmNeniDB dialog(this);
-        execModal(&dialog);
-    }
-    if (ctx.NoDatabaseChoice == QLatin1String("nova"))
-        return createNewDatabase();
-    if (ctx.NoDatabaseChoice == QLatin1String("prevzit"))
-        return takeOverDatabase();
-    if (ctx.NoDatabaseChoice == QLatin1String("pouzit"))
-        return useDatabaseInFolder();
-    ctx.NoDatabaseChoice = QStringLiteral("konec");
-    endProgram(0);
-    return NoDatabaseOutcome::EndProgram;
-}
-
-TfmMain::NoDatabaseOutcome TfmMain::createNewDatabase()
-{
-    AppContext& ctx = appContext();
-    try {
-        CreateDatabase(Database::main(), LocalConnectionParams(), ctx.DatabaseCharset);
-    } catch (const DatabaseCreationError& e) {
-        // The half-made database is gone; the boxes tell what failed, then the program ends.
-        for (const QString& text : e.messages())
-            ShowSystemError(text);
-        endProgram(1);
-        return NoDatabaseOutcome::EndProgram;
-    } catch (const std::exception& e) {
-        // The file itself could not be made (an unwritable folder, a bad character set name).
-        ShowStandardError("CantCreateDB", e);
-        endProgram(1);
-        return NoDatabaseOutcome::EndProgram;
-    }
-    ctx.NoDatabaseChoice.clear();
-    return NoDatabaseOutcome::Connect;
-}
-
-std::function<QString(QWidget*)>& TfmMain::databaseFinder()
-{
-    static std::function<QString(QWidget*)> finder;
-    return finder;
-}
-
-TfmMain::NoDatabaseOutcome TfmMain::takeOverDatabase()
-{
-    AppContext& ctx = appContext();
-    // The user either names the file or, when the finder is there, lets it search.
-    bool search = false;
-    if (databaseFinder())
-        search = askYesNo(Preloz("Dialogs", "ChooseDBGet"),
-                          Preloz("Dialogs", "dlgNoDBDBBackupDirQuestion")) != ResultYes;
-    QString source;
-    if (search) {
-        source = databaseFinder()(this);
-    } else {
-        const QString filter =
-            Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog*.fdb VOZLOG*.FDB);;") +
-            Preloz("Dialogs", "VLBackupFiles") + QStringLiteral(" (vozlog*.bkp VOZLOG*.BKP)");
-        source = platform().getOpenFileName(this, Preloz("Dialogs", "ChooseDBBackupFile"), QDir::homePath(),
-                                            filter);
-    }
-    if (source.isEmpty()) {
-        endProgram(0);
-        return NoDatabaseOutcome::EndProgram;
-    }
-    try {
-        if (!PutDatabaseInPlace(source)) {
-            endProgram(1);
-            return NoDatabaseOutcome::EndProgram;
-        }
-    } catch (const std::exception& e) {
-        // Nothing was put in place: the window opens without a database, and no success is told.
-        if (search)
-            ShowStandardError("CantGetDB", e);
-        else
-            showErrorBox(QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"), StandardErrorText("CantGetDB", e));
-        return NoDatabaseOutcome::OpenWithoutDatabase;
-    }
-    ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
-    ctx.NoDatabaseChoice.clear();
-    return NoDatabaseOutcome::Connect;
-}
-
-TfmMain::NoDatabaseOutcome TfmMain::useDatabaseInFolder()
-{
-    AppContext& ctx = appContext();
-    const QString filter = Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog.fdb VOZLOG.FDB)");
-    const QString chosen =
-        platform().getOpenFileName(this, Preloz("Dialogs", "ChooseDBFile"), QDir::homePath(), filter);
-    if (chosen.isEmpty()) {
-        endProgram(0);
-        return NoDatabaseOutcome::EndProgram;
-    }
-    try {
-        const QString folder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
-        for (const QString& sub : {QStringLiteral("export/"), QStringLiteral("backup/")})
-            if (!ensureFolder(folder + sub))
-                throw FileError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {folder + sub}));
-        Ini& ini = settings();
-        if (!ini.WriteString(QStringLiteral("adresare"), QStringLiteral("export"),
-                             folder + QStringLiteral("export/")) ||
-            !ini.WriteString(QStringLiteral("adresare"), QStringLiteral("databaze"), folder) ||
-            !ini.WriteString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
-                             folder + QStringLiteral("backup/")))
-            throw FileError(ini.fileName());
-        ctx.DataFolder = folder;
-        ctx.DatabaseCopiedIn = true;
-        const bool connected = PripojDBExecute();
-        ctx.DatabaseCopiedIn = false;
-        if (!connected) {
-            endProgram(1);
-            return NoDatabaseOutcome::EndProgram;
-        }
-        NactiVozidlaExecute();
-        AktualizujSeznamVST();
-    } catch (const std::exception& e) {
-        ctx.DatabaseCopiedIn = false;
-        ShowStandardError("CantOpenDB", e);
-        return NoDatabaseOutcome::OpenWithoutDatabase;
-    }
-    ShowInfo(Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
-    ctx.NoDatabaseChoice.clear();
-    return NoDatabaseOutcome::Connect;
-}
-
 // --- vehicles and list columns ----------------------------------------------------------------
 
 int TfmMain::currentVehicleIndex() const
@@ -476,21 +315,21 @@ void TfmMain::NactiVozidlaExecute()
     Database& db = Database::main();
     if (db.isOpen()) {
         try {
-            vehicles = ReadVehicleList(db.handle());
+            vehicles = ReadVehicleList(db);
         } catch (const std::exception& e) {
             ShowStandardError("CantObtainData", e);
             return;
         }
     }
-    const bool withPlate =
-        settings().ReadBool(QStringLiteral("vozidla"), QStringLiteral("SPZvSeznamuVozidel"), false);
+    const bool withPlate = Settings::SPZvSeznamuVozidel.read();
     QSignalBlocker blocker(m_frame.cboAuto);
     m_frame.cboAuto->clear();
     ctx.VehicleIds.clear();
     for (const VehicleListEntry& vehicle : vehicles) {
         ctx.VehicleIds.append(vehicle.id);
-        m_frame.cboAuto->addItem(withPlate ? vehicle.name + QStringLiteral(" [") + vehicle.plate + QLatin1Char(']')
-                                           : vehicle.name);
+        m_frame.cboAuto->addItem(withPlate
+                                     ? vehicle.name + QStringLiteral(" [") + vehicle.plate + QLatin1Char(']')
+                                     : vehicle.name);
     }
     if (!ctx.VehicleIds.isEmpty())
         m_frame.cboAuto->setCurrentIndex(std::max(0, static_cast<int>(ctx.VehicleIds.indexOf(remembered))));
@@ -498,84 +337,28 @@ void TfmMain::NactiVozidlaExecute()
 
 void TfmMain::AktualizujSeznamVST() {}
 
+bool TfmMain::databaseConnected() const
+{
+    return Database::main().isOpen();
+}
+
+void TfmMain::NastavJazykExecute()
+{
+    m_menu->NastavJazykExecute();
+}
+
+void TfmMain::refreshCommandStates()
+{
+    m_menu->refreshCommandStates();
+}
+
 void TfmMain::VytvorSloupceVST()
 {
-    const Ini& ini = settings();
-    const QString volume =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Objem"), QStringLiteral("l"));
-    const QString distance =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("Delka"), QStringLiteral("km"));
     m_columns->clear();
-    m_hiddenColumnWidths.clear();
-    QStringList captions;
-    for (const ListColumn& column : kListColumns) {
-        QString caption = Preloz(column.caption);
-        if (column.unit == 1)
-            caption += QStringLiteral(" (") + volume + QLatin1Char(')');
-        else if (column.unit == 2)
-            caption += QLatin1Char('/') + volume;
-        else if (column.unit == 3)
-            caption += QStringLiteral(" (") + distance + QLatin1Char(')');
-        captions << caption;
-    }
+    const QStringList captions = Refuelling::MainListCaptions();
     m_columns->setColumnCount(captions.size());
     m_columns->setHorizontalHeaderLabels(captions);
-    QHeaderView* header = VSTS->header();
-    for (int i = 0; i < captions.size(); ++i) {
-        header->moveSection(header->visualIndex(i), i);
-        header->setSectionHidden(i, false);
-        header->resizeSection(i, kListColumns[i].width);
-    }
-}
-
-void TfmMain::loadColumns()
-{
-    const Ini& ini = settings();
-    QHeaderView* header = VSTS->header();
-    const int columns = m_columns->columnCount();
-    const int count =
-        std::clamp(ini.ReadInteger(kColumnsSection, QStringLiteral("PocetSloupcu"), columns), 0, columns);
-    struct Stored {
-        int column;
-        int position;
-    };
-    QList<Stored> order;
-    for (int i = 0; i < count; ++i) {
-        const QString n = QString::number(i);
-        order.append({i, ini.ReadInteger(kColumnsSection, QStringLiteral("PoziceSloupec") + n, i)});
-        const int width = std::max(
-            0, ini.ReadInteger(kColumnsSection, QStringLiteral("SirkaSloupec") + n, kDefaultColumnWidth));
-        header->resizeSection(i, width);
-        const bool visible = ini.ReadBool(kColumnsSection, QStringLiteral("ViditelnostSloupec") + n, true);
-        header->setSectionHidden(i, !visible);
-        if (!visible)
-            m_hiddenColumnWidths.insert(i, width);
-    }
-    // Stored positions are applied from the leftmost up, so each move keeps the ones before it;
-    // positions that collide or fall outside the list keep their relative order.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Stored& a, const Stored& b) { return a.position < b.position; });
-    for (int k = 0; k < order.size(); ++k)
-        header->moveSection(header->visualIndex(order.at(k).column), k);
-    m_columnsLoaded = true;
-}
-
-void TfmMain::saveColumns()
-{
-    Ini& ini = settings();
-    const QHeaderView* header = VSTS->header();
-    ini.EraseSection(kColumnsSection);
-    const int columns = m_columns->columnCount();
-    ini.WriteInteger(kColumnsSection, QStringLiteral("PocetSloupcu"), columns);
-    for (int i = 0; i < columns; ++i) {
-        const QString n = QString::number(i);
-        const bool hidden = header->isSectionHidden(i);
-        ini.WriteInteger(kColumnsSection, QStringLiteral("PoziceSloupec") + n, header->visualIndex(i));
-        ini.WriteInteger(kColumnsSection, QStringLiteral("SirkaSloupec") + n,
-                         hidden ? m_hiddenColumnWidths.value(i, kDefaultColumnWidth)
-                                : header->sectionSize(i));
-        ini.WriteBool(kColumnsSection, QStringLiteral("ViditelnostSloupec") + n, !hidden);
-    }
+    m_columnLayout->setDesigned(Refuelling::MainListWidths());
 }
 
 // --- placement and control bar ----------------------------------------------------------------
@@ -584,7 +367,7 @@ void TfmMain::applyPlacement()
 {
     const Ini& ini = settings();
     m_placementLoaded = true;
-    if (StateIsMaximized(ini.ReadString(kWindowSection, QStringLiteral("stav"), QStringLiteral("normal")))) {
+    if (StateIsMaximized(Settings::OknoStav.read(ini))) {
         setWindowState(Qt::WindowMaximized);
         return;
     }
@@ -632,9 +415,8 @@ void TfmMain::setComboWidths(int dpiAddedPercent)
     m_frame.cboRok->setFixedWidth(ScaleForDpi(kRokWidth, dpiAddedPercent));
 }
 
-void TfmMain::saveControlBar()
+void TfmMain::saveControlBar(Ini& ini) const
 {
-    Ini& ini = settings();
     QList<Band> bands = m_loadedBands;
     if (m_firstShowDone) {
         // The bars' places as laid out, measured from the top of the control bar.
@@ -675,26 +457,51 @@ void TfmMain::showEvent(QShowEvent* event)
 
 void TfmMain::FormShow()
 {
-    AppContext& ctx = appContext();
-    if (!ctx.NoDatabaseChoice.isEmpty() || m_ended)
+    if (!appContext().NoDatabaseChoice.isEmpty() || m_ended)
         return;
-    Ini& ini = settings();
-    SetDisplayUnits(ini.ReadInteger(QStringLiteral("lokalizace"), QStringLiteral("JednotkaSpotreby"), 0));
+    FirstShow::runAll();
+}
 
-    if (ini.ReadBool(QStringLiteral("vozidla"), QStringLiteral("NaposledyPouziteVozidlo"), false)) {
-        const QString id =
-            ini.ReadString(QStringLiteral("vozidla"), QStringLiteral("ZvoleneVozidlo"), QStringLiteral("0"));
-        m_frame.cboAuto->setCurrentIndex(static_cast<int>(ctx.VehicleIds.indexOf(id)));
+void TfmMain::setFirstShowSteps()
+{
+    using FirstShow::Step;
+    FirstShow::setStep(Step::ConsumptionUnit, [] { SetDisplayUnits(Settings::JednotkaSpotreby.read()); });
+    FirstShow::setStep(Step::VehicleChecks, [this] {
+        // Each vehicle in turn becomes the current one for its checks; the last stays selected.
+        if (!appContext().StartupInProgress || !Settings::UpozornitPriStartu.read() ||
+            !FirstShow::hasVehicleChecks())
+            return;
+        for (int i = 0; i < m_frame.cboAuto->count(); ++i) {
+            m_frame.cboAuto->setCurrentIndex(i);
+            FirstShow::runVehicleChecks();
+        }
+    });
+    FirstShow::setStep(Step::LastUsedVehicle, [this] {
+        if (!Settings::NaposledyPouziteVozidlo.read())
+            return;
+        const QString id = Settings::ZvoleneVozidlo.read();
+        m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
         AktualizujSeznamVST();
-    }
-    ctx.StartupInProgress = false;
-    MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok);
+    });
+    FirstShow::setStep(Step::EndOfStartup, [] { appContext().StartupInProgress = false; });
+    FirstShow::setStep(Step::DateFilters,
+                       [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
+    FirstShow::setStep(Step::StartupBackup, [] {
+        if (Settings::ZalohaDB.read() && !appContext().RemoteDatabase)
+            CreateStartupBackup();
+    });
+    FirstShow::setStep(Step::Captions, [this] { m_menu->NastavJazykExecute(); });
+    FirstShow::setStep(Step::ControlBar, [this] { applyControlBar(false); });
+    FirstShow::setStep(Step::SavedSort, [this] { m_columnLayout->applyStoredSort(settings(), VSTS); });
+}
 
-    if (ini.ReadBool(QStringLiteral("obecne"), QStringLiteral("ZalohaDB"), false) && !ctx.RemoteDatabase)
-        CreateStartupBackup();
-
-    m_menu->NastavJazykExecute();
-    applyControlBar(false);
+void TfmMain::clearFirstShowSteps()
+{
+    using FirstShow::Step;
+    for (Step step :
+         {Step::ConsumptionUnit, Step::VehicleChecks, Step::LastUsedVehicle, Step::EndOfStartup,
+          Step::DateFilters, Step::StartupBackup, Step::Captions, Step::ControlBar, Step::SavedSort})
+        FirstShow::setStep(step, {});
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)
@@ -705,40 +512,55 @@ void TfmMain::resizeEvent(QResizeEvent* event)
         m_statusPanels[i]->setFixedWidth(widths[i]);
 }
 
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    FormDestroy();
+    QMainWindow::closeEvent(event);
+}
+
 void TfmMain::FormDestroy()
 {
+    // Closing the window (the Exit command, the window manager, a termination signal) and its
+    // destruction both end here; only the first does the work.
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
     AppContext& ctx = appContext();
+    // The other windows first: they save their own layout into the settings as they close.
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != this && other->isVisible())
+            other->close();
     // A program ended during its creation ("konec", a failed connection) leaves the settings as
     // they were: the window was never set up from them.
     if (!m_ended && ctx.SettingsIni) {
-        if (m_columnsLoaded)
-            saveColumns();
+        SettingsBatch batch(settings());
+        if (m_columnLayout->restored())
+            m_columnLayout->save(batch.ini());
         if (m_controlBarLoaded)
-            saveControlBar();
+            saveControlBar(batch.ini());
         if (ctx.NoDatabaseChoice != QLatin1String("konec")) {
-            Ini& ini = settings();
             if (m_frame.cboAuto->currentIndex() >= 0)
-                ini.WriteInteger(QStringLiteral("vozidla"), QStringLiteral("ZvoleneVozidlo"),
-                                 currentVehicleId().toInt());
-            const Qt::WindowStates state = windowState();
-            if (m_placementLoaded &&
-                !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-                ini.WriteInteger(kWindowSection, QStringLiteral("width"), width());
-                ini.WriteInteger(kWindowSection, QStringLiteral("height"), height());
-                ini.WriteInteger(kWindowSection, QStringLiteral("left"), x());
-                ini.WriteInteger(kWindowSection, QStringLiteral("top"), y());
-            }
+                batch.set(Settings::ZvoleneVozidlo, QString::number(currentVehicleId().toInt()));
             if (m_placementLoaded)
-                ini.WriteString(kWindowSection, QStringLiteral("stav"),
-                                state & Qt::WindowMaximized ? QStringLiteral("max")
-                                                            : QStringLiteral("normal"));
+                savePlacement(batch.ini());
         }
+        batch.commit(); // nothing to tell at the end when the file cannot be written
     }
-    if (ctx.SettingsIni == m_settings.get())
-        ctx.SettingsIni = nullptr;
-    m_settings.reset();
     ctx.VehicleIds.clear();
     OdpojDBExecute();
+}
+
+void TfmMain::savePlacement(Ini& ini) const
+{
+    const Qt::WindowStates state = windowState();
+    if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        ini.WriteInteger(kWindowSection, QStringLiteral("width"), width());
+        ini.WriteInteger(kWindowSection, QStringLiteral("height"), height());
+        ini.WriteInteger(kWindowSection, QStringLiteral("left"), x());
+        ini.WriteInteger(kWindowSection, QStringLiteral("top"), y());
+    }
+    Settings::OknoStav.write(ini,
+                             state & Qt::WindowMaximized ? QStringLiteral("max") : QStringLiteral("normal"));
 }
 
 // --- busy notice, output helpers, activation --------------------------------------------------
@@ -787,7 +609,7 @@ void TfmMain::VypisVarovani()
 
 void TfmMain::VypisDotaz()
 {
-    AnoNeRslt = askYesNo(Titulek, Text);
+    AnoNeRslt = AskYesNo(Titulek, Text);
 }
 
 void TfmMain::bringToFront()

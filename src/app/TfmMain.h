@@ -10,6 +10,7 @@
 
 #include "app/MainMenu.h"
 #include "app/WindowPlacement.h"
+#include "core/ColumnLayout.h"
 #include "core/MainWindowApi.h"
 
 class QComboBox;
@@ -50,12 +51,15 @@ public:
     int currentVehicleIndex() const override;
     QString currentVehicleId() const override;
     QString currentVehicleText() const override;
+    bool databaseConnected() const override;
     void ZobrazPanel(const QString& text) override;
     void SkryjPanel() override;
     void NactiVozidlaExecute() override;
     // The refuelling list fills VSTS's rows; until it is built the list holds only its columns
     // and there is nothing to reload.
     void AktualizujSeznamVST() override;
+    void NastavJazykExecute() override;
+    void refreshCommandStates() override;
 
     // Builds the list's columns (captions with the unit texts, designed widths), dropping any
     // there were.
@@ -75,46 +79,35 @@ public:
 
     MainMenu* mainMenu() const { return m_menu; }
 
-    // The database finder offered by "prevzit" (returns the chosen file, empty when cancelled).
-    // Without one the user names the file in the file dialog.
-    static std::function<QString(QWidget*)>& databaseFinder();
     // The control-bar items in the order of their [panely] numbers: the tool bars holding
     // cboAuto, cboMesic and cboRok, then tbHlavni, tbUpravy, tbNastroje and tbExport.
     const std::array<QToolBar*, 7>& controlBarItems() const { return m_bands; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum class NoDatabaseOutcome {
-        Connect,            // a database is in place: go on with the connection
-        EndProgram,         // the program ends now
-        OpenWithoutDatabase // creation ends, the window opens without a database
-    };
-
     void createFrame();
     void endProgram(int code);
     bool setUpFolders();
     void readLanguage();
-    void chooseLanguage();
-    NoDatabaseOutcome runNoDatabaseSequence();
-    NoDatabaseOutcome createNewDatabase();
-    NoDatabaseOutcome takeOverDatabase();
-    NoDatabaseOutcome useDatabaseInFolder();
-    void loadColumns();
-    void saveColumns();
     void applyPlacement();
+    void savePlacement(Ini& ini) const;
     void applyControlBar(bool scaleWidths);
-    void saveControlBar();
+    void saveControlBar(Ini& ini) const;
     void setComboWidths(int dpiAddedPercent);
     void FormShow();
+    void setFirstShowSteps();
+    void clearFirstShowSteps();
     void FormDestroy();
 
     MainFrameWidgets m_frame;           // the combos and the four button bars
     std::array<QToolBar*, 7> m_bands{}; // the control-bar items in [panely] order
     QTreeView* VSTS = nullptr;
     QStandardItemModel* m_columns = nullptr;
+    std::unique_ptr<ColumnLayout> m_columnLayout; // the list's stored columns and sort
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> m_statusPanels{};
     QLabel* InfoPanel = nullptr;
@@ -123,10 +116,9 @@ private:
     std::unique_ptr<Ini> m_settings;
     bool m_ended = false; // the program was ended during creation
     int m_exitCode = 0;
-    bool m_columnsLoaded = false;    // [SloupceTankovani] was applied, so it is saved back
     bool m_controlBarLoaded = false; // [panely] was applied, so it is saved back
     bool m_placementLoaded = false;  // [okno] was applied, so it is saved back
     bool m_firstShowDone = false;
+    bool m_shutDown = false;                    // the layout is saved and the database detached
     QList<WindowPlacement::Band> m_loadedBands; // [panely] as read, kept until the bars are laid out
-    QHash<int, int> m_hiddenColumnWidths;       // a hidden column reports no width of its own
 };

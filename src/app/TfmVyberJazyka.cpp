@@ -7,6 +7,8 @@
 #include "core/AppContext.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "ui_TfmVyberJazyka.h"
 
@@ -48,12 +50,9 @@ void TfmVyberJazyka::showEvent(QShowEvent* event)
 void TfmVyberJazyka::btPokracovatClick()
 {
     AppContext& ctx = appContext();
-    Ini& ini = settings();
     if (const QListWidgetItem* item = ui->FileListBox1->currentItem())
-        ini.WriteString(QStringLiteral("lokalizace"), QStringLiteral("Jazyk"),
-                        QFileInfo(item->text()).completeBaseName());
-    ctx.LanguageName =
-        ini.ReadString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+        Settings::Jazyk.write(QFileInfo(item->text()).completeBaseName());
+    ctx.LanguageName = Settings::Jazyk.read();
     const Ini language(LanguageFilePath(ctx.LanguageName));
     ctx.WebLanguage =
         language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"), QStringLiteral("en"));
@@ -61,4 +60,10 @@ void TfmVyberJazyka::btPokracovatClick()
     ctx.DatabaseCharset =
         language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"), QStringLiteral("UTF8"));
     accept();
+}
+
+void ChooseLanguage(QWidget* owner)
+{
+    TfmVyberJazyka dialog(owner);
+    execModal(&dialog);
 }

@@ -29,3 +29,6 @@ private:
 
     std::unique_ptr<Ui::TfmVyberJazyka> ui;
 };
+
+// Shows the language choice modally, owned by `owner`.
+void ChooseLanguage(QWidget* owner);

@@ -7,11 +7,11 @@ class Ini;
 
 // The program-wide values set during start-up and read everywhere. One instance for the run.
 struct AppContext {
-    QString ProgramFolder;   // folder of the executable, with a trailing "/"
-    QString ResourceFolder;  // folder of the shipped data (lang/, styles/, reports/), trailing "/"
-    QString DataFolder;      // per-user data folder (or the database folder after "pouzit"), trailing "/"
-    QString TempFolder;      // private temporary folder (mode 0700), trailing "/"
-    Ini* SettingsIni = nullptr;  // vozlog.ini in DataFolder, open for the whole run
+    QString ProgramFolder;      // folder of the executable, with a trailing "/"
+    QString ResourceFolder;     // folder of the shipped data (lang/, styles/, reports/), trailing "/"
+    QString DataFolder;         // per-user data folder (or the database folder after "pouzit"), trailing "/"
+    QString TempFolder;         // private temporary folder (mode 0700), trailing "/"
+    Ini* SettingsIni = nullptr; // vozlog.ini in DataFolder, open for the whole run
 
     QString LanguageName;             // [lokalizace] jazyk, base name of the language file
     QString WebLanguage = "en";       // [Translation] WebLng
@@ -19,20 +19,20 @@ struct AppContext {
     QString DatabaseCharset = "UTF8"; // [lokalizace] Kodovani
     QString CurrencySymbol;           // [lokalizace] Mena
 
-    bool RemoteDatabase = false;  // "-net" with a remote location configured
-    bool PortableMode = false;    // "-flash"
-    int WindowsVersion = 0;       // no Windows version here; kept for the settings window's check
-    int DpiAddedPercent = 0;      // whole percent by which the screen density exceeds 96 dpi
+    bool RemoteDatabase = false; // "-net" with a remote location configured
+    bool PortableMode = false;   // "-flash"
+    int WindowsVersion = 0;      // no Windows version here; kept for the settings window's check
+    int DpiAddedPercent = 0;     // whole percent by which the screen density exceeds 96 dpi
 
-    QString NoDatabaseChoice;     // "", "konec", "nova", "prevzit", "pouzit"
+    QString NoDatabaseChoice; // "", "konec", "nova", "prevzit", "pouzit"
     bool StartupInProgress = false;
     bool SilentUpdateCheck = false;
     bool DatabaseCopiedIn = false;
 
-    QStringList VehicleIds;  // vehicle ids parallel to the items of cboAuto
+    QStringList VehicleIds; // vehicle ids parallel to the items of cboAuto
 
     // Display units (set by the settings window's consumption-unit handler).
-    int ConsumptionUnit = 0;  // 0 l/100 km, 1 MPG (UK), 2 MPG (US)
+    int ConsumptionUnit = 0; // 0 l/100 km, 1 MPG (UK), 2 MPG (US)
     double ConsumptionConstant = 1;
     double VolumeFactor = 1;
     double DistanceFactor = 1;

@@ -1,20 +1,58 @@
 #include "core/Commands.h"
 
+#include <algorithm>
+
 #include <QHash>
 
-namespace Commands {
+#include "core/AppContext.h"
+#include "core/MainWindowApi.h"
 
-namespace {
-QHash<QString, std::function<void()>>& table()
+namespace Commands
 {
-    static QHash<QString, std::function<void()>> commands;
+
+namespace
+{
+
+struct Command {
+    std::function<void()> run;
+    Rule isEnabled;
+};
+
+QHash<QString, Command>& table()
+{
+    static QHash<QString, Command> commands;
     return commands;
 }
+
 } // namespace
 
-void registerCommand(const QString& name, std::function<void()> run)
+bool DatabaseConnected()
 {
-    table().insert(name, std::move(run));
+    const MainWindowApi* window = mainWindow();
+    return window && window->databaseConnected();
+}
+
+bool VehicleChosen()
+{
+    const MainWindowApi* window = mainWindow();
+    return window && window->currentVehicleIndex() >= 0;
+}
+
+bool LocalDatabase()
+{
+    return !appContext().RemoteDatabase;
+}
+
+Rule All(std::initializer_list<Rule> rules)
+{
+    return [list = QList<Rule>(rules)] {
+        return std::all_of(list.begin(), list.end(), [](const Rule& rule) { return !rule || rule(); });
+    };
+}
+
+void registerCommand(const QString& name, std::function<void()> run, Rule isEnabled)
+{
+    table().insert(name, Command{std::move(run), std::move(isEnabled)});
 }
 
 bool available(const QString& name)
@@ -22,13 +60,29 @@ bool available(const QString& name)
     return table().contains(name);
 }
 
-bool run(const QString& name)
+bool enabled(const QString& name)
 {
     const auto it = table().constFind(name);
     if (it == table().constEnd())
         return false;
-    it.value()();
+    return !it->isEnabled || it->isEnabled();
+}
+
+bool run(const QString& name)
+{
+    if (!enabled(name))
+        return false;
+    // A copy: the command may register or clear commands while it runs.
+    const std::function<void()> command = table().value(name).run;
+    command();
     return true;
+}
+
+QStringList registeredNames()
+{
+    QStringList names = table().keys();
+    names.sort();
+    return names;
 }
 
 void clearForTesting()

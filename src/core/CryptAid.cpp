@@ -9,6 +9,7 @@
 
 #include "core/AppContext.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 
 namespace
 {
@@ -68,11 +69,10 @@ bool gcm(bool encrypt, const unsigned char* key, const QByteArray& iv, const QBy
 
 QString CipherKey()
 {
-    const QString fallback = QString::fromLatin1(kDefaultCipherKey);
+    const QString fallback = Settings::KlicSifrovani.defaultValue;
     if (!appContext().SettingsIni)
         return fallback;
-    const QString key = settings().ReadString(QString::fromLatin1(kCipherKeySection),
-                                              QString::fromLatin1(kCipherKeyName), fallback);
+    const QString key = Settings::KlicSifrovani.read();
     return key.isEmpty() ? fallback : key;
 }
 

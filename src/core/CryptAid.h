@@ -8,11 +8,6 @@
 // damaged value fails the authentication check: Decrypt() then returns false and an empty
 // text, never a wrong plain text.
 
-// The settings key of the pass phrase and its default (the program's built-in key).
-inline constexpr const char* kCipherKeySection = "pripojeni";
-inline constexpr const char* kCipherKeyName = "KlicSifrovani";
-inline constexpr const char* kDefaultCipherKey = "Hb5mWr2N";
-
 // The pass phrase in use: [pripojeni] KlicSifrovani of the settings file, or the default when
 // the setting is missing or no settings file is open.
 QString CipherKey();

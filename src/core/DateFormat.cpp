@@ -4,14 +4,16 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace DateFormat {
+namespace DateFormat
+{
 
-namespace {
+namespace
+{
 
 struct ShortDate {
     QString format;
     QChar separator;
-    QString order;  // "dmy", "mdy" or "ymd"
+    QString order; // "dmy", "mdy" or "ymd"
 };
 
 ShortDate shortDate()
@@ -29,7 +31,7 @@ ShortDate shortDate()
             }
             field += c;
         } else if (c.isLetter()) {
-            continue;  // weekday or era markers are not part of a short date we write
+            continue; // weekday or era markers are not part of a short date we write
         } else {
             if (!field.isEmpty()) {
                 fields << field;
@@ -46,12 +48,13 @@ ShortDate shortDate()
         separator = QStringLiteral(".");
     }
     const QString trimmed = separator.trimmed();
-    result.separator = trimmed.isEmpty() ? (separator.isEmpty() ? QLatin1Char('.') : separator.at(0)) : trimmed.at(0);
+    result.separator =
+        trimmed.isEmpty() ? (separator.isEmpty() ? QLatin1Char('.') : separator.at(0)) : trimmed.at(0);
     for (QString& f : fields) {
         if (f.startsWith(QLatin1Char('y')))
             f = QStringLiteral("yyyy");
         else if (f.size() > 2)
-            f = f.left(2);  // a month name is not a short date
+            f = f.left(2); // a month name is not a short date
         result.order += f.at(0).toLower();
     }
     result.format = fields.join(result.separator);
@@ -88,12 +91,14 @@ QString FormatShortDate(const QDate& date)
 
 QString FormatDateTime(const QDateTime& dateTime)
 {
-    return FormatShortDate(dateTime.date()) + QLatin1Char(' ') + QLocale().toString(dateTime.time(), LongTimeFormat());
+    return FormatShortDate(dateTime.date()) + QLatin1Char(' ') +
+           QLocale().toString(dateTime.time(), LongTimeFormat());
 }
 
 QDate ParseShortDate(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,4})\\s*[./-]\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{1,4})\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,4})\\s*[./-]\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{1,4})\\s*$"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return {};
@@ -103,16 +108,23 @@ QDate ParseShortDate(const QString& text)
     int d = 0, mo = 0, y = 0, yearLength = 0;
     for (int i = 0; i < 3; ++i) {
         switch (order.at(i).unicode()) {
-        case 'd': d = values[i]; break;
-        case 'm': mo = values[i]; break;
-        default: y = values[i]; yearLength = lengths[i]; break;
+        case 'd':
+            d = values[i];
+            break;
+        case 'm':
+            mo = values[i];
+            break;
+        default:
+            y = values[i];
+            yearLength = lengths[i];
+            break;
         }
     }
     if (yearLength == 3)
         return {};
     if (yearLength <= 2)
         y += y < 50 ? 2000 : 1900;
-    return QDate(y, mo, d);  // invalid for impossible days and months
+    return QDate(y, mo, d); // invalid for impossible days and months
 }
 
 QDateTime ParseDateTime(const QString& text)

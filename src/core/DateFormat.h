@@ -8,13 +8,14 @@
 // unless a test sets another). The short date is the locale's short date with a
 // four-digit year and a one-character separator (a longer locale separator is cut to its first
 // non-blank character); the long time is the locale's time with seconds and no zone name.
-namespace DateFormat {
+namespace DateFormat
+{
 
 QChar DateSeparator();
-QString ShortDateFormat();  // a Qt format string, e.g. "dd.MM.yyyy" or "M/d/yyyy"
-QString LongTimeFormat();   // e.g. "H:mm:ss"
+QString ShortDateFormat(); // a Qt format string, e.g. "dd.MM.yyyy" or "M/d/yyyy"
+QString LongTimeFormat();  // e.g. "H:mm:ss"
 QString FormatShortDate(const QDate& date);
-QString FormatDateTime(const QDateTime& dateTime);  // short date, blank, long time
+QString FormatDateTime(const QDateTime& dateTime); // short date, blank, long time
 
 // Lenient: the locale's day/month/year order, any of ". / -" as separators, one- or two-digit
 // day and month, two- or four-digit year (two digits mean 20xx below 50, else 19xx).

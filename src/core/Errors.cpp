@@ -4,10 +4,10 @@
 
 QString StandardErrorText(const QString& operationKey, const QString& className, const QString& message)
 {
-    return Preloz(QStringLiteral("Dialogs"), operationKey)
-           + DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("ReasonErrorDescription")),
-                          {className, message})
-           + Preloz(QStringLiteral("Dialogs"), QStringLiteral("RepeatOrContactAuthor"));
+    return Preloz(QStringLiteral("Dialogs"), operationKey) +
+           DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("ReasonErrorDescription")),
+                        {className, message}) +
+           Preloz(QStringLiteral("Dialogs"), QStringLiteral("RepeatOrContactAuthor"));
 }
 
 QString StandardErrorText(const QString& operationKey, const std::exception& error)

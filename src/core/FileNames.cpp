@@ -15,7 +15,7 @@ QString SanitizeFileName(const QString& text, int maxLength)
         out = out.mid(1).trimmed();
     out = out.left(maxLength);
     if (!out.isEmpty() && out.back().isHighSurrogate())
-        out.chop(1);  // never half a character
+        out.chop(1); // never half a character
     out = out.trimmed();
     return out.isEmpty() ? QStringLiteral("_") : out;
 }

@@ -13,10 +13,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include "core/Errors.h"
 #include "core/Ini.h"
@@ -34,29 +32,6 @@ bool IsCtrlDown()
     return platform().keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-namespace
-{
-
-// Asks the desktop which program opens a MIME type; empty when none or when it cannot be asked.
-QString defaultApplication(const QString& mimeType)
-{
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
-        return QString();
-    QProcess process;
-    process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return QString();
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
-
 bool ClassesRootKeyExists(const QString& key)
 {
     static const struct {
@@ -69,7 +44,7 @@ bool ClassesRootKeyExists(const QString& key)
     };
     for (const auto& program : kPrograms)
         if (key.compare(QLatin1String(program.programId), Qt::CaseInsensitive) == 0)
-            return !defaultApplication(QString::fromLatin1(program.mimeType)).isEmpty();
+            return platform().hasAssociatedProgram(QString::fromLatin1(program.mimeType));
     return false;
 }
 

@@ -11,7 +11,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace {
+namespace
+{
 
 const char16_t kCp1250High[128] = {
     0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A,
@@ -50,8 +51,8 @@ bool hasLineBreak(const QString& s)
 bool storableKey(const QString& key)
 {
     const QString k = key.trimmed();
-    return !k.isEmpty() && k == key && !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('['))
-           && !key.startsWith(QLatin1Char(';')) && !hasLineBreak(key);
+    return !k.isEmpty() && k == key && !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('[')) &&
+           !key.startsWith(QLatin1Char(';')) && !hasLineBreak(key);
 }
 
 bool storableSection(const QString& section)
@@ -72,7 +73,7 @@ QString Ini::decode(const QByteArray& bytes)
         return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                             : QStringConverter::Utf16BE);
+                                                            : QStringConverter::Utf16BE);
         return decoder(bytes.mid(2));
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -101,7 +102,7 @@ void Ini::parse(const QString& text)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (i == lines.size() - 1 && line.isEmpty())
-            break;  // the final newline
+            break; // the final newline
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
             m_sections.append(Section{trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed(), {}});
@@ -127,7 +128,7 @@ const Ini::Section* Ini::findSection(const QString& name) const
 
 Ini::Section* Ini::findSection(const QString& name)
 {
-    for (Section& s : m_sections)  // non-const access detaches from any saved copy
+    for (Section& s : m_sections) // non-const access detaches from any saved copy
         if (sameName(s.name, name))
             return &s;
     return nullptr;
@@ -151,7 +152,8 @@ QString Ini::ReadString(const QString& section, const QString& key, const QStrin
         return def;
     QString v = s->entries[i].value.trimmed();
     // Like the profile functions: one pair of enclosing quotes is not part of the value.
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
 }
@@ -221,10 +223,9 @@ qint32 Ini::ReadColor(const QString& section, const QString& key, qint32 def) co
 
 bool Ini::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (!storableSection(section) || !storableKey(key) || hasLineBreak(value))
-        return false;
-    const QVector<Entry> oldPreamble = m_preamble;
-    const QVector<Section> oldSections = m_sections;
+    if (m_access == Access::ReadOnly || !storableSection(section) || !storableKey(key) || hasLineBreak(value))
+        return refuse();
+    const Snapshot old = snapshot();
     Section* s = findSection(section);
     if (!s) {
         m_sections.append(Section{section, {}});
@@ -240,11 +241,7 @@ bool Ini::WriteString(const QString& section, const QString& key, const QString&
             --at;
         s->entries.insert(at, Entry{key, value});
     }
-    if (save())
-        return true;
-    m_preamble = oldPreamble;
-    m_sections = oldSections;
-    return false;
+    return saveOrRestore(old);
 }
 
 bool Ini::WriteInteger(const QString& section, const QString& key, int value)
@@ -307,33 +304,83 @@ QStringList Ini::ReadSectionValues(const QString& section) const
 
 bool Ini::EraseSection(const QString& section)
 {
-    const QVector<Section> old = m_sections;
+    if (m_access == Access::ReadOnly)
+        return refuse();
+    const Snapshot old = snapshot();
     bool removed = false;
     for (int i = m_sections.size() - 1; i >= 0; --i)
         if (sameName(m_sections[i].name, section)) {
             m_sections.remove(i);
             removed = true;
         }
-    if (!removed || save())
-        return true;
-    m_sections = old;
-    return false;
+    return !removed || saveOrRestore(old);
 }
 
 bool Ini::DeleteKey(const QString& section, const QString& key)
 {
+    if (m_access == Access::ReadOnly)
+        return refuse();
     Section* s = findSection(section);
     if (!s)
         return true;
     const int i = findEntry(*s, key);
     if (i < 0)
         return true;
-    const QVector<Section> old = m_sections;
+    const Snapshot old = snapshot();
     s->entries.remove(i);
-    if (save())
-        return true;
-    m_sections = old;
+    return saveOrRestore(old);
+}
+
+Ini::Snapshot Ini::snapshot() const
+{
+    return Snapshot{m_preamble, m_sections};
+}
+
+void Ini::restore(const Snapshot& old)
+{
+    m_preamble = old.preamble;
+    m_sections = old.sections;
+}
+
+bool Ini::refuse()
+{
+    if (m_batch)
+        m_batch->failed = true;
     return false;
+}
+
+bool Ini::saveOrRestore(const Snapshot& old)
+{
+    // Inside a batch the file is written once, when the batch is committed.
+    if (m_batch || save())
+        return true;
+    restore(old);
+    return false;
+}
+
+void Ini::beginBatch()
+{
+    Q_ASSERT(!m_batch); // batches do not nest
+    m_batch = std::make_unique<Batch>(Batch{snapshot(), false});
+}
+
+bool Ini::commitBatch()
+{
+    if (!m_batch)
+        return true;
+    const std::unique_ptr<Batch> batch = std::move(m_batch);
+    if (!batch->failed && save())
+        return true;
+    restore(batch->before);
+    return false;
+}
+
+void Ini::cancelBatch()
+{
+    if (!m_batch)
+        return;
+    restore(m_batch->before);
+    m_batch.reset();
 }
 
 bool Ini::save()
@@ -364,29 +411,52 @@ bool Ini::save()
     return true;
 }
 
-namespace {
+namespace
+{
 
 // The system colour indexes (COLOR_*) and the palette roles that stand for them here.
 QColor systemColor(int index)
 {
     const QPalette pal = QGuiApplication::palette();
     switch (index) {
-    case 5: return pal.color(QPalette::Base);                       // window
-    case 6: return pal.color(QPalette::Shadow);                     // window frame
-    case 8: case 7: return pal.color(QPalette::Text);               // window text, menu text
-    case 13: return pal.color(QPalette::Highlight);
-    case 14: return pal.color(QPalette::HighlightedText);
-    case 15: case 4: case 10: case 11: return pal.color(QPalette::Button);  // button face, menu, borders
-    case 16: return pal.color(QPalette::Mid);                       // button shadow
-    case 17: return pal.color(QPalette::Disabled, QPalette::Text);  // grey text
-    case 18: case 9: case 19: return pal.color(QPalette::ButtonText);
-    case 20: return pal.color(QPalette::Light);
-    case 21: return pal.color(QPalette::Dark);
-    case 22: return pal.color(QPalette::Midlight);
-    case 23: return pal.color(QPalette::ToolTipText);
-    case 24: return pal.color(QPalette::ToolTipBase);
-    case 26: return pal.color(QPalette::Link);                      // hot light
-    default: return pal.color(QPalette::Window);
+    case 5:
+        return pal.color(QPalette::Base); // window
+    case 6:
+        return pal.color(QPalette::Shadow); // window frame
+    case 8:
+    case 7:
+        return pal.color(QPalette::Text); // window text, menu text
+    case 13:
+        return pal.color(QPalette::Highlight);
+    case 14:
+        return pal.color(QPalette::HighlightedText);
+    case 15:
+    case 4:
+    case 10:
+    case 11:
+        return pal.color(QPalette::Button); // button face, menu, borders
+    case 16:
+        return pal.color(QPalette::Mid); // button shadow
+    case 17:
+        return pal.color(QPalette::Disabled, QPalette::Text); // grey text
+    case 18:
+    case 9:
+    case 19:
+        return pal.color(QPalette::ButtonText);
+    case 20:
+        return pal.color(QPalette::Light);
+    case 21:
+        return pal.color(QPalette::Dark);
+    case 22:
+        return pal.color(QPalette::Midlight);
+    case 23:
+        return pal.color(QPalette::ToolTipText);
+    case 24:
+        return pal.color(QPalette::ToolTipBase);
+    case 26:
+        return pal.color(QPalette::Link); // hot light
+    default:
+        return pal.color(QPalette::Window);
     }
 }
 
@@ -397,12 +467,13 @@ QColor ColorFromStored(qint32 value)
     const auto v = static_cast<quint32>(value);
     if ((v & 0xFF000000u) == 0xFF000000u)
         return systemColor(static_cast<int>(v & 0xFFu));
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
 }
 
 qint32 ColorToStored(const QColor& color)
 {
-    const quint32 v = static_cast<quint32>(color.red()) | (static_cast<quint32>(color.green()) << 8)
-                      | (static_cast<quint32>(color.blue()) << 16);
+    const quint32 v = static_cast<quint32>(color.red()) | (static_cast<quint32>(color.green()) << 8) |
+                      (static_cast<quint32>(color.blue()) << 16);
     return static_cast<qint32>(v);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -17,12 +19,16 @@
 class Ini
 {
 public:
-    enum class Access { Shared, Private };  // Private: the file gets mode 0600 (it holds secrets)
+    enum class Access {
+        Shared,   // written as the umask says
+        Private,  // the file gets mode 0600 (it holds secrets)
+        ReadOnly, // only read: every write is refused (a look at a file another object owns)
+    };
 
     explicit Ini(const QString& fileName, Access access = Access::Shared);
 
     QString fileName() const { return m_fileName; }
-    bool loaded() const { return m_loaded; }  // the file existed and could be read
+    bool loaded() const { return m_loaded; } // the file existed and could be read
     void reload();
 
     QString ReadString(const QString& section, const QString& key, const QString& def = QString()) const;
@@ -43,10 +49,20 @@ public:
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     QStringList ReadSections() const;
-    QStringList ReadSection(const QString& section) const;        // key names in file order
-    QStringList ReadSectionValues(const QString& section) const;  // "key=value" lines in file order
+    QStringList ReadSection(const QString& section) const;       // key names in file order
+    QStringList ReadSectionValues(const QString& section) const; // "key=value" lines in file order
     bool EraseSection(const QString& section);
     bool DeleteKey(const QString& section, const QString& key);
+
+    // A batch of writes saved once, all or nothing: between beginBatch() and commitBatch() the
+    // writers change the values in memory only (readers see them); commitBatch() saves the file
+    // once. When a write of the batch was refused or the save fails, every value of the batch
+    // goes back and commitBatch() returns false; cancelBatch() puts them back too. Batches do not
+    // nest. SettingsBatch (core/Settings.h) is the scoped form.
+    void beginBatch();
+    bool commitBatch();
+    void cancelBatch();
+    bool inBatch() const { return m_batch != nullptr; }
 
     // The textual forms, shared with anything else that reads or writes settings values.
     static bool parseInteger(const QString& text, int* value);
@@ -58,13 +74,26 @@ public:
 
 private:
     struct Entry {
-        QString key;    // empty for a line that is not a key (comment, blank, text without "=")
-        QString value;  // the raw line for such a line
+        QString key;   // empty for a line that is not a key (comment, blank, text without "=")
+        QString value; // the raw line for such a line
     };
     struct Section {
         QString name;
         QVector<Entry> entries;
     };
+
+    struct Snapshot {
+        QVector<Entry> preamble;
+        QVector<Section> sections;
+    };
+    struct Batch {
+        Snapshot before;
+        bool failed;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& old);
+    bool refuse();
+    bool saveOrRestore(const Snapshot& old);
 
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
@@ -75,8 +104,9 @@ private:
     QString m_fileName;
     Access m_access;
     bool m_loaded = false;
-    QVector<Entry> m_preamble;  // lines before the first section
+    QVector<Entry> m_preamble; // lines before the first section
     QVector<Section> m_sections;
+    std::unique_ptr<Batch> m_batch;
 };
 
 // Colours as stored (signed 0x00BBGGRR, system colours 0xFF0000NN) and as drawn.

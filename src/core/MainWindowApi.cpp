@@ -1,6 +1,7 @@
 #include "core/MainWindowApi.h"
 
-namespace {
+namespace
+{
 MainWindowApi* g_mainWindow = nullptr;
 }
 

@@ -5,20 +5,25 @@
 class QWidget;
 
 // What the other subsystems may ask of the main window, without including it: the current
-// vehicle (cboAuto and VehicleIds), the busy notice and the reloads after a change.
+// vehicle (cboAuto and VehicleIds), the connection state, the busy notice and the reloads after
+// a change. A command that changed what the main window shows calls the matching reload here
+// itself; the menus never reload by a command's name.
 class MainWindowApi
 {
 public:
     virtual ~MainWindowApi() = default;
 
     virtual QWidget* widget() = 0;
-    virtual int currentVehicleIndex() const = 0;    // -1 when no vehicle is selected
-    virtual QString currentVehicleId() const = 0;   // empty when none
+    virtual int currentVehicleIndex() const = 0;  // -1 when no vehicle is selected
+    virtual QString currentVehicleId() const = 0; // empty when none
     virtual QString currentVehicleText() const = 0;
-    virtual void ZobrazPanel(const QString& text) = 0;  // shows the busy notice
-    virtual void SkryjPanel() = 0;                      // hides it
-    virtual void NactiVozidlaExecute() = 0;             // reloads the vehicles of cboAuto
-    virtual void AktualizujSeznamVST() = 0;             // reloads the main list in its mode
+    virtual bool databaseConnected() const = 0;
+    virtual void ZobrazPanel(const QString& text) = 0; // shows the busy notice
+    virtual void SkryjPanel() = 0;                     // hides it
+    virtual void NactiVozidlaExecute() = 0;            // reloads the vehicles of cboAuto
+    virtual void AktualizujSeznamVST() = 0;            // reloads the main list in its mode
+    virtual void NastavJazykExecute() = 0;             // sets every caption again (after the settings)
+    virtual void refreshCommandStates() = 0;           // asks every command's enabled rule again
 };
 
 // The running main window, or nullptr before it exists (and in tests without one).

@@ -11,6 +11,7 @@
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
+#include "core/IconTable.h"
 #include "core/MainWindowApi.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
@@ -156,20 +157,20 @@ QList<QPushButton*> MessageOkBox::buttonRow() const
 }
 
 TfmWarn::TfmWarn(QWidget* parent)
-    : MessageOkBox(QStringLiteral("TfmWarn"), QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"), QSize(355, 136),
-                   QStyle::SP_MessageBoxWarning, parent)
+    : MessageOkBox(QStringLiteral("TfmWarn"), QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"),
+                   QSize(355, 136), QStyle::SP_MessageBoxWarning, parent)
 {
 }
 
 TfmInfo::TfmInfo(QWidget* parent)
-    : MessageOkBox(QStringLiteral("TfmInfo"), QStringLiteral("Vozlog - ") + Preloz("Other", "Information"), QSize(360, 135),
-                   QStyle::SP_MessageBoxInformation, parent)
+    : MessageOkBox(QStringLiteral("TfmInfo"), QStringLiteral("Vozlog - ") + Preloz("Other", "Information"),
+                   QSize(360, 135), QStyle::SP_MessageBoxInformation, parent)
 {
 }
 
 TfmError::TfmError(QWidget* parent)
-    : MessageOkBox(QStringLiteral("TfmError"), QStringLiteral("Vozlog - ") + Preloz("Other", "Error"), QSize(355, 152),
-                   QStyle::SP_MessageBoxCritical, parent)
+    : MessageOkBox(QStringLiteral("TfmError"), QStringLiteral("Vozlog - ") + Preloz("Other", "Error"),
+                   QSize(355, 152), QStyle::SP_MessageBoxCritical, parent)
 {
 }
 
@@ -190,6 +191,24 @@ int ShowQuestion(const QString& text)
     TfmAnoNe box(DialogOwner());
     box.lblDotaz->setText(text);
     return execModal(&box);
+}
+
+int AskYesNo(const QString& caption, const QString& question)
+{
+    TfmAnoNe box(DialogOwner());
+    box.setWindowTitle(caption);
+    box.lblDotaz->setText(question);
+    box.btAno->setIcon(AppIcon(13));
+    box.btNe->setIcon(AppIcon(12));
+    return execModal(&box);
+}
+
+void ShowErrorCaptioned(const QString& caption, const QString& text)
+{
+    TfmError box(DialogOwner());
+    box.setWindowTitle(caption);
+    box.lblZprava->setText(text);
+    execModal(&box);
 }
 
 void ShowWarning(const QString& text)

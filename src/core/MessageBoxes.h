@@ -99,6 +99,10 @@ public:
 
 // One-line use of the boxes, owned by DialogOwner().
 int ShowQuestion(const QString& text); // ResultYes or ResultNo
+// The question box under the caller's caption, with the program's Yes and No pictures.
+int AskYesNo(const QString& caption, const QString& question);
+// The error box under the caller's caption instead of its own.
+void ShowErrorCaptioned(const QString& caption, const QString& text);
 void ShowWarning(const QString& text);
 void ShowInfo(const QString& text);
 void ShowError(const QString& text);

@@ -4,18 +4,41 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHash>
 #include <QProcess>
+#include <QStandardPaths>
 
-namespace {
+namespace
+{
+
+// Asks xdg-mime which program opens a MIME type; false when none or when it cannot be asked.
+bool askDesktopForProgram(const QString& mimeType)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return false;
+    QProcess process;
+    process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return false;
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+}
 
 Platform realPlatform()
 {
     Platform p;
     p.execDialog = [](QDialog* dialog) { return dialog->exec(); };
-    p.getOpenFileName = [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    p.getOpenFileName = [](QWidget* parent, const QString& caption, const QString& dir,
+                           const QString& filter) {
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
     };
-    p.getSaveFileName = [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    p.getSaveFileName = [](QWidget* parent, const QString& caption, const QString& dir,
+                           const QString& filter) {
         return QFileDialog::getSaveFileName(parent, caption, dir, filter);
     };
     p.getExistingDirectory = [](QWidget* parent, const QString& caption, const QString& dir) {
@@ -27,6 +50,15 @@ Platform realPlatform()
     };
     p.now = [] { return QDateTime::currentDateTime(); };
     p.keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    // Each real platform has its own memory of the answers, so a reset asks afresh.
+    p.hasAssociatedProgram = [answers = std::make_shared<QHash<QString, bool>>()](const QString& mimeType) {
+        const auto known = answers->constFind(mimeType);
+        if (known != answers->constEnd())
+            return known.value();
+        const bool found = askDesktopForProgram(mimeType);
+        answers->insert(mimeType, found);
+        return found;
+    };
     return p;
 }
 
@@ -67,8 +99,8 @@ bool OpenStoredUrl(const QString& text)
     if (url.scheme().isEmpty())
         url = QUrl(QStringLiteral("http://") + trimmed, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
-                           && scheme != QLatin1String("mailto")))
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+                           scheme != QLatin1String("mailto")))
         return false;
     return platform().openUrl(url);
 }

@@ -29,6 +29,11 @@ struct Platform {
     std::function<QDateTime()> now;
     // The live state of the modifier keys (not the state of the last event).
     std::function<Qt::KeyboardModifiers()> keyboardModifiers;
+    // Whether the desktop has a program that opens this MIME type (or URL scheme handler, such
+    // as "x-scheme-handler/mailto"). The real answer is asked once per type and run: the desktop
+    // does not change its associations under a running program often enough to ask each time a
+    // menu opens.
+    std::function<bool(const QString& mimeType)> hasAssociatedProgram;
 };
 
 Platform& platform();

@@ -10,7 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace SysAid {
+namespace SysAid
+{
 
 QString getDataAplikaciPath()
 {
@@ -18,7 +19,8 @@ QString getDataAplikaciPath()
     return path.isEmpty() ? QString() : QDir(path).absolutePath() + QLatin1Char('/');
 }
 
-namespace {
+namespace
+{
 
 // A folder only this user can enter: created 0700, or an existing one owned by us, not a link.
 bool privateFolder(const QString& path)
@@ -26,7 +28,8 @@ bool privateFolder(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
+    struct stat st {
+    };
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;
     if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)

@@ -14,7 +14,8 @@
 #include "core/Ini.h"
 #include "core/SysAid.h"
 
-namespace {
+namespace
+{
 
 const QString kFallbackLanguage = QStringLiteral("english");
 
@@ -71,11 +72,16 @@ QString LanguageFilePath(const QString& language)
 
 LanguageFileInfo ReadLanguageFileInfo(const QString& language)
 {
-    const Ini file(LanguageFilePath(language));
-    const QString section = QStringLiteral("Translation");
-    return {file.loaded(), file.ReadString(section, QStringLiteral("WebLng"), QStringLiteral("en")),
-            file.ReadString(section, QStringLiteral("Charset"), QStringLiteral("UTF8")),
-            file.ReadBool(section, QStringLiteral("cs"), false)};
+    // The file the texts come from, read once: the start asks for these values several times.
+    LanguageFileInfo info{false, QStringLiteral("en"), QStringLiteral("UTF8"), false};
+    if (const Ini* file = languageFile(language)) {
+        const QString section = QStringLiteral("Translation");
+        info.loaded = true;
+        info.webLanguage = file->ReadString(section, QStringLiteral("WebLng"), info.webLanguage);
+        info.charset = file->ReadString(section, QStringLiteral("Charset"), info.charset);
+        info.czechLists = file->ReadBool(section, QStringLiteral("cs"), info.czechLists);
+    }
+    return info;
 }
 
 void ResetLanguageCache()
@@ -115,7 +121,8 @@ QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args
 QString DelphiFormat(const QString& format, const QVariantList& args)
 {
     // %[index:][-][width][.precision]type
-    static const QRegularExpression placeholder(QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([sdufgexnmSDUFGEXNM%])"));
+    static const QRegularExpression placeholder(
+        QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([sdufgexnmSDUFGEXNM%])"));
     QString out;
     int next = 0;
     qsizetype last = 0;
@@ -141,8 +148,13 @@ QString DelphiFormat(const QString& format, const QVariantList& args)
         const QLocale loc;
         QString piece;
         switch (type.unicode()) {
-        case 's': piece = arg.toString(); if (hasPrecision) piece = piece.left(precision); break;
-        case 'd': case 'u': {
+        case 's':
+            piece = arg.toString();
+            if (hasPrecision)
+                piece = piece.left(precision);
+            break;
+        case 'd':
+        case 'u': {
             piece = QString::number(arg.toLongLong());
             if (hasPrecision && piece.size() < precision) {
                 const bool negative = piece.startsWith(QLatin1Char('-'));
@@ -152,13 +164,24 @@ QString DelphiFormat(const QString& format, const QVariantList& args)
             }
             break;
         }
-        case 'x': piece = QString::number(arg.toLongLong(), 16).toUpper(); break;
-        case 'f': piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
-                  piece.remove(loc.groupSeparator()); break;
-        case 'n': case 'm': piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2); break;
-        case 'e': piece = loc.toString(arg.toDouble(), 'e', hasPrecision ? precision : 15); break;
-        default:  piece = loc.toString(arg.toDouble(), 'g', hasPrecision ? precision : 15);
-                  piece.remove(loc.groupSeparator()); break;
+        case 'x':
+            piece = QString::number(arg.toLongLong(), 16).toUpper();
+            break;
+        case 'f':
+            piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
+            piece.remove(loc.groupSeparator());
+            break;
+        case 'n':
+        case 'm':
+            piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
+            break;
+        case 'e':
+            piece = loc.toString(arg.toDouble(), 'e', hasPrecision ? precision : 15);
+            break;
+        default:
+            piece = loc.toString(arg.toDouble(), 'g', hasPrecision ? precision : 15);
+            piece.remove(loc.groupSeparator());
+            break;
         }
         if (!m.captured(3).isEmpty()) {
             const int width = m.captured(3).toInt();
@@ -194,7 +217,7 @@ bool IsStrFloat(const QString& text)
     const QLocale loc;
     bool ok = false;
     const double value = loc.toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(value);  // "nan" and "inf" are no numbers a user types
+    return ok && std::isfinite(value); // "nan" and "inf" are no numbers a user types
 }
 
 bool IsStrDateTime(const QString& text)

@@ -27,6 +27,7 @@ QString Preloz(const LangKey& key, const QString& language);
 
 // The [Translation] values of a language file, each with its default when missing: the web
 // language ("en"), the character set ("UTF8") and whether the Czech code lists go with it.
+// Read with the texts, and cached with them until ResetLanguageCache().
 struct LanguageFileInfo {
     bool loaded = false; // the file existed and could be read
     QString webLanguage;

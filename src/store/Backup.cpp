@@ -1,8 +1,12 @@
 #include "store/Backup.h"
 
 #include <algorithm>
+#include <optional>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/AppContext.h"
@@ -10,12 +14,13 @@
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
-#include "store/SystemMessages.h"
 
 namespace
 {
@@ -25,27 +30,113 @@ QString timeText(const QDateTime& time)
     return time.toString(QStringLiteral("dd-MM-yyyy hh-mm-ss"));
 }
 
-// Copies the local database file to a backup file of that description; throws FileError.
+// Holds the main file of the local database still: from BEGIN BACKUP to END BACKUP the engine
+// writes every change into a difference file beside it ("<file>.delta") and merges it back at
+// the end. The statements run on an attachment of their own: the lock changes only when its
+// statement commits, and the caller's transaction must stay as it is.
+class BackupLock
+{
+public:
+    BackupLock() : m_db(QStringLiteral("BackupLock"))
+    {
+        m_db.open(LocalConnectionParams());
+        // A lock left by a copy that never finished (the program ended during it) is taken over
+        // and ended with this copy; otherwise no backup could be made any more.
+        if (Scalar(m_db, QStringLiteral("SELECT mon$backup_state FROM mon$database")).toInt() != kLocked)
+            Exec(m_db, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+    }
+    ~BackupLock()
+    {
+        try {
+            release();
+        } catch (const VozlogError&) {
+        }
+    }
+    BackupLock(const BackupLock&) = delete;
+    BackupLock& operator=(const BackupLock&) = delete;
+
+    // Ends the lock; the changes made meanwhile reach the main file. Throws DatabaseError.
+    void release()
+    {
+        if (!m_db.isOpen())
+            return;
+        try {
+            Exec(m_db, QStringLiteral("ALTER DATABASE END BACKUP"));
+        } catch (...) {
+            m_db.close();
+            throw;
+        }
+        m_db.close();
+    }
+
+private:
+    static constexpr int kLocked = 1; // mon$backup_state: 0 normal, 1 locked, 2 merging
+
+    Database m_db;
+};
+
+// The header page of a Firebird 3 database (on-disk structure 12), as far as read here: the
+// page size at byte 16, the structure's version at 18 (12, with the flag 0x8000), the flags at
+// 42 with the backup state in the bits 0x0C00. Numbers are little-endian, as the engine writes
+// them on this machine.
+constexpr int kHeaderPageSizeAt = 16;
+constexpr int kHeaderOdsAt = 18;
+constexpr int kHeaderFlagsAt = 42;
+constexpr quint16 kOdsVersion = 12;
+constexpr quint16 kBackupStateMask = 0x0C00;
+constexpr quint16 kBackupStateLocked = 0x0400;
+
+quint16 readUInt16(const QByteArray& bytes, int at)
+{
+    return quint16(uchar(bytes.at(at)) | (uchar(bytes.at(at + 1)) << 8));
+}
+
+// A copy taken under the backup lock says in its header that its changes are kept in a
+// difference file beside it, and the engine will not open it without that file. The copy is
+// complete as it stands (the lock held it still), so its state is set back to normal: what the
+// engine's nbackup tool does with its fix-up (-F), which Firebird 3's services cannot do.
+// Throws FileError.
+void clearBackupLockState(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    const QByteArray header = file.read(kHeaderFlagsAt + 2);
+    if (header.size() < kHeaderFlagsAt + 2 || (readUInt16(header, kHeaderOdsAt) & 0x7FFF) != kOdsVersion ||
+        readUInt16(header, kHeaderPageSizeAt) < 1024)
+        throw FileError(QStringLiteral("%1 is not a database of this Firebird version.").arg(path));
+    const quint16 flags = readUInt16(header, kHeaderFlagsAt);
+    if ((flags & kBackupStateMask) == 0)
+        return;
+    if ((flags & kBackupStateMask) != kBackupStateLocked)
+        throw FileError(QStringLiteral("%1 was copied in an unexpected backup state.").arg(path));
+    const quint16 cleared = flags & ~kBackupStateMask;
+    const char bytes[2] = {char(cleared & 0xFF), char(cleared >> 8)};
+    if (!file.seek(kHeaderFlagsAt) || file.write(bytes, 2) != 2 || !file.flush() ||
+        ::fsync(file.handle()) != 0)
+        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+// Copies the local database file to a backup file of that description; throws FileError or
+// DatabaseError.
 void copyDatabaseTo(const QString& description, bool byUser)
 {
     const QString folder = BackupFolder();
     if (!QDir().mkpath(folder))
         throw FileError(QStringLiteral("The backup folder %1 cannot be created.").arg(folder));
-    CopyFileAtomically(LocalDatabasePath(),
-                       JoinPath(folder, LocalBackupFileName(Now(), description, byUser)));
+    CopyDatabaseSnapshot(JoinPath(folder, LocalBackupFileName(Now(), description, byUser)));
 }
 
 int keptBackups()
 {
-    return settings().ReadInteger(QStringLiteral("obecne"), QStringLiteral("PocetZaloh"), 0);
+    return Settings::PocetZaloh.read();
 }
 
 void showBackupFailure()
 {
     ShowSystemError(Preloz("Dialogs", "CantBackupDBActionTerminate"));
     // Whatever the caller was about to write is abandoned with it.
-    if (Database::main().isOpen())
-        Database::main().handle().rollback();
+    Database::main().abandonTransaction();
 }
 
 bool createServerBackup(const QString& description)
@@ -66,10 +157,31 @@ bool createServerBackup(const QString& description)
 
 } // namespace
 
+void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& afterChunk)
+{
+    // Only the program's connection writes the file (no other process can open it embedded):
+    // while it is closed, the file is copied as it is. That is also how a file of an older
+    // engine, which cannot be attached, is copied before its conversion.
+    std::optional<BackupLock> lock;
+    if (Database::main().isOpen())
+        lock.emplace();
+    const QString copy = CopyToTemporary(LocalDatabasePath(), QFileInfo(target).absolutePath(), afterChunk);
+    try {
+        if (lock) {
+            lock->release();
+            clearBackupLockState(copy);
+        }
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+    RenameOver(copy, target);
+}
+
 QString BackupFolder()
 {
-    return WithTrailingSlash(settings().ReadString(QStringLiteral("adresare"), QStringLiteral("zalohy"),
-                                                   JoinPath(appContext().DataFolder, QStringLiteral("backup/"))));
+    return WithTrailingSlash(Settings::AdresarZalohy.read(
+        settings(), JoinPath(appContext().DataFolder, QStringLiteral("backup/"))));
 }
 
 QString BackupDescriptionForFileName(const QString& description)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QFileInfoList>
 #include <QString>
@@ -36,12 +38,18 @@ QFileInfoList ListBackups(bool all);
 // made by the user are never touched. Stops at the first file that cannot be deleted.
 void PruneAutomaticBackups(int keep);
 
-// The one backup entry point. Local database: copies the database file into the backup folder
-// (replacing a copy of the same name); an automatic copy then shows "DBBackupCreated" and prunes
-// to [obecne] PocetZaloh. Remote database: the server writes its backup next to the database;
-// waits for its outcome. On failure shows "CantBackupDBActionTerminate" and returns false (a
-// remote location without a server gives false without a message); the caller then stops
-// without a message of its own.
+// Copies the local database into `target` (replacing it) as it stood when the copy began, also
+// while the connection writes to it meanwhile: the engine holds the main file still during the
+// copy and ends that on every path, also when the copy fails. The copy opens as a database of
+// its own. `afterChunk` runs after each chunk copied (tests write meanwhile). Throws FileError
+// or DatabaseError; `target` is then unchanged.
+void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& afterChunk = {});
+
+// The one backup entry point. Local database: copies the database (CopyDatabaseSnapshot) into the backup
+// folder (replacing a copy of the same name); an automatic copy then shows "DBBackupCreated" and prunes to
+// [obecne] PocetZaloh. Remote database: the server writes its backup next to the database; waits for its
+// outcome. On failure shows "CantBackupDBActionTerminate" and returns false (a remote location without a
+// server gives false without a message); the caller then stops without a message of its own.
 bool CreateDatabaseBackup(const QString& description, bool byUser);
 
 // The automatic copy at start: a local ".bkp" copy described by "BackupDBAutomat", then the

@@ -8,7 +8,7 @@ namespace Catalogue
 namespace
 {
 
-QStringList trimmedColumn(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+QStringList trimmedColumn(Database& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query = Exec(db, sql, values);
     QStringList names;
@@ -19,14 +19,14 @@ QStringList trimmedColumn(const QSqlDatabase& db, const QString& sql, const QVar
 
 } // namespace
 
-bool TableExists(const QSqlDatabase& db, const QString& table)
+bool TableExists(Database& db, const QString& table)
 {
     return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM rdb$relations WHERE rdb$relation_name = ?"),
                   {table.toUpper()})
                .toInt() > 0;
 }
 
-bool ColumnExists(const QSqlDatabase& db, const QString& table, const QString& column)
+bool ColumnExists(Database& db, const QString& table, const QString& column)
 {
     return Scalar(db,
                   QStringLiteral("SELECT COUNT(*) FROM rdb$relation_fields WHERE rdb$relation_name = ? "
@@ -35,14 +35,14 @@ bool ColumnExists(const QSqlDatabase& db, const QString& table, const QString& c
                .toInt() > 0;
 }
 
-bool GeneratorExists(const QSqlDatabase& db, const QString& generator)
+bool GeneratorExists(Database& db, const QString& generator)
 {
     return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM rdb$generators WHERE rdb$generator_name = ?"),
                   {generator.toUpper()})
                .toInt() > 0;
 }
 
-QStringList UserTables(const QSqlDatabase& db)
+QStringList UserTables(Database& db)
 {
     return trimmedColumn(db,
                          QStringLiteral("SELECT rdb$relation_name FROM rdb$relations "
@@ -51,7 +51,7 @@ QStringList UserTables(const QSqlDatabase& db)
                          {});
 }
 
-QStringList Columns(const QSqlDatabase& db, const QString& table)
+QStringList Columns(Database& db, const QString& table)
 {
     return trimmedColumn(
         db,

@@ -14,13 +14,14 @@
 #include "core/Ini.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
+#include "core/RunAndWait.h"
+#include "core/Settings.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
-#include "store/RunAndWait.h"
-#include "store/SystemMessages.h"
 #include "store/VersionCheck.h"
 
 namespace
@@ -96,7 +97,7 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
         return endProgram();
     }
 
-    const QString oldTool = settings().ReadString(QStringLiteral("adresare"), QStringLiteral("StaryGbak"));
+    const QString oldTool = Settings::StaryGbak.read();
     if (oldTool.isEmpty() || !QFileInfo(oldTool).isExecutable()) {
         hideNotice();
         ShowError(Preloz("Dialogs", "OldDBNeedsOldTool"));
@@ -158,10 +159,10 @@ ConnectionParams RemoteConnectionParams()
 {
     const Ini& ini = settings();
     ConnectionParams params;
-    params.databaseName = ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBLocation"));
-    params.user = ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBUser"));
+    params.databaseName = Settings::RemDBLocation.read(ini);
+    params.user = Settings::RemDBUser.read(ini);
     // A value that cannot be deciphered gives no password; the server then refuses the login.
-    Decrypt(ini.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBPwd")), &params.password);
+    Decrypt(Settings::RemDBPwd.read(ini), &params.password);
     return params;
 }
 
@@ -201,10 +202,10 @@ void OdpojDBExecute()
     Database& db = Database::main();
     if (!db.isOpen())
         return;
-    {
-        // A transaction left open would keep the attachment alive; no error is shown.
-        QSqlDatabase handle = db.handle();
-        handle.commit();
+    try {
+        // Work still running is kept, as when the session ends normally; no error is shown.
+        db.commitRunningTransaction();
+    } catch (const DatabaseError&) {
     }
     db.close();
 }

@@ -3,7 +3,11 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-namespace {
+#include "core/TerminationSignals.h"
+#include "core/TextAid.h"
+
+namespace
+{
 
 DatabaseError errorOf(const QSqlError& error)
 {
@@ -11,6 +15,17 @@ DatabaseError errorOf(const QSqlError& error)
     if (text.isEmpty())
         text = error.text();
     return DatabaseError(text.trimmed());
+}
+
+// Errors of the program's own bookkeeping rather than of the engine.
+DatabaseError notConnectedError()
+{
+    return DatabaseError(Preloz("Dialogs", "DatabaseNotConnected"), QStringLiteral("EIBClientError"));
+}
+
+DatabaseError abandonedError()
+{
+    return DatabaseError(Preloz("Dialogs", "TransactionAbandoned"), QStringLiteral("EIBClientError"));
 }
 
 } // namespace
@@ -36,14 +51,19 @@ void Database::open(const ConnectionParams& params)
         QSqlDatabase::removeDatabase(m_name);
         throw error;
     }
+    // The engine takes over the termination signals at the process's first attachment.
+    TerminationSignals::reassert();
 }
 
 void Database::close()
 {
+    m_state = TransactionState::None;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        // The engine refuses to detach while a transaction runs: what was not committed goes.
+        db.rollback();
         db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
@@ -59,6 +79,63 @@ QSqlDatabase Database::handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
+bool Database::inTransaction() const
+{
+    return m_state == TransactionState::Running && isOpen();
+}
+
+void Database::abandonTransaction()
+{
+    if (m_state != TransactionState::Running)
+        return;
+    if (isOpen())
+        handle().rollback();
+    m_state = TransactionState::Abandoned;
+}
+
+void Database::commitRunningTransaction()
+{
+    if (m_state == TransactionState::Running && isOpen())
+        commitTransaction();
+    m_state = TransactionState::None;
+}
+
+void Database::commitTransaction()
+{
+    m_state = TransactionState::None;
+    QSqlDatabase db = handle();
+    if (!db.commit()) {
+        const DatabaseError error = errorOf(db.lastError());
+        db.rollback(); // the driver may keep the failed transaction; the next one must begin
+        throw error;
+    }
+}
+
+void Database::rollbackTransaction()
+{
+    if (m_state == TransactionState::Running && isOpen())
+        handle().rollback();
+    m_state = TransactionState::None;
+}
+
+void Database::checkUsable() const
+{
+    if (!isOpen())
+        throw notConnectedError();
+    if (m_state == TransactionState::Abandoned)
+        throw abandonedError();
+}
+
+void Database::beginTransaction()
+{
+    checkUsable();
+    QSqlDatabase db = handle();
+    if (!db.transaction())
+        throw errorOf(db.lastError());
+    m_state = TransactionState::Running;
+    ++m_transactionId;
+}
+
 Database& Database::main()
 {
     // Never destroyed: at exit QtSql's connection registry is gone before function statics are
@@ -67,46 +144,63 @@ Database& Database::main()
     return *instance;
 }
 
-Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
+Transaction::Transaction(Database& db) : m_db(db)
 {
-    if (!m_db.transaction())
-        throw errorOf(m_db.lastError());
-    m_active = true;
+    m_db.checkUsable();
+    m_owner = m_db.m_state == Database::TransactionState::None;
+    if (m_owner)
+        m_db.beginTransaction();
+    m_id = m_db.m_transactionId;
 }
 
 Transaction::~Transaction()
 {
-    if (m_active)
-        m_db.rollback();
+    rollback();
+}
+
+void Transaction::checkRunning() const
+{
+    if (!m_db.isOpen())
+        throw notConnectedError();
+    if (m_done || !isCurrent() || m_db.m_state != Database::TransactionState::Running)
+        throw abandonedError();
 }
 
 void Transaction::commit()
 {
-    if (!m_active)
-        return;
-    if (!m_db.commit())
-        throw errorOf(m_db.lastError());
-    m_active = false;
+    checkRunning();
+    m_done = true;
+    if (m_owner)
+        m_db.commitTransaction();
 }
 
 void Transaction::commitRetaining()
 {
+    checkRunning();
+    if (!m_owner)
+        return;
     commit();
-    if (!m_db.transaction())
-        throw errorOf(m_db.lastError());
-    m_active = true;
+    m_db.beginTransaction();
+    // Still the same unit of work for the scopes that joined it.
+    m_db.m_transactionId = m_id;
+    m_done = false;
 }
 
 void Transaction::rollback()
 {
-    if (m_active)
-        m_db.rollback();
-    m_active = false;
+    if (m_done || !isCurrent())
+        return;
+    m_done = true;
+    if (m_owner)
+        m_db.rollbackTransaction();
+    else // whatever the outer work was, it cannot be committed half done
+        m_db.abandonTransaction();
 }
 
-QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(db);
+    db.checkUsable();
+    QSqlQuery query(db.handle());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw errorOf(query.lastError());
@@ -117,13 +211,13 @@ QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
     return query;
 }
 
-QVariant Scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+QVariant Scalar(Database& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query = Exec(db, sql, values);
     return query.next() ? query.value(0) : QVariant();
 }
 
-QList<QVariantMap> Rows(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+QList<QVariantMap> Rows(Database& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query = Exec(db, sql, values);
     QList<QVariantMap> rows;

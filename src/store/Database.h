@@ -26,7 +26,8 @@ struct ConnectionParams {
     QString password;
 };
 
-// One attachment through QtSql's QIBASE driver, with at most one explicit transaction at a time.
+// One attachment through QtSql's QIBASE driver. The driver runs one explicit transaction per
+// attachment at a time; the Database keeps track of it (see Transaction for the rules).
 class Database
 {
 public:
@@ -35,44 +36,89 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    void open(const ConnectionParams& params);  // throws DatabaseError
+    void open(const ConnectionParams& params); // throws DatabaseError
+    // Closes the attachment; a transaction still running is rolled back.
     void close();
     bool isOpen() const;
     const ConnectionParams& params() const { return m_params; }
     QString connectionName() const { return m_name; }
+    // The driver's connection, for Qt's own SQL classes. Statements go through Exec, Scalar and
+    // Rows, transactions through Transaction, never through the handle itself.
     QSqlDatabase handle() const;
+
+    // Whether a transaction runs (begun, and neither ended nor abandoned).
+    bool inTransaction() const;
+    // Rolls the running transaction back at once, whoever began it; its scopes learn of it (see
+    // Transaction). Does nothing when no transaction runs.
+    void abandonTransaction();
+    // Commits the running transaction, if any; used when the session ends. Throws DatabaseError.
+    void commitRunningTransaction();
+
+    // Throws DatabaseError unless a statement may run now: when the database is not connected,
+    // or while the running transaction is abandoned but not yet ended by its owner.
+    void checkUsable() const;
 
     // The program's own connection (IBDatabase1).
     static Database& main();
 
 private:
+    friend class Transaction;
+    enum class TransactionState { None, Running, Abandoned };
+
+    // The engine's side of a Transaction owner's begin, commit and rollback.
+    void beginTransaction();  // throws DatabaseError
+    void commitTransaction(); // throws DatabaseError
+    void rollbackTransaction();
+
     QString m_name;
     ConnectionParams m_params;
+    TransactionState m_state = TransactionState::None;
+    quint64 m_transactionId = 0; // of the running or last transaction
 };
 
-// An explicit transaction: commit() ends it; leaving the scope without commit rolls it back.
+// A unit of work on a Database, in one engine transaction.
+// - The first Transaction made on a Database begins the transaction and owns it. A Transaction
+//   made while one runs on the same Database joins it: the code it wraps runs in the owner's
+//   transaction, whoever called it.
+// - The owner's commit() commits everything; its commitRetaining() commits and begins again.
+//   A joined scope's commit() and commitRetaining() only mark its part as done: its work is
+//   committed by the owner's commit.
+// - A joined scope left without commit() (an exception, an early return) or rolled back
+//   abandons the whole transaction at once through Database::abandonTransaction(), which others
+//   may call too (a failed backup). Then every statement on the Database and every commit of a
+//   scope still open throws the "abandoned" DatabaseError, so nothing of the change stays; the
+//   owner's end frees the Database for the next transaction.
+// - The owner left without commit() rolls back. Closing the Database ends its transaction; the
+//   scopes still open then throw on commit.
+// Everything throws DatabaseError, on a Database that is not connected the "not connected" one.
 class Transaction
 {
 public:
-    explicit Transaction(const QSqlDatabase& db);
-    explicit Transaction(Database& db) : Transaction(db.handle()) {}
+    explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    void commit();           // throws DatabaseError
-    void commitRetaining();  // commit, then begin again
+    void commit();
+    void commitRetaining();
     void rollback();
-    bool active() const { return m_active; }
 
 private:
-    QSqlDatabase m_db;
-    bool m_active = false;
+    // Throws unless this scope's transaction still runs.
+    void checkRunning() const;
+    bool isCurrent() const { return m_db.m_transactionId == m_id; }
+
+    Database& m_db;
+    quint64 m_id = 0;
+    bool m_owner = false;
+    bool m_done = false;
 };
 
-// Runs a statement with bound values ("?" placeholders, in order); throws DatabaseError.
-QSqlQuery Exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// Runs a statement with bound values ("?" placeholders, in order) in the running transaction,
+// or in one of the driver's own that ends with the statement when none runs; throws
+// DatabaseError.
+QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values = {});
 // The first column of the first row, or an invalid QVariant when there is no row.
-QVariant Scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+QVariant Scalar(Database& db, const QString& sql, const QVariantList& values = {});
 // Reads every row first (so the caller may write while it walks them), column names upper-case.
-QList<QVariantMap> Rows(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+QList<QVariantMap> Rows(Database& db, const QString& sql, const QVariantList& values = {});

@@ -145,9 +145,9 @@ void CreateTables(Database& db, const QList<Schema::Table>& tables)
         try {
             // Each table with its generators is committed before the next one refers to it.
             Transaction transaction(db);
-            Exec(db.handle(), table.createSql());
+            Exec(db, table.createSql());
             for (const QString& generator : table.generators)
-                Exec(db.handle(), QStringLiteral("CREATE GENERATOR ") + generator);
+                Exec(db, QStringLiteral("CREATE GENERATOR ") + generator);
             transaction.commit();
         } catch (const DatabaseError& e) {
             AbandonNewDatabase(db, DelphiFormat(Preloz("Dialogs", "CantCreateTable"), {table.label}), &e);

@@ -20,8 +20,33 @@
 namespace
 {
 
-// Copies `source` into a new temporary file in `folder`, synced to disk; returns its path.
-QString copyToTemporary(const QString& source, const QString& folder)
+// Sets DatabaseCopiedIn for the connect call that follows a copy.
+class CopiedInFlag
+{
+public:
+    CopiedInFlag() { appContext().DatabaseCopiedIn = true; }
+    ~CopiedInFlag() { appContext().DatabaseCopiedIn = false; }
+    CopiedInFlag(const CopiedInFlag&) = delete;
+    CopiedInFlag& operator=(const CopiedInFlag&) = delete;
+};
+
+} // namespace
+
+void CheckIsDatabase(const QString& path)
+{
+    Database probe(QStringLiteral("PutInPlaceCheck"));
+    ConnectionParams params = LocalConnectionParams();
+    params.databaseName = path;
+    try {
+        probe.open(params);
+    } catch (const DatabaseError& e) {
+        if (!IsOldOnDiskStructureError(e.message()))
+            throw;
+    }
+    probe.close();
+}
+
+QString CopyToTemporary(const QString& source, const QString& folder, const std::function<void()>& afterChunk)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -36,6 +61,8 @@ QString copyToTemporary(const QString& source, const QString& folder)
         while (!(chunk = in.read(1 << 20)).isEmpty()) {
             if (out.write(chunk) != chunk.size())
                 throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
+            if (afterChunk)
+                afterChunk();
         }
         if (in.error() != QFile::NoError)
             throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
@@ -48,39 +75,6 @@ QString copyToTemporary(const QString& source, const QString& folder)
         throw;
     }
     return path;
-}
-
-// Opens the file as a Firebird database and closes it again; an old on-disk structure counts as
-// a database (the connection converts it). Throws DatabaseError otherwise.
-void checkIsDatabase(const QString& path)
-{
-    Database probe(QStringLiteral("PutInPlaceCheck"));
-    ConnectionParams params = LocalConnectionParams();
-    params.databaseName = path;
-    try {
-        probe.open(params);
-    } catch (const DatabaseError& e) {
-        if (!IsOldOnDiskStructureError(e.message()))
-            throw;
-    }
-    probe.close();
-}
-
-// Sets DatabaseCopiedIn for the connect call that follows a copy.
-class CopiedInFlag
-{
-public:
-    CopiedInFlag() { appContext().DatabaseCopiedIn = true; }
-    ~CopiedInFlag() { appContext().DatabaseCopiedIn = false; }
-    CopiedInFlag(const CopiedInFlag&) = delete;
-    CopiedInFlag& operator=(const CopiedInFlag&) = delete;
-};
-
-} // namespace
-
-void CopyFileAtomically(const QString& source, const QString& target)
-{
-    RenameOver(copyToTemporary(source, QFileInfo(target).absolutePath()), target);
 }
 
 void RenameOver(const QString& temporary, const QString& target)
@@ -117,9 +111,9 @@ bool PutDatabaseInPlace(const QString& source)
     const bool wasOpen = Database::main().isOpen();
     OdpojDBExecute();
     try {
-        const QString copy = copyToTemporary(source, QFileInfo(target).absolutePath());
+        const QString copy = CopyToTemporary(source, QFileInfo(target).absolutePath());
         try {
-            checkIsDatabase(copy);
+            CheckIsDatabase(copy);
         } catch (...) {
             QFile::remove(copy);
             throw;

@@ -1,17 +1,26 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 // Replacing database files without ever losing the current one.
 
-// Copies `source` to `target` through a temporary file in target's folder, flushed to disk and
-// then renamed over target: afterwards target is either the complete copy or unchanged. Throws
-// FileError.
-void CopyFileAtomically(const QString& source, const QString& target);
+// Copies `source` into a new temporary file in `folder`, flushed to disk, and returns its path.
+// `afterChunk`, when given, runs after each chunk (of 1 MiB) is written. Throws FileError (and
+// whatever `afterChunk` throws); nothing is left behind then.
+QString CopyToTemporary(const QString& source, const QString& folder,
+                        const std::function<void()>& afterChunk = {});
 
-// Renames a finished file over the target in one atomic step (same file system), keeping the
-// target's permissions; on failure removes the file and throws FileError.
+// Renames a finished file (such as CopyToTemporary's) over the target in one atomic step (same
+// file system), keeping the target's permissions: afterwards target is either the complete file
+// or unchanged. On failure removes the file and throws FileError.
 void RenameOver(const QString& finished, const QString& target);
+
+// Opens the file as a Firebird database with the local credentials and closes it again; an old
+// on-disk structure counts as a database (the connection converts it). Throws DatabaseError
+// when it is no database or cannot be opened.
+void CheckIsDatabase(const QString& path);
 
 // Whether two paths name the same existing file (also through links).
 bool IsSameFile(const QString& a, const QString& b);

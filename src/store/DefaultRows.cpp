@@ -188,7 +188,7 @@ void FillDefaultRows(Database& db)
                 QVariantList values;
                 for (const Text& t : row)
                     values << t.value();
-                Exec(db.handle(), list.sql, values);
+                Exec(db, list.sql, values);
             }
             transaction.commit();
         } catch (const DatabaseError& e) {

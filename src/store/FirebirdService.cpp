@@ -89,8 +89,8 @@ public:
     Service& operator=(const Service&) = delete;
 
     // Starts the action and reads its output line by line until the service ends. The error of a
-    // failed service comes with the last query; a service whose output lacks `lastLine` stopped
-    // before its end.
+    // failed service comes with the last query; a service whose output lacks `lastLine` (when
+    // one is given) stopped before its end.
     QStringList run(const QByteArray& action, const QString& lastLine)
     {
         DetachedInput detached;
@@ -116,6 +116,8 @@ public:
         // The end of the output: a failed service reports its error here.
         if (FirebirdCallFailed(status))
             throw DatabaseError(FirebirdStatusText(status));
+        if (lastLine.isEmpty())
+            return lines;
         for (const QString& line : lines)
             if (line.contains(lastLine))
                 return lines;
@@ -150,4 +152,14 @@ QStringList RestoreDatabase(const ServiceTarget& target, const QString& backupFi
     addActionNumber(action, char(isc_spb_options), isc_spb_res_create);
     action.append(char(isc_spb_verbose));
     return service.run(action, QStringLiteral("finishing, closing, and going home"));
+}
+
+QStringList ValidateDatabase(const ServiceTarget& target, const QString& database)
+{
+    Service service(target);
+    QByteArray action;
+    action.append(char(isc_action_svc_repair));
+    addActionString(action, char(isc_spb_dbname), database);
+    addActionNumber(action, char(isc_spb_options), isc_spb_rpr_validate_db | isc_spb_rpr_full);
+    return service.run(action, QString());
 }

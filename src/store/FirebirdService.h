@@ -24,3 +24,8 @@ QStringList BackupDatabase(const ServiceTarget& target, const QString& database,
 // Throws DatabaseError like BackupDatabase; a failed restore may leave a partial file behind,
 // which the caller removes.
 QStringList RestoreDatabase(const ServiceTarget& target, const QString& backupFile, const QString& database);
+
+// Has the engine check every page and record of `database` (a full validation that mends
+// nothing). Returns the service's output lines. Throws DatabaseError when the service cannot
+// run or finds anything wrong; the message is the engine's summary of what it found.
+QStringList ValidateDatabase(const ServiceTarget& target, const QString& database);

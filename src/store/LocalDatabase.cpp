@@ -4,6 +4,7 @@
 #include "core/CryptAid.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ QString LocalDatabaseFolder()
 {
     QString folder = appContext().DataFolder;
     if (appContext().SettingsIni)
-        folder = settings().ReadString(QStringLiteral("adresare"), QStringLiteral("databaze"), folder);
+        folder = Settings::AdresarDatabaze.read(settings(), folder);
     return WithTrailingSlash(folder);
 }
 
@@ -30,15 +31,13 @@ LocalCredentials LocalDatabaseCredentials()
 {
     LocalCredentials credentials{kDefaultUser, kDefaultPassword};
     if (appContext().SettingsIni) {
-        const QString user = settings().ReadString(QStringLiteral("pripojeni"), QStringLiteral("LokDBUser"));
+        const QString user = Settings::LokDBUser.read();
         if (!user.trimmed().isEmpty())
             credentials.user = user.trimmed();
         // A stored password that cannot be deciphered (another key) leaves the built-in one,
         // which the embedded engine accepts as well as any.
         QString password;
-        if (Decrypt(settings().ReadString(QStringLiteral("pripojeni"), QStringLiteral("LokDBPwd")),
-                    &password) &&
-            !password.isEmpty())
+        if (Decrypt(Settings::LokDBPwd.read(), &password) && !password.isEmpty())
             credentials.password = password;
     }
     return credentials;

@@ -4,13 +4,13 @@
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
+#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "store/Backup.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/DefaultRows.h"
-#include "store/SystemMessages.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ void showUpgradeFailure()
 class Upgrader
 {
 public:
-    explicit Upgrader(const QSqlDatabase& db) : m_db(db), m_tx(db) {}
+    explicit Upgrader(Database& db) : m_db(db), m_tx(db) {}
 
     void exec(const QString& sql, const QVariantList& values = {})
     {
@@ -102,10 +102,10 @@ public:
 
     void commit() { m_tx.commit(); }
     void rollback() { m_tx.rollback(); }
-    const QSqlDatabase& db() const { return m_db; }
+    Database& db() const { return m_db; }
 
 private:
-    QSqlDatabase m_db;
+    Database& m_db;
     Transaction m_tx;
 };
 
@@ -304,7 +304,7 @@ void runVersion2Fixes(Upgrader& u, int minor)
 }
 
 // Runs the fixes or the ladder; a failed statement rolls back, is reported and ends the program.
-VersionCheckOutcome runProtected(const QSqlDatabase& db, const std::function<void(Upgrader&)>& work)
+VersionCheckOutcome runProtected(Database& db, const std::function<void(Upgrader&)>& work)
 {
     try {
         Upgrader upgrader(db);
@@ -323,14 +323,19 @@ VersionCheckOutcome runProtected(const QSqlDatabase& db, const std::function<voi
 
 } // namespace
 
-void AddDocumentSlot(const QSqlDatabase& db, const QString& table, int slot)
+void AddDocumentSlot(Database& db, const QString& table, int slot)
 {
     Upgrader upgrader(db);
     upgrader.addDocumentSlot(table, slot);
     upgrader.commit();
 }
 
-DatabaseVersion ReadDatabaseVersion(const QSqlDatabase& db)
+void AddExpenditureDocumentSlot(Database& db)
+{
+    AddDocumentSlot(db, QStringLiteral("vydaje"), 1);
+}
+
+DatabaseVersion ReadDatabaseVersion(Database& db)
 {
     const QList<QVariantMap> rows = Rows(db, QStringLiteral("SELECT verze_db_1, verze_db_2 FROM verinfo"));
     if (rows.isEmpty())
@@ -357,7 +362,7 @@ VersionCheckOutcome OverVerziDBExecute()
         return VersionCheckOutcome::EndProgram;
     }
 
-    const QSqlDatabase db = Database::main().handle();
+    Database& db = Database::main();
     DatabaseVersion version;
     try {
         if (!Catalogue::TableExists(db, QStringLiteral("VERINFO"))) {

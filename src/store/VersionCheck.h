@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include <QString>
+
+#include "store/Database.h"
 
 // The schema version check run after each opening of the connection, with the fixes of
 // version 2 and the step-by-step upgrade of version 1 (1.0 … 1.9 → 2.0; 2.x → 2.1 at the next
@@ -19,14 +21,19 @@ struct DatabaseVersion {
     int minor = 0;
     bool present = false;
 };
-DatabaseVersion ReadDatabaseVersion(const QSqlDatabase& db);
+DatabaseVersion ReadDatabaseVersion(Database& db);
 
 // Works on Database::main(); reads the language file's [Translation] cs first.
 VersionCheckOutcome OverVerziDBExecute();
 
 // Adds the columns of document slot `slot` (dokumentN blob, dokumentN_nazev, dokumentN_popis)
-// that a table lacks, each committed as soon as it is there. Throws DatabaseError.
-void AddDocumentSlot(const QSqlDatabase& db, const QString& table, int slot);
+// that a table lacks, each committed as soon as it is there (inside a running transaction: with
+// it). Throws DatabaseError.
+void AddDocumentSlot(Database& db, const QString& table, int slot);
+
+// Makes sure that vydaje has its document slot 1. The expenditures window runs it each time it
+// is shown, the developer console on demand; errors propagate (DatabaseError).
+void AddExpenditureDocumentSlot(Database& db);
 
 // The fixed bilingual text shown for a database without a version table.
 QString TooOldDatabaseText();

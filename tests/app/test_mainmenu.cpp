@@ -11,26 +11,28 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "FakeMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "app/CommandRegistration.h"
 #include "app/MainMenu.h"
+#include "app/MenuTables.h"
 #include "app/TfmAbout.h"
+#include "app/TfmDiag.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/Ini.h"
-#include "core/MainWindowApi.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
-#include "store/TfmDiag.h"
 
 namespace
 {
 
 // A bare main window with the control bar the commands work on: each combo in a tool bar of
 // its own, then the four button bars.
-class Frame : public MainWindowApi
+class Frame : public FakeMainWindow
 {
 public:
     Frame()
@@ -48,23 +50,16 @@ public:
         widgets.tbUpravy = addBar("tbUpravy");
         widgets.tbNastroje = addBar("tbNastroje");
         widgets.tbExport = addBar("tbExport");
-        setMainWindow(this);
     }
-    ~Frame() override { setMainWindow(nullptr); }
 
     QWidget* widget() override { return &window; }
     int currentVehicleIndex() const override { return widgets.cboAuto->currentIndex(); }
     QString currentVehicleId() const override { return {}; }
     QString currentVehicleText() const override { return widgets.cboAuto->currentText(); }
-    void ZobrazPanel(const QString&) override {}
-    void SkryjPanel() override {}
-    void NactiVozidlaExecute() override {}
-    void AktualizujSeznamVST() override { ++listReloads; }
 
     QMainWindow window;
     MainFrameWidgets widgets;
     QList<QToolBar*> comboBars;
-    int listReloads = 0;
 
 private:
     QComboBox* addCombo(QToolBar* bar, const char* name)
@@ -276,12 +271,15 @@ private slots:
     void toolBarOrder_data();
     void toolBarOrder();
     void registeredCommandsEnableAndRun();
+    void registeredNamesAreMenuItems();
+    void enabledRulesFollowTheState();
     void remoteAndPortableRules();
     void perVehicleGuard_data();
     void perVehicleGuard();
-    void settingsAndFidelityFollowUps();
     void shiftShowsDeleteDatabase_data();
     void shiftShowsDeleteDatabase();
+    void spreadsheetItemsFollowTheDesktop_data();
+    void spreadsheetItemsFollowTheDesktop();
     void diagnosticsNeedsCtrlAndShift_data();
     void diagnosticsNeedsCtrlAndShift();
     void webPages_data();
@@ -291,6 +289,7 @@ private slots:
     void toolBarToggles();
     void toolBarReset();
     void aboutBox();
+    void aboutBoxWithoutDatabase();
     void aboutBoxWithoutVersionTable();
     void highDpiIcons();
 
@@ -309,6 +308,7 @@ void TestMainMenu::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     Commands::clearForTesting();
+    RegisterCommands();
     makeMenu();
 }
 
@@ -436,6 +436,10 @@ void TestMainMenu::captionsFollowLanguage()
     // The two shipped languages really differ, so the comparison above means something.
     QVERIFY(Preloz("MenuTools", "Expenditures", QStringLiteral("czech")) !=
             Preloz("MenuTools", "Expenditures", QStringLiteral("english")));
+    // Qt's own texts (file dialogs, standard buttons) follow the language too.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Zrušit"));
+    setLanguage("english");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
 }
 
 void TestMainMenu::composedCaptions_data()
@@ -673,6 +677,55 @@ void TestMainMenu::registeredCommandsEnableAndRun()
     QCOMPARE(ran, (QStringList{"filter", "new", "new"}));
 }
 
+void TestMainMenu::registeredNamesAreMenuItems()
+{
+    // Every subsystem's commands, as the program registers them at start: each must be run by a
+    // menu or pop-up item of the same name, or nobody could ever run it.
+    Commands::clearForTesting();
+    RegisterCommands();
+    QSet<QString> items;
+    for (const QList<MenuTables::Entry>* table :
+         {&MenuTables::mainMenuEntries(), &MenuTables::popupEntries()})
+        for (const MenuTables::Entry& entry : *table)
+            if (entry.kind == MenuTables::Kind::Item)
+                items.insert(QLatin1String(entry.name));
+    QVERIFY(!Commands::registeredNames().isEmpty());
+    for (const QString& name : Commands::registeredNames())
+        QVERIFY2(items.contains(name), qPrintable(name + " is registered but no menu item runs it"));
+}
+
+void TestMainMenu::enabledRulesFollowTheState()
+{
+    int runs = 0;
+    Commands::registerCommand(
+        Commands::mmFiltr, [&runs] { ++runs; }, Commands::DatabaseConnected);
+    Commands::registerCommand(
+        Commands::mmUdrzba, [&runs] { ++runs; },
+        Commands::All({Commands::DatabaseConnected, Commands::VehicleChosen}));
+    m_frame->connected = false;
+    emit item("mmNastroje")->menu()->aboutToShow();
+    QVERIFY(!item("mmFiltr")->isEnabled());
+    QVERIFY(!item("ToolButton19")->isEnabled());
+    QVERIFY(!Commands::run(Commands::mmFiltr));
+    QCOMPARE(runs, 0);
+
+    m_frame->connected = true;
+    emit item("mmNastroje")->menu()->aboutToShow();
+    QVERIFY(item("mmFiltr")->isEnabled());
+    QVERIFY(item("ToolButton19")->isEnabled());
+    QVERIFY(!item("mmUdrzba")->isEnabled());
+
+    // Choosing a vehicle brings the tool buttons up to date without any menu opening.
+    addVehicle();
+    m_frame->widgets.cboAuto->setCurrentIndex(0);
+    QVERIFY(item("mmUdrzba")->isEnabled());
+    QVERIFY(item("ToolButton8")->isEnabled());
+    item("ToolButton8")->trigger();
+    QCOMPARE(runs, 1);
+    m_frame->widgets.cboAuto->setCurrentIndex(-1);
+    QVERIFY(!item("ToolButton8")->isEnabled());
+}
+
 void TestMainMenu::remoteAndPortableRules()
 {
     // (The delete-database item, hidden without Shift, is covered with the Shift key below.)
@@ -744,22 +797,6 @@ void TestMainMenu::perVehicleGuard()
     QVERIFY(dialogs.shown.isEmpty());
 }
 
-void TestMainMenu::settingsAndFidelityFollowUps()
-{
-    // The settings window may change the language; the captions are set again after it.
-    Commands::registerCommand(QStringLiteral("mmNastaveni"), [this] {
-        m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"),
-                                      QStringLiteral("czech"));
-    });
-    Commands::registerCommand(QStringLiteral("mmVernostniBody"), [] {});
-    m_menu->refreshCommandStates();
-    item("mmNastaveni")->trigger();
-    QCOMPARE(item("mmVydaje")->text(), Preloz("MenuTools", "Expenditures", "czech"));
-    QCOMPARE(m_frame->listReloads, 0);
-    item("mmVernostniBody")->trigger();
-    QCOMPARE(m_frame->listReloads, 1);
-}
-
 void TestMainMenu::shiftShowsDeleteDatabase_data()
 {
     QTest::addColumn<int>("modifiers");
@@ -785,8 +822,26 @@ void TestMainMenu::shiftShowsDeleteDatabase()
     emit item("mmHlavni")->menu()->aboutToShow();
     QCOMPARE(item("mmSmazatDB")->isVisible(), visible);
     QCOMPARE(item("mmSmazatDB")->isEnabled(), enabled);
-    // The spreadsheet export is offered only when a spreadsheet program is there.
-    QCOMPARE(item("mmExportExcel")->isEnabled(), ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+}
+
+void TestMainMenu::spreadsheetItemsFollowTheDesktop_data()
+{
+    QTest::addColumn<bool>("spreadsheetProgram");
+    QTest::newRow("a program opens .xlsx") << true;
+    QTest::newRow("no program for .xlsx") << false;
+}
+
+void TestMainMenu::spreadsheetItemsFollowTheDesktop()
+{
+    // The spreadsheet export and the alcoholmeter are offered only when a spreadsheet program is
+    // there; the desktop is asked when the menus open.
+    QFETCH(bool, spreadsheetProgram);
+    Commands::registerCommand(QStringLiteral("mmExportExcel"), [] {});
+    setAssociatedPrograms(spreadsheetProgram ? QStringList{kSpreadsheetType} : QStringList{});
+    emit item("mmHlavni")->menu()->aboutToShow();
+    emit item("mmPomucky")->menu()->aboutToShow();
+    QCOMPARE(item("mmExportExcel")->isEnabled(), spreadsheetProgram);
+    QCOMPARE(item("mmAlkoholmetrExcel")->isEnabled(), spreadsheetProgram);
 }
 
 void TestMainMenu::diagnosticsNeedsCtrlAndShift_data()
@@ -987,6 +1042,15 @@ void TestMainMenu::aboutBox()
     QCOMPARE(about.lbVerze->x(), about.lbNazev->x() + about.lbNazev->width() + 10);
     QCOMPARE(about.lbDatum->text().right(5), QStringLiteral(": 2.1"));
     QCOMPARE(about.size(), QSize(538, 317));
+}
+
+void TestMainMenu::aboutBoxWithoutDatabase()
+{
+    ScriptedDialogs dialogs;
+    item("mmOProgramu")->trigger();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmAbout"));
+    QVERIFY(dialogs.shown[0].text.contains(Preloz("Dialogs", "DBVersion", "english") + ": \n"));
 }
 
 void TestMainMenu::aboutBoxWithoutVersionTable()

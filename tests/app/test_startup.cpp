@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -23,9 +24,12 @@
 #include "app/EntrySequence.h"
 #include "app/TfmMain.h"
 #include "core/AppContext.h"
+#include "core/FirstShowSteps.h"
 #include "core/Ini.h"
+#include "core/MainWindowApi.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
@@ -85,12 +89,15 @@ private slots:
     void leavingAtNoDatabaseWindow_data();
     void leavingAtNoDatabaseWindow();
     void secondStartRestoresLayout();
+    void firstShowingRunsItsStepsInOrder();
+    void captionsFollowTheLanguageThroughTheInterface();
     void savedVehicle_data();
     void savedVehicle();
     void storedPlacement_data();
     void storedPlacement();
     void remoteWithoutLocationFallsBack();
     void useDatabaseInAnotherFolder();
+    void useFileThatIsNoDatabase();
     void takeOverDatabase();
     void takeOverRefusesNonDatabase();
     void unknownLanguageEndsCleanly();
@@ -109,6 +116,10 @@ private:
     // settings; returns the vehicles' ids.
     QStringList prepareSecondStart(const QList<std::tuple<QString, QString, QString>>& values = {});
     void writeSettings(const QList<std::tuple<QString, QString, QString>>& values);
+    // A file where the program looks for a database that is none.
+    static void writeNoDatabase(const QString& path);
+    // The answers of a first start that chooses English and "use a database file" at `file`.
+    void answerUseDatabaseIn(const QString& file);
 
     QString templatePath() const { return m_template->filePath("template.fdb"); }
 
@@ -154,7 +165,7 @@ void TestStartup::initTestCase()
         Transaction transaction(fixture);
         for (const char* name : {"Octavia", "Berlingo"})
             m_templateIds
-                << Scalar(fixture.handle(),
+                << Scalar(fixture,
                           "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?) RETURNING id",
                           {QString::fromLatin1(name), QStringLiteral("1A2 3456")})
                        .toString();
@@ -186,6 +197,22 @@ void TestStartup::writeSettings(const QList<std::tuple<QString, QString, QString
         QVERIFY(ini.WriteString(section, key, value));
 }
 
+void TestStartup::writeNoDatabase(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile garbage(path);
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+}
+
+void TestStartup::answerUseDatabaseIn(const QString& file)
+{
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btPouzitDB"));
+    m_desktop->openFileAnswers << file;
+}
+
 void TestStartup::firstStartCreatesDatabase()
 {
     m_dialogs->answer(chooseLanguage("czech.lng"));
@@ -203,7 +230,7 @@ void TestStartup::firstStartCreatesDatabase()
         QVERIFY(QFileInfo::exists(dataFolder() + "vozlog.fdb"));
         QVERIFY(Database::main().isOpen());
         // Created in this run: no version check yet, so it stays at 2.10.
-        QCOMPARE(Scalar(Database::main().handle(), "SELECT verze_db_2 FROM verinfo").toInt(), 10);
+        QCOMPARE(Scalar(Database::main(), "SELECT verze_db_2 FROM verinfo").toInt(), 10);
         QVERIFY(appContext().NoDatabaseChoice.isEmpty());
 
         window.show();
@@ -306,6 +333,59 @@ void TestStartup::secondStartRestoresLayout()
     QVERIFY(saved.ReadInteger("panely", "panel5Left", 0) > saved.ReadInteger("panely", "panel6Left", 0));
 }
 
+void TestStartup::firstShowingRunsItsStepsInOrder()
+{
+    // The places of other subsystems, filled as they fill them, around the main window's own.
+    prepareSecondStart({{"obecne", "ZalohaDB", "1"},
+                        {"SloupceTankovaniRazeni", "SloupecRazeni", "1"},
+                        {"SloupceTankovaniRazeni", "ZpusobRazeni", "1"}});
+    QStringList ran;
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    // What no subsystem has filled yet is known by name, not passed over unnoticed.
+    QCOMPARE(FirstShow::missingSteps(), QList<FirstShow::Step>{FirstShow::Step::TripBookWindow});
+    QCOMPARE(FirstShow::missingVehicleChecks().size(), FirstShow::kVehicleCheckCount);
+
+    auto vehicle = [&window] { return window.currentVehicleText(); };
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, [&] { ran << "due " + vehicle(); });
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, [&] {
+        QVERIFY(appContext().StartupInProgress);
+        ran << "consumption " + vehicle();
+    });
+    FirstShow::setStep(FirstShow::Step::TripBookWindow, [&] {
+        QVERIFY(appContext().StartupInProgress);
+        ran << "trip book";
+    });
+    window.show();
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, {});
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, {});
+    FirstShow::setStep(FirstShow::Step::TripBookWindow, {});
+
+    QCOMPARE(ran, (QStringList{"consumption Berlingo", "due Berlingo", "consumption Octavia", "due Octavia",
+                               "trip book"}));
+    QVERIFY(!appContext().StartupInProgress);
+    QCOMPARE(window.currentVehicleText(), QString("Octavia")); // the last one checked stays chosen
+    QCOMPARE(ListBackups(false).size(), 1);                    // the start-up backup
+    const QHeaderView* header = window.findChild<QTreeView*>("VSTS")->header();
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(window.findChild<QComboBox*>("cboMesic")->count(), 13);
+}
+
+void TestStartup::captionsFollowTheLanguageThroughTheInterface()
+{
+    // The settings window changes the language and asks the main window for new captions.
+    prepareSecondStart();
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    window.show();
+    QAction* expenditures = window.mainMenu()->action("mmVydaje");
+    QCOMPARE(expenditures->text(), Preloz("MenuTools", "Expenditures", "english"));
+    QVERIFY(settings().WriteString("lokalizace", "jazyk", "czech"));
+    mainWindow()->NastavJazykExecute();
+    QCOMPARE(expenditures->text(), Preloz("MenuTools", "Expenditures", "czech"));
+}
+
 void TestStartup::savedVehicle_data()
 {
     QTest::addColumn<int>("stored"); // index of the stored vehicle; -1 a deleted one
@@ -403,10 +483,7 @@ void TestStartup::useDatabaseInAnotherFolder()
 {
     const QString other = m_home->path() + "/elsewhere/";
     const QStringList ids = prepareDatabase(other + "vozlog.fdb");
-    m_dialogs->answer(chooseLanguage("english.lng"));
-    m_dialogs->answer(chooseLanguage("english.lng"));
-    m_dialogs->answer(press("btPouzitDB"));
-    m_desktop->openFileAnswers << other + "vozlog.fdb";
+    answerUseDatabaseIn(other + "vozlog.fdb");
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
@@ -423,6 +500,32 @@ void TestStartup::useDatabaseInAnotherFolder()
     QCOMPARE(saved.ReadString("adresare", "databaze"), other);
     QCOMPARE(saved.ReadString("adresare", "zalohy"), other + "backup/");
     QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
+}
+
+void TestStartup::useFileThatIsNoDatabase()
+{
+    // A file named like the database that is none: nothing may point later starts at it.
+    const QString other = m_home->path() + "/elsewhere/";
+    writeNoDatabase(other + "vozlog.fdb");
+    answerUseDatabaseIn(other + "vozlog.fdb");
+    {
+        TfmMain window;
+        QVERIFY(window.FormCreate({"vozlog"}));
+        QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantOpenDB")));
+        QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBOpenedSetAndChangedDirs")));
+        QVERIFY(!Database::main().isOpen());
+        QCOMPARE(appContext().DataFolder, dataFolder());
+    }
+    QVERIFY(!Ini(iniPath()).SectionExists("adresare"));
+
+    // The next start asks again instead of failing on the file for good.
+    m_dialogs->shown.clear();
+    m_dialogs->answer(chooseLanguage("english.lng"));
+    m_dialogs->answer(press("btKonec"));
+    TfmMain again;
+    QVERIFY(!again.FormCreate({"vozlog"}));
+    QCOMPARE(again.exitCode(), 0);
+    QVERIFY(classesShown(*m_dialogs).contains("TfmNeniDB"));
 }
 
 void TestStartup::takeOverDatabase()
@@ -504,10 +607,7 @@ void TestStartup::dataFolderCannotBeCreated()
 void TestStartup::databaseFileCannotBeOpened()
 {
     writeSettings({{"lokalizace", "jazyk", "english"}});
-    QFile garbage(dataFolder() + "vozlog.fdb");
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(4096, 'x'));
-    garbage.close();
+    writeNoDatabase(dataFolder() + "vozlog.fdb");
     const QByteArray before = fileBytes(iniPath());
     {
         TfmMain window;

@@ -23,7 +23,8 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("password") << "heslo";
         QTest::newRow("Czech letters") << "žluťoučký kůň";
-        QTest::newRow("200 characters") << QString(200, QLatin1Char('x')).replace(7, 5, QStringLiteral("Ř=\n;\""));
+        QTest::newRow("200 characters")
+            << QString(200, QLatin1Char('x')).replace(7, 5, QStringLiteral("Ř=\n;\""));
     }
     void roundTrip()
     {
@@ -38,7 +39,7 @@ private slots:
         QString back = QStringLiteral("stale");
         QVERIFY(Decrypt(reread.ReadString(QStringLiteral("pripojeni"), QStringLiteral("RemDBPwd")), &back));
         QCOMPARE(back, plain);
-        QVERIFY(Encrypt(plain) != cipher);  // a fresh salt and IV every time
+        QVERIFY(Encrypt(plain) != cipher); // a fresh salt and IV every time
     }
 
     void keyComesFromTheSettings()
@@ -49,9 +50,10 @@ private slots:
         QVERIFY(Decrypt(withDefault, QStringLiteral("Hb5mWr2N"), &plain));
         QCOMPARE(plain, QStringLiteral("heslo"));
 
-        env->settings().WriteString(QStringLiteral("PRIPOJENI"), QStringLiteral("klicsifrovani"), QStringLiteral("jiny"));
+        env->settings().WriteString(QStringLiteral("PRIPOJENI"), QStringLiteral("klicsifrovani"),
+                                    QStringLiteral("jiny"));
         QCOMPARE(CipherKey(), QStringLiteral("jiny"));
-        QVERIFY(!Decrypt(withDefault, &plain));  // written under the old key
+        QVERIFY(!Decrypt(withDefault, &plain)); // written under the old key
         QVERIFY(plain.isEmpty());
         QVERIFY(Decrypt(Encrypt(QStringLiteral("heslo")), QStringLiteral("jiny"), &plain));
         QCOMPARE(plain, QStringLiteral("heslo"));
@@ -68,10 +70,14 @@ private slots:
         QTest::newRow("one character changed") << flipped << "k1";
         QTest::newRow("cut short") << good.left(good.size() - 8) << "k1";
         QTest::newRow("only the header") << good.left(40) << "k1";
-        QTest::newRow("not base64") << "!!!not a cipher***" << "k1";
-        QTest::newRow("plain password of an older file") << "heslo" << "k1";
-        QTest::newRow("other format in base64") << QString::fromLatin1(QByteArray(80, 'z').toBase64()) << "k1";
-        QTest::newRow("non-Latin text") << "žluťoučký" << "k1";
+        QTest::newRow("not base64") << "!!!not a cipher***"
+                                    << "k1";
+        QTest::newRow("plain password of an older file") << "heslo"
+                                                         << "k1";
+        QTest::newRow("other format in base64")
+            << QString::fromLatin1(QByteArray(80, 'z').toBase64()) << "k1";
+        QTest::newRow("non-Latin text") << "žluťoučký"
+                                        << "k1";
     }
     void failsCleanly()
     {

@@ -15,13 +15,31 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("separator");
-        QTest::addColumn<QString>("written");  // 5 March 2026
-        QTest::newRow("cs_CZ") << "cs_CZ" << "dd.MM.yyyy" << "." << "05.03.2026";
-        QTest::newRow("en_US") << "en_US" << "M/d/yyyy" << "/" << "3/5/2026";
-        QTest::newRow("de_DE") << "de_DE" << "dd.MM.yyyy" << "." << "05.03.2026";
-        QTest::newRow("en_GB") << "en_GB" << "dd/MM/yyyy" << "/" << "05/03/2026";
-        QTest::newRow("separator with a blank is cut") << "sk_SK" << "d.M.yyyy" << "." << "5.3.2026";
-        QTest::newRow("year first") << "hu_HU" << "yyyy.MM.dd" << "." << "2026.03.05";
+        QTest::addColumn<QString>("written"); // 5 March 2026
+        QTest::newRow("cs_CZ") << "cs_CZ"
+                               << "dd.MM.yyyy"
+                               << "."
+                               << "05.03.2026";
+        QTest::newRow("en_US") << "en_US"
+                               << "M/d/yyyy"
+                               << "/"
+                               << "3/5/2026";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "dd.MM.yyyy"
+                               << "."
+                               << "05.03.2026";
+        QTest::newRow("en_GB") << "en_GB"
+                               << "dd/MM/yyyy"
+                               << "/"
+                               << "05/03/2026";
+        QTest::newRow("separator with a blank is cut") << "sk_SK"
+                                                       << "d.M.yyyy"
+                                                       << "."
+                                                       << "5.3.2026";
+        QTest::newRow("year first") << "hu_HU"
+                                    << "yyyy.MM.dd"
+                                    << "."
+                                    << "2026.03.05";
     }
     void shortDate()
     {
@@ -31,16 +49,19 @@ private slots:
         QTEST(QString(DateFormat::DateSeparator()), "separator");
         QTEST(DateFormat::FormatShortDate(QDate(2026, 3, 5)), "written");
         QFETCH(QString, written);
-        QCOMPARE(DateFormat::ParseShortDate(written), QDate(2026, 3, 5));  // reads back what it writes
+        QCOMPARE(DateFormat::ParseShortDate(written), QDate(2026, 3, 5)); // reads back what it writes
     }
 
     void longTimeHasNoZone_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("written");  // 14:05:09
-        QTest::newRow("cs_CZ") << "cs_CZ" << "14:05:09";
-        QTest::newRow("en_US") << "en_US" << "2:05:09 PM";
-        QTest::newRow("de_DE") << "de_DE" << "14:05:09";
+        QTest::addColumn<QString>("written"); // 14:05:09
+        QTest::newRow("cs_CZ") << "cs_CZ"
+                               << "14:05:09";
+        QTest::newRow("en_US") << "en_US"
+                               << "2:05:09 PM";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "14:05:09";
     }
     void longTimeHasNoZone()
     {
@@ -48,7 +69,8 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         const QDateTime moment(QDate(2026, 3, 5), QTime(14, 5, 9));
         QFETCH(QString, written);
-        QCOMPARE(DateFormat::FormatDateTime(moment), DateFormat::FormatShortDate(moment.date()) + " " + written);
+        QCOMPARE(DateFormat::FormatDateTime(moment),
+                 DateFormat::FormatShortDate(moment.date()) + " " + written);
         QCOMPARE(DateFormat::ParseDateTime(DateFormat::FormatDateTime(moment)), moment);
     }
 
@@ -56,13 +78,20 @@ private slots:
     {
         QTest::addColumn<QString>("delphi");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("minutes after hours") << "dd-mm-yyyy hh-mm-ss" << "dd-MM-yyyy hh-mm-ss";
-        QTest::newRow("colon") << "d.m.yyyy h:mm" << "d.M.yyyy h:mm";
-        QTest::newRow("nn is minutes") << "hh:nn" << "hh:mm";
-        QTest::newRow("month names") << "mmmm yyyy" << "MMMM yyyy";
-        QTest::newRow("month after hours stays month when long") << "hh mmm" << "hh MMM";
-        QTest::newRow("upper-case tokens") << "DD.MM.YYYY" << "dd.MM.yyyy";
-        QTest::newRow("two-digit year") << "yy" << "yy";
+        QTest::newRow("minutes after hours") << "dd-mm-yyyy hh-mm-ss"
+                                             << "dd-MM-yyyy hh-mm-ss";
+        QTest::newRow("colon") << "d.m.yyyy h:mm"
+                               << "d.M.yyyy h:mm";
+        QTest::newRow("nn is minutes") << "hh:nn"
+                                       << "hh:mm";
+        QTest::newRow("month names") << "mmmm yyyy"
+                                     << "MMMM yyyy";
+        QTest::newRow("month after hours stays month when long") << "hh mmm"
+                                                                 << "hh MMM";
+        QTest::newRow("upper-case tokens") << "DD.MM.YYYY"
+                                           << "dd.MM.yyyy";
+        QTest::newRow("two-digit year") << "yy"
+                                        << "yy";
     }
     void fromDelphi()
     {
@@ -75,21 +104,36 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("expected");
-        QTest::newRow("cs full") << "cs_CZ" << "13.12.2026" << QDate(2026, 12, 13);
-        QTest::newRow("cs short parts") << "cs_CZ" << "1.2.2026" << QDate(2026, 2, 1);
-        QTest::newRow("cs other separator") << "cs_CZ" << "13/12/2026" << QDate(2026, 12, 13);
-        QTest::newRow("cs blanks") << "cs_CZ" << " 13. 12. 2026 " << QDate(2026, 12, 13);
-        QTest::newRow("two-digit year, this century") << "cs_CZ" << "13.12.26" << QDate(2026, 12, 13);
-        QTest::newRow("two-digit year, last century") << "cs_CZ" << "13.12.87" << QDate(1987, 12, 13);
-        QTest::newRow("en month first") << "en_US" << "12/13/2026" << QDate(2026, 12, 13);
-        QTest::newRow("en_GB day first") << "en_GB" << "13/12/2026" << QDate(2026, 12, 13);
-        QTest::newRow("leap day") << "de_DE" << "29.02.2024" << QDate(2024, 2, 29);
-        QTest::newRow("no leap day") << "de_DE" << "29.02.2025" << QDate();
-        QTest::newRow("month 13") << "cs_CZ" << "1.13.2026" << QDate();
-        QTest::newRow("three-digit year") << "cs_CZ" << "1.1.202" << QDate();
-        QTest::newRow("two fields") << "cs_CZ" << "13.12" << QDate();
-        QTest::newRow("text") << "cs_CZ" << "dnes" << QDate();
-        QTest::newRow("empty") << "cs_CZ" << "" << QDate();
+        QTest::newRow("cs full") << "cs_CZ"
+                                 << "13.12.2026" << QDate(2026, 12, 13);
+        QTest::newRow("cs short parts") << "cs_CZ"
+                                        << "1.2.2026" << QDate(2026, 2, 1);
+        QTest::newRow("cs other separator") << "cs_CZ"
+                                            << "13/12/2026" << QDate(2026, 12, 13);
+        QTest::newRow("cs blanks") << "cs_CZ"
+                                   << " 13. 12. 2026 " << QDate(2026, 12, 13);
+        QTest::newRow("two-digit year, this century") << "cs_CZ"
+                                                      << "13.12.26" << QDate(2026, 12, 13);
+        QTest::newRow("two-digit year, last century") << "cs_CZ"
+                                                      << "13.12.87" << QDate(1987, 12, 13);
+        QTest::newRow("en month first") << "en_US"
+                                        << "12/13/2026" << QDate(2026, 12, 13);
+        QTest::newRow("en_GB day first") << "en_GB"
+                                         << "13/12/2026" << QDate(2026, 12, 13);
+        QTest::newRow("leap day") << "de_DE"
+                                  << "29.02.2024" << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << "de_DE"
+                                     << "29.02.2025" << QDate();
+        QTest::newRow("month 13") << "cs_CZ"
+                                  << "1.13.2026" << QDate();
+        QTest::newRow("three-digit year") << "cs_CZ"
+                                          << "1.1.202" << QDate();
+        QTest::newRow("two fields") << "cs_CZ"
+                                    << "13.12" << QDate();
+        QTest::newRow("text") << "cs_CZ"
+                              << "dnes" << QDate();
+        QTest::newRow("empty") << "cs_CZ"
+                               << "" << QDate();
     }
     void lenientParse()
     {

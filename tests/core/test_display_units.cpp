@@ -4,8 +4,9 @@
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 
-namespace {
-const QString nbsp = QStringLiteral("\u00A0");  // the Czech thousands separator
+namespace
+{
+const QString nbsp = QStringLiteral("\u00A0"); // the Czech thousands separator
 }
 
 class TestDisplayUnits : public QObject
@@ -34,7 +35,7 @@ private slots:
     void factors()
     {
         QFETCH(int, unit);
-        SetDisplayUnits(2);  // a change from another unit must replace every factor
+        SetDisplayUnits(2); // a change from another unit must replace every factor
         SetDisplayUnits(unit);
         const AppContext& ctx = appContext();
         QTEST(ctx.ConsumptionConstant, "constant");
@@ -69,7 +70,8 @@ private slots:
         QTest::newRow("miles with thousands") << "en_US" << 1 << "distance" << 100000.0 << "62,137.12";
         QTest::newRow("8 significant digits") << "en_US" << 0 << "distance" << 123456789.0 << "1.2345679E8";
         QTest::newRow("8 digits still fixed") << "en_US" << 0 << "distance" << 99999999.0 << "99,999,999";
-        QTest::newRow("rounded to 8 digits first") << "en_US" << 1 << "distance" << 16093440.0 << "10,000,000.00";
+        QTest::newRow("rounded to 8 digits first")
+            << "en_US" << 1 << "distance" << 16093440.0 << "10,000,000.00";
         // Volume: number format, 2 decimals.
         QTest::newRow("litres point") << "en_US" << 0 << "volume" << 45.678 << "45.68";
         QTest::newRow("litres comma") << "cs_CZ" << 0 << "volume" << 1500.0 << "1" + nbsp + "500,00";

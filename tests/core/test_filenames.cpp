@@ -36,9 +36,15 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("with slash") << "/data/" << "a.csv" << "/data/a.csv";
-        QTest::newRow("without slash") << "/data" << "a.csv" << "/data/a.csv";
-        QTest::newRow("no folder") << "" << "a.csv" << "a.csv";
+        QTest::newRow("with slash") << "/data/"
+                                    << "a.csv"
+                                    << "/data/a.csv";
+        QTest::newRow("without slash") << "/data"
+                                       << "a.csv"
+                                       << "/data/a.csv";
+        QTest::newRow("no folder") << ""
+                                   << "a.csv"
+                                   << "a.csv";
     }
     void join()
     {

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "core/Errors.h"
 #include "core/Helpers.h"
+#include "core/Platform.h"
 
 class TestHelpers : public QObject
 {
@@ -81,7 +82,7 @@ private slots:
         QFETCH(double, expected);
         const double got = TruncateToDecimals(value, digits);
         QVERIFY2(got == expected, qPrintable(QString::number(got, 'g', 17)));
-        QVERIFY(!std::signbit(got) || expected < 0);  // never "-0"
+        QVERIFY(!std::signbit(got) || expected < 0); // never "-0"
     }
 
     void colorToHtml_data()
@@ -107,18 +108,30 @@ private slots:
         QTest::addColumn<bool>("allowDecimal");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("letters dropped") << "en_US" << false << "12a4" << "124";
-        QTest::newRow("comma decimal kept") << "cs_CZ" << true << "1,5 l" << "1,5";
-        QTest::newRow("point decimal kept") << "en_US" << true << "1.5 gal" << "1.5";
-        QTest::newRow("the other separator is dropped") << "cs_CZ" << true << "1.5" << "15";
-        QTest::newRow("separator dropped without decimals") << "cs_CZ" << false << "1,5" << "15";
-        QTest::newRow("negative whole number stays") << "en_US" << false << "-5" << "-5";
-        QTest::newRow("leading blanks of a number stay") << "en_US" << false << "  42" << "  42";
-        QTest::newRow("blank text stays") << "en_US" << false << "   " << "   ";
-        QTest::newRow("sign of a decimal is dropped") << "en_US" << true << "-1.5" << "1.5";
-        QTest::newRow("trailing blank dropped") << "en_US" << false << "42 " << "42";
-        QTest::newRow("non-ASCII digits dropped") << "en_US" << false << "1\u0663" << "1";
-        QTest::newRow("nothing left") << "en_US" << false << "abc" << "";
+        QTest::newRow("letters dropped") << "en_US" << false << "12a4"
+                                         << "124";
+        QTest::newRow("comma decimal kept") << "cs_CZ" << true << "1,5 l"
+                                            << "1,5";
+        QTest::newRow("point decimal kept") << "en_US" << true << "1.5 gal"
+                                            << "1.5";
+        QTest::newRow("the other separator is dropped") << "cs_CZ" << true << "1.5"
+                                                        << "15";
+        QTest::newRow("separator dropped without decimals") << "cs_CZ" << false << "1,5"
+                                                            << "15";
+        QTest::newRow("negative whole number stays") << "en_US" << false << "-5"
+                                                     << "-5";
+        QTest::newRow("leading blanks of a number stay") << "en_US" << false << "  42"
+                                                         << "  42";
+        QTest::newRow("blank text stays") << "en_US" << false << "   "
+                                          << "   ";
+        QTest::newRow("sign of a decimal is dropped") << "en_US" << true << "-1.5"
+                                                      << "1.5";
+        QTest::newRow("trailing blank dropped") << "en_US" << false << "42 "
+                                                << "42";
+        QTest::newRow("non-ASCII digits dropped") << "en_US" << false << "1\u0663"
+                                                  << "1";
+        QTest::newRow("nothing left") << "en_US" << false << "abc"
+                                      << "";
     }
     void keepDigitsOnly()
     {
@@ -140,10 +153,10 @@ private slots:
     {
         QLineEdit edit;
         edit.setText(QStringLiteral("12a4x5"));
-        edit.setCursorPosition(4);  // after "12a4"
+        edit.setCursorPosition(4); // after "12a4"
         KeepDigitsOnly(&edit, false);
         QCOMPARE(edit.text(), QStringLiteral("1245"));
-        QCOMPARE(edit.cursorPosition(), 3);  // still after the "4"
+        QCOMPARE(edit.cursorPosition(), 3); // still after the "4"
     }
 
     void shiftAndCtrl_data()
@@ -154,7 +167,8 @@ private slots:
         QTest::newRow("none") << int(Qt::NoModifier) << false << false;
         QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false;
         QTest::newRow("ctrl") << int(Qt::ControlModifier) << false << true;
-        QTest::newRow("both and alt") << int(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << true << true;
+        QTest::newRow("both and alt")
+            << int(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << true << true;
     }
     void shiftAndCtrl()
     {
@@ -164,52 +178,79 @@ private slots:
         QTEST(IsCtrlDown(), "ctrl");
     }
 
-    // The association is asked of the desktop's xdg-mime; a stand-in on PATH answers here.
+    // A program id is a question about one MIME type, put to the desktop seam.
     void classesRootKeyExists_data()
     {
-        QTest::addColumn<QString>("answer");  // what xdg-mime prints for the asked type ("" = no program)
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("associated"); // the MIME type the desktop has a program for
+        QTest::addColumn<QString>("asked");      // the MIME type the question must be about ("" = none)
         QTest::addColumn<bool>("expected");
-        QTest::newRow("spreadsheet program") << "calc.desktop" << "Excel.Application" << true;
-        QTest::newRow("no spreadsheet program") << "" << "Excel.Application" << false;
-        QTest::newRow("word processor") << "writer.desktop" << "Word.Application" << true;
-        QTest::newRow("mail program") << "mail.desktop" << "Outlook.Application" << true;
-        QTest::newRow("case of the id") << "calc.desktop" << "excel.application" << true;
-        QTest::newRow("unknown id") << "any.desktop" << "Foo.Application" << false;
+        const QString sheet =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        const QString document =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+        const QString mail = QStringLiteral("x-scheme-handler/mailto");
+        QTest::newRow("spreadsheet program") << "Excel.Application" << sheet << sheet << true;
+        QTest::newRow("no spreadsheet program") << "Excel.Application" << document << sheet << false;
+        QTest::newRow("word processor") << "Word.Application" << document << document << true;
+        QTest::newRow("mail program") << "Outlook.Application" << mail << mail << true;
+        QTest::newRow("case of the id") << "excel.application" << sheet << sheet << true;
+        QTest::newRow("unknown id") << "Foo.Application" << sheet << QString() << false;
     }
     void classesRootKeyExists()
     {
-        QFETCH(QString, answer);
         QFETCH(QString, key);
-        QTemporaryDir bin;
-        const QString log = bin.filePath(QStringLiteral("asked"));
-        const QString script = bin.filePath(QStringLiteral("xdg-mime"));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n[ -n '%2' ] && echo '%2'\nexit 0\n")
-                    .arg(log, answer)
-                    .toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8());
-        const bool got = ClassesRootKeyExists(key);
-        qputenv("PATH", savedPath);
-        QTEST(got, "expected");
-        if (key.startsWith(QLatin1String("Excel"), Qt::CaseInsensitive)) {
-            QFile asked(log);
-            QVERIFY(asked.open(QIODevice::ReadOnly));
-            QCOMPARE(asked.readAll().trimmed(),
-                     QByteArray("query default application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
-        }
+        QFETCH(QString, associated);
+        QFETCH(QString, asked);
+        QStringList questions;
+        platform().hasAssociatedProgram = [&](const QString& mimeType) {
+            questions << mimeType;
+            return mimeType == associated;
+        };
+        QTEST(ClassesRootKeyExists(key), "expected");
+        QCOMPARE(questions, asked.isEmpty() ? QStringList() : QStringList{asked});
     }
 
-    void classesRootKeyWithoutXdgMime()
+    // The real seam asks xdg-mime (a stand-in on PATH here) once per type and run.
+    void desktopAskedOncePerType_data()
+    {
+        QTest::addColumn<QString>("answer"); // what xdg-mime prints ("" = no program)
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("associated") << "calc.desktop" << true;
+        QTest::newRow("not associated") << "" << false;
+    }
+    void desktopAskedOncePerType()
+    {
+        QFETCH(QString, answer);
+        QTemporaryDir bin;
+        const QString log = bin.filePath(QStringLiteral("asked"));
+        QFile script(bin.filePath(QStringLiteral("xdg-mime")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n[ -n '%2' ] && echo '%2'\nexit 0\n")
+                         .arg(log, answer)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        resetPlatform();
+        const bool first = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
+        const bool second = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
+        qputenv("PATH", savedPath);
+        QTEST(first, "expected");
+        QCOMPARE(second, first);
+        QFile asked(log);
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll(), QByteArray("query default text/csv\n"));
+    }
+
+    void desktopWithoutXdgMime()
     {
         QTemporaryDir empty;
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", empty.path().toUtf8());
-        const bool got = ClassesRootKeyExists(QStringLiteral("Excel.Application"));
+        resetPlatform();
+        const bool got = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
         qputenv("PATH", savedPath);
         QVERIFY(!got);
     }
@@ -235,8 +276,10 @@ private slots:
         QTest::addColumn<bool>("sourceExists");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("named");
-        QTest::newRow("missing bitmap") << false << "out.jpg" << "in.bmp";
-        QTest::newRow("unwritable target") << true << "no/such/folder/out.jpg" << "out.jpg";
+        QTest::newRow("missing bitmap") << false << "out.jpg"
+                                        << "in.bmp";
+        QTest::newRow("unwritable target") << true << "no/such/folder/out.jpg"
+                                           << "out.jpg";
     }
     void bitmapToJpegFailures()
     {
@@ -298,8 +341,9 @@ private slots:
             seen = edit->selectedText() + QLatin1Char('|') + QString::number(edit->maxLength());
             edit->setText(QStringLiteral("Shell Praha"));
             if (action == QLatin1String("ok") || action == QLatin1String("cancel"))
-                QTest::mouseClick(dialog->findChild<QPushButton*>(action == QLatin1String("ok") ? "btOk" : "btCancel"),
-                                  Qt::LeftButton);
+                QTest::mouseClick(
+                    dialog->findChild<QPushButton*>(action == QLatin1String("ok") ? "btOk" : "btCancel"),
+                    Qt::LeftButton);
             else
                 QTest::keyClick(edit, action == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Escape);
             return dialog->result();

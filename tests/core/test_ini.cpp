@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/Ini.h"
+#include "core/Settings.h"
 
 class TestIni : public QObject
 {
@@ -126,11 +127,21 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("key with equals") << "s" << "a=b" << "v";
-        QTest::newRow("key with bracket") << "s" << "[x" << "v";
-        QTest::newRow("empty key") << "s" << "" << "v";
-        QTest::newRow("section with bracket") << "s]x" << "k" << "v";
-        QTest::newRow("line break in value") << "s" << "k" << "one\ntwo";
+        QTest::newRow("key with equals") << "s"
+                                         << "a=b"
+                                         << "v";
+        QTest::newRow("key with bracket") << "s"
+                                          << "[x"
+                                          << "v";
+        QTest::newRow("empty key") << "s"
+                                   << ""
+                                   << "v";
+        QTest::newRow("section with bracket") << "s]x"
+                                              << "k"
+                                              << "v";
+        QTest::newRow("line break in value") << "s"
+                                             << "k"
+                                             << "one\ntwo";
     }
     void unstorableNamesChangeNothing()
     {
@@ -157,14 +168,80 @@ private slots:
         QVERIFY(QDir(path()).removeRecursively());
     }
 
+    // A batch reaches the file once, at its commit, and is all or nothing.
+    void batchSavedOnceAtCommit()
+    {
+        writeRaw("[s]\nk=old\n");
+        Ini ini(path());
+        {
+            SettingsBatch batch(ini);
+            batch.set(SettingKey<QString>{"s", "k", {}}, QStringLiteral("new"))
+                .set(SettingKey<int>{"t", "n", 0}, 7);
+            QVERIFY(ini.EraseSection("u"));
+            QCOMPARE(ini.ReadString("s", "k"), QString("new")); // readers see the batch
+            QCOMPARE(readRaw(), QByteArray("[s]\nk=old\n"));    // the file does not, yet
+            QVERIFY(batch.commit());
+        }
+        QCOMPARE(readRaw(), QByteArray("[s]\nk=new\n[t]\nn=7\n"));
+    }
+
+    void batchFailureLeavesEverything_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a write refused") << "refused";
+        QTest::newRow("the save fails") << "save";
+        QTest::newRow("cancelled") << "cancel";
+    }
+    void batchFailureLeavesEverything()
+    {
+        QFETCH(QString, how);
+        writeRaw("[s]\nk=old\n");
+        Ini ini(path());
+        {
+            SettingsBatch batch(ini);
+            batch.set(SettingKey<QString>{"s", "k", {}}, QStringLiteral("new"));
+            batch.set(SettingKey<QString>{"s", "other", {}}, QStringLiteral("added"));
+            QVERIFY(ini.WriteString("s", "k", "again"));
+            if (how == "refused")
+                QVERIFY(!ini.WriteString("s", "bad=key", "x"));
+            if (how == "save") {
+                QVERIFY(QFile::remove(path()));
+                QVERIFY(QDir().mkpath(path() + "/child"));
+            }
+            if (how != "cancel")
+                QVERIFY(!batch.commit());
+        }
+        QCOMPARE(ini.ReadString("s", "k"), QString("old"));
+        QVERIFY(!ini.ValueExists("s", "other"));
+        QVERIFY(!ini.inBatch());
+        if (how == "save")
+            QVERIFY(QDir(path()).removeRecursively());
+        else
+            QCOMPARE(readRaw(), QByteArray("[s]\nk=old\n"));
+    }
+
+    void readOnlyRefusesWrites()
+    {
+        writeRaw("[s]\nk=old\n");
+        Ini ini(path(), Ini::Access::ReadOnly);
+        QCOMPARE(ini.ReadString("s", "k"), QString("old"));
+        QVERIFY(!ini.WriteString("s", "k", "new"));
+        QVERIFY(!ini.EraseSection("s"));
+        QVERIFY(!ini.DeleteKey("s", "k"));
+        QCOMPARE(ini.ReadString("s", "k"), QString("old"));
+        QCOMPARE(readRaw(), QByteArray("[s]\nk=old\n"));
+    }
+
     void encodings_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("utf-8") << QByteArray("[s]\nk=Výdaje Řidiči\n");
         QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF[s]\nk=Výdaje Řidiči\n");
-        QTest::newRow("windows-1250") << QByteArray("[s]\nk=V\xFD" "daje \xD8idi\xE8i\n");
+        QTest::newRow("windows-1250") << QByteArray("[s]\nk=V\xFD"
+                                                    "daje \xD8idi\xE8i\n");
         QTest::newRow("utf-16le with bom")
-            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(u"[s]\nk=Výdaje Řidiči\n"), 40);
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char*>(u"[s]\nk=Výdaje Řidiči\n"), 40);
     }
     void encodings()
     {
@@ -177,7 +254,8 @@ private slots:
     {
         Ini ini(path(), Ini::Access::Private);
         QVERIFY(ini.WriteString("pripojeni", "RemDBPwd", "x"));
-        struct stat st {};
+        struct stat st {
+        };
         QCOMPARE(::stat(QFile::encodeName(path()).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0600u);
     }

@@ -18,17 +18,18 @@
 #include "TestSupport.h"
 #include "core/Ini.h"
 
-namespace {
+namespace
+{
 
 struct Reference {
     QString section;
     QString key;
-    QString where;  // file:line
+    QString where; // file:line
 };
 
 struct LookUpForm {
-    QString pattern;         // regular expression with LIT standing for a literal name
-    QString fixedSection;    // the section when the form names only the key
+    QString pattern;      // regular expression with LIT standing for a literal name
+    QString fixedSection; // the section when the form names only the key
 };
 
 const QString kLiteral = QString::fromUtf8(
@@ -139,7 +140,7 @@ QString langFolder()
 
 const QStringList kLanguages = {QStringLiteral("english"), QStringLiteral("czech")};
 
-using KeySet = QSet<QString>;  // "section/key", lower case
+using KeySet = QSet<QString>; // "section/key", lower case
 
 KeySet keysOf(const Ini& ini)
 {
@@ -181,7 +182,7 @@ private slots:
     void scannerFindsEveryForm_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<QStringList>("expected");  // "Section/Key" in the order of the forms
+        QTest::addColumn<QStringList>("expected"); // "Section/Key" in the order of the forms
         QTest::newRow("plain literals")
             << R"re(x = Preloz("Dialogs", "CantSaveData");)re" << QStringList{"Dialogs/CantSaveData"};
         QTest::newRow("with language argument")
@@ -189,9 +190,9 @@ private slots:
         QTest::newRow("wrapped literals")
             << R"re(Preloz(QStringLiteral("Dialogs"), QLatin1String("RepeatOrContactAuthor")))re"
             << QStringList{"Dialogs/RepeatOrContactAuthor"};
-        QTest::newRow("table entry")
-            << "const LangKey items[] = {LangKey{\"MenuMain\", \"mmSoubor\"},\n LangKey{ \"MenuHelp\" , \"mmO\" }};"
-            << QStringList{"MenuMain/mmSoubor", "MenuHelp/mmO"};
+        QTest::newRow("table entry") << "const LangKey items[] = {LangKey{\"MenuMain\", \"mmSoubor\"},\n "
+                                        "LangKey{ \"MenuHelp\" , \"mmO\" }};"
+                                     << QStringList{"MenuMain/mmSoubor", "MenuHelp/mmO"};
         QTest::newRow("standard error forms")
             << R"re(StandardErrorText("CantSaveData", e); ShowStandardError(u"CantObtainData", e);)re"
             << QStringList{"Dialogs/CantSaveData", "Dialogs/CantObtainData"};
@@ -233,7 +234,8 @@ private slots:
 
     void scannerReportsLines()
     {
-        const auto refs = scan(QStringLiteral("a\n/* x\n y */\nPreloz(\"S\", \"K\");"), QStringLiteral("f.cpp"));
+        const auto refs =
+            scan(QStringLiteral("a\n/* x\n y */\nPreloz(\"S\", \"K\");"), QStringLiteral("f.cpp"));
         QCOMPARE(refs.size(), 1);
         QCOMPARE(refs.first().where, QStringLiteral("f.cpp:4"));
     }
@@ -282,12 +284,12 @@ private slots:
         const Ini czech(langFolder() + QStringLiteral("czech.lng"));
         QStringList problems;
         for (const QString& section : english.ReadSections()) {
-            if (section.compare(QLatin1String("Translation"), Qt::CaseInsensitive) == 0
-                || section.compare(QLatin1String("Author"), Qt::CaseInsensitive) == 0)
+            if (section.compare(QLatin1String("Translation"), Qt::CaseInsensitive) == 0 ||
+                section.compare(QLatin1String("Author"), Qt::CaseInsensitive) == 0)
                 continue;
             for (const QString& key : english.ReadSection(section)) {
                 if (!czech.ValueExists(section, key))
-                    continue;  // reported by languagesHaveTheSameKeys
+                    continue; // reported by languagesHaveTheSameKeys
                 const QStringList en = placeholders(english.ReadString(section, key));
                 const QStringList cs = placeholders(czech.ReadString(section, key));
                 if (en != cs)
@@ -303,8 +305,12 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("webLanguage");
         QTest::addColumn<QString>("czechRows");
-        QTest::newRow("english") << "english" << "en" << "0";
-        QTest::newRow("czech") << "czech" << "cz" << "1";
+        QTest::newRow("english") << "english"
+                                 << "en"
+                                 << "0";
+        QTest::newRow("czech") << "czech"
+                               << "cz"
+                               << "1";
     }
     void headers()
     {
@@ -315,7 +321,8 @@ private slots:
             {QStringLiteral("Translation"),
              {QStringLiteral("Description"), QStringLiteral("Date"), QStringLiteral("ProgVersion"),
               QStringLiteral("WebLng"), QStringLiteral("Charset"), QStringLiteral("cs")}},
-            {QStringLiteral("Author"), {QStringLiteral("Name"), QStringLiteral("Web"), QStringLiteral("Email")}},
+            {QStringLiteral("Author"),
+             {QStringLiteral("Name"), QStringLiteral("Web"), QStringLiteral("Email")}},
         };
         for (const auto& [section, keys] : required)
             for (const QString& key : keys)
@@ -324,7 +331,8 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
         QTEST(ini.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng")), "webLanguage");
         QTEST(ini.ReadString(QStringLiteral("Translation"), QStringLiteral("cs")), "czechRows");
-        QCOMPARE(ini.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset")), QStringLiteral("UTF8"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset")),
+                 QStringLiteral("UTF8"));
     }
 
     void everyLanguageHasAFlag()

@@ -5,16 +5,17 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "FakeMainWindow.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Errors.h"
-#include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
 
-namespace {
+namespace
+{
 
 MessageBoxBase* makeBox(const QString& kind)
 {
@@ -27,8 +28,7 @@ MessageBoxBase* makeBox(const QString& kind)
     return new TfmError;
 }
 
-template <typename T = QLabel>
-T* child(QWidget* parent, const char* name)
+template <typename T = QLabel> T* child(QWidget* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QLatin1String(name));
     if (!found)
@@ -42,20 +42,6 @@ QLabel* messageLabel(QDialog* box)
         return label;
     return box->findChild<QLabel*>(QStringLiteral("lblZprava"));
 }
-
-class FakeMainWindow : public MainWindowApi
-{
-public:
-    int index = -1;
-    QWidget* widget() override { return nullptr; }
-    int currentVehicleIndex() const override { return index; }
-    QString currentVehicleId() const override { return index < 0 ? QString() : QStringLiteral("1"); }
-    QString currentVehicleText() const override { return QString(); }
-    void ZobrazPanel(const QString&) override {}
-    void SkryjPanel() override {}
-    void NactiVozidlaExecute() override {}
-    void AktualizujSeznamVST() override {}
-};
 
 const QString kLongText = QStringLiteral(
     "This message is long enough to need many lines in a label that is only two hundred and fifty-five "
@@ -102,8 +88,10 @@ private slots:
                      {"TfmError", "Vozlog - Error", 355}};
         for (const auto& b : boxes) {
             for (int dpi : {0, 25}) {
-                QTest::addRow("%s short, dpi %d", b.kind, dpi) << b.kind << b.caption << b.width << "Saved." << dpi;
-                QTest::addRow("%s long, dpi %d", b.kind, dpi) << b.kind << b.caption << b.width << kLongText << dpi;
+                QTest::addRow("%s short, dpi %d", b.kind, dpi)
+                    << b.kind << b.caption << b.width << "Saved." << dpi;
+                QTest::addRow("%s long, dpi %d", b.kind, dpi)
+                    << b.kind << b.caption << b.width << kLongText << dpi;
             }
         }
     }
@@ -158,11 +146,16 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("result");
-        QTest::newRow("yes") << "TfmAnoNe" << "click btAno" << 6;
-        QTest::newRow("no") << "TfmAnoNe" << "click btNe" << 7;
-        QTest::newRow("esc on yes") << "TfmAnoNe" << "esc btAno" << 7;
-        QTest::newRow("esc on no") << "TfmAnoNe" << "esc btNe" << 7;
-        QTest::newRow("window closed") << "TfmAnoNe" << "close" << 7;
+        QTest::newRow("yes") << "TfmAnoNe"
+                             << "click btAno" << 6;
+        QTest::newRow("no") << "TfmAnoNe"
+                            << "click btNe" << 7;
+        QTest::newRow("esc on yes") << "TfmAnoNe"
+                                    << "esc btAno" << 7;
+        QTest::newRow("esc on no") << "TfmAnoNe"
+                                   << "esc btNe" << 7;
+        QTest::newRow("window closed") << "TfmAnoNe"
+                                       << "close" << 7;
         for (const char* kind : {"TfmWarn", "TfmInfo", "TfmError"}) {
             QTest::addRow("%s ok", kind) << kind << "click btOk" << 1;
             QTest::addRow("%s esc", kind) << kind << "esc btOk" << 1;
@@ -205,7 +198,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answer(ResultYes);
         QCOMPARE(ShowQuestion(QStringLiteral("Delete?")), int(ResultYes));
-        QCOMPARE(ShowQuestion(QStringLiteral("Really?")), int(ResultNo));  // unanswered: the reject result
+        QCOMPARE(ShowQuestion(QStringLiteral("Really?")), int(ResultNo)); // unanswered: the reject result
         ShowWarning(QStringLiteral("Careful"));
         ShowInfo(QStringLiteral("Done"));
         ShowError(QStringLiteral("Failed"));
@@ -213,8 +206,9 @@ private slots:
 
         QCOMPARE(dialogs.shown.size(), 6);
         const QStringList classes = {"TfmAnoNe", "TfmAnoNe", "TfmWarn", "TfmInfo", "TfmError", "TfmError"};
-        const QStringList texts = {"Delete?", "Really?", "Careful", "Done", "Failed",
-                                   StandardErrorText("CantSaveData", FileError(QStringLiteral("disk full")))};
+        const QStringList texts = {
+            "Delete?", "Really?", "Careful",
+            "Done",    "Failed",  StandardErrorText("CantSaveData", FileError(QStringLiteral("disk full")))};
         for (int i = 0; i < classes.size(); ++i) {
             QCOMPARE(dialogs.shown[i].className, classes[i]);
             QCOMPARE(dialogs.shown[i].text, texts[i]);
@@ -291,9 +285,9 @@ private slots:
         QFETCH(bool, hasMainWindow);
         QFETCH(int, index);
         FakeMainWindow main;
-        main.index = index;
-        if (hasMainWindow)
-            setMainWindow(&main);
+        main.vehicleIndex = index;
+        if (!hasMainWindow)
+            setMainWindow(nullptr);
         ScriptedDialogs dialogs;
         QTEST(RequireVehicle(), "expected");
         QFETCH(bool, expected);

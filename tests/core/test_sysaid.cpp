@@ -8,7 +8,8 @@
 
 #include "core/SysAid.h"
 
-namespace {
+namespace
+{
 
 // Sets an environment variable for one test and restores it afterwards.
 class EnvironmentVariable
@@ -35,7 +36,8 @@ private:
 
 int modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 0777);
@@ -57,12 +59,12 @@ private slots:
 
     void privateTempFolder()
     {
-        QTemporaryDir runtime;  // created 0700, as a session's runtime folder is
+        QTemporaryDir runtime; // created 0700, as a session's runtime folder is
         EnvironmentVariable var("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         const QString temp = SysAid::GetTempDirectory();
         QCOMPARE(temp, runtime.path() + QStringLiteral("/vozlog/"));
         QCOMPARE(modeOf(temp), 0700);
-        QCOMPARE(SysAid::GetTempDirectory(), temp);  // stable across calls (and runs)
+        QCOMPARE(SysAid::GetTempDirectory(), temp); // stable across calls (and runs)
     }
 
     void openTempFolderIsClosed()

@@ -53,16 +53,46 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("czech") << "czech" << "Dialogs" << "CantSaveData" << "Data nelze uložit.";
-        QTest::newRow("names without regard to case") << "czech" << "DIALOGS" << "cantsavedata" << "Data nelze uložit.";
-        QTest::newRow("language name case") << "Czech" << "Other" << "Warning" << "Upozornění";
-        QTest::newRow("missing key falls back to English") << "czech" << "Dialogs" << "OnlyEnglish" << "Only in English";
-        QTest::newRow("missing everywhere gives the key") << "czech" << "Dialogs" << "NoSuchKey" << "NoSuchKey";
-        QTest::newRow("missing section gives the key") << "english" << "Hints" << "DelRecord" << "DelRecord";
-        QTest::newRow("missing language file is English") << "klingon" << "Other" << "Warning" << "Warning";
-        QTest::newRow("empty language name is English") << "" << "Dialogs" << "CantSaveData" << "Cannot save the data.";
-        QTest::newRow("line break") << "english" << "Dialogs" << "TwoLines" << "First\nSecond";
-        QTest::newRow("an empty text stays empty") << "czech" << "Dialogs" << "Empty" << "";
+        QTest::newRow("czech") << "czech"
+                               << "Dialogs"
+                               << "CantSaveData"
+                               << "Data nelze uložit.";
+        QTest::newRow("names without regard to case") << "czech"
+                                                      << "DIALOGS"
+                                                      << "cantsavedata"
+                                                      << "Data nelze uložit.";
+        QTest::newRow("language name case") << "Czech"
+                                            << "Other"
+                                            << "Warning"
+                                            << "Upozornění";
+        QTest::newRow("missing key falls back to English") << "czech"
+                                                           << "Dialogs"
+                                                           << "OnlyEnglish"
+                                                           << "Only in English";
+        QTest::newRow("missing everywhere gives the key") << "czech"
+                                                          << "Dialogs"
+                                                          << "NoSuchKey"
+                                                          << "NoSuchKey";
+        QTest::newRow("missing section gives the key") << "english"
+                                                       << "Hints"
+                                                       << "DelRecord"
+                                                       << "DelRecord";
+        QTest::newRow("missing language file is English") << "klingon"
+                                                          << "Other"
+                                                          << "Warning"
+                                                          << "Warning";
+        QTest::newRow("empty language name is English") << ""
+                                                        << "Dialogs"
+                                                        << "CantSaveData"
+                                                        << "Cannot save the data.";
+        QTest::newRow("line break") << "english"
+                                    << "Dialogs"
+                                    << "TwoLines"
+                                    << "First\nSecond";
+        QTest::newRow("an empty text stays empty") << "czech"
+                                                   << "Dialogs"
+                                                   << "Empty"
+                                                   << "";
     }
     void lookUp()
     {
@@ -87,17 +117,21 @@ private slots:
     {
         QCOMPARE(Preloz(QStringLiteral("Other"), QStringLiteral("Warning"), QStringLiteral("czech")),
                  QStringLiteral("Upozornění"));
-        writeLanguage(QStringLiteral("czech"), "[Other]\nWarning=Pozor\n");
+        QCOMPARE(ReadLanguageFileInfo(QStringLiteral("czech")).webLanguage, QStringLiteral("en"));
+        writeLanguage(QStringLiteral("czech"), "[Translation]\nWebLng=cz\n[Other]\nWarning=Pozor\n");
         QCOMPARE(Preloz(QStringLiteral("Other"), QStringLiteral("Warning"), QStringLiteral("czech")),
                  QStringLiteral("Upozornění"));
+        QCOMPARE(ReadLanguageFileInfo(QStringLiteral("czech")).webLanguage, QStringLiteral("en"));
         ResetLanguageCache();
         QCOMPARE(Preloz(QStringLiteral("Other"), QStringLiteral("Warning"), QStringLiteral("czech")),
                  QStringLiteral("Pozor"));
+        QCOMPARE(ReadLanguageFileInfo(QStringLiteral("czech")).webLanguage, QStringLiteral("cz"));
     }
 
     void windows1250LanguageFile()
     {
-        writeLanguage(QStringLiteral("czech"), QByteArray("[Other]\nWarning=Upozorn\xec" "n\xed\n"));
+        writeLanguage(QStringLiteral("czech"), QByteArray("[Other]\nWarning=Upozorn\xec"
+                                                          "n\xed\n"));
         ResetLanguageCache();
         QCOMPARE(Preloz(QStringLiteral("Other"), QStringLiteral("Warning"), QStringLiteral("czech")),
                  QStringLiteral("Upozornění"));
@@ -109,20 +143,33 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QVariantList>("args");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("texts in order") << "C" << "%s: %s" << QVariantList{"EInOutError", "disk full"}
-                                        << "EInOutError: disk full";
-        QTest::newRow("whole number") << "C" << "%d rows" << QVariantList{42} << "42 rows";
-        QTest::newRow("zero padded") << "C" << "%.3d" << QVariantList{-7} << "-007";
-        QTest::newRow("decimals point") << "en_US" << "%.2f l" << QVariantList{1234.567} << "1234.57 l";
-        QTest::newRow("decimals comma") << "cs_CZ" << "%.2f l" << QVariantList{1234.567} << "1234,57 l";
-        QTest::newRow("number with thousands") << "en_US" << "%.1n" << QVariantList{1234.56} << "1,234.6";
-        QTest::newRow("percent sign") << "C" << "100%% of %s" << QVariantList{"it"} << "100% of it";
-        QTest::newRow("missing argument stays") << "C" << "%s and %s" << QVariantList{"one"} << "one and %s";
-        QTest::newRow("indexed") << "C" << "%1:s before %0:s" << QVariantList{"a", "b"} << "b before a";
-        QTest::newRow("width") << "C" << "[%5s][%-5s]" << QVariantList{"ab", "cd"} << "[   ab][cd   ]";
-        QTest::newRow("hex") << "C" << "%x" << QVariantList{255} << "FF";
-        QTest::newRow("text of a number") << "C" << "%s km" << QVariantList{120} << "120 km";
-        QTest::newRow("no placeholders") << "C" << "plain" << QVariantList{"x"} << "plain";
+        QTest::newRow("texts in order")
+            << "C"
+            << "%s: %s" << QVariantList{"EInOutError", "disk full"} << "EInOutError: disk full";
+        QTest::newRow("whole number") << "C"
+                                      << "%d rows" << QVariantList{42} << "42 rows";
+        QTest::newRow("zero padded") << "C"
+                                     << "%.3d" << QVariantList{-7} << "-007";
+        QTest::newRow("decimals point") << "en_US"
+                                        << "%.2f l" << QVariantList{1234.567} << "1234.57 l";
+        QTest::newRow("decimals comma") << "cs_CZ"
+                                        << "%.2f l" << QVariantList{1234.567} << "1234,57 l";
+        QTest::newRow("number with thousands") << "en_US"
+                                               << "%.1n" << QVariantList{1234.56} << "1,234.6";
+        QTest::newRow("percent sign") << "C"
+                                      << "100%% of %s" << QVariantList{"it"} << "100% of it";
+        QTest::newRow("missing argument stays") << "C"
+                                                << "%s and %s" << QVariantList{"one"} << "one and %s";
+        QTest::newRow("indexed") << "C"
+                                 << "%1:s before %0:s" << QVariantList{"a", "b"} << "b before a";
+        QTest::newRow("width") << "C"
+                               << "[%5s][%-5s]" << QVariantList{"ab", "cd"} << "[   ab][cd   ]";
+        QTest::newRow("hex") << "C"
+                             << "%x" << QVariantList{255} << "FF";
+        QTest::newRow("text of a number") << "C"
+                                          << "%s km" << QVariantList{120} << "120 km";
+        QTest::newRow("no placeholders") << "C"
+                                         << "plain" << QVariantList{"x"} << "plain";
     }
     void delphiFormat()
     {
@@ -137,13 +184,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("month") << "leden" << "Leden";
-        QTest::newRow("háček") << "čtvrtek" << "Čtvrtek";
-        QTest::newRow("already") << "Únor" << "Únor";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("only the first") << "ab cd" << "Ab cd";
-        QTest::newRow("digit first") << "1. leden" << "1. leden";
-        QTest::newRow("outside the basic plane") << QString::fromUtf8("\xf0\x90\x90\xa8x") << QString::fromUtf8("\xf0\x90\x90\x80x");
+        QTest::newRow("month") << "leden"
+                               << "Leden";
+        QTest::newRow("háček") << "čtvrtek"
+                               << "Čtvrtek";
+        QTest::newRow("already") << "Únor"
+                                 << "Únor";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only the first") << "ab cd"
+                                        << "Ab cd";
+        QTest::newRow("digit first") << "1. leden"
+                                     << "1. leden";
+        QTest::newRow("outside the basic plane")
+            << QString::fromUtf8("\xf0\x90\x90\xa8x") << QString::fromUtf8("\xf0\x90\x90\x80x");
     }
     void prvniVelke()
     {
@@ -158,23 +212,40 @@ private slots:
         QTest::addColumn<bool>("isInt");
         QTest::addColumn<bool>("isFloat");
         QTest::addColumn<bool>("isDateTime");
-        QTest::newRow("whole cs") << "cs_CZ" << "12" << true << true << false;
-        QTest::newRow("negative en") << "en_US" << " -3 " << true << true << false;
-        QTest::newRow("letters") << "en_US" << "12a" << false << false << false;
-        QTest::newRow("empty") << "cs_CZ" << "" << false << false << false;
-        QTest::newRow("too big for int") << "en_US" << "99999999999" << false << true << false;
-        QTest::newRow("comma in cs") << "cs_CZ" << "1,5" << false << true << false;
-        QTest::newRow("point in cs") << "cs_CZ" << "1.5" << false << false << false;
-        QTest::newRow("comma in en") << "en_US" << "1,5" << false << false << false;
-        QTest::newRow("point in en") << "en_US" << "1.5" << false << true << false;
-        QTest::newRow("not a number") << "en_US" << "nan" << false << false << false;
-        QTest::newRow("infinity") << "cs_CZ" << "inf" << false << false << false;
-        QTest::newRow("date cs") << "cs_CZ" << "13.12.2026" << false << false << true;
-        QTest::newRow("date and time cs") << "cs_CZ" << "13.12.2026 8:05:00" << false << false << true;
-        QTest::newRow("impossible date cs") << "cs_CZ" << "32.13.2026" << false << false << false;
-        QTest::newRow("date en") << "en_US" << "12/13/2026" << false << false << true;
-        QTest::newRow("day first in en") << "en_US" << "13/12/2026" << false << false << false;
-        QTest::newRow("bad time") << "cs_CZ" << "13.12.2026 25:00" << false << false << false;
+        QTest::newRow("whole cs") << "cs_CZ"
+                                  << "12" << true << true << false;
+        QTest::newRow("negative en") << "en_US"
+                                     << " -3 " << true << true << false;
+        QTest::newRow("letters") << "en_US"
+                                 << "12a" << false << false << false;
+        QTest::newRow("empty") << "cs_CZ"
+                               << "" << false << false << false;
+        QTest::newRow("too big for int") << "en_US"
+                                         << "99999999999" << false << true << false;
+        QTest::newRow("comma in cs") << "cs_CZ"
+                                     << "1,5" << false << true << false;
+        QTest::newRow("point in cs") << "cs_CZ"
+                                     << "1.5" << false << false << false;
+        QTest::newRow("comma in en") << "en_US"
+                                     << "1,5" << false << false << false;
+        QTest::newRow("point in en") << "en_US"
+                                     << "1.5" << false << true << false;
+        QTest::newRow("not a number") << "en_US"
+                                      << "nan" << false << false << false;
+        QTest::newRow("infinity") << "cs_CZ"
+                                  << "inf" << false << false << false;
+        QTest::newRow("date cs") << "cs_CZ"
+                                 << "13.12.2026" << false << false << true;
+        QTest::newRow("date and time cs") << "cs_CZ"
+                                          << "13.12.2026 8:05:00" << false << false << true;
+        QTest::newRow("impossible date cs") << "cs_CZ"
+                                            << "32.13.2026" << false << false << false;
+        QTest::newRow("date en") << "en_US"
+                                 << "12/13/2026" << false << false << true;
+        QTest::newRow("day first in en") << "en_US"
+                                         << "13/12/2026" << false << false << false;
+        QTest::newRow("bad time") << "cs_CZ"
+                                  << "13.12.2026 25:00" << false << false << false;
     }
     void isStr()
     {

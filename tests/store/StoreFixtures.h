@@ -6,15 +6,15 @@
 #include <functional>
 
 #include <QFile>
-#include <QTcpSocket>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSqlDatabase>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
@@ -27,6 +27,17 @@ inline QByteArray FileContent(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The message of the DatabaseError that `call` throws; "no error" when it throws none.
+inline QString DatabaseErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const DatabaseError& e) {
+        return e.message();
+    }
+    return QStringLiteral("no error");
+}
+
 inline QString StoreFixture(const QString& name)
 {
     return sourceDir() + QStringLiteral("/tests/fixtures/store/") + name;
@@ -34,7 +45,7 @@ inline QString StoreFixture(const QString& name)
 
 // Runs a script of statements that each end with ";" at the end of a line; "--" lines are
 // comments. Each statement is committed on its own, as the program's own upgrades do.
-inline void RunSqlScript(const QSqlDatabase& db, const QString& fileName)
+inline void RunSqlScript(Database& db, const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -56,50 +67,14 @@ inline void RunSqlScript(const QSqlDatabase& db, const QString& fileName)
     }
 }
 
-// The local connection's parameters with another file.
-inline ConnectionParams ParamsFor(const QString& path)
-{
-    ConnectionParams params = LocalConnectionParams();
-    params.databaseName = path;
-    return params;
-}
-
 // A new empty database file at `path` with the scripts run on it, left closed.
 inline void BuildDatabase(const QString& path, const QStringList& scripts)
 {
     Database db(QStringLiteral("fixture"));
     CreateDatabaseFile(db, ParamsFor(path), QStringLiteral("UTF8"));
     for (const QString& script : scripts)
-        RunSqlScript(db.handle(), StoreFixture(script));
+        RunSqlScript(db, StoreFixture(script));
     db.close();
-}
-
-// Database files built once per test program and copied for each test: building one takes
-// seconds (every statement is written through to disk), copying a closed file does not.
-inline void InstallDatabase(const QString& kind, const QString& target,
-                            const std::function<void(const QString&)>& build)
-{
-    static QTemporaryDir cache;
-    static QMap<QString, QString> built;
-    if (!built.contains(kind)) {
-        const QString path = cache.filePath(kind + QStringLiteral(".fdb"));
-        build(path);
-        built.insert(kind, path);
-    }
-    QFile::remove(target);
-    if (!QFile::copy(built.value(kind), target))
-        qFatal("The fixture %s cannot be copied to %s", qPrintable(kind), qPrintable(target));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-// A new database made by the program's own creation code (English default rows).
-inline void InstallNewDatabase(const QString& target)
-{
-    InstallDatabase(QStringLiteral("new"), target, [](const QString& path) {
-        Database db(QStringLiteral("fixture"));
-        CreateDatabase(db, ParamsFor(path), QStringLiteral("UTF8"));
-        db.close();
-    });
 }
 
 // Opens a file for a look at it from the test, on a connection of its own.
@@ -108,40 +83,48 @@ class Peek
 public:
     explicit Peek(const QString& path) : m_db(QStringLiteral("peek")) { m_db.open(ParamsFor(path)); }
     explicit Peek(const ConnectionParams& params) : m_db(QStringLiteral("peek")) { m_db.open(params); }
-    QVariant scalar(const QString& sql, const QVariantList& values = {})
-    {
-        return Scalar(m_db.handle(), sql, values);
-    }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return Scalar(m_db, sql, values); }
     QStringList column(const QString& sql)
     {
         QStringList out;
-        QSqlQuery query = Exec(m_db.handle(), sql);
+        QSqlQuery query = Exec(m_db, sql);
         while (query.next())
             out << query.value(0).toString().trimmed();
         return out;
     }
-    QSqlDatabase handle() const { return m_db.handle(); }
+    Database& db() { return m_db; }
 
 private:
     Database m_db;
 };
 
-// The Firebird server of the remote tests (tools/fbserver-for-tests.sh): from the environment
-// (VOZLOG_TEST_FB_HOST, _PORT, _USER, _PASSWORD, _DIR) or from the state file that the script
-// writes (VOZLOG_TEST_FB_STATE, default /var/lib/vozlog-fbtest/server.env).
+// The Firebird server of the remote tests, the instance of tools/fbserver-for-tests.sh: from the
+// state file that the script writes (VOZLOG_TEST_FB_STATE, default
+// /var/lib/vozlog-fbtest/server.env) or from the environment (VOZLOG_TEST_FB_HOST, _PORT, _USER,
+// _PASSWORD, _DIR, _CLIENT_CONF), which wins.
 struct TestServer {
     QString host;
     QString port;
     QString user;
     QString password;
-    QString folder;  // where the server may create the tests' databases
-    QString missing; // why there is no server; empty when there is one
+    QString folder;       // where the server may create the tests' databases
+    QString clientConfig; // a Firebird client configuration whose default port is the server's
+    QString missing;      // why there is no server; empty when there is one
 
     // "host:/folder/name" or "host/port:/folder/name".
     QString location(const QString& name, bool withPort = false) const
     {
         return host + (withPort ? QLatin1Char('/') + port : QString()) + QLatin1Char(':') + folder +
                QLatin1Char('/') + name;
+    }
+
+    // The instance does not listen on Firebird's default port: a location without a port reaches
+    // it only through a client configuration that names its port. Firebird reads that
+    // configuration once, so this comes before the process's first connection.
+    void useClientConfig() const
+    {
+        if (!clientConfig.isEmpty())
+            qputenv("FIREBIRD", QFile::encodeName(clientConfig));
     }
 };
 
@@ -168,7 +151,7 @@ inline TestServer FindTestServer()
     }
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* key : {"VOZLOG_TEST_FB_HOST", "VOZLOG_TEST_FB_PORT", "VOZLOG_TEST_FB_USER",
-                            "VOZLOG_TEST_FB_PASSWORD", "VOZLOG_TEST_FB_DIR"})
+                            "VOZLOG_TEST_FB_PASSWORD", "VOZLOG_TEST_FB_DIR", "VOZLOG_TEST_FB_CLIENT_CONF"})
         if (env.contains(QLatin1String(key)))
             values.insert(QLatin1String(key), env.value(QLatin1String(key)));
 
@@ -178,14 +161,16 @@ inline TestServer FindTestServer()
     server.user = values.value(QStringLiteral("VOZLOG_TEST_FB_USER"));
     server.password = values.value(QStringLiteral("VOZLOG_TEST_FB_PASSWORD"));
     server.folder = values.value(QStringLiteral("VOZLOG_TEST_FB_DIR"));
+    server.clientConfig = values.value(QStringLiteral("VOZLOG_TEST_FB_CLIENT_CONF"));
     if (server.host.isEmpty() || server.user.isEmpty() || server.folder.isEmpty())
         server.missing =
             QStringLiteral("no test server is set up (%1 cannot be read and VOZLOG_TEST_FB_* are not "
                            "set; run tools/fbserver-for-tests.sh as root)")
                 .arg(stateFile);
     else if (!ServerAnswers(server.host, server.port.toUShort()))
-        server.missing = QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
-                                        "as root to start it)")
-                             .arg(server.host, server.port);
+        server.missing =
+            QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
+                           "as root to start it)")
+                .arg(server.host, server.port);
     return server;
 }

@@ -13,6 +13,9 @@
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
+#include "store/DatabaseFile.h"
+#include "store/FirebirdService.h"
+#include "store/LocalDatabase.h"
 
 namespace
 {
@@ -40,12 +43,20 @@ private slots:
     void serverLocations_data();
     void serverLocations();
     void startupCopyIsSilent();
+    void consistentCopyWhileWriting();
+    void lockEndsOnEveryPath_data();
+    void lockEndsOnEveryPath();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
     // A file in the backup folder, `age` hours older than now.
     void oldCopy(const QString& name, int age);
     QStringList backupFiles() const;
+    QStringList filesBesideDatabase() const;
+    int backupState()
+    {
+        return Scalar(Database::main(), "SELECT mon$backup_state FROM mon$database").toInt();
+    }
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -58,7 +69,7 @@ void TestBackup::init()
     setNow(kNow);
     InstallNewDatabase(dbPath());
     QVERIFY(PripojDBExecute());
-    Exec(Database::main().handle(),
+    Exec(Database::main(),
          QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'A-car')"));
 }
 
@@ -140,7 +151,7 @@ void TestBackup::copyOfTheDatabase()
 
     // A copy by the user says nothing; a second copy in the same second replaces the first, and
     // a copy of the open database holds what was committed.
-    Exec(Database::main().handle(),
+    Exec(Database::main(),
          QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
     QVERIFY(CreateDatabaseBackup(QStringLiteral("first"), false));
     QVERIFY(CreateDatabaseBackup(QStringLiteral("mine"), true));
@@ -223,14 +234,18 @@ void TestBackup::failures()
         m_env->settings().WriteString("adresare", "databaze",
                                       m_env->dataFolder() + QStringLiteral("elsewhere/"));
     }
-    // Work the caller had begun is abandoned with the failed backup.
-    QSqlDatabase db = Database::main().handle();
-    QVERIFY(db.transaction());
-    Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'unsaved')"));
+    Database& db = Database::main();
+    {
+        // Work the caller had begun is abandoned with the failed backup; its commit says so
+        // instead of writing half of it.
+        Transaction work(db);
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'unsaved')"));
 
-    QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
+        QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
 
-    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+        QCOMPARE(DatabaseErrorOf([&] { work.commit(); }), Preloz("Dialogs", "TransactionAbandoned"));
+    }
     QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta")).toInt(), 1);
     QStringList left = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(QStringLiteral("blocker"));
@@ -295,6 +310,100 @@ void TestBackup::startupCopyIsSilent()
     m_env->settings().WriteString("adresare", "databaze", m_env->dataFolder() + QStringLiteral("elsewhere/"));
     QVERIFY(!CreateStartupBackup());
     QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+QStringList TestBackup::filesBesideDatabase() const
+{
+    QStringList files = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(QStringLiteral("vozlog.ini"));
+    return files;
+}
+
+void TestBackup::consistentCopyWhileWriting()
+{
+    Database& db = Database::main();
+    // The caller's own work stays running through the backup and is committed afterwards.
+    Transaction pending(db);
+    Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'pending')"));
+
+    // Another attachment writes while the file is being copied: rows and a change of rows that
+    // already exist, in pages before and after the copy's position.
+    Database writer(QStringLiteral("writer"));
+    writer.open(LocalConnectionParams());
+    int chunks = 0;
+    const QString copy = m_env->dataFolder() + QStringLiteral("snapshot.fdb");
+    CopyDatabaseSnapshot(copy, [&] {
+        if (chunks++ != 0)
+            return;
+        QCOMPARE(backupState(), 1);
+        Transaction tx(writer);
+        for (int i = 0; i < 200; ++i)
+            Exec(writer,
+                 QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'written')"));
+        Exec(writer, QStringLiteral("UPDATE nazvy_paliv SET nazev = nazev || ' (changed)'"));
+        tx.commit();
+    });
+    writer.close();
+    QVERIFY(chunks > 1);
+    pending.commit();
+    QCOMPARE(backupState(), 0); // read in a new transaction: the monitoring tables are per transaction
+    QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta")).toInt(), 202);
+
+    // The engine finds nothing wrong in the copy, which holds what was committed when it began.
+    const LocalCredentials credentials = LocalDatabaseCredentials();
+    const ServiceTarget engine{QString(), credentials.user, credentials.password};
+    QCOMPARE(DatabaseErrorOf([&] { ValidateDatabase(engine, copy); }), QStringLiteral("no error"));
+    {
+        Peek peek(copy);
+        QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta")), QStringList{"A-car"});
+        QCOMPARE(peek.scalar(QStringLiteral("SELECT COUNT(*) FROM nazvy_paliv WHERE nazev LIKE '%(changed)'"))
+                     .toInt(),
+                 0);
+    }
+    QCOMPARE(filesBesideDatabase(), QStringList({"snapshot.fdb", "vozlog.fdb"}));
+
+    // Restoring such a copy brings that state back.
+    QVERIFY(PutDatabaseInPlace(copy));
+    QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta")).toInt(), 1);
+}
+
+void TestBackup::lockEndsOnEveryPath_data()
+{
+    QTest::addColumn<bool>("leftLocked"); // an earlier run ended during a copy
+    QTest::addColumn<bool>("copyFails");
+
+    QTest::newRow("copy fails") << false << true;
+    QTest::newRow("lock left by an earlier run") << true << false;
+    QTest::newRow("lock left, copy fails") << true << true;
+}
+
+void TestBackup::lockEndsOnEveryPath()
+{
+    QFETCH(bool, leftLocked);
+    QFETCH(bool, copyFails);
+    if (leftLocked) {
+        Database earlier(QStringLiteral("earlier"));
+        earlier.open(LocalConnectionParams());
+        Exec(earlier, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+    }
+    QDir().mkpath(BackupFolder());
+    const QString target = BackupFolder() + QStringLiteral("copy.bkp");
+
+    const QString error = DatabaseErrorOf([&] {
+        try {
+            CopyDatabaseSnapshot(target, [&] {
+                if (copyFails)
+                    throw FileError(QStringLiteral("disk full"));
+            });
+        } catch (const FileError& e) {
+            throw DatabaseError(e.message());
+        }
+    });
+
+    QCOMPARE(error, copyFails ? QStringLiteral("disk full") : QStringLiteral("no error"));
+    QCOMPARE(backupState(), 0);
+    QCOMPARE(filesBesideDatabase(), QStringList{"vozlog.fdb"});
+    QCOMPARE(backupFiles(), copyFails ? QStringList() : QStringList{"copy.bkp"});
 }
 
 QTEST_MAIN(TestBackup)

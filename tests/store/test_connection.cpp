@@ -1,10 +1,9 @@
 // Opening and closing the program's connection, the files it cannot open, the conversion of an
-// old on-disk structure, running a program and putting a database file in place.
+// old on-disk structure and putting a database file in place.
 
 #include <memory>
 
 #include <QDir>
-#include <QTimer>
 #include <QtTest>
 
 #include "StoreFixtures.h"
@@ -16,7 +15,6 @@
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
-#include "store/RunAndWait.h"
 
 class TestConnection : public QObject
 {
@@ -31,9 +29,6 @@ private slots:
     void cannotConnect();
     void oldOnDiskStructure_data();
     void oldOnDiskStructure();
-    void runAndWait_data();
-    void runAndWait();
-    void runAndWaitKeepsEventsFlowing();
     void putInPlace();
     void putInPlaceUpgradesWithoutBackup();
     void putInPlaceWithoutCurrentDatabase();
@@ -75,8 +70,7 @@ void TestConnection::buildWithVehicle(const QString& path, const QString& vehicl
     db.open(ParamsFor(path));
     {
         Transaction tx(db);
-        Exec(db.handle(), QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), ?)"),
-             {vehicle});
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), ?)"), {vehicle});
         tx.commit();
     }
     db.close();
@@ -85,7 +79,7 @@ void TestConnection::buildWithVehicle(const QString& path, const QString& vehicl
 QStringList TestConnection::vehicles()
 {
     QStringList names;
-    QSqlQuery query = Exec(Database::main().handle(), QStringLiteral("SELECT nazev FROM auta ORDER BY id"));
+    QSqlQuery query = Exec(Database::main(), QStringLiteral("SELECT nazev FROM auta ORDER BY id"));
     while (query.next())
         names << query.value(0).toString();
     return names;
@@ -108,16 +102,18 @@ void TestConnection::opensOnceAndClosesWithPendingWork()
     QCOMPARE(Database::main().params().databaseName, dbPath());
 
     // Open already: nothing is opened or checked again.
-    Exec(Database::main().handle(), QStringLiteral("UPDATE verinfo SET verze_db_2 = 7"));
+    Exec(Database::main(), QStringLiteral("UPDATE verinfo SET verze_db_2 = 7"));
     QVERIFY(PripojDBExecute());
-    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 7);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 7);
 
     // Work of a transaction still open is committed by the close, not lost.
-    Database::main().handle().transaction();
-    Exec(Database::main().handle(),
-         QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
-    OdpojDBExecute();
-    QVERIFY(!Database::main().isOpen());
+    {
+        Transaction pending(Database::main());
+        Exec(Database::main(),
+             QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
+        OdpojDBExecute();
+        QVERIFY(!Database::main().isOpen());
+    }
     OdpojDBExecute(); // closing a closed connection is harmless
 
     Peek peek(dbPath());
@@ -228,8 +224,7 @@ void TestConnection::oldOnDiskStructure()
     if (converted) {
         QCOMPARE(texts.size(), 2);
         QCOMPARE(vehicles(), QStringList{"Old car"});
-        QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(),
-                 1);
+        QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
     } else {
         QCOMPARE(texts.size(), 3);
         QVERIFY2(texts[2].startsWith(Preloz("Dialogs", messageKey)), qPrintable(texts[2]));
@@ -237,40 +232,6 @@ void TestConnection::oldOnDiskStructure()
         // The backup is a copy of the file as it was.
         QVERIFY(FileContent(BackupFolder() + backup) == before);
     }
-}
-
-void TestConnection::runAndWait_data()
-{
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
-
-    QTest::newRow("exit code") << "sh" << QStringList{"-c", "exit 3"} << 3;
-    QTest::newRow("success") << "true" << QStringList{} << 0;
-    QTest::newRow("missing program") << "/nonexistent/program" << QStringList{} << -1;
-    QTest::newRow("killed") << "sh" << QStringList{"-c", "kill -9 $$"} << -1;
-    // An argument is one argument, whatever it holds: no shell reads it.
-    QTest::newRow("argument not split")
-        << "sh" << QStringList{"-c", "test \"$0\" = 'a b; exit 5'", "a b; exit 5"} << 0;
-    QTest::newRow("environment") << "sh" << QStringList{"-c", "test \"$VOZLOG_RUN_TEST\" = 42"} << 0;
-}
-
-void TestConnection::runAndWait()
-{
-    QFETCH(QString, program);
-    QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VOZLOG_RUN_TEST"), QStringLiteral("42"));
-    QCOMPARE(RunAndWait(program, arguments, environment), exitCode);
-}
-
-void TestConnection::runAndWaitKeepsEventsFlowing()
-{
-    bool handled = false;
-    QTimer::singleShot(0, this, [&handled] { handled = true; });
-    QCOMPARE(RunAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}), 0);
-    QVERIFY(handled); // handled while waiting, before RunAndWait returned
 }
 
 void TestConnection::putInPlace()
@@ -304,8 +265,7 @@ void TestConnection::putInPlaceUpgradesWithoutBackup()
     QVERIFY(PutDatabaseInPlace(source));
 
     QCOMPARE(vehicles(), QStringList({"Felicie", "Octavia"}));
-    QCOMPARE(Scalar(Database::main().handle(),
-                    QStringLiteral("SELECT verze_db_1 || '.' || verze_db_2 FROM verinfo"))
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_1 || '.' || verze_db_2 FROM verinfo"))
                  .toString(),
              QStringLiteral("2.0"));
     QVERIFY(!QDir(BackupFolder()).exists());

@@ -135,10 +135,10 @@ private slots:
         Database db("created");
         CreateDatabase(db, LocalConnectionParams(), "UTF8");
         QVERIFY(db.isOpen());
-        QCOMPARE(Scalar(db.handle(), "SELECT verze_db_2 FROM verinfo").toInt(), 10);
+        QCOMPARE(Scalar(db, "SELECT verze_db_2 FROM verinfo").toInt(), 10);
         db.close();
         db.open(LocalConnectionParams());
-        QCOMPARE(Scalar(db.handle(), "SELECT COUNT(*) FROM majitele").toInt(), 4);
+        QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM majitele").toInt(), 4);
         db.close();
         DropDatabase(LocalConnectionParams());
         QVERIFY(!QFile::exists(LocalDatabasePath()));
@@ -198,7 +198,7 @@ private slots:
         } else if (place == "database") {
             Database first("first");
             CreateDatabaseFile(first, {path, local.user, local.password}, "UTF8");
-            Exec(first.handle(), "CREATE TABLE kept (a integer)");
+            Exec(first, "CREATE TABLE kept (a integer)");
         } else if (place == "other") {
             QFile other(path);
             QVERIFY(other.open(QIODevice::WriteOnly));
@@ -222,7 +222,7 @@ private slots:
         if (place == "database") {
             Database again("again");
             again.open({path, local.user, local.password});
-            QCOMPARE(Scalar(again.handle(), "SELECT COUNT(*) FROM kept").toInt(), 0);
+            QCOMPARE(Scalar(again, "SELECT COUNT(*) FROM kept").toInt(), 0);
             again.close();
             DropDatabase({path, local.user, local.password});
         }
@@ -251,7 +251,7 @@ private slots:
         Database db("tables");
         CreateDatabaseFile(db, params, "UTF8");
         // A table of that name already stands in the way.
-        Exec(db.handle(), QStringLiteral("CREATE TABLE %1 (something integer)").arg(table));
+        Exec(db, QStringLiteral("CREATE TABLE %1 (something integer)").arg(table));
         try {
             CreateTables(db);
             QFAIL("the tables were created");

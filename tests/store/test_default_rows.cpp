@@ -25,7 +25,7 @@ QStringList resolved(const QStringList& texts, const QString& language)
 }
 
 // The texts of a column in id order, after checking that the ids run 1, 2, 3 …
-QStringList columnTexts(const QSqlDatabase& db, const QString& table, const QString& column)
+QStringList columnTexts(Database& db, const QString& table, const QString& column)
 {
     QStringList texts;
     int expectedId = 1;
@@ -182,7 +182,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, column);
         QFETCH(QStringList, texts);
-        const QSqlDatabase db = database(language).handle();
+        Database& db = database(language);
         QCOMPARE(columnTexts(db, table, column), resolved(texts, language));
         // The generator stands at the last id, so the user's first own row follows.
         QCOMPARE(Scalar(db, QStringLiteral("SELECT gen_id(gid_%1,0) FROM rdb$database").arg(table)).toInt(),
@@ -192,8 +192,7 @@ private slots:
     void versionRow()
     {
         for (const QString& language : {QStringLiteral("english"), QStringLiteral("czech")}) {
-            const auto rows =
-                Rows(database(language).handle(), "SELECT id, verze_db_1, verze_db_2 FROM verinfo");
+            const auto rows = Rows(database(language), "SELECT id, verze_db_1, verze_db_2 FROM verinfo");
             QCOMPARE(rows.size(), 1);
             QCOMPARE(rows.first().value("ID").toInt(), 1);
             QCOMPARE(rows.first().value("VERZE_DB_1").toInt(), 2);
@@ -204,7 +203,7 @@ private slots:
     // The driving-licence descriptions as issued, including what looks like a slip.
     void licenceGroupTexts()
     {
-        const QSqlDatabase db = database("czech").handle();
+        Database& db = database("czech");
         QStringList stored = columnTexts(db, "ridicaky", "popis");
         QStringList expected;
         for (const LicenceGroup& g : DrivingLicenceGroups())
@@ -241,7 +240,7 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, charset);
-        const QSqlDatabase db = database(language, charset).handle();
+        Database& db = database(language, charset);
         QCOMPARE(columnTexts(db, "majitele", "majitel"),
                  resolved({"@Private", "@Company", "@LeasingCompany", "@Other"}, language));
         QCOMPARE(columnTexts(db, "pumpy", "nazev").value(0),
@@ -271,12 +270,12 @@ private slots:
         QFETCH(int, licenceGroups);
         OwnLanguage own(content.constData());
         TestDatabase db("own", QString(), TestDatabase::Fill::DefaultRows);
-        QCOMPARE(Scalar(db.handle(), "SELECT COUNT(*) FROM nazvy_paliv").toInt(), fuelNames);
-        QCOMPARE(Scalar(db.handle(), "SELECT COUNT(*) FROM ridicaky").toInt(), licenceGroups);
+        QCOMPARE(Scalar(db.db(), "SELECT COUNT(*) FROM nazvy_paliv").toInt(), fuelNames);
+        QCOMPARE(Scalar(db.db(), "SELECT COUNT(*) FROM ridicaky").toInt(), licenceGroups);
         const QString other = Preloz("Other", "Other");
-        QCOMPARE(Scalar(db.handle(), "SELECT popis FROM typy_vydaju WHERE id = 1").toString(), other);
-        QCOMPARE(Scalar(db.handle(), "SELECT majitel FROM majitele WHERE id = 4").toString(), other);
-        QCOMPARE(Scalar(db.handle(), "SELECT palivo FROM paliva WHERE id = 6").toString(), other);
+        QCOMPARE(Scalar(db.db(), "SELECT popis FROM typy_vydaju WHERE id = 1").toString(), other);
+        QCOMPARE(Scalar(db.db(), "SELECT majitel FROM majitele WHERE id = 4").toString(), other);
+        QCOMPARE(Scalar(db.db(), "SELECT palivo FROM paliva WHERE id = 6").toString(), other);
     }
 
     void cannotFill_data()

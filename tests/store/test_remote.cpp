@@ -12,11 +12,11 @@
 #include "core/AppContext.h"
 #include "core/CryptAid.h"
 #include "core/Ini.h"
+#include "core/RunAndWait.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
-#include "store/RunAndWait.h"
 
 class TestRemote : public QObject
 {
@@ -35,7 +35,8 @@ private slots:
 
 private:
     // A new database on the server with one vehicle; the program's settings point at it.
-    void createOnServer(bool withPort, const QString& password);
+    // False (with the reason) when the server refuses, so one test fails instead of the program.
+    bool createOnServer(bool withPort, const QString& password);
     ConnectionParams paramsFor(const QString& location) const
     {
         return ConnectionParams{location, m_server.user, m_server.password};
@@ -54,6 +55,7 @@ void TestRemote::initTestCase()
     m_server = FindTestServer();
     if (!m_server.missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("Remote-database tests skipped: ") + m_server.missing));
+    m_server.useClientConfig();
 }
 
 void TestRemote::init()
@@ -85,23 +87,26 @@ void TestRemote::cleanup()
     m_env.reset();
 }
 
-void TestRemote::createOnServer(bool withPort, const QString& password)
+bool TestRemote::createOnServer(bool withPort, const QString& password)
 {
     m_location = m_server.location(
         QStringLiteral("vozlog-test-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)), withPort);
-    {
+    try {
         Database db(QStringLiteral("fixture"));
         CreateDatabase(db, paramsFor(m_location), QStringLiteral("UTF8"));
         m_created << m_location;
         Transaction tx(db);
-        Exec(db.handle(),
-             QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
         tx.commit();
+    } catch (const VozlogError& e) {
+        qWarning("The test database cannot be made on the server: %s", qPrintable(e.message()));
+        return false;
     }
     Ini& ini = m_env->settings();
     ini.WriteString("pripojeni", "RemDBLocation", m_location);
     ini.WriteString("pripojeni", "RemDBUser", m_server.user);
     ini.WriteString("pripojeni", "RemDBPwd", Encrypt(password));
+    return true;
 }
 
 void TestRemote::connects_data()
@@ -114,22 +119,22 @@ void TestRemote::connects_data()
 void TestRemote::connects()
 {
     QFETCH(bool, withPort);
-    createOnServer(withPort, m_server.password);
+    QVERIFY(createOnServer(withPort, m_server.password));
 
     QVERIFY(PripojDBExecute());
 
     QVERIFY(Database::main().isOpen());
     QCOMPARE(Database::main().params().databaseName, m_location);
-    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT nazev FROM auta")).toString(),
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT nazev FROM auta")).toString(),
              QStringLiteral("Remote car"));
     // The version check ran on the server's database as on a local one.
-    QCOMPARE(Scalar(Database::main().handle(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
 void TestRemote::wrongPasswordIsRefused()
 {
-    createOnServer(false, QStringLiteral("not the password"));
+    QVERIFY(createOnServer(false, QStringLiteral("not the password")));
 
     QVERIFY(!PripojDBExecute());
 
@@ -142,7 +147,7 @@ void TestRemote::wrongPasswordIsRefused()
 void TestRemote::serverBackupRestoresWithGbak()
 {
     setNow(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
-    createOnServer(true, m_server.password);
+    QVERIFY(createOnServer(true, m_server.password));
     QVERIFY(PripojDBExecute());
     ServerLocation location;
     QVERIFY(SplitServerLocation(m_location, &location));
@@ -173,7 +178,7 @@ void TestRemote::serverBackupRestoresWithGbak()
 
 void TestRemote::serverBackupFailure()
 {
-    createOnServer(false, m_server.password);
+    QVERIFY(createOnServer(false, m_server.password));
     m_env->settings().WriteString("pripojeni", "RemDBLocation",
                                   m_server.location(QStringLiteral("no-such-database.fdb")));
 

@@ -89,7 +89,7 @@ QVariant sampleValue(const Column& c)
 
 // Inserts a row with its id from the table's generator, the required columns filled with
 // sample values and `values` set; returns the new id.
-int insertRow(const QSqlDatabase& db, const QString& table, const QVariantMap& values = {})
+int insertRow(Database& db, const QString& table, const QVariantMap& values = {})
 {
     const Table* t = Schema::FindTable(table);
     QStringList columns{QStringLiteral("id")};
@@ -107,7 +107,7 @@ int insertRow(const QSqlDatabase& db, const QString& table, const QVariantMap& v
     return Scalar(db, sql, bound).toInt();
 }
 
-int countRows(const QSqlDatabase& db, const QString& table, const QString& where, const QVariantList& values)
+int countRows(Database& db, const QString& table, const QString& where, const QVariantList& values)
 {
     return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), values).toInt();
 }
@@ -211,7 +211,7 @@ private slots:
 
     void catalogueHoldsTheTables()
     {
-        const QSqlDatabase db = m_db->handle();
+        Database& db = m_db->db();
         QStringList relations;
         for (const QVariantMap& r :
              Rows(db, "SELECT rdb$relation_name AS NAME FROM rdb$relations "
@@ -242,7 +242,7 @@ private slots:
         QFETCH(QString, table);
         QStringList actual;
         const auto fields =
-            Rows(m_db->handle(),
+            Rows(m_db->db(),
                  "SELECT rf.rdb$field_name AS NAME, f.rdb$field_type AS FTYPE, "
                  "f.rdb$field_sub_type AS SUBTYPE, f.rdb$field_precision AS PREC, "
                  "f.rdb$field_scale AS SCALE, f.rdb$character_length AS CHARLEN, "
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(actual, expected);
 
         // SELECT * returns the columns in the same order, which positional readers rely on.
-        QSqlQuery all = Exec(m_db->handle(), QStringLiteral("SELECT * FROM %1").arg(table));
+        QSqlQuery all = Exec(m_db->db(), QStringLiteral("SELECT * FROM %1").arg(table));
         QStringList selected;
         for (int i = 0; i < all.record().count(); ++i)
             selected << all.record().fieldName(i).toLower();
@@ -270,7 +270,7 @@ private slots:
 
     void catalogueKeysAndForeignKeys()
     {
-        const QSqlDatabase db = m_db->handle();
+        Database& db = m_db->db();
         QStringList actual;
         for (const QVariantMap& r :
              Rows(db, "SELECT rc.rdb$relation_name AS TBL, seg.rdb$field_name AS COL, "
@@ -327,11 +327,10 @@ private slots:
     {
         QFETCH(QString, charset);
         TestDatabase fresh("storage", QString(), TestDatabase::Fill::Nothing, charset);
-        QCOMPARE(
-            Scalar(fresh.handle(), "SELECT rdb$character_set_name FROM rdb$database").toString().trimmed(),
-            charset.toUpper());
-        QCOMPARE(Scalar(fresh.handle(), "SELECT mon$page_size FROM mon$database").toInt(), 8192);
-        QCOMPARE(Scalar(fresh.handle(), "SELECT CURRENT_USER FROM rdb$database").toString().trimmed(),
+        QCOMPARE(Scalar(fresh.db(), "SELECT rdb$character_set_name FROM rdb$database").toString().trimmed(),
+                 charset.toUpper());
+        QCOMPARE(Scalar(fresh.db(), "SELECT mon$page_size FROM mon$database").toInt(), 8192);
+        QCOMPARE(Scalar(fresh.db(), "SELECT CURRENT_USER FROM rdb$database").toString().trimmed(),
                  QStringLiteral("VOZLOG"));
     }
 
@@ -342,13 +341,13 @@ private slots:
         TestDatabase fresh("first", QString(), TestDatabase::Fill::Tables);
         for (const QString& generator : Schema::Generators())
             QCOMPARE(
-                Scalar(fresh.handle(), QStringLiteral("SELECT gen_id(%1,0) FROM rdb$database").arg(generator))
+                Scalar(fresh.db(), QStringLiteral("SELECT gen_id(%1,0) FROM rdb$database").arg(generator))
                     .toInt(),
                 0);
         for (const Table& t : Schema::Tables()) {
-            QCOMPARE(insertRow(fresh.handle(), t.name), 1);
-            QCOMPARE(Scalar(fresh.handle(), QStringLiteral("SELECT gen_id(%1,0) FROM rdb$database")
-                                                .arg(Schema::IdGenerator(t.name)))
+            QCOMPARE(insertRow(fresh.db(), t.name), 1);
+            QCOMPARE(Scalar(fresh.db(), QStringLiteral("SELECT gen_id(%1,0) FROM rdb$database")
+                                            .arg(Schema::IdGenerator(t.name)))
                          .toInt(),
                      1);
         }
@@ -425,7 +424,7 @@ private slots:
         QFETCH(QString, child);
         QFETCH(QString, column);
         QFETCH(QString, outcome);
-        const QSqlDatabase db = m_db->handle();
+        Database& db = m_db->db();
         const int kept = insertRow(db, parent);
         const int doomed = insertRow(db, parent);
         const int keptChild = insertRow(db, child, {{column, kept}});

@@ -114,7 +114,7 @@ QString TestVersionCheck::version()
 {
     Peek peek(dbPath());
     const QList<QVariantMap> rows =
-        Rows(peek.handle(), QStringLiteral("SELECT verze_db_1, verze_db_2 FROM verinfo"));
+        Rows(peek.db(), QStringLiteral("SELECT verze_db_1, verze_db_2 FROM verinfo"));
     return rows.size() == 1
                ? rows[0].value("VERZE_DB_1").toString() + '.' + rows[0].value("VERZE_DB_2").toString()
                : QStringLiteral("rows: %1").arg(rows.size());
@@ -153,10 +153,10 @@ void TestVersionCheck::versionTwoFixes()
     build(Shape(shape));
     {
         Peek peek(dbPath());
-        Transaction tx(peek.handle());
-        Exec(peek.handle(), QStringLiteral("UPDATE verinfo SET verze_db_1 = 2, verze_db_2 = ?"), {minor});
+        Transaction tx(peek.db());
+        Exec(peek.db(), QStringLiteral("UPDATE verinfo SET verze_db_1 = 2, verze_db_2 = ?"), {minor});
         for (const QString& name : kOldFuelNames)
-            Exec(peek.handle(),
+            Exec(peek.db(),
                  QStringLiteral("INSERT INTO nazvy_paliv (id, nazev) VALUES (gen_id(gid_nazvy_paliv,1), ?)"),
                  {name});
         tx.commit();
@@ -175,9 +175,9 @@ void TestVersionCheck::versionTwoFixes()
             QVERIFY2(names.contains(kNewFuelNames[i]), qPrintable(kNewFuelNames[i]));
     }
     for (const char* column : {"VID2", "VID3", "VID4", "VID5"})
-        QVERIFY(Catalogue::ColumnExists(peek.handle(), "OPRAVY", column));
-    QVERIFY(Catalogue::ColumnExists(peek.handle(), "BODY", "NAZEV"));
-    QVERIFY(!Catalogue::TableExists(peek.handle(), "MOTORIZACE"));
+        QVERIFY(Catalogue::ColumnExists(peek.db(), "OPRAVY", column));
+    QVERIFY(Catalogue::ColumnExists(peek.db(), "BODY", "NAZEV"));
+    QVERIFY(!Catalogue::TableExists(peek.db(), "MOTORIZACE"));
     if (engineTable) {
         // Each vehicle holds the capacity it pointed to, not the old id.
         QCOMPARE(peek.column(QStringLiteral("SELECT nazev || '=' || motorizace FROM auta ORDER BY id")),
@@ -261,8 +261,8 @@ void TestVersionCheck::versionOneLadder()
         if (licenceGroups)
             QCOMPARE(peek.scalar(QStringLiteral("SELECT popis FROM ridicaky WHERE skupina = 'B'")).toString(),
                      QString::fromUtf8(DrivingLicenceGroups()[5].popis));
-        QVERIFY(!Catalogue::TableExists(peek.handle(), "MOTORIZACE"));
-        QVERIFY(!Catalogue::ColumnExists(peek.handle(), "BODY", "NAZEV")); // comes with the 2.x fixes
+        QVERIFY(!Catalogue::TableExists(peek.db(), "MOTORIZACE"));
+        QVERIFY(!Catalogue::ColumnExists(peek.db(), "BODY", "NAZEV")); // comes with the 2.x fixes
     }
 
     // The next opening brings the fixes of version 2: every table and column of a new database
@@ -273,10 +273,10 @@ void TestVersionCheck::versionOneLadder()
     Peek peek(dbPath());
     for (const Schema::Table& table : Schema::Tables())
         for (const Schema::Column& column : table.columns)
-            QVERIFY2(Catalogue::ColumnExists(peek.handle(), table.name, column.name),
+            QVERIFY2(Catalogue::ColumnExists(peek.db(), table.name, column.name),
                      qPrintable(table.name + '.' + column.name));
     for (const QString& generator : Schema::Generators())
-        QVERIFY2(Catalogue::GeneratorExists(peek.handle(), generator), qPrintable(generator));
+        QVERIFY2(Catalogue::GeneratorExists(peek.db(), generator), qPrintable(generator));
     const QStringList names = peek.column(QStringLiteral("SELECT nazev FROM nazvy_paliv"));
     QVERIFY(names.contains("Evo Diesel Plus"));
     QVERIFY(!names.contains("Evo Diesel+"));
@@ -297,8 +297,8 @@ void TestVersionCheck::copiedInVersionOneNineRunsOnlyLastStep()
     QVERIFY(backupFiles().isEmpty());
     QVERIFY(m_dialogs->shown.isEmpty());
     Peek peek(dbPath());
-    QVERIFY(!Catalogue::TableExists(peek.handle(), "MOTORIZACE"));
-    QVERIFY(Catalogue::ColumnExists(peek.handle(), "OPRAVY", "VID5"));
+    QVERIFY(!Catalogue::TableExists(peek.db(), "MOTORIZACE"));
+    QVERIFY(Catalogue::ColumnExists(peek.db(), "OPRAVY", "VID5"));
     // Nothing of the earlier steps ran again: their fuel names were not added.
     QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM nazvy_paliv ORDER BY id")),
              QStringList({"Natural 95", "LPG", "Evo Diesel+", "Shell V-Power Nitro+ Diesel", "Efecta 95"}));
@@ -311,8 +311,8 @@ void TestVersionCheck::failedStepIsFinishedAtNextOpening()
     {
         // A view on the trips' date keeps step 3 from renaming the column.
         Peek peek(dbPath());
-        Transaction tx(peek.handle());
-        Exec(peek.handle(), QStringLiteral("CREATE VIEW trip_days AS SELECT datum FROM jizdy"));
+        Transaction tx(peek.db());
+        Exec(peek.db(), QStringLiteral("CREATE VIEW trip_days AS SELECT datum FROM jizdy"));
         tx.commit();
     }
 
@@ -325,11 +325,11 @@ void TestVersionCheck::failedStepIsFinishedAtNextOpening()
     {
         Peek peek(dbPath());
         // What step 3 did before the failure stays.
-        QVERIFY(Catalogue::TableExists(peek.handle(), "PNEU"));
-        QVERIFY(Catalogue::TableExists(peek.handle(), "KONTAKTY"));
+        QVERIFY(Catalogue::TableExists(peek.db(), "PNEU"));
+        QVERIFY(Catalogue::TableExists(peek.db(), "KONTAKTY"));
         QCOMPARE(peek.scalar(QStringLiteral("SELECT COUNT(*) FROM ridicaky")).toInt(), 16);
-        Transaction tx(peek.handle());
-        Exec(peek.handle(), QStringLiteral("DROP VIEW trip_days"));
+        Transaction tx(peek.db());
+        Exec(peek.db(), QStringLiteral("DROP VIEW trip_days"));
         tx.commit();
     }
 
@@ -368,8 +368,8 @@ void TestVersionCheck::databasesLeftAlone()
         message += '\n' + Preloz("Dialogs", "ProgWillBeTerminated");
     } else {
         Peek peek(dbPath());
-        Transaction tx(peek.handle());
-        Exec(peek.handle(), setup);
+        Transaction tx(peek.db());
+        Exec(peek.db(), setup);
         tx.commit();
     }
     const QString before = snapshot();

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include <QMap>
 #include <QtTest>
 
 #include "store/DatabaseCreation.h"
@@ -47,4 +48,36 @@ TestDatabase::~TestDatabase()
             QFile::remove(m_params.databaseName); // something still holds it; the file goes anyway
         }
     }
+}
+
+ConnectionParams ParamsFor(const QString& path)
+{
+    ConnectionParams params = LocalConnectionParams();
+    params.databaseName = path;
+    return params;
+}
+
+void InstallDatabase(const QString& kind, const QString& target,
+                     const std::function<void(const QString&)>& build)
+{
+    static QTemporaryDir cache;
+    static QMap<QString, QString> built;
+    if (!built.contains(kind)) {
+        const QString path = cache.filePath(kind + QStringLiteral(".fdb"));
+        build(path);
+        built.insert(kind, path);
+    }
+    QFile::remove(target);
+    if (!QFile::copy(built.value(kind), target))
+        qFatal("The fixture %s cannot be copied to %s", qPrintable(kind), qPrintable(target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void InstallNewDatabase(const QString& target)
+{
+    InstallDatabase(QStringLiteral("new"), target, [](const QString& path) {
+        Database db(QStringLiteral("fixture"));
+        CreateDatabase(db, ParamsFor(path), QStringLiteral("UTF8"));
+        db.close();
+    });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -32,7 +32,6 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     Database& db() { return *m_db; }
-    QSqlDatabase handle() const { return m_db->handle(); }
     QString path() const { return m_params.databaseName; }
     const ConnectionParams& params() const { return m_params; }
 
@@ -44,3 +43,15 @@ private:
     Database* m_db = nullptr;
     ConnectionParams m_params;
 };
+
+// The local connection's parameters with another file.
+ConnectionParams ParamsFor(const QString& path);
+
+// Database files built once per test program and copied for each test: building one takes
+// seconds (every statement is written through to disk), copying a closed file does not.
+// `build` makes the file of that kind at the path it is given, left closed.
+void InstallDatabase(const QString& kind, const QString& target,
+                     const std::function<void(const QString&)>& build);
+
+// A new database made by the program's own creation code (English default rows), left closed.
+void InstallNewDatabase(const QString& target);

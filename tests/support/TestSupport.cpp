@@ -15,7 +15,8 @@ TestEnvironment::TestEnvironment()
     AppContext& ctx = appContext();
     ctx = AppContext{};
     ctx.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    ctx.ResourceFolder = QDir::cleanPath(ctx.ProgramFolder + QStringLiteral("../share/vozlog")) + QLatin1Char('/');
+    ctx.ResourceFolder =
+        QDir::cleanPath(ctx.ProgramFolder + QStringLiteral("../share/vozlog")) + QLatin1Char('/');
     ctx.DataFolder = dataFolder();
     ctx.TempFolder = dataFolder() + QStringLiteral("tmp/");
     QDir().mkpath(ctx.TempFolder);
@@ -24,6 +25,7 @@ TestEnvironment::TestEnvironment()
     ctx.LanguageName = QStringLiteral("english");
     ResetLanguageCache();
     resetPlatform();
+    setAssociatedPrograms({});
 }
 
 TestEnvironment::~TestEnvironment()
@@ -49,7 +51,8 @@ void TestEnvironment::setLanguage(const QString& name)
     ResetLanguageCache();
 }
 
-namespace {
+namespace
+{
 
 QString dialogText(QDialog* dialog)
 {
@@ -68,7 +71,7 @@ QString dialogText(QDialog* dialog)
 ScriptedDialogs::ScriptedDialogs() : m_saved(platform().execDialog)
 {
     platform().execDialog = [this](QDialog* dialog) {
-        dialog->show();  // so layouts and showEvent run as in a real showing
+        dialog->show(); // so layouts and showEvent run as in a real showing
         QCoreApplication::processEvents();
         shown.append({QString::fromLatin1(dialog->metaObject()->className()), dialog->objectName(),
                       dialog->windowTitle(), dialogText(dialog)});
@@ -160,6 +163,13 @@ void setNow(const QDateTime& now)
 void setModifiers(Qt::KeyboardModifiers modifiers)
 {
     platform().keyboardModifiers = [modifiers] { return modifiers; };
+}
+
+void setAssociatedPrograms(const QStringList& mimeTypes)
+{
+    platform().hasAssociatedProgram = [mimeTypes](const QString& mimeType) {
+        return mimeTypes.contains(mimeType);
+    };
 }
 
 QString sourceDir()

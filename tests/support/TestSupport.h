@@ -24,9 +24,9 @@ public:
     TestEnvironment();
     ~TestEnvironment();
 
-    QString dataFolder() const;  // trailing "/"
+    QString dataFolder() const; // trailing "/"
     Ini& settings();
-    void setLanguage(const QString& name);  // "english" or "czech"
+    void setLanguage(const QString& name); // "english" or "czech"
 
 private:
     QTemporaryDir m_dir;
@@ -70,7 +70,7 @@ public:
     DesktopRecorder();
     ~DesktopRecorder();
     QList<QUrl> openedUrls;
-    QList<QStringList> startedProcesses;  // program first, then the arguments
+    QList<QStringList> startedProcesses; // program first, then the arguments
     QStringList openFileAnswers;
     QStringList saveFileAnswers;
     QStringList folderAnswers;
@@ -79,9 +79,13 @@ private:
     Platform m_saved;
 };
 
-// A fixed "now" and fake modifier keys.
+// A fixed "now", fake modifier keys, and the MIME types the desktop has a program for (none
+// in a new TestEnvironment).
 void setNow(const QDateTime& now);
 void setModifiers(Qt::KeyboardModifiers modifiers);
+void setAssociatedPrograms(const QStringList& mimeTypes);
+inline const QString kSpreadsheetType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
 // The source tree, for fixtures.
 QString sourceDir();

@@ -22,19 +22,15 @@ public:
     explicit TfmDiag(QWidget* parent = nullptr);
     ~TfmDiag() override;
 
-    // Makes sure that vydaje has its document slot (dokument1, dokument1_nazev,
-    // dokument1_popis), adding the columns that are missing. The expenditures
-    // window runs it each time it is shown; errors propagate (DatabaseError).
-    static void btOpravVydajeClick();
-
 public slots:
-    void BitBtn1Click();   // list the user tables
-    void BitBtn2Click();   // drop the selected table
-    void BitBtn3Click();   // run moSQL as a query into the grid
-    void BitBtn4Click();   // list the selected table's columns
-    void btExecSQLClick(); // run moSQL as a statement
-    void Button1Click();   // delete fuel names 34 to 107
-    void Button2Click();   // reconnect
+    void BitBtn1Click();       // list the user tables
+    void BitBtn2Click();       // drop the selected table
+    void BitBtn3Click();       // run moSQL as a query into the grid
+    void BitBtn4Click();       // list the selected table's columns
+    void btExecSQLClick();     // run moSQL as a statement
+    void Button1Click();       // delete fuel names 34 to 107
+    void btOpravVydajeClick(); // add the expenditures' document slot where it is missing
+    void Button2Click();       // reconnect
 
 private:
     // Runs a handler; a failure is shown in the platform's error box.

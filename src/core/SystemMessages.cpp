@@ -1,4 +1,4 @@
-#include "store/SystemMessages.h"
+#include "core/SystemMessages.h"
 
 #include <QMessageBox>
 

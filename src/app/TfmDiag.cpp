@@ -1,13 +1,13 @@
-#include "store/TfmDiag.h"
+#include "app/TfmDiag.h"
 
 #include <QPointer>
-#include <QSqlRecord>
 #include <QStandardItemModel>
 
+#include "core/SystemMessages.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Database.h"
-#include "store/SystemMessages.h"
+#include "store/Diagnostics.h"
 #include "store/VersionCheck.h"
 #include "ui_TfmDiag.h"
 
@@ -23,9 +23,8 @@ TfmDiag::TfmDiag(QWidget* parent)
     connect(ui->BitBtn4, &QPushButton::clicked, this, &TfmDiag::BitBtn4Click);
     connect(ui->btExecSQL, &QPushButton::clicked, this, &TfmDiag::btExecSQLClick);
     connect(ui->Button1, &QPushButton::clicked, this, &TfmDiag::Button1Click);
+    connect(ui->btOpravVydaje, &QPushButton::clicked, this, &TfmDiag::btOpravVydajeClick);
     connect(ui->Button2, &QPushButton::clicked, this, &TfmDiag::Button2Click);
-    connect(ui->btOpravVydaje, &QPushButton::clicked, this,
-            [this] { guarded([] { btOpravVydajeClick(); }); });
 }
 
 TfmDiag::~TfmDiag() = default;
@@ -45,15 +44,10 @@ QString TfmDiag::selectedTable() const
     return item && item->isSelected() ? item->text() : QString();
 }
 
-void TfmDiag::btOpravVydajeClick()
-{
-    AddDocumentSlot(Database::main().handle(), QStringLiteral("vydaje"), 1);
-}
-
 void TfmDiag::BitBtn1Click()
 {
     guarded([this] {
-        const QStringList tables = Catalogue::UserTables(Database::main().handle());
+        const QStringList tables = Catalogue::UserTables(Database::main());
         ui->ListBox1->clear();
         ui->ListBox1->addItems(tables);
     });
@@ -66,12 +60,7 @@ void TfmDiag::BitBtn2Click()
         return;
     guarded([this, &table] {
         m_rows->clear();
-        const QSqlDatabase db = Database::main().handle();
-        Transaction tx(db);
-        // The name comes from the catalogue; quoted, it cannot be read as anything but a name.
-        Exec(db, QStringLiteral("DROP TABLE \"%1\"")
-                     .arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
-        tx.commit();
+        DropTable(Database::main(), table);
     });
 }
 
@@ -79,23 +68,15 @@ void TfmDiag::BitBtn3Click()
 {
     guarded([this] {
         m_rows->clear();
-        const QSqlDatabase db = Database::main().handle();
-        Transaction tx(db);
-        QSqlQuery query = Exec(db, ui->moSQL->toPlainText());
-        const QSqlRecord record = query.record();
-        QStringList headers;
-        for (int i = 0; i < record.count(); ++i)
-            headers << record.fieldName(i);
-        m_rows->setColumnCount(record.count());
-        m_rows->setHorizontalHeaderLabels(headers);
-        while (query.next()) {
+        const QueryResult result = RunQuery(Database::main(), ui->moSQL->toPlainText());
+        m_rows->setColumnCount(result.columns.size());
+        m_rows->setHorizontalHeaderLabels(result.columns);
+        for (const QVariantList& values : result.rows) {
             QList<QStandardItem*> row;
-            for (int i = 0; i < record.count(); ++i)
-                row << new QStandardItem(query.value(i).toString());
+            for (const QVariant& value : values)
+                row << new QStandardItem(value.toString());
             m_rows->appendRow(row);
         }
-        query.finish();
-        tx.commit();
     });
 }
 
@@ -105,7 +86,7 @@ void TfmDiag::BitBtn4Click()
     if (table.isEmpty())
         return;
     guarded([this, &table] {
-        const QStringList columns = Catalogue::Columns(Database::main().handle(), table);
+        const QStringList columns = Catalogue::Columns(Database::main(), table);
         ui->ListBox2->clear();
         ui->ListBox2->addItems(columns);
     });
@@ -115,10 +96,7 @@ void TfmDiag::btExecSQLClick()
 {
     guarded([this] {
         m_rows->clear();
-        const QSqlDatabase db = Database::main().handle();
-        Transaction tx(db);
-        Exec(db, ui->moSQL->toPlainText());
-        tx.commit();
+        RunStatement(Database::main(), ui->moSQL->toPlainText());
     });
 }
 
@@ -126,15 +104,14 @@ void TfmDiag::Button1Click()
 {
     guarded([this] {
         m_rows->clear();
-        const QSqlDatabase db = Database::main().handle();
-        Transaction tx(db);
-        for (int id = 34; id <= 107; ++id) {
-            Exec(db, QStringLiteral("DELETE FROM nazvy_paliv WHERE id = ?"), {id});
-            tx.commitRetaining();
-        }
-        tx.commit();
+        DeleteFuelNames(Database::main(), 34, 107);
         ShowSystemMessage(QStringLiteral("ok"));
     });
+}
+
+void TfmDiag::btOpravVydajeClick()
+{
+    guarded([] { AddExpenditureDocumentSlot(Database::main()); });
 }
 
 void TfmDiag::Button2Click()

@@ -1,4 +1,4 @@
-#include "store/RunAndWait.h"
+#include "core/RunAndWait.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,0 +1,97 @@
+#include "app/AppCommands.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/TfmAbout.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/Ini.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "store/Backup.h"
+#include "store/LocalDatabase.h"
+
+namespace
+{
+
+// A document shipped with the program (accident forms, the alcoholmeter spreadsheet).
+QString programDocumentPath(const QString& fileName)
+{
+    QString folder = appContext().ResourceFolder;
+    if (folder.isEmpty())
+        folder = appContext().ProgramFolder;
+    return folder + fileName;
+}
+
+void openFolder(const QString& folder)
+{
+    platform().openUrl(QUrl::fromLocalFile(folder));
+}
+
+void openProgramDocument(const QString& fileName)
+{
+    platform().openUrl(QUrl::fromLocalFile(programDocumentPath(fileName)));
+}
+
+void openWebPage(const QString& url)
+{
+    platform().openUrl(QUrl(url));
+}
+
+void openAlcoholmeter()
+{
+    const QString path = programDocumentPath(QStringLiteral("Alkoholmetr-") + appContext().LanguageName +
+                                             QStringLiteral(".xls"));
+    if (QFileInfo::exists(path))
+        platform().openUrl(QUrl::fromLocalFile(path));
+    else
+        ShowWarning(Preloz("Dialogs", "CantFindAlcoholMFile"));
+}
+
+void showAbout()
+{
+    MainWindowApi* window = mainWindow();
+    TfmAbout::showAbout(window ? window->widget() : nullptr);
+}
+
+} // namespace
+
+namespace AppCommands
+{
+
+void registerCommands()
+{
+    using namespace Commands;
+    registerCommand(mmAlkoholmetrExcel, openAlcoholmeter);
+    registerCommand(mmZaznamNehodyPDF, [] { openProgramDocument(QStringLiteral("zaznam-o-nehode.pdf")); });
+    registerCommand(mmPrvniPomocPDF,
+                    [] { openProgramDocument(QStringLiteral("prvni-pomoc-pri-nehode.pdf")); });
+    registerCommand(mmFormZapujceniWord,
+                    [] { openProgramDocument(QStringLiteral("formulare-zapujceni-vozidla.doc")); });
+    registerCommand(mmSkupinyROpr, [] { openProgramDocument(QStringLiteral("skupiny-RO.doc")); });
+    registerCommand(mmVyhledaniPojistiteleWeb, [] { openWebPage(WebAddresses::InsurerSearch); });
+    registerCommand(mmProchazetExportDir, [] {
+        openFolder(
+            Settings::AdresarExport.read(settings(), appContext().DataFolder + QStringLiteral("export/")));
+    });
+    registerCommand(
+        mmProchazetZalohyDir, [] { openFolder(BackupFolder()); }, LocalDatabase);
+    registerCommand(
+        mmProchazetDBDir, [] { openFolder(LocalDatabaseFolder()); }, LocalDatabase);
+    registerCommand(mmProchazetSablonyUDir,
+                    [] { openFolder(appContext().DataFolder + QStringLiteral("templates/")); });
+    registerCommand(mmOtevritNapovedu, [] { openWebPage(WebAddresses::HelpPage(appContext().WebLanguage)); });
+    registerCommand(mmDomovskaStranka, [] { openWebPage(WebAddresses::HomePage(appContext().WebLanguage)); });
+    registerCommand(mmPosledniVerzeStranka,
+                    [] { openWebPage(WebAddresses::DownloadPage(appContext().WebLanguage)); });
+    registerCommand(mmNapsatAutorovi,
+                    [] { openWebPage(WebAddresses::ContactPage(appContext().WebLanguage)); });
+    registerCommand(mmOProgramu, showAbout);
+}
+
+} // namespace AppCommands

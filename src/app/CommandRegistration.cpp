@@ -1,0 +1,9 @@
+#include "app/CommandRegistration.h"
+
+#include "app/AppCommands.h"
+
+void RegisterCommands()
+{
+    // One line per subsystem, in the order of the main menu's owners.
+    AppCommands::registerCommands();
+}

@@ -1,0 +1,168 @@
+#include "app/NoDatabaseStartup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/TfmNeniDB.h"
+#include "app/TfmVyberJazyka.h"
+#include "core/AppContext.h"
+#include "core/FileNames.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/SystemMessages.h"
+#include "core/TextAid.h"
+#include "store/Connection.h"
+#include "store/DatabaseCreation.h"
+#include "store/DatabaseFile.h"
+#include "store/LocalDatabase.h"
+
+namespace
+{
+
+// Creates a folder with its parents; true when it exists afterwards.
+bool ensureFolder(const QString& folder)
+{
+    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
+}
+
+} // namespace
+
+NoDatabaseStartup::NoDatabaseStartup(QWidget* owner, MainWindowApi& window) : m_owner(owner), m_window(window)
+{
+}
+
+std::function<QString(QWidget*)>& NoDatabaseStartup::databaseFinder()
+{
+    static std::function<QString(QWidget*)> finder;
+    return finder;
+}
+
+NoDatabaseStartup::Outcome NoDatabaseStartup::endProgram(int code)
+{
+    m_exitCode = code;
+    return Outcome::EndProgram;
+}
+
+NoDatabaseStartup::Outcome NoDatabaseStartup::run()
+{
+    AppContext& ctx = appContext();
+    ChooseLanguage(m_owner);
+    {
+        TfmNeniDB dialog(m_owner);
+        execModal(&dialog);
+    }
+    if (ctx.NoDatabaseChoice == QLatin1String("nova"))
+        return createNewDatabase();
+    if (ctx.NoDatabaseChoice == QLatin1String("prevzit"))
+        return takeOverDatabase();
+    if (ctx.NoDatabaseChoice == QLatin1String("pouzit"))
+        return useDatabaseInFolder();
+    ctx.NoDatabaseChoice = QStringLiteral("konec");
+    return endProgram(0);
+}
+
+NoDatabaseStartup::Outcome NoDatabaseStartup::createNewDatabase()
+{
+    AppContext& ctx = appContext();
+    try {
+        CreateDatabase(Database::main(), LocalConnectionParams(), ctx.DatabaseCharset);
+    } catch (const DatabaseCreationError& e) {
+        // The half-made database is gone; the boxes tell what failed, then the program ends.
+        for (const QString& text : e.messages())
+            ShowSystemError(text);
+        return endProgram(1);
+    } catch (const std::exception& e) {
+        // The file itself could not be made (an unwritable folder, a bad character set name).
+        ShowStandardError("CantCreateDB", e);
+        return endProgram(1);
+    }
+    ctx.NoDatabaseChoice.clear();
+    return Outcome::Connect;
+}
+
+NoDatabaseStartup::Outcome NoDatabaseStartup::takeOverDatabase()
+{
+    AppContext& ctx = appContext();
+    // The user either names the file or, when the finder is there, lets it search.
+    bool search = false;
+    if (databaseFinder())
+        search = AskYesNo(Preloz("Dialogs", "ChooseDBGet"),
+                          Preloz("Dialogs", "dlgNoDBDBBackupDirQuestion")) != ResultYes;
+    QString source;
+    if (search) {
+        source = databaseFinder()(m_owner);
+    } else {
+        const QString filter =
+            Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog*.fdb VOZLOG*.FDB);;") +
+            Preloz("Dialogs", "VLBackupFiles") + QStringLiteral(" (vozlog*.bkp VOZLOG*.BKP)");
+        source = platform().getOpenFileName(m_owner, Preloz("Dialogs", "ChooseDBBackupFile"),
+                                            QDir::homePath(), filter);
+    }
+    if (source.isEmpty())
+        return endProgram(0);
+    try {
+        if (!PutDatabaseInPlace(source))
+            return endProgram(1);
+    } catch (const std::exception& e) {
+        // Nothing was put in place: the window opens without a database, and no success is told.
+        if (search)
+            ShowStandardError("CantGetDB", e);
+        else
+            ShowErrorCaptioned(QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"),
+                               StandardErrorText("CantGetDB", e));
+        return Outcome::OpenWithoutDatabase;
+    }
+    ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
+    ctx.NoDatabaseChoice.clear();
+    return Outcome::Connect;
+}
+
+NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
+{
+    AppContext& ctx = appContext();
+    const QString filter = Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog.fdb VOZLOG.FDB)");
+    const QString chosen =
+        platform().getOpenFileName(m_owner, Preloz("Dialogs", "ChooseDBFile"), QDir::homePath(), filter);
+    if (chosen.isEmpty())
+        return endProgram(0);
+
+    const QString folder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
+    const QString savedDataFolder = ctx.DataFolder;
+    // The folders are settled only once the chosen file has opened as the program's database:
+    // a file that is no database must not leave settings that point every later start at it.
+    SettingsBatch folders;
+    bool connected = false;
+    try {
+        CheckIsDatabase(chosen);
+        for (const QString& sub : {QStringLiteral("export/"), QStringLiteral("backup/")})
+            if (!ensureFolder(folder + sub))
+                throw FileError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {folder + sub}));
+        folders.set(Settings::AdresarExport, folder + QStringLiteral("export/"))
+            .set(Settings::AdresarDatabaze, folder)
+            .set(Settings::AdresarZalohy, folder + QStringLiteral("backup/"));
+        ctx.DataFolder = folder;
+        ctx.DatabaseCopiedIn = true;
+        connected = PripojDBExecute();
+        ctx.DatabaseCopiedIn = false;
+        if (connected && !folders.commit())
+            throw FileError(folders.ini().fileName());
+    } catch (const std::exception& e) {
+        ctx.DatabaseCopiedIn = false;
+        ctx.DataFolder = savedDataFolder;
+        OdpojDBExecute();
+        ShowStandardError("CantOpenDB", e);
+        return Outcome::OpenWithoutDatabase;
+    }
+    if (!connected) {
+        // Reported by the connection; the settings stay as they were.
+        ctx.DataFolder = savedDataFolder;
+        return endProgram(1);
+    }
+    m_window.NactiVozidlaExecute();
+    m_window.AktualizujSeznamVST();
+    ShowInfo(Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
+    ctx.NoDatabaseChoice.clear();
+    return Outcome::Connect;
+}

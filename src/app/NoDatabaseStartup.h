@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+class MainWindowApi;
+
+// The start without a local database file: the language choice once more, the no-database
+// window TfmNeniDB and the way the user chose there (a new database, one taken over from
+// elsewhere, a database file in another folder, or the end). Its outcome tells the main
+// window's creation how to go on.
+class NoDatabaseStartup
+{
+public:
+    enum class Outcome {
+        Connect,            // a database is in place: go on with the connection
+        EndProgram,         // the program ends now, with exitCode()
+        OpenWithoutDatabase // creation ends, the window opens without a database
+    };
+
+    NoDatabaseStartup(QWidget* owner, MainWindowApi& window);
+    Outcome run();
+    int exitCode() const { return m_exitCode; }
+
+    // The database finder offered by "prevzit" (returns the chosen file, empty when cancelled).
+    // Without one the user names the file in the file dialog.
+    static std::function<QString(QWidget*)>& databaseFinder();
+
+private:
+    Outcome endProgram(int code);
+    Outcome createNewDatabase();
+    Outcome takeOverDatabase();
+    Outcome useDatabaseInFolder();
+
+    QWidget* m_owner;
+    MainWindowApi& m_window;
+    int m_exitCode = 0;
+};

@@ -1,0 +1,109 @@
+#include "core/ColumnLayout.h"
+
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QTreeView>
+
+#include "core/Ini.h"
+
+namespace
+{
+
+const QString kCount = QStringLiteral("PocetSloupcu");
+const QString kPosition = QStringLiteral("PoziceSloupec");
+const QString kWidth = QStringLiteral("SirkaSloupec");
+const QString kVisible = QStringLiteral("ViditelnostSloupec");
+const QString kSortColumn = QStringLiteral("SloupecRazeni");
+const QString kSortOrder = QStringLiteral("ZpusobRazeni");
+
+} // namespace
+
+ColumnLayout::ColumnLayout(QHeaderView* header, ColumnLayoutKeys keys)
+    : m_header(header), m_keys(std::move(keys))
+{
+}
+
+void ColumnLayout::setDesigned(const QList<int>& widths)
+{
+    m_hiddenWidths.clear();
+    m_restored = false;
+    for (int i = 0; i < widths.size() && i < m_header->count(); ++i) {
+        m_header->moveSection(m_header->visualIndex(i), i);
+        m_header->setSectionHidden(i, false);
+        m_header->resizeSection(i, widths.at(i));
+    }
+}
+
+void ColumnLayout::restore(const Ini& ini)
+{
+    const int columns = m_header->count();
+    const int count = std::clamp(ini.ReadInteger(m_keys.section, kCount, columns), 0, columns);
+    struct Stored {
+        int column;
+        int position;
+    };
+    QList<Stored> order;
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        order.append({i, ini.ReadInteger(m_keys.section, kPosition + n, i)});
+        const int width = std::max(0, ini.ReadInteger(m_keys.section, kWidth + n, m_keys.defaultWidth));
+        m_header->resizeSection(i, width);
+        const bool visible = ini.ReadBool(m_keys.section, kVisible + n, true);
+        m_header->setSectionHidden(i, !visible);
+        if (!visible)
+            m_hiddenWidths.insert(i, width);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Stored& a, const Stored& b) { return a.position < b.position; });
+    for (int k = 0; k < order.size(); ++k)
+        m_header->moveSection(m_header->visualIndex(order.at(k).column), k);
+    m_restored = true;
+}
+
+void ColumnLayout::save(Ini& ini) const
+{
+    ini.EraseSection(m_keys.section);
+    const int columns = m_header->count();
+    ini.WriteInteger(m_keys.section, kCount, columns);
+    for (int i = 0; i < columns; ++i) {
+        const QString n = QString::number(i);
+        const bool hidden = m_header->isSectionHidden(i);
+        ini.WriteInteger(m_keys.section, kPosition + n, m_header->visualIndex(i));
+        ini.WriteInteger(m_keys.section, kWidth + n,
+                         hidden ? m_hiddenWidths.value(i, m_keys.defaultWidth) : m_header->sectionSize(i));
+        ini.WriteBool(m_keys.section, kVisible + n, !hidden);
+    }
+}
+
+ColumnLayout::Sort ColumnLayout::storedSort(const Ini& ini) const
+{
+    Sort sort;
+    if (m_keys.sortSection.isEmpty())
+        return sort;
+    const int direction = ini.ReadInteger(m_keys.sortSection, kSortOrder, 0);
+    sort.sorted = direction == 0 || direction == 1;
+    sort.order = direction == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sort.column = ini.ReadInteger(m_keys.sortSection, kSortColumn, 0);
+    // A column the list no longer has cannot sort it.
+    if (sort.column < 0 || sort.column >= m_header->count())
+        sort.sorted = false;
+    return sort;
+}
+
+void ColumnLayout::saveSort(Ini& ini, const Sort& sort) const
+{
+    if (m_keys.sortSection.isEmpty())
+        return;
+    ini.WriteInteger(m_keys.sortSection, kSortColumn, sort.column);
+    ini.WriteInteger(m_keys.sortSection, kSortOrder, sort.order == Qt::DescendingOrder ? 1 : 0);
+}
+
+void ColumnLayout::applyStoredSort(const Ini& ini, QTreeView* view) const
+{
+    const Sort sort = storedSort(ini);
+    if (sort.sorted)
+        view->sortByColumn(sort.column, sort.order);
+    else
+        m_header->setSortIndicator(-1, Qt::AscendingOrder);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class Ini;
+class QHeaderView;
+class QTreeView;
+
+// Where a list keeps its column layout in the settings file: a section with PocetSloupcu (the
+// number of columns stored) and for each column n PoziceSloupec<n> (its place), SirkaSloupec<n>
+// (its width) and ViditelnostSloupec<n> (shown or not); optionally the sort in a section of its
+// own: the column in SloupecRazeni and the direction in ZpusobRazeni (0 ascending, 1
+// descending, any other value unsorted).
+struct ColumnLayoutKeys {
+    QString section;
+    int defaultWidth = 150;   // a stored column without a width
+    QString sortSection = {}; // empty: the sort is not stored
+};
+
+// The column layout of one list: the designed columns, the stored layout applied over them and
+// saved back, and the stored sort. Every list with stored columns goes through here (the main
+// list, the ledgers, the trip book, the backup list).
+class ColumnLayout
+{
+public:
+    ColumnLayout(QHeaderView* header, ColumnLayoutKeys keys);
+
+    // The designed layout for freshly built columns: in their own order, all shown, these widths.
+    void setDesigned(const QList<int>& widths);
+
+    // Applies the stored layout over the designed one: only as many columns as are stored and the
+    // list has; stored places are applied from the left, so places that collide or lie outside
+    // the list keep their relative order; a negative width counts as 0.
+    void restore(const Ini& ini);
+    // Whether restore() ran since the columns were built (only a restored layout is saved back,
+    // so a window that never showed its list leaves the stored one alone).
+    bool restored() const { return m_restored; }
+    // Replaces the stored layout with the current one (the section is erased first). Several
+    // lists' layouts or other keys saved together go into one settings batch.
+    void save(Ini& ini) const;
+
+    struct Sort {
+        bool sorted = false;
+        int column = 0;
+        Qt::SortOrder order = Qt::AscendingOrder;
+    };
+    Sort storedSort(const Ini& ini) const;
+    void saveSort(Ini& ini, const Sort& sort) const;
+    // Sorts the view as stored (the sort is never implied by restoring the columns).
+    void applyStoredSort(const Ini& ini, QTreeView* view) const;
+
+private:
+    QHeaderView* m_header;
+    ColumnLayoutKeys m_keys;
+    QHash<int, int> m_hiddenWidths; // a hidden column reports no width of its own
+    bool m_restored = false;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QString>
+
+#include "core/AppContext.h"
+#include "core/Ini.h"
+
+// The keys of the settings file vozlog.ini, each with its section, name and default in one
+// place, so a key is read the same way everywhere. Read a key with read(); a key whose default
+// is known only at run time (a folder under DataFolder) takes it as an argument. Several keys
+// that belong together (what one window saves) are written as one SettingsBatch.
+template <typename T> struct SettingKey {
+    const char* section;
+    const char* key;
+    T defaultValue;
+
+    QString sectionName() const { return QString::fromLatin1(section); }
+    QString keyName() const { return QString::fromLatin1(key); }
+    T read(const Ini& ini, const T& def) const;
+    T read(const Ini& ini) const { return read(ini, defaultValue); }
+    T read() const { return read(settings()); }
+    // Writes through to the file at once (or into the batch that is open on it).
+    bool write(Ini& ini, const T& value) const;
+    bool write(const T& value) const { return write(settings(), value); }
+};
+
+// The value forms the settings file knows (defined in Settings.cpp).
+template <> QString SettingKey<QString>::read(const Ini& ini, const QString& def) const;
+template <> int SettingKey<int>::read(const Ini& ini, const int& def) const;
+template <> bool SettingKey<bool>::read(const Ini& ini, const bool& def) const;
+template <> double SettingKey<double>::read(const Ini& ini, const double& def) const;
+template <> bool SettingKey<QString>::write(Ini& ini, const QString& value) const;
+template <> bool SettingKey<int>::write(Ini& ini, const int& value) const;
+template <> bool SettingKey<bool>::write(Ini& ini, const bool& value) const;
+template <> bool SettingKey<double>::write(Ini& ini, const double& value) const;
+
+// Several writes saved once, all or nothing (see Ini::beginBatch). Leaving the scope without
+// commit() puts every value back.
+class SettingsBatch
+{
+public:
+    explicit SettingsBatch(Ini& ini) : m_ini(ini) { m_ini.beginBatch(); }
+    SettingsBatch() : SettingsBatch(settings()) {}
+    ~SettingsBatch()
+    {
+        if (!m_done)
+            m_ini.cancelBatch();
+    }
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+    Ini& ini() { return m_ini; }
+    template <typename T> SettingsBatch& set(const SettingKey<T>& key, const T& value)
+    {
+        key.write(m_ini, value);
+        return *this;
+    }
+    // True when every write was taken and the file saved.
+    bool commit()
+    {
+        m_done = true;
+        return m_ini.commitBatch();
+    }
+
+private:
+    Ini& m_ini;
+    bool m_done = false;
+};
+
+namespace Settings
+{
+
+// [lokalizace]
+inline const SettingKey<QString> Jazyk{"lokalizace", "jazyk", QStringLiteral("english")};
+inline const SettingKey<QString> Kodovani{"lokalizace", "Kodovani", QStringLiteral("UTF8")};
+inline const SettingKey<QString> Mena{"lokalizace", "Mena", QString()};
+inline const SettingKey<int> JednotkaSpotreby{"lokalizace", "JednotkaSpotreby", 0};
+inline const SettingKey<bool> MesiceZeSystemu{"lokalizace", "MesiceZeSystemu", true};
+inline const SettingKey<QString> Objem{"lokalizace", "Objem", QStringLiteral("l")};
+inline const SettingKey<QString> Delka{"lokalizace", "Delka", QStringLiteral("km")};
+
+// [adresare]: the defaults are folders under DataFolder, given by the reader.
+inline const SettingKey<QString> AdresarExport{"adresare", "export", QString()};
+inline const SettingKey<QString> AdresarDatabaze{"adresare", "databaze", QString()};
+inline const SettingKey<QString> AdresarZalohy{"adresare", "zalohy", QString()};
+inline const SettingKey<QString> StaryGbak{"adresare", "StaryGbak", QString()};
+
+// [pripojeni]
+inline const SettingKey<QString> RemDBLocation{"pripojeni", "RemDBLocation", QString()};
+inline const SettingKey<QString> RemDBUser{"pripojeni", "RemDBUser", QString()};
+inline const SettingKey<QString> RemDBPwd{"pripojeni", "RemDBPwd", QString()}; // enciphered
+inline const SettingKey<QString> LokDBUser{"pripojeni", "LokDBUser", QString()};
+inline const SettingKey<QString> LokDBPwd{"pripojeni", "LokDBPwd", QString()}; // enciphered
+inline const SettingKey<bool> CaptionInfo{"pripojeni", "CaptionInfo", false};
+// The pass phrase of the secret codec; the default is the program's built-in key.
+inline const SettingKey<QString> KlicSifrovani{"pripojeni", "KlicSifrovani", QStringLiteral("Hb5mWr2N")};
+
+// [obecne]
+inline const SettingKey<bool> ZalohaDB{"obecne", "ZalohaDB", false};
+inline const SettingKey<int> PocetZaloh{"obecne", "PocetZaloh", 0};
+inline const SettingKey<bool> AktualizacePriStartu{"obecne", "AktualizacePriStartu", false};
+
+// [vozidla]
+inline const SettingKey<bool> UpozornitPriStartu{"vozidla", "UpozornitPriStartu", true};
+inline const SettingKey<bool> NaposledyPouziteVozidlo{"vozidla", "NaposledyPouziteVozidlo", false};
+inline const SettingKey<QString> ZvoleneVozidlo{"vozidla", "ZvoleneVozidlo", QStringLiteral("0")};
+inline const SettingKey<bool> SPZvSeznamuVozidel{"vozidla", "SPZvSeznamuVozidel", false};
+
+// [vzhled], [ostatni]
+inline const SettingKey<QString> Styl{"vzhled", "styl", QStringLiteral("Windows")};
+inline const SettingKey<int> ProcOdchylka{"ostatni", "ProcOdchylka", 30};
+
+// [okno]: the main window's placement; the position's defaults centre it on the screen.
+inline const SettingKey<QString> OknoStav{"okno", "stav", QStringLiteral("normal")};
+
+} // namespace Settings

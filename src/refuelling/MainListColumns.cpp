@@ -1,0 +1,72 @@
+#include "refuelling/MainListColumns.h"
+
+#include "core/Settings.h"
+#include "core/TextAid.h"
+
+namespace Refuelling
+{
+
+namespace
+{
+
+enum class Unit {
+    None,
+    Volume,    // " (l)"
+    PerVolume, // "/l"
+    Distance,  // " (km)"
+};
+
+struct Column {
+    LangKey caption;
+    Unit unit;
+    int width;
+};
+
+const Column kColumns[] = {
+    {LangKey{"Other", "ColOdometer"}, Unit::None, 100},
+    {LangKey{"Other", "ColDate"}, Unit::None, 85},
+    {LangKey{"Other", "ColVolume"}, Unit::Volume, 70},
+    {LangKey{"Other", "ColPrice"}, Unit::PerVolume, 60},
+    {LangKey{"Other", "ColPrice"}, Unit::None, 60},
+    {LangKey{"Other", "ColAverage"}, Unit::None, 60},
+    {LangKey{"Other", "ColDistance"}, Unit::Distance, 60},
+    {LangKey{"Other", "ColNote"}, Unit::None, 150},
+    {LangKey{"Other", "ColDriver"}, Unit::None, 100},
+};
+
+} // namespace
+
+QStringList MainListCaptions()
+{
+    const QString volume = Settings::Objem.read();
+    const QString distance = Settings::Delka.read();
+    QStringList captions;
+    for (const Column& column : kColumns) {
+        QString caption = Preloz(column.caption);
+        switch (column.unit) {
+        case Unit::None:
+            break;
+        case Unit::Volume:
+            caption += QStringLiteral(" (") + volume + QLatin1Char(')');
+            break;
+        case Unit::PerVolume:
+            caption += QLatin1Char('/') + volume;
+            break;
+        case Unit::Distance:
+            caption += QStringLiteral(" (") + distance + QLatin1Char(')');
+            break;
+        }
+        captions << caption;
+    }
+    return captions;
+}
+
+QList<int> MainListWidths()
+{
+    QList<int> widths;
+    for (const Column& column : kColumns)
+        widths << column.width;
+    return widths;
+}
+
+} // namespace Refuelling

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include "core/MainWindowApi.h"
+
+// A main window for tests of windows and commands that reach it only through MainWindowApi:
+// no vehicle, no connection, and a count of the reloads asked for. Registers itself as the
+// program's main window while it lives. Override what a test needs.
+class FakeMainWindow : public MainWindowApi
+{
+public:
+    FakeMainWindow() { setMainWindow(this); }
+    ~FakeMainWindow() override
+    {
+        if (mainWindow() == this)
+            setMainWindow(nullptr);
+    }
+    FakeMainWindow(const FakeMainWindow&) = delete;
+    FakeMainWindow& operator=(const FakeMainWindow&) = delete;
+
+    QWidget* widget() override { return nullptr; }
+    int currentVehicleIndex() const override { return vehicleIndex; }
+    QString currentVehicleId() const override { return vehicleIndex < 0 ? QString() : vehicleId; }
+    QString currentVehicleText() const override { return vehicleIndex < 0 ? QString() : vehicleText; }
+    bool databaseConnected() const override { return connected; }
+    void ZobrazPanel(const QString&) override {}
+    void SkryjPanel() override {}
+    void NactiVozidlaExecute() override { ++vehicleReloads; }
+    void AktualizujSeznamVST() override { ++listReloads; }
+    void NastavJazykExecute() override { ++captionRefreshes; }
+    void refreshCommandStates() override { ++stateRefreshes; }
+
+    int vehicleIndex = -1;
+    QString vehicleId = QStringLiteral("1");
+    QString vehicleText;
+    bool connected = false;
+    int vehicleReloads = 0;
+    int listReloads = 0;
+    int captionRefreshes = 0;
+    int stateRefreshes = 0;
+};
