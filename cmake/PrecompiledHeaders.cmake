@@ -2,14 +2,17 @@
 # for the whole build, once for the libraries and once for the tests (which add Qt Test), and
 # every other target reuses one of the two.
 #
-# GCC takes a precompiled header only where every macro defined while it was made is defined the
+# A precompiled header is used only where every macro defined while it was made is defined the
 # same way, so a header is made with no more macros than its users have: the libraries' header by
 # a target of its own that defines only QT_CORE_LIB (Qt's other module folders come without their
 # QT_<module>_LIB macros), the tests' header by the test support library, whose macros every test
-# inherits. A mismatch is not silent: -Winvalid-pch reports the header as not used.
+# inherits. A mismatch is not silent: GCC reports the header as not used (-Winvalid-pch), Clang
+# stops with an error.
 #
-# The lists hold the headers that most sources include; anything else is simply parsed. GCC loads
-# a precompiled header whole for every file, so a longer list makes each file slower.
+# The lists hold Qt and standard headers that most sources include; anything else is simply
+# parsed. The project's own headers are left out: they are small, so precompiling them saved
+# nothing measurable, and every change to one would rebuild everything. GCC loads a precompiled
+# header whole for every file, so a longer list makes each file slower there.
 
 option(VOZLOG_PRECOMPILED_HEADERS "Compile with the shared precompiled headers" ON)
 
