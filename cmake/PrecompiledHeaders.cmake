@@ -13,8 +13,16 @@
 # parsed. The project's own headers are left out: they are small, so precompiling them saved
 # nothing measurable, and every change to one would rebuild everything. GCC loads a precompiled
 # header whole for every file, so a longer list makes each file slower there.
-
-option(VOZLOG_PRECOMPILED_HEADERS "Compile with the shared precompiled headers" ON)
+#
+# They are on by default only with Clang. Measured on a clean Debug build of the whole tree, Clang
+# takes about a third less CPU time with them; GCC takes about a third more, since it maps the
+# whole header into every compiler process and copies most of its pages.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(pch_default ON)
+else()
+    set(pch_default OFF)
+endif()
+option(VOZLOG_PRECOMPILED_HEADERS "Compile with the shared precompiled headers" ${pch_default})
 
 set(VOZLOG_PCH_HEADERS
     <algorithm>
