@@ -1,9 +1,11 @@
 #include "app/CommandRegistration.h"
 
 #include "app/AppCommands.h"
+#include "app/BackupCommands.h"
 
 void RegisterCommands()
 {
     // One line per subsystem, in the order of the main menu's owners.
     AppCommands::registerCommands();
+    BackupCommands::registerCommands();
 }

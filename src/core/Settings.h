@@ -99,6 +99,12 @@ inline const SettingKey<QString> KlicSifrovani{"pripojeni", "KlicSifrovani", QSt
 inline const SettingKey<bool> ZalohaDB{"obecne", "ZalohaDB", false};
 inline const SettingKey<int> PocetZaloh{"obecne", "PocetZaloh", 0};
 inline const SettingKey<bool> AktualizacePriStartu{"obecne", "AktualizacePriStartu", false};
+// How lists look: grid lines, font size, odd rows in a colour of their own (a stored colour,
+// the menu colour by default).
+inline const SettingKey<bool> Mrizka{"obecne", "Mrizka", false};
+inline const SettingKey<int> VelikostPisma{"obecne", "VelikostPisma", 8};
+inline const SettingKey<bool> BarevneRadky{"obecne", "BarevneRadky", false};
+inline const SettingKey<int> BarvaRadku{"obecne", "BarvaRadku", static_cast<int>(0xFF000004u)};
 
 // [vozidla]
 inline const SettingKey<bool> UpozornitPriStartu{"vozidla", "UpozornitPriStartu", true};

@@ -1,6 +1,9 @@
 #include "store/Backup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <optional>
 #include <unistd.h>
 
@@ -235,7 +238,13 @@ QString ServerBackupFileName(const QString& databasePath, const QDateTime& time,
 
 QFileInfoList ListBackups(bool all)
 {
-    QDir folder(BackupFolder());
+    const QString path = BackupFolder();
+    // QDir lists an unreadable folder as empty; the reason is asked of the system instead.
+    if (DIR* handle = ::opendir(QFile::encodeName(path).constData()))
+        ::closedir(handle);
+    else if (errno != ENOENT)
+        throw FileError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    QDir folder(path);
     QFileInfoList files = folder.entryInfoList({all ? QStringLiteral("*.b??") : QStringLiteral("*.bkp")},
                                                QDir::Files | QDir::Hidden | QDir::System);
     std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
@@ -250,9 +259,13 @@ void PruneAutomaticBackups(int keep)
 {
     if (keep <= 0)
         return;
-    for (QFileInfoList copies = ListBackups(false); copies.size() > keep; copies = ListBackups(false)) {
-        if (!QFile::remove(copies.last().absoluteFilePath()))
-            return;
+    try {
+        for (QFileInfoList copies = ListBackups(false); copies.size() > keep; copies = ListBackups(false)) {
+            if (!QFile::remove(copies.last().absoluteFilePath()))
+                return;
+        }
+    } catch (const FileError&) {
+        // An unreadable folder leaves its copies as they are.
     }
 }
 

@@ -31,11 +31,13 @@ bool SplitServerLocation(const QString& location, ServerLocation* result);
 QString ServerBackupFileName(const QString& databasePath, const QDateTime& time, const QString& description);
 
 // The copies in the backup folder: all ("*.b??") or only the automatic ones ("*.bkp"), newest
-// first (by modification time, then by name).
+// first (by modification time, then by name). A folder that does not exist has none; one that
+// cannot be read throws FileError.
 QFileInfoList ListBackups(bool all);
 
 // Deletes the oldest automatic copies until at most `keep` are left; keep <= 0 keeps all. Copies
-// made by the user are never touched. Stops at the first file that cannot be deleted.
+// made by the user are never touched. Stops at the first file that cannot be deleted (or when
+// the folder cannot be read).
 void PruneAutomaticBackups(int keep);
 
 // Copies the local database into `target` (replacing it) as it stood when the copy began, also

@@ -2,6 +2,7 @@
 // location and the silent copy at start.
 
 #include <memory>
+#include <unistd.h>
 
 #include <QDir>
 #include <QtTest>
@@ -38,6 +39,7 @@ private slots:
     void pruning_data();
     void pruning();
     void listsBothKindsNewestFirst();
+    void unreadableFolder();
     void failures_data();
     void failures();
     void serverLocations_data();
@@ -211,6 +213,23 @@ void TestBackup::listsBothKindsNewestFirst()
         all << file.fileName();
     QCOMPARE(all, QStringList({"other.bxy", "old.bkp", "older.bak"}));
     QCOMPARE(ListBackups(false).size(), 1);
+}
+
+void TestBackup::unreadableFolder()
+{
+    if (geteuid() == 0)
+        QSKIP("Read rights do not bind root");
+    oldCopy(QStringLiteral("a1.bkp"), 1);
+    oldCopy(QStringLiteral("a2.bkp"), 2);
+    m_env->settings().WriteInteger("obecne", "PocetZaloh", 1);
+    QVERIFY(QFile::setPermissions(BackupFolder(), QFile::WriteOwner | QFile::ExeOwner));
+
+    QVERIFY_THROWS_EXCEPTION(FileError, ListBackups(true));
+    // The copy is made; the copies it cannot see are left alone.
+    QVERIFY(CreateDatabaseBackup(QStringLiteral("new"), false));
+    QVERIFY(QFile::setPermissions(BackupFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(backupFiles(),
+             QStringList({LocalBackupFileName(kNow, QStringLiteral("new"), false), "a1.bkp", "a2.bkp"}));
 }
 
 void TestBackup::failures_data()

@@ -1,0 +1,86 @@
+#include "app/BackupCommands.h"
+
+#include <exception>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "app/TfmZaloha.h"
+#include "core/Commands.h"
+#include "core/Errors.h"
+#include "core/Helpers.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/DatabaseFile.h"
+
+namespace
+{
+
+void showBriefNotice(const QString& text)
+{
+    MainWindowApi* window = mainWindow();
+    if (!window)
+        return;
+    window->ZobrazPanel(text);
+    QObject* context =
+        window->widget() ? static_cast<QObject*>(window->widget()) : QCoreApplication::instance();
+    QTimer::singleShot(BackupCommands::kNoticeMilliseconds, context, [] {
+        if (MainWindowApi* current = mainWindow())
+            current->SkryjPanel();
+    });
+}
+
+void mmVytvoritZalohuClick()
+{
+    QString description;
+    if (!InputQueryTranslated(Preloz("Dialogs", "dlgBMCaption"),
+                              Preloz("Dialogs", "dlgBMEnterBkpDescription"), description) ||
+        description.trimmed().isEmpty())
+        description = Preloz("Other", "BackupDBUser");
+    // CreateDatabaseBackup has told why; this says what did not happen.
+    if (!CreateDatabaseBackup(description, true)) {
+        ShowError(Preloz("Dialogs", "CantBackupDB"));
+        return;
+    }
+    showBriefNotice(Preloz("Dialogs", "DBBackupCreated"));
+}
+
+void mmSpravaZalohClick()
+{
+    QString source;
+    {
+        TfmZaloha window(DialogOwner());
+        if (execModal(&window) != QDialog::Accepted)
+            return;
+        source = window.chosenBackup();
+    }
+    if (source.isEmpty())
+        return;
+    // The current database is replaced only once the copy is known good; otherwise it is
+    // connected again unchanged and the failure is told instead of a restore.
+    try {
+        if (!PutDatabaseInPlace(source))
+            return; // the program ends; the connection has said why
+    } catch (const std::exception& e) {
+        ShowStandardError("CantRestoreDBBackup", e);
+        return;
+    }
+    ShowInfo(Preloz("Dialogs", "DBBackupRestored"));
+}
+
+} // namespace
+
+namespace BackupCommands
+{
+
+void registerCommands()
+{
+    using namespace Commands;
+    registerCommand(mmVytvoritZalohu, mmVytvoritZalohuClick, DatabaseConnected);
+    registerCommand(mmSpravaZaloh, mmSpravaZalohClick, All({DatabaseConnected, LocalDatabase}));
+}
+
+} // namespace BackupCommands

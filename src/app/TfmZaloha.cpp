@@ -1,0 +1,268 @@
+#include "app/TfmZaloha.h"
+
+#include <algorithm>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/Errors.h"
+#include "core/FileNames.h"
+#include "core/IconTable.h"
+#include "core/Ini.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "store/Backup.h"
+#include "ui_TfmZaloha.h"
+
+namespace
+{
+
+constexpr qint32 kWindowColour = static_cast<qint32>(0xFF000005u); // the system's window colour
+constexpr int kNameWidth = 320;
+constexpr int kDateWidth = 130;
+
+QString backupHelpPage(const QString& webLanguage)
+{
+    return webLanguage == QLatin1String("cz")
+               ? WebAddresses::Host + QStringLiteral("/vozlog-napoveda/sprava-zaloh/")
+               : WebAddresses::HomePage(webLanguage);
+}
+
+} // namespace
+
+TfmZaloha::TfmZaloha(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmZaloha>())
+{
+    ui->setupUi(this);
+    setWindowTitle(Preloz("Dialogs", "dlgBMCaption"));
+    ui->Label1->setText(Preloz("Dialogs", "dlgBMChooseBkp"));
+    ui->btNapoveda->setText(Preloz("Buttons", "Help"));
+    ui->btZvolit->setText(Preloz("Buttons", "Choose"));
+    ui->btSmazat->setText(Preloz("Buttons", "Delete"));
+    ui->btSmazatVse->setText(Preloz("Buttons", "DeleteAll"));
+    ui->btZavrit->setText(Preloz("Buttons", "Close"));
+    ui->btRefresh->setToolTip(Preloz("Hints", "RefreshBkpDir"));
+    ui->btKAdr->setToolTip(Preloz("Hints", "BrowseBkpDir"));
+    ui->btSmazat->setIcon(AppIcon(9));
+    ui->btZvolit->setIcon(AppIcon(13));
+    ui->btKAdr->setIcon(AppIcon(39));
+    ui->btRefresh->setIcon(AppIcon(35));
+    ui->btNapoveda->setIcon(AppIcon(54));
+
+    QHeaderView* header = ui->lvBkp->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    connect(header, &QHeaderView::sectionClicked, this, &TfmZaloha::lvBkpColumnClick);
+    connect(ui->lvBkp, &QTableWidget::cellDoubleClicked, this, [this] { btZvolitClick(); });
+    connect(ui->btZvolit, &QPushButton::clicked, this, &TfmZaloha::btZvolitClick);
+    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmZaloha::btSmazatClick);
+    connect(ui->btSmazatVse, &QPushButton::clicked, this, &TfmZaloha::btSmazatVseClick);
+    connect(ui->btRefresh, &QToolButton::clicked, this, &TfmZaloha::btRefreshClick);
+    connect(ui->btKAdr, &QToolButton::clicked, this, &TfmZaloha::btKAdrClick);
+    connect(ui->btNapoveda, &QPushButton::clicked, this, &TfmZaloha::btNapovedaClick);
+    connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfmZaloha::~TfmZaloha() = default;
+
+void TfmZaloha::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    NactiZalohy(true);
+    SeradDleData();
+    ui->lvBkp->setFocus();
+}
+
+void TfmZaloha::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btZvolitClick();
+        break;
+    case Qt::Key_Delete:
+        btSmazatClick();
+        break;
+    case Qt::Key_F5:
+        btRefreshClick();
+        break;
+    case Qt::Key_F1:
+        btNapovedaClick();
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TfmZaloha::NactiZalohy(bool UzivatelskeZalohy)
+{
+    m_folder = BackupFolder();
+    m_rows.clear();
+    try {
+        for (const QFileInfo& file : ListBackups(UzivatelskeZalohy))
+            m_rows.append(Row{file.fileName(), file.lastModified()});
+    } catch (const std::exception& e) {
+        m_rows.clear();
+        showRows(false);
+        ShowError(StandardErrorText("dlgCantObtainBkpData", e));
+        return;
+    }
+    sortRows();
+    showRows(false);
+}
+
+void TfmZaloha::SeradDleData()
+{
+    if (m_rows.isEmpty())
+        return;
+    SortColumn = ColumnDate;
+    SortReverse = true;
+    sortRows();
+    showRows(true);
+}
+
+void TfmZaloha::lvBkpColumnClick(int column)
+{
+    if (m_rows.isEmpty())
+        return;
+    if (column == SortColumn) {
+        SortReverse = !SortReverse;
+    } else {
+        SortColumn = column;
+        SortReverse = false;
+    }
+    sortRows();
+    showRows(true);
+}
+
+int TfmZaloha::lvBkpCompare(const Row& a, const Row& b) const
+{
+    int result = 0;
+    if (SortColumn == ColumnDate)
+        result = a.modified < b.modified ? -1 : (b.modified < a.modified ? 1 : 0);
+    else
+        result = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+    return SortReverse ? -result : result;
+}
+
+void TfmZaloha::sortRows()
+{
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const Row& a, const Row& b) { return lvBkpCompare(a, b) < 0; });
+}
+
+void TfmZaloha::showRows(bool keepSelection)
+{
+    QTableWidget* list = ui->lvBkp;
+    const QString selected = keepSelection ? chosenBackup() : QString();
+    list->clear();
+    list->setColumnCount(2);
+    list->setHorizontalHeaderLabels({Preloz("Other", "ColName"), Preloz("Other", "ColDate")});
+    list->setColumnWidth(ColumnName, kNameWidth);
+    list->setColumnWidth(ColumnDate, kDateWidth);
+    list->setShowGrid(Settings::Mrizka.read());
+    QFont font = list->font();
+    font.setPointSize(std::max(1, Settings::VelikostPisma.read()));
+    list->setFont(font);
+    const bool coloured = Settings::BarevneRadky.read();
+    const QColor oddColour = ColorFromStored(Settings::BarvaRadku.read());
+    const QColor evenColour = ColorFromStored(kWindowColour);
+
+    list->setRowCount(static_cast<int>(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Row& row = m_rows.at(i);
+        auto* name = new QTableWidgetItem(row.name);
+        auto* date = new QTableWidgetItem(DateFormat::FormatDateTime(row.modified.toLocalTime()));
+        date->setData(Qt::UserRole, row.modified);
+        if (coloured) {
+            name->setBackground(i % 2 == 1 ? oddColour : evenColour);
+            date->setBackground(i % 2 == 1 ? oddColour : evenColour);
+        }
+        list->setItem(i, ColumnName, name);
+        list->setItem(i, ColumnDate, date);
+        if (!selected.isEmpty() && JoinPath(m_folder, row.name) == selected)
+            list->selectRow(i);
+    }
+    QHeaderView* header = list->horizontalHeader();
+    header->setSortIndicatorShown(!m_rows.isEmpty());
+    header->setSortIndicator(SortColumn, SortReverse ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QString TfmZaloha::chosenBackup() const
+{
+    const QList<QTableWidgetItem*> items = ui->lvBkp->selectedItems();
+    if (items.isEmpty())
+        return QString();
+    const QTableWidgetItem* name = ui->lvBkp->item(items.first()->row(), ColumnName);
+    return name ? JoinPath(m_folder, name->text()) : QString();
+}
+
+int TfmZaloha::ask(const QString& caption, const QString& question, int yesImage)
+{
+    TfmAnoNe box(this);
+    box.setWindowTitle(caption);
+    box.lblDotaz->setText(question);
+    box.btAno->setIcon(AppIcon(yesImage));
+    box.btNe->setIcon(AppIcon(12));
+    return execModal(&box);
+}
+
+void TfmZaloha::btZvolitClick()
+{
+    if (chosenBackup().isEmpty())
+        return;
+    if (ask(Preloz("Dialogs", "dlgBMConfirmBkpRestore"), Preloz("Dialogs", "dlgBMBkpRestoreQuestion"), 35) ==
+        ResultYes)
+        accept();
+}
+
+void TfmZaloha::btSmazatClick()
+{
+    const QString path = chosenBackup();
+    if (path.isEmpty())
+        return;
+    if (ask(Preloz("Dialogs", "dlgBMConfirmBkpDeletion"), Preloz("Dialogs", "dlgBMBkpDeletionQuestion"),
+            14) != ResultYes)
+        return;
+    if (!QFile::remove(path))
+        ShowWarning(Preloz("Dialogs", "dlgBMCantDelBkp"));
+    NactiZalohy(true);
+}
+
+void TfmZaloha::btSmazatVseClick()
+{
+    if (ask(Preloz("Dialogs", "dlgBMConfirmBkpsDeletion"), Preloz("Dialogs", "dlgBMBkpsDeletionQuestion"),
+            14) != ResultYes)
+        return;
+    // From the last row up, reading the folder again after each; a file that stays ends it.
+    for (NactiZalohy(true); !m_rows.isEmpty(); NactiZalohy(true)) {
+        if (!QFile::remove(JoinPath(m_folder, m_rows.last().name)))
+            break;
+    }
+}
+
+void TfmZaloha::btRefreshClick()
+{
+    NactiZalohy(true);
+    SeradDleData();
+}
+
+void TfmZaloha::btKAdrClick()
+{
+    platform().openUrl(QUrl::fromLocalFile(BackupFolder()));
+}
+
+void TfmZaloha::btNapovedaClick()
+{
+    platform().openUrl(QUrl(backupHelpPage(appContext().WebLanguage)));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+namespace Ui
+{
+class TfmZaloha;
+}
+
+// The backup management window: lists the copies in the backup folder, deletes them, and on
+// Choose closes with Accepted so the caller restores the chosen copy (chosenBackup()).
+class TfmZaloha : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Column { ColumnName = 0, ColumnDate = 1 };
+
+    explicit TfmZaloha(QWidget* parent = nullptr);
+    ~TfmZaloha() override;
+
+    // Fills the list: every copy ("*.b??") when UzivatelskeZalohy, else only the automatic ones
+    // ("*.bkp"); sorted by SortColumn and SortReverse. A folder that cannot be read is reported.
+    void NactiZalohy(bool UzivatelskeZalohy);
+    // Sorts by date, newest first.
+    void SeradDleData();
+    // The full path of the selected copy; empty without a selection.
+    QString chosenBackup() const;
+
+    int SortColumn = ColumnDate;
+    bool SortReverse = true;
+
+public slots:
+    void btZvolitClick();
+    void btSmazatClick();
+    void btSmazatVseClick();
+    void btRefreshClick();
+    void btKAdrClick();
+    void btNapovedaClick();
+    void lvBkpColumnClick(int column);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Row {
+        QString name;
+        QDateTime modified;
+    };
+    // Below 0 when row a comes before row b in the current order, 0 when equal.
+    int lvBkpCompare(const Row& a, const Row& b) const;
+    void sortRows();
+    // Builds the list's columns and rows; keepSelection selects the same copy again.
+    void showRows(bool keepSelection);
+    int ask(const QString& caption, const QString& question, int yesImage);
+
+    std::unique_ptr<Ui::TfmZaloha> ui;
+    QString m_folder;
+    QList<Row> m_rows;
+};
