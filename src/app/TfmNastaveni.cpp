@@ -250,11 +250,11 @@ void TfmNastaveni::FormShow()
     ui->udPrumSpotreba->setEnabled(ui->cbPrumSpotreba->isChecked());
     ui->cbTolerance->setEnabled(ui->cbPrumSpotreba->isChecked());
 
-    // Refueling: a code list that cannot be read ends the showing here.
+    // Refueling. Code lists that cannot be read leave their combos empty and their stored ids
+    // as they are; every other control still shows its stored value, so nothing unread is saved.
     setChecked(ui->cbStandardDoRezervy, Settings::StandardDoRezervy.read(ini));
     setChecked(ui->cbStandardDoPlne, Settings::StandardDoPlne.read(ini));
-    if (!readCodeLists())
-        return;
+    m_codeListsRead = readCodeLists();
     ui->cboPouzivatBody->setCurrentIndex(qBound(0, Settings::PouzivatBody.read(ini), 1));
     readNotes();
 
@@ -877,8 +877,15 @@ bool TfmNastaveni::checkFolders(bool* exportMissing)
     return false;
 }
 
-bool TfmNastaveni::prepareValues(PendingValues* values)
+bool TfmNastaveni::lookUpCodeListIds(PendingValues* values)
 {
+    if (!m_codeListsRead) {
+        const Ini& ini = settings();
+        values->paymentType = Settings::StandardniPlatba.read(ini);
+        values->fuel = Settings::StandardniPHM.read(ini);
+        values->station = Settings::StandardniPumpa.read(ini);
+        return true;
+    }
     try {
         Database& db = Database::main();
         Transaction transaction(db);
@@ -891,7 +898,13 @@ bool TfmNastaveni::prepareValues(PendingValues* values)
         ShowStandardError("CantObtainData", e);
         return false;
     }
+    return true;
+}
 
+bool TfmNastaveni::prepareValues(PendingValues* values)
+{
+    if (!lookUpCodeListIds(values))
+        return false;
     try {
         const QString port = ui->ledProxyPort->text().trimmed();
         bool ok = true;

@@ -64,6 +64,7 @@ private:
     void FormShow();
     bool apply();
     bool checkFolders(bool* exportMissing);
+    bool lookUpCodeListIds(PendingValues* values);
     bool prepareValues(PendingValues* values);
     bool writeValues(const PendingValues& values, const QString& languageCharset);
     bool readCodeLists();
@@ -93,8 +94,9 @@ private:
     void defaultsAppearance();
 
     std::unique_ptr<Ui::TfmNastaveni> ui;
-    QString tmp_adr;    // the database folder as it was when its picker opened
-    int itemindex = -1; // the vehicle combo's index while its list is open
+    QString tmp_adr;              // the database folder as it was when its picker opened
+    int itemindex = -1;           // the vehicle combo's index while its list is open
+    bool m_codeListsRead = false; // the code-list combos hold the lists of this showing
 };
 
 // The menu item mmNastaveni: shows the window modally on its first page, then applies a changed

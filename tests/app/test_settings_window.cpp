@@ -65,6 +65,8 @@ private slots:
     void colourSwatches();
     void proxyDetectedFromTheSystem();
     void codeListButtonsRunRegisteredCommands();
+    void enterSavesAndEscapeCancels();
+    void unreadableCodeListsKeepTheirIds();
     void helpOpensTheSettingsPage_data();
     void helpOpensTheSettingsPage();
     void commandAppliesCharsetAndRefreshesMainWindow();
@@ -350,6 +352,7 @@ void TestSettingsWindow::currencyDecidesPriceDecimals()
     QCOMPARE(hasKey("lokalizace", "Mena"), keyKept);
     if (keyKept) // values are read without their surrounding blanks
         QCOMPARE(stored("lokalizace", "Mena"), currency.trimmed());
+    QCOMPARE(appContext().CurrencySymbol, keyKept ? currency.trimmed() : QLocale().currencySymbol());
 }
 
 void TestSettingsWindow::passwordsStoredEncipheredAndReadBack()
@@ -508,8 +511,15 @@ void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
     QCOMPARE(vehicles->itemText(0), QStringLiteral("Audi [2B2]"));
     QCOMPARE(vehicles->currentIndex(), 1);
 
+    // The list is read again when it drops down; the chosen vehicle stays chosen.
+    Exec(db, "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?)",
+         {QStringLiteral("Volvo"), QStringLiteral("3C3")});
+    vehicles->showPopup();
+    vehicles->hidePopup();
+    QCOMPARE(vehicles->count(), 3);
+    QCOMPARE(vehicles->currentIndex(), 1);
+
     child<QComboBox>("cboStandardniPumpa")->setCurrentText(QStringLiteral("O'Neil's"));
-    vehicles->setCurrentIndex(1);
     click("btOk");
     QCOMPARE(Settings::StandardniPumpa.read(),
              FindCodeListId(db, CodeList::PetrolStations, QStringLiteral("O'Neil's")));
@@ -576,6 +586,12 @@ void TestSettingsWindow::styleSavedOnlyWithoutPageChoiceBetween()
     styles->setCurrentItem(styles->findItems(QStringLiteral("Fusion"), Qt::MatchFixedString).value(0));
     click("btOk");
     QCOMPARE(stored("vzhled", "styl"), QStringLiteral("Fusion"));
+
+    open();
+    click("btVychoziVzhled");
+    QCOMPARE(child<QListWidget>("ListBox1")->currentRow(), 0);
+    click("btOk");
+    QCOMPARE(stored("vzhled", "styl"), QStringLiteral("Windows"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
@@ -653,6 +669,39 @@ void TestSettingsWindow::codeListButtonsRunRegisteredCommands()
     }
     click("btNazvyPump");
     QCOMPARE(stations, 1);
+}
+
+void TestSettingsWindow::enterSavesAndEscapeCancels()
+{
+    open();
+    child<QSpinBox>("edProcOdchylka")->setValue(45);
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    QVERIFY(!hasKey("ostatni", "ProcOdchylka"));
+
+    open();
+    child<QSpinBox>("edProcOdchylka")->setValue(45);
+    QTest::keyClick(child<QLineEdit>("ledProxyUser"), Qt::Key_Return);
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(stored("ostatni", "ProcOdchylka"), QStringLiteral("45"));
+}
+
+void TestSettingsWindow::unreadableCodeListsKeepTheirIds()
+{
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(TestDatabase::Fill::Nothing); // no tables at all
+    Settings::StandardniPHM.write(7);
+    Settings::ProcOdchylka.write(40);
+    open();
+    QVERIFY(!m_dialogs->shown.isEmpty());
+    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(child<QComboBox>("cboStandardniPHM")->count(), 0);
+    QCOMPARE(child<QSpinBox>("edProcOdchylka")->value(), 40); // the rest is shown all the same
+    child<QSpinBox>("edProcOdchylka")->setValue(41);
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(stored("cerpani", "StandardniPHM"), QStringLiteral("7"));
+    QCOMPARE(stored("ostatni", "ProcOdchylka"), QStringLiteral("41"));
 }
 
 void TestSettingsWindow::helpOpensTheSettingsPage_data()
