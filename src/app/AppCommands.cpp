@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "app/TfmAbout.h"
+#include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
@@ -67,6 +68,7 @@ namespace AppCommands
 void registerCommands()
 {
     using namespace Commands;
+    registerCommand(mmNastaveni, ShowSettingsWindow, DatabaseConnected);
     registerCommand(mmAlkoholmetrExcel, openAlcoholmeter);
     registerCommand(mmZaznamNehodyPDF, [] { openProgramDocument(QStringLiteral("zaznam-o-nehode.pdf")); });
     registerCommand(mmPrvniPomocPDF,

@@ -352,6 +352,24 @@ void TfmMain::refreshCommandStates()
     m_menu->refreshCommandStates();
 }
 
+void TfmMain::setCurrentVehicleIndex(int index)
+{
+    m_frame.cboAuto->setCurrentIndex(index);
+}
+
+void TfmMain::reconnectDatabase()
+{
+    OdpojDBExecute();
+    PripojDBExecute(); // a failure has been shown and the program's end asked for
+    refreshCommandStates();
+}
+
+void TfmMain::restoreListColumns()
+{
+    VytvorSloupceVST();
+    m_columnLayout->restore(settings());
+}
+
 void TfmMain::VytvorSloupceVST()
 {
     m_columns->clear();

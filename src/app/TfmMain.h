@@ -44,7 +44,7 @@ public:
 
     // Another start of the program was attempted: restore and raise the window (or the modal
     // window that is open during the start).
-    void bringToFront();
+    void bringToFront() override;
 
     // MainWindowApi
     QWidget* widget() override { return this; }
@@ -60,6 +60,9 @@ public:
     void AktualizujSeznamVST() override;
     void NastavJazykExecute() override;
     void refreshCommandStates() override;
+    void setCurrentVehicleIndex(int index) override;
+    void reconnectDatabase() override;
+    void restoreListColumns() override;
 
     // Builds the list's columns (captions with the unit texts, designed widths), dropping any
     // there were.

@@ -24,6 +24,13 @@ public:
     virtual void AktualizujSeznamVST() = 0;            // reloads the main list in its mode
     virtual void NastavJazykExecute() = 0;             // sets every caption again (after the settings)
     virtual void refreshCommandStates() = 0;           // asks every command's enabled rule again
+    // Selects a vehicle of cboAuto by its index.
+    virtual void setCurrentVehicleIndex(int index) = 0;
+    // Disconnects and connects the database again (a changed connection character set).
+    virtual void reconnectDatabase() = 0;
+    // Builds the main list's columns again and restores their stored layout (after the settings).
+    virtual void restoreListColumns() = 0;
+    virtual void bringToFront() = 0; // raises the main window (or the modal window above it)
 };
 
 // The running main window, or nullptr before it exists (and in tests without one).

@@ -99,12 +99,6 @@ inline const SettingKey<QString> KlicSifrovani{"pripojeni", "KlicSifrovani", QSt
 inline const SettingKey<bool> ZalohaDB{"obecne", "ZalohaDB", false};
 inline const SettingKey<int> PocetZaloh{"obecne", "PocetZaloh", 0};
 inline const SettingKey<bool> AktualizacePriStartu{"obecne", "AktualizacePriStartu", false};
-// How lists look: grid lines, font size, odd rows in a colour of their own (a stored colour,
-// the menu colour by default).
-inline const SettingKey<bool> Mrizka{"obecne", "Mrizka", false};
-inline const SettingKey<int> VelikostPisma{"obecne", "VelikostPisma", 8};
-inline const SettingKey<bool> BarevneRadky{"obecne", "BarevneRadky", false};
-inline const SettingKey<int> BarvaRadku{"obecne", "BarvaRadku", static_cast<int>(0xFF000004u)};
 
 // [vozidla]
 inline const SettingKey<bool> UpozornitPriStartu{"vozidla", "UpozornitPriStartu", true};
@@ -118,5 +112,46 @@ inline const SettingKey<int> ProcOdchylka{"ostatni", "ProcOdchylka", 30};
 
 // [okno]: the main window's placement; the position's defaults centre it on the screen.
 inline const SettingKey<QString> OknoStav{"okno", "stav", QStringLiteral("normal")};
+
+// The rest of the general sections, as the settings window reads them (other readers with a
+// default of their own pass it to read()).
+// [obecne]
+inline const SettingKey<bool> Mrizka{"obecne", "Mrizka", false};
+inline const SettingKey<bool> BarevneRadky{"obecne", "BarevneRadky", false};
+inline const SettingKey<int> BarvaRadku{"obecne", "BarvaRadku", qint32(0xFF000004)}; // colour, system menu
+inline const SettingKey<bool> PamatovatSloupce{"obecne", "PamatovatSloupce", true};
+inline const SettingKey<bool> PrumSpotreba{"obecne", "PrumSpotreba", false};
+inline const SettingKey<double> PrumSpotrebaHodnota{"obecne", "PrumSpotrebaHodnota", 8.0}; // l/100 km
+inline const SettingKey<bool> PlatnaSpotreba{"obecne", "PlatnaSpotreba", false};
+inline const SettingKey<bool> PotvrzovatSmazani{"obecne", "PotvrzovatSmazani", true};
+inline const SettingKey<int> VelikostPisma{"obecne", "VelikostPisma", 8};
+inline const SettingKey<bool> OverovatNadrz{"obecne", "OverovatNadrz", true};
+inline const SettingKey<bool> Informator{"obecne", "Informator", true};
+// [cerpani]: ids of the code-list rows a new refuelling starts with
+inline const SettingKey<int> StandardniPlatba{"cerpani", "StandardniPlatba", 1};
+inline const SettingKey<int> StandardniPHM{"cerpani", "StandardniPHM", 1};
+inline const SettingKey<int> StandardniPumpa{"cerpani", "StandardniPumpa", 1};
+inline const SettingKey<int> PouzivatBody{"cerpani", "PouzivatBody", 0};
+inline const SettingKey<bool> StandardDoRezervy{"cerpani", "StandardDoRezervy", false};
+inline const SettingKey<bool> StandardDoPlne{"cerpani", "StandardDoPlne", false};
+// [vozidla]
+inline const SettingKey<int> UdrzbaMesice{"vozidla", "UdrzbaMesice", 1};
+inline const SettingKey<int> UdrzbaKm{"vozidla", "UdrzbaKm", 500};
+// [lokalizace]
+inline const SettingKey<bool> DnyZeSystemu{"lokalizace", "DnyZeSystemu", true};
+inline const SettingKey<int> DesMistaCenaL{"lokalizace", "DesMistaCenaL", 2};
+// [ostatni]: colours of the trip-book tree and of recurring expenditures
+inline const SettingKey<int> KnihaJizdBarvaRoku{"ostatni", "KnihaJizdBarvaRoku", 0x0045FF};
+inline const SettingKey<int> KnihaJizdBarvaMesice{"ostatni", "KnihaJizdBarvaMesice", 0x00A5FF};
+inline const SettingKey<bool> KnihaJizdRokTucne{"ostatni", "KnihaJizdRokTucne", true};
+inline const SettingKey<bool> KnihaJizdMesicTucne{"ostatni", "KnihaJizdMesicTucne", true};
+inline const SettingKey<bool> OdlisitOpakovaneVydaje{"ostatni", "OdlisitOpakovaneVydaje", false};
+inline const SettingKey<int> OpakVydajeBarva{"ostatni", "OpakVydajeBarva", 0x0045FF};
+// [pripojeni]: the proxy of the update check
+inline const SettingKey<bool> Proxy{"pripojeni", "Proxy", false};
+inline const SettingKey<QString> ProxyServer{"pripojeni", "ProxyServer", QString()};
+inline const SettingKey<int> ProxyPort{"pripojeni", "ProxyPort", 0};
+inline const SettingKey<QString> ProxyUser{"pripojeni", "ProxyUser", QString()};
+inline const SettingKey<QString> ProxyPwd{"pripojeni", "ProxyPwd", QString()}; // enciphered
 
 } // namespace Settings

@@ -30,6 +30,10 @@ public:
     void AktualizujSeznamVST() override { ++listReloads; }
     void NastavJazykExecute() override { ++captionRefreshes; }
     void refreshCommandStates() override { ++stateRefreshes; }
+    void setCurrentVehicleIndex(int index) override { vehicleIndex = index; }
+    void reconnectDatabase() override { ++reconnects; }
+    void restoreListColumns() override { ++columnRestores; }
+    void bringToFront() override { ++raises; }
 
     int vehicleIndex = -1;
     QString vehicleId = QStringLiteral("1");
@@ -39,4 +43,7 @@ public:
     int listReloads = 0;
     int captionRefreshes = 0;
     int stateRefreshes = 0;
+    int reconnects = 0;
+    int columnRestores = 0;
+    int raises = 0;
 };

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+#include <QString>
+
+class QFrame;
+namespace Ui
+{
+class TfmNastaveni;
+}
+
+// The program settings window: eight pages chosen in the list lbNastaveni, holding the general
+// sections of the settings file. Each showing reads every control again from the settings file,
+// the code lists and the vehicles; OK and Apply check every field and then save all of them as
+// one batch (nothing is written when a check fails, and the window then stays open); Cancel
+// writes nothing. The consumption unit, a previewed style (until the window closes) and the
+// charset in cboKodovani take effect without saving.
+class TfmNastaveni : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Page { General, Vehicles, Refueling, Localization, Other, Directories, Connection, Appearance };
+
+    explicit TfmNastaveni(QWidget* parent = nullptr);
+    ~TfmNastaveni() override;
+
+    void setPage(int page);
+    int page() const;
+    // The character set chosen in cboKodovani (read after the window closed).
+    QString chosenCharset() const;
+
+    // Writes every key of the window's sections from the controls, as one batch; false (and
+    // the reason shown) when a check failed or the file could not be saved.
+    bool UlozNastaveni();
+    void PrelozNastaveni();
+    // Gives a colour swatch its default colour.
+    void NastavitBarvu(QFrame* swatch);
+
+public slots:
+    void btPouzitClick(); // Apply: checks, saves and refreshes the main window
+    void btOkClick();     // Apply, then closes when it succeeded
+    void btNapovedaClick();
+    void cboJednotkaSpotrebyChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    // What the save needs beyond the controls, found before the first key is written.
+    struct PendingValues {
+        int paymentType = 0;
+        int fuel = 0;
+        int station = 0;
+        int proxyPort = 0;
+        QString proxyPassword;  // enciphered, or empty
+        QString remotePassword; // enciphered, or empty
+    };
+
+    void FormShow();
+    bool apply();
+    bool checkFolders(bool* exportMissing);
+    bool lookUpCodeListIds(PendingValues* values);
+    bool prepareValues(PendingValues* values);
+    bool writeValues(const PendingValues& values, const QString& languageCharset);
+    bool readCodeLists();
+    void readVehicles();
+    void readNotes();
+    void fillLanguageFiles();
+    void fillStyles();
+    void languageFileChosen();
+    void styleChosen();
+    void toleranceToggled(bool on);
+    void averageStepped(int position);
+    void showAverage(double litresPer100km);
+    void currencyFromSystemToggled(bool on);
+    void priceDecimalsByCurrency();
+    void proxyToggled(bool on);
+    void detectProxy();
+    void chooseFolder(int which);
+    void deleteNotes();
+    void chooseColour(QFrame* swatch);
+    void setSwatch(QFrame* swatch, qint32 stored);
+    void unitLabels();
+    void runCommand(const QString& name);
+    void defaultsGeneral();
+    void defaultsVehicles();
+    void defaultsOther();
+    void defaultsDirectories();
+    void defaultsAppearance();
+
+    std::unique_ptr<Ui::TfmNastaveni> ui;
+    QString tmp_adr;              // the database folder as it was when its picker opened
+    int itemindex = -1;           // the vehicle combo's index while its list is open
+    bool m_codeListsRead = false; // the code-list combos hold the lists of this showing
+};
+
+// The menu item mmNastaveni: shows the window modally on its first page, then applies a changed
+// charset, the language and the main list's columns again and raises the main window.
+void ShowSettingsWindow();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+#include "store/Database.h"
+
+// The names of the small code lists a new refuelling starts with (payment types, fuel names,
+// petrol stations), read in the running transaction, if any; they throw DatabaseError.
+enum class CodeList { PaymentTypes, FuelNames, PetrolStations };
+
+// Every name of the list, in the order the database returns them.
+QStringList ReadCodeListNames(Database& db, CodeList list);
+// The name of the row with this id; empty when there is none.
+QString ReadCodeListName(Database& db, CodeList list, int id);
+// The id of the first row with this name; 0 when there is none.
+int FindCodeListId(Database& db, CodeList list, const QString& name);

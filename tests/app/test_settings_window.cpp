@@ -1,0 +1,765 @@
+// The program settings window, driven through its controls on a real database and settings file.
+
+#include <memory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QtTest>
+
+#include "FakeMainWindow.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "app/TfmNastaveni.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/DisplayUnits.h"
+#include "core/Ini.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "store/CodeListNames.h"
+#include "store/Connection.h"
+#include "store/Database.h"
+
+class TestSettingsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyFileSavedWithReadDefaults();
+    void defaultsButtons_data();
+    void defaultsButtons();
+    void unitTakesEffectAtOnceAndStaysAfterCancel();
+    void averageInMilesPerGallonIsStoredInLitres();
+    void storedAverageOfZeroOrLessShowsAndSavesZero();
+    void toleranceAddsAndShowsAgain();
+    void currencyDecidesPriceDecimals_data();
+    void currencyDecidesPriceDecimals();
+    void passwordsStoredEncipheredAndReadBack();
+    void badProxyPortWritesNothing_data();
+    void badProxyPortWritesNothing();
+    void folderThatIsAFileWritesNothing_data();
+    void folderThatIsAFileWritesNothing();
+    void missingExportFolderIsCreatedAndFoldersEndInSlash();
+    void databaseFolderPickerOffersBackupFolder();
+    void codeListsAndVehiclesFromTheDatabase();
+    void languageFileHeaderAndCharset();
+    void styleSavedOnlyWithoutPageChoiceBetween();
+    void rememberedNotesDeleted();
+    void colourSwatches();
+    void proxyDetectedFromTheSystem();
+    void codeListButtonsRunRegisteredCommands();
+    void enterSavesAndEscapeCancels();
+    void unreadableCodeListsKeepTheirIds();
+    void helpOpensTheSettingsPage_data();
+    void helpOpensTheSettingsPage();
+    void commandAppliesCharsetAndRefreshesMainWindow();
+
+private:
+    template <typename T> T* child(const char* name)
+    {
+        T* widget = m_window->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    void click(const char* name) { child<QPushButton>(name)->click(); }
+    void open();
+    QByteArray fileBytes() const;
+    QString stored(const QString& section, const QString& key) const;
+    bool hasKey(const QString& section, const QString& key) const;
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<TfmNastaveni> m_window;
+};
+
+void TestSettingsWindow::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    m_db = std::make_unique<TestDatabase>();
+    m_main = std::make_unique<FakeMainWindow>();
+    m_main->connected = true;
+    Commands::clearForTesting();
+    SetDisplayUnits(0);
+}
+
+void TestSettingsWindow::cleanup()
+{
+    m_window.reset();
+    m_main.reset();
+    m_db.reset();
+    m_desktop.reset();
+    m_dialogs.reset();
+    m_env.reset();
+    Commands::clearForTesting();
+    SetDisplayUnits(0);
+    qunsetenv("http_proxy");
+}
+
+void TestSettingsWindow::open()
+{
+    m_env->settings().reload();
+    m_window = std::make_unique<TfmNastaveni>();
+    m_window->show();
+}
+
+QByteArray TestSettingsWindow::fileBytes() const
+{
+    QFile file(m_env->dataFolder() + QStringLiteral("vozlog.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString TestSettingsWindow::stored(const QString& section, const QString& key) const
+{
+    return Ini(m_env->dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly)
+        .ReadString(section, key);
+}
+
+bool TestSettingsWindow::hasKey(const QString& section, const QString& key) const
+{
+    return Ini(m_env->dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly)
+        .ValueExists(section, key);
+}
+
+void TestSettingsWindow::emptyFileSavedWithReadDefaults()
+{
+    QVERIFY(fileBytes().isEmpty());
+    open();
+    QCOMPARE(child<QSpinBox>("ledPocetZaloh")->value(), 10);
+    QVERIFY(child<QCheckBox>("cbMenaZeSystemu")->isChecked());
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QVERIFY(!m_window->isVisible());
+
+    const QStringList lines = QString::fromUtf8(fileBytes()).split(QLatin1Char('\n'));
+    for (const char* line : {"PocetZaloh=10",
+                             "OverovatNadrz=1",
+                             "PotvrzovatSmazani=1",
+                             "PamatovatSloupce=1",
+                             "BarvaRadku=-16777212",
+                             "NaposledyPouziteVozidlo=0",
+                             "UdrzbaMesice=1",
+                             "UdrzbaKm=500",
+                             "UpozornitPriStartu=1",
+                             "ProcOdchylka=30",
+                             "Delka=km",
+                             "Objem=l",
+                             "DesMistaCenaL=2",
+                             "JednotkaSpotreby=0",
+                             "VelikostPisma=8",
+                             "KnihaJizdBarvaRoku=17919",
+                             "KnihaJizdBarvaMesice=42495",
+                             "StandardniPlatba=1",
+                             "StandardniPHM=1",
+                             "StandardniPumpa=1",
+                             "ProxyPort=0",
+                             "ProxyPwd=",
+                             "RemDBPwd=",
+                             "Proxy=0"})
+        QVERIFY2(lines.contains(QLatin1String(line)), line);
+    QVERIFY(!hasKey("lokalizace", "Mena"));
+    QVERIFY(!hasKey("lokalizace", "Kodovani")); // the charset equals the language's
+    QVERIFY(!hasKey("vzhled", "styl"));
+    QCOMPARE(Ini(m_env->dataFolder() + "vozlog.ini").ReadFloat("obecne", "PrumSpotrebaHodnota", 0), 8.0);
+    QCOMPARE(stored("adresare", "databaze"), m_env->dataFolder());
+    QCOMPARE(stored("adresare", "export"), m_env->dataFolder() + "export/");
+    // The backup code now sees 10, not its own default.
+    QCOMPARE(Settings::PocetZaloh.read(), 10);
+    QVERIFY(m_dialogs->shown.size() == 1 && m_dialogs->shown.first().className == "TfmWarn"); // export folder
+}
+
+void TestSettingsWindow::defaultsButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected"); // section/key=value, DATA/ standing for the data folder
+
+    QTest::newRow("general") << "btVychoziHlavni"
+                             << QStringList{"obecne/PocetZaloh=0",
+                                            "obecne/OverovatNadrz=0",
+                                            "obecne/PamatovatSloupce=0",
+                                            "obecne/BarvaRadku=15790320",
+                                            "obecne/PotvrzovatSmazani=1",
+                                            "obecne/VelikostPisma=8",
+                                            "obecne/Mrizka=0",
+                                            "obecne/Informator=1",
+                                            "obecne/PrumSpotreba=0"};
+    QTest::newRow("vehicles") << "btVychoziAuta"
+                              << QStringList{"vozidla/NaposledyPouziteVozidlo=1", "vozidla/UdrzbaMesice=1",
+                                             "vozidla/UdrzbaKm=500", "vozidla/UpozornitPriStartu=1"};
+    QTest::newRow("other") << "btVychoziOstatni"
+                           << QStringList{"ostatni/KnihaJizdBarvaRoku=17919",
+                                          "ostatni/KnihaJizdBarvaMesice=42495",
+                                          "ostatni/OpakVydajeBarva=17919", "ostatni/KnihaJizdRokTucne=1",
+                                          "ostatni/OdlisitOpakovaneVydaje=0"};
+    QTest::newRow("directories") << "btVychoziAdresare"
+                                 << QStringList{"adresare/export=DATA/export/", "adresare/databaze=DATA/",
+                                                "adresare/zalohy=DATA/backup/"};
+}
+
+void TestSettingsWindow::defaultsButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, expected);
+    // Stored values unlike every default, so each reset shows.
+    Ini& ini = m_env->settings();
+    {
+        SettingsBatch batch(ini);
+        for (const char* key : {"Mrizka", "PrumSpotreba", "ZalohaDB", "AktualizacePriStartu"})
+            ini.WriteBool("obecne", key, true);
+        for (const char* key : {"PamatovatSloupce", "PotvrzovatSmazani", "OverovatNadrz", "Informator"})
+            ini.WriteBool("obecne", key, false);
+        ini.WriteInteger("obecne", "PocetZaloh", 33);
+        ini.WriteInteger("obecne", "VelikostPisma", 12);
+        ini.WriteInteger("obecne", "BarvaRadku", 0x112233);
+        ini.WriteBool("vozidla", "NaposledyPouziteVozidlo", false);
+        ini.WriteBool("vozidla", "UpozornitPriStartu", false);
+        ini.WriteInteger("vozidla", "UdrzbaMesice", 7);
+        ini.WriteInteger("vozidla", "UdrzbaKm", 1500);
+        for (const char* key : {"KnihaJizdBarvaRoku", "KnihaJizdBarvaMesice", "OpakVydajeBarva"})
+            ini.WriteInteger("ostatni", key, 0x101010);
+        ini.WriteBool("ostatni", "KnihaJizdRokTucne", false);
+        ini.WriteBool("ostatni", "OdlisitOpakovaneVydaje", true);
+        for (const char* key : {"export", "databaze", "zalohy"})
+            ini.WriteString("adresare", key, m_env->dataFolder() + "elsewhere/");
+        QVERIFY(batch.commit());
+    }
+    QDir(m_env->dataFolder()).mkdir(QStringLiteral("elsewhere"));
+    QDir(m_env->dataFolder()).mkdir(QStringLiteral("export"));
+    open();
+    click(button.toLatin1().constData());
+    click("btOk");
+    for (const QString& entry : expected) {
+        const QString section = entry.section(QLatin1Char('/'), 0, 0);
+        const QString key = entry.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
+        QString value = entry.section(QLatin1Char('='), 1);
+        value.replace(QStringLiteral("DATA/"), m_env->dataFolder());
+        QCOMPARE(stored(section, key), value);
+    }
+}
+
+void TestSettingsWindow::unitTakesEffectAtOnceAndStaysAfterCancel()
+{
+    Settings::JednotkaSpotreby.write(0);
+    const QByteArray before = fileBytes();
+    open();
+    child<QComboBox>("cboJednotkaSpotreby")->setCurrentIndex(1);
+    QCOMPARE(child<QComboBox>("cboDelka")->currentText(), QStringLiteral("mi"));
+    QCOMPARE(child<QComboBox>("cboObjem")->currentText(), QStringLiteral("gal"));
+    QCOMPARE(FormatConsumption(6.5), QStringLiteral("43.46"));
+    QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), FormatConsumption(8.0));
+    click("btStorno");
+    QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    QCOMPARE(appContext().ConsumptionUnit, 1);
+    QCOMPARE(FormatConsumption(6.5), QStringLiteral("43.46"));
+    QCOMPARE(fileBytes(), before);
+}
+
+void TestSettingsWindow::averageInMilesPerGallonIsStoredInLitres()
+{
+    Settings::PrumSpotrebaHodnota.write(6.5);
+    Settings::JednotkaSpotreby.write(1);
+    open();
+    QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), QStringLiteral("43.46"));
+    click("btOk");
+    QVERIFY(qAbs(Settings::PrumSpotrebaHodnota.read() - 6.5) < 0.001);
+}
+
+void TestSettingsWindow::storedAverageOfZeroOrLessShowsAndSavesZero()
+{
+    Settings::PrumSpotrebaHodnota.write(-3.0);
+    open();
+    QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), QStringLiteral("0.00"));
+    QCOMPARE(child<QSpinBox>("udPrumSpotreba")->value(), 0);
+    QVERIFY(!child<QCheckBox>("cbTolerance")->isChecked());
+    click("btOk");
+    QCOMPARE(Settings::PrumSpotrebaHodnota.read(), 0.0);
+}
+
+void TestSettingsWindow::toleranceAddsAndShowsAgain()
+{
+    Settings::PrumSpotreba.write(true);
+    Settings::PrumSpotrebaHodnota.write(8.0);
+    open();
+    auto* tolerance = child<QCheckBox>("cbTolerance");
+    auto* label = child<QLabel>("lblPrumSpotreba");
+    QCOMPARE(label->text(), QStringLiteral("8.00"));
+    QCOMPARE(child<QSpinBox>("udPrumSpotreba")->value(), 80);
+    QVERIFY(!tolerance->isChecked());
+    tolerance->setChecked(true);
+    QCOMPARE(label->text(), QStringLiteral("8.09"));
+    tolerance->setChecked(false);
+    QCOMPARE(label->text(), QStringLiteral("8.00"));
+    tolerance->setChecked(true);
+    click("btOk");
+    QCOMPARE(Settings::PrumSpotrebaHodnota.read(), 8.09);
+
+    open();
+    QVERIFY(child<QCheckBox>("cbTolerance")->isChecked());
+    QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), QStringLiteral("8.09"));
+    // A step of the up-down takes the tolerance off and shows its own position.
+    child<QSpinBox>("udPrumSpotreba")->stepUp();
+    QVERIFY(!child<QCheckBox>("cbTolerance")->isChecked());
+    QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), QStringLiteral("8.10"));
+}
+
+void TestSettingsWindow::currencyDecidesPriceDecimals_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("keyKept");
+
+    QTest::newRow("euro") << QStringLiteral("€") << 3 << true;
+    QTest::newRow("euro with blanks") << QStringLiteral(" € ") << 3 << true;
+    QTest::newRow("crown") << QStringLiteral("Kč") << 2 << true;
+    QTest::newRow("empty means the system's") << QString() << 2 << false;
+}
+
+void TestSettingsWindow::currencyDecidesPriceDecimals()
+{
+    QFETCH(QString, currency);
+    QFETCH(int, decimals);
+    QFETCH(bool, keyKept);
+    Settings::Mena.write(QStringLiteral("$"));
+    Settings::DesMistaCenaL.write(0);
+    open();
+    QCOMPARE(child<QComboBox>("cboDesMistaCenaL")->currentIndex(), 0); // the stored value is shown
+    child<QComboBox>("cboMena")->setEditText(currency);
+    QCOMPARE(child<QComboBox>("cboDesMistaCenaL")->currentIndex(), decimals);
+    click("btOk");
+    QCOMPARE(stored("lokalizace", "DesMistaCenaL"), QString::number(decimals));
+    QCOMPARE(hasKey("lokalizace", "Mena"), keyKept);
+    if (keyKept) // values are read without their surrounding blanks
+        QCOMPARE(stored("lokalizace", "Mena"), currency.trimmed());
+    QCOMPARE(appContext().CurrencySymbol, keyKept ? currency.trimmed() : QLocale().currencySymbol());
+}
+
+void TestSettingsWindow::passwordsStoredEncipheredAndReadBack()
+{
+    open();
+    child<QLineEdit>("ledRemDBLocation")->setText(QStringLiteral("server:/data/vozlog.fdb"));
+    child<QLineEdit>("ledRemDBUser")->setText(QStringLiteral("driver"));
+    child<QLineEdit>("ledRemDBPwd")->setText(QStringLiteral("secret"));
+    child<QLineEdit>("ledProxyPwd")->setText(QStringLiteral("   "));
+    QCOMPARE(child<QLineEdit>("ledRemDBPwd")->echoMode(), QLineEdit::Password);
+    click("btOk");
+
+    const QString cipher = stored("pripojeni", "RemDBPwd");
+    QVERIFY(!cipher.isEmpty());
+    QVERIFY(!cipher.contains(QStringLiteral("secret")));
+    QVERIFY(!fileBytes().contains("secret"));
+    QCOMPARE(stored("pripojeni", "ProxyPwd"), QString()); // blank: stored empty, not enciphered
+    QVERIFY(hasKey("pripojeni", "ProxyPwd"));
+    // The connection deciphers the same stored text.
+    QCOMPARE(RemoteConnectionParams().password, QStringLiteral("secret"));
+
+    open();
+    QCOMPARE(child<QLineEdit>("ledRemDBPwd")->text(), QStringLiteral("secret"));
+    QCOMPARE(child<QLineEdit>("ledProxyPwd")->text(), QString());
+}
+
+void TestSettingsWindow::badProxyPortWritesNothing_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("no number") << QStringLiteral("abc");
+    QTest::newRow("above the range") << QStringLiteral("70000");
+    QTest::newRow("negative") << QStringLiteral("-1");
+}
+
+void TestSettingsWindow::badProxyPortWritesNothing()
+{
+    QFETCH(QString, port);
+    Settings::ProxyPort.write(8080);
+    Settings::Mena.write(QStringLiteral("Kč"));
+    const QByteArray before = fileBytes();
+    const QString exportFolder = m_env->dataFolder() + QStringLiteral("newexport/");
+    open();
+    child<QLineEdit>("ledExportCesta")->setText(exportFolder);
+    child<QComboBox>("cboMena")->setEditText(QStringLiteral("€"));
+    child<QLineEdit>("ledRemDBPwd")->setText(QStringLiteral("secret"));
+    child<QLineEdit>("ledProxyPort")->setText(port);
+    click("btOk");
+
+    QCOMPARE(fileBytes(), before);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(child<QLineEdit>("ledProxyPort")->text(), port); // the user's input stays
+    QVERIFY(!QFileInfo::exists(exportFolder));                // nothing is created either
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
+    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantSaveData")));
+    QVERIFY(m_dialogs->shown.first().text.contains(port));
+
+    click("btPouzit");
+    QCOMPARE(fileBytes(), before);
+    QCOMPARE(m_main->vehicleReloads, 0);
+}
+
+void TestSettingsWindow::folderThatIsAFileWritesNothing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("export") << QStringLiteral("ledExportCesta");
+    QTest::newRow("database") << QStringLiteral("ledDBCesta");
+    QTest::newRow("backup") << QStringLiteral("ledBkpCesta");
+}
+
+void TestSettingsWindow::folderThatIsAFileWritesNothing()
+{
+    QFETCH(QString, field);
+    QDir(m_env->dataFolder()).mkdir(QStringLiteral("export"));
+    const QString file = m_env->dataFolder() + QStringLiteral("plain.txt");
+    QFile plain(file);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("x");
+    plain.close();
+    const QByteArray before = fileBytes();
+    open();
+    child<QLineEdit>(field.toLatin1().constData())->setText(file);
+    click("btOk");
+    QCOMPARE(fileBytes(), before);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_dialogs->anyContains(file));
+}
+
+void TestSettingsWindow::missingExportFolderIsCreatedAndFoldersEndInSlash()
+{
+    const QString databaseFolder = m_env->dataFolder() + QStringLiteral("db");
+    const QString exportFolder = m_env->dataFolder() + QStringLiteral("out");
+    QDir(m_env->dataFolder()).mkdir(QStringLiteral("db"));
+    open();
+    child<QLineEdit>("ledExportCesta")->setText(exportFolder);
+    child<QLineEdit>("ledDBCesta")->setText(databaseFolder);
+    click("btPouzit");
+    QVERIFY(m_window->isVisible()); // Apply keeps the window open
+    QVERIFY(QFileInfo(exportFolder).isDir());
+    QCOMPARE(m_dialogs->shown.first().text, Preloz("Settings", "ExportDirDoesntExists"));
+    QCOMPARE(stored("adresare", "export"), exportFolder + "/");
+    QCOMPARE(stored("adresare", "databaze"), databaseFolder + "/");
+    QVERIFY(stored("adresare", "zalohy").endsWith(QLatin1Char('/')));
+    QCOMPARE(appContext().DataFolder, databaseFolder + "/");
+    QCOMPARE(m_main->vehicleReloads, 1);
+    QCOMPARE(m_main->listReloads, 1);
+
+    // A folder two levels down is not created.
+    child<QLineEdit>("ledExportCesta")->setText(m_env->dataFolder() + QStringLiteral("a/b"));
+    const QByteArray before = fileBytes();
+    click("btOk");
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(fileBytes(), before);
+    QVERIFY(!QFileInfo::exists(m_env->dataFolder() + QStringLiteral("a")));
+}
+
+void TestSettingsWindow::databaseFolderPickerOffersBackupFolder()
+{
+    const QString chosen = m_env->dataFolder() + QStringLiteral("elsewhere");
+    open();
+    m_desktop->folderAnswers << chosen << chosen;
+    m_dialogs->answer(ResultYes);
+    click("BitBtn2");
+    QCOMPARE(child<QLineEdit>("ledDBCesta")->text(), chosen);
+    QCOMPARE(child<QLineEdit>("ledBkpCesta")->text(), chosen + QStringLiteral("/backup/"));
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown.at(0).text, Preloz("Settings", "ChangeDirsAutomatically"));
+    QCOMPARE(m_dialogs->shown.at(1).text, Preloz("Settings", "ApplySettingsRestartProg"));
+    // The same folder again asks nothing.
+    click("BitBtn2");
+    QCOMPARE(m_dialogs->shown.size(), 2);
+}
+
+void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
+{
+    Database& db = Database::main();
+    const QString skoda =
+        Scalar(db, "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?) RETURNING id",
+               {QStringLiteral("Skoda"), QStringLiteral("1A1")})
+            .toString();
+    Exec(db, "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?)",
+         {QStringLiteral("Audi"), QStringLiteral("2B2")});
+    Exec(db, "INSERT INTO pumpy (id, nazev) VALUES (gen_id(gid_pumpy, 1), ?)", {QStringLiteral("O'Neil's")});
+    const QStringList fuels = ReadCodeListNames(db, CodeList::FuelNames);
+    QVERIFY(fuels.size() >= 2);
+    Settings::StandardniPHM.write(FindCodeListId(db, CodeList::FuelNames, fuels.at(1)));
+    Settings::StandardniPumpa.write(999); // no such row
+    Settings::SPZvSeznamuVozidel.write(true);
+    m_main->vehicleIndex = 1;
+
+    open();
+    QCOMPARE(child<QComboBox>("cboStandardniPHM")->currentText(), fuels.at(1));
+    QCOMPARE(child<QComboBox>("cboStandardniPumpa")->currentIndex(), -1);
+    auto* vehicles = child<QComboBox>("cboVozidlo");
+    QCOMPARE(vehicles->count(), 2);
+    QCOMPARE(vehicles->itemText(0), QStringLiteral("Audi [2B2]"));
+    QCOMPARE(vehicles->currentIndex(), 1);
+
+    // The list is read again when it drops down; the chosen vehicle stays chosen.
+    Exec(db, "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?)",
+         {QStringLiteral("Volvo"), QStringLiteral("3C3")});
+    vehicles->showPopup();
+    vehicles->hidePopup();
+    QCOMPARE(vehicles->count(), 3);
+    QCOMPARE(vehicles->currentIndex(), 1);
+
+    child<QComboBox>("cboStandardniPumpa")->setCurrentText(QStringLiteral("O'Neil's"));
+    click("btOk");
+    QCOMPARE(Settings::StandardniPumpa.read(),
+             FindCodeListId(db, CodeList::PetrolStations, QStringLiteral("O'Neil's")));
+    QCOMPARE(Settings::StandardniPHM.read(), FindCodeListId(db, CodeList::FuelNames, fuels.at(1)));
+    QCOMPARE(Settings::ZvoleneVozidlo.read(), skoda);
+    QCOMPARE(m_main->vehicleIndex, 1);
+    QCOMPARE(appContext().VehicleIds.at(1), skoda);
+}
+
+void TestSettingsWindow::languageFileHeaderAndCharset()
+{
+    Settings::Kodovani.write(QStringLiteral("WIN1250"));
+    appContext().DatabaseCharset = QStringLiteral("WIN1250");
+    open();
+    QCOMPARE(child<QComboBox>("cboKodovani")->currentText(), QStringLiteral("WIN1250"));
+    auto* files = child<QListWidget>("FileListBox1");
+    QVERIFY(files->currentItem() == nullptr);
+    const QList<QListWidgetItem*> czech = files->findItems(QStringLiteral("czech.lng"), Qt::MatchExactly);
+    QCOMPARE(czech.size(), 1);
+    files->setCurrentItem(czech.first());
+    const Ini language(LanguageFilePath(QStringLiteral("czech")), Ini::Access::ReadOnly);
+    QCOMPARE(child<QLabel>("lblNazev")->text(),
+             Preloz("Settings", "Name") + " " + language.ReadString("Translation", "Description"));
+    QCOMPARE(child<QLabel>("lblMail")->text(), language.ReadString("Author", "Email"));
+    QVERIFY(!child<QLabel>("Image1")->pixmap().isNull());
+    QCOMPARE(child<QComboBox>("cboKodovani")->currentText(), language.ReadString("Translation", "Charset"));
+
+    QTest::mouseClick(child<QLabel>("lblMail"), Qt::LeftButton);
+    QCOMPARE(m_desktop->openedUrls.value(0), QUrl("mailto:" + language.ReadString("Author", "Email")));
+
+    // The charset equals the chosen language's: the key goes, so readers take the language's.
+    click("btOk");
+    QCOMPARE(stored("lokalizace", "jazyk"), QStringLiteral("czech"));
+    QVERIFY(!hasKey("lokalizace", "Kodovani"));
+
+    // Another charset is kept; an emptied one is no choice and goes like an equal one.
+    open();
+    child<QComboBox>("cboKodovani")->setEditText(QStringLiteral("WIN1252"));
+    click("btPouzit");
+    QCOMPARE(stored("lokalizace", "Kodovani"), QStringLiteral("WIN1252"));
+    child<QComboBox>("cboKodovani")->setEditText(QString());
+    click("btOk");
+    QVERIFY(!hasKey("lokalizace", "Kodovani"));
+}
+
+void TestSettingsWindow::styleSavedOnlyWithoutPageChoiceBetween()
+{
+    // Qt's own "Windows" style is in force, so the preview of another one shows.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    open();
+    auto* styles = child<QListWidget>("ListBox1");
+    QCOMPARE(styles->item(0)->text(), QStringLiteral("Windows"));
+    QVERIFY(styles->currentItem() == nullptr);
+    styles->setCurrentItem(styles->findItems(QStringLiteral("Fusion"), Qt::MatchFixedString).value(0));
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    child<QListWidget>("lbNastaveni")->setCurrentRow(TfmNastaveni::Appearance);
+    QCOMPARE(child<QStackedWidget>("PageControl1")->currentIndex(), int(TfmNastaveni::Appearance));
+    QVERIFY(styles->currentItem() == nullptr); // the page choice refilled the list
+    click("btOk");
+    QVERIFY(!hasKey("vzhled", "styl"));
+
+    open();
+    styles = child<QListWidget>("ListBox1");
+    styles->setCurrentItem(styles->findItems(QStringLiteral("Fusion"), Qt::MatchFixedString).value(0));
+    click("btOk");
+    QCOMPARE(stored("vzhled", "styl"), QStringLiteral("Fusion"));
+
+    open();
+    click("btVychoziVzhled");
+    QCOMPARE(child<QListWidget>("ListBox1")->currentRow(), 0);
+    click("btOk");
+    QCOMPARE(stored("vzhled", "styl"), QStringLiteral("Windows"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+void TestSettingsWindow::rememberedNotesDeleted()
+{
+    Ini& ini = m_env->settings();
+    for (const char* note : {"first", "second", "third"})
+        ini.WriteString("PosledniTextyTankovani", note, note);
+    open();
+    auto* notes = child<QComboBox>("cboPosledniTextyTankovani");
+    QCOMPARE(notes->count(), 3);
+    notes->setCurrentIndex(1);
+    click("btSmazatPosledniTextyTankovani");
+    QCOMPARE(ini.ReadSection("PosledniTextyTankovani"), (QStringList{"first", "third"}));
+    QCOMPARE(stored("PosledniTextyTankovani", "third"), QStringLiteral("third")); // written at once
+    QCOMPARE(notes->currentText(), QStringLiteral("first"));
+
+    setModifiers(Qt::ShiftModifier);
+    click("btSmazatPosledniTextyTankovani");
+    setModifiers(Qt::NoModifier);
+    QVERIFY(Ini(m_env->dataFolder() + "vozlog.ini").ReadSection("PosledniTextyTankovani").isEmpty());
+    QCOMPARE(notes->count(), 0);
+}
+
+void TestSettingsWindow::colourSwatches()
+{
+    open();
+    auto* year = child<QFrame>("Panel2");
+    m_dialogs->answer([](QDialog* dialog) {
+        auto* colours = qobject_cast<QColorDialog*>(dialog);
+        colours->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(year, Qt::LeftButton);
+    QCOMPARE(year->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+    click("btPouzit");
+    QCOMPARE(stored("ostatni", "KnihaJizdBarvaRoku"), QString::number(0x563412));
+
+    m_dialogs->answer(QDialog::Rejected);
+    QTest::mouseClick(year, Qt::LeftButton);
+    QCOMPARE(year->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+
+    QTest::mouseClick(year, Qt::RightButton);
+    QCOMPARE(year->palette().color(QPalette::Window), QColor(0xFF, 0x45, 0x00));
+    click("btOk");
+    QCOMPARE(stored("ostatni", "KnihaJizdBarvaRoku"), QString::number(0x0045FF));
+}
+
+void TestSettingsWindow::proxyDetectedFromTheSystem()
+{
+    qputenv("http_proxy", "http://proxy.local:3128");
+    open();
+    QVERIFY(!child<QCheckBox>("cbProxy")->isChecked());
+    QVERIFY(!child<QLineEdit>("ledProxy")->isEnabled());
+    click("btProxyZIE");
+    QVERIFY(child<QCheckBox>("cbProxy")->isChecked());
+    QVERIFY(child<QLineEdit>("ledProxy")->isEnabled());
+    QCOMPARE(child<QLineEdit>("ledProxy")->text(), QStringLiteral("proxy.local"));
+    QCOMPARE(child<QLineEdit>("ledProxyPort")->text(), QStringLiteral("3128"));
+    click("btOk");
+    QCOMPARE(Settings::ProxyServer.read(), QStringLiteral("proxy.local"));
+    QCOMPARE(Settings::ProxyPort.read(), 3128);
+    QCOMPARE(Settings::Proxy.read(), true);
+}
+
+void TestSettingsWindow::codeListButtonsRunRegisteredCommands()
+{
+    int stations = 0;
+    Commands::registerCommand(Commands::mmPumpy, [&stations] { ++stations; });
+    open();
+    QVERIFY(child<QPushButton>("btNazvyPump")->isEnabled());
+    for (const char* name : {"btKatVydaju", "btKatPrijmu", "btVernBody"}) {
+        QVERIFY2(!child<QPushButton>(name)->isEnabled(), name);
+        QVERIFY2(!child<QPushButton>(name)->isHidden(), name);
+    }
+    click("btNazvyPump");
+    QCOMPARE(stations, 1);
+}
+
+void TestSettingsWindow::enterSavesAndEscapeCancels()
+{
+    open();
+    child<QSpinBox>("edProcOdchylka")->setValue(45);
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    QVERIFY(!hasKey("ostatni", "ProcOdchylka"));
+
+    open();
+    child<QSpinBox>("edProcOdchylka")->setValue(45);
+    QTest::keyClick(child<QLineEdit>("ledProxyUser"), Qt::Key_Return);
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(stored("ostatni", "ProcOdchylka"), QStringLiteral("45"));
+}
+
+void TestSettingsWindow::unreadableCodeListsKeepTheirIds()
+{
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(TestDatabase::Fill::Nothing); // no tables at all
+    Settings::StandardniPHM.write(7);
+    Settings::ProcOdchylka.write(40);
+    open();
+    QVERIFY(!m_dialogs->shown.isEmpty());
+    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(child<QComboBox>("cboStandardniPHM")->count(), 0);
+    QCOMPARE(child<QSpinBox>("edProcOdchylka")->value(), 40); // the rest is shown all the same
+    child<QSpinBox>("edProcOdchylka")->setValue(41);
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(stored("cerpani", "StandardniPHM"), QStringLiteral("7"));
+    QCOMPARE(stored("ostatni", "ProcOdchylka"), QStringLiteral("41"));
+}
+
+void TestSettingsWindow::helpOpensTheSettingsPage_data()
+{
+    QTest::addColumn<QString>("webLanguage");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("czech") << "cz" << WebAddresses::Host + "/vozlog-napoveda/nastaveni-programu/";
+    QTest::newRow("english") << "en" << WebAddresses::HomePage("en");
+}
+
+void TestSettingsWindow::helpOpensTheSettingsPage()
+{
+    QFETCH(QString, webLanguage);
+    QFETCH(QString, url);
+    appContext().WebLanguage = webLanguage;
+    open();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    click("btNapoveda");
+    QCOMPARE(m_desktop->openedUrls, (QList<QUrl>{QUrl(url), QUrl(url)}));
+}
+
+void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
+{
+    Settings::Kodovani.write(QStringLiteral("WIN1250"));
+    appContext().DatabaseCharset = QStringLiteral("WIN1250");
+    const QByteArray before = fileBytes();
+    Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
+    int page = -1;
+    m_dialogs->answer([&page](QDialog* dialog) {
+        auto* window = qobject_cast<TfmNastaveni*>(dialog);
+        page = window->page();
+        auto* files = window->findChild<QListWidget*>("FileListBox1");
+        files->setCurrentItem(files->findItems(QStringLiteral("english.lng"), Qt::MatchExactly).value(0));
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::mmNastaveni));
+    QCOMPARE(page, int(TfmNastaveni::General));
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown.at(1).text, Preloz("Dialogs", "CharsetDBReconnect"));
+    QCOMPARE(appContext().DatabaseCharset, QStringLiteral("UTF8"));
+    QCOMPARE(m_main->reconnects, 1);
+    QCOMPARE(fileBytes(), before); // Cancel: the file keeps the old Kodovani
+    QCOMPARE(m_main->captionRefreshes, 1);
+    QCOMPARE(m_main->columnRestores, 1);
+    QCOMPARE(m_main->listReloads, 1);
+    QCOMPARE(m_main->raises, 1);
+
+    // The charset unchanged: no reconnect.
+    m_dialogs->answer(int(QDialog::Rejected));
+    QVERIFY(Commands::run(Commands::mmNastaveni));
+    QCOMPARE(m_main->reconnects, 1);
+    QCOMPARE(m_main->raises, 2);
+
+    m_main->connected = false;
+    QVERIFY(!Commands::enabled(Commands::mmNastaveni));
+}
+
+QTEST_MAIN(TestSettingsWindow)
+#include "test_settings_window.moc"
