@@ -77,10 +77,7 @@ void registerCommands()
                     [] { openProgramDocument(QStringLiteral("formulare-zapujceni-vozidla.doc")); });
     registerCommand(mmSkupinyROpr, [] { openProgramDocument(QStringLiteral("skupiny-RO.doc")); });
     registerCommand(mmVyhledaniPojistiteleWeb, [] { openWebPage(WebAddresses::InsurerSearch); });
-    registerCommand(mmProchazetExportDir, [] {
-        openFolder(
-            Settings::AdresarExport.read(settings(), appContext().DataFolder + QStringLiteral("export/")));
-    });
+    registerCommand(mmProchazetExportDir, [] { openFolder(Settings::ExportFolder()); });
     registerCommand(
         mmProchazetZalohyDir, [] { openFolder(BackupFolder()); }, LocalDatabase);
     registerCommand(

@@ -103,6 +103,15 @@ QString DefaultDataFolder(bool portable)
     return perUser + QStringLiteral("Vozlog/");
 }
 
+QStringList VisualStyleNames()
+{
+    QStringList names = {QStringLiteral("Windows")};
+    for (const QString& name : QStyleFactory::keys())
+        if (name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) != 0)
+            names.append(name);
+    return names;
+}
+
 bool ApplyVisualStyle(const QString& name)
 {
     if (platformStyleName().isEmpty() && QApplication::style())

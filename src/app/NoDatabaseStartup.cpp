@@ -18,17 +18,6 @@
 #include "store/DatabaseFile.h"
 #include "store/LocalDatabase.h"
 
-namespace
-{
-
-// Creates a folder with its parents; true when it exists afterwards.
-bool ensureFolder(const QString& folder)
-{
-    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
-}
-
-} // namespace
-
 NoDatabaseStartup::NoDatabaseStartup(QWidget* owner, MainWindowApi& window) : m_owner(owner), m_window(window)
 {
 }
@@ -136,12 +125,14 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
     bool connected = false;
     try {
         CheckIsDatabase(chosen);
-        for (const QString& sub : {QStringLiteral("export/"), QStringLiteral("backup/")})
-            if (!ensureFolder(folder + sub))
-                throw FileError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {folder + sub}));
-        folders.set(Settings::AdresarExport, folder + QStringLiteral("export/"))
+        const QString exportFolder = Settings::DefaultExportFolder(folder);
+        const QString backupFolder = Settings::DefaultBackupFolder(folder);
+        for (const QString& sub : {exportFolder, backupFolder})
+            if (!EnsureFolder(sub))
+                throw FileError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {sub}));
+        folders.set(Settings::AdresarExport, exportFolder)
             .set(Settings::AdresarDatabaze, folder)
-            .set(Settings::AdresarZalohy, folder + QStringLiteral("backup/"));
+            .set(Settings::AdresarZalohy, backupFolder);
         ctx.DataFolder = folder;
         ctx.DatabaseCopiedIn = true;
         connected = PripojDBExecute();

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -62,12 +61,6 @@ QSize screenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
-// Creates a folder with its parents; true when it exists afterwards.
-bool ensureFolder(const QString& folder)
-{
-    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
 }
 
 } // namespace
@@ -219,7 +212,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     }
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
-    ctx.CurrencySymbol = Settings::Mena.read(ini, QLocale::system().currencySymbol());
+    ctx.CurrencySymbol = Settings::CurrencySymbol(ini);
     ctx.NoDatabaseChoice.clear();
 
     if (!ctx.RemoteDatabase && !QFileInfo::exists(LocalDatabasePath())) {
@@ -268,9 +261,9 @@ bool TfmMain::setUpFolders()
     ctx.DataFolder = DefaultDataFolder(ctx.PortableMode);
     ctx.TempFolder = SysAid::GetTempDirectory();
     // Without its data folder the program could keep neither settings nor a database.
-    for (const QString& folder : {ctx.DataFolder, ctx.DataFolder + QStringLiteral("export/"),
-                                  ctx.DataFolder + QStringLiteral("backup/")}) {
-        if (!ensureFolder(folder)) {
+    for (const QString& folder : {ctx.DataFolder, Settings::DefaultExportFolder(ctx.DataFolder),
+                                  Settings::DefaultBackupFolder(ctx.DataFolder)}) {
+        if (!EnsureFolder(folder)) {
             ShowError(DelphiFormat(Preloz("Dialogs", "CantCreateDataFolder"), {folder}) + "\n" +
                       Preloz("Dialogs", "ProgWillBeTerminated"));
             endProgram(1);
@@ -327,9 +320,7 @@ void TfmMain::NactiVozidlaExecute()
     ctx.VehicleIds.clear();
     for (const VehicleListEntry& vehicle : vehicles) {
         ctx.VehicleIds.append(vehicle.id);
-        m_frame.cboAuto->addItem(withPlate
-                                     ? vehicle.name + QStringLiteral(" [") + vehicle.plate + QLatin1Char(']')
-                                     : vehicle.name);
+        m_frame.cboAuto->addItem(vehicle.text(withPlate));
     }
     if (!ctx.VehicleIds.isEmpty())
         m_frame.cboAuto->setCurrentIndex(std::max(0, static_cast<int>(ctx.VehicleIds.indexOf(remembered))));
@@ -483,8 +474,13 @@ void TfmMain::FormShow()
 void TfmMain::setFirstShowSteps()
 {
     using FirstShow::Step;
-    FirstShow::setStep(Step::ConsumptionUnit, [] { SetDisplayUnits(Settings::JednotkaSpotreby.read()); });
-    FirstShow::setStep(Step::VehicleChecks, [this] {
+    // The places the main window fills, remembered so that it empties only those.
+    const auto own = [this](Step step, std::function<void()> run) {
+        m_ownSteps.append(step);
+        FirstShow::setStep(step, std::move(run));
+    };
+    own(Step::ConsumptionUnit, [] { SetDisplayUnits(Settings::JednotkaSpotreby.read()); });
+    own(Step::VehicleChecks, [this] {
         // Each vehicle in turn becomes the current one for its checks; the last stays selected.
         if (!appContext().StartupInProgress || !Settings::UpozornitPriStartu.read() ||
             !FirstShow::hasVehicleChecks())
@@ -494,32 +490,29 @@ void TfmMain::setFirstShowSteps()
             FirstShow::runVehicleChecks();
         }
     });
-    FirstShow::setStep(Step::LastUsedVehicle, [this] {
+    own(Step::LastUsedVehicle, [this] {
         if (!Settings::NaposledyPouziteVozidlo.read())
             return;
         const QString id = Settings::ZvoleneVozidlo.read();
         m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
         AktualizujSeznamVST();
     });
-    FirstShow::setStep(Step::EndOfStartup, [] { appContext().StartupInProgress = false; });
-    FirstShow::setStep(Step::DateFilters,
-                       [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
-    FirstShow::setStep(Step::StartupBackup, [] {
+    own(Step::EndOfStartup, [] { appContext().StartupInProgress = false; });
+    own(Step::DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
+    own(Step::StartupBackup, [] {
         if (Settings::ZalohaDB.read() && !appContext().RemoteDatabase)
             CreateStartupBackup();
     });
-    FirstShow::setStep(Step::Captions, [this] { m_menu->NastavJazykExecute(); });
-    FirstShow::setStep(Step::ControlBar, [this] { applyControlBar(false); });
-    FirstShow::setStep(Step::SavedSort, [this] { m_columnLayout->applyStoredSort(settings(), VSTS); });
+    own(Step::Captions, [this] { m_menu->NastavJazykExecute(); });
+    own(Step::ControlBar, [this] { applyControlBar(false); });
+    own(Step::SavedSort, [this] { m_columnLayout->applyStoredSort(settings(), VSTS); });
 }
 
 void TfmMain::clearFirstShowSteps()
 {
-    using FirstShow::Step;
-    for (Step step :
-         {Step::ConsumptionUnit, Step::VehicleChecks, Step::LastUsedVehicle, Step::EndOfStartup,
-          Step::DateFilters, Step::StartupBackup, Step::Captions, Step::ControlBar, Step::SavedSort})
+    for (FirstShow::Step step : m_ownSteps)
         FirstShow::setStep(step, {});
+    m_ownSteps.clear();
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 #include "app/MainMenu.h"
 #include "app/WindowPlacement.h"
 #include "core/ColumnLayout.h"
+#include "core/FirstShowSteps.h"
 #include "core/MainWindowApi.h"
 
 class QComboBox;
@@ -106,6 +107,7 @@ private:
     void clearFirstShowSteps();
     void FormDestroy();
 
+    QList<FirstShow::Step> m_ownSteps;  // the first-showing places filled by this window
     MainFrameWidgets m_frame;           // the combos and the four button bars
     std::array<QToolBar*, 7> m_bands{}; // the control-bar items in [panely] order
     QTreeView* VSTS = nullptr;

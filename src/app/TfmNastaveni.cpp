@@ -13,7 +13,6 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStyleFactory>
 
 #include "app/EntrySequence.h"
 #include "core/AppContext.h"
@@ -21,6 +20,7 @@
 #include "core/CryptAid.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
+#include "core/FileNames.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/Ini.h"
@@ -66,16 +66,6 @@ QString labelNumber(double value, char format, int precision)
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, format, precision);
-}
-
-QString withTrailingSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-QString systemCurrency()
-{
-    return QLocale().currencySymbol();
 }
 
 qint32 defaultColourOf(const QString& swatch)
@@ -160,10 +150,10 @@ TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     connect(ui->btSmazatPosledniTextyTankovani, &QPushButton::clicked, this, &TfmNastaveni::deleteNotes);
 
     // Localization
-    connect(ui->btKatVydaju, &QPushButton::clicked, this, [this] { runCommand(Commands::mmKatVydaju); });
-    connect(ui->btKatPrijmu, &QPushButton::clicked, this, [this] { runCommand(Commands::mmKatPrijmu); });
-    connect(ui->btNazvyPump, &QPushButton::clicked, this, [this] { runCommand(Commands::mmPumpy); });
-    connect(ui->btVernBody, &QPushButton::clicked, this, [this] { runCommand(Commands::mmVernostniBody); });
+    connect(ui->btKatVydaju, &QPushButton::clicked, this, [] { Commands::run(Commands::mmKatVydaju); });
+    connect(ui->btKatPrijmu, &QPushButton::clicked, this, [] { Commands::run(Commands::mmKatPrijmu); });
+    connect(ui->btNazvyPump, &QPushButton::clicked, this, [] { Commands::run(Commands::mmPumpy); });
+    connect(ui->btVernBody, &QPushButton::clicked, this, [] { Commands::run(Commands::mmVernostniBody); });
     connect(ui->cboJednotkaSpotreby, &QComboBox::currentIndexChanged, this,
             &TfmNastaveni::cboJednotkaSpotrebyChange);
     connect(ui->cbMenaZeSystemu, &QCheckBox::toggled, this, &TfmNastaveni::currencyFromSystemToggled);
@@ -307,10 +297,10 @@ void TfmNastaveni::FormShow()
     ui->edProcOdchylka->setValue(Settings::ProcOdchylka.read(ini));
 
     // Directories
-    ui->ledExportCesta->setText(
-        Settings::AdresarExport.read(ini, ctx.DataFolder + QStringLiteral("export/")));
+    ui->ledExportCesta->setText(Settings::ExportFolder());
     ui->ledDBCesta->setText(Settings::AdresarDatabaze.read(ini, ctx.DataFolder));
-    ui->ledBkpCesta->setText(Settings::AdresarZalohy.read(ini, ctx.DataFolder + QStringLiteral("backup/")));
+    ui->ledBkpCesta->setText(
+        Settings::AdresarZalohy.read(ini, Settings::DefaultBackupFolder(ctx.DataFolder)));
 
     // Connection: a stored password that cannot be deciphered shows as empty.
     setChecked(ui->cbProxy, Settings::Proxy.read(ini));
@@ -379,9 +369,7 @@ void TfmNastaveni::readVehicles()
     ctx.VehicleIds.clear();
     for (const VehicleListEntry& vehicle : vehicles) {
         ctx.VehicleIds.append(vehicle.id);
-        ui->cboVozidlo->addItem(withPlate
-                                    ? vehicle.name + QStringLiteral(" [") + vehicle.plate + QLatin1Char(']')
-                                    : vehicle.name);
+        ui->cboVozidlo->addItem(vehicle.text(withPlate));
     }
 }
 
@@ -395,9 +383,7 @@ void TfmNastaveni::fillLanguageFiles()
 {
     const QSignalBlocker blocker(ui->FileListBox1);
     ui->FileListBox1->clear();
-    ui->FileListBox1->addItems(
-        QDir(LanguageFolder())
-            .entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Readable, QDir::Name));
+    ui->FileListBox1->addItems(LanguageFiles());
     ui->FileListBox1->setCurrentRow(-1);
 }
 
@@ -405,10 +391,7 @@ void TfmNastaveni::fillStyles()
 {
     const QSignalBlocker blocker(ui->ListBox1);
     ui->ListBox1->clear();
-    ui->ListBox1->addItem(QStringLiteral("Windows")); // the platform's own style
-    for (const QString& name : QStyleFactory::keys())
-        if (name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) != 0)
-            ui->ListBox1->addItem(name);
+    ui->ListBox1->addItems(VisualStyleNames());
     ui->ListBox1->setCurrentRow(-1);
 }
 
@@ -565,7 +548,7 @@ void TfmNastaveni::currencyFromSystemToggled(bool on)
 {
     ui->cboMena->setEnabled(!on);
     if (on)
-        ui->cboMena->setEditText(systemCurrency());
+        ui->cboMena->setEditText(Settings::SystemCurrencySymbol());
     priceDecimalsByCurrency();
 }
 
@@ -646,7 +629,7 @@ void TfmNastaveni::chooseFolder(int which)
     if (which != 1 || QDir::cleanPath(folder) == QDir::cleanPath(tmp_adr))
         return;
     if (ShowQuestion(Preloz("Settings", "ChangeDirsAutomatically")) == ResultYes)
-        ui->ledBkpCesta->setText(withTrailingSlash(QDir(folder).filePath(QStringLiteral("backup"))));
+        ui->ledBkpCesta->setText(WithTrailingSlash(QDir(folder).filePath(QStringLiteral("backup"))));
     ShowInfo(Preloz("Settings", "ApplySettingsRestartProg"));
 }
 
@@ -716,17 +699,10 @@ bool TfmNastaveni::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfmNastaveni::runCommand(const QString& name)
-{
-    Commands::run(name);
-}
-
 void TfmNastaveni::btNapovedaClick()
 {
-    const bool czech = appContext().WebLanguage == QLatin1String("cz");
-    platform().openUrl(QUrl(czech
-                                ? WebAddresses::Host + QStringLiteral("/vozlog-napoveda/nastaveni-programu/")
-                                : WebAddresses::HomePage(appContext().WebLanguage)));
+    platform().openUrl(
+        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("nastaveni-programu"))));
 }
 
 // --- return to defaults -------------------------------------------------------------------------
@@ -770,9 +746,9 @@ void TfmNastaveni::defaultsOther()
 void TfmNastaveni::defaultsDirectories()
 {
     const QString data = appContext().DataFolder;
-    ui->ledExportCesta->setText(data + QStringLiteral("export/"));
+    ui->ledExportCesta->setText(Settings::DefaultExportFolder(data));
     ui->ledDBCesta->setText(data);
-    ui->ledBkpCesta->setText(data + QStringLiteral("backup/"));
+    ui->ledBkpCesta->setText(Settings::DefaultBackupFolder(data));
 }
 
 void TfmNastaveni::defaultsAppearance()
@@ -824,7 +800,7 @@ bool TfmNastaveni::apply()
                 .ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"), QStringLiteral("UTF8"));
 
     for (QLineEdit* folder : {ui->ledExportCesta, ui->ledDBCesta, ui->ledBkpCesta})
-        folder->setText(withTrailingSlash(folder->text()));
+        folder->setText(WithTrailingSlash(folder->text()));
     if (ui->cboDelka->currentText().trimmed().isEmpty())
         ui->cboDelka->setCurrentIndex(0);
     if (ui->cboObjem->currentText().trimmed().isEmpty())
@@ -1039,7 +1015,7 @@ void TfmNastaveni::done(int result)
 {
     // Undoes a style preview that was not saved.
     ApplyVisualStyle(Settings::Styl.read());
-    appContext().CurrencySymbol = Settings::Mena.read(settings(), systemCurrency());
+    appContext().CurrencySymbol = Settings::CurrencySymbol(settings());
     QDialog::done(result);
 }
 

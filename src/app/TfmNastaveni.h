@@ -86,7 +86,6 @@ private:
     void chooseColour(QFrame* swatch);
     void setSwatch(QFrame* swatch, qint32 stored);
     void unitLabels();
-    void runCommand(const QString& name);
     void defaultsGeneral();
     void defaultsVehicles();
     void defaultsOther();

@@ -1,6 +1,5 @@
 #include "app/TfmVyberJazyka.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -27,9 +26,7 @@ TfmVyberJazyka::~TfmVyberJazyka() = default;
 void TfmVyberJazyka::fillLanguages()
 {
     ui->FileListBox1->clear();
-    const QStringList files =
-        QDir(LanguageFolder()).entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Readable, QDir::Name);
-    ui->FileListBox1->addItems(files);
+    ui->FileListBox1->addItems(LanguageFiles());
     // The language in force is offered first, so Continue alone keeps it.
     const QList<QListWidgetItem*> current =
         ui->FileListBox1->findItems(appContext().LanguageName + QStringLiteral(".lng"), Qt::MatchFixedString);

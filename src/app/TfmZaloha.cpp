@@ -30,13 +30,6 @@ constexpr qint32 kWindowColour = static_cast<qint32>(0xFF000005u); // the system
 constexpr int kNameWidth = 320;
 constexpr int kDateWidth = 130;
 
-QString backupHelpPage(const QString& webLanguage)
-{
-    return webLanguage == QLatin1String("cz")
-               ? WebAddresses::Host + QStringLiteral("/vozlog-napoveda/sprava-zaloh/")
-               : WebAddresses::HomePage(webLanguage);
-}
-
 } // namespace
 
 TfmZaloha::TfmZaloha(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmZaloha>())
@@ -183,7 +176,6 @@ void TfmZaloha::showRows(bool keepSelection)
         const Row& row = m_rows.at(i);
         auto* name = new QTableWidgetItem(row.name);
         auto* date = new QTableWidgetItem(DateFormat::FormatDateTime(row.modified.toLocalTime()));
-        date->setData(Qt::UserRole, row.modified);
         if (coloured) {
             name->setBackground(i % 2 == 1 ? oddColour : evenColour);
             date->setBackground(i % 2 == 1 ? oddColour : evenColour);
@@ -207,22 +199,12 @@ QString TfmZaloha::chosenBackup() const
     return name ? JoinPath(m_folder, name->text()) : QString();
 }
 
-int TfmZaloha::ask(const QString& caption, const QString& question, int yesImage)
-{
-    TfmAnoNe box(this);
-    box.setWindowTitle(caption);
-    box.lblDotaz->setText(question);
-    box.btAno->setIcon(AppIcon(yesImage));
-    box.btNe->setIcon(AppIcon(12));
-    return execModal(&box);
-}
-
 void TfmZaloha::btZvolitClick()
 {
     if (chosenBackup().isEmpty())
         return;
-    if (ask(Preloz("Dialogs", "dlgBMConfirmBkpRestore"), Preloz("Dialogs", "dlgBMBkpRestoreQuestion"), 35) ==
-        ResultYes)
+    if (AskYesNo(Preloz("Dialogs", "dlgBMConfirmBkpRestore"), Preloz("Dialogs", "dlgBMBkpRestoreQuestion"),
+                 35) == ResultYes)
         accept();
 }
 
@@ -231,8 +213,8 @@ void TfmZaloha::btSmazatClick()
     const QString path = chosenBackup();
     if (path.isEmpty())
         return;
-    if (ask(Preloz("Dialogs", "dlgBMConfirmBkpDeletion"), Preloz("Dialogs", "dlgBMBkpDeletionQuestion"),
-            14) != ResultYes)
+    if (AskYesNo(Preloz("Dialogs", "dlgBMConfirmBkpDeletion"), Preloz("Dialogs", "dlgBMBkpDeletionQuestion"),
+                 14) != ResultYes)
         return;
     if (!QFile::remove(path))
         ShowWarning(Preloz("Dialogs", "dlgBMCantDelBkp"));
@@ -241,8 +223,8 @@ void TfmZaloha::btSmazatClick()
 
 void TfmZaloha::btSmazatVseClick()
 {
-    if (ask(Preloz("Dialogs", "dlgBMConfirmBkpsDeletion"), Preloz("Dialogs", "dlgBMBkpsDeletionQuestion"),
-            14) != ResultYes)
+    if (AskYesNo(Preloz("Dialogs", "dlgBMConfirmBkpsDeletion"),
+                 Preloz("Dialogs", "dlgBMBkpsDeletionQuestion"), 14) != ResultYes)
         return;
     // From the last row up, reading the folder again after each; a file that stays ends it.
     for (NactiZalohy(true); !m_rows.isEmpty(); NactiZalohy(true)) {
@@ -264,5 +246,6 @@ void TfmZaloha::btKAdrClick()
 
 void TfmZaloha::btNapovedaClick()
 {
-    platform().openUrl(QUrl(backupHelpPage(appContext().WebLanguage)));
+    platform().openUrl(
+        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("sprava-zaloh"))));
 }

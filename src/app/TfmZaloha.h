@@ -58,7 +58,6 @@ private:
     void sortRows();
     // Builds the list's columns and rows; keepSelection selects the same copy again.
     void showRows(bool keepSelection);
-    int ask(const QString& caption, const QString& question, int yesImage);
 
     std::unique_ptr<Ui::TfmZaloha> ui;
     QString m_folder;

@@ -21,7 +21,7 @@ struct ColumnLayoutKeys {
 
 // The column layout of one list: the designed columns, the stored layout applied over them and
 // saved back, and the stored sort. Every list with stored columns goes through here (the main
-// list, the ledgers, the trip book, the backup list).
+// list, the ledgers, the trip book).
 class ColumnLayout
 {
 public:

@@ -1,5 +1,8 @@
 #include "core/FileNames.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 QString SanitizeFileName(const QString& text, int maxLength)
 {
     QString out;
@@ -30,4 +33,9 @@ QString JoinPath(const QString& folder, const QString& name)
 QString WithTrailingSlash(const QString& folder)
 {
     return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+bool EnsureFolder(const QString& folder)
+{
+    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
 }

@@ -11,3 +11,6 @@ QString JoinPath(const QString& folder, const QString& name);
 
 // A folder with exactly one trailing "/" added when it has none; an empty folder stays empty.
 QString WithTrailingSlash(const QString& folder);
+
+// Creates a folder with its parents; true when it exists afterwards.
+bool EnsureFolder(const QString& folder);

@@ -1,5 +1,6 @@
 #include "core/FirstShowSteps.h"
 
+#include <algorithm>
 #include <array>
 
 namespace FirstShow
@@ -8,77 +9,90 @@ namespace FirstShow
 namespace
 {
 
-std::array<std::function<void()>, kStepCount>& steps()
+// Ordered places, each holding at most one action.
+template <typename Place, int Count> class Places
 {
-    static std::array<std::function<void()>, kStepCount> table;
-    return table;
+public:
+    void set(Place place, std::function<void()> run) { m_table[static_cast<int>(place)] = std::move(run); }
+    bool any() const
+    {
+        return std::any_of(m_table.begin(), m_table.end(), [](const auto& run) { return bool(run); });
+    }
+    void runAll() const
+    {
+        // A copy: an action may replace actions while it runs.
+        const auto table = m_table;
+        for (const auto& run : table)
+            if (run)
+                run();
+    }
+    QList<Place> missing() const
+    {
+        QList<Place> places;
+        for (int i = 0; i < Count; ++i)
+            if (!m_table[i])
+                places.append(static_cast<Place>(i));
+        return places;
+    }
+    void clear() { m_table = {}; }
+
+private:
+    std::array<std::function<void()>, Count> m_table;
+};
+
+Places<Step, kStepCount>& steps()
+{
+    static Places<Step, kStepCount> places;
+    return places;
 }
 
-std::array<std::function<void()>, kVehicleCheckCount>& vehicleChecks()
+Places<VehicleCheck, kVehicleCheckCount>& vehicleChecks()
 {
-    static std::array<std::function<void()>, kVehicleCheckCount> table;
-    return table;
+    static Places<VehicleCheck, kVehicleCheckCount> places;
+    return places;
 }
 
 } // namespace
 
 void setStep(Step step, std::function<void()> run)
 {
-    steps()[static_cast<int>(step)] = std::move(run);
+    steps().set(step, std::move(run));
 }
 
 void setVehicleCheck(VehicleCheck check, std::function<void()> run)
 {
-    vehicleChecks()[static_cast<int>(check)] = std::move(run);
+    vehicleChecks().set(check, std::move(run));
 }
 
 bool hasVehicleChecks()
 {
-    for (const auto& check : vehicleChecks())
-        if (check)
-            return true;
-    return false;
+    return vehicleChecks().any();
 }
 
 void runAll()
 {
-    // A copy: a step may replace steps while it runs.
-    const auto table = steps();
-    for (const auto& step : table)
-        if (step)
-            step();
+    steps().runAll();
 }
 
 void runVehicleChecks()
 {
-    const auto table = vehicleChecks();
-    for (const auto& check : table)
-        if (check)
-            check();
+    vehicleChecks().runAll();
 }
 
 QList<Step> missingSteps()
 {
-    QList<Step> missing;
-    for (int i = 0; i < kStepCount; ++i)
-        if (!steps()[i])
-            missing.append(static_cast<Step>(i));
-    return missing;
+    return steps().missing();
 }
 
 QList<VehicleCheck> missingVehicleChecks()
 {
-    QList<VehicleCheck> missing;
-    for (int i = 0; i < kVehicleCheckCount; ++i)
-        if (!vehicleChecks()[i])
-            missing.append(static_cast<VehicleCheck>(i));
-    return missing;
+    return vehicleChecks().missing();
 }
 
 void clear()
 {
-    steps() = {};
-    vehicleChecks() = {};
+    steps().clear();
+    vehicleChecks().clear();
 }
 
 } // namespace FirstShow

@@ -193,12 +193,12 @@ int ShowQuestion(const QString& text)
     return execModal(&box);
 }
 
-int AskYesNo(const QString& caption, const QString& question)
+int AskYesNo(const QString& caption, const QString& question, int yesImage)
 {
     TfmAnoNe box(DialogOwner());
     box.setWindowTitle(caption);
     box.lblDotaz->setText(question);
-    box.btAno->setIcon(AppIcon(13));
+    box.btAno->setIcon(AppIcon(yesImage));
     box.btNe->setIcon(AppIcon(12));
     return execModal(&box);
 }

@@ -99,8 +99,9 @@ public:
 
 // One-line use of the boxes, owned by DialogOwner().
 int ShowQuestion(const QString& text); // ResultYes or ResultNo
-// The question box under the caller's caption, with the program's Yes and No pictures.
-int AskYesNo(const QString& caption, const QString& question);
+// The question box under the caller's caption, with the program's No picture and the Yes picture
+// of the image list that the question calls for.
+int AskYesNo(const QString& caption, const QString& question, int yesImage = 13);
 // The error box under the caller's caption instead of its own.
 void ShowErrorCaptioned(const QString& caption, const QString& text);
 void ShowWarning(const QString& text);

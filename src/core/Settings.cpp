@@ -1,5 +1,10 @@
 #include "core/Settings.h"
 
+#include <QLocale>
+
+#include "core/AppContext.h"
+#include "core/FileNames.h"
+
 template <> QString SettingKey<QString>::read(const Ini& ini, const QString& def) const
 {
     return ini.ReadString(sectionName(), keyName(), def);
@@ -39,3 +44,33 @@ template <> bool SettingKey<double>::write(Ini& ini, const double& value) const
 {
     return ini.WriteFloat(sectionName(), keyName(), value);
 }
+
+namespace Settings
+{
+
+QString DefaultExportFolder(const QString& dataFolder)
+{
+    return JoinPath(dataFolder, QStringLiteral("export/"));
+}
+
+QString DefaultBackupFolder(const QString& dataFolder)
+{
+    return JoinPath(dataFolder, QStringLiteral("backup/"));
+}
+
+QString ExportFolder()
+{
+    return AdresarExport.read(settings(), DefaultExportFolder(appContext().DataFolder));
+}
+
+QString SystemCurrencySymbol()
+{
+    return QLocale::system().currencySymbol();
+}
+
+QString CurrencySymbol(const Ini& ini)
+{
+    return Mena.read(ini, SystemCurrencySymbol());
+}
+
+} // namespace Settings

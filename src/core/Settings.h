@@ -74,6 +74,9 @@ namespace Settings
 inline const SettingKey<QString> Jazyk{"lokalizace", "jazyk", QStringLiteral("english")};
 inline const SettingKey<QString> Kodovani{"lokalizace", "Kodovani", QStringLiteral("UTF8")};
 inline const SettingKey<QString> Mena{"lokalizace", "Mena", QString()};
+// The currency symbol [lokalizace] Mena names; without it, the system's.
+QString CurrencySymbol(const Ini& ini);
+QString SystemCurrencySymbol();
 inline const SettingKey<int> JednotkaSpotreby{"lokalizace", "JednotkaSpotreby", 0};
 inline const SettingKey<bool> MesiceZeSystemu{"lokalizace", "MesiceZeSystemu", true};
 inline const SettingKey<QString> Objem{"lokalizace", "Objem", QStringLiteral("l")};
@@ -84,6 +87,11 @@ inline const SettingKey<QString> AdresarExport{"adresare", "export", QString()};
 inline const SettingKey<QString> AdresarDatabaze{"adresare", "databaze", QString()};
 inline const SettingKey<QString> AdresarZalohy{"adresare", "zalohy", QString()};
 inline const SettingKey<QString> StaryGbak{"adresare", "StaryGbak", QString()};
+// The export and backup folders a data folder starts with (ending with "/").
+QString DefaultExportFolder(const QString& dataFolder);
+QString DefaultBackupFolder(const QString& dataFolder);
+// [adresare] export, by default the one under DataFolder.
+QString ExportFolder();
 
 // [pripojeni]
 inline const SettingKey<QString> RemDBLocation{"pripojeni", "RemDBLocation", QString()};

@@ -55,6 +55,12 @@ QString LanguageFolder()
     return folder + QStringLiteral("lang/");
 }
 
+QStringList LanguageFiles()
+{
+    return QDir(LanguageFolder())
+        .entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Readable, QDir::Name);
+}
+
 QString LanguageFilePath(const QString& language)
 {
     const QString folder = LanguageFolder();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The text of `key` in `section` of the language file "<language>.lng" (section and key
@@ -38,6 +39,8 @@ LanguageFileInfo ReadLanguageFileInfo(const QString& language);
 
 // The folder that holds the language files and their flags, trailing "/".
 QString LanguageFolder();
+// The readable language files (*.lng) of that folder, by name.
+QStringList LanguageFiles();
 // The file of a language name, matched without regard to case.
 QString LanguageFilePath(const QString& language);
 void ResetLanguageCache();

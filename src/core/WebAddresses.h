@@ -25,6 +25,15 @@ inline QString HomePage(const QString& webLanguage)
            (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog/") : QStringLiteral("/vozlog-en/"));
 }
 
+// A window's page of the Czech help ("topic" is its folder there); other languages have no help
+// pages and get the home page.
+inline QString HelpTopicPage(const QString& webLanguage, const QString& topic)
+{
+    return webLanguage == QLatin1String("cz")
+               ? Host + QStringLiteral("/vozlog-napoveda/") + topic + QLatin1Char('/')
+               : HomePage(webLanguage);
+}
+
 inline QString DownloadPage(const QString& webLanguage)
 {
     return Host + (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog-stahnout/")

@@ -183,8 +183,8 @@ void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& af
 
 QString BackupFolder()
 {
-    return WithTrailingSlash(Settings::AdresarZalohy.read(
-        settings(), JoinPath(appContext().DataFolder, QStringLiteral("backup/"))));
+    return WithTrailingSlash(
+        Settings::AdresarZalohy.read(settings(), Settings::DefaultBackupFolder(appContext().DataFolder)));
 }
 
 QString BackupDescriptionForFileName(const QString& description)

@@ -12,6 +12,12 @@ struct VehicleListEntry {
     QString id;
     QString name;
     QString plate; // spz
+
+    // As vehicle lists show it: the name, with the plate in brackets when the settings ask.
+    QString text(bool withPlate) const
+    {
+        return withPlate ? name + QStringLiteral(" [") + plate + QLatin1Char(']') : name;
+    }
 };
 
 // The vehicles of cboAuto, ordered by name.
