@@ -152,7 +152,7 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
         return endProgram(1);
     }
     m_window.NactiVozidlaExecute();
-    m_window.AktualizujSeznamVST();
+    m_window.AktualizujSeznamVST(false, false);
     ShowInfo(Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
     ctx.NoDatabaseChoice.clear();
     return Outcome::Connect;

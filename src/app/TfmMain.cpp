@@ -326,7 +326,9 @@ void TfmMain::NactiVozidlaExecute()
         m_frame.cboAuto->setCurrentIndex(std::max(0, static_cast<int>(ctx.VehicleIds.indexOf(remembered))));
 }
 
-void TfmMain::AktualizujSeznamVST() {}
+void TfmMain::AktualizujSeznamVST(bool, bool) {}
+void TfmMain::VypoctiRychlouSpotrebu(const QString&) {}
+void TfmMain::NactiDataPosledniVymenyTacho(const QString&) {}
 
 bool TfmMain::databaseConnected() const
 {
@@ -495,7 +497,7 @@ void TfmMain::setFirstShowSteps()
             return;
         const QString id = Settings::ZvoleneVozidlo.read();
         m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
-        AktualizujSeznamVST();
+        AktualizujSeznamVST(false, false);
     });
     own(Step::EndOfStartup, [] { appContext().StartupInProgress = false; });
     own(Step::DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });

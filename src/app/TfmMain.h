@@ -58,7 +58,9 @@ public:
     void NactiVozidlaExecute() override;
     // The refuelling list fills VSTS's rows; until it is built the list holds only its columns
     // and there is nothing to reload.
-    void AktualizujSeznamVST() override;
+    void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override;
+    void VypoctiRychlouSpotrebu(const QString& vehicleId) override;
+    void NactiDataPosledniVymenyTacho(const QString& vehicleId) override;
     void NastavJazykExecute() override;
     void refreshCommandStates() override;
     void setCurrentVehicleIndex(int index) override;

@@ -821,7 +821,7 @@ bool TfmNastaveni::apply()
     PrelozNastaveni();
     if (window) {
         window->NactiVozidlaExecute();
-        window->AktualizujSeznamVST();
+        window->AktualizujSeznamVST(false, false);
     }
     return true;
 }
@@ -1041,6 +1041,6 @@ void ShowSettingsWindow()
         return;
     window->NastavJazykExecute();
     window->restoreListColumns();
-    window->AktualizujSeznamVST();
+    window->AktualizujSeznamVST(false, false);
     window->bringToFront();
 }

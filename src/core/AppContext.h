@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QChar>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,27 @@ struct AppContext {
     double VolumeFactor = 1;
     double DistanceFactor = 1;
     QString ConsumptionUnitLabel = "l/100 km";
+
+    // The status of the current vehicle, set by the main list's load and its two status routines
+    // (MainWindowApi::VypoctiRychlouSpotrebu and NactiDataPosledniVymenyTacho); stored units:
+    // litres, kilometres, litres per 100 km.
+    int TankVolume = 0;             // the vehicle's tank, else its largest refuelling
+    double ReserveVolume = 0;       // its reserve, else 12 % of the tank
+    double QuickConsumption = 0;    // average over all its refuellings; 0 with fewer than two
+    int LastRefuelOdometer = 0;     // odometer of its latest refuelling
+    int LastTripOdometer = 0;       // arrival odometer of its latest trip
+    int CurrentOdometer = 0;        // the greater of the two
+    QDate LastOdometerChangeDate;   // its last odometer replacement; null when none
+    int NewOdometerReading = 0;     // the new odometer's reading at that replacement
+    int OdometerChangeOffset = 0;   // new reading minus old reading at that replacement
+    int SuspiciousDeviation = 30;   // percent, for the suspicious-refuellings check
+    // The main list's mode: ' ' normal, 'N' tank-volume check, 'T' suspicious refuellings,
+    // 'F' filtered.
+    QChar MainListMode = QLatin1Char(' ');
+
+    // Per document slot (1 to 3): its name field changed since the editor loaded its record, so
+    // the save writes the file again.
+    bool DocumentChanged[4] = {false, false, false, false};
 };
 
 AppContext& appContext();

@@ -21,7 +21,16 @@ public:
     virtual void ZobrazPanel(const QString& text) = 0; // shows the busy notice
     virtual void SkryjPanel() = 0;                     // hides it
     virtual void NactiVozidlaExecute() = 0;            // reloads the vehicles of cboAuto
-    virtual void AktualizujSeznamVST() = 0;            // reloads the main list in its mode
+    // Reloads the main list: both false the normal list, OveritNadrz the tank-volume check,
+    // PodezreleSpotreby the suspicious refuellings (with AppContext::SuspiciousDeviation).
+    virtual void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) = 0;
+    // The current vehicle's status values of AppContext for the vehicle with this id: the last
+    // odometer replacement, the latest trip's and refuelling's odometer, the current odometer and
+    // the quick consumption. Throws DatabaseError.
+    virtual void VypoctiRychlouSpotrebu(const QString& vehicleId) = 0;
+    // Only the last odometer replacement's values; does nothing while no vehicle is selected.
+    // Throws DatabaseError.
+    virtual void NactiDataPosledniVymenyTacho(const QString& vehicleId) = 0;
     virtual void NastavJazykExecute() = 0;             // sets every caption again (after the settings)
     virtual void refreshCommandStates() = 0;           // asks every command's enabled rule again
     // Selects a vehicle of cboAuto by its index.

@@ -132,7 +132,7 @@ bool PutDatabaseInPlace(const QString& source)
     }
     if (goOn && mainWindow()) {
         mainWindow()->NactiVozidlaExecute();
-        mainWindow()->AktualizujSeznamVST();
+        mainWindow()->AktualizujSeznamVST(false, false);
     }
     return goOn;
 }

@@ -27,7 +27,9 @@ public:
     void ZobrazPanel(const QString&) override {}
     void SkryjPanel() override {}
     void NactiVozidlaExecute() override { ++vehicleReloads; }
-    void AktualizujSeznamVST() override { ++listReloads; }
+    void AktualizujSeznamVST(bool, bool) override { ++listReloads; }
+    void VypoctiRychlouSpotrebu(const QString&) override { ++statusReads; }
+    void NactiDataPosledniVymenyTacho(const QString&) override { ++statusReads; }
     void NastavJazykExecute() override { ++captionRefreshes; }
     void refreshCommandStates() override { ++stateRefreshes; }
     void setCurrentVehicleIndex(int index) override { vehicleIndex = index; }
@@ -41,6 +43,7 @@ public:
     bool connected = false;
     int vehicleReloads = 0;
     int listReloads = 0;
+    int statusReads = 0;
     int captionRefreshes = 0;
     int stateRefreshes = 0;
     int reconnects = 0;
