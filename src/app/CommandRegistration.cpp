@@ -2,10 +2,12 @@
 
 #include "app/AppCommands.h"
 #include "app/BackupCommands.h"
+#include "refuelling/RefuellingCommands.h"
 
 void RegisterCommands()
 {
     // One line per subsystem, in the order of the main menu's owners.
     AppCommands::registerCommands();
     BackupCommands::registerCommands();
+    Refuelling::registerCommands();
 }
