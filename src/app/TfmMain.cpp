@@ -12,10 +12,8 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeView>
 
 #include "app/EntrySequence.h"
 #include "app/MainMenu.h"
@@ -25,6 +23,7 @@
 #include "app/TfmVyberJazyka.h"
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
+#include "core/DropDownCombo.h"
 #include "core/FileNames.h"
 #include "core/FirstShowSteps.h"
 #include "core/IconTable.h"
@@ -35,7 +34,7 @@
 #include "core/SysAid.h"
 #include "core/SystemMessages.h"
 #include "core/TextAid.h"
-#include "refuelling/MainListColumns.h"
+#include "refuelling/MainListView.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
@@ -74,6 +73,17 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
     createFrame();
     m_menu = new MainMenu(this, m_frame, this);
     m_menu->build();
+    Refuelling::MainListFrame listFrame;
+    listFrame.window = this;
+    listFrame.cboAuto = m_frame.cboAuto;
+    listFrame.cboRok = static_cast<DropDownCombo*>(m_frame.cboRok);
+    listFrame.cboMesic = m_frame.cboMesic;
+    listFrame.panels = m_statusPanels;
+    listFrame.showFilterMark = [this](bool filtered) {
+        if (QAction* button = m_menu->action(QStringLiteral("ToolButton19")))
+            button->setIcon(AppIcon(filtered ? 12 : 40));
+    };
+    VSTS->attach(listFrame);
     setMainWindow(this);
     setFirstShowSteps();
 }
@@ -102,7 +112,7 @@ void TfmMain::createFrame()
     m_frame.cboAuto->setObjectName(QStringLiteral("cboAuto"));
     m_frame.cboMesic = new QComboBox(this);
     m_frame.cboMesic->setObjectName(QStringLiteral("cboMesic"));
-    m_frame.cboRok = new QComboBox(this);
+    m_frame.cboRok = new DropDownCombo(this);
     m_frame.cboRok->setObjectName(QStringLiteral("cboRok"));
     setComboWidths(0);
 
@@ -124,18 +134,7 @@ void TfmMain::createFrame()
         addToolBar(Qt::TopToolBarArea, bar);
     }
 
-    VSTS = new QTreeView(this);
-    VSTS->setObjectName(QStringLiteral("VSTS"));
-    VSTS->setRootIsDecorated(false);
-    VSTS->setUniformRowHeights(true);
-    VSTS->setSelectionBehavior(QAbstractItemView::SelectRows);
-    VSTS->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    VSTS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    VSTS->header()->setSectionsMovable(true);
-    VSTS->header()->setStretchLastSection(false);
-    m_columns = new QStandardItemModel(this);
-    VSTS->setModel(m_columns);
-    m_columnLayout = std::make_unique<ColumnLayout>(VSTS->header(), Refuelling::kMainListLayout);
+    VSTS = new Refuelling::MainListView(this);
     setCentralWidget(VSTS);
 
     StatusBar1 = new QStatusBar(this);
@@ -239,7 +238,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     ctx.VehicleIds.clear();
     NactiVozidlaExecute();
     VytvorSloupceVST();
-    m_columnLayout->restore(ini);
+    VSTS->columnLayout().restore(ini);
 
     // Window placement, pictures and the control bar.
     applyPlacement();
@@ -326,9 +325,20 @@ void TfmMain::NactiVozidlaExecute()
         m_frame.cboAuto->setCurrentIndex(std::max(0, static_cast<int>(ctx.VehicleIds.indexOf(remembered))));
 }
 
-void TfmMain::AktualizujSeznamVST(bool, bool) {}
-void TfmMain::VypoctiRychlouSpotrebu(const QString&) {}
-void TfmMain::NactiDataPosledniVymenyTacho(const QString&) {}
+void TfmMain::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
+{
+    VSTS->AktualizujSeznamVST(OveritNadrz, PodezreleSpotreby);
+}
+
+void TfmMain::VypoctiRychlouSpotrebu(const QString& vehicleId)
+{
+    VSTS->VypoctiRychlouSpotrebu(vehicleId);
+}
+
+void TfmMain::NactiDataPosledniVymenyTacho(const QString& vehicleId)
+{
+    VSTS->NactiDataPosledniVymenyTacho(vehicleId);
+}
 
 bool TfmMain::databaseConnected() const
 {
@@ -360,16 +370,12 @@ void TfmMain::reconnectDatabase()
 void TfmMain::restoreListColumns()
 {
     VytvorSloupceVST();
-    m_columnLayout->restore(settings());
+    VSTS->columnLayout().restore(settings());
 }
 
 void TfmMain::VytvorSloupceVST()
 {
-    m_columns->clear();
-    const QStringList captions = Refuelling::MainListCaptions();
-    m_columns->setColumnCount(captions.size());
-    m_columns->setHorizontalHeaderLabels(captions);
-    m_columnLayout->setDesigned(Refuelling::MainListWidths());
+    VSTS->VytvorSloupceVST();
 }
 
 // --- placement and control bar ----------------------------------------------------------------
@@ -507,7 +513,7 @@ void TfmMain::setFirstShowSteps()
     });
     own(Step::Captions, [this] { m_menu->NastavJazykExecute(); });
     own(Step::ControlBar, [this] { applyControlBar(false); });
-    own(Step::SavedSort, [this] { m_columnLayout->applyStoredSort(settings(), VSTS); });
+    own(Step::SavedSort, [this] { VSTS->applyStoredSort(); });
 }
 
 void TfmMain::clearFirstShowSteps()
@@ -547,8 +553,8 @@ void TfmMain::FormDestroy()
     // they were: the window was never set up from them.
     if (!m_ended && ctx.SettingsIni) {
         SettingsBatch batch(settings());
-        if (m_columnLayout->restored())
-            m_columnLayout->save(batch.ini());
+        if (VSTS->columnLayout().restored())
+            VSTS->columnLayout().save(batch.ini());
         if (m_controlBarLoaded)
             saveControlBar(batch.ini());
         if (ctx.NoDatabaseChoice != QLatin1String("konec")) {

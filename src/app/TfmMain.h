@@ -10,17 +10,19 @@
 
 #include "app/MainMenu.h"
 #include "app/WindowPlacement.h"
-#include "core/ColumnLayout.h"
 #include "core/FirstShowSteps.h"
 #include "core/MainWindowApi.h"
 
 class QComboBox;
 class QLabel;
-class QStandardItemModel;
 class QStatusBar;
 class QToolBar;
-class QTreeView;
 class Ini;
+
+namespace Refuelling
+{
+class MainListView;
+}
 
 // The main window: the control bar (vehicle, month and year filters and four tool bars, each
 // its own tool bar so the user can arrange and hide them), the list VSTS, the status bar with
@@ -56,8 +58,6 @@ public:
     void ZobrazPanel(const QString& text) override;
     void SkryjPanel() override;
     void NactiVozidlaExecute() override;
-    // The refuelling list fills VSTS's rows; until it is built the list holds only its columns
-    // and there is nothing to reload.
     void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override;
     void VypoctiRychlouSpotrebu(const QString& vehicleId) override;
     void NactiDataPosledniVymenyTacho(const QString& vehicleId) override;
@@ -70,6 +70,7 @@ public:
     // Builds the list's columns (captions with the unit texts, designed widths), dropping any
     // there were.
     void VytvorSloupceVST();
+    Refuelling::MainListView* mainList() const { return VSTS; }
 
     // Output helpers of the update check; each takes its text from Text (VypisDotaz also its
     // caption from Titulek and leaves the answer, 6 Yes or 7 No, in AnoNeRslt).
@@ -112,9 +113,7 @@ private:
     QList<FirstShow::Step> m_ownSteps;  // the first-showing places filled by this window
     MainFrameWidgets m_frame;           // the combos and the four button bars
     std::array<QToolBar*, 7> m_bands{}; // the control-bar items in [panely] order
-    QTreeView* VSTS = nullptr;
-    QStandardItemModel* m_columns = nullptr;
-    std::unique_ptr<ColumnLayout> m_columnLayout; // the list's stored columns and sort
+    Refuelling::MainListView* VSTS = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> m_statusPanels{};
     QLabel* InfoPanel = nullptr;

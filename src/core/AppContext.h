@@ -53,6 +53,9 @@ struct AppContext {
     int NewOdometerReading = 0;     // the new odometer's reading at that replacement
     int OdometerChangeOffset = 0;   // new reading minus old reading at that replacement
     int SuspiciousDeviation = 30;   // percent, for the suspicious-refuellings check
+    // The statistics told already that the current vehicle has no tank volume; a change of
+    // vehicle clears it.
+    bool HlaskaONadrziZobrazena = false;
     // The main list's mode: ' ' normal, 'N' tank-volume check, 'T' suspicious refuellings,
     // 'F' filtered.
     QChar MainListMode = QLatin1Char(' ');

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QTreeView>
 
 #include "core/Ini.h"
@@ -106,4 +107,41 @@ void ColumnLayout::applyStoredSort(const Ini& ini, QTreeView* view) const
         view->sortByColumn(sort.column, sort.order);
     else
         m_header->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void ColumnLayout::offerColumnMenu()
+{
+    m_header->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_header, &QWidget::customContextMenuRequested, m_header, [this](const QPoint& pos) {
+        QMenu* menu = columnMenu(m_header);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_header->mapToGlobal(pos));
+    });
+}
+
+QMenu* ColumnLayout::columnMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("HeaderMenu"));
+    const int shown = m_header->count() - m_header->hiddenSectionCount();
+    QAbstractItemModel* model = m_header->model();
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int column = m_header->logicalIndex(visual);
+        const QString caption = model ? model->headerData(column, Qt::Horizontal).toString() : QString();
+        QAction* action = menu->addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(!m_header->isSectionHidden(column));
+        action->setEnabled(m_header->isSectionHidden(column) || shown > 1);
+        QObject::connect(action, &QAction::toggled, m_header, [this, column](bool show) {
+            if (show) {
+                m_header->setSectionHidden(column, false);
+                const int width = m_hiddenWidths.take(column);
+                m_header->resizeSection(column, width > 0 ? width : m_keys.defaultWidth);
+            } else {
+                m_hiddenWidths.insert(column, m_header->sectionSize(column));
+                m_header->setSectionHidden(column, true);
+            }
+        });
+    }
+    return menu;
 }

@@ -6,6 +6,7 @@
 
 class Ini;
 class QHeaderView;
+class QMenu;
 class QTreeView;
 
 // Where a list keeps its column layout in the settings file: a section with PocetSloupcu (the
@@ -50,6 +51,12 @@ public:
     void saveSort(Ini& ini, const Sort& sort) const;
     // Sorts the view as stored (the sort is never implied by restoring the columns).
     void applyStoredSort(const Ini& ini, QTreeView* view) const;
+
+    // Lets the user hide and show columns through the header's pop-up menu.
+    void offerColumnMenu();
+    // That menu ("HeaderMenu"): one checkable item per column, in the columns' order on screen;
+    // the last column shown cannot be hidden. The caller owns it.
+    QMenu* columnMenu(QWidget* parent);
 
 private:
     QHeaderView* m_header;

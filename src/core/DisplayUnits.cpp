@@ -104,3 +104,10 @@ double ConvertConsumption(double litresPer100km)
         return litresPer100km;
     return litresPer100km <= 0 ? 0 : constant / litresPer100km;
 }
+
+QString FormatGeneral(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}

@@ -26,3 +26,7 @@ double ConvertConsumption(double litresPer100km);
 // separators and exactly `decimals` decimals; scientific when it has more than `precision`
 // digits before the decimal point.
 QString FormatNumber(double value, int precision, int decimals);
+
+// The shortest general form of a number: up to 15 significant digits, the locale's decimal
+// separator, no thousands separators (55 → "55", 5.5 → "5.5" or "5,5").
+QString FormatGeneral(double value);

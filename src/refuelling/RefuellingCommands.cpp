@@ -1,12 +1,54 @@
 #include "refuelling/RefuellingCommands.h"
 
+#include <exception>
+
+#include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/FirstShowSteps.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
 
 namespace Refuelling
 {
 
+namespace
+{
+
+void mmKontrolaChybnychTankovaniClick()
+{
+    if (MainWindowApi* window = mainWindow())
+        window->AktualizujSeznamVST(true, false);
+}
+
+void mmKontrolaPodezrelychTankovaniClick()
+{
+    appContext().SuspiciousDeviation = Settings::ProcOdchylka.read();
+    if (MainWindowApi* window = mainWindow())
+        window->AktualizujSeznamVST(false, true);
+}
+
+// The start-up's check of each vehicle begins with its odometer and average consumption.
+void quickConsumptionAtStart()
+{
+    MainWindowApi* window = mainWindow();
+    if (!window || window->currentVehicleIndex() < 0)
+        return;
+    try {
+        window->VypoctiRychlouSpotrebu(window->currentVehicleId());
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    }
+}
+
+} // namespace
+
 void registerCommands()
 {
+    using namespace Commands;
+    registerCommand(mmKontrolaChybnychTankovani, mmKontrolaChybnychTankovaniClick, DatabaseConnected);
+    registerCommand(mmKontrolaPodezrelychTankovani, mmKontrolaPodezrelychTankovaniClick, DatabaseConnected);
+    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, quickConsumptionAtStart);
 }
 
 } // namespace Refuelling

@@ -1,0 +1,371 @@
+#include "refuelling/MainList.h"
+
+#include <cmath>
+
+#include <QSqlQuery>
+
+#include "core/AppContext.h"
+#include "core/DisplayUnits.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+
+namespace Refuelling
+{
+
+namespace
+{
+
+const QString kNoValue = QStringLiteral("---");
+
+QString driverName(const StatementRow& row)
+{
+    return row.jmenoRidice + QLatin1Char(' ') + row.prijmeniRidice;
+}
+
+// The values every row takes as they are.
+TTankovani plainValues(const StatementRow& row, const RowRules& rules)
+{
+    TTankovani t;
+    t.Id = row.id;
+    t.Datum = row.datum;
+    t.Tachometr = row.tachometr;
+    t.CerpanoL = row.litru;
+    t.CenaZaL = row.cenaZaL;
+    t.Cena = row.celkovaCena;
+    t.Ridic = driverName(row);
+    t.PredVymenouTacho = rules.lastOdometerChange.isValid() && rules.lastOdometerChange > row.datum;
+    return t;
+}
+
+quint8 tankMark(const StatementRow& row, const RowRules& rules)
+{
+    return row.litru > rules.tankVolume ? MarkChecked : MarkNone;
+}
+
+// Whether the row's consumption is a measured one: after a partial refuelling neither the
+// partial row nor the next full one is.
+bool measured(const StatementRow& row)
+{
+    if (row.plna == QLatin1String("n"))
+        return false;
+    if (row.plna == QLatin1String("p"))
+        return row.plnaPred != QLatin1String("n");
+    return true;
+}
+
+} // namespace
+
+QDate ListPeriod::firstDay() const
+{
+    return QDate(year, month > 0 ? month : 1, 1);
+}
+
+QDate ListPeriod::lastDay() const
+{
+    const QDate first(year, month > 0 ? month : 12, 1);
+    return QDate(year, first.month(), first.daysInMonth());
+}
+
+// --- the vehicle's status ---------------------------------------------------------------------
+
+OdometerChange ReadLastOdometerChange(Database& db, int vehicleId)
+{
+    OdometerChange change;
+    QSqlQuery query = Exec(db,
+                           QStringLiteral("SELECT FIRST 1 datum, tacho_nove, tacho_stare FROM vymena_tacho "
+                                          "WHERE aid=? ORDER BY datum DESC"),
+                           {vehicleId});
+    if (query.next()) {
+        change.date = query.value(0).toDate();
+        change.newReading = query.value(1).toInt();
+        change.offset = query.value(1).toInt() - query.value(2).toInt();
+    }
+    return change;
+}
+
+OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change)
+{
+    OdometerStatus status;
+    status.lastTripOdometer =
+        Scalar(db,
+               QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
+                              "ORDER BY datum_odjezdu DESC, tachometr_cil DESC"),
+               {vehicleId})
+            .toInt();
+
+    QSqlQuery first = Exec(
+        db, QStringLiteral("SELECT FIRST 1 tachometr, datum FROM tankovani WHERE aid=? ORDER BY datum, tachometr ASC"),
+        {vehicleId});
+    const bool any = first.next();
+    const int firstReading = any ? first.value(0).toInt() : 0;
+    const QDate firstDate = any ? first.value(1).toDate() : QDate();
+
+    // The latest refuelling by date and then reading, for its reading and its litres alike.
+    QSqlQuery last = Exec(db,
+                          QStringLiteral("SELECT FIRST 1 tachometr, datum, litru FROM tankovani WHERE aid=? "
+                                         "ORDER BY datum DESC, tachometr DESC"),
+                          {vehicleId});
+    QDate lastDate;
+    float lastLitres = 0;
+    if (last.next()) {
+        status.lastRefuelOdometer = last.value(0).toInt();
+        lastDate = last.value(1).toDate();
+        lastLitres = last.value(2).toFloat();
+    }
+    status.currentOdometer = std::max(status.lastRefuelOdometer, status.lastTripOdometer);
+
+    QSqlQuery totals =
+        Exec(db, QStringLiteral("SELECT SUM(litru), COUNT(id) FROM tankovani WHERE aid=?"), {vehicleId});
+    totals.next();
+    const float totalLitres = totals.value(0).toFloat();
+    const qint64 count = totals.value(1).toLongLong();
+    if (count > 1) {
+        // Single precision as the values were always kept: the fuel burnt after the first refuelling.
+        const float burnt = totalLitres - lastLitres;
+        const bool spansChange = change.date.isValid() && firstDate < change.date && change.date <= lastDate;
+        const qint64 distance =
+            qint64(status.lastRefuelOdometer) - firstReading - (spansChange ? change.offset : 0);
+        if (distance > 0)
+            status.quickConsumption = double(burnt) / double(distance) * 100.0;
+    }
+    return status;
+}
+
+// --- the rows ---------------------------------------------------------------------------------
+
+RowRules ReadRowRules(ListCheck check)
+{
+    RowRules rules;
+    rules.check = check;
+    rules.limitMarks = Settings::PrumSpotreba.read();
+    rules.limit = Settings::PrumSpotrebaHodnota.read();
+    // The list shows only measured consumption unless the settings say otherwise.
+    rules.validOnly = Settings::PlatnaSpotreba.read(settings(), true);
+    return rules;
+}
+
+quint8 SuspiciousMark(double c, double q, int deviationPercent)
+{
+    if (c <= 0 || q <= 0)
+        return MarkNone; // nothing to compare
+    if (c == q)
+        return MarkReference;
+    const double deviation = c > q ? c * 100 / q - 100 : q * 100 / c - 100;
+    return deviation >= deviationPercent ? MarkChecked : MarkNone;
+}
+
+TTankovani BuildFirstRow(const StatementRow& row, const RowRules& rules)
+{
+    TTankovani t = plainValues(row, rules);
+    t.Ikona = rules.limitMarks ? MarkReference : MarkNone;
+    t.PrumernaSpotreba = kNoValue;
+    t.Vzdalenost = kNoValue;
+    t.Poznamka = row.poznamky;
+    t.Poznamka.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    if (rules.check == ListCheck::TankVolume)
+        t.Ikona = tankMark(row, rules);
+    return t;
+}
+
+TTankovani BuildRow(const StatementRow& row, const RowRules& rules)
+{
+    TTankovani t = plainValues(row, rules);
+    t.Poznamka = row.poznamky;
+    // Equal or falling readings (a replaced odometer) give no distance and no consumption.
+    const bool noDistance = !row.distance || *row.distance < 1 || !row.spotreba;
+    const double spotreba = row.spotreba.value_or(0);
+    if (noDistance) {
+        t.Ikona = MarkNoDistance;
+    } else {
+        const bool shown = !rules.validOnly || rules.check == ListCheck::Suspicious || measured(row);
+        if (shown) {
+            t.PrumernaSpotreba = FormatConsumption(spotreba);
+            t.PrumernaSpotrebaNo = ConvertConsumption(spotreba);
+        } else {
+            t.PrumernaSpotreba = kNoValue;
+        }
+        t.Vzdalenost = FormatDistance(double(*row.distance));
+        t.VzdalenostNo = int(*row.distance);
+        if (rules.limitMarks)
+            t.Ikona = spotreba > rules.limit ? MarkOverLimit : MarkWithinLimit;
+    }
+    switch (rules.check) {
+    case ListCheck::TankVolume:
+        t.Ikona = tankMark(row, rules);
+        break;
+    case ListCheck::Suspicious:
+        if (!noDistance)
+            t.Ikona = SuspiciousMark(spotreba, rules.quickConsumption, rules.suspiciousDeviation);
+        break;
+    case ListCheck::None:
+        break;
+    }
+    return t;
+}
+
+// --- the load ---------------------------------------------------------------------------------
+
+QString MainListStatement(bool withPeriod)
+{
+    // The distance guarded against equal readings, so such a row has no consumption instead of
+    // failing the whole statement.
+    const QString lag = QStringLiteral("lag(%1) over(order by datum, tachometr)");
+    const QString distance = QStringLiteral("NULLIF(tachometr-%1, 0)").arg(lag.arg(QStringLiteral("tachometr")));
+    const QString litres = QStringLiteral("litru*100/") + distance;
+    const QString previousLitres = lag.arg(QStringLiteral("litru")) + QStringLiteral("*100/") + distance;
+    QString sql =
+        QStringLiteral("SELECT tankovani.id, datum, tachometr, %1 AS tachometr_pred, tachometr-%1 AS tachometr_rozdil, "
+                       "litru, SUM(litru) over() AS litru_celkem, %2 AS litru_pred, cena_za_l, "
+                       "AVG(cena_za_l) over() AS cena_za_l_prumer, %3 AS spotreba_plna, %4 AS spotreba_neurcita, "
+                       "iif(plna='p', %3, %4) AS spotreba, celkova_cena, SUM(celkova_cena) over() AS celkova_cena_suma, "
+                       "plna, %5 AS plna_pred, poznamky, ridici.jmeno AS jmeno_ridice, ridici.prijmeni AS prijmeni_ridice "
+                       "FROM tankovani LEFT JOIN ridici ON ridici.id=tankovani.rid WHERE aid=?")
+            .arg(lag.arg(QStringLiteral("tachometr")), lag.arg(QStringLiteral("litru")), litres, previousLitres,
+                 lag.arg(QStringLiteral("plna")));
+    if (withPeriod)
+        sql += QStringLiteral(" AND datum >= ? AND datum <= ?");
+    sql += QStringLiteral(" ORDER BY datum, tachometr");
+    return sql;
+}
+
+MainListData LoadMainList(Database& db, const MainListRequest& request)
+{
+    MainListData data;
+    const QVariant id = request.vehicleId;
+
+    QSqlQuery tank = Exec(db, QStringLiteral("SELECT nadrz, rezerva FROM auta WHERE id=?"), {id});
+    const bool vehicleFound = tank.next();
+    const int nadrz = vehicleFound ? tank.value(0).toInt() : 0;
+    data.tankVolume = nadrz < 1 ? 0 : nadrz;
+    if (data.tankVolume == 0 && request.check == ListCheck::TankVolume) {
+        data.tankMissing = true;
+        return data;
+    }
+    data.reserveVolume = vehicleFound ? tank.value(1).toDouble() : 0;
+    if (data.reserveVolume == 0 && data.tankVolume > 0)
+        data.reserveVolume = nadrz * 0.12;
+
+    data.fidelityPoints = Scalar(db, QStringLiteral("SELECT SUM(body) FROM body")).toLongLong();
+
+    QSqlQuery largest =
+        Exec(db, QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE aid=? ORDER BY litru DESC"), {id});
+    if (largest.next() && data.tankVolume == 0)
+        data.tankVolume = int(largest.value(1).toFloat()); // truncated, as single precision
+    if (data.reserveVolume == 0)
+        data.reserveVolume = data.tankVolume * 0.12;
+
+    QVariantList values{id};
+    if (request.period.restricted())
+        values << request.period.firstDay() << request.period.lastDay();
+    QSqlQuery query = Exec(db, MainListStatement(request.period.restricted()), values);
+
+    RowRules rules = request.rules;
+    rules.tankVolume = data.tankVolume;
+    rules.lastOdometerChange = request.change.date;
+    bool rowsBeforeChange = false;
+    bool rowsFromChange = false;
+    while (query.next()) {
+        StatementRow row;
+        row.id = query.value(0).toInt();
+        row.datum = query.value(1).toDate();
+        row.tachometr = query.value(2).toInt();
+        if (!query.value(4).isNull())
+            row.distance = query.value(4).toLongLong();
+        row.litru = query.value(5).toDouble();
+        row.cenaZaL = query.value(8).toDouble();
+        if (!query.value(12).isNull())
+            row.spotreba = query.value(12).toDouble();
+        row.celkovaCena = query.value(13).toDouble();
+        row.plna = query.value(15).toString().trimmed();
+        row.plnaPred = query.value(16).toString().trimmed();
+        row.poznamky = query.value(17).toString();
+        row.jmenoRidice = query.value(18).toString();
+        row.prijmeniRidice = query.value(19).toString();
+        if (data.rows.empty()) {
+            // The period's totals are the same on every row.
+            data.litresTotal = query.value(6).toDouble();
+            data.averagePricePerLitre = query.value(9).toDouble();
+            data.priceTotal = query.value(14).toDouble();
+            data.rows.push_back(BuildFirstRow(row, rules));
+        } else {
+            data.rows.push_back(BuildRow(row, rules));
+        }
+        data.distanceTotal += row.distance.value_or(0);
+        if (request.change.date.isValid())
+            (row.datum < request.change.date ? rowsBeforeChange : rowsFromChange) = true;
+    }
+    // The replacement's jump is in the distances only when the list has rows on both sides of it.
+    if (rowsBeforeChange && rowsFromChange)
+        data.distanceTotal -= request.change.offset;
+    return data;
+}
+
+QList<int> ReadRefuellingYears(Database& db, int vehicleId)
+{
+    QList<int> years;
+    QSqlQuery query = Exec(
+        db, QStringLiteral("SELECT DISTINCT EXTRACT(YEAR FROM datum) FROM tankovani WHERE aid=? ORDER BY 1 DESC"),
+        {vehicleId});
+    while (query.next())
+        years.append(query.value(0).toInt());
+    return years;
+}
+
+// --- the status bar ---------------------------------------------------------------------------
+
+QString CountText(qsizetype n, const QString& singularKey)
+{
+    QString key = QStringLiteral("5_More_Items");
+    if (n == 1)
+        key = singularKey;
+    else if (n >= 2 && n <= 4)
+        key = QStringLiteral("2_4_Items");
+    return QString::number(n) + QLatin1Char(' ') + Preloz(QStringLiteral("Other"), key);
+}
+
+StatusTexts MainListStatus(const MainListData& data, ListCheck check, double quickConsumption,
+                           int suspiciousDeviation)
+{
+    const auto other = [](const char* key) { return Preloz(QStringLiteral("Other"), QString::fromLatin1(key)); };
+    const QString points = QString::number(data.fidelityPoints);
+    StatusTexts texts;
+    if (data.rows.empty()) {
+        texts.summary = other("NoRecFound");
+        texts.points = points + QLatin1Char(' ') + other("FidelityPoints");
+        texts.count = CountText(0, QString());
+        return texts;
+    }
+    const QString volumeUnit = Settings::Objem.read();
+    const QString currency = appContext().CurrencySymbol;
+    switch (check) {
+    case ListCheck::TankVolume:
+        texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("WrongRefuelingsHighlited")) +
+                        QStringLiteral(" ( > ") + QString::number(data.tankVolume) + QLatin1Char(' ') + volumeUnit +
+                        QStringLiteral(" )");
+        texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_Item"));
+        break;
+    case ListCheck::Suspicious:
+        texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("SuspiciousRecordsHighlited")) +
+                        QStringLiteral(" (") + FormatConsumption(quickConsumption) + QLatin1Char(' ') +
+                        appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
+                        QString::number(suspiciousDeviation) + QStringLiteral("%)");
+        texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_Item"));
+        break;
+    case ListCheck::None:
+        texts.summary = other("AverCons") + QStringLiteral(": ") + FormatConsumption(quickConsumption) +
+                        QStringLiteral(" | ") + other("Refueled") + QStringLiteral(": ") +
+                        FormatVolume(data.litresTotal) + QLatin1Char(' ') + volumeUnit + QStringLiteral(" | ") +
+                        other("AverPrice") + QLatin1Char('/') + volumeUnit + QStringLiteral(": ") +
+                        FormatNumber(data.averagePricePerLitre, 8, Settings::DesMistaCenaL.read()) +
+                        QLatin1Char(' ') + currency + QStringLiteral(" | ") + other("Distance") +
+                        QStringLiteral(": ") + FormatDistance(double(data.distanceTotal)) + QLatin1Char(' ') +
+                        Settings::Delka.read() + QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +
+                        FormatNumber(data.priceTotal, 8, 2) + QLatin1Char(' ') + currency;
+        texts.points = other("FidelityPoints") + QStringLiteral(": ") + points;
+        texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_item"));
+        break;
+    }
+    return texts;
+}
+
+} // namespace Refuelling

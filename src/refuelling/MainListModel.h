@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include "refuelling/MainList.h"
+
+namespace Refuelling
+{
+
+// The rows of the main list for its view: the nine columns' texts, the colours and bold cells of
+// the marks, and the sort by a column.
+class MainListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Odometer, Date, Volume, PricePerVolume, Price, Consumption, Distance, Note, Driver, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // The rows of a load and the list's mode (' ', 'N', 'T', 'F'), which decides the bold cells.
+    void setRows(std::vector<TTankovani> rows, QChar mode);
+    void clear();
+    const std::vector<TTankovani>& rows() const { return m_rows; }
+    void setCaptions(const QStringList& captions);
+    // Decimals of the price per volume unit ([lokalizace] DesMistaCenaL).
+    void setPriceDecimals(int decimals);
+
+    // Numbers compare by value (smaller first), the note and the driver as text in the
+    // language's order without regard to case. Stable, and the selection follows its rows.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The text of a cell as the list shows it.
+    QString cellText(const TTankovani& row, int column) const;
+
+private:
+    std::vector<TTankovani> m_rows;
+    QChar m_mode = QLatin1Char(' ');
+    QStringList m_captions;
+    int m_priceDecimals = 2;
+};
+
+} // namespace Refuelling

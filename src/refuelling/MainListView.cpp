@@ -1,0 +1,278 @@
+#include "refuelling/MainListView.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShortcut>
+
+#include "core/AppContext.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/DropDownCombo.h"
+#include "core/Ini.h"
+#include "core/ListLook.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "refuelling/MainListColumns.h"
+#include "refuelling/MainListModel.h"
+#include "store/Database.h"
+
+namespace Refuelling
+{
+
+MainListView::MainListView(QWidget* parent)
+    : QTreeView(parent), m_model(new MainListModel(this))
+{
+    setObjectName(QStringLiteral("VSTS"));
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(m_model);
+    QHeaderView* head = header();
+    head->setSectionsMovable(true);
+    head->setSectionsClickable(true);
+    head->setStretchLastSection(false);
+    head->setSortIndicatorShown(true);
+    head->setSortIndicator(-1, Qt::AscendingOrder);
+    m_layout = std::make_unique<ColumnLayout>(head, kMainListLayout);
+    m_layout->offerColumnMenu();
+    connect(head, &QHeaderView::sectionClicked, this, &MainListView::VSTSHeaderClick);
+    connect(this, &QAbstractItemView::doubleClicked, this, [] { Commands::run(Commands::mmUpravitZaznam); });
+}
+
+MainListView::~MainListView() = default;
+
+void MainListView::attach(const MainListFrame& frame)
+{
+    m_frame = frame;
+    if (frame.window) {
+        auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), frame.window);
+        connect(f5, &QShortcut::activated, this, &MainListView::reloadInMode);
+        for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            auto* enter = new QShortcut(QKeySequence(key), frame.window);
+            connect(enter, &QShortcut::activated, this, [] { Commands::run(Commands::mmUpravitZaznam); });
+        }
+    }
+    if (frame.cboAuto) {
+        m_vehicleIndex = frame.cboAuto->currentIndex();
+        connect(frame.cboAuto, &QComboBox::activated, this, &MainListView::cboAutoSelect);
+    }
+    if (frame.cboRok) {
+        connect(frame.cboRok, &DropDownCombo::aboutToDropDown, this, &MainListView::cboRokDropDown);
+        connect(frame.cboRok, &QComboBox::activated, this, &MainListView::cboRokSelect);
+    }
+    if (frame.cboMesic)
+        connect(frame.cboMesic, &QComboBox::activated, this, &MainListView::cboMesicSelect);
+}
+
+void MainListView::VytvorSloupceVST()
+{
+    m_model->setCaptions(MainListCaptions());
+    m_layout->setDesigned(MainListWidths());
+}
+
+// --- the status routines ----------------------------------------------------------------------
+
+void MainListView::NactiDataPosledniVymenyTacho(const QString& vehicleId)
+{
+    if (!m_frame.cboAuto || m_frame.cboAuto->currentIndex() < 0)
+        return;
+    Database& db = Database::main();
+    Transaction tx(db);
+    const OdometerChange change = ReadLastOdometerChange(db, vehicleId.toInt());
+    tx.commit();
+    AppContext& ctx = appContext();
+    ctx.LastOdometerChangeDate = change.date;
+    ctx.NewOdometerReading = change.newReading;
+    ctx.OdometerChangeOffset = change.offset;
+}
+
+void MainListView::VypoctiRychlouSpotrebu(const QString& vehicleId)
+{
+    NactiDataPosledniVymenyTacho(vehicleId);
+    AppContext& ctx = appContext();
+    const OdometerChange change{ctx.LastOdometerChangeDate, ctx.NewOdometerReading, ctx.OdometerChangeOffset};
+    Database& db = Database::main();
+    Transaction tx(db);
+    const OdometerStatus status = ReadOdometerStatus(db, vehicleId.toInt(), change);
+    tx.commit();
+    ctx.LastTripOdometer = status.lastTripOdometer;
+    ctx.LastRefuelOdometer = status.lastRefuelOdometer;
+    ctx.CurrentOdometer = status.currentOdometer;
+    ctx.QuickConsumption = status.quickConsumption;
+}
+
+// --- the load ---------------------------------------------------------------------------------
+
+ListPeriod MainListView::period() const
+{
+    ListPeriod p;
+    if (m_frame.cboRok && m_frame.cboRok->currentIndex() >= 1)
+        p.year = m_frame.cboRok->currentText().toInt();
+    if (p.year > 0 && m_frame.cboMesic)
+        p.month = std::clamp(m_frame.cboMesic->currentIndex(), 0, 12);
+    return p;
+}
+
+void MainListView::showFilterMark(bool filtered)
+{
+    if (m_frame.showFilterMark)
+        m_frame.showFilterMark(filtered);
+}
+
+void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
+{
+    AppContext& ctx = appContext();
+    const int vehicleIndex = m_frame.cboAuto ? m_frame.cboAuto->currentIndex() : -1;
+    if (vehicleIndex < 0 || vehicleIndex >= ctx.VehicleIds.size()) {
+        m_model->clear();
+        return;
+    }
+    const QString vehicleId = ctx.VehicleIds.at(vehicleIndex);
+    const ListCheck check = OveritNadrz        ? ListCheck::TankVolume
+                            : PodezreleSpotreby ? ListCheck::Suspicious
+                                                : ListCheck::None;
+    ApplyListLook(this, true);
+    showFilterMark(false);
+    ctx.MainListMode = QLatin1Char(' ');
+    m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
+
+    Database& db = Database::main();
+    try {
+        VypoctiRychlouSpotrebu(vehicleId);
+
+        MainListRequest request;
+        request.vehicleId = vehicleId.toInt();
+        request.period = period();
+        request.check = check;
+        request.rules = ReadRowRules(check);
+        request.rules.quickConsumption = ctx.QuickConsumption;
+        request.rules.suspiciousDeviation = ctx.SuspiciousDeviation;
+        request.change = {ctx.LastOdometerChangeDate, ctx.NewOdometerReading, ctx.OdometerChangeOffset};
+
+        Transaction tx(db);
+        MainListData data = LoadMainList(db, request);
+        tx.commit();
+
+        ctx.TankVolume = data.tankVolume;
+        if (data.tankMissing) {
+            ShowErrorCaptioned(QStringLiteral("Vozlog - ") + Preloz("Other", "Information"),
+                               Preloz("Dialogs", "NoVehicleTank"));
+        } else {
+            ctx.ReserveVolume = data.reserveVolume;
+            const QChar mode = check == ListCheck::TankVolume   ? QLatin1Char('N')
+                               : check == ListCheck::Suspicious ? QLatin1Char('T')
+                                                                : QLatin1Char(' ');
+            // The rows of a check without any refuelling are no check at all: the plain empty list.
+            const bool shownAsCheck = mode != QLatin1Char(' ') && !data.rows.empty();
+            const StatusTexts texts = MainListStatus(data, check, ctx.QuickConsumption, ctx.SuspiciousDeviation);
+            m_model->setRows(std::move(data.rows), mode);
+            if (m_frame.panels[0]) {
+                m_frame.panels[0]->setText(texts.summary);
+                if (texts.points)
+                    m_frame.panels[1]->setText(*texts.points);
+                m_frame.panels[2]->setText(texts.count);
+            }
+            if (shownAsCheck) {
+                ctx.MainListMode = mode;
+                showFilterMark(true);
+            }
+        }
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    }
+    applyStoredSort();
+}
+
+void MainListView::reloadInMode()
+{
+    const QChar mode = appContext().MainListMode;
+    AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
+}
+
+// --- sorting ----------------------------------------------------------------------------------
+
+void MainListView::applyStoredSort()
+{
+    m_layout->applyStoredSort(settings(), this);
+}
+
+void MainListView::VSTSHeaderClick(int column)
+{
+    ColumnLayout::Sort sort = m_layout->storedSort(settings());
+    if (sort.sorted && sort.column == column) {
+        sort.order = sort.order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        sort.column = column;
+        sort.order = Qt::AscendingOrder;
+    }
+    sort.sorted = true;
+    sortByColumn(sort.column, sort.order);
+    SettingsBatch batch(settings());
+    m_layout->saveSort(batch.ini(), sort);
+    batch.commit();
+}
+
+// --- the combos -------------------------------------------------------------------------------
+
+void MainListView::cboAutoSelect(int index)
+{
+    if (index != m_vehicleIndex)
+        appContext().HlaskaONadrziZobrazena = false;
+    m_vehicleIndex = index;
+    if (m_frame.cboRok)
+        m_frame.cboRok->setCurrentIndex(0);
+    if (m_frame.cboMesic)
+        m_frame.cboMesic->setCurrentIndex(0);
+    AktualizujSeznamVST(false, false);
+}
+
+void MainListView::cboRokDropDown()
+{
+    AppContext& ctx = appContext();
+    const int vehicleIndex = m_frame.cboAuto ? m_frame.cboAuto->currentIndex() : -1;
+    if (vehicleIndex < 0 || vehicleIndex >= ctx.VehicleIds.size())
+        return;
+    DropDownCombo* combo = m_frame.cboRok;
+    const QString chosen = combo->currentIndex() >= 1 ? combo->currentText() : QString();
+    QList<int> years;
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        years = ReadRefuellingYears(db, ctx.VehicleIds.at(vehicleIndex).toInt());
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItem(Preloz("Other", "All_Vse"));
+    for (int year : years)
+        combo->addItem(QString::number(year));
+    // The year the list shows stays chosen while it has refuellings.
+    combo->setCurrentIndex(std::max(0, combo->findText(chosen)));
+}
+
+void MainListView::cboRokSelect(int index)
+{
+    if (index == 0 && m_frame.cboMesic)
+        m_frame.cboMesic->setCurrentIndex(0);
+    AktualizujSeznamVST(false, false);
+}
+
+void MainListView::cboMesicSelect(int)
+{
+    if (m_frame.cboRok && m_frame.cboRok->currentIndex() > 0) {
+        AktualizujSeznamVST(false, false);
+        return;
+    }
+    ShowWarning(Preloz("Dialogs", "FilterNoYear"));
+    m_frame.cboMesic->setCurrentIndex(0);
+}
+
+} // namespace Refuelling

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QTreeView>
+
+#include "core/ColumnLayout.h"
+#include "refuelling/MainList.h"
+
+class QComboBox;
+class QLabel;
+class DropDownCombo;
+
+namespace Refuelling
+{
+
+class MainListModel;
+
+// The main window's controls that the list works with.
+struct MainListFrame {
+    QWidget* window = nullptr; // where F5 and Enter act
+    QComboBox* cboAuto = nullptr;
+    DropDownCombo* cboRok = nullptr;
+    QComboBox* cboMesic = nullptr;
+    std::array<QLabel*, 3> panels{}; // summary, fidelity points, number of rows
+    // The filter tool button's picture: a filter or check shown, or the plain list.
+    std::function<void(bool filtered)> showFilterMark;
+};
+
+// The main refuelling list VSTS: the refuellings of the vehicle chosen in cboAuto, for the
+// period of cboRok and cboMesic, in the normal mode or one of the checks, with the summary in
+// the status bar. Loads, sorts and keeps the current vehicle's status values of AppContext.
+class MainListView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit MainListView(QWidget* parent = nullptr);
+    ~MainListView() override;
+
+    // Connects the combos, the status panels and the keys of the main window.
+    void attach(const MainListFrame& frame);
+
+    MainListModel* listModel() const { return m_model; }
+    ColumnLayout& columnLayout() { return *m_layout; }
+
+    // The nine columns with their captions in the current language and units, designed widths.
+    void VytvorSloupceVST();
+    // Loads the list of the current vehicle: normal, tank-volume check or suspicious refuellings.
+    void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby);
+    // Loads it again in its mode; a filtered list comes back unfiltered.
+    void reloadInMode();
+    // The two status routines; they throw DatabaseError.
+    void VypoctiRychlouSpotrebu(const QString& vehicleId);
+    void NactiDataPosledniVymenyTacho(const QString& vehicleId);
+    // Sorts by the stored sort ([SloupceTankovaniRazeni]); an unknown direction keeps the order.
+    void applyStoredSort();
+
+private:
+    void VSTSHeaderClick(int column);
+    void cboAutoSelect(int index);
+    void cboRokDropDown();
+    void cboRokSelect(int index);
+    void cboMesicSelect(int index);
+    void showFilterMark(bool filtered);
+    ListPeriod period() const;
+
+    MainListModel* m_model;
+    std::unique_ptr<ColumnLayout> m_layout;
+    MainListFrame m_frame;
+    int m_vehicleIndex = -1; // cboAuto's index when last chosen
+};
+
+} // namespace Refuelling

@@ -1,0 +1,81 @@
+#pragma once
+
+// Vehicles, refuellings and their neighbours written straight into the test's database, with
+// bound values, so a test shows its few rows where it uses them.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include "store/Database.h"
+
+namespace Fixture
+{
+
+inline int NextId(const QString& table)
+{
+    return Scalar(Database::main(), QStringLiteral("SELECT gen_id(gid_%1, 1) FROM rdb$database").arg(table)).toInt();
+}
+
+// A vehicle; an invalid tank or reserve is stored as NULL.
+inline int AddVehicle(const QString& name, const QVariant& tank = 50, const QVariant& reserve = QVariant(),
+                      const QString& plate = QStringLiteral("AB123"))
+{
+    const int id = NextId(QStringLiteral("auta"));
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO auta (id, nazev, spz, nadrz, rezerva) VALUES (?, ?, ?, ?, ?)"),
+         {id, name, plate, tank, reserve});
+    return id;
+}
+
+struct Refuel {
+    QDate date;
+    int odometer = 0;
+    double litres = 0;
+    double pricePerLitre = 30;
+    QString full = QStringLiteral("p"); // "p" full, "n" partial
+    QString note = {};
+    QVariant driver = {};
+};
+
+inline int AddRefuelling(int vehicle, const Refuel& r)
+{
+    const int id = NextId(QStringLiteral("tankovani"));
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO tankovani (id, aid, rid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, "
+                        "poznamky) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {id, vehicle, r.driver, r.date, r.odometer,
+          r.litres * r.pricePerLitre, r.litres, r.pricePerLitre, r.full, r.note});
+    return id;
+}
+
+inline int AddDriver(const QString& first, const QString& last)
+{
+    const int id = NextId(QStringLiteral("ridici"));
+    Exec(Database::main(), QStringLiteral("INSERT INTO ridici (id, jmeno, prijmeni) VALUES (?, ?, ?)"),
+         {id, first, last});
+    return id;
+}
+
+inline void AddOdometerChange(int vehicle, const QDate& date, int oldReading, int newReading)
+{
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO vymena_tacho (id, aid, datum, tacho_stare, tacho_nove) VALUES (?, ?, ?, ?, ?)"),
+         {NextId(QStringLiteral("vymena_tacho")), vehicle, date, oldReading, newReading});
+}
+
+inline void AddTrip(int vehicle, const QDateTime& departure, int start, int arrival)
+{
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO jizdy (id, aid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil) "
+                        "VALUES (?, ?, ?, ?, ?, ?)"),
+         {NextId(QStringLiteral("jizdy")), vehicle, departure, departure.addSecs(3600), start, arrival});
+}
+
+inline void AddPoints(int points)
+{
+    Exec(Database::main(), QStringLiteral("INSERT INTO body (id, datum, body) VALUES (?, ?, ?)"),
+         {NextId(QStringLiteral("body")), QDate(2021, 1, 1), points});
+}
+
+} // namespace Fixture
