@@ -31,8 +31,8 @@ public:
     // Only the last odometer replacement's values; does nothing while no vehicle is selected.
     // Throws DatabaseError.
     virtual void NactiDataPosledniVymenyTacho(const QString& vehicleId) = 0;
-    virtual void NastavJazykExecute() = 0;             // sets every caption again (after the settings)
-    virtual void refreshCommandStates() = 0;           // asks every command's enabled rule again
+    virtual void NastavJazykExecute() = 0;   // sets every caption again (after the settings)
+    virtual void refreshCommandStates() = 0; // asks every command's enabled rule again
     // Selects a vehicle of cboAuto by its index.
     virtual void setCurrentVehicleIndex(int index) = 0;
     // Disconnects and connects the database again (a changed connection character set).

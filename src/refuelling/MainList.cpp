@@ -86,16 +86,17 @@ OdometerChange ReadLastOdometerChange(Database& db, int vehicleId)
 OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change)
 {
     OdometerStatus status;
-    status.lastTripOdometer =
-        Scalar(db,
-               QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
-                              "ORDER BY datum_odjezdu DESC, tachometr_cil DESC"),
-               {vehicleId})
-            .toInt();
+    status.lastTripOdometer = Scalar(db,
+                                     QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
+                                                    "ORDER BY datum_odjezdu DESC, tachometr_cil DESC"),
+                                     {vehicleId})
+                                  .toInt();
 
-    QSqlQuery first = Exec(
-        db, QStringLiteral("SELECT FIRST 1 tachometr, datum FROM tankovani WHERE aid=? ORDER BY datum, tachometr ASC"),
-        {vehicleId});
+    QSqlQuery first =
+        Exec(db,
+             QStringLiteral(
+                 "SELECT FIRST 1 tachometr, datum FROM tankovani WHERE aid=? ORDER BY datum, tachometr ASC"),
+             {vehicleId});
     const bool any = first.next();
     const int firstReading = any ? first.value(0).toInt() : 0;
     const QDate firstDate = any ? first.value(1).toDate() : QDate();
@@ -210,18 +211,21 @@ QString MainListStatement(bool withPeriod)
     // The distance guarded against equal readings, so such a row has no consumption instead of
     // failing the whole statement.
     const QString lag = QStringLiteral("lag(%1) over(order by datum, tachometr)");
-    const QString distance = QStringLiteral("NULLIF(tachometr-%1, 0)").arg(lag.arg(QStringLiteral("tachometr")));
+    const QString distance =
+        QStringLiteral("NULLIF(tachometr-%1, 0)").arg(lag.arg(QStringLiteral("tachometr")));
     const QString litres = QStringLiteral("litru*100/") + distance;
     const QString previousLitres = lag.arg(QStringLiteral("litru")) + QStringLiteral("*100/") + distance;
     QString sql =
-        QStringLiteral("SELECT tankovani.id, datum, tachometr, %1 AS tachometr_pred, tachometr-%1 AS tachometr_rozdil, "
-                       "litru, SUM(litru) over() AS litru_celkem, %2 AS litru_pred, cena_za_l, "
-                       "AVG(cena_za_l) over() AS cena_za_l_prumer, %3 AS spotreba_plna, %4 AS spotreba_neurcita, "
-                       "iif(plna='p', %3, %4) AS spotreba, celkova_cena, SUM(celkova_cena) over() AS celkova_cena_suma, "
-                       "plna, %5 AS plna_pred, poznamky, ridici.jmeno AS jmeno_ridice, ridici.prijmeni AS prijmeni_ridice "
-                       "FROM tankovani LEFT JOIN ridici ON ridici.id=tankovani.rid WHERE aid=?")
-            .arg(lag.arg(QStringLiteral("tachometr")), lag.arg(QStringLiteral("litru")), litres, previousLitres,
-                 lag.arg(QStringLiteral("plna")));
+        QStringLiteral(
+            "SELECT tankovani.id, datum, tachometr, %1 AS tachometr_pred, tachometr-%1 AS tachometr_rozdil, "
+            "litru, SUM(litru) over() AS litru_celkem, %2 AS litru_pred, cena_za_l, "
+            "AVG(cena_za_l) over() AS cena_za_l_prumer, %3 AS spotreba_plna, %4 AS spotreba_neurcita, "
+            "iif(plna='p', %3, %4) AS spotreba, celkova_cena, SUM(celkova_cena) over() AS celkova_cena_suma, "
+            "plna, %5 AS plna_pred, poznamky, ridici.jmeno AS jmeno_ridice, ridici.prijmeni AS "
+            "prijmeni_ridice "
+            "FROM tankovani LEFT JOIN ridici ON ridici.id=tankovani.rid WHERE aid=?")
+            .arg(lag.arg(QStringLiteral("tachometr")), lag.arg(QStringLiteral("litru")), litres,
+                 previousLitres, lag.arg(QStringLiteral("plna")));
     if (withPeriod)
         sql += QStringLiteral(" AND datum >= ? AND datum <= ?");
     sql += QStringLiteral(" ORDER BY datum, tachometr");
@@ -248,7 +252,8 @@ MainListData LoadMainList(Database& db, const MainListRequest& request)
     data.fidelityPoints = Scalar(db, QStringLiteral("SELECT SUM(body) FROM body")).toLongLong();
 
     QSqlQuery largest =
-        Exec(db, QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE aid=? ORDER BY litru DESC"), {id});
+        Exec(db, QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE aid=? ORDER BY litru DESC"),
+             {id});
     if (largest.next() && data.tankVolume == 0)
         data.tankVolume = int(largest.value(1).toFloat()); // truncated, as single precision
     if (data.reserveVolume == 0)
@@ -304,7 +309,8 @@ QList<int> ReadRefuellingYears(Database& db, int vehicleId)
 {
     QList<int> years;
     QSqlQuery query = Exec(
-        db, QStringLiteral("SELECT DISTINCT EXTRACT(YEAR FROM datum) FROM tankovani WHERE aid=? ORDER BY 1 DESC"),
+        db,
+        QStringLiteral("SELECT DISTINCT EXTRACT(YEAR FROM datum) FROM tankovani WHERE aid=? ORDER BY 1 DESC"),
         {vehicleId});
     while (query.next())
         years.append(query.value(0).toInt());
@@ -326,7 +332,9 @@ QString CountText(qsizetype n, const QString& singularKey)
 StatusTexts MainListStatus(const MainListData& data, ListCheck check, double quickConsumption,
                            int suspiciousDeviation)
 {
-    const auto other = [](const char* key) { return Preloz(QStringLiteral("Other"), QString::fromLatin1(key)); };
+    const auto other = [](const char* key) {
+        return Preloz(QStringLiteral("Other"), QString::fromLatin1(key));
+    };
     const QString points = QString::number(data.fidelityPoints);
     StatusTexts texts;
     if (data.rows.empty()) {
@@ -340,8 +348,8 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
     switch (check) {
     case ListCheck::TankVolume:
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("WrongRefuelingsHighlited")) +
-                        QStringLiteral(" ( > ") + QString::number(data.tankVolume) + QLatin1Char(' ') + volumeUnit +
-                        QStringLiteral(" )");
+                        QStringLiteral(" ( > ") + QString::number(data.tankVolume) + QLatin1Char(' ') +
+                        volumeUnit + QStringLiteral(" )");
         texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_Item"));
         break;
     case ListCheck::Suspicious:
@@ -352,15 +360,16 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
         texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_Item"));
         break;
     case ListCheck::None:
-        texts.summary = other("AverCons") + QStringLiteral(": ") + FormatConsumption(quickConsumption) +
-                        QStringLiteral(" | ") + other("Refueled") + QStringLiteral(": ") +
-                        FormatVolume(data.litresTotal) + QLatin1Char(' ') + volumeUnit + QStringLiteral(" | ") +
-                        other("AverPrice") + QLatin1Char('/') + volumeUnit + QStringLiteral(": ") +
-                        FormatNumber(data.averagePricePerLitre, 8, Settings::DesMistaCenaL.read()) +
-                        QLatin1Char(' ') + currency + QStringLiteral(" | ") + other("Distance") +
-                        QStringLiteral(": ") + FormatDistance(double(data.distanceTotal)) + QLatin1Char(' ') +
-                        Settings::Delka.read() + QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +
-                        FormatNumber(data.priceTotal, 8, 2) + QLatin1Char(' ') + currency;
+        texts.summary =
+            other("AverCons") + QStringLiteral(": ") + FormatConsumption(quickConsumption) +
+            QStringLiteral(" | ") + other("Refueled") + QStringLiteral(": ") +
+            FormatVolume(data.litresTotal) + QLatin1Char(' ') + volumeUnit + QStringLiteral(" | ") +
+            other("AverPrice") + QLatin1Char('/') + volumeUnit + QStringLiteral(": ") +
+            FormatNumber(data.averagePricePerLitre, 8, Settings::DesMistaCenaL.read()) + QLatin1Char(' ') +
+            currency + QStringLiteral(" | ") + other("Distance") + QStringLiteral(": ") +
+            FormatDistance(double(data.distanceTotal)) + QLatin1Char(' ') + Settings::Delka.read() +
+            QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +
+            FormatNumber(data.priceTotal, 8, 2) + QLatin1Char(' ') + currency;
         texts.points = other("FidelityPoints") + QStringLiteral(": ") + points;
         texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_item"));
         break;

@@ -19,7 +19,8 @@ namespace Refuelling
 // highlight by them too.
 enum Mark : quint8 {
     MarkNone = 0,
-    MarkReference = 16,   // first row under the consumption limit; in the suspicious check, equal to the average
+    MarkReference =
+        16, // first row under the consumption limit; in the suspicious check, equal to the average
     MarkWithinLimit = 17, // consumption not above [obecne] PrumSpotrebaHodnota
     MarkChecked = 18,     // over the tank volume, or a suspicious consumption
     MarkNoDistance = 48,  // no positive distance from the previous refuelling
@@ -83,10 +84,10 @@ OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerCha
 // What decides a row's texts and marks besides its own values.
 struct RowRules {
     ListCheck check = ListCheck::None;
-    bool limitMarks = false;  // [obecne] PrumSpotreba
-    double limit = 8.0;       // [obecne] PrumSpotrebaHodnota, l/100 km
-    bool validOnly = true;    // [obecne] PlatnaSpotreba: "---" where the consumption is not measured
-    int tankVolume = 0;       // litres
+    bool limitMarks = false; // [obecne] PrumSpotreba
+    double limit = 8.0;      // [obecne] PrumSpotrebaHodnota, l/100 km
+    bool validOnly = true;   // [obecne] PlatnaSpotreba: "---" where the consumption is not measured
+    int tankVolume = 0;      // litres
     double quickConsumption = 0;
     int suspiciousDeviation = 30; // percent
     QDate lastOdometerChange;     // null when none
@@ -154,9 +155,9 @@ QList<int> ReadRefuellingYears(Database& db, int vehicleId);
 QString CountText(qsizetype n, const QString& singularKey);
 
 struct StatusTexts {
-    QString summary;                  // panel 0
-    std::optional<QString> points;    // panel 1; none: it keeps its text
-    QString count;                    // panel 2
+    QString summary;               // panel 0
+    std::optional<QString> points; // panel 1; none: it keeps its text
+    QString count;                 // panel 2
 };
 // The texts of a loaded list; quickConsumption is the vehicle's whole average.
 StatusTexts MainListStatus(const MainListData& data, ListCheck check, double quickConsumption,

@@ -112,9 +112,9 @@ QVariant MainListModel::data(const QModelIndex& index, int role) const
         return row.PredVymenouTacho ? QVariant(kBeforeReplacement) : QVariant();
     case Qt::FontRole: {
         // Only the weight is set, so the list's own font and size stay.
-        const bool bold = row.Ikona == MarkChecked &&
-                          ((m_mode == QLatin1Char('T') && index.column() == Consumption) ||
-                           (m_mode == QLatin1Char('N') && index.column() == Volume));
+        const bool bold =
+            row.Ikona == MarkChecked && ((m_mode == QLatin1Char('T') && index.column() == Consumption) ||
+                                         (m_mode == QLatin1Char('N') && index.column() == Volume));
         if (!bold)
             return {};
         QFont font;
@@ -128,7 +128,8 @@ QVariant MainListModel::data(const QModelIndex& index, int role) const
 
 QVariant MainListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_captions.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < m_captions.size())
         return m_captions.at(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -17,7 +17,18 @@ class MainListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { Odometer, Date, Volume, PricePerVolume, Price, Consumption, Distance, Note, Driver, ColumnCount };
+    enum Column {
+        Odometer,
+        Date,
+        Volume,
+        PricePerVolume,
+        Price,
+        Consumption,
+        Distance,
+        Note,
+        Driver,
+        ColumnCount
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -21,8 +21,7 @@
 namespace Refuelling
 {
 
-MainListView::MainListView(QWidget* parent)
-    : QTreeView(parent), m_model(new MainListModel(this))
+MainListView::MainListView(QWidget* parent) : QTreeView(parent), m_model(new MainListModel(this))
 {
     setObjectName(QStringLiteral("VSTS"));
     setRootIsDecorated(false);
@@ -133,7 +132,7 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
         return;
     }
     const QString vehicleId = ctx.VehicleIds.at(vehicleIndex);
-    const ListCheck check = OveritNadrz        ? ListCheck::TankVolume
+    const ListCheck check = OveritNadrz         ? ListCheck::TankVolume
                             : PodezreleSpotreby ? ListCheck::Suspicious
                                                 : ListCheck::None;
     ApplyListLook(this, true);
@@ -169,7 +168,8 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
                                                                 : QLatin1Char(' ');
             // The rows of a check without any refuelling are no check at all: the plain empty list.
             const bool shownAsCheck = mode != QLatin1Char(' ') && !data.rows.empty();
-            const StatusTexts texts = MainListStatus(data, check, ctx.QuickConsumption, ctx.SuspiciousDeviation);
+            const StatusTexts texts =
+                MainListStatus(data, check, ctx.QuickConsumption, ctx.SuspiciousDeviation);
             m_model->setRows(std::move(data.rows), mode);
             if (m_frame.panels[0]) {
                 m_frame.panels[0]->setText(texts.summary);

@@ -93,6 +93,7 @@ private slots:
     void captionsFollowTheLanguageThroughTheInterface();
     void savedVehicle_data();
     void savedVehicle();
+    void vehicleComboKeepsItsVehicle();
     void storedPlacement_data();
     void storedPlacement();
     void remoteWithoutLocationFallsBack();
@@ -415,6 +416,29 @@ void TestStartup::savedVehicle()
     }
     const Ini saved(iniPath());
     QCOMPARE(saved.ReadString("vozidla", "ZvoleneVozidlo"), selected < 0 ? QString("9999") : chosenId);
+}
+
+void TestStartup::vehicleComboKeepsItsVehicle()
+{
+    const QStringList ids = prepareSecondStart({{"vozidla", "SPZvSeznamuVozidel", "1"}});
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    window.show();
+    auto* combo = window.findChild<QComboBox*>("cboAuto");
+    QCOMPARE(combo->itemText(0), QString("Berlingo [1A2 3456]"));
+    QCOMPARE(combo->itemText(1), QString("Octavia [1A2 3456]"));
+    window.setCurrentVehicleIndex(1);
+    const QString chosen = window.currentVehicleId();
+    {
+        Transaction transaction(Database::main());
+        Exec(Database::main(),
+             "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), 'Arosa', '-')");
+        transaction.commit();
+    }
+    window.NactiVozidlaExecute();
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(window.currentVehicleId(), chosen);
+    QCOMPARE(combo->currentText(), QString("Octavia [1A2 3456]"));
 }
 
 void TestStartup::storedPlacement_data()

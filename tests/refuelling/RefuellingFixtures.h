@@ -14,7 +14,8 @@ namespace Fixture
 
 inline int NextId(const QString& table)
 {
-    return Scalar(Database::main(), QStringLiteral("SELECT gen_id(gid_%1, 1) FROM rdb$database").arg(table)).toInt();
+    return Scalar(Database::main(), QStringLiteral("SELECT gen_id(gid_%1, 1) FROM rdb$database").arg(table))
+        .toInt();
 }
 
 // A vehicle; an invalid tank or reserve is stored as NULL.
@@ -42,10 +43,11 @@ inline int AddRefuelling(int vehicle, const Refuel& r)
 {
     const int id = NextId(QStringLiteral("tankovani"));
     Exec(Database::main(),
-         QStringLiteral("INSERT INTO tankovani (id, aid, rid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, "
-                        "poznamky) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {id, vehicle, r.driver, r.date, r.odometer,
-          r.litres * r.pricePerLitre, r.litres, r.pricePerLitre, r.full, r.note});
+         QStringLiteral(
+             "INSERT INTO tankovani (id, aid, rid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, "
+             "poznamky) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {id, vehicle, r.driver, r.date, r.odometer, r.litres * r.pricePerLitre, r.litres, r.pricePerLitre,
+          r.full, r.note});
     return id;
 }
 
@@ -60,15 +62,17 @@ inline int AddDriver(const QString& first, const QString& last)
 inline void AddOdometerChange(int vehicle, const QDate& date, int oldReading, int newReading)
 {
     Exec(Database::main(),
-         QStringLiteral("INSERT INTO vymena_tacho (id, aid, datum, tacho_stare, tacho_nove) VALUES (?, ?, ?, ?, ?)"),
+         QStringLiteral(
+             "INSERT INTO vymena_tacho (id, aid, datum, tacho_stare, tacho_nove) VALUES (?, ?, ?, ?, ?)"),
          {NextId(QStringLiteral("vymena_tacho")), vehicle, date, oldReading, newReading});
 }
 
 inline void AddTrip(int vehicle, const QDateTime& departure, int start, int arrival)
 {
     Exec(Database::main(),
-         QStringLiteral("INSERT INTO jizdy (id, aid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil) "
-                        "VALUES (?, ?, ?, ?, ?, ?)"),
+         QStringLiteral(
+             "INSERT INTO jizdy (id, aid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil) "
+             "VALUES (?, ?, ?, ?, ?, ?)"),
          {NextId(QStringLiteral("jizdy")), vehicle, departure, departure.addSecs(3600), start, arrival});
 }
 

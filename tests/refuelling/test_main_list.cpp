@@ -173,8 +173,9 @@ void TestMainList::normalSummary()
     const OdometerStatus status = ReadOdometerStatus(Database::main(), car, {});
     QCOMPARE(FormatConsumption(status.quickConsumption), QStringLiteral("6.22")); // 112 l over 1,800 km
     const StatusTexts texts = MainListStatus(data, ListCheck::None, status.quickConsumption, 30);
-    QCOMPARE(texts.summary, QStringLiteral("Average consumption: 6.22 | Refuelled: 148.00 l | Average price/l: "
-                                           "30.00 CZK | Distance: 1,800 km | Total: 4,440.00 CZK"));
+    QCOMPARE(texts.summary,
+             QStringLiteral("Average consumption: 6.22 | Refuelled: 148.00 l | Average price/l: "
+                            "30.00 CZK | Distance: 1,800 km | Total: 4,440.00 CZK"));
     QCOMPARE(texts.points, std::optional<QString>(QStringLiteral("Fidelity points: 120")));
     QCOMPARE(texts.count, QStringLiteral("4 records"));
 }
@@ -247,7 +248,8 @@ void TestMainList::driverAndNotes()
 {
     const int car = Fixture::AddVehicle(QStringLiteral("Notes"));
     const int driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novák"));
-    Fixture::AddRefuelling(car, {QDate(2021, 1, 1), 1000, 40, 30, QStringLiteral("p"), "first\r\nline", driver});
+    Fixture::AddRefuelling(car,
+                           {QDate(2021, 1, 1), 1000, 40, 30, QStringLiteral("p"), "first\r\nline", driver});
     Fixture::AddRefuelling(car, {QDate(2021, 1, 9), 1600, 40, 30, QStringLiteral("p"), "second\r\nline"});
     const MainListData data = load(car);
     QCOMPARE(data.rows.at(0).Ridic, QStringLiteral("Jan Novák"));

@@ -160,8 +160,12 @@ void TestMainListView::headerClicksSortAndLast()
     QCOMPARE(m_frame->odometers(), (QList<int>{9000, 11200, 10600, 10000})); // 750, 990, 1218, 1395
     m_frame->clickHeader(MainListModel::Price);
     QCOMPARE(m_frame->odometers(), (QList<int>{10000, 10600, 11200, 9000}));
-    QCOMPARE(m_env->settings().ReadInteger(QStringLiteral("SloupceTankovaniRazeni"), QStringLiteral("SloupecRazeni"), -1), 4);
-    QCOMPARE(m_env->settings().ReadInteger(QStringLiteral("SloupceTankovaniRazeni"), QStringLiteral("ZpusobRazeni"), -1), 1);
+    QCOMPARE(m_env->settings().ReadInteger(QStringLiteral("SloupceTankovaniRazeni"),
+                                           QStringLiteral("SloupecRazeni"), -1),
+             4);
+    QCOMPARE(m_env->settings().ReadInteger(QStringLiteral("SloupceTankovaniRazeni"),
+                                           QStringLiteral("ZpusobRazeni"), -1),
+             1);
     QCOMPARE(m_frame->list->header()->sortIndicatorSection(), int(MainListModel::Price));
     QCOMPARE(m_frame->list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 
@@ -179,13 +183,17 @@ void TestMainListView::headerClicksSortAndLast()
     // Another column starts ascending; text columns ignore case.
     m_frame->clickHeader(MainListModel::Date);
     QCOMPARE(m_frame->odometers(), (QList<int>{9000, 10000, 10600, 11200}));
-    QCOMPARE(m_env->settings().ReadInteger(QStringLiteral("SloupceTankovaniRazeni"), QStringLiteral("ZpusobRazeni"), -1), 0);
+    QCOMPARE(m_env->settings().ReadInteger(QStringLiteral("SloupceTankovaniRazeni"),
+                                           QStringLiteral("ZpusobRazeni"), -1),
+             0);
 }
 
 void TestMainListView::unknownDirectionKeepsTheStatementsOrder()
 {
-    m_env->settings().WriteInteger(QStringLiteral("SloupceTankovaniRazeni"), QStringLiteral("SloupecRazeni"), 4);
-    m_env->settings().WriteInteger(QStringLiteral("SloupceTankovaniRazeni"), QStringLiteral("ZpusobRazeni"), 7);
+    m_env->settings().WriteInteger(QStringLiteral("SloupceTankovaniRazeni"), QStringLiteral("SloupecRazeni"),
+                                   4);
+    m_env->settings().WriteInteger(QStringLiteral("SloupceTankovaniRazeni"), QStringLiteral("ZpusobRazeni"),
+                                   7);
     m_frame->list->AktualizujSeznamVST(false, false);
     QCOMPARE(m_frame->odometers(), (QList<int>{9000, 10000, 10600, 11200}));
     QCOMPARE(m_frame->list->header()->sortIndicatorSection(), -1);
@@ -198,7 +206,8 @@ void TestMainListView::monthNeedsAYear()
     m_frame->choose(m_frame->cboMesic, 3);
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
-    QCOMPARE(m_dialogs->shown.first().text, QStringLiteral("Choose a year first; a month can only be chosen within a year."));
+    QCOMPARE(m_dialogs->shown.first().text,
+             QStringLiteral("Choose a year first; a month can only be chosen within a year."));
     QCOMPARE(m_frame->cboMesic->currentIndex(), 0);
     QCOMPARE(m_frame->rows().size(), size_t(4)); // not read again
 }
@@ -294,7 +303,8 @@ void TestMainListView::checkModesMarkAndPaint()
     m_frame->list->AktualizujSeznamVST(true, false);
     QCOMPARE(appContext().MainListMode, QLatin1Char('N'));
     QCOMPARE(m_frame->filterMarks.constLast(), true);
-    QCOMPARE(m_frame->panels[0]->text(), QStringLiteral("Refuellings over the tank volume are highlighted ( > 40 l )"));
+    QCOMPARE(m_frame->panels[0]->text(),
+             QStringLiteral("Refuellings over the tank volume are highlighted ( > 40 l )"));
     QCOMPARE(m_frame->panels[2]->text(), QStringLiteral("4 records"));
     // 45 l in a 40 l tank: red background, the volume in bold.
     const int over = 1;
@@ -308,7 +318,8 @@ void TestMainListView::checkModesMarkAndPaint()
     appContext().SuspiciousDeviation = 10;
     m_frame->list->AktualizujSeznamVST(false, true);
     QCOMPARE(appContext().MainListMode, QLatin1Char('T'));
-    QVERIFY(m_frame->panels[0]->text().startsWith(QStringLiteral("Suspicious refuellings are highlighted (")));
+    QVERIFY(
+        m_frame->panels[0]->text().startsWith(QStringLiteral("Suspicious refuellings are highlighted (")));
     QVERIFY(m_frame->panels[0]->text().endsWith(QStringLiteral(" l/100 km +-10%)")));
     int bold = 0;
     for (int r = 0; r < model->rowCount(); ++r) {
