@@ -3,10 +3,14 @@
 // Vehicles, refuellings and their neighbours written straight into the test's database, with
 // bound values, so a test shows its few rows where it uses them.
 
+#include <vector>
+
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
+#include "refuelling/MainList.h"
 #include "store/Database.h"
 
 namespace Fixture
@@ -80,6 +84,16 @@ inline void AddPoints(int points)
 {
     Exec(Database::main(), QStringLiteral("INSERT INTO body (id, datum, body) VALUES (?, ?, ?)"),
          {NextId(QStringLiteral("body")), QDate(2021, 1, 1), points});
+}
+
+// One field of every row of the list, in the list's order.
+template <typename T>
+QList<T> Field(const std::vector<Refuelling::TTankovani>& rows, T Refuelling::TTankovani::*field)
+{
+    QList<T> out;
+    for (const Refuelling::TTankovani& row : rows)
+        out << row.*field;
+    return out;
 }
 
 } // namespace Fixture

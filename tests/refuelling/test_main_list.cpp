@@ -48,25 +48,19 @@ MainListData load(int vehicle, ListPeriod period = {}, ListCheck check = ListChe
 
 QStringList consumptions(const MainListData& data)
 {
-    QStringList out;
-    for (const TTankovani& row : data.rows)
-        out << row.PrumernaSpotreba;
-    return out;
+    return Fixture::Field(data.rows, &TTankovani::PrumernaSpotreba);
 }
 
 QStringList distances(const MainListData& data)
 {
-    QStringList out;
-    for (const TTankovani& row : data.rows)
-        out << row.Vzdalenost;
-    return out;
+    return Fixture::Field(data.rows, &TTankovani::Vzdalenost);
 }
 
 QList<int> marks(const MainListData& data)
 {
     QList<int> out;
-    for (const TTankovani& row : data.rows)
-        out << row.Ikona;
+    for (quint8 mark : Fixture::Field(data.rows, &TTankovani::Ikona))
+        out << mark;
     return out;
 }
 
@@ -331,10 +325,8 @@ void TestMainList::odometerReplacement()
     QCOMPARE(data.distanceTotal, distance);
     if (!period.restricted()) {
         QCOMPARE(marks(data), (QList<int>{MarkNone, MarkNone, MarkNoDistance, MarkNone}));
-        QList<bool> grey;
-        for (const TTankovani& row : data.rows)
-            grey << row.PredVymenouTacho;
-        QCOMPARE(grey, (QList<bool>{true, true, false, false}));
+        QCOMPARE(Fixture::Field(data.rows, &TTankovani::PredVymenouTacho),
+                 (QList<bool>{true, true, false, false}));
         const OdometerChange change = ReadLastOdometerChange(Database::main(), car);
         QCOMPARE(change.date, QDate(2021, 2, 15));
         QCOMPARE(change.newReading, 500);

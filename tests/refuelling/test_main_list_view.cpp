@@ -72,13 +72,7 @@ struct Frame {
         emit combo->activated(index);
     }
     const std::vector<TTankovani>& rows() const { return list->listModel()->rows(); }
-    QList<int> odometers() const
-    {
-        QList<int> out;
-        for (const TTankovani& row : rows())
-            out << row.Tachometr;
-        return out;
-    }
+    QList<int> odometers() const { return Fixture::Field(rows(), &TTankovani::Tachometr); }
     void clickHeader(int column)
     {
         QHeaderView* header = list->header();
