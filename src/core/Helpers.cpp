@@ -90,16 +90,24 @@ double TruncateToDecimals(double value, int digits)
     return result == 0 ? 0.0 : result;
 }
 
+bool IsWholeNumber(const QString& text, int* value)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?[0-9]+$"));
+    if (!wholeNumber.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (ok && value)
+        *value = number;
+    return ok;
+}
+
 void KeepDigitsOnly(QLineEdit* edit, bool allowDecimal)
 {
     const QString text = edit->text();
     if (text.trimmed().isEmpty())
         return;
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?[0-9]+$"));
-    bool isInt = false;
-    if (wholeNumber.match(text).hasMatch())
-        text.trimmed().toInt(&isInt);
-    if (isInt)
+    if (IsWholeNumber(text))
         return;
 
     const QString separator = QLocale().decimalPoint();

@@ -23,6 +23,11 @@ QString NthField(const QString& text, QChar delimiter, int n);
 // significant digits), so decimal inputs stay exact: 0.29 stays 0.29, 1.239 gives 1.23.
 double TruncateToDecimals(double value, int digits);
 
+// Whether the text is a whole number as the integer conversion reads it: leading blanks, an
+// optional sign and digits with nothing after them, within the signed 32-bit range. The value
+// goes to *value when it is.
+bool IsWholeNumber(const QString& text, int* value = nullptr);
+
 // The input filter of number fields, called from their change reaction. A blank text or a whole
 // number (optional sign, leading blanks) stays; anything else is rebuilt from its digits and,
 // when allowDecimal, the locale's decimal separator. The text is set only when it changes, and

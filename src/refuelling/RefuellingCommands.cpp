@@ -8,6 +8,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "refuelling/TfmVozidla.h"
 
 namespace Refuelling
 {
@@ -49,6 +50,7 @@ void registerCommands()
     registerCommand(mmKontrolaChybnychTankovani, mmKontrolaChybnychTankovaniClick, DatabaseConnected);
     registerCommand(mmKontrolaPodezrelychTankovani, mmKontrolaPodezrelychTankovaniClick, DatabaseConnected);
     FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, quickConsumptionAtStart);
+    registerCommand(mmSpravaVozidel, ShowVehicleWindow, DatabaseConnected);
 }
 
 } // namespace Refuelling

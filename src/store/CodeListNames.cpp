@@ -16,6 +16,12 @@ ListTable tableOf(CodeList list)
         return {QStringLiteral("typy_plateb"), QStringLiteral("typ_platby")};
     case CodeList::FuelNames:
         return {QStringLiteral("nazvy_paliv"), QStringLiteral("nazev")};
+    case CodeList::VehicleTypes:
+        return {QStringLiteral("typy_vozidel"), QStringLiteral("typ_vozidla")};
+    case CodeList::Owners:
+        return {QStringLiteral("majitele"), QStringLiteral("majitel")};
+    case CodeList::Fuels:
+        return {QStringLiteral("paliva"), QStringLiteral("palivo")};
     case CodeList::PetrolStations:
         break;
     }

@@ -4,9 +4,10 @@
 
 #include "store/Database.h"
 
-// The names of the small code lists a new refuelling starts with (payment types, fuel names,
-// petrol stations), read in the running transaction, if any; they throw DatabaseError.
-enum class CodeList { PaymentTypes, FuelNames, PetrolStations };
+// The names of the small code lists: those a new refuelling starts with (payment types, fuel
+// names, petrol stations) and those of a vehicle (its type, owner and kind of fuel), read in the
+// running transaction, if any; they throw DatabaseError.
+enum class CodeList { PaymentTypes, FuelNames, PetrolStations, VehicleTypes, Owners, Fuels };
 
 // Every name of the list, in the order the database returns them.
 QStringList ReadCodeListNames(Database& db, CodeList list);

@@ -1,0 +1,581 @@
+#include "refuelling/TfmVozidla.h"
+
+#include <algorithm>
+
+#include <QCollator>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/Errors.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/ListLook.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "store/Database.h"
+#include "ui_TfmVozidla.h"
+
+using Vehicles::Field;
+using Vehicles::Fields;
+
+namespace
+{
+
+constexpr int kColumnWidths[] = {250, 150, 150};
+constexpr QSize kPanelSize(300, 40);
+
+Database& db()
+{
+    return Database::main();
+}
+
+void setBold(QWidget* widget, bool bold)
+{
+    QFont font = widget->font();
+    if (font.bold() == bold)
+        return;
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+} // namespace
+
+TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmVozidla>())
+{
+    ui->setupUi(this);
+
+    Panel = new QLabel(this);
+    Panel->setObjectName(QStringLiteral("Panel"));
+    Panel->setTextFormat(Qt::PlainText);
+    Panel->setAlignment(Qt::AlignCenter);
+    Panel->setFrameShape(QFrame::Panel);
+    Panel->setFrameShadow(QFrame::Raised);
+    Panel->setAutoFillBackground(true);
+    Panel->hide();
+
+    ui->dtpKoupeno->setDisplayFormat(DateFormat::ShortDateFormat());
+    for (int column = 0; column < 3; ++column)
+        ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
+    QHeaderView* header = ui->lvVozidla->header();
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false); // the columns keep the widths they are given
+    header->setSortIndicatorShown(false);
+    connect(header, &QHeaderView::sectionClicked, this, &TfmVozidla::lvVozidlaColumnClick);
+    connect(ui->lvVozidla, &QTreeWidget::itemDoubleClicked, this, [this] { btUpravitClick(); });
+
+    // Each edit with the caption that a failed check makes bold; the engine size has none.
+    const struct {
+        QLineEdit* edit;
+        QWidget* mark;
+    } marks[] = {{ui->ledNazev, ui->lblNazev},         {ui->ledSPZ, ui->lblSPZ},
+                 {ui->ledVyrobeno, ui->lblVyrobeno},   {ui->ledCena, ui->lblCena},
+                 {ui->ledNadrz, ui->lblNadrz},         {ui->ledRezerva, ui->lblRezerva},
+                 {ui->ledTachometr, ui->lblTachometr}, {ui->edMotorizace, ui->edMotorizace},
+                 {ui->ledSpotreba, ui->lblSpotreba},   {ui->ledVIN, ui->lblVIN}};
+    for (const auto& m : marks) {
+        m_marks.insert(m.edit, m.mark);
+        connect(m.edit, &QLineEdit::textChanged, this, [this, edit = m.edit] { setMark(edit, false); });
+    }
+    // Typing filters, and the filter of pasted text.
+    for (QLineEdit* edit : {ui->ledVyrobeno, ui->ledCena, ui->ledNadrz, ui->ledTachometr, ui->edMotorizace}) {
+        m_typing.insert(edit, Typing::Digits);
+        connect(edit, &QLineEdit::textChanged, this, [edit] { KeepDigitsOnly(edit, false); });
+    }
+    m_typing.insert(ui->ledRezerva, Typing::Reserve);
+    connect(ui->ledRezerva, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ui->ledRezerva, true); });
+    m_typing.insert(ui->ledSpotreba, Typing::Consumption);
+
+    // Any change of a slot's name tells the save to write its file again.
+    const QLineEdit* names[] = {ui->edDokument1, ui->edDokument2, ui->edDokument3};
+    for (int slot = 1; slot <= Vehicles::kDocumentSlots; ++slot)
+        connect(names[slot - 1], &QLineEdit::textChanged, this,
+                [slot] { appContext().DocumentChanged[slot] = true; });
+    // The slots' commands are not offered here yet.
+    for (QToolButton* button :
+         {ui->btVybrat1, ui->btVybrat2, ui->btVybrat3, ui->btSmazat1, ui->btSmazat2, ui->btSmazat3,
+          ui->btZobrazit1, ui->btZobrazit2, ui->btZobrazit3, ui->btUlozit1, ui->btUlozit2, ui->btUlozit3})
+        button->setEnabled(false);
+
+    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
+    connect(ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);
+    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmVozidla::btSmazatClick);
+    connect(ui->btVycistit, &QPushButton::clicked, this, &TfmVozidla::btVycistitClick);
+    connect(ui->btZavrit, &QPushButton::clicked, this, &TfmVozidla::btZavritClick);
+    connect(ui->BitBtn1, &QToolButton::clicked, this, &TfmVozidla::BitBtn1Click);
+
+    // The window sees the keys before its controls: Enter saves and Esc closes wherever the
+    // focus is, and the typing filters swallow refused characters.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+TfmVozidla::~TfmVozidla() = default;
+
+void TfmVozidla::translate()
+{
+    setWindowTitle(Preloz("Dialogs", "dlgVMCaption"));
+    const QString volume = QStringLiteral(" (") + Settings::Objem.read() + QStringLiteral("):");
+    ui->lblNazev->setText(Preloz("Dialogs", "dlgVMVehicleName"));
+    ui->lblSPZ->setText(Preloz("Dialogs", "dlgVMRegNumber"));
+    ui->lblVyrobeno->setText(Preloz("Dialogs", "dlgVMModelYear"));
+    ui->lblCena->setText(Preloz("Dialogs", "dlgVMPrice"));
+    ui->lblKoupeno->setText(Preloz("Dialogs", "dlgVMDateOfBuy"));
+    ui->lblNadrz->setText(Preloz("Dialogs", "dlgVMTankVolume") + volume);
+    ui->lblRezerva->setText(Preloz("Dialogs", "dlgVMReserveTankVolume") + volume);
+    ui->lblTachometr->setText(Preloz("Dialogs", "dlgVMOdometer"));
+    ui->lblSpotreba->setText(Preloz("Dialogs", "dlgVMConsumption") + QStringLiteral(" (") +
+                             appContext().ConsumptionUnitLabel + QLatin1Char(')'));
+    ui->lblVIN->setText(Preloz("Dialogs", "dlgVMVIN"));
+    ui->lblTyp->setText(Preloz("Dialogs", "dlgVMVehicleType"));
+    ui->lblMajitel->setText(Preloz("Dialogs", "dlgVMOwner"));
+    ui->lblPalivo->setText(Preloz("Dialogs", "dlgVMFuel"));
+    ui->lblMotorizace->setText(Preloz("Dialogs", "dlgVMCubature"));
+    ui->gbDokumenty->setTitle(Preloz("Dialogs", "dlgVMAttachedDocuments"));
+    for (QLabel* label : {ui->lblPopisDokumentu1, ui->lblPopisDokumentu2, ui->lblPopisDokumentu3})
+        label->setText(Preloz("Dialogs", "dlgVMDescription"));
+    ui->lvVozidla->setHeaderLabels(
+        {Preloz("Other", "ColName"), Preloz("Other", "ColRegNumber"), Preloz("Other", "ColModelYear")});
+
+    ui->btUpravit->setText(Preloz("Buttons", "Edit"));
+    ui->btUlozit->setText(Preloz("Buttons", "Save"));
+    ui->btSmazat->setText(Preloz("Buttons", "Delete"));
+    ui->btVycistit->setText(Preloz("Buttons", "Clear"));
+    ui->btZavrit->setText(Preloz("Buttons", "Close"));
+    ui->btUpravit->setIcon(AppIcon(8));
+    ui->btUlozit->setIcon(AppIcon(11));
+    ui->btSmazat->setIcon(AppIcon(14));
+    ui->BitBtn1->setIcon(AppIcon(72));
+    ui->BitBtn1->setToolTip(Preloz("Hints", "ComputeReserveTank"));
+
+    const struct {
+        QToolButton* choose;
+        QToolButton* clear;
+        QToolButton* show;
+        QToolButton* exportTo;
+    } slotButtons[] = {{ui->btVybrat1, ui->btSmazat1, ui->btZobrazit1, ui->btUlozit1},
+                       {ui->btVybrat2, ui->btSmazat2, ui->btZobrazit2, ui->btUlozit2},
+                       {ui->btVybrat3, ui->btSmazat3, ui->btZobrazit3, ui->btUlozit3}};
+    for (const auto& slot : slotButtons) {
+        slot.choose->setText(QStringLiteral("..."));
+        slot.choose->setToolTip(Preloz("Hints", "AttachDocument"));
+        slot.clear->setIcon(AppIcon(14));
+        slot.clear->setToolTip(Preloz("Hints", "DelAttachedDocument"));
+        slot.show->setIcon(AppIcon(22));
+        slot.show->setToolTip(Preloz("Hints", "ShowAttachedDocument"));
+        slot.exportTo->setIcon(AppIcon(11));
+        slot.exportTo->setToolTip(Preloz("Hints", "ExportAttachedDocument"));
+    }
+}
+
+void TfmVozidla::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    translate();
+    ApplyListLook(ui->lvVozidla, false);
+    AktualizujSeznam(false);
+    emptyEdits(true);
+    fillCodeLists();
+    ui->lvVozidla->setFocus();
+}
+
+void TfmVozidla::fillCodeLists()
+{
+    const struct {
+        QComboBox* combo;
+        CodeList list;
+    } lists[] = {{ui->cobTyp, CodeList::VehicleTypes},
+                 {ui->cobMajitel, CodeList::Owners},
+                 {ui->cobPalivo, CodeList::Fuels}};
+    for (const auto& l : lists)
+        l.combo->clear();
+    try {
+        Transaction tx(db());
+        for (const auto& l : lists)
+            l.combo->addItems(ReadCodeListNames(db(), l.list));
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError("CantObtainData", e);
+    }
+    OverComBo();
+}
+
+void TfmVozidla::OverComBo()
+{
+    for (QComboBox* combo : {ui->cobTyp, ui->cobMajitel, ui->cobPalivo})
+        if (combo->currentIndex() < 0 && combo->count() > 0)
+            combo->setCurrentIndex(0);
+}
+
+void TfmVozidla::ZobrazPanel(const QString& text)
+{
+    Panel->setText(text);
+    Panel->setGeometry(
+        QRect(QPoint((width() - kPanelSize.width()) / 2, (height() - kPanelSize.height()) / 2), kPanelSize));
+    Panel->show();
+    Panel->raise();
+    Panel->repaint();
+}
+
+void TfmVozidla::AktualizujSeznam(bool SameColWidth)
+{
+    const int selected = selectedId();
+    m_items.clear();
+    try {
+        Transaction tx(db());
+        m_items = Vehicles::ReadList(db());
+        tx.commit();
+    } catch (const std::exception& e) {
+        m_items.clear();
+        ShowStandardError("CantObtainData", e);
+    }
+    if (m_sortChosen)
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [this](const auto& a, const auto& b) { return lvVozidlaCompare(a, b) < 0; });
+    showItems(selected);
+    if (!SameColWidth)
+        for (int column = 0; column < 3; ++column)
+            ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
+}
+
+void TfmVozidla::showItems(int selectId)
+{
+    QTreeWidget* list = ui->lvVozidla;
+    list->clear();
+    for (const Vehicles::ListItem& row : std::as_const(m_items)) {
+        auto* item = new QTreeWidgetItem(list, {row.name, row.plate, row.modelYear});
+        item->setData(ColumnName, Qt::UserRole, row.id);
+        if (row.id == selectId)
+            list->setCurrentItem(item);
+    }
+    showSortIndicator();
+}
+
+void TfmVozidla::showSortIndicator()
+{
+    QHeaderView* header = ui->lvVozidla->header();
+    header->setSortIndicator(SortColumn, SortReverse ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicatorShown(m_sortChosen);
+}
+
+void TfmVozidla::lvVozidlaColumnClick(int column)
+{
+    if (m_items.isEmpty()) {
+        showSortIndicator(); // the header's own click handling may have turned it
+        return;
+    }
+    if (column == SortColumn) {
+        SortReverse = !SortReverse;
+    } else {
+        SortColumn = column;
+        SortReverse = false;
+    }
+    m_sortChosen = true;
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [this](const auto& a, const auto& b) { return lvVozidlaCompare(a, b) < 0; });
+    showItems(selectedId());
+}
+
+int TfmVozidla::lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::ListItem& b) const
+{
+    int result = 0;
+    if (SortColumn == ColumnModelYear) {
+        const QString group = QLocale().groupSeparator();
+        const auto year = [&group](QString text) {
+            if (!group.isEmpty())
+                text.remove(group);
+            return text.trimmed().toInt(); // unreadable: 0
+        };
+        const int x = year(a.modelYear);
+        const int y = year(b.modelYear);
+        result = x < y ? -1 : (y < x ? 1 : 0);
+    } else {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        result =
+            SortColumn == ColumnPlate ? collator.compare(a.plate, b.plate) : collator.compare(a.name, b.name);
+    }
+    return SortReverse ? -result : result;
+}
+
+int TfmVozidla::selectedId() const
+{
+    const QList<QTreeWidgetItem*> items = ui->lvVozidla->selectedItems();
+    return items.isEmpty() ? 0 : items.first()->data(ColumnName, Qt::UserRole).toInt();
+}
+
+Fields TfmVozidla::fieldsOfWindow() const
+{
+    Fields f;
+    f.name = ui->ledNazev->text();
+    f.plate = ui->ledSPZ->text();
+    f.modelYear = ui->ledVyrobeno->text();
+    f.bought = ui->dtpKoupeno->date();
+    f.price = ui->ledCena->text();
+    f.tank = ui->ledNadrz->text();
+    f.reserve = ui->ledRezerva->text();
+    f.odometer = ui->ledTachometr->text();
+    f.engine = ui->edMotorizace->text();
+    f.consumption = ui->ledSpotreba->text();
+    f.vin = ui->ledVIN->text();
+    f.vehicleType = ui->cobTyp->currentText();
+    f.owner = ui->cobMajitel->currentText();
+    f.fuel = ui->cobPalivo->currentText();
+    const QLineEdit* names[] = {ui->edDokument1, ui->edDokument2, ui->edDokument3};
+    const QLineEdit* descriptions[] = {ui->ledPopisDokumentu1, ui->ledPopisDokumentu2,
+                                       ui->ledPopisDokumentu3};
+    for (int slot = 0; slot < Vehicles::kDocumentSlots; ++slot)
+        f.documents[slot] = {names[slot]->text(), descriptions[slot]->text(),
+                             appContext().DocumentChanged[slot + 1]};
+    return f;
+}
+
+void TfmVozidla::showFields(const Fields& f)
+{
+    ui->ledNazev->setText(f.name);
+    ui->ledSPZ->setText(f.plate);
+    ui->ledVyrobeno->setText(f.modelYear);
+    ui->dtpKoupeno->setDate(f.bought);
+    ui->ledCena->setText(f.price);
+    ui->ledNadrz->setText(f.tank);
+    ui->ledRezerva->setText(f.reserve);
+    ui->ledTachometr->setText(f.odometer);
+    ui->edMotorizace->setText(f.engine);
+    ui->ledSpotreba->setText(f.consumption);
+    ui->ledVIN->setText(f.vin);
+    ui->cobTyp->setCurrentIndex(ui->cobTyp->findText(f.vehicleType));
+    ui->cobMajitel->setCurrentIndex(ui->cobMajitel->findText(f.owner));
+    ui->cobPalivo->setCurrentIndex(ui->cobPalivo->findText(f.fuel));
+    QLineEdit* names[] = {ui->edDokument1, ui->edDokument2, ui->edDokument3};
+    QLineEdit* descriptions[] = {ui->ledPopisDokumentu1, ui->ledPopisDokumentu2, ui->ledPopisDokumentu3};
+    for (int slot = 0; slot < Vehicles::kDocumentSlots; ++slot) {
+        names[slot]->setText(f.documents[slot].name);
+        descriptions[slot]->setText(f.documents[slot].description);
+    }
+}
+
+QLineEdit* TfmVozidla::editOf(Field field) const
+{
+    switch (field) {
+    case Field::Name:
+        return ui->ledNazev;
+    case Field::ModelYear:
+        return ui->ledVyrobeno;
+    case Field::Price:
+        return ui->ledCena;
+    case Field::Tank:
+        return ui->ledNadrz;
+    case Field::Odometer:
+        return ui->ledTachometr;
+    case Field::Engine:
+        return ui->edMotorizace;
+    case Field::PurchaseDate:
+        break;
+    }
+    return nullptr;
+}
+
+void TfmVozidla::setMark(QLineEdit* edit, bool bold)
+{
+    if (QWidget* mark = m_marks.value(edit))
+        setBold(mark, bold);
+}
+
+void TfmVozidla::emptyEdits(bool plainEditsToo)
+{
+    for (QLineEdit* edit : {ui->ledNazev, ui->ledSPZ, ui->ledVyrobeno, ui->ledCena, ui->ledNadrz,
+                            ui->ledRezerva, ui->ledTachometr, ui->ledSpotreba, ui->ledVIN,
+                            ui->ledPopisDokumentu1, ui->ledPopisDokumentu2, ui->ledPopisDokumentu3})
+        edit->clear();
+    if (plainEditsToo)
+        for (QLineEdit* edit : {ui->edMotorizace, ui->edDokument1, ui->edDokument2, ui->edDokument3})
+            edit->clear();
+}
+
+void TfmVozidla::btUpravitClick()
+{
+    const int id = selectedId();
+    if (id < 1)
+        return;
+    std::optional<Fields> fields;
+    try {
+        Transaction tx(db());
+        fields = Vehicles::ReadVehicle(db(), id);
+        tx.commit();
+    } catch (const std::exception&) {
+        return; // rolled back; the fields and the vehicle they belong to stay as they were
+    }
+    if (!fields)
+        return;
+    idupr = id;
+    showFields(*fields);
+    // Loading the names marked the slots as changed; the stored files are still what they hold.
+    for (int slot = 1; slot <= Vehicles::kDocumentSlots; ++slot)
+        appContext().DocumentChanged[slot] = false;
+}
+
+void TfmVozidla::BitBtn1Click()
+{
+    QLineEdit* tank = ui->ledNadrz;
+    if (tank->text().trimmed().isEmpty()) {
+        setMark(tank, true);
+        tank->setFocus();
+        return;
+    }
+    int litres = 0;
+    if (!IsWholeNumber(tank->text(), &litres)) {
+        ShowError(Preloz("Dialogs", "dlgVMTankIsntNumber"));
+        setMark(tank, true);
+        tank->setFocus();
+        return;
+    }
+    ui->ledRezerva->setText(Vehicles::ProposedReserve(litres));
+}
+
+void TfmVozidla::btUlozitClick()
+{
+    Fields fields = fieldsOfWindow();
+    const std::optional<Vehicles::CheckFailure> failure = Vehicles::Prepare(fields);
+    showFields(fields); // the defaults, and a proposed reserve, show in the fields
+    if (failure) {
+        QLineEdit* edit = editOf(failure->field);
+        if (edit)
+            setMark(edit, true);
+        ShowError(Preloz(failure->message));
+        if (edit)
+            edit->setFocus();
+        return;
+    }
+    OverComBo();
+    fields.vehicleType = ui->cobTyp->currentText();
+    fields.owner = ui->cobMajitel->currentText();
+    fields.fuel = ui->cobPalivo->currentText();
+
+    ZobrazPanel(Preloz("Dialogs", "SavingData"));
+    try {
+        Vehicles::Save(db(), idupr, fields);
+    } catch (const std::exception& e) {
+        Panel->hide();
+        ShowStandardError("CantSaveData", e);
+        return;
+    }
+    emptyEdits(true);
+    Panel->hide();
+    AktualizujSeznam(true);
+    idupr = 0;
+}
+
+void TfmVozidla::btSmazatClick()
+{
+    const int id = selectedId();
+    if (id < 1)
+        return;
+    // Asked whatever the settings say about confirming deletions: a vehicle takes its records.
+    if (AskYesNo(Preloz("Dialogs", "dlgVMConfirmVehicleDel"), Preloz("Dialogs", "dlgVMVehicleDelQuestion"),
+                 14) != ResultYes)
+        return;
+    idupr = id;
+    try {
+        Vehicles::Delete(db(), id);
+    } catch (const std::exception& e) {
+        ShowStandardError("dlgVMCantDelVehicle", e);
+        return; // a following Save still updates this vehicle
+    }
+    idupr = 0;
+    AktualizujSeznam(true);
+    emptyEdits(true);
+}
+
+void TfmVozidla::btVycistitClick()
+{
+    emptyEdits(true);
+    idupr = 0;
+}
+
+void TfmVozidla::btZavritClick()
+{
+    emptyEdits(false);
+    accept();
+}
+
+void TfmVozidla::done(int result)
+{
+    const bool closing = isVisible();
+    QDialog::done(result);
+    if (closing)
+        FormClose();
+}
+
+void TfmVozidla::FormClose()
+{
+    idupr = 0;
+    if (MainWindowApi* main = mainWindow()) {
+        main->NactiVozidlaExecute();
+        main->AktualizujSeznamVST(false, false);
+    }
+}
+
+bool TfmVozidla::acceptsTyping(Typing typing, const QLineEdit* edit, const QString& typed) const
+{
+    const QChar c = typed.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return true;
+    const QString separator = QLocale().decimalPoint();
+    switch (typing) {
+    case Typing::Digits:
+        return false;
+    case Typing::Reserve:
+        return typed == separator && !edit->text().contains(separator);
+    case Typing::Consumption:
+        return typed == separator || c == QLatin1Char('/');
+    }
+    return false;
+}
+
+bool TfmVozidla::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) // a drop-down list or calendar keeps its own keys
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btUlozitClick();
+        return true;
+    case Qt::Key_Escape:
+        btZavritClick();
+        return true;
+    default:
+        break;
+    }
+    const auto typing = m_typing.constFind(watched);
+    const QString typed = key->text();
+    // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
+    if (typing != m_typing.constEnd() && !typed.isEmpty() && typed.at(0).isPrint() &&
+        !acceptsTyping(*typing, static_cast<QLineEdit*>(widget), typed))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowVehicleWindow()
+{
+    static QPointer<TfmVozidla> window;
+    if (!window) {
+        MainWindowApi* main = mainWindow();
+        window = new TfmVozidla(main ? main->widget() : nullptr);
+    }
+    execModal(window);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+#include "refuelling/Vehicles.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace Ui
+{
+class TfmVozidla;
+}
+
+// The vehicle management window: the list of vehicles, one vehicle's fields to edit, Save (a new
+// vehicle, or the one loaded by Edit), Delete with the vehicle's records, Clear and Close.
+// Enter anywhere saves and Esc closes. Closing it in any way reloads the main window's vehicles
+// and its list.
+class TfmVozidla : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Column { ColumnName = 0, ColumnPlate = 1, ColumnModelYear = 2 };
+
+    explicit TfmVozidla(QWidget* parent = nullptr);
+    ~TfmVozidla() override;
+
+    // Reloads the list; with SameColWidth false the columns get their first widths again.
+    void AktualizujSeznam(bool SameColWidth);
+    // Every drop-down field without a choice gets its first entry.
+    void OverComBo();
+    // The busy notice with a text, painted at once; the caller hides it.
+    void ZobrazPanel(const QString& text);
+
+    // The vehicle loaded by Edit; 0 while the fields hold a new vehicle.
+    int idupr = 0;
+    int SortColumn = ColumnName;
+    bool SortReverse = false;
+
+public slots:
+    void btUpravitClick();
+    void btUlozitClick();
+    void btSmazatClick();
+    void btVycistitClick();
+    void btZavritClick();
+    void BitBtn1Click();
+    void lvVozidlaColumnClick(int column);
+
+public:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Typing { Digits, Reserve, Consumption };
+
+    void translate();
+    void fillCodeLists();
+    // Below 0 when a comes before b in the current order.
+    int lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::ListItem& b) const;
+    void showItems(int selectId);
+    void showSortIndicator();
+    int selectedId() const;
+    Vehicles::Fields fieldsOfWindow() const;
+    void showFields(const Vehicles::Fields& fields);
+    QLineEdit* editOf(Vehicles::Field field) const;
+    // The bold mark of a failed check: the field's caption, or the engine size's own text.
+    void setMark(QLineEdit* edit, bool bold);
+    void emptyEdits(bool plainEditsToo);
+    bool acceptsTyping(Typing typing, const QLineEdit* edit, const QString& typed) const;
+    void FormClose();
+
+    std::unique_ptr<Ui::TfmVozidla> ui;
+    QLabel* Panel;
+    QHash<QLineEdit*, QWidget*> m_marks;
+    QHash<const QObject*, Typing> m_typing;
+    QList<Vehicles::ListItem> m_items;
+    bool m_sortChosen = false; // a header click chose the order; reloads keep it
+};
+
+// Shows the program's one vehicle window modally; it is made at the first use and kept for the
+// run, so its purchase date stays what it last showed.
+void ShowVehicleWindow();

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/TextAid.h"
+#include "store/CodeListNames.h"
+#include "store/Database.h"
+
+// The vehicles of table auta as the vehicle window keeps them: the list, one vehicle's fields,
+// the checks and defaults of a save, the save with its document slots, and the delete with the
+// vehicle's records. Reads and writes throw DatabaseError; a save also FileError (a document
+// that cannot be read) and VozlogError (a value the columns cannot take). The texts of the three
+// drop-down fields come from ReadCodeListNames (CodeList::VehicleTypes, Owners, Fuels).
+namespace Vehicles
+{
+
+// One row of the vehicle list.
+struct ListItem {
+    QString name;
+    QString plate;
+    QString modelYear;
+    int id = 0;
+};
+
+// Every vehicle, ordered by name.
+QList<ListItem> ReadList(Database& db);
+
+// A document slot as an editor holds it: the name field (the full path of a file chosen since
+// the record was loaded, else the stored name), the description, and whether the name field
+// changed since the record was loaded (AppContext::DocumentChanged).
+struct DocumentSlot {
+    QString name;
+    QString description;
+    bool changed = false;
+};
+
+constexpr int kDocumentSlots = 3;
+constexpr int kDescriptionLength = 50; // dokumentN_popis
+
+// A vehicle's fields as texts, as typed or as loaded; the three code-list fields hold the
+// chosen texts.
+struct Fields {
+    QString name;
+    QString plate;
+    QString modelYear;
+    QDate bought;
+    QString price;
+    QString tank;
+    QString reserve;
+    QString odometer;
+    QString engine;
+    QString consumption;
+    QString vin;
+    QString vehicleType;
+    QString owner;
+    QString fuel;
+    std::array<DocumentSlot, kDocumentSlots> documents;
+};
+
+// The purchase date that a vehicle without one shows (the date picker's zero date).
+QDate NoPurchaseDate();
+
+// The stored vehicle; none when no vehicle has that id. A code-list link that is empty, or that
+// points to no row, gives an empty text. The VIN comes without the column's padding.
+std::optional<Fields> ReadVehicle(Database& db, int id);
+
+// The field a failed check points at.
+enum class Field { Name, ModelYear, Price, Tank, Odometer, Engine, PurchaseDate };
+
+struct CheckFailure {
+    Field field;
+    LangKey message;
+};
+
+// Readies the fields for Save, as the save of the window does it: empty fields (after trimming)
+// take their defaults (plate "-", model year "0000", price, tank, odometer and engine size "0"),
+// then the checks run in their order; when they pass, an empty reserve takes the proposal for
+// the tank. Returns the first failed check (the defaults stay filled in), none when all pass.
+// A whole number is what IsWholeNumber reads.
+std::optional<CheckFailure> Prepare(Fields& fields);
+
+// The reserve proposed for a tank: a tenth of it in the shortest form, with the locale's decimal
+// separator (55 gives "5.5", 60 gives "6").
+QString ProposedReserve(int tank);
+
+// A decimal number as the vehicle's fields show it: the shortest form, the locale's separator.
+QString FormatReserve(double value);
+
+// The file-name part of a document name: the text after the last "/" or "\".
+QString DocumentFileName(const QString& name);
+
+// Saves the checked fields in one transaction: a new vehicle when id is below 1, else vehicle
+// id. Document slots: a new vehicle gets every slot with a name, its file read from the path in
+// the name field; an existing one gets name and description of every slot with a name, the file
+// only for a changed slot, and an emptied slot loses all three columns. An empty description
+// takes the file-name part of the name, cut to the column's length.
+void Save(Database& db, int id, const Fields& fields);
+
+// Deletes the vehicle with every record that belongs to it, in one transaction.
+void Delete(Database& db, int id);
+
+// The tables whose rows belong to one vehicle (column aid), in the order they are deleted.
+const QStringList& RecordTables();
+
+} // namespace Vehicles
