@@ -90,7 +90,8 @@ private slots:
     void periodHasItsOwnFirstRowAndTotals();
     void odometerReplacement_data();
     void odometerReplacement();
-    void replacementBeforeAllRefuellings();
+    void replacementOutsideTheLog_data();
+    void replacementOutsideTheLog();
     void tankVolume_data();
     void tankVolume();
     void tankCheck();
@@ -336,16 +337,27 @@ void TestMainList::odometerReplacement()
     }
 }
 
-void TestMainList::replacementBeforeAllRefuellings()
+void TestMainList::replacementOutsideTheLog_data()
 {
-    // A new odometer fitted before the log began changes no distance of the log.
-    const int car = Fixture::AddVehicle(QStringLiteral("Later log"));
-    Fixture::AddOdometerChange(car, QDate(2020, 6, 1), 150000, 0);
+    QTest::addColumn<QDate>("replaced");
+    QTest::addColumn<bool>("older");
+    // A new odometer fitted before the log began, or one dated ahead of every refuelling (typed
+    // in advance), changes no distance of the log.
+    QTest::newRow("before the log") << QDate(2020, 6, 1) << false;
+    QTest::newRow("dated in the future") << QDate(2030, 6, 1) << true;
+}
+
+void TestMainList::replacementOutsideTheLog()
+{
+    QFETCH(QDate, replaced);
+    QFETCH(bool, older);
+    const int car = Fixture::AddVehicle(QStringLiteral("Outside"));
+    Fixture::AddOdometerChange(car, replaced, 150000, 0);
     Fixture::AddRefuelling(car, {QDate(2021, 1, 1), 1000, 40});
     Fixture::AddRefuelling(car, {QDate(2021, 2, 1), 1600, 42});
     const MainListData data = load(car);
     QCOMPARE(data.distanceTotal, 600);
-    QVERIFY(!data.rows.front().PredVymenouTacho);
+    QCOMPARE(Fixture::Field(data.rows, &TTankovani::PredVymenouTacho), (QList<bool>{older, older}));
     const OdometerChange change = ReadLastOdometerChange(Database::main(), car);
     QCOMPARE(ReadOdometerStatus(Database::main(), car, change).quickConsumption, 40.0 / 600 * 100);
 }
