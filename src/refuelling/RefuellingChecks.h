@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include "store/Database.h"
+
+class Ini;
+
+// The checks a refuelling passes before the editor closes with OK, without widgets: the fields'
+// own checks, the tank volume, the trip book's bounds of the odometer, the look-up of the chosen
+// names' ids, the remembered values, and the neighbouring refuellings. The editor runs them in
+// this order and shows what they report. Database reads throw DatabaseError.
+namespace Refuelling
+{
+
+// A field the editor makes bold and focuses when its check fails.
+enum class EntryField { Date, Odometer, TotalPrice, Volume, PricePerVolume };
+
+// A message of section "Dialogs" with the texts of its placeholders.
+struct CheckMessage {
+    QString key;
+    QStringList args;
+
+    QString text() const; // looked up and filled
+};
+
+struct FieldFailure {
+    EntryField field;
+    CheckMessage message;
+};
+
+// The editor's fields as typed.
+struct EntryTexts {
+    QDate date;
+    QString odometer;
+    QString totalPrice;
+    QString volume; // in the display volume unit
+    QString pricePerVolume;
+};
+
+// The fields' own checks in their order: a date after today, then a blank odometer, total
+// price, volume and price per unit, then a text that is no number. The first failure, or none.
+std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& today);
+
+// The tank check: the volume (display unit, converted to litres here) over a known tank volume
+// (litres). Refused: the editor stays open; Warned: it shows the warning and goes on.
+enum class TankCheck { Passed, Refused, Warned };
+TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank);
+
+// The odometer's bounds from the vehicle's trips around the date, counting trips from the last
+// odometer replacement on (a null date: every trip). No trip before: lower 0; no trip after:
+// upper 2147483647.
+struct OdometerBounds {
+    int lower = 0;
+    int upper = 2147483647;
+};
+OdometerBounds TripBookBounds(Database& db, int vehicleId, const QDate& date, const QDate& lastOdometerChange);
+// "dlgRefOdometerLogBookError" when the reading lies outside the bounds.
+std::optional<CheckMessage> CheckTripBook(const OdometerBounds& bounds, int odometer);
+
+// The ids of the chosen fuel name, payment type and petrol station; 0 where the name has no row.
+struct EntryIds {
+    int fuel = 0;
+    int payment = 0;
+    int station = 0;
+};
+EntryIds LookUpEntryIds(Database& db, const QString& fuel, const QString& payment, const QString& station);
+
+// Remembers the date, the odometer, the exchange rate (only when above 0) and a note that is not
+// blank, for the editor's offers of the last used values ([tankovani], [PosledniTextyTankovani]).
+// False when the settings file cannot be written.
+bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRate, const QString& note);
+
+// The neighbouring refuellings of the vehicle, counting those dated on or after the last
+// odometer replacement: a new refuelling must not repeat a reading ("dlgRefOdometerExists"); a
+// new or edited one must lie between its neighbours by date ("dlgRefOdometerDateExcluded").
+// editedId: the refuelling being edited, which is not its own neighbour (0 for a new one).
+// tripUpper is the upper bound the trip book left, kept when no later refuelling exists.
+struct NeighbourInput {
+    int vehicleId = 0;
+    int editedId = 0;
+    bool newRecord = true;
+    QDate date;
+    int odometer = 0;
+    QDate lastOdometerChange; // null when none
+    int newOdometerReading = 0;
+    int tripUpper = 2147483647;
+    QDate today;
+};
+std::optional<CheckMessage> CheckNeighbours(Database& db, const NeighbourInput& input);
+
+} // namespace Refuelling
