@@ -340,6 +340,16 @@ void TfmMain::NactiDataPosledniVymenyTacho(const QString& vehicleId)
     VSTS->NactiDataPosledniVymenyTacho(vehicleId);
 }
 
+int TfmMain::focusedRefuellingId() const
+{
+    return VSTS->focusedId();
+}
+
+QList<int> TfmMain::selectedRefuellingIds() const
+{
+    return VSTS->selectedIds();
+}
+
 bool TfmMain::databaseConnected() const
 {
     return Database::main().isOpen();

@@ -61,6 +61,8 @@ public:
     void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override;
     void VypoctiRychlouSpotrebu(const QString& vehicleId) override;
     void NactiDataPosledniVymenyTacho(const QString& vehicleId) override;
+    int focusedRefuellingId() const override;
+    QList<int> selectedRefuellingIds() const override;
     void NastavJazykExecute() override;
     void refreshCommandStates() override;
     void setCurrentVehicleIndex(int index) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -28,6 +29,10 @@ public:
     // odometer replacement, the latest trip's and refuelling's odometer, the current odometer and
     // the quick consumption. Throws DatabaseError.
     virtual void VypoctiRychlouSpotrebu(const QString& vehicleId) = 0;
+    // The main list's focused refuelling (0 when no row has the focus) and the selected ones, in
+    // the list's order.
+    virtual int focusedRefuellingId() const = 0;
+    virtual QList<int> selectedRefuellingIds() const = 0;
     // Only the last odometer replacement's values; does nothing while no vehicle is selected.
     // Throws DatabaseError.
     virtual void NactiDataPosledniVymenyTacho(const QString& vehicleId) = 0;

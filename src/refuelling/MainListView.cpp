@@ -194,6 +194,26 @@ void MainListView::reloadInMode()
     AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
 }
 
+int MainListView::focusedId() const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.row() >= m_model->rowCount())
+        return 0;
+    return m_model->rows().at(size_t(current.row())).Id;
+}
+
+QList<int> MainListView::selectedIds() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<int> ids;
+    for (int row : rows)
+        ids << m_model->rows().at(size_t(row)).Id;
+    return ids;
+}
+
 // --- sorting ----------------------------------------------------------------------------------
 
 void MainListView::applyStoredSort()

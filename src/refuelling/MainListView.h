@@ -55,6 +55,10 @@ public:
     // The two status routines; they throw DatabaseError.
     void VypoctiRychlouSpotrebu(const QString& vehicleId);
     void NactiDataPosledniVymenyTacho(const QString& vehicleId);
+    // The focused row's refuelling (0 when no row has the focus) and the selected rows' ones, in
+    // the list's order.
+    int focusedId() const;
+    QList<int> selectedIds() const;
     // Sorts by the stored sort ([SloupceTankovaniRazeni]); an unknown direction keeps the order.
     void applyStoredSort();
 

@@ -30,6 +30,8 @@ public:
     void AktualizujSeznamVST(bool, bool) override { ++listReloads; }
     void VypoctiRychlouSpotrebu(const QString&) override { ++statusReads; }
     void NactiDataPosledniVymenyTacho(const QString&) override { ++statusReads; }
+    int focusedRefuellingId() const override { return focusedRefuelling; }
+    QList<int> selectedRefuellingIds() const override { return selectedRefuellings; }
     void NastavJazykExecute() override { ++captionRefreshes; }
     void refreshCommandStates() override { ++stateRefreshes; }
     void setCurrentVehicleIndex(int index) override { vehicleIndex = index; }
@@ -44,6 +46,8 @@ public:
     int vehicleReloads = 0;
     int listReloads = 0;
     int statusReads = 0;
+    int focusedRefuelling = 0;
+    QList<int> selectedRefuellings;
     int captionRefreshes = 0;
     int stateRefreshes = 0;
     int reconnects = 0;
