@@ -148,6 +148,11 @@ inline const SettingKey<int> UdrzbaKm{"vozidla", "UdrzbaKm", 500};
 // [lokalizace]
 inline const SettingKey<bool> DnyZeSystemu{"lokalizace", "DnyZeSystemu", true};
 inline const SettingKey<int> DesMistaCenaL{"lokalizace", "DesMistaCenaL", 2};
+// [tankovani]: the refuelling editor's last used values
+inline const SettingKey<QString> Naposledy{"tankovani", "naposledy", QString()};
+inline const SettingKey<QString> NaposledyOddelData{"tankovani", "naposledy-oddel-data", QStringLiteral(".")};
+inline const SettingKey<int> NaposledyTacho{"tankovani", "naposledy-tacho", 0};
+inline const SettingKey<double> NaposledyKurz{"tankovani", "naposledy-kurz", 0.0};
 // [ostatni]: colours of the trip-book tree and of recurring expenditures
 inline const SettingKey<int> KnihaJizdBarvaRoku{"ostatni", "KnihaJizdBarvaRoku", 0x0045FF};
 inline const SettingKey<int> KnihaJizdBarvaMesice{"ostatni", "KnihaJizdBarvaMesice", 0x00A5FF};

@@ -1,0 +1,223 @@
+#include "refuelling/RefuellingEntry.h"
+
+#include <cmath>
+
+#include <QLocale>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
+#include "core/Helpers.h"
+#include "core/Ini.h"
+#include "core/Settings.h"
+
+namespace Refuelling
+{
+
+namespace
+{
+
+constexpr int kTotalDecimals = 2;
+
+bool blank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+struct Converted {
+    QString text;
+    std::optional<LangKey> failure;
+};
+
+// The field's value in the program's currency, cut to `decimals` decimals.
+Converted convert(const QString& text, const ForeignCurrency& currency, int decimals)
+{
+    if (!currency.active)
+        return {text, std::nullopt};
+    const std::optional<double> rate = ReadNumber(currency.rate);
+    if (!rate || *rate <= 0)
+        return {text, LangKey{"Dialogs", "dlgRefNoXChangeRate"}};
+    const std::optional<double> value = ReadNumber(text);
+    if (!value || *value <= 0)
+        return {text, LangKey{"Dialogs", "dlgRefReqDataForConv"}};
+    return {FormatGeneral(TruncateToDecimals(*value * *rate, decimals)), std::nullopt};
+}
+
+// The quotient or product in single precision, rounded; none when it cannot be computed.
+std::optional<double> divide(const QString& dividend, const QString& divisor, int decimals)
+{
+    const std::optional<double> a = ReadNumber(dividend);
+    const std::optional<double> b = ReadNumber(divisor);
+    if (!a || !b || static_cast<float>(*b) == 0.0f)
+        return std::nullopt;
+    const float quotient = static_cast<float>(*a) / static_cast<float>(*b);
+    if (!std::isfinite(quotient))
+        return std::nullopt;
+    return RoundPrice(quotient, decimals);
+}
+
+std::optional<double> multiply(const QString& x, const QString& y, int decimals)
+{
+    const std::optional<double> a = ReadNumber(x);
+    const std::optional<double> b = ReadNumber(y);
+    if (!a || !b)
+        return std::nullopt;
+    const float product = static_cast<float>(*a) * static_cast<float>(*b);
+    if (!std::isfinite(product))
+        return std::nullopt;
+    return RoundPrice(product, decimals);
+}
+
+QString shown(const std::optional<double>& value)
+{
+    return value ? FormatGeneral(*value) : QString();
+}
+
+} // namespace
+
+std::optional<double> ReadNumber(const QString& text)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double RoundPrice(double x, int decimals)
+{
+    const long double scale = std::pow(10.0L, decimals);
+    return static_cast<double>(std::nearbyintl(static_cast<long double>(x) * scale) / scale);
+}
+
+ComputedPrices ComputePrices(Computation computation, const PriceTexts& prices,
+                             const ForeignCurrency& currency, int decimals)
+{
+    ComputedPrices out{prices, {}};
+    PriceTexts& p = out.texts;
+    const auto take = [&out](const Converted& converted, QString& field) {
+        field = converted.text;
+        if (converted.failure)
+            out.messages << *converted.failure;
+    };
+    // The price per unit as the computation uses it: converted and rounded.
+    const auto roundedPricePerVolume = [&] {
+        take(convert(p.pricePerVolume, currency, decimals), p.pricePerVolume);
+        if (const std::optional<double> value = ReadNumber(p.pricePerVolume))
+            p.pricePerVolume = FormatGeneral(RoundPrice(*value, decimals));
+    };
+    switch (computation) {
+    case Computation::PricePerVolume:
+        take(convert(p.total, currency, kTotalDecimals), p.total);
+        p.pricePerVolume = shown(divide(p.total, p.volume, decimals));
+        break;
+    case Computation::Volume:
+        take(convert(p.total, currency, kTotalDecimals), p.total);
+        roundedPricePerVolume();
+        p.volume = shown(divide(p.total, p.pricePerVolume, decimals));
+        break;
+    case Computation::Total:
+        roundedPricePerVolume();
+        p.total = shown(multiply(p.pricePerVolume, p.volume, decimals));
+        break;
+    }
+    return out;
+}
+
+LeaveDecision LeavingPriceField(const PriceTexts& prices)
+{
+    const bool total = ReadNumber(prices.total).has_value();
+    const bool volume = ReadNumber(prices.volume).has_value();
+    const bool perVolume = ReadNumber(prices.pricePerVolume).has_value();
+    if (total && volume && perVolume)
+        return {LeaveAction::OfferChoice, Computation::Total};
+    if (volume && perVolume)
+        return {LeaveAction::Compute, Computation::Total};
+    if (total && volume)
+        return {LeaveAction::Compute, Computation::PricePerVolume};
+    if (total && perVolume)
+        return {LeaveAction::Compute, Computation::Volume};
+    return {};
+}
+
+QString FidelityPoints(const PointsInput& in)
+{
+    if (!in.usePoints || !in.fieldEnabled || blank(in.volume))
+        return in.current;
+    const double volume = ReadNumber(in.volume).value_or(0);
+    const QString station = in.station.toLower();
+    const QString fuel = in.fuel.toLower();
+    const auto points = [](double value) { return QString::number(static_cast<qint64>(std::trunc(value))); };
+
+    if (station == QLatin1String("shell")) {
+        QString written = QStringLiteral("0");
+        if (QStringList{"shell fuelsave 95", "natural 95", "shell fuelsave diesel", "diesel"}.contains(fuel))
+            written = points(volume);
+        else if (QStringList{"shell v-power 95", "shell v-power diesel"}.contains(fuel))
+            written = points(volume * 2);
+        else if (fuel == QLatin1String("shell v-power racing 100"))
+            written = points(volume * 3);
+        // Sundays count twice, except for the two economy fuels (named exactly so).
+        if (in.date.dayOfWeek() == Qt::Sunday && in.fuel != QLatin1String("Shell FuelSave 95") &&
+            in.fuel != QLatin1String("Shell FuelSave Diesel"))
+            written = QString::number(written.toLongLong() * 2);
+        return written;
+    }
+    if (station == QLatin1String("mol")) {
+        if (QStringList{"evo 95", "natural 95", "evo diesel", "diesel"}.contains(fuel))
+            return points(volume);
+        if (QStringList{"evo 100 plus", "evo diesel plus"}.contains(fuel))
+            return points(volume * 3);
+        return QStringLiteral("0");
+    }
+    if (station == QLatin1String("benzina")) {
+        const std::optional<double> total = ReadNumber(in.total);
+        if (!total)
+            return in.current;
+        return QString::number(static_cast<qint64>(std::trunc(*total)) / 3);
+    }
+    return QString();
+}
+
+double VolumeInLitres(double displayVolume)
+{
+    const AppContext& ctx = appContext();
+    if (ctx.ConsumptionConstant == 1 || ctx.VolumeFactor == 0)
+        return displayVolume;
+    return QString::number(QString::number(displayVolume / ctx.VolumeFactor, 'g', 6).toDouble(), 'f', 2)
+        .toDouble();
+}
+
+QString NoChangeText()
+{
+    return QStringLiteral("<< ") + Preloz("Other", "DontChange") + QStringLiteral(" >>");
+}
+
+QDate LastUsedDate(const Ini& ini, const QDate& today)
+{
+    QString text = Settings::Naposledy.read(ini);
+    const QString separator = Settings::NaposledyOddelData.read(ini);
+    // The date was written with the separator of its day; read it with today's.
+    text.replace(separator.isEmpty() ? QLatin1Char('.') : separator.at(0), DateFormat::DateSeparator());
+    const QDate date = DateFormat::ParseShortDate(text);
+    return date.isValid() ? date : today;
+}
+
+QString LastUsedOdometer(const Ini& ini)
+{
+    return QString::number(Settings::NaposledyTacho.read(ini));
+}
+
+QStringList RememberedNotes(const Ini& ini)
+{
+    return ini.ReadSection(QStringLiteral("PosledniTextyTankovani"));
+}
+
+QString RememberedNote(const Ini& ini, const QString& key)
+{
+    return ini.ReadString(QStringLiteral("PosledniTextyTankovani"), key, QStringLiteral("-read error-"));
+}
+
+} // namespace Refuelling
