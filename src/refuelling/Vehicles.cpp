@@ -1,8 +1,5 @@
 #include "refuelling/Vehicles.h"
 
-#include <algorithm>
-
-#include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -60,28 +57,6 @@ int codeListId(Database& db, CodeList list, const QString& entry)
     return id;
 }
 
-QByteArray readDocument(const QString& path)
-{
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        throw FileError(DelphiFormat(Preloz("Dialogs", "CantReadFile"), {path, file.errorString()}));
-    return bytes;
-}
-
-QString slotDescription(const DocumentSlot& slot)
-{
-    return slot.description.isEmpty() ? DocumentFileName(slot.name).left(kDescriptionLength)
-                                      : slot.description;
-}
-
-QString slotColumn(int slot, const char* suffix = "")
-{
-    return QStringLiteral("dokument%1%2").arg(slot).arg(QLatin1String(suffix));
-}
-
 // The values of both statements, in the order of the insert's column list.
 struct Values {
     QStringList columns;
@@ -121,14 +96,7 @@ Values vehicleValues(Database& db, const Fields& f)
 void insertVehicle(Database& db, const Fields& f)
 {
     Values v = vehicleValues(db, f);
-    for (int slot = 1; slot <= kDocumentSlots; ++slot) {
-        const DocumentSlot& document = f.documents[slot - 1];
-        if (document.name.isEmpty())
-            continue;
-        v.add(slotColumn(slot), readDocument(document.name));
-        v.add(slotColumn(slot, "_nazev"), document.name);
-        v.add(slotColumn(slot, "_popis"), notNull(slotDescription(document)));
-    }
+    Documents::AppendInsertedSlots(f.documents, v.columns, v.values);
     const QStringList placeholders(v.values.size(), QStringLiteral("?"));
     Exec(db,
          QStringLiteral("INSERT INTO auta (id, %1) VALUES (gen_id(gid_auta,1), %2)")
@@ -142,22 +110,7 @@ void updateVehicle(Database& db, int id, const Fields& f)
     QStringList assignments;
     for (const QString& column : v.columns)
         assignments << column + QStringLiteral(" = ?");
-    for (int slot = 1; slot <= kDocumentSlots; ++slot) {
-        const DocumentSlot& document = f.documents[slot - 1];
-        if (document.name.isEmpty()) {
-            for (const char* suffix : {"", "_nazev", "_popis"})
-                assignments << slotColumn(slot, suffix) + QStringLiteral(" = NULL");
-            continue;
-        }
-        assignments << slotColumn(slot, "_nazev") + QStringLiteral(" = ?")
-                    << slotColumn(slot, "_popis") + QStringLiteral(" = ?");
-        v.values << document.name << notNull(slotDescription(document));
-        // An unchanged slot keeps the stored file: its name may be a path of another computer.
-        if (document.changed) {
-            assignments << slotColumn(slot) + QStringLiteral(" = ?");
-            v.values << readDocument(document.name);
-        }
-    }
+    Documents::AppendUpdatedSlots(f.documents, assignments, v.values);
     v.values << id;
     Exec(db, QStringLiteral("UPDATE auta SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
          v.values);
@@ -272,12 +225,6 @@ QString FormatReserve(double value)
 QString ProposedReserve(int tank)
 {
     return FormatReserve(tank * 0.1);
-}
-
-QString DocumentFileName(const QString& name)
-{
-    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    return name.mid(slash + 1);
 }
 
 void Save(Database& db, int id, const Fields& fields)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "core/TextAid.h"
+#include "refuelling/DocumentSlots.h"
 #include "store/CodeListNames.h"
 #include "store/Database.h"
 
@@ -31,17 +32,10 @@ struct ListItem {
 // Every vehicle, ordered by name.
 QList<ListItem> ReadList(Database& db);
 
-// A document slot as an editor holds it: the name field (the full path of a file chosen since
-// the record was loaded, else the stored name), the description, and whether the name field
-// changed since the record was loaded (AppContext::DocumentChanged).
-struct DocumentSlot {
-    QString name;
-    QString description;
-    bool changed = false;
-};
-
-constexpr int kDocumentSlots = 3;
-constexpr int kDescriptionLength = 50; // dokumentN_popis
+// The document slots, shared with the refuellings.
+using Documents::DocumentSlot;
+using Documents::kDescriptionLength;
+using Documents::kDocumentSlots;
 
 // A vehicle's fields as texts, as typed or as loaded; the three code-list fields hold the
 // chosen texts.
@@ -92,8 +86,7 @@ QString ProposedReserve(int tank);
 // A decimal number as the vehicle's fields show it: the shortest form, the locale's separator.
 QString FormatReserve(double value);
 
-// The file-name part of a document name: the text after the last "/" or "\".
-QString DocumentFileName(const QString& name);
+using Documents::DocumentFileName;
 
 // Saves the checked fields in one transaction: a new vehicle when id is below 1, else vehicle
 // id. Document slots: a new vehicle gets every slot with a name, its file read from the path in

@@ -63,6 +63,24 @@ inline int AddDriver(const QString& first, const QString& last)
     return id;
 }
 
+// A licence group of a driver (a row of ridicaky, linked through ridici_ridicaky).
+inline void AddLicence(int driver, const QString& group)
+{
+    const int licence = NextId(QStringLiteral("ridicaky"));
+    Exec(Database::main(), QStringLiteral("INSERT INTO ridicaky (id, skupina) VALUES (?, ?)"),
+         {licence, group});
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO ridici_ridicaky (id, ridic_id, ridicak_id) VALUES (?, ?, ?)"),
+         {NextId(QStringLiteral("ridici_ridicaky")), driver, licence});
+}
+
+// One column of a refuelling.
+inline QVariant RefuellingColumn(int id, const QString& column)
+{
+    return Scalar(Database::main(), QStringLiteral("SELECT %1 FROM tankovani WHERE id = ?").arg(column),
+                  {id});
+}
+
 inline void AddOdometerChange(int vehicle, const QDate& date, int oldReading, int newReading)
 {
     Exec(Database::main(),

@@ -1,0 +1,260 @@
+#include "refuelling/Refuellings.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include "core/DisplayUnits.h"
+#include "core/Errors.h"
+#include "core/TextAid.h"
+#include "store/CodeListNames.h"
+
+namespace Refuelling
+{
+
+namespace
+{
+
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The id of the code-list row with that name. A name without a row cannot be saved: the link
+// would point nowhere.
+int codeListId(Database& db, CodeList list, const QString& name)
+{
+    const int id = FindCodeListId(db, list, name);
+    if (id == 0)
+        throw DatabaseError(DelphiFormat(Preloz("Dialogs", "NoSuchCodeListEntry"), {name}),
+                            QStringLiteral("EDatabaseError"));
+    return id;
+}
+
+QVariant driver(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant(QMetaType::fromType<int>());
+}
+
+struct Values {
+    QStringList columns;
+    QVariantList values;
+    void add(const char* column, const QVariant& value)
+    {
+        columns << QLatin1String(column);
+        values << value;
+    }
+};
+
+void checkRange(EntryColumn column, double value)
+{
+    const QString failure = OutOfRangeText(column, value);
+    if (!failure.isEmpty())
+        throw VozlogError(QStringLiteral("ERangeError"), failure);
+}
+
+Values recordValues(Database& db, const Record& r)
+{
+    checkRange(EntryColumn::Odometer, r.odometer);
+    checkRange(EntryColumn::TotalPrice, r.totalPrice);
+    checkRange(EntryColumn::Volume, r.volume);
+    checkRange(EntryColumn::PricePerVolume, r.pricePerVolume);
+    Values v;
+    v.add("aid", r.vehicleId);
+    v.add("datum", r.date);
+    v.add("tachometr", r.odometer);
+    v.add("celkova_cena", r.totalPrice);
+    v.add("litru", r.volume);
+    v.add("cena_za_l", r.pricePerVolume);
+    v.add("plna", r.full ? QStringLiteral("p") : QStringLiteral("n"));
+    v.add("phm", codeListId(db, CodeList::FuelNames, r.fuel));
+    v.add("pumpa", codeListId(db, CodeList::PetrolStations, r.station));
+    v.add("zpusob_platby", codeListId(db, CodeList::PaymentTypes, r.payment));
+    v.add("misto_jizdy", r.kindOfDriving);
+    v.add("rid", driver(r.driverId));
+    v.add("poznamky", r.note.isNull() ? QStringLiteral("") : r.note);
+    return v;
+}
+
+QStringList firstColumn(Database& db, const QString& sql)
+{
+    QStringList texts;
+    QSqlQuery query = Exec(db, sql);
+    while (query.next())
+        texts << text(query.value(0));
+    return texts;
+}
+
+int nextId(Database& db, const char* generator)
+{
+    return Scalar(db, QStringLiteral("SELECT gen_id(%1, 1) FROM rdb$database").arg(QLatin1String(generator)))
+        .toInt();
+}
+
+} // namespace
+
+Range ColumnRange(EntryColumn column)
+{
+    switch (column) {
+    case EntryColumn::Odometer:
+        return {0, 2147483647};
+    case EntryColumn::TotalPrice:
+        return {0, 99999.99};
+    case EntryColumn::Volume:
+        return {0.01, 999.99};
+    case EntryColumn::PricePerVolume:
+        break;
+    }
+    return {0, 99.999};
+}
+
+QString OutOfRangeText(EntryColumn column, double value)
+{
+    const Range range = ColumnRange(column);
+    if (value >= range.min && value <= range.max)
+        return QString();
+    return DelphiFormat(Preloz("Dialogs", "dlgRefValueOutOfRange"),
+                        {FormatGeneral(value), FormatGeneral(range.min), FormatGeneral(range.max)});
+}
+
+int Insert(Database& db, const Record& record, const Points& points)
+{
+    Transaction tx(db);
+    Values v = recordValues(db, record);
+    Documents::AppendInsertedSlots(record.documents, v.columns, v.values);
+    const int id = nextId(db, "gid_tankovani");
+    v.values.prepend(id);
+    const QStringList placeholders(v.values.size(), QStringLiteral("?"));
+    Exec(db,
+         QStringLiteral("INSERT INTO tankovani (id, %1) VALUES (%2)")
+             .arg(v.columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
+         v.values);
+    // With the refuelling, so that a programme name the column cannot take stores neither.
+    if (points.points > 0)
+        Exec(
+            db,
+            QStringLiteral("INSERT INTO body (id, datum, nazev, body) VALUES (gen_id(gid_body, 1), ?, ?, ?)"),
+            {record.date, points.programme, points.points});
+    tx.commit();
+    return id;
+}
+
+void Update(Database& db, int id, const Record& record)
+{
+    Transaction tx(db);
+    Values v = recordValues(db, record);
+    QStringList assignments;
+    for (const QString& column : std::as_const(v.columns))
+        assignments << column + QStringLiteral(" = ?");
+    Documents::AppendUpdatedSlots(record.documents, assignments, v.values);
+    v.values << id;
+    Exec(db,
+         QStringLiteral("UPDATE tankovani SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
+         v.values);
+    tx.commit();
+}
+
+void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change)
+{
+    Transaction tx(db);
+    Values v;
+    if (change.payment)
+        v.add("zpusob_platby", codeListId(db, CodeList::PaymentTypes, *change.payment));
+    if (change.fuel)
+        v.add("phm", codeListId(db, CodeList::FuelNames, *change.fuel));
+    if (change.station)
+        v.add("pumpa", codeListId(db, CodeList::PetrolStations, *change.station));
+    if (change.kindOfDriving)
+        v.add("misto_jizdy", *change.kindOfDriving);
+    if (change.driverId)
+        v.add("rid", driver(*change.driverId));
+    if (change.note)
+        v.add("poznamky", change.note->isNull() ? QStringLiteral("") : *change.note);
+    if (change.full)
+        v.add("plna", *change.full ? QStringLiteral("p") : QStringLiteral("n"));
+    if (!v.columns.isEmpty()) {
+        QStringList assignments;
+        for (const QString& column : std::as_const(v.columns))
+            assignments << column + QStringLiteral(" = ?");
+        const QString sql = QStringLiteral("UPDATE tankovani SET %1 WHERE id = ?")
+                                .arg(assignments.join(QStringLiteral(", ")));
+        for (const int id : ids)
+            Exec(db, sql, QVariantList(v.values) << id);
+    }
+    tx.commit();
+}
+
+void Delete(Database& db, int id)
+{
+    // The refuelling's fidelity points stay: body has no link to it.
+    Transaction tx(db);
+    Exec(db, QStringLiteral("DELETE FROM tankovani WHERE id = ?"), {id});
+    tx.commit();
+}
+
+std::optional<Stored> Read(Database& db, int id)
+{
+    QSqlQuery query = Exec(
+        db,
+        QStringLiteral(
+            "SELECT t.datum, t.tachometr, t.celkova_cena, t.litru, t.cena_za_l, t.plna, t.misto_jizdy, "
+            "t.dokument1_nazev, t.dokument1_popis, t.dokument2_nazev, t.dokument2_popis, t.dokument3_nazev, "
+            "t.dokument3_popis, t.poznamky, p.typ_platby, f.nazev, s.nazev, r.jmeno, r.prijmeni, r.id "
+            "FROM tankovani t LEFT JOIN typy_plateb p ON p.id = t.zpusob_platby "
+            "LEFT JOIN nazvy_paliv f ON f.id = t.phm LEFT JOIN pumpy s ON s.id = t.pumpa "
+            "LEFT JOIN ridici r ON r.id = t.rid WHERE t.id = ?"),
+        {id});
+    if (!query.next())
+        return std::nullopt;
+    Stored s;
+    s.date = query.value(0).toDate();
+    s.odometer = query.value(1).toInt();
+    s.totalPrice = query.value(2).toDouble();
+    s.volume = query.value(3).toDouble();
+    s.pricePerVolume = query.value(4).toDouble();
+    const QString full = text(query.value(5)).trimmed();
+    s.full = full == QLatin1String("p") || full == QLatin1String("a");
+    s.kindOfDriving = query.value(6).isNull() ? 3 : query.value(6).toInt();
+    for (int slot = 0; slot < Documents::kDocumentSlots; ++slot) {
+        s.documents[slot].name = text(query.value(7 + 2 * slot));
+        s.documents[slot].description = text(query.value(8 + 2 * slot));
+    }
+    s.note = text(query.value(13));
+    s.payment = text(query.value(14));
+    s.fuel = text(query.value(15));
+    s.station = text(query.value(16));
+    s.driverId = query.value(19).toInt();
+    if (s.driverId > 0)
+        s.driverName = text(query.value(17)) + QLatin1Char(' ') + text(query.value(18));
+    return s;
+}
+
+QStringList FuelNamesByName(Database& db)
+{
+    return firstColumn(db, QStringLiteral("SELECT nazev FROM nazvy_paliv ORDER BY nazev"));
+}
+
+QStringList PointsProgrammes(Database& db)
+{
+    return firstColumn(db, QStringLiteral("SELECT DISTINCT nazev FROM body"));
+}
+
+QList<Driver> ReadDrivers(Database& db)
+{
+    // Every driver's groups in one statement rather than one per driver.
+    QHash<int, QStringList> groups;
+    QSqlQuery licences = Exec(db, QStringLiteral("SELECT rr.ridic_id, r.skupina FROM ridici_ridicaky rr "
+                                                 "JOIN ridicaky r ON r.id = rr.ridicak_id ORDER BY rr.id"));
+    while (licences.next())
+        groups[licences.value(0).toInt()] << text(licences.value(1));
+    QList<Driver> drivers;
+    QSqlQuery query = Exec(db, QStringLiteral("SELECT id, jmeno, prijmeni, narozen FROM ridici"));
+    while (query.next()) {
+        const int id = query.value(0).toInt();
+        drivers.append({id, text(query.value(1)), text(query.value(2)),
+                        groups.value(id).join(QStringLiteral(", ")), query.value(3).toDate()});
+    }
+    return drivers;
+}
+
+} // namespace Refuelling

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "refuelling/DocumentSlots.h"
+#include "store/Database.h"
+
+// The rows of table tankovani as the refuelling commands write them: a new refuelling with its
+// fidelity points, the edit of one, the change of chosen columns of several, and the delete of
+// one; and what the editor reads to fill its lists and fields. Every value is bound; each write
+// runs in one transaction, so a failure stores nothing. Reads and writes throw DatabaseError, a
+// write also FileError (a document that cannot be read).
+namespace Refuelling
+{
+
+// The values the columns can hold: the odometer a whole number from 0, the total price
+// decimal(7,2), the volume decimal(5,2) above 0, the price per unit decimal(5,3). The engine
+// stores these decimals as whole numbers of their smallest unit and would take larger values
+// without a word, so the save refuses them itself.
+enum class EntryColumn { Odometer, TotalPrice, Volume, PricePerVolume };
+struct Range {
+    double min;
+    double max;
+};
+Range ColumnRange(EntryColumn column);
+// The "dlgRefValueOutOfRange" message for a value outside its column's range; empty inside it.
+QString OutOfRangeText(EntryColumn column, double value);
+
+// A refuelling as the editor gives it; the code lists by the chosen names, whose ids the save
+// looks up (a name without a row refuses the save, as does a value outside its column's range).
+struct Record {
+    int vehicleId = 0;
+    QDate date;
+    int odometer = 0;
+    double totalPrice = 0;
+    double volume = 0; // litres
+    double pricePerVolume = 0;
+    bool full = false;
+    QString payment;
+    QString fuel;
+    QString station;
+    int kindOfDriving = 3; // misto_jizdy: 0 town, 1 out of town, 2 motorway, 3 combined
+    int driverId = 0;      // 0: no driver
+    QString note;
+    Documents::DocumentSlots documents;
+};
+
+// The fidelity points that come with a new refuelling; a row of body only for points above 0.
+struct Points {
+    QString programme;
+    int points = 0;
+};
+
+// Inserts the refuelling, and its points row dated like it; returns the new refuelling's id.
+int Insert(Database& db, const Record& record, const Points& points = {});
+// Writes every column of refuelling id (documents as Documents::AppendUpdatedSlots says).
+void Update(Database& db, int id, const Record& record);
+
+// The columns a multiple edit changes; an empty optional leaves a column as each row has it.
+struct BulkChange {
+    std::optional<QString> payment; // names, looked up once
+    std::optional<QString> fuel;
+    std::optional<QString> station;
+    std::optional<int> kindOfDriving;
+    std::optional<int> driverId; // 0: no driver
+    std::optional<QString> note;
+    std::optional<bool> full;
+};
+// Changes those columns of every refuelling in ids, in one transaction.
+void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change);
+
+void Delete(Database& db, int id);
+
+// A stored refuelling for the editor; an empty name where its link points nowhere.
+struct Stored {
+    QDate date;
+    int odometer = 0;
+    double totalPrice = 0;
+    double volume = 0; // litres
+    double pricePerVolume = 0;
+    bool full = false; // 'p', or the older 'a'
+    QString payment;
+    QString fuel;
+    QString station;
+    int kindOfDriving = 3;
+    int driverId = 0;
+    QString driverName; // first name, a blank, surname
+    QString note;
+    Documents::DocumentSlots documents;
+};
+std::optional<Stored> Read(Database& db, int id);
+
+// The editor's lists: fuel names ordered by name (a new refuelling), and the names of the
+// fidelity programmes used so far.
+QStringList FuelNamesByName(Database& db);
+QStringList PointsProgrammes(Database& db);
+
+// The drivers with their licence groups (joined by ", " in the order stored).
+struct Driver {
+    int id = 0;
+    QString firstName;
+    QString surname;
+    QString groups;
+    QDate born;
+};
+QList<Driver> ReadDrivers(Database& db);
+
+} // namespace Refuelling
