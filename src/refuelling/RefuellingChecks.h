@@ -58,7 +58,8 @@ struct OdometerBounds {
     int lower = 0;
     int upper = 2147483647;
 };
-OdometerBounds TripBookBounds(Database& db, int vehicleId, const QDate& date, const QDate& lastOdometerChange);
+OdometerBounds TripBookBounds(Database& db, int vehicleId, const QDate& date,
+                              const QDate& lastOdometerChange);
 // "dlgRefOdometerLogBookError" when the reading lies outside the bounds.
 std::optional<CheckMessage> CheckTripBook(const OdometerBounds& bounds, int odometer);
 

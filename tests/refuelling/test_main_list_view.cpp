@@ -103,6 +103,7 @@ private slots:
     void refreshKeepsTheModeButNotTheFilter();
     void enterAndDoubleClickEdit();
     void columnsHideAndShowFromTheHeader();
+    void focusedAndSelectedRows();
     void replacementGreysOlderRows();
 
 private:
@@ -378,6 +379,21 @@ void TestMainListView::columnsHideAndShowFromTheHeader()
     menu.reset(m_frame->list->columnLayout().columnMenu(nullptr));
     QVERIFY(!menu->actions().at(0)->isEnabled());
     QVERIFY(menu->actions().at(1)->isEnabled());
+}
+
+void TestMainListView::focusedAndSelectedRows()
+{
+    m_frame->list->AktualizujSeznamVST(false, false);
+    QCOMPARE(m_frame->list->focusedId(), 0);
+    QVERIFY(m_frame->list->selectedIds().isEmpty());
+    m_frame->clickHeader(MainListModel::Odometer);
+    m_frame->clickHeader(MainListModel::Odometer); // newest first
+    MainListModel* model = m_frame->list->listModel();
+    QItemSelectionModel* selection = m_frame->list->selectionModel();
+    selection->select(model->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(m_frame->list->focusedId(), m_frame->rows().at(1).Id);
+    QCOMPARE(m_frame->list->selectedIds(), (QList<int>{m_frame->rows().at(1).Id, m_frame->rows().at(3).Id}));
 }
 
 void TestMainListView::replacementGreysOlderRows()

@@ -1,0 +1,221 @@
+#include "refuelling/RefuellingChecks.h"
+
+#include <QSqlQuery>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/Ini.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "store/CodeListNames.h"
+
+namespace Refuelling
+{
+
+namespace
+{
+
+// The date the checks take for "no odometer replacement": day 0 of the stored dates.
+const QDate kNoChange(1899, 12, 30);
+
+QDate changeOrZero(const QDate& change)
+{
+    return change.isValid() ? change : kNoChange;
+}
+
+// A number as typed: either decimal separator, no grouping.
+std::optional<double> typedNumber(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+CheckMessage message(const char* key, QStringList args = {})
+{
+    return {QString::fromLatin1(key), std::move(args)};
+}
+
+struct TripRow {
+    QDateTime departure;
+    QDateTime arrival;
+    int start = 0;
+    int end = 0;
+};
+
+QList<TripRow> tripRows(Database& db, const QString& dateColumn, const QString& comparison,
+                        const QString& order, int vehicleId, const QDate& date, const QDate& change)
+{
+    // The trips of the nearest day with a departure (arrival) on the right side of the date.
+    const QString sql =
+        QStringLiteral(
+            "SELECT datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil FROM jizdy "
+            "WHERE aid=? AND CAST(%1 AS DATE) = (SELECT FIRST 1 CAST(%1 AS DATE) FROM jizdy WHERE aid=? "
+            "AND CAST(%1 AS DATE) %2 ? AND CAST(%1 AS DATE) >= ? ORDER BY %1 %3) ORDER BY %1 %3")
+            .arg(dateColumn, comparison, order);
+    QSqlQuery query = Exec(db, sql, {vehicleId, vehicleId, date, changeOrZero(change)});
+    QList<TripRow> rows;
+    while (query.next())
+        rows.append({query.value(0).toDateTime(), query.value(1).toDateTime(), query.value(2).toInt(),
+                     query.value(3).toInt()});
+    return rows;
+}
+
+struct Neighbour {
+    QDate date;
+    int odometer = 0;
+};
+
+std::optional<Neighbour> neighbour(Database& db, const NeighbourInput& input, const QString& comparison,
+                                   const QString& order)
+{
+    QString sql =
+        QStringLiteral("SELECT FIRST 1 datum, tachometr FROM tankovani WHERE aid=? AND tachometr %1 ? "
+                       "AND datum >= ?")
+            .arg(comparison);
+    QVariantList values{input.vehicleId, input.odometer, changeOrZero(input.lastOdometerChange)};
+    // The refuelling being edited is not its own neighbour.
+    if (input.editedId > 0) {
+        sql += QStringLiteral(" AND id <> ?");
+        values << input.editedId;
+    }
+    sql += QStringLiteral(" ORDER BY datum %1, tachometr %1").arg(order);
+    QSqlQuery query = Exec(db, sql, values);
+    if (!query.next())
+        return std::nullopt;
+    return Neighbour{query.value(0).toDate(), query.value(1).toInt()};
+}
+
+} // namespace
+
+QString CheckMessage::text() const
+{
+    QVariantList values;
+    for (const QString& arg : args)
+        values << arg;
+    return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), values);
+}
+
+std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& today)
+{
+    if (entry.date > today)
+        return FieldFailure{EntryField::Date, message("dlgRefFutureDate")};
+    const struct {
+        EntryField field;
+        const QString& text;
+        const char* blankKey;
+    } fields[] = {
+        {EntryField::Odometer, entry.odometer, "dlgRefNoOdometer"},
+        {EntryField::TotalPrice, entry.totalPrice, "dlgRefNoTotalPrice"},
+        {EntryField::Volume, entry.volume, "dlgRefNoFuelVolume"},
+        {EntryField::PricePerVolume, entry.pricePerVolume, "dlgRefNoPricePerL"},
+    };
+    for (const auto& f : fields)
+        if (f.text.trimmed().isEmpty())
+            return FieldFailure{f.field, f.field == EntryField::PricePerVolume
+                                             ? message(f.blankKey, {Settings::Objem.read()})
+                                             : message(f.blankKey)};
+    // Pasted texts pass the typing filters: what is no number, or a negative one, or no volume
+    // at all, cannot be a refuelling.
+    bool odometerRead = false;
+    const int odometer = entry.odometer.trimmed().toInt(&odometerRead);
+    if (!odometerRead)
+        return FieldFailure{EntryField::Odometer, message("NotANumber", {entry.odometer.trimmed()})};
+    if (odometer < 0)
+        return FieldFailure{EntryField::Odometer, message("dlgRefNotPositive")};
+    for (const auto& f : fields) {
+        if (f.field == EntryField::Odometer)
+            continue;
+        const std::optional<double> value = typedNumber(f.text);
+        if (!value)
+            return FieldFailure{f.field, message("NotANumber", {f.text.trimmed()})};
+        if (*value < 0 || (f.field == EntryField::Volume && *value == 0))
+            return FieldFailure{f.field, message("dlgRefNotPositive")};
+    }
+    return std::nullopt;
+}
+
+TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank)
+{
+    if (tankVolume <= 0)
+        return TankCheck::Passed;
+    // Typed in the display unit; the tank is kept in litres.
+    const double litres = typedNumber(volume).value_or(0) / appContext().VolumeFactor;
+    if (litres <= tankVolume)
+        return TankCheck::Passed;
+    return refuseOverTank ? TankCheck::Refused : TankCheck::Warned;
+}
+
+OdometerBounds TripBookBounds(Database& db, int vehicleId, const QDate& date, const QDate& lastOdometerChange)
+{
+    OdometerBounds bounds;
+    const QList<TripRow> before = tripRows(db, QStringLiteral("datum_odjezdu"), QStringLiteral("<="),
+                                           QStringLiteral("DESC"), vehicleId, date, lastOdometerChange);
+    if (!before.isEmpty())
+        // On the day itself the day's first departure; on an earlier day that day's last arrival.
+        bounds.lower = before.first().departure.date() == date ? before.last().start : before.first().end;
+    const QList<TripRow> after = tripRows(db, QStringLiteral("datum_prijezdu"), QStringLiteral(">="),
+                                          QStringLiteral("ASC"), vehicleId, date, lastOdometerChange);
+    if (!after.isEmpty())
+        bounds.upper = after.first().arrival.date() == date ? after.last().end : after.first().start;
+    return bounds;
+}
+
+std::optional<CheckMessage> CheckTripBook(const OdometerBounds& bounds, int odometer)
+{
+    if (odometer >= bounds.lower && odometer <= bounds.upper)
+        return std::nullopt;
+    return message("dlgRefOdometerLogBookError",
+                   {QString::number(bounds.lower), QString::number(bounds.upper)});
+}
+
+EntryIds LookUpEntryIds(Database& db, const QString& fuel, const QString& payment, const QString& station)
+{
+    return {FindCodeListId(db, CodeList::FuelNames, fuel),
+            FindCodeListId(db, CodeList::PaymentTypes, payment),
+            FindCodeListId(db, CodeList::PetrolStations, station)};
+}
+
+bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRate, const QString& note)
+{
+    const QString section = QStringLiteral("tankovani");
+    SettingsBatch batch(ini);
+    ini.WriteString(section, QStringLiteral("naposledy"), DateFormat::FormatShortDate(date));
+    ini.WriteString(section, QStringLiteral("naposledy-oddel-data"), QString(DateFormat::DateSeparator()));
+    ini.WriteInteger(section, QStringLiteral("naposledy-tacho"), odometer);
+    if (exchangeRate > 0)
+        ini.WriteFloat(section, QStringLiteral("naposledy-kurz"), exchangeRate);
+    if (!note.trimmed().isEmpty())
+        ini.WriteString(QStringLiteral("PosledniTextyTankovani"), note, note);
+    return batch.commit();
+}
+
+std::optional<CheckMessage> CheckNeighbours(Database& db, const NeighbourInput& input)
+{
+    const QDate change = changeOrZero(input.lastOdometerChange);
+    if (input.newRecord) {
+        QSqlQuery same = Exec(db,
+                              QStringLiteral("SELECT FIRST 1 datum, tachometr FROM tankovani WHERE aid=? AND "
+                                             "tachometr = ? AND datum >= ? ORDER BY tachometr"),
+                              {input.vehicleId, input.odometer, change});
+        if (same.next())
+            return message("dlgRefOdometerExists", {DateFormat::FormatShortDate(same.value(0).toDate()),
+                                                    QString::number(same.value(1).toInt())});
+    }
+    const std::optional<Neighbour> lower = neighbour(db, input, QStringLiteral("<"), QStringLiteral("DESC"));
+    const std::optional<Neighbour> upper = neighbour(db, input, QStringLiteral(">"), QStringLiteral("ASC"));
+    const Neighbour low = lower.value_or(Neighbour{change, input.newOdometerReading});
+    const Neighbour high = upper.value_or(Neighbour{input.today, input.tripUpper});
+    const bool passes = change <= input.date && input.odometer >= input.newOdometerReading &&
+                        low.date <= input.date && high.date >= input.date;
+    if (passes)
+        return std::nullopt;
+    return message("dlgRefOdometerDateExcluded",
+                   {DateFormat::FormatShortDate(low.date), QString::number(low.odometer),
+                    DateFormat::FormatShortDate(high.date), QString::number(high.odometer),
+                    DateFormat::FormatShortDate(input.date), QString::number(input.odometer)});
+}
+
+} // namespace Refuelling

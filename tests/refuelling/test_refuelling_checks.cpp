@@ -1,0 +1,374 @@
+// The checks a refuelling passes before it is saved, on a real embedded database.
+#include <memory>
+
+#include <QLocale>
+#include <QtTest>
+
+#include "RefuellingFixtures.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
+#include "core/Ini.h"
+#include "refuelling/RefuellingChecks.h"
+#include "store/CodeListNames.h"
+#include "store/Connection.h"
+
+using namespace Refuelling;
+
+Q_DECLARE_METATYPE(Refuelling::EntryField)
+Q_DECLARE_METATYPE(Refuelling::TankCheck)
+
+namespace
+{
+
+const QDate kToday(2021, 7, 1);
+constexpr int kNoUpper = 2147483647;
+
+QDateTime at(const QDate& date, int hour)
+{
+    return QDateTime(date, QTime(hour, 0));
+}
+
+} // namespace
+
+class TestRefuellingChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fields_data();
+    void fields();
+    void tank_data();
+    void tank();
+    void tripBook_data();
+    void tripBook();
+    void neighbours_data();
+    void neighbours();
+    void editedRowIsNotItsOwnNeighbour();
+    void neighboursAfterAReplacement_data();
+    void neighboursAfterAReplacement();
+    void rememberedValues();
+    void entryIds();
+
+private:
+    NeighbourInput input(int vehicle, const QDate& date, int odometer, bool newRecord = true) const;
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+void TestRefuellingChecks::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestRefuellingChecks::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    SetDisplayUnits(0);
+    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+    QVERIFY(PripojDBExecute());
+}
+
+void TestRefuellingChecks::cleanup()
+{
+    OdpojDBExecute();
+    SetDisplayUnits(0);
+    m_env.reset();
+}
+
+NeighbourInput TestRefuellingChecks::input(int vehicle, const QDate& date, int odometer, bool newRecord) const
+{
+    NeighbourInput in;
+    in.vehicleId = vehicle;
+    in.newRecord = newRecord;
+    in.date = date;
+    in.odometer = odometer;
+    in.today = kToday;
+    return in;
+}
+
+void TestRefuellingChecks::fields_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("odometer");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("perVolume");
+    QTest::addColumn<int>("field"); // -1: passes
+    QTest::addColumn<QString>("text");
+    const QDate today = kToday;
+    const auto pass = -1;
+    QTest::newRow("all there, today") << today << "12000"
+                                      << "1250.50"
+                                      << "40,5"
+                                      << "30.877" << pass << "";
+    QTest::newRow("tomorrow") << today.addDays(1) << ""
+                              << ""
+                              << ""
+                              << "" << int(EntryField::Date)
+                              << "The date of the refuelling cannot lie in the future.";
+    // Only the first failure is told.
+    QTest::newRow("no odometer and no price")
+        << today << " "
+        << ""
+        << "40"
+        << "30" << int(EntryField::Odometer) << "Enter the odometer reading.";
+    QTest::newRow("no total price") << today << "12000"
+                                    << ""
+                                    << "40"
+                                    << "30" << int(EntryField::TotalPrice) << "Enter the total price.";
+    QTest::newRow("no volume") << today << "12000"
+                               << "1200"
+                               << ""
+                               << "30" << int(EntryField::Volume) << "Enter the refuelled volume.";
+    QTest::newRow("no price per unit") << today << "12000"
+                                       << "1200"
+                                       << "40"
+                                       << "" << int(EntryField::PricePerVolume) << "Enter the price per l.";
+    QTest::newRow("letters") << today << "12000"
+                             << "abc"
+                             << "40"
+                             << "30" << int(EntryField::TotalPrice) << "\"abc\" is not a number.";
+    QTest::newRow("two separators") << today << "12000"
+                                    << "1200"
+                                    << "1,2,3"
+                                    << "30" << int(EntryField::Volume) << "\"1,2,3\" is not a number.";
+    QTest::newRow("pasted odometer") << today << "12 000"
+                                     << "1200"
+                                     << "40"
+                                     << "30" << int(EntryField::Odometer) << "\"12 000\" is not a number.";
+    QTest::newRow("negative price") << today << "12000"
+                                    << "-5"
+                                    << "40"
+                                    << "30" << int(EntryField::TotalPrice)
+                                    << "The value must be a number greater than zero.";
+    QTest::newRow("negative odometer")
+        << today << "-100"
+        << "5"
+        << "40"
+        << "30" << int(EntryField::Odometer) << "The value must be a number greater than zero.";
+    QTest::newRow("no litres") << today << "12000"
+                               << "0"
+                               << "0"
+                               << "30" << int(EntryField::Volume)
+                               << "The value must be a number greater than zero.";
+    QTest::newRow("free fuel") << today << "12000"
+                               << "0"
+                               << "40"
+                               << "0" << pass << "";
+}
+
+void TestRefuellingChecks::fields()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, odometer);
+    QFETCH(QString, total);
+    QFETCH(QString, volume);
+    QFETCH(QString, perVolume);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    const std::optional<FieldFailure> failure =
+        CheckFields({date, odometer, total, volume, perVolume}, kToday);
+    QCOMPARE(failure.has_value(), field >= 0);
+    if (failure) {
+        QCOMPARE(int(failure->field), field);
+        QCOMPARE(failure->message.text(), text);
+    }
+}
+
+void TestRefuellingChecks::tank_data()
+{
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<int>("tank");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<TankCheck>("result");
+    QTest::newRow("full tank") << "50" << 50 << true << 0 << TankCheck::Passed;
+    QTest::newRow("over the tank") << "50,5" << 50 << true << 0 << TankCheck::Refused;
+    QTest::newRow("over, only a warning") << "50.5" << 50 << false << 0 << TankCheck::Warned;
+    QTest::newRow("tank unknown") << "500" << 0 << true << 0 << TankCheck::Passed;
+    // 12 UK gallons are 54.6 litres: more than a 50-litre tank although 12 < 50.
+    QTest::newRow("gallons over the tank") << "12" << 50 << true << 1 << TankCheck::Refused;
+    QTest::newRow("gallons within") << "10" << 50 << true << 1 << TankCheck::Passed;
+}
+
+void TestRefuellingChecks::tank()
+{
+    QFETCH(QString, volume);
+    QFETCH(int, tank);
+    QFETCH(bool, refuse);
+    QFETCH(int, unit);
+    QFETCH(TankCheck, result);
+    SetDisplayUnits(unit);
+    QCOMPARE(CheckTank(volume, tank, refuse), result);
+}
+
+void TestRefuellingChecks::tripBook_data()
+{
+    QTest::addColumn<QDate>("replaced"); // the last odometer replacement; null: none
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::newRow("trips around and on the day") << QDate() << 1000 << 1100;
+    QTest::newRow("trips before the replacement do not count") << QDate(2021, 3, 10) << 1000 << 1100;
+}
+
+void TestRefuellingChecks::tripBook()
+{
+    QFETCH(QDate, replaced);
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    const QDate day(2021, 3, 10);
+    const int car = Fixture::AddVehicle(QStringLiteral("Trips"));
+    const int other = Fixture::AddVehicle(QStringLiteral("Other"));
+    Database& db = Database::main();
+
+    QCOMPARE(TripBookBounds(db, car, day, replaced).lower, 0);
+    QCOMPARE(TripBookBounds(db, car, day, replaced).upper, kNoUpper);
+
+    // Earlier and later days: the last arrival before, the first departure after.
+    Fixture::AddTrip(car, at(QDate(2021, 3, 2), 8), 700, 800);
+    Fixture::AddTrip(car, at(QDate(2021, 3, 5), 8), 800, 950);
+    Fixture::AddTrip(car, at(QDate(2021, 3, 5), 14), 950, 990);
+    Fixture::AddTrip(car, at(QDate(2021, 3, 20), 9), 1200, 1300);
+    Fixture::AddTrip(other, at(day, 9), 5000, 5100);
+    OdometerBounds bounds = TripBookBounds(db, car, day, replaced);
+    QCOMPARE(bounds.lower, replaced.isValid() ? 0 : 990);
+    QCOMPARE(bounds.upper, 1200);
+
+    // On the day itself: its first departure and its last arrival.
+    Fixture::AddTrip(car, at(day, 8), 1000, 1050);
+    Fixture::AddTrip(car, at(day, 14), 1050, 1100);
+    bounds = TripBookBounds(db, car, day, replaced);
+    QCOMPARE(bounds.lower, lower);
+    QCOMPARE(bounds.upper, upper);
+    for (int reading : {lower, upper, (lower + upper) / 2})
+        QVERIFY(!CheckTripBook(bounds, reading));
+    for (int reading : {lower - 1, upper + 1}) {
+        const std::optional<CheckMessage> refused = CheckTripBook(bounds, reading);
+        QVERIFY(refused);
+        QCOMPARE(refused->key, QStringLiteral("dlgRefOdometerLogBookError"));
+        QCOMPARE(refused->args, (QStringList{QString::number(lower), QString::number(upper)}));
+    }
+}
+
+void TestRefuellingChecks::neighbours_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("odometer");
+    QTest::addColumn<QString>("refusal"); // empty: passes
+    QTest::newRow("between its neighbours") << QDate(2021, 3, 5) << 10200 << "";
+    QTest::newRow("after the greater reading") << QDate(2021, 3, 12) << 10200 << "dlgRefOdometerDateExcluded";
+    QTest::newRow("before the smaller reading")
+        << QDate(2021, 2, 28) << 10200 << "dlgRefOdometerDateExcluded";
+    QTest::newRow("a reading that exists") << QDate(2021, 3, 15) << 10500 << "dlgRefOdometerExists";
+    QTest::newRow("the next one") << QDate(2021, 3, 15) << 10800 << "";
+}
+
+void TestRefuellingChecks::neighbours()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, odometer);
+    QFETCH(QString, refusal);
+    const int car = Fixture::AddVehicle(QStringLiteral("Neighbours"));
+    Fixture::AddRefuelling(car, {QDate(2021, 3, 1), 10000, 40});
+    Fixture::AddRefuelling(car, {QDate(2021, 3, 10), 10500, 40});
+    // The first refuelling of another vehicle passes whatever its date.
+    QVERIFY(!CheckNeighbours(Database::main(), input(Fixture::AddVehicle(QStringLiteral("New")), date, 5)));
+
+    const std::optional<CheckMessage> result = CheckNeighbours(Database::main(), input(car, date, odometer));
+    QCOMPARE(result ? result->key : QString(), refusal);
+    if (refusal == QLatin1String("dlgRefOdometerExists"))
+        QCOMPARE(result->args, (QStringList{DateFormat::FormatShortDate(QDate(2021, 3, 10)), "10500"}));
+    if (date == QDate(2021, 3, 12))
+        QCOMPARE(result->args, (QStringList{DateFormat::FormatShortDate(QDate(2021, 3, 1)), "10000",
+                                            DateFormat::FormatShortDate(QDate(2021, 3, 10)), "10500",
+                                            DateFormat::FormatShortDate(date), "10200"}));
+}
+
+void TestRefuellingChecks::editedRowIsNotItsOwnNeighbour()
+{
+    const int car = Fixture::AddVehicle(QStringLiteral("Edited"));
+    Fixture::AddRefuelling(car, {QDate(2021, 3, 1), 10000, 40});
+    const int edited = Fixture::AddRefuelling(car, {QDate(2021, 3, 10), 10500, 40});
+    Fixture::AddRefuelling(car, {QDate(2021, 3, 20), 11000, 40});
+    // Two days earlier and a hundred kilometres more: its old values are no neighbour of its new ones.
+    NeighbourInput change = input(car, QDate(2021, 3, 8), 10600, false);
+    change.editedId = edited;
+    QVERIFY(!CheckNeighbours(Database::main(), change));
+    // An edit may keep its own reading.
+    change.odometer = 10500;
+    QVERIFY(!CheckNeighbours(Database::main(), change));
+    change.date = QDate(2021, 3, 25);
+    QCOMPARE(CheckNeighbours(Database::main(), change)->key, QStringLiteral("dlgRefOdometerDateExcluded"));
+}
+
+void TestRefuellingChecks::neighboursAfterAReplacement_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("odometer");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("after it, above its reading") << QDate(2021, 6, 2) << 600 << true;
+    QTest::newRow("below its reading") << QDate(2021, 6, 2) << 400 << false;
+    QTest::newRow("dated before it") << QDate(2021, 5, 31) << 600 << false;
+    // Readings before the replacement are of the old odometer.
+    QTest::newRow("an old odometer's reading") << QDate(2021, 6, 5) << 10500 << true;
+}
+
+void TestRefuellingChecks::neighboursAfterAReplacement()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, odometer);
+    QFETCH(bool, passes);
+    const int car = Fixture::AddVehicle(QStringLiteral("Replaced"));
+    Fixture::AddRefuelling(car, {QDate(2021, 3, 10), 10500, 40});
+    NeighbourInput in = input(car, date, odometer);
+    in.lastOdometerChange = QDate(2021, 6, 1);
+    in.newOdometerReading = 500;
+    QCOMPARE(!CheckNeighbours(Database::main(), in), passes);
+}
+
+void TestRefuellingChecks::rememberedValues()
+{
+    Ini& ini = m_env->settings();
+    QVERIFY(RememberEntry(ini, QDate(2021, 3, 5), 10200, 0, QStringLiteral("  ")));
+    QCOMPARE(ini.ReadString(QStringLiteral("tankovani"), QStringLiteral("naposledy")),
+             DateFormat::FormatShortDate(QDate(2021, 3, 5)));
+    QCOMPARE(ini.ReadString(QStringLiteral("tankovani"), QStringLiteral("naposledy-oddel-data")),
+             QString(DateFormat::DateSeparator()));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("tankovani"), QStringLiteral("naposledy-tacho"), 0), 10200);
+    QVERIFY(!ini.ValueExists(QStringLiteral("tankovani"), QStringLiteral("naposledy-kurz")));
+    QVERIFY(ini.ReadSection(QStringLiteral("PosledniTextyTankovani")).isEmpty());
+
+    QVERIFY(RememberEntry(ini, QDate(2021, 3, 6), 10300, 25.5, QStringLiteral("Highway")));
+    QVERIFY(RememberEntry(ini, QDate(2021, 3, 7), 10400, 0, QStringLiteral("it's town")));
+    QVERIFY(RememberEntry(ini, QDate(2021, 3, 8), 10500, 0, QStringLiteral("Highway")));
+    QCOMPARE(ini.ReadFloat(QStringLiteral("tankovani"), QStringLiteral("naposledy-kurz"), 0), 25.5);
+    QCOMPARE(ini.ReadSection(QStringLiteral("PosledniTextyTankovani")),
+             (QStringList{"Highway", "it's town"}));
+    QCOMPARE(ini.ReadString(QStringLiteral("PosledniTextyTankovani"), QStringLiteral("it's town")),
+             QStringLiteral("it's town"));
+}
+
+void TestRefuellingChecks::entryIds()
+{
+    Database& db = Database::main();
+    const QString fuel = ReadCodeListNames(db, CodeList::FuelNames).constLast();
+    const QString payment = ReadCodeListNames(db, CodeList::PaymentTypes).constFirst();
+    const QString station = ReadCodeListNames(db, CodeList::PetrolStations).constFirst();
+    const EntryIds ids = LookUpEntryIds(db, fuel, payment, station);
+    QCOMPARE(ids.fuel, FindCodeListId(db, CodeList::FuelNames, fuel));
+    QVERIFY(ids.fuel > 0 && ids.payment > 0 && ids.station > 0);
+    const EntryIds none =
+        LookUpEntryIds(db, QStringLiteral("Unknown"), QStringLiteral("x' OR 1=1 --"), QString());
+    QCOMPARE(none.fuel, 0);
+    QCOMPARE(none.payment, 0);
+    QCOMPARE(none.station, 0);
+}
+
+QTEST_GUILESS_MAIN(TestRefuellingChecks)
+#include "test_refuelling_checks.moc"
