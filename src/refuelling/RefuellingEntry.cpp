@@ -10,6 +10,7 @@
 #include "core/Helpers.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
+#include "refuelling/Refuellings.h"
 
 namespace Refuelling
 {
@@ -188,6 +189,31 @@ double VolumeInLitres(double displayVolume)
         return displayVolume;
     return QString::number(QString::number(displayVolume / ctx.VolumeFactor, 'g', 6).toDouble(), 'f', 2)
         .toDouble();
+}
+
+std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry)
+{
+    const struct {
+        EntryField field;
+        EntryColumn column;
+        std::optional<double> value;
+    } fields[] = {
+        {EntryField::Odometer, EntryColumn::Odometer, ReadNumber(entry.odometer)},
+        {EntryField::TotalPrice, EntryColumn::TotalPrice, ReadNumber(entry.totalPrice)},
+        {EntryField::Volume, EntryColumn::Volume, ReadNumber(entry.volume)},
+        {EntryField::PricePerVolume, EntryColumn::PricePerVolume, ReadNumber(entry.pricePerVolume)},
+    };
+    for (const auto& f : fields) {
+        if (!f.value)
+            continue;
+        const double value = f.column == EntryColumn::Volume ? VolumeInLitres(*f.value) : *f.value;
+        const Range range = ColumnRange(f.column);
+        if (value < range.min || value > range.max)
+            return FieldFailure{f.field, CheckMessage{QStringLiteral("dlgRefValueOutOfRange"),
+                                                      {FormatGeneral(*f.value), FormatGeneral(range.min),
+                                                       FormatGeneral(range.max)}}};
+    }
+    return std::nullopt;
 }
 
 QString NoChangeText()

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/TextAid.h"
+#include "refuelling/RefuellingChecks.h"
 
 class Ini;
 
@@ -79,6 +80,11 @@ QString FidelityPoints(const PointsInput& input);
 // A volume in the display unit as the litres the table stores: unchanged in litres per 100 km,
 // else divided by the volume factor and kept to 2 decimals.
 double VolumeInLitres(double displayVolume);
+
+// The checked fields against what their columns hold (after CheckFields): the odometer, the
+// total price, the volume in litres and the price per unit; "dlgRefValueOutOfRange" for the
+// first that does not fit.
+std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry);
 
 // "<< DontChange >>": the entry of a field that a multiple edit leaves as it is.
 QString NoChangeText();

@@ -20,6 +20,7 @@
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "refuelling/DocumentSlotControls.h"
 #include "store/Database.h"
 #include "ui_TfmVozidla.h"
 
@@ -93,16 +94,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     connect(ui->ledRezerva, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ui->ledRezerva, true); });
     m_typing.insert(ui->ledSpotreba, Typing::Consumption);
 
-    // Any change of a slot's name tells the save to write its file again.
-    const QLineEdit* names[] = {ui->edDokument1, ui->edDokument2, ui->edDokument3};
-    for (int slot = 1; slot <= Vehicles::kDocumentSlots; ++slot)
-        connect(names[slot - 1], &QLineEdit::textChanged, this,
-                [slot] { appContext().DocumentChanged[slot] = true; });
-    // The slots' commands are not offered here yet.
-    for (QToolButton* button :
-         {ui->btVybrat1, ui->btVybrat2, ui->btVybrat3, ui->btSmazat1, ui->btSmazat2, ui->btSmazat3,
-          ui->btZobrazit1, ui->btZobrazit2, ui->btZobrazit3, ui->btUlozit1, ui->btUlozit2, ui->btUlozit3})
-        button->setEnabled(false);
+    SetUpDocumentSlots(slotControls());
 
     connect(ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
     connect(ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);
@@ -156,24 +148,7 @@ void TfmVozidla::translate()
     ui->BitBtn1->setIcon(AppIcon(72));
     ui->BitBtn1->setToolTip(Preloz("Hints", "ComputeReserveTank"));
 
-    const struct {
-        QToolButton* choose;
-        QToolButton* clear;
-        QToolButton* show;
-        QToolButton* exportTo;
-    } slotButtons[] = {{ui->btVybrat1, ui->btSmazat1, ui->btZobrazit1, ui->btUlozit1},
-                       {ui->btVybrat2, ui->btSmazat2, ui->btZobrazit2, ui->btUlozit2},
-                       {ui->btVybrat3, ui->btSmazat3, ui->btZobrazit3, ui->btUlozit3}};
-    for (const auto& slot : slotButtons) {
-        slot.choose->setText(QStringLiteral("..."));
-        slot.choose->setToolTip(Preloz("Hints", "AttachDocument"));
-        slot.clear->setIcon(AppIcon(14));
-        slot.clear->setToolTip(Preloz("Hints", "DelAttachedDocument"));
-        slot.show->setIcon(AppIcon(22));
-        slot.show->setToolTip(Preloz("Hints", "ShowAttachedDocument"));
-        slot.exportTo->setIcon(AppIcon(11));
-        slot.exportTo->setToolTip(Preloz("Hints", "ExportAttachedDocument"));
-    }
+    TranslateDocumentSlots(slotControls());
 }
 
 void TfmVozidla::showEvent(QShowEvent* event)
@@ -331,12 +306,7 @@ Fields TfmVozidla::fieldsOfWindow() const
     f.vehicleType = ui->cobTyp->currentText();
     f.owner = ui->cobMajitel->currentText();
     f.fuel = ui->cobPalivo->currentText();
-    const QLineEdit* names[] = {ui->edDokument1, ui->edDokument2, ui->edDokument3};
-    const QLineEdit* descriptions[] = {ui->ledPopisDokumentu1, ui->ledPopisDokumentu2,
-                                       ui->ledPopisDokumentu3};
-    for (int slot = 0; slot < Vehicles::kDocumentSlots; ++slot)
-        f.documents[slot] = {names[slot]->text(), descriptions[slot]->text(),
-                             appContext().DocumentChanged[slot + 1]};
+    f.documents = ReadDocumentSlots(slotControls());
     return f;
 }
 
@@ -356,12 +326,17 @@ void TfmVozidla::showFields(const Fields& f)
     ui->cobTyp->setCurrentIndex(ui->cobTyp->findText(f.vehicleType));
     ui->cobMajitel->setCurrentIndex(ui->cobMajitel->findText(f.owner));
     ui->cobPalivo->setCurrentIndex(ui->cobPalivo->findText(f.fuel));
-    QLineEdit* names[] = {ui->edDokument1, ui->edDokument2, ui->edDokument3};
-    QLineEdit* descriptions[] = {ui->ledPopisDokumentu1, ui->ledPopisDokumentu2, ui->ledPopisDokumentu3};
-    for (int slot = 0; slot < Vehicles::kDocumentSlots; ++slot) {
-        names[slot]->setText(f.documents[slot].name);
-        descriptions[slot]->setText(f.documents[slot].description);
-    }
+    ShowDocumentSlots(slotControls(), f.documents);
+}
+
+DocumentSlotControlSet TfmVozidla::slotControls() const
+{
+    return {{{ui->edDokument1, ui->ledPopisDokumentu1, ui->btVybrat1, ui->btSmazat1, ui->btZobrazit1,
+              ui->btUlozit1},
+             {ui->edDokument2, ui->ledPopisDokumentu2, ui->btVybrat2, ui->btSmazat2, ui->btZobrazit2,
+              ui->btUlozit2},
+             {ui->edDokument3, ui->ledPopisDokumentu3, ui->btVybrat3, ui->btSmazat3, ui->btZobrazit3,
+              ui->btUlozit3}}};
 }
 
 QLineEdit* TfmVozidla::editOf(Field field) const

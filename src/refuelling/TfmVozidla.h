@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 
+#include "refuelling/DocumentSlotControls.h"
 #include "refuelling/Vehicles.h"
 
 class QLabel;
@@ -70,6 +71,7 @@ private:
     int selectedId() const;
     Vehicles::Fields fieldsOfWindow() const;
     void showFields(const Vehicles::Fields& fields);
+    DocumentSlotControlSet slotControls() const;
     QLineEdit* editOf(Vehicles::Field field) const;
     // The bold mark of a failed check: the field's caption, or the engine size's own text.
     void setMark(QLineEdit* edit, bool bold);

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDate>
+#include <QDialog>
+#include <QHash>
+
+#include "refuelling/DocumentSlotControls.h"
+#include "refuelling/RefuellingEntry.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace Ui
+{
+class TfmTankovani;
+}
+
+// The refuelling window: one refuelling typed or changed, or several changed together. Its mode
+// is its caption ("RefuelingNewRecord", "RefuelingEditRecord", "RefuelingMultipleEditing"),
+// set by the command that prepares and shows it. It keeps total price, volume and price per
+// unit consistent, converts prices typed in a foreign currency, computes fidelity points,
+// offers the last used date, odometer and notes and lets the user pick a driver. Save runs the
+// checks in their order and then the command's write; any failure keeps the window open with
+// what the user typed. Enter anywhere saves, Esc cancels, F1 opens the help.
+class TfmTankovani : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { New, Edit, Multiple };
+
+    explicit TfmTankovani(QWidget* parent = nullptr);
+    ~TfmTankovani() override;
+
+    Ui::TfmTankovani* ui() const { return m_ui.get(); }
+    Mode mode() const;
+
+    // The hidden id labels the commands set and read: lbIdRidice "NULL" for no driver and empty
+    // for no change (multiple editing); lbIdTankovani the edited refuelling.
+    QLabel* lbIdPHM;
+    QLabel* lbIdPlatby;
+    QLabel* lbIdPumpy;
+    QLabel* lbIdRidice;
+    QLabel* lbIdTankovani;
+
+    // Runs when the checks of Save pass: writes what the window holds (the command's part).
+    // Throws on failure; the window then shows the error and stays open.
+    std::function<void()> onSave;
+
+    // The controls of the three document slots.
+    DocumentSlotControlSet slotControls() const;
+
+    void PrepocitatBody();
+
+    // The third value of the price triangle has been computed since the last change.
+    bool prepocitano = false;
+    quint16 d = 0, m = 0, r = 0;
+    QDate datum;
+
+public slots:
+    void btUlozitClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+public:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void translate();
+    void FormClose();
+    void compute(Refuelling::Computation computation);
+    void choose(Refuelling::Computation computation); // a choice item: compute, then the points
+    void leavePriceField(QLineEdit* edit);
+    void ledKurzExit();
+    void popUpBelow(QMenu* menu, QWidget* widget);
+    void PopupMenu6Popup();
+    void btNapovedaClick();
+    void setBold(QWidget* caption, bool bold);
+    QWidget* captionOf(QWidget* field) const;
+    bool acceptsTyping(const QLineEdit* edit, const QString& typed) const;
+    // The checks in their order; false when one keeps the window open.
+    bool runChecks();
+    void markFailed(QWidget* field);
+    void saveAndClose();
+
+    std::unique_ptr<Ui::TfmTankovani> m_ui;
+    QMenu* PopupMenu1;
+    QMenu* PopupMenu2;
+    QMenu* PopupMenu3;
+    QMenu* PopupMenu4;
+    QMenu* PopupMenu5;
+    QMenu* PopupMenu6;
+    QHash<const QObject*, bool> m_numberFields; // the fields that take the decimal separator
+};
+
+// The program's one refuelling window, made at its first use and kept for the run.
+TfmTankovani& RefuellingWindow();

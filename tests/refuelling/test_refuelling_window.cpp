@@ -1,0 +1,747 @@
+// The refuelling window, shown offscreen and driven by its controls' names on a real database:
+// its showings by mode, the price triangle as leaving a field computes it, the foreign currency,
+// fidelity points, typing filters, the remembered values, the driver buttons, and Save with its
+// checks in their order.
+
+#include <memory>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "FakeMainWindow.h"
+#include "RefuellingFixtures.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/DisplayUnits.h"
+#include "core/Ini.h"
+#include "core/TextAid.h"
+#include "refuelling/RefuellingEntry.h"
+#include "refuelling/TfmTankovani.h"
+#include "store/CodeListNames.h"
+#include "store/Connection.h"
+
+class TestRefuellingWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newRecordShowing();
+    void multipleEditingShowing();
+    void leavingAPriceField_data();
+    void leavingAPriceField();
+    void choiceMenu();
+    void foreignCurrency_data();
+    void foreignCurrency();
+    void leavingTheRateComputesTheVolume();
+    void fidelityPoints_data();
+    void fidelityPoints();
+    void typingFilters_data();
+    void typingFilters();
+    void rememberedDateAndOdometer();
+    void notesMenu_data();
+    void notesMenu();
+    void driverButtons();
+    void saveChecksInOrder_data();
+    void saveChecksInOrder();
+    void tankWarningGoesOn();
+    void shiftSkipsTheOdometerChecks();
+    void editedRowIsNotItsOwnNeighbour();
+    void databaseErrorDuringTheChecksKeepsTheWindowOpen();
+    void failedSaveKeepsTheWindowOpen();
+    void multipleEditingOnlyLooksTheIdsUp();
+    void enterSavesAndEscCancels();
+
+private:
+    template <typename T = QWidget> T* child(const char* name) const
+    {
+        T* widget = m_window->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no %s", name);
+        return widget;
+    }
+    QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
+    QCheckBox* box(const char* name) const { return child<QCheckBox>(name); }
+    QComboBox* combo(const char* name) const { return child<QComboBox>(name); }
+    QMenu* menu(const char* name) const { return child<QMenu>(name); }
+    void trigger(const char* menuName, const char* item);
+    // Opens the window in a mode, as a command does, with a few entries in its lists.
+    void open(const char* modeKey);
+    void leave(const char* field);
+    void clickLink(const char* name);
+    bool bold(const char* caption) const { return child<QLabel>(caption)->font().bold(); }
+    QStringList menuTexts(const char* name) const;
+    // A new refuelling that passes every check: today, 10800 km, 40 l for 60.
+    void typeValidEntry();
+    void save() { child<QPushButton>("btUlozit")->click(); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<TfmTankovani> m_window;
+    int m_vehicle = 0;
+    int m_saves = 0; // how often the command's write ran
+};
+
+void TestRefuellingWindow::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    SetDisplayUnits(0);
+    setNow(QDateTime(QDate(2021, 3, 15), QTime(12, 0)));
+    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+    QVERIFY(PripojDBExecute());
+    m_vehicle = Fixture::AddVehicle(QStringLiteral("Octavia"), 50);
+    m_main = std::make_unique<FakeMainWindow>();
+    m_main->connected = true;
+    m_main->vehicleIndex = 0;
+    m_main->vehicleId = QString::number(m_vehicle);
+    appContext().TankVolume = 50;
+    appContext().LastOdometerChangeDate = QDate();
+    appContext().NewOdometerReading = 0;
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_window = std::make_unique<TfmTankovani>();
+    m_saves = 0;
+    m_window->onSave = [this] { ++m_saves; };
+}
+
+void TestRefuellingWindow::cleanup()
+{
+    m_window.reset();
+    m_dialogs.reset();
+    m_main.reset();
+    OdpojDBExecute();
+    QLocale::setDefault(QLocale::c());
+    m_env.reset();
+}
+
+void TestRefuellingWindow::open(const char* modeKey)
+{
+    if (m_window->isVisible())
+        m_window->reject();
+    m_window->setWindowTitle(Preloz("Dialogs", modeKey));
+    combo("cboTypPHM")->clear();
+    combo("cboTypPHM")->addItems({"Natural 95", "Shell V-Power 95", "Shell FuelSave 95", "Evo 100 Plus"});
+    combo("cboPumpa")->clear();
+    combo("cboPumpa")->addItems({"Shell", "Mol", "Benzina", "OMV"});
+    combo("cboPlatba")->clear();
+    combo("cboPlatba")->addItems({"Cash", "Card"});
+    m_window->show();
+}
+
+void TestRefuellingWindow::leave(const char* field)
+{
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit(field), &focusOut);
+}
+
+void TestRefuellingWindow::clickLink(const char* name)
+{
+    QTest::mouseClick(child<QLabel>(name), Qt::LeftButton);
+}
+
+void TestRefuellingWindow::trigger(const char* menuName, const char* item)
+{
+    QAction* action = menu(menuName)->findChild<QAction*>(QLatin1String(item));
+    if (!action)
+        qFatal("no %s", item);
+    action->trigger();
+}
+
+QStringList TestRefuellingWindow::menuTexts(const char* name) const
+{
+    QStringList texts;
+    for (const QAction* action : menu(name)->actions())
+        texts << action->text();
+    return texts;
+}
+
+void TestRefuellingWindow::newRecordShowing()
+{
+    open("RefuelingMultipleEditing");
+    m_window->reject();
+    m_window->setWindowTitle(Preloz("Dialogs", "RefuelingNewRecord"));
+    combo("cboPumpa")->setCurrentIndex(-1);
+    combo("cboPlatba")->setCurrentIndex(1);
+    edit("ledKurz")->setText("25");
+    m_env->settings().WriteFloat("tankovani", "naposledy-kurz", 24.5);
+    m_window->show();
+
+    QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 3, 15));
+    for (const char* name :
+         {"ledTachometr", "ledCena", "ledLitru", "ledCenaZaLitr", "ledBody", "ledRidic", "moPoznamky"})
+        QVERIFY2(edit(name)->text().isEmpty(), name);
+    QCOMPARE(edit("ledKurz")->text(), QStringLiteral("24.5"));
+    QVERIFY(!edit("ledKurz")->isEnabled());
+    QVERIFY(!box("cbCiziMena")->isChecked());
+    QCOMPARE(combo("cboPumpa")->currentIndex(), 0);  // none chosen: the first
+    QCOMPARE(combo("cboPlatba")->currentIndex(), 1); // chosen: kept
+    QCOMPARE(combo("cboTypSpotreby")->count(), 4);
+    QCOMPARE(combo("cboTypSpotreby")->currentText(), QStringLiteral("Combined"));
+    // The multiple editing before ended with its showing.
+    QVERIFY(!box("cbPlna")->isTristate());
+    QVERIFY(box("cbPlna")->checkState() != Qt::PartiallyChecked);
+    for (const char* name : {"dtpDatum", "ledTachometr", "ledCena", "cbCiziMena", "ledBody"})
+        QVERIFY2(child(name)->isEnabled(), name);
+    QVERIFY(!child("btVybrat1")->isEnabled());
+    QCOMPARE(child<QLabel>("lblLitru")->text(), QStringLiteral("Fuel volume (l):"));
+}
+
+void TestRefuellingWindow::multipleEditingShowing()
+{
+    open("RefuelingMultipleEditing");
+    const QString noChange = Refuelling::NoChangeText();
+    QCOMPARE(noChange, QStringLiteral("<< Do not change >>"));
+    QCOMPARE(edit("moPoznamky")->text(), noChange);
+    QCOMPARE(edit("ledRidic")->text(), noChange);
+    QVERIFY(m_window->lbIdRidice->text().isEmpty());
+    for (const char* name : {"cbPlna", "cbRezerva"}) {
+        QVERIFY(box(name)->isTristate());
+        QCOMPARE(box(name)->checkState(), Qt::PartiallyChecked);
+        QVERIFY(box(name)->isEnabled());
+    }
+    for (const char* name :
+         {"dtpDatum", "ledTachometr", "ledCena", "ledLitru", "ledCenaZaLitr", "cbCiziMena", "ledKurz",
+          "ledBody", "ledPopisDokumentu1", "lbDatum", "lbTachometr", "btVybrat1", "btZobrazit2"})
+        QVERIFY2(!child(name)->isEnabled(), name);
+    for (const char* name : {"cboTypPHM", "cboPlatba", "cboPumpa", "cboTypSpotreby", "moPoznamky",
+                             "lbPoznamky", "BitBtn1", "BitBtn2", "btUlozit", "btZrusit"})
+        QVERIFY2(child(name)->isEnabled(), name);
+}
+
+void TestRefuellingWindow::leavingAPriceField_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("perVolume");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QStringList>("expected"); // total, volume, price per unit
+    QTest::addColumn<bool>("computed");
+
+    QTest::newRow("P half to even") << "1"
+                                    << "8"
+                                    << ""
+                                    << "ledLitru" << 2 << QStringList{"1", "8", "0.12"} << true;
+    QTest::newRow("P 3 decimals") << "1"
+                                  << "8"
+                                  << ""
+                                  << "ledCena" << 3 << QStringList{"1", "8", "0.125"} << true;
+    QTest::newRow("T from V and P") << ""
+                                    << "40"
+                                    << "1.5"
+                                    << "ledLitru" << 2 << QStringList{"60", "40", "1.5"} << true;
+    QTest::newRow("V from T and P") << "100"
+                                    << ""
+                                    << "3"
+                                    << "ledCenaZaLitr" << 2 << QStringList{"100", "33.33", "3"} << true;
+    QTest::newRow("two blank: nothing") << "100"
+                                        << ""
+                                        << ""
+                                        << "ledCena" << 2 << QStringList{"100", "", ""} << false;
+    QTest::newRow("zero volume: no P") << "100"
+                                       << "0"
+                                       << ""
+                                       << "ledLitru" << 2 << QStringList{"100", "0", ""} << true;
+}
+
+void TestRefuellingWindow::leavingAPriceField()
+{
+    QFETCH(QString, total);
+    QFETCH(QString, volume);
+    QFETCH(QString, perVolume);
+    QFETCH(QString, left);
+    QFETCH(int, decimals);
+    QFETCH(QStringList, expected);
+    m_env->settings().WriteInteger("lokalizace", "DesMistaCenaL", decimals);
+    open("RefuelingNewRecord");
+    edit("ledCena")->setText(total);
+    edit("ledLitru")->setText(volume);
+    edit("ledCenaZaLitr")->setText(perVolume);
+    leave(left.toLatin1().constData());
+    QCOMPARE((QStringList{edit("ledCena")->text(), edit("ledLitru")->text(), edit("ledCenaZaLitr")->text()}),
+             expected);
+    // Computed: leaving another field offers nothing until a price changes.
+    QTEST(m_window->prepocitano, "computed");
+    leave("ledCena");
+    QVERIFY(!menu("PopupMenu1")->isVisible());
+}
+
+void TestRefuellingWindow::choiceMenu()
+{
+    open("RefuelingNewRecord");
+    edit("ledCena")->setText("100");
+    edit("ledLitru")->setText("40");
+    edit("ledCenaZaLitr")->setText("2");
+    leave("ledCena");
+    QMenu* choices = menu("PopupMenu1");
+    QVERIFY(choices->isVisible());
+    QCOMPARE(menuTexts("PopupMenu1"), (QStringList{"Choose the values that count", "",
+                                                   "Total price, Fuel volume", "Total price, Price/l"}));
+    // Dismissed: nothing computed, and the next leaving offers the choice again.
+    choices->hide();
+    QCOMPARE(edit("ledCenaZaLitr")->text(), QStringLiteral("2"));
+    QVERIFY(!m_window->prepocitano);
+    leave("ledLitru");
+    QVERIFY(menu("PopupMenu2")->isVisible());
+    menu("PopupMenu2")->hide();
+    trigger("PopupMenu1", "Celkovcenapoetlitr1");
+    QCOMPARE(edit("ledCenaZaLitr")->text(), QStringLiteral("2.5"));
+    trigger("PopupMenu3", "Cenalpoetlitr1");
+    QCOMPARE(edit("ledCena")->text(), QStringLiteral("100"));
+    edit("ledCenaZaLitr")->setText("4");
+    trigger("PopupMenu2", "Poetlitrcenal1");
+    QCOMPARE(edit("ledCena")->text(), QStringLiteral("160"));
+    trigger("PopupMenu3", "Cenalcelkovcena1");
+    QCOMPARE(edit("ledLitru")->text(), QStringLiteral("40"));
+}
+
+void TestRefuellingWindow::foreignCurrency_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("rate 25") << "25" << QStringList{"1000", "30", "33.33"} << QStringList();
+    QTest::newRow("rate 0") << "0" << QStringList{"40", "30", "1.33"}
+                            << QStringList{"Enter an exchange rate greater than zero."};
+    QTest::newRow("rate emptied") << "" << QStringList{"40", "30", "1.33"}
+                                  << QStringList{"Enter an exchange rate greater than zero."};
+}
+
+void TestRefuellingWindow::foreignCurrency()
+{
+    QFETCH(QString, rate);
+    open("RefuelingNewRecord");
+    box("cbCiziMena")->click();
+    QVERIFY(edit("ledKurz")->isEnabled());
+    edit("ledKurz")->setText(rate);
+    edit("ledCena")->setText("40");
+    edit("ledLitru")->setText("30");
+    leave("ledLitru");
+    QFETCH(QStringList, expected);
+    QCOMPARE((QStringList{edit("ledCena")->text(), edit("ledLitru")->text(), edit("ledCenaZaLitr")->text()}),
+             expected);
+    QTEST(m_dialogs->texts(), "messages");
+    // Converted once: the box is off, and a second computation takes the prices as they are.
+    QVERIFY(!box("cbCiziMena")->isChecked());
+    QVERIFY(!edit("ledKurz")->isEnabled());
+    edit("ledCenaZaLitr")->clear();
+    leave("ledCena");
+    QCOMPARE(edit("ledCena")->text(), expected.first());
+}
+
+void TestRefuellingWindow::leavingTheRateComputesTheVolume()
+{
+    open("RefuelingNewRecord");
+    edit("ledCena")->setText("60");
+    edit("ledLitru")->setText("10");
+    edit("ledCenaZaLitr")->setText("1.5");
+    box("cbCiziMena")->click();
+    edit("ledKurz")->setText("2");
+    leave("ledKurz");
+    QCOMPARE(edit("ledCena")->text(), QStringLiteral("120"));
+    QCOMPARE(edit("ledCenaZaLitr")->text(), QStringLiteral("3"));
+    QCOMPARE(edit("ledLitru")->text(), QStringLiteral("40"));
+}
+
+void TestRefuellingWindow::fidelityPoints_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("usePoints");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("monday") << "RefuelingNewRecord" << 1 << "Shell" << QDate(2021, 3, 8) << "81";
+    QTest::newRow("sunday") << "RefuelingNewRecord" << 1 << "Shell" << QDate(2021, 3, 14) << "162";
+    QTest::newRow("other station clears") << "RefuelingNewRecord" << 1 << "OMV" << QDate(2021, 3, 8) << "";
+    QTest::newRow("points off") << "RefuelingNewRecord" << 0 << "Shell" << QDate(2021, 3, 8) << "5";
+    QTest::newRow("edit: field disabled")
+        << "RefuelingEditRecord" << 1 << "Shell" << QDate(2021, 3, 8) << "5";
+}
+
+void TestRefuellingWindow::fidelityPoints()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, usePoints);
+    QFETCH(QString, station);
+    QFETCH(QDate, date);
+    m_env->settings().WriteInteger("cerpani", "PouzivatBody", usePoints);
+    open(mode.toLatin1().constData());
+    edit("ledBody")->setText("5");
+    edit("ledBody")->setEnabled(mode == QLatin1String("RefuelingNewRecord")); // as the commands set it
+    combo("cboTypPHM")->setCurrentText("Shell V-Power 95");
+    edit("ledLitru")->setText("40.5");
+    child<QDateEdit>("dtpDatum")->setDate(date);
+    combo("cboPumpa")->setCurrentText(station);
+    QTEST(edit("ledBody")->text(), "expected");
+}
+
+void TestRefuellingWindow::typingFilters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("odometer: digits only") << "ledTachometr"
+                                           << "12.5x-3"
+                                           << "1253";
+    QTest::newRow("price: one separator") << "ledCena"
+                                          << "1a2.3.4,"
+                                          << "12.34";
+    QTest::newRow("volume: no sign") << "ledLitru"
+                                     << "-40.5"
+                                     << "40.5";
+    QTest::newRow("rate") << "ledKurz"
+                          << "25.1e"
+                          << "25.1";
+    QTest::newRow("points: digits only") << "ledBody"
+                                         << "+2.5"
+                                         << "25";
+}
+
+void TestRefuellingWindow::typingFilters()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    open("RefuelingNewRecord");
+    QLineEdit* e = edit(field.toLatin1().constData());
+    e->setEnabled(true);
+    e->clear();
+    QTest::keyClicks(e, typed);
+    QTEST(e->text(), "expected");
+}
+
+void TestRefuellingWindow::rememberedDateAndOdometer()
+{
+    Ini& ini = m_env->settings();
+    ini.WriteString("tankovani", "naposledy", "05/03/2021");
+    ini.WriteString("tankovani", "naposledy-oddel-data", "/");
+    ini.WriteInteger("tankovani", "naposledy-tacho", 9876);
+    appContext().LastRefuelOdometer = 12345;
+    open("RefuelingNewRecord");
+    clickLink("lbDatum");
+    QVERIFY(menu("PopupMenu4")->isVisible());
+    QCOMPARE(menuTexts("PopupMenu4"), (QStringList{"Last used date", "Today"}));
+    trigger("PopupMenu4", "PoslPouzite");
+    QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 5, 3)); // month first here
+    trigger("PopupMenu4", "Dnesni");
+    QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 3, 15));
+    clickLink("lbTachometr");
+    QVERIFY(menu("PopupMenu5")->isVisible());
+    trigger("PopupMenu5", "PrvniMozny");
+    QCOMPARE(edit("ledTachometr")->text(), QStringLiteral("12346"));
+    trigger("PopupMenu5", "PoslPouzity");
+    QCOMPARE(edit("ledTachometr")->text(), QStringLiteral("9876"));
+}
+
+void TestRefuellingWindow::notesMenu_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QStringList>("items");
+
+    const QString noChange = QStringLiteral("<< Do not change >>");
+    QTest::newRow("none") << "RefuelingNewRecord" << QStringList() << QStringList();
+    QTest::newRow("file order") << "RefuelingNewRecord" << QStringList{"Zagreb", "A&B", "after service"}
+                                << QStringList{"Zagreb", "A&&B", "after service"};
+    QTest::newRow("multiple: none") << "RefuelingMultipleEditing" << QStringList() << QStringList{noChange};
+    QTest::newRow("multiple") << "RefuelingMultipleEditing" << QStringList{"Zagreb"}
+                              << QStringList{noChange, "Zagreb"};
+}
+
+void TestRefuellingWindow::notesMenu()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, notes);
+    for (const QString& note : notes)
+        m_env->settings().WriteString("PosledniTextyTankovani", note, note);
+    open(mode.toLatin1().constData());
+    clickLink("lbPoznamky");
+    QTEST(menuTexts("PopupMenu6"), "items");
+    const QList<QAction*> actions = menu("PopupMenu6")->actions();
+    if (!actions.isEmpty()) {
+        edit("moPoznamky")->setText("typed");
+        actions.last()->trigger();
+        QCOMPARE(edit("moPoznamky")->text(), notes.isEmpty() ? Refuelling::NoChangeText() : notes.last());
+    }
+}
+
+void TestRefuellingWindow::driverButtons()
+{
+    const int driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    open("RefuelingMultipleEditing");
+    child<QToolButton>("BitBtn2")->click(); // every selected row loses its driver
+    QCOMPARE(m_window->lbIdRidice->text(), QStringLiteral("NULL"));
+    QVERIFY(edit("ledRidic")->text().isEmpty());
+    child<QToolButton>("BitBtn2")->click(); // no change again
+    QVERIFY(m_window->lbIdRidice->text().isEmpty());
+    QCOMPARE(edit("ledRidic")->text(), Refuelling::NoChangeText());
+
+    m_dialogs->answer([](QDialog* picker) {
+        QTreeWidget* list = picker->findChild<QTreeWidget*>(QStringLiteral("lvRidici"));
+        list->setCurrentItem(list->topLevelItem(0));
+        return int(QDialog::Accepted);
+    });
+    child<QToolButton>("BitBtn1")->click();
+    QCOMPARE(m_window->lbIdRidice->text(), QString::number(driver));
+    QCOMPARE(edit("ledRidic")->text(), QStringLiteral("Jan Novák"));
+
+    // Outside multiple editing the second click leaves no driver.
+    open("RefuelingEditRecord");
+    child<QToolButton>("BitBtn2")->click();
+    child<QToolButton>("BitBtn2")->click();
+    QCOMPARE(m_window->lbIdRidice->text(), QStringLiteral("NULL"));
+    QVERIFY(edit("ledRidic")->text().isEmpty());
+}
+
+void TestRefuellingWindow::typeValidEntry()
+{
+    child<QDateEdit>("dtpDatum")->setDate(QDate(2021, 3, 15));
+    edit("ledTachometr")->setText("10800");
+    edit("ledCena")->setText("60");
+    edit("ledLitru")->setText("40");
+    edit("ledCenaZaLitr")->setText("1.5");
+}
+
+void TestRefuellingWindow::saveChecksInOrder_data()
+{
+    QTest::addColumn<QString>("field"); // set to `value` after a valid entry
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("key"); // of the message; "" for passing
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("caption"); // made bold, its field focused; "" for none
+
+    QTest::newRow("passes") << ""
+                            << ""
+                            << "" << QStringList() << "";
+    QTest::newRow("tomorrow") << "dtpDatum"
+                              << "2021-03-16"
+                              << "dlgRefFutureDate" << QStringList() << "Label1";
+    QTest::newRow("odometer and total blank: one message")
+        << "ledTachometr+ledCena"
+        << ""
+        << "dlgRefNoOdometer" << QStringList() << "lblTachometr";
+    QTest::newRow("total blank") << "ledCena"
+                                 << ""
+                                 << "dlgRefNoTotalPrice" << QStringList() << "lblCena";
+    QTest::newRow("volume blank") << "ledLitru"
+                                  << " "
+                                  << "dlgRefNoFuelVolume" << QStringList() << "lblLitru";
+    QTest::newRow("price per unit blank") << "ledCenaZaLitr"
+                                          << ""
+                                          << "dlgRefNoPricePerL" << QStringList{"l"} << "lblCenaZaLitr";
+    QTest::newRow("zero volume") << "ledLitru"
+                                 << "0"
+                                 << "dlgRefNotPositive" << QStringList() << "lblLitru";
+    QTest::newRow("pasted negative odometer") << "ledTachometr"
+                                              << "-5"
+                                              << "dlgRefNotPositive" << QStringList() << "lblTachometr";
+    QTest::newRow("price per unit beyond its column")
+        << "ledCenaZaLitr"
+        << "100"
+        << "dlgRefValueOutOfRange" << QStringList{"100", "0", "99.999"} << "lblCenaZaLitr";
+    QTest::newRow("total beyond its column")
+        << "ledCena"
+        << "100000"
+        << "dlgRefValueOutOfRange" << QStringList{"100000", "0", "99999.99"} << "lblCena";
+    QTest::newRow("over the tank") << "ledLitru"
+                                   << "50.5"
+                                   << "dlgRefWrongRefueling" << QStringList() << "lblLitru";
+    QTest::newRow("tank exactly") << "ledLitru"
+                                  << "50"
+                                  << "" << QStringList() << "";
+    QTest::newRow("below the trip book")
+        << "ledTachometr"
+        << "999"
+        << "dlgRefOdometerLogBookError" << QStringList{"1000", "11000"} << "";
+    QTest::newRow("after the next refuelling")
+        << "ledTachometr"
+        << "10600"
+        << "dlgRefOdometerDateExcluded"
+        << QStringList{"10/03/2021", "10500", "12/03/2021", "10700", "15/03/2021", "10600"} << "";
+    QTest::newRow("repeated reading") << "ledTachometr"
+                                      << "10500"
+                                      << "dlgRefOdometerExists" << QStringList{"10/03/2021", "10500"} << "";
+}
+
+void TestRefuellingWindow::saveChecksInOrder()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, key);
+    QFETCH(QStringList, args);
+    QFETCH(QString, caption);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // dd/MM/yyyy
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 10000, 30});
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 10), 10500, 30});
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 12), 10700, 30});
+    Fixture::AddTrip(m_vehicle, QDateTime(QDate(2021, 3, 5), QTime(8, 0)), 900, 1000);
+    Fixture::AddTrip(m_vehicle, QDateTime(QDate(2021, 3, 20), QTime(8, 0)), 11000, 11100);
+    open("RefuelingNewRecord");
+    typeValidEntry();
+    if (field == QLatin1String("dtpDatum"))
+        child<QDateEdit>("dtpDatum")->setDate(QDate::fromString(value, Qt::ISODate));
+    else if (!field.isEmpty())
+        for (const QString& name : field.split(QLatin1Char('+')))
+            edit(name.toLatin1().constData())->setText(value);
+    const QString typedOdometer = edit("ledTachometr")->text();
+    save();
+
+    if (key.isEmpty()) {
+        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+        QCOMPARE(m_window->result(), int(QDialog::Accepted));
+        QCOMPARE(m_saves, 1);
+        QCOMPARE(m_window->lbIdRidice->text(), QStringLiteral("NULL"));
+        QCOMPARE(edit("ledBody")->text(), QStringLiteral("0"));
+        return;
+    }
+    const Refuelling::CheckMessage expected{key, args};
+    QCOMPARE(m_dialogs->texts(), QStringList{expected.text()});
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_saves, 0);
+    const QStringList captions = {"Label1", "lblTachometr", "lblCena", "lblLitru", "lblCenaZaLitr"};
+    const QStringList fields = {"dtpDatum", "ledTachometr", "ledCena", "ledLitru", "ledCenaZaLitr"};
+    for (const QString& name : captions)
+        QCOMPARE(bold(name.toLatin1().constData()), caption == name);
+    if (!caption.isEmpty()) {
+        QWidget* focused = child(fields.at(captions.indexOf(caption)).toLatin1().constData());
+        QVERIFY(focused == m_window->focusWidget() || focused->isAncestorOf(m_window->focusWidget()));
+    }
+    // Changing the field makes its caption normal again.
+    if (caption == QLatin1String("lblLitru")) {
+        edit("ledLitru")->setText("45");
+        QVERIFY(!bold("lblLitru"));
+    }
+    // The values are remembered before the neighbouring refuellings are checked.
+    const bool neighbours =
+        key == QLatin1String("dlgRefOdometerDateExcluded") || key == QLatin1String("dlgRefOdometerExists");
+    QCOMPARE(m_env->settings().ReadString("tankovani", "naposledy-tacho", ""),
+             neighbours ? typedOdometer : QString());
+}
+
+void TestRefuellingWindow::tankWarningGoesOn()
+{
+    m_env->settings().WriteBool("obecne", "OverovatNadrz", false);
+    open("RefuelingNewRecord");
+    typeValidEntry();
+    edit("ledLitru")->setText("50.5");
+    save();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
+    QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "dlgRefWrongRefuelingNote"));
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(m_saves, 1);
+}
+
+void TestRefuellingWindow::shiftSkipsTheOdometerChecks()
+{
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 10), 10500, 30});
+    Fixture::AddTrip(m_vehicle, QDateTime(QDate(2021, 3, 5), QTime(8, 0)), 900, 12000);
+    setModifiers(Qt::ShiftModifier);
+    open("RefuelingNewRecord");
+    typeValidEntry();
+    edit("ledTachometr")->setText("10500"); // repeated, and below the trip book
+    edit("moPoznamky")->setText("it's");
+    box("cbCiziMena")->click();
+    edit("ledKurz")->setText("0");
+    save();
+    setModifiers(Qt::NoModifier);
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_saves, 1);
+    Ini& ini = m_env->settings();
+    QCOMPARE(ini.ReadString("tankovani", "naposledy-tacho", ""), QStringLiteral("10500"));
+    QVERIFY(!ini.ReadString("tankovani", "naposledy", "").isEmpty());
+    QVERIFY(!ini.ValueExists("tankovani", "naposledy-kurz")); // only a rate above 0
+    QCOMPARE(ini.ReadString("PosledniTextyTankovani", "it's", ""), QStringLiteral("it's"));
+}
+
+void TestRefuellingWindow::editedRowIsNotItsOwnNeighbour()
+{
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 10000, 30});
+    const int edited = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 10), 10500, 30});
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 14), 11000, 30});
+    open("RefuelingEditRecord");
+    m_window->lbIdTankovani->setText(QString::number(edited));
+    typeValidEntry();
+    // Earlier and higher: its own stored values would be a smaller reading dated later.
+    child<QDateEdit>("dtpDatum")->setDate(QDate(2021, 3, 8));
+    edit("ledTachometr")->setText("10600");
+    save();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QCOMPARE(m_saves, 1);
+}
+
+void TestRefuellingWindow::databaseErrorDuringTheChecksKeepsTheWindowOpen()
+{
+    open("RefuelingNewRecord");
+    typeValidEntry();
+    Database::main().close();
+    save();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_saves, 0);
+    QCOMPARE(edit("ledTachometr")->text(), QStringLiteral("10800"));
+}
+
+void TestRefuellingWindow::failedSaveKeepsTheWindowOpen()
+{
+    m_window->onSave = [] { throw DatabaseError(QStringLiteral("lock conflict")); };
+    open("RefuelingNewRecord");
+    typeValidEntry();
+    save();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantSaveData")));
+    QVERIFY(m_dialogs->shown.first().text.contains(QStringLiteral("lock conflict")));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(edit("ledCena")->text(), QStringLiteral("60"));
+}
+
+void TestRefuellingWindow::multipleEditingOnlyLooksTheIdsUp()
+{
+    open("RefuelingMultipleEditing");
+    const QString station = ReadCodeListNames(Database::main(), CodeList::PetrolStations).value(0);
+    combo("cboPumpa")->addItem(station);
+    combo("cboPumpa")->setCurrentText(station);
+    save(); // every field blank: no check refuses
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(m_saves, 1);
+    QCOMPARE(m_window->lbIdPumpy->text(),
+             QString::number(FindCodeListId(Database::main(), CodeList::PetrolStations, station)));
+    QVERIFY(m_window->lbIdPHM->text().isEmpty());    // "Natural 95" is no fuel name of the database
+    QVERIFY(m_window->lbIdRidice->text().isEmpty()); // no change
+}
+
+void TestRefuellingWindow::enterSavesAndEscCancels()
+{
+    open("RefuelingNewRecord");
+    typeValidEntry();
+    QTest::keyClick(edit("moPoznamky"), Qt::Key_Return);
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(m_saves, 1);
+    open("RefuelingNewRecord");
+    QTest::keyClick(combo("cboPumpa"), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    QCOMPARE(m_saves, 1);
+}
+
+QTEST_MAIN(TestRefuellingWindow)
+#include "test_refuelling_window.moc"
