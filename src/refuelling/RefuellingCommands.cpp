@@ -8,6 +8,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmVozidla.h"
 
 namespace Refuelling
@@ -51,6 +52,7 @@ void registerCommands()
     registerCommand(mmKontrolaPodezrelychTankovani, mmKontrolaPodezrelychTankovaniClick, DatabaseConnected);
     FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, quickConsumptionAtStart);
     registerCommand(mmSpravaVozidel, ShowVehicleWindow, DatabaseConnected);
+    registerRecordCommands();
 }
 
 } // namespace Refuelling

@@ -8,9 +8,17 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
+#include "FakeMainWindow.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/DisplayUnits.h"
 #include "refuelling/MainList.h"
+#include "store/Connection.h"
 #include "store/Database.h"
 
 namespace Fixture
@@ -81,6 +89,21 @@ inline QVariant RefuellingColumn(int id, const QString& column)
                   {id});
 }
 
+// The columns of `row` whose values differ from `expected` (NULL only equals NULL; blanks that
+// pad a CHAR column do not count).
+inline QStringList ChangedColumns(const QVariantMap& row, const QVariantMap& expected)
+{
+    QStringList changed;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QVariant value = row.value(it.key());
+        const bool same = value.isNull() ? it.value().isNull()
+                                         : value.toString().trimmed() == it.value().toString().trimmed();
+        if (!same)
+            changed << it.key();
+    }
+    return changed;
+}
+
 inline void AddOdometerChange(int vehicle, const QDate& date, int oldReading, int newReading)
 {
     Exec(Database::main(),
@@ -102,6 +125,30 @@ inline void AddPoints(int points)
 {
     Exec(Database::main(), QStringLiteral("INSERT INTO body (id, datum, body) VALUES (?, ?, ?)"),
          {NextId(QStringLiteral("body")), QDate(2021, 1, 1), points});
+}
+
+// The world of the refuelling window and its commands: the program's database in the data
+// folder with one vehicle of a 50-litre tank, chosen and connected in `main`; today 15 March
+// 2021 at noon; US number formats; litres; the vehicle's status without an odometer
+// replacement, the list in its normal mode. The vehicle's id; 0 when the database did not open.
+inline int OpenEditorWorld(const QString& dataFolder, FakeMainWindow& main)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    SetDisplayUnits(0);
+    setNow(QDateTime(QDate(2021, 3, 15), QTime(12, 0)));
+    InstallNewDatabase(dataFolder + QStringLiteral("vozlog.fdb"));
+    if (!PripojDBExecute())
+        return 0;
+    const int vehicle = AddVehicle(QStringLiteral("Octavia"), 50);
+    main.connected = true;
+    main.vehicleIndex = 0;
+    main.vehicleId = QString::number(vehicle);
+    AppContext& ctx = appContext();
+    ctx.TankVolume = 50;
+    ctx.LastOdometerChangeDate = QDate();
+    ctx.NewOdometerReading = 0;
+    ctx.MainListMode = QLatin1Char(' ');
+    return vehicle;
 }
 
 // One field of every row of the list, in the list's order.

@@ -99,19 +99,9 @@ private:
 void TestRefuellingWindow::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    SetDisplayUnits(0);
-    setNow(QDateTime(QDate(2021, 3, 15), QTime(12, 0)));
-    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
-    QVERIFY(PripojDBExecute());
-    m_vehicle = Fixture::AddVehicle(QStringLiteral("Octavia"), 50);
     m_main = std::make_unique<FakeMainWindow>();
-    m_main->connected = true;
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_vehicle);
-    appContext().TankVolume = 50;
-    appContext().LastOdometerChangeDate = QDate();
-    appContext().NewOdometerReading = 0;
+    m_vehicle = Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main);
+    QVERIFY(m_vehicle > 0);
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_window = std::make_unique<TfmTankovani>();
     m_saves = 0;

@@ -311,13 +311,7 @@ void TestRefuellings::bulkUpdateChangesOnlyTheChosenColumns()
             expected["POZNAMKY"] = QStringLiteral("all of it's");
             expected["PLNA"] = QStringLiteral("n");
         }
-        const QVariantMap after = rowOf(ids[i]);
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            const QVariant value = after.value(it.key());
-            const bool same = value.isNull() ? it.value().isNull()
-                                             : value.toString().trimmed() == it.value().toString().trimmed();
-            QVERIFY2(same, qPrintable(QStringLiteral("row %1 %2").arg(i).arg(it.key())));
-        }
+        QCOMPARE(Fixture::ChangedColumns(rowOf(ids[i]), expected), QStringList());
     }
     QCOMPARE(rowOf(untouched), untouchedBefore);
 }

@@ -1,0 +1,324 @@
+#include "refuelling/RefuellingRecordCommands.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/DisplayUnits.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/TfmNevybranoVozidlo.h"
+#include "refuelling/RefuellingEntry.h"
+#include "refuelling/Refuellings.h"
+#include "refuelling/TfmTankovani.h"
+#include "store/CodeListNames.h"
+#include "ui_TfmTankovani.h"
+
+namespace Refuelling
+{
+
+namespace
+{
+
+// The lists of the window as one read fills them.
+struct Lists {
+    QStringList payments;
+    QStringList fuels;
+    QStringList stations;
+    QStringList programmes;
+};
+
+Lists readLists(bool fuelsByName)
+{
+    Database& db = Database::main();
+    Lists lists;
+    lists.payments = ReadCodeListNames(db, CodeList::PaymentTypes);
+    lists.fuels = fuelsByName ? FuelNamesByName(db) : ReadCodeListNames(db, CodeList::FuelNames);
+    lists.stations = ReadCodeListNames(db, CodeList::PetrolStations);
+    lists.programmes = PointsProgrammes(db);
+    return lists;
+}
+
+void fill(QComboBox* combo, const QStringList& items, const QString& noChange = QString())
+{
+    combo->clear();
+    if (!noChange.isEmpty())
+        combo->addItem(noChange);
+    combo->addItems(items);
+}
+
+// The first entry with that text; without one the selection stays.
+void select(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+void fillLists(Ui::TfmTankovani* u, const Lists& lists)
+{
+    fill(u->cboPlatba, lists.payments);
+    fill(u->cboTypPHM, lists.fuels);
+    fill(u->cboPumpa, lists.stations);
+    fill(u->cboBodyNazev, lists.programmes);
+}
+
+QStringList kindsOfDriving()
+{
+    return {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"), Preloz("Other", "CTHighway"),
+            Preloz("Other", "CTCombined")};
+}
+
+// "NULL" and the empty no-change id both mean no driver where a driver is written.
+int driverOf(const QLabel* label)
+{
+    return label->text() == QLatin1String("NULL") ? 0 : label->text().toInt();
+}
+
+Record recordOf(const TfmTankovani& window)
+{
+    const Ui::TfmTankovani* u = window.ui();
+    Record r;
+    r.vehicleId = mainWindow() ? mainWindow()->currentVehicleId().toInt() : 0;
+    r.date = u->dtpDatum->date();
+    r.odometer = u->ledTachometr->text().trimmed().toInt();
+    r.totalPrice = ReadNumber(u->ledCena->text()).value_or(0);
+    // Typed in the display unit; stored in litres.
+    r.volume = VolumeInLitres(ReadNumber(u->ledLitru->text()).value_or(0));
+    r.pricePerVolume = ReadNumber(u->ledCenaZaLitr->text()).value_or(0);
+    r.full = u->cbPlna->isChecked();
+    r.payment = u->cboPlatba->currentText();
+    r.fuel = u->cboTypPHM->currentText();
+    r.station = u->cboPumpa->currentText();
+    r.kindOfDriving = u->cboTypSpotreby->currentIndex() < 0 ? 3 : u->cboTypSpotreby->currentIndex();
+    r.driverId = driverOf(window.lbIdRidice);
+    r.note = u->moPoznamky->text();
+    r.documents = ReadDocumentSlots(window.slotControls());
+    return r;
+}
+
+// A write behind the main window's busy notice.
+void saving(const std::function<void()>& write)
+{
+    MainWindowApi* main = mainWindow();
+    if (main)
+        main->ZobrazPanel(Preloz("Dialogs", "SavingData"));
+    try {
+        write();
+    } catch (...) {
+        if (main)
+            main->SkryjPanel();
+        throw;
+    }
+    if (main)
+        main->SkryjPanel();
+}
+
+// Shows the prepared window; its Save runs `write` after the checks.
+bool showWindow(TfmTankovani& window, const char* modeKey, std::function<void()> write)
+{
+    window.setWindowTitle(Preloz("Dialogs", modeKey));
+    window.onSave = [write = std::move(write)] { saving(write); };
+    const int result = execModal(&window);
+    window.onSave = nullptr;
+    return result == QDialog::Accepted;
+}
+
+// The list in the mode it was in; a filtered list comes back as the normal one.
+void reloadList()
+{
+    MainWindowApi* main = mainWindow();
+    if (!main)
+        return;
+    const QChar mode = appContext().MainListMode;
+    main->AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
+}
+
+} // namespace
+
+void PridatZaznamExecute()
+{
+    TfmTankovani& window = RefuellingWindow();
+    Ui::TfmTankovani* u = window.ui();
+    u->cbRezerva->setChecked(Settings::StandardDoRezervy.read());
+    u->cbPlna->setChecked(Settings::StandardDoPlne.read());
+    Lists lists;
+    QString payment, fuel, station;
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        lists = readLists(true);
+        payment = ReadCodeListName(db, CodeList::PaymentTypes, Settings::StandardniPlatba.read());
+        fuel = ReadCodeListName(db, CodeList::FuelNames, Settings::StandardniPHM.read());
+        station = ReadCodeListName(db, CodeList::PetrolStations, Settings::StandardniPumpa.read());
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    fillLists(u, lists);
+    select(u->cboPlatba, payment);
+    select(u->cboTypPHM, fuel);
+    select(u->cboPumpa, station);
+    window.lbIdRidice->setText(QStringLiteral("NULL"));
+    u->ledBody->setEnabled(true);
+    const bool saved = showWindow(window, "RefuelingNewRecord", [&window, u] {
+        const Points points{u->cboBodyNazev->currentText(), u->ledBody->text().trimmed().toInt()};
+        Insert(Database::main(), recordOf(window), points);
+    });
+    if (saved)
+        reloadList();
+}
+
+void UpravitZaznamExecute(int id)
+{
+    TfmTankovani& window = RefuellingWindow();
+    Ui::TfmTankovani* u = window.ui();
+    // Fidelity points come only with a new refuelling.
+    u->ledBody->clear();
+    u->ledBody->setEnabled(false);
+    Lists lists;
+    std::optional<Stored> stored;
+    try {
+        Transaction tx(Database::main());
+        lists = readLists(false);
+        stored = Read(Database::main(), id);
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    if (!stored)
+        return;
+    fillLists(u, lists);
+    u->dtpDatum->setDate(stored->date);
+    u->ledTachometr->setText(QString::number(stored->odometer));
+    u->ledCena->setText(FormatGeneral(stored->totalPrice));
+    u->ledLitru->setText(FormatVolume(stored->volume));
+    u->ledCenaZaLitr->setText(FormatGeneral(stored->pricePerVolume));
+    u->moPoznamky->setText(stored->note);
+    u->cbPlna->setChecked(stored->full);
+    u->cbRezerva->setChecked(false);
+    ShowDocumentSlots(window.slotControls(), stored->documents);
+    for (const auto& [combo, text] :
+         {std::pair{u->cboPlatba, stored->payment}, std::pair{u->cboTypPHM, stored->fuel},
+          std::pair{u->cboPumpa, stored->station}}) {
+        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+        select(combo, text);
+    }
+    fill(u->cboTypSpotreby, kindsOfDriving());
+    u->cboTypSpotreby->setCurrentIndex(stored->kindOfDriving);
+    window.lbIdRidice->setText(stored->driverId > 0 ? QString::number(stored->driverId) : QString());
+    u->ledRidic->setText(stored->driverName);
+    window.lbIdTankovani->setText(QString::number(id));
+    if (showWindow(window, "RefuelingEditRecord",
+                   [&window, id] { Update(Database::main(), id, recordOf(window)); }))
+        reloadList();
+}
+
+void HromadneUpravitZaznamExecute(const QList<int>& ids)
+{
+    TfmTankovani& window = RefuellingWindow();
+    Ui::TfmTankovani* u = window.ui();
+    u->ledBody->clear();
+    Lists lists;
+    try {
+        Transaction tx(Database::main());
+        lists = readLists(false);
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    const QString noChange = NoChangeText();
+    fill(u->cboPlatba, lists.payments, noChange);
+    fill(u->cboTypPHM, lists.fuels, noChange);
+    fill(u->cboPumpa, lists.stations, noChange);
+    fill(u->cboTypSpotreby, kindsOfDriving(), noChange);
+    for (QComboBox* combo : {u->cboPlatba, u->cboTypPHM, u->cboPumpa, u->cboTypSpotreby})
+        combo->setCurrentIndex(0);
+    const bool saved = showWindow(window, "RefuelingMultipleEditing", [&window, u, ids, noChange] {
+        // Only what the user changed; the first entry of each list leaves it as each row has it.
+        BulkChange change;
+        if (u->cboPlatba->currentIndex() > 0)
+            change.payment = u->cboPlatba->currentText();
+        if (u->cboTypPHM->currentIndex() > 0)
+            change.fuel = u->cboTypPHM->currentText();
+        if (u->cboPumpa->currentIndex() > 0)
+            change.station = u->cboPumpa->currentText();
+        if (u->cboTypSpotreby->currentIndex() > 0)
+            change.kindOfDriving = u->cboTypSpotreby->currentIndex() - 1;
+        if (!window.lbIdRidice->text().isEmpty())
+            change.driverId = driverOf(window.lbIdRidice);
+        if (u->moPoznamky->text().trimmed() != noChange)
+            change.note = u->moPoznamky->text();
+        if (u->cbPlna->checkState() != Qt::PartiallyChecked)
+            change.full = u->cbPlna->isChecked();
+        BulkUpdate(Database::main(), ids, change);
+    });
+    if (saved)
+        reloadList();
+}
+
+void SmazatZaznamExecute(int id)
+{
+    if (Settings::PotvrzovatSmazani.read() &&
+        AskYesNo(Preloz("Dialogs", "ConfirmRecordDeletion"), Preloz("Dialogs", "DeleteRecordQuestion"), 14) !=
+            ResultYes)
+        return;
+    try {
+        Delete(Database::main(), id);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantDelRecord"), e);
+        return;
+    }
+    reloadList();
+}
+
+void mmNovyZaznamClick()
+{
+    if (RequireVehicle())
+        PridatZaznamExecute();
+}
+
+void mmUpravitZaznamClick()
+{
+    if (!RequireVehicle())
+        return;
+    const MainWindowApi* main = mainWindow();
+    const int focused = main->focusedRefuellingId();
+    if (focused < 1)
+        return;
+    const QList<int> selected = main->selectedRefuellingIds();
+    if (selected.size() == 1)
+        UpravitZaznamExecute(focused);
+    else if (selected.size() > 1)
+        HromadneUpravitZaznamExecute(selected);
+}
+
+void mmSmazatZaznamClick()
+{
+    if (!RequireVehicle())
+        return;
+    // Only the focused row, whatever else is selected.
+    const int focused = mainWindow()->focusedRefuellingId();
+    if (focused > 0)
+        SmazatZaznamExecute(focused);
+}
+
+void registerRecordCommands()
+{
+    using namespace Commands;
+    registerCommand(mmNovyZaznam, mmNovyZaznamClick, DatabaseConnected);
+    registerCommand(mmUpravitZaznam, mmUpravitZaznamClick, DatabaseConnected);
+    registerCommand(mmSmazatZaznam, mmSmazatZaznamClick, DatabaseConnected);
+}
+
+} // namespace Refuelling
