@@ -503,8 +503,10 @@ bool TfmTankovani::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusOut:
-        // A menu opened by leaving the field takes the focus too; that is no leaving.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        // A menu opened by leaving the field takes the focus too, and so does another window
+        // coming to the front; neither is leaving the field.
+        if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
         if (watched == u->ledCena || watched == u->ledLitru || watched == u->ledCenaZaLitr)
             leavePriceField(static_cast<QLineEdit*>(widget));

@@ -22,6 +22,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
+#include "core/TextAid.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "store/CodeListNames.h"
@@ -78,6 +79,7 @@ private slots:
     void newRecord();
     void newRecordInGallonsStoresLitres();
     void cancelStoresNothing();
+    void failedWriteKeepsTheWindowOpen();
     void editRecord();
     void multipleEditOfThreeRowsChangesOneColumn();
     void deleteOnlyTheFocusedRow_data();
@@ -136,6 +138,9 @@ void TestRefuellingCommands::newRecord_data()
     QTest::newRow("no points") << "" << 0;
     QTest::newRow("0 points") << "0" << 0;
     QTest::newRow("25 points") << "25" << 1;
+    // Pasted with a sign: the filter keeps a whole number, and only points above 0 are stored.
+    QTest::newRow("pasted -25") << "-25" << 0;
+    QTest::newRow("pasted +25") << "+25" << 1;
 }
 
 void TestRefuellingCommands::newRecord()
@@ -200,6 +205,30 @@ void TestRefuellingCommands::cancelStoresNothing()
         return dialog->result();
     });
     Refuelling::mmNovyZaznamClick();
+    QCOMPARE(count("tankovani"), 0);
+    QCOMPARE(m_main->listReloads, 0);
+}
+
+void TestRefuellingCommands::failedWriteKeepsTheWindowOpen()
+{
+    Exec(db(), QStringLiteral("CREATE EXCEPTION refused 'refused'"));
+    Exec(db(), QStringLiteral(
+                   "CREATE TRIGGER refuse_all FOR tankovani BEFORE INSERT AS BEGIN EXCEPTION refused; END"));
+    bool stayedOpen = false;
+    QString kept;
+    m_dialogs->answer([&](QDialog* dialog) {
+        typeEntry(dialog, "40", "it's");
+        save(dialog);
+        stayedOpen = dialog->isVisible();
+        kept = field(dialog, "moPoznamky")->text();
+        in<QPushButton>(dialog, "btZrusit")->click();
+        return dialog->result();
+    });
+    Refuelling::mmNovyZaznamClick();
+    QVERIFY(stayedOpen);
+    QCOMPARE(kept, QStringLiteral("it's"));
+    QCOMPARE(m_dialogs->shown.size(), 2); // the window, then the error
+    QVERIFY(m_dialogs->shown.last().text.startsWith(Preloz("Dialogs", "CantSaveData")));
     QCOMPARE(count("tankovani"), 0);
     QCOMPARE(m_main->listReloads, 0);
 }
