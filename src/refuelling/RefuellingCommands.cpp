@@ -8,6 +8,8 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "refuelling/TfmPaliva.h"
+#include "refuelling/TfmPumpy.h"
 #include "refuelling/TfmVozidla.h"
 
 namespace Refuelling
@@ -51,6 +53,8 @@ void registerCommands()
     registerCommand(mmKontrolaPodezrelychTankovani, mmKontrolaPodezrelychTankovaniClick, DatabaseConnected);
     FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, quickConsumptionAtStart);
     registerCommand(mmSpravaVozidel, ShowVehicleWindow, DatabaseConnected);
+    registerCommand(mmPumpy, ShowPetrolStationsWindow, DatabaseConnected);
+    registerCommand(mmPaliva, ShowFuelNamesWindow, DatabaseConnected);
 }
 
 } // namespace Refuelling
