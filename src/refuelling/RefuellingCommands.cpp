@@ -8,6 +8,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "refuelling/TfmBody.h"
 #include "refuelling/TfmPaliva.h"
 #include "refuelling/TfmPumpy.h"
 #include "refuelling/TfmVozidla.h"
@@ -44,6 +45,18 @@ void quickConsumptionAtStart()
     }
 }
 
+// The points window changes the points that the main list's summary shows: the list is read
+// again in its mode; a filtered list comes back as the normal one.
+void mmVernostniBodyClick()
+{
+    ShowFidelityPointsWindow();
+    MainWindowApi* window = mainWindow();
+    if (!window)
+        return;
+    const QChar mode = appContext().MainListMode;
+    window->AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
+}
+
 } // namespace
 
 void registerCommands()
@@ -55,6 +68,7 @@ void registerCommands()
     registerCommand(mmSpravaVozidel, ShowVehicleWindow, DatabaseConnected);
     registerCommand(mmPumpy, ShowPetrolStationsWindow, DatabaseConnected);
     registerCommand(mmPaliva, ShowFuelNamesWindow, DatabaseConnected);
+    registerCommand(mmVernostniBody, mmVernostniBodyClick, DatabaseConnected);
 }
 
 } // namespace Refuelling
