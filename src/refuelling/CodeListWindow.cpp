@@ -1,6 +1,7 @@
 #include "refuelling/CodeListWindow.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,8 +24,9 @@ constexpr int kNameColumnWidth = 220;
 // A control whose own keys edit text: Del there removes a character, never a record.
 bool editsText(const QWidget* widget)
 {
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
-           qobject_cast<const QAbstractSpinBox*>(widget);
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
+    return (combo && combo->isEditable()) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
 } // namespace

@@ -247,6 +247,8 @@ void TestCodeListWindows::nameListOpens()
     QFETCH(QString, kind);
     const NameList n = nameList(kind);
     Exec(Database::main(), QStringLiteral("UPDATE %1 SET nazev = 'zulu' WHERE id = 1").arg(n.table));
+    m_env->settings().WriteBool("obecne", "BarevneRadky", true);
+    m_env->settings().WriteInteger("obecne", "VelikostPisma", 11);
     openNameList(kind);
 
     QCOMPARE(m_window->objectName(), kind == QLatin1String("stations") ? "fmPumpy" : "fmPaliva");
@@ -256,6 +258,8 @@ void TestCodeListWindows::nameListOpens()
     QCOMPARE(list()->headerItem()->text(0), Preloz("Other", "colName"));
     QCOMPARE(list()->columnWidth(0), 220);
     QCOMPARE(nameEdit()->maxLength(), 50);
+    QCOMPARE(list()->font().pointSize(), 11);
+    QVERIFY(!list()->alternatingRowColors()); // a code list has no coloured rows
     QCOMPARE(child<QPushButton>("btSmazat")->text(), Preloz("Buttons", "Delete"));
     // Sorted by the locale, with the letter case counting.
     QStringList expected = storedNames(n.table);
@@ -589,6 +593,7 @@ void TestCodeListWindows::pointsOpen()
     Fixture::AddPoints(5, QStringLiteral("Miles"), QDate(2021, 2, 1));
     Fixture::AddPoints(7, QStringLiteral("Club"), QDate(2020, 12, 24));
     Fixture::AddPoints(9, QStringLiteral("Club"), QDate(2021, 1, 10));
+    m_env->settings().WriteBool("obecne", "BarevneRadky", true);
     openPoints();
 
     QCOMPARE(m_window->objectName(), QStringLiteral("fmBody"));
@@ -611,6 +616,7 @@ void TestCodeListWindows::pointsOpen()
     QCOMPARE(pointsColumn(0), QStringList({"12/24/2020", "1/10/2021", "2/1/2021"}));
     QCOMPARE(pointsColumn(2), QStringList({"7", "9", "5"}));
     QCOMPARE(list()->header()->sortIndicatorSection(), 0);
+    QVERIFY(list()->alternatingRowColors());
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
@@ -842,10 +848,12 @@ void TestCodeListWindows::pointsDeletion()
     QCOMPARE(pointsColumn(2), deleted ? QStringList{"30"} : QStringList({"20", "30"}));
     QCOMPARE(points()->idupr, deleted ? 0 : id);
 
-    // Del in the quantity field edits the quantity.
+    // Del in the quantity or the name field edits that field.
     m_dialogs->shown.clear();
-    quantity()->setFocus();
-    QTest::keyClick(quantity(), Qt::Key_Delete);
+    for (QWidget* field : {static_cast<QWidget*>(quantity()), static_cast<QWidget*>(nameCombo())}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Delete);
+    }
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM body")).toInt(), deleted ? 1 : 2);
 }
