@@ -9,6 +9,9 @@
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "refuelling/RefuellingRecordCommands.h"
+#include "refuelling/TfmBody.h"
+#include "refuelling/TfmPaliva.h"
+#include "refuelling/TfmPumpy.h"
 #include "refuelling/TfmVozidla.h"
 
 namespace Refuelling
@@ -43,6 +46,18 @@ void quickConsumptionAtStart()
     }
 }
 
+// The points window changes the points that the main list's summary shows: the list is read
+// again in its mode; a filtered list comes back as the normal one.
+void mmVernostniBodyClick()
+{
+    ShowFidelityPointsWindow();
+    MainWindowApi* window = mainWindow();
+    if (!window)
+        return;
+    const QChar mode = appContext().MainListMode;
+    window->AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
+}
+
 } // namespace
 
 void registerCommands()
@@ -53,6 +68,9 @@ void registerCommands()
     FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, quickConsumptionAtStart);
     registerCommand(mmSpravaVozidel, ShowVehicleWindow, DatabaseConnected);
     registerRecordCommands();
+    registerCommand(mmPumpy, ShowPetrolStationsWindow, DatabaseConnected);
+    registerCommand(mmPaliva, ShowFuelNamesWindow, DatabaseConnected);
+    registerCommand(mmVernostniBody, mmVernostniBodyClick, DatabaseConnected);
 }
 
 } // namespace Refuelling

@@ -49,6 +49,8 @@ struct Refuel {
     QString full = QStringLiteral("p"); // "p" full, "n" partial
     QString note = {};
     QVariant driver = {};
+    QVariant station = {}; // pumpy
+    QVariant fuel = {};    // nazvy_paliv
 };
 
 inline int AddRefuelling(int vehicle, const Refuel& r)
@@ -57,9 +59,9 @@ inline int AddRefuelling(int vehicle, const Refuel& r)
     Exec(Database::main(),
          QStringLiteral(
              "INSERT INTO tankovani (id, aid, rid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, "
-             "poznamky) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             "poznamky, pumpa, phm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
          {id, vehicle, r.driver, r.date, r.odometer, r.litres * r.pricePerLitre, r.litres, r.pricePerLitre,
-          r.full, r.note});
+          r.full, r.note, r.station, r.fuel});
     return id;
 }
 
@@ -121,10 +123,21 @@ inline void AddTrip(int vehicle, const QDateTime& departure, int start, int arri
          {NextId(QStringLiteral("jizdy")), vehicle, departure, departure.addSecs(3600), start, arrival});
 }
 
-inline void AddPoints(int points)
+// A fidelity points row; an invalid name is stored as NULL.
+inline int AddPoints(int points, const QVariant& name = QVariant(), const QDate& date = QDate(2021, 1, 1))
 {
-    Exec(Database::main(), QStringLiteral("INSERT INTO body (id, datum, body) VALUES (?, ?, ?)"),
-         {NextId(QStringLiteral("body")), QDate(2021, 1, 1), points});
+    const int id = NextId(QStringLiteral("body"));
+    Exec(Database::main(), QStringLiteral("INSERT INTO body (id, datum, body, nazev) VALUES (?, ?, ?, ?)"),
+         {id, date, points, name});
+    return id;
+}
+
+// A row of a code list of names (pumpy, nazvy_paliv) with its id.
+inline int AddName(const QString& table, const QString& name)
+{
+    const int id = NextId(table);
+    Exec(Database::main(), QStringLiteral("INSERT INTO %1 (id, nazev) VALUES (?, ?)").arg(table), {id, name});
+    return id;
 }
 
 // The world of the refuelling window and its commands: the program's database in the data

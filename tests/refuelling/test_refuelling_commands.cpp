@@ -332,7 +332,7 @@ void TestRefuellingCommands::deleteOnlyTheFocusedRow()
     QCOMPARE(m_dialogs->shown.size(), confirm ? 1 : 0);
     if (confirm) {
         QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmAnoNe"));
-        QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Delete record"));
+        QCOMPARE(m_dialogs->shown.first().caption, Preloz("Dialogs", "ConfirmRecordDeletion"));
     }
     QCOMPARE(RefuellingColumn(ids[1], "id").isValid(), !deleted);
     QCOMPARE(count("tankovani"), deleted ? 2 : 3);

@@ -1,0 +1,277 @@
+#include "refuelling/TfmBody.h"
+
+#include <algorithm>
+
+#include <QCollator>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "core/DateFormat.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/ListLook.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "ui_TfmBody.h"
+
+namespace
+{
+
+constexpr int kPointsColumnWidths[] = {120, 120, 100};
+
+bool isQuantityDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+template <typename T> int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+TfmBody::TfmBody(QWidget* parent) : RecordListDialog(parent), ui(std::make_unique<Ui::TfmBody>())
+{
+    ui->setupUi(this);
+
+    QTreeWidget* list = ui->lvBody;
+    for (int column = 0; column < 3; ++column)
+        list->setColumnWidth(column, kPointsColumnWidths[column]);
+    QHeaderView* header = list->header();
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false); // the columns keep the widths they are given
+    connect(header, &QHeaderView::sectionClicked, this, &TfmBody::lvBodyColumnClick);
+    connect(list, &QTreeWidget::itemClicked, this, &TfmBody::lvBodyClick);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, &TfmBody::btUpravitClick);
+
+    ui->dtpDatum->setDisplayFormat(DateFormat::ShortDateFormat());
+    ui->cboZnamenko->addItems({QStringLiteral("+"), QStringLiteral("-")});
+    ui->cboZnamenko->setCurrentIndex(0);
+    ui->cboNazev->lineEdit()->setMaxLength(FidelityPoints::kNameLength);
+    connect(ui->ledBody, &QLineEdit::textChanged, this, &TfmBody::ledBodyChange);
+
+    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmBody::btUpravitClick);
+    connect(ui->btUlozit, &QPushButton::clicked, this, &TfmBody::btUlozitClick);
+    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmBody::btSmazatClick);
+    connect(ui->btZavrit, &QPushButton::clicked, this, &TfmBody::btZavritClick);
+    connect(ui->btPojmenujPrazdne, &QToolButton::clicked, this, &TfmBody::btPojmenujPrazdneClick);
+    previewKeys();
+}
+
+TfmBody::~TfmBody() = default;
+
+void TfmBody::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ApplyListLook(ui->lvBody, true);
+    translateButtons(ui->btUpravit, ui->btUlozit, ui->btSmazat, ui->btZavrit);
+    ui->btPojmenujPrazdne->setIcon(AppIcon(98));
+    setWindowTitle(Preloz("Dialogs", "dlgFPCaption"));
+    ui->lblDatum->setText(Preloz("Dialogs", "dlgFPDate"));
+    ui->lblNazev->setText(Preloz("Dialogs", "dlgFPName"));
+    ui->lblBody->setText(Preloz("Dialogs", "dlgFPQuantity"));
+    ui->lblCelkem->setText(Preloz("Dialogs", "dlgFPTotal"));
+    ui->dtpDatum->setDate(Today());
+    ui->ledBody->clear();
+    fillNames();
+    AktualizujSeznam(false);
+}
+
+void TfmBody::fillNames()
+{
+    const QString typed = ui->cboNazev->currentText();
+    ui->cboNazev->clear();
+    ui->cboNazev->addItems(readOrShow([] { return FidelityPoints::ReadNames(db()); }));
+    ui->cboNazev->setEditText(typed); // the list's items never choose a name by themselves
+}
+
+void TfmBody::AktualizujSeznam(bool SameColWidth)
+{
+    ui->lvBody->setHeaderLabels(
+        {Preloz("Other", "ColDate"), Preloz("Other", "ColName"), Preloz("Other", "ColQuantity")});
+    m_rows = readOrShow([] { return FidelityPoints::ReadList(db()); });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const auto& a, const auto& b) { return lvBodyCompare(a, b) < 0; });
+    showItems(0);
+    if (!SameColWidth)
+        for (int column = 0; column < 3; ++column)
+            ui->lvBody->setColumnWidth(column, kPointsColumnWidths[column]);
+}
+
+void TfmBody::showItems(int selectId)
+{
+    QTreeWidget* list = ui->lvBody;
+    list->clear();
+    for (const FidelityPoints::Entry& row : std::as_const(m_rows)) {
+        auto* item = new QTreeWidgetItem(list, {DateFormat::FormatShortDate(row.date),
+                                                row.name.value_or(QString()), QString::number(row.points)});
+        item->setData(ColumnDate, Qt::UserRole, row.id);
+        item->setTextAlignment(ColumnPoints, Qt::AlignRight | Qt::AlignVCenter);
+        if (row.id == selectId)
+            list->setCurrentItem(item);
+    }
+    list->header()->setSortIndicatorShown(true);
+    list->header()->setSortIndicator(SortColumn, SortReverse ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TfmBody::lvBodyColumnClick(int column)
+{
+    if (!m_rows.isEmpty()) {
+        if (column == SortColumn) {
+            SortReverse = !SortReverse;
+        } else {
+            SortColumn = column;
+            SortReverse = false;
+        }
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [this](const auto& a, const auto& b) { return lvBodyCompare(a, b) < 0; });
+    }
+    showItems(selectedId(ui->lvBody)); // also puts back an indicator that the header's click turned
+}
+
+int TfmBody::lvBodyCompare(const FidelityPoints::Entry& a, const FidelityPoints::Entry& b) const
+{
+    int result = 0;
+    switch (SortColumn) {
+    case ColumnDate:
+        result = threeWay(a.date, b.date); // a row without a date comes first
+        break;
+    case ColumnPoints:
+        result = threeWay(a.points, b.points);
+        break;
+    default: {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        result = collator.compare(a.name.value_or(QString()), b.name.value_or(QString()));
+    }
+    }
+    return SortReverse ? -result : result;
+}
+
+void TfmBody::lvBodyClick()
+{
+    // A click ends an edit begun earlier; a double click edits again after it.
+    idupr = 0;
+    const int id = selectedId(ui->lvBody);
+    if (id < 1)
+        return;
+    const QVariant total = readOrShow([id] { return FidelityPoints::Total(db(), id); });
+    ui->lblSoucet->setText(total.isValid() ? total.toString() : QString());
+}
+
+void TfmBody::btUpravitClick()
+{
+    const int id = selectedId(ui->lvBody);
+    if (id < 1)
+        return;
+    const std::optional<FidelityPoints::Entry> entry =
+        readOrShow([id] { return FidelityPoints::ReadEntry(db(), id); });
+    if (!entry)
+        return;
+    idupr = id;
+    const qint64 points = entry->points;
+    ui->cboZnamenko->setCurrentIndex(points < 0 ? 1 : 0);
+    ui->ledBody->setText(QString::number(points < 0 ? -points : points));
+    ui->cboNazev->setEditText(entry->name.value_or(QString()));
+    ui->dtpDatum->setDate(entry->date);
+    ui->ledBody->setFocus();
+}
+
+void TfmBody::btUlozitClick()
+{
+    const QString digits = ui->ledBody->text();
+    if (digits.trimmed().isEmpty())
+        return;
+    const qint64 points = FidelityPoints::SignedPoints(ui->cboZnamenko->currentText(), digits);
+    try {
+        FidelityPoints::Save(db(), idupr, ui->dtpDatum->date(), ui->cboNazev->currentText(), points);
+    } catch (const std::exception& e) {
+        // The fields keep what was typed.
+        if (idupr > 0)
+            ShowStandardError("CantUpdateRecord", e);
+        else
+            ShowStandardError("CantSaveRecord", e);
+        return;
+    }
+    ui->ledBody->clear();
+    ui->cboNazev->clear();
+    ui->cboNazev->clearEditText();
+    idupr = 0;
+    AktualizujSeznam(true);
+    fillNames();
+}
+
+void TfmBody::btSmazatClick()
+{
+    const int id = selectedId(ui->lvBody);
+    if (id < 1 || !ConfirmDeletion())
+        return;
+    idupr = 0;
+    try {
+        FidelityPoints::Delete(db(), id);
+    } catch (const std::exception& e) {
+        ShowStandardError("CantDelRecord", e);
+        return;
+    }
+    AktualizujSeznam(true);
+}
+
+void TfmBody::btPojmenujPrazdneClick()
+{
+    QString name;
+    if (!InputQueryTranslated(Preloz("Dialogs", "dlgFPRenameAllBlankCaption"),
+                              Preloz("Dialogs", "dlgFPRenameAllBlank"), name) ||
+        name.trimmed().isEmpty())
+        return;
+    try {
+        FidelityPoints::NameBlankRows(db(), name);
+    } catch (const std::exception& e) {
+        ShowStandardError("CantUpdateRecord", e); // such as a name longer than the column
+        return;
+    }
+    AktualizujSeznam(true);
+}
+
+void TfmBody::done(int result)
+{
+    QDialog::done(result);
+    idupr = 0;
+}
+
+bool TfmBody::refusesKey(QObject* watched, const QKeyEvent* key)
+{
+    // Digits only; control characters (Backspace, Tab, shortcuts) pass.
+    const QString typed = key->text();
+    return watched == ui->ledBody && !typed.isEmpty() && typed.at(0).isPrint() &&
+           !isQuantityDigit(typed.at(0));
+}
+
+void TfmBody::ledBodyChange()
+{
+    KeepDigitsOnly(ui->ledBody, false);
+    // A pasted whole number keeps its sign or blanks there; the sign has a list of its own.
+    const QString text = ui->ledBody->text();
+    if (std::all_of(text.cbegin(), text.cend(), isQuantityDigit))
+        return;
+    QString digits;
+    int cursor = ui->ledBody->cursorPosition();
+    const int oldCursor = cursor;
+    for (int i = 0; i < text.size(); ++i) {
+        if (isQuantityDigit(text.at(i)))
+            digits += text.at(i);
+        else if (i < oldCursor)
+            --cursor;
+    }
+    ui->ledBody->setText(digits);
+    ui->ledBody->setCursorPosition(cursor);
+}
+
+void ShowFidelityPointsWindow()
+{
+    ShowProgramWindow<TfmBody>();
+}

@@ -1,0 +1,22 @@
+#include "refuelling/TfmPumpy.h"
+
+#include "ui_TfmPumpy.h"
+
+TfmPumpy::TfmPumpy(QWidget* parent)
+    : NameListWindow(CodeLists::Table::PetrolStations,
+                     {LangKey{"Dialogs", "dlgPSCaption"}, LangKey{"Dialogs", "dlgPSPetrolStation"},
+                      LangKey{"Dialogs", "dlgPSNote"}},
+                     parent),
+      ui(std::make_unique<Ui::TfmPumpy>())
+{
+    ui->setupUi(this);
+    setControls({ui->lvPumpy, ui->lblNazevPumpy, ui->ledNazevPumpy, ui->lblPoznamka, ui->moPoznamka,
+                 ui->btUpravit, ui->btUlozit, ui->btSmazat, ui->btZavrit});
+}
+
+TfmPumpy::~TfmPumpy() = default;
+
+void ShowPetrolStationsWindow()
+{
+    ShowProgramWindow<TfmPumpy>();
+}

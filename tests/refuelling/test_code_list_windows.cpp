@@ -1,0 +1,1011 @@
+// The windows of the petrol stations, fuel names and fidelity points, shown offscreen and driven
+// by their controls' names on a real database, with scripted message boxes and a fake main
+// window; and the commands that open them.
+
+#include <memory>
+
+#include <QCollator>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "FakeMainWindow.h"
+#include "RefuellingFixtures.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/Ini.h"
+#include "core/MessageBoxes.h"
+#include "core/TextAid.h"
+#include "refuelling/RefuellingCommands.h"
+#include "refuelling/TfmBody.h"
+#include "refuelling/TfmPaliva.h"
+#include "refuelling/TfmPumpy.h"
+
+namespace
+{
+
+// The main window, which also tells how the main list was reloaded.
+class RecordingMainWindow : public FakeMainWindow
+{
+public:
+    void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override
+    {
+        FakeMainWindow::AktualizujSeznamVST(OveritNadrz, PodezreleSpotreby);
+        reloads << QPair<bool, bool>(OveritNadrz, PodezreleSpotreby);
+    }
+    QList<QPair<bool, bool>> reloads;
+};
+
+// The names of one code-list window.
+struct NameList {
+    QString table;
+    const char* list;
+    const char* name;
+    LangKey caption;
+    LangKey label;
+    LangKey exists;
+};
+
+NameList nameList(const QString& kind)
+{
+    if (kind == QLatin1String("stations"))
+        return {QStringLiteral("pumpy"),
+                "lvPumpy",
+                "ledNazevPumpy",
+                LangKey{"Dialogs", "dlgPSCaption"},
+                LangKey{"Dialogs", "dlgPSPetrolStation"},
+                LangKey{"Dialogs", "dlgPSPSExists"}};
+    return {QStringLiteral("nazvy_paliv"),
+            "lvPaliva",
+            "ledNazevPaliva",
+            LangKey{"Dialogs", "dlgFlsCaption"},
+            LangKey{"Dialogs", "dlgFlsFuelName"},
+            LangKey{"Dialogs", "dlgFlsFuelExists"}};
+}
+
+} // namespace
+
+class TestCodeListWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void nameListOpens_data();
+    void nameListOpens();
+    void nameListAddsEditsAndRenames_data();
+    void nameListAddsEditsAndRenames();
+    void nameListRefusesADuplicate_data();
+    void nameListRefusesADuplicate();
+    void blankNameSavesNothing_data();
+    void blankNameSavesNothing();
+    void nameListDeletion_data();
+    void nameListDeletion();
+    void refusedDeletion_data();
+    void refusedDeletion();
+    void delKey_data();
+    void delKey();
+    void failedSaveKeepsTheFields();
+    void escCloses();
+
+    void pointsOpen();
+    void pointsSaveEditAndTotal();
+    void clickAfterEditEndsTheEdit();
+    void blankNamesAndTotals();
+    void blankQuantitySavesNothing();
+    void quantityTakesDigitsOnly_data();
+    void quantityTakesDigitsOnly();
+    void pointsSort_data();
+    void pointsSort();
+    void headerClickOnEmptyPointsListChangesNothing();
+    void pointsDeletion_data();
+    void pointsDeletion();
+    void namingTheBlankRows_data();
+    void namingTheBlankRows();
+    void failedPointsSaveKeepsTheFields_data();
+    void failedPointsSaveKeepsTheFields();
+    void closingEndsTheEdit();
+
+    void commandsOpenTheWindows_data();
+    void commandsOpenTheWindows();
+
+private:
+    void open(QDialog* window);
+    void openNameList(const QString& kind);
+    template <typename T = QWidget> T* child(const char* name) const
+    {
+        T* widget = m_window->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no %s", name);
+        return widget;
+    }
+    QTreeWidget* list() const { return child<QTreeWidget>(m_list); }
+    QLineEdit* nameEdit() const { return child<QLineEdit>(m_nameEdit); }
+    QStringList shownNames() const;
+    void select(const QString& text);
+    void doubleClick(const QString& text);
+    void click(const char* button) { child<QAbstractButton>(button)->click(); }
+    QStringList storedNames(const QString& table);
+    NameListWindow* nameListWindow() const { return static_cast<NameListWindow*>(m_window.get()); }
+    void openPoints();
+    TfmBody* points() const { return static_cast<TfmBody*>(m_window.get()); }
+    // The points list's row with these points (each test's rows have different ones).
+    QRect pointsRow(int value) const;
+    QStringList pointsColumn(int column) const;
+    void clickHeader(int column);
+    // A double click as the mouse gives it: press, release, double click, release.
+    void doubleClickPoints(int value);
+    // Types into the points fields: the sign, the quantity and the programme's name.
+    void typePoints(const QString& sign, const QString& quantity, const QString& name);
+    QComboBox* nameCombo() const { return child<QComboBox>("cboNazev"); }
+    QLineEdit* quantity() const { return child<QLineEdit>("ledBody"); }
+    QString total() const { return child<QLabel>("lblSoucet")->text(); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<RecordingMainWindow> m_main;
+    std::unique_ptr<QDialog> m_window;
+    const char* m_list = "";
+    const char* m_nameEdit = "";
+};
+
+void TestCodeListWindows::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_main = std::make_unique<RecordingMainWindow>();
+    m_main->connected = true;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString path = m_env->dataFolder() + QStringLiteral("codelists.fdb");
+    InstallNewDatabase(path);
+    Database::main().open(ParamsFor(path));
+}
+
+void TestCodeListWindows::cleanup()
+{
+    m_window.reset();
+    Database::main().close();
+    Commands::clearForTesting();
+    appContext().MainListMode = QLatin1Char(' ');
+    QLocale::setDefault(QLocale::c());
+    m_main.reset();
+    m_dialogs.reset();
+    m_env.reset();
+}
+
+void TestCodeListWindows::open(QDialog* window)
+{
+    m_window.reset(window);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestCodeListWindows::openNameList(const QString& kind)
+{
+    const NameList n = nameList(kind);
+    m_list = n.list;
+    m_nameEdit = n.name;
+    if (kind == QLatin1String("stations"))
+        open(new TfmPumpy);
+    else
+        open(new TfmPaliva);
+}
+
+QStringList TestCodeListWindows::shownNames() const
+{
+    QStringList out;
+    for (int i = 0; i < list()->topLevelItemCount(); ++i)
+        out << list()->topLevelItem(i)->text(0);
+    return out;
+}
+
+void TestCodeListWindows::select(const QString& text)
+{
+    const QList<QTreeWidgetItem*> items = list()->findItems(text, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    list()->setCurrentItem(items.first());
+}
+
+void TestCodeListWindows::doubleClick(const QString& text)
+{
+    const QRect row = list()->visualItemRect(list()->findItems(text, Qt::MatchExactly).first());
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, row.center());
+}
+
+QStringList TestCodeListWindows::storedNames(const QString& table)
+{
+    QStringList out;
+    QSqlQuery query = Exec(Database::main(), QStringLiteral("SELECT nazev FROM %1 ORDER BY id").arg(table));
+    while (query.next())
+        out << query.value(0).toString();
+    return out;
+}
+
+void TestCodeListWindows::nameListOpens_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("stations") << "stations";
+    QTest::newRow("fuels") << "fuels";
+}
+
+void TestCodeListWindows::nameListOpens()
+{
+    QFETCH(QString, kind);
+    const NameList n = nameList(kind);
+    Exec(Database::main(), QStringLiteral("UPDATE %1 SET nazev = 'zulu' WHERE id = 1").arg(n.table));
+    m_env->settings().WriteBool("obecne", "BarevneRadky", true);
+    m_env->settings().WriteInteger("obecne", "VelikostPisma", 11);
+    openNameList(kind);
+
+    QCOMPARE(m_window->objectName(), kind == QLatin1String("stations") ? "fmPumpy" : "fmPaliva");
+    QCOMPARE(m_window->windowTitle(), Preloz(n.caption));
+    QCOMPARE(child<QLabel>(kind == QLatin1String("stations") ? "lblNazevPumpy" : "lblNazevPaliva")->text(),
+             Preloz(n.label));
+    QCOMPARE(list()->headerItem()->text(0), Preloz("Other", "colName"));
+    QCOMPARE(list()->columnWidth(0), 220);
+    QCOMPARE(nameEdit()->maxLength(), 50);
+    QCOMPARE(list()->font().pointSize(), 11);
+    QVERIFY(!list()->alternatingRowColors()); // a code list has no coloured rows
+    QCOMPARE(child<QPushButton>("btSmazat")->text(), Preloz("Buttons", "Delete"));
+    // Sorted by the locale, with the letter case counting.
+    QStringList expected = storedNames(n.table);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    std::sort(expected.begin(), expected.end(), collator);
+    QCOMPARE(shownNames(), expected);
+    QCOMPARE(shownNames().last(), QStringLiteral("zulu"));
+    QCOMPARE(nameListWindow()->idupr, 0);
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestCodeListWindows::nameListAddsEditsAndRenames_data()
+{
+    nameListOpens_data();
+}
+
+void TestCodeListWindows::nameListAddsEditsAndRenames()
+{
+    QFETCH(QString, kind);
+    const NameList n = nameList(kind);
+    const bool stations = kind == QLatin1String("stations");
+    openNameList(kind);
+    const int rows = storedNames(n.table).size();
+
+    // Enter saves wherever the focus is: a new row, as typed.
+    nameEdit()->setText(QStringLiteral("Alpha "));
+    if (stations)
+        child<QPlainTextEdit>("moPoznamka")->setPlainText(QStringLiteral("by the lake"));
+    QTest::keyClick(nameEdit(), Qt::Key_Return);
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(storedNames(n.table).size(), rows + 1);
+    QCOMPARE(storedNames(n.table).last(), QStringLiteral("Alpha "));
+    QVERIFY(shownNames().contains(QStringLiteral("Alpha ")));
+    QVERIFY(nameEdit()->text().isEmpty());
+    if (stations)
+        QVERIFY(child<QPlainTextEdit>("moPoznamka")->toPlainText().isEmpty());
+
+    // A double click edits; Save renames the row, also to its own name in another case.
+    doubleClick(QStringLiteral("Alpha "));
+    const int id = Scalar(Database::main(), QStringLiteral("SELECT MAX(id) FROM %1").arg(n.table)).toInt();
+    QCOMPARE(nameListWindow()->idupr, id);
+    QCOMPARE(nameEdit()->text(), QStringLiteral("Alpha "));
+    QCOMPARE(m_window->focusWidget(), nameEdit());
+    if (stations)
+        QCOMPARE(child<QPlainTextEdit>("moPoznamka")->toPlainText(), QStringLiteral("by the lake"));
+    nameEdit()->setText(QStringLiteral("ALPHA"));
+    click("btUlozit");
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(storedNames(n.table).size(), rows + 1);
+    QCOMPARE(storedNames(n.table).last(), QStringLiteral("ALPHA"));
+    QVERIFY(shownNames().contains(QStringLiteral("ALPHA")));
+    QCOMPARE(nameListWindow()->idupr, 0);
+    if (stations)
+        QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamky FROM pumpy WHERE id = ?"), {id}),
+                 QVariant("by the lake"));
+}
+
+void TestCodeListWindows::nameListRefusesADuplicate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("editing"); // another row is being edited
+    QTest::newRow("stations: new") << "stations" << false;
+    QTest::newRow("stations: renamed") << "stations" << true;
+    QTest::newRow("fuels: new") << "fuels" << false;
+    QTest::newRow("fuels: renamed") << "fuels" << true;
+}
+
+void TestCodeListWindows::nameListRefusesADuplicate()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, editing);
+    const NameList n = nameList(kind);
+    Fixture::AddName(n.table, QStringLiteral("Alpha"));
+    const int other = Fixture::AddName(n.table, QStringLiteral("Other"));
+    openNameList(kind);
+    const QStringList before = storedNames(n.table);
+    if (editing)
+        doubleClick(QStringLiteral("Other"));
+    nameEdit()->setText(QStringLiteral("aLPHA"));
+    list()->setFocus();
+    click("btUlozit");
+
+    QCOMPARE(m_dialogs->texts(), QStringList{Preloz(n.exists)});
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
+    QCOMPARE(storedNames(n.table), before);
+    QCOMPARE(nameEdit()->text(), QStringLiteral("aLPHA"));
+    QCOMPARE(m_window->focusWidget(), nameEdit());
+    QCOMPARE(nameListWindow()->idupr, editing ? other : 0);
+    QVERIFY(!Database::main().inTransaction());
+}
+
+void TestCodeListWindows::blankNameSavesNothing_data()
+{
+    nameListOpens_data();
+}
+
+void TestCodeListWindows::blankNameSavesNothing()
+{
+    QFETCH(QString, kind);
+    const NameList n = nameList(kind);
+    openNameList(kind);
+    const QStringList before = storedNames(n.table);
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        nameEdit()->setText(blank);
+        QTest::keyClick(nameEdit(), Qt::Key_Return);
+        click("btUlozit");
+    }
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(storedNames(n.table), before);
+    QVERIFY(m_window->isVisible());
+}
+
+void TestCodeListWindows::nameListDeletion_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("confirm"); // [obecne] PotvrzovatSmazani
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+
+    for (const char* kind : {"stations", "fuels"}) {
+        QTest::addRow("%s: asked, Yes", kind) << kind << true << int(ResultYes) << true;
+        QTest::addRow("%s: asked, No", kind) << kind << true << int(ResultNo) << false;
+        QTest::addRow("%s: not asked", kind) << kind << false << 0 << true;
+    }
+}
+
+void TestCodeListWindows::nameListDeletion()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, confirm);
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    const NameList n = nameList(kind);
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", confirm);
+    const int id = Fixture::AddName(n.table, QStringLiteral("Gone"));
+    openNameList(kind);
+    doubleClick(QStringLiteral("Gone"));
+    if (confirm)
+        m_dialogs->answer(answer);
+    click("btSmazat");
+
+    QCOMPARE(m_dialogs->shown.size(), confirm ? 1 : 0);
+    if (confirm) {
+        QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmAnoNe"));
+        QCOMPARE(m_dialogs->shown[0].caption, Preloz("Dialogs", "ConfirmRecordDeletion"));
+        QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "DeleteRecordQuestion"));
+    }
+    QCOMPARE(storedNames(n.table).contains(QStringLiteral("Gone")), !deleted);
+    QCOMPARE(shownNames().contains(QStringLiteral("Gone")), !deleted);
+    // No keeps the edit; a deletion ends it.
+    QCOMPARE(nameListWindow()->idupr, deleted ? 0 : id);
+}
+
+void TestCodeListWindows::refusedDeletion_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("row"); // "default" or "used"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("default station") << "stations"
+                                     << "default"
+                                     << "dlgPSCantDelDefPS";
+    QTest::newRow("used station") << "stations"
+                                  << "used"
+                                  << "dlgPSCantDelUsedPS";
+    QTest::newRow("default fuel") << "fuels"
+                                  << "default"
+                                  << "dlgFlsCantDelDefFuel";
+    QTest::newRow("used fuel") << "fuels"
+                               << "used"
+                               << "dlgFlsCantDelUsedFuel";
+}
+
+void TestCodeListWindows::refusedDeletion()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, row);
+    QFETCH(QString, message);
+    const NameList n = nameList(kind);
+    const bool stations = kind == QLatin1String("stations");
+    int id = stations ? 1 : 2;
+    if (row == QLatin1String("used")) {
+        id = Fixture::AddName(n.table, QStringLiteral("Used"));
+        Fixture::Refuel refuel{QDate(2021, 3, 4), 1000, 40};
+        (stations ? refuel.station : refuel.fuel) = id;
+        Fixture::AddRefuelling(Fixture::AddVehicle(QStringLiteral("Car")), refuel);
+    }
+    const QString rowName =
+        Scalar(Database::main(), QStringLiteral("SELECT nazev FROM %1 WHERE id = ?").arg(n.table), {id})
+            .toString();
+    openNameList(kind);
+    const QStringList before = storedNames(n.table);
+    doubleClick(rowName);
+    QCOMPARE(nameListWindow()->idupr, id);
+    m_dialogs->answer(ResultYes);
+    click("btSmazat");
+
+    // Asked first, then refused with the row's name (and for a fuel a using refuelling's date).
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmAnoNe"));
+    QCOMPARE(m_dialogs->shown[1].className, QStringLiteral("TfmError"));
+    QStringList args{rowName};
+    if (message == QLatin1String("dlgFlsCantDelUsedFuel"))
+        args << QStringLiteral("3/4/2021");
+    QCOMPARE(m_dialogs->shown[1].text,
+             DelphiFormat(Preloz("Dialogs", message), QVariantList(args.begin(), args.end())));
+    QCOMPARE(storedNames(n.table), before);
+    QCOMPARE(nameListWindow()->idupr, 0);
+
+    // The next Save adds a row with the typed name; the refused one keeps its own.
+    nameEdit()->setText(QStringLiteral("Fresh"));
+    click("btUlozit");
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(storedNames(n.table), before + QStringList{"Fresh"});
+}
+
+void TestCodeListWindows::delKey_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("stations: list") << "stations"
+                                    << "lvPumpy" << true;
+    QTest::newRow("stations: Save button") << "stations"
+                                           << "btUlozit" << true;
+    QTest::newRow("stations: name field") << "stations"
+                                          << "ledNazevPumpy" << false;
+    QTest::newRow("stations: note") << "stations"
+                                    << "moPoznamka" << false;
+    QTest::newRow("fuels: list") << "fuels"
+                                 << "lvPaliva" << true;
+    QTest::newRow("fuels: name field") << "fuels"
+                                       << "ledNazevPaliva" << false;
+}
+
+void TestCodeListWindows::delKey()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, focus);
+    QFETCH(bool, deleted);
+    const NameList n = nameList(kind);
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    Fixture::AddName(n.table, QStringLiteral("Gone"));
+    openNameList(kind);
+    select(QStringLiteral("Gone"));
+    QWidget* target = child(qPrintable(focus));
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Delete);
+
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(storedNames(n.table).contains(QStringLiteral("Gone")), !deleted);
+}
+
+void TestCodeListWindows::failedSaveKeepsTheFields()
+{
+    const int id = Fixture::AddName(QStringLiteral("pumpy"), QStringLiteral("Kiosk"));
+    openNameList(QStringLiteral("stations"));
+    doubleClick(QStringLiteral("Kiosk"));
+    nameEdit()->setText(QStringLiteral("Kiosk 2"));
+    const QString note(101, QLatin1Char('n')); // the column holds 100
+    child<QPlainTextEdit>("moPoznamka")->setPlainText(note);
+    click("btUlozit");
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    const QString text = m_dialogs->shown.first().text;
+    QVERIFY2(text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(text));
+    QVERIFY(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")));
+    QCOMPARE(nameEdit()->text(), QStringLiteral("Kiosk 2"));
+    QCOMPARE(child<QPlainTextEdit>("moPoznamka")->toPlainText(), note);
+    QCOMPARE(nameListWindow()->idupr, id);
+    QVERIFY(storedNames(QStringLiteral("pumpy")).contains(QStringLiteral("Kiosk")));
+    QVERIFY(!Database::main().inTransaction());
+}
+
+void TestCodeListWindows::escCloses()
+{
+    openNameList(QStringLiteral("fuels"));
+    nameEdit()->setText(QStringLiteral("Unsaved"));
+    QTest::keyClick(nameEdit(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QVERIFY(!storedNames(QStringLiteral("nazvy_paliv")).contains(QStringLiteral("Unsaved")));
+}
+
+void TestCodeListWindows::openPoints()
+{
+    m_list = "lvBody";
+    open(new TfmBody);
+}
+
+QRect TestCodeListWindows::pointsRow(int value) const
+{
+    const QList<QTreeWidgetItem*> items = list()->findItems(QString::number(value), Qt::MatchExactly, 2);
+    if (items.size() != 1)
+        qFatal("no single row with %d points", value);
+    return list()->visualItemRect(items.first());
+}
+
+QStringList TestCodeListWindows::pointsColumn(int column) const
+{
+    QStringList out;
+    for (int i = 0; i < list()->topLevelItemCount(); ++i)
+        out << list()->topLevelItem(i)->text(column);
+    return out;
+}
+
+void TestCodeListWindows::doubleClickPoints(int value)
+{
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, pointsRow(value).center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, pointsRow(value).center());
+    QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, pointsRow(value).center());
+}
+
+void TestCodeListWindows::clickHeader(int column)
+{
+    QHeaderView* header = list()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+}
+
+void TestCodeListWindows::typePoints(const QString& sign, const QString& digits, const QString& name)
+{
+    child<QComboBox>("cboZnamenko")->setCurrentText(sign);
+    quantity()->setText(digits);
+    nameCombo()->setEditText(name);
+}
+
+void TestCodeListWindows::pointsOpen()
+{
+    setNow(QDateTime(QDate(2021, 6, 1), QTime(12, 0)));
+    Fixture::AddPoints(5, QStringLiteral("Miles"), QDate(2021, 2, 1));
+    Fixture::AddPoints(7, QStringLiteral("Club"), QDate(2020, 12, 24));
+    Fixture::AddPoints(9, QStringLiteral("Club"), QDate(2021, 1, 10));
+    m_env->settings().WriteBool("obecne", "BarevneRadky", true);
+    openPoints();
+
+    QCOMPARE(m_window->objectName(), QStringLiteral("fmBody"));
+    QCOMPARE(m_window->windowTitle(), Preloz("Dialogs", "dlgFPCaption"));
+    QCOMPARE(child<QLabel>("lblBody")->text(), Preloz("Dialogs", "dlgFPQuantity"));
+    QCOMPARE(child<QLabel>("lblCelkem")->text(), Preloz("Dialogs", "dlgFPTotal"));
+    QVERIFY(child<QLabel>("lblSoucet")->font().bold());
+    QCOMPARE(list()->headerItem()->text(2), Preloz("Other", "ColQuantity"));
+    QCOMPARE(QList<int>({list()->columnWidth(0), list()->columnWidth(1), list()->columnWidth(2)}),
+             QList<int>({120, 120, 100}));
+    QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 6, 1));
+    QCOMPARE(child<QComboBox>("cboZnamenko")->currentText(), QStringLiteral("+"));
+    QCOMPARE(child<QComboBox>("cboZnamenko")->count(), 2);
+    QCOMPARE(quantity()->maxLength(), 10);
+    QCOMPARE(nameCombo()->lineEdit()->maxLength(), 20);
+    QCOMPARE(nameCombo()->count(), 2);
+    QVERIFY(nameCombo()->currentText().isEmpty());
+    QVERIFY(!child<QToolButton>("btPojmenujPrazdne")->icon().isNull());
+    // By date, in the program's short date format.
+    QCOMPARE(pointsColumn(0), QStringList({"12/24/2020", "1/10/2021", "2/1/2021"}));
+    QCOMPARE(pointsColumn(2), QStringList({"7", "9", "5"}));
+    QCOMPARE(list()->header()->sortIndicatorSection(), 0);
+    QVERIFY(list()->alternatingRowColors());
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestCodeListWindows::pointsSaveEditAndTotal()
+{
+    Fixture::AddPoints(20, QStringLiteral("Club"));
+    Fixture::AddPoints(100, QStringLiteral("Miles"));
+    openPoints();
+    child<QDateEdit>("dtpDatum")->setDate(QDate(2021, 5, 6));
+    typePoints(QStringLiteral("-"), QStringLiteral("15"), QStringLiteral("Club"));
+    QTest::keyClick(quantity(), Qt::Key_Return);
+
+    QVERIFY(m_dialogs->shown.isEmpty());
+    const int id = Scalar(Database::main(), QStringLiteral("SELECT MAX(id) FROM body")).toInt();
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT body FROM body WHERE id = ?"), {id}).toInt(),
+             -15);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT datum FROM body WHERE id = ?"), {id}).toDate(),
+             QDate(2021, 5, 6));
+    // The quantity and the name are emptied; the date and the sign stay for the next entry.
+    QVERIFY(quantity()->text().isEmpty());
+    QVERIFY(nameCombo()->currentText().isEmpty());
+    QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 5, 6));
+    QCOMPARE(child<QComboBox>("cboZnamenko")->currentText(), QStringLiteral("-"));
+    QCOMPARE(nameCombo()->count(), 2);
+    QCOMPARE(points()->idupr, 0);
+
+    // A click shows its programme's total: +20 and -15.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, pointsRow(-15).center());
+    QCOMPARE(total(), QStringLiteral("5"));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, pointsRow(100).center());
+    QCOMPARE(total(), QStringLiteral("100"));
+
+    // A double click edits: the sign and the number apart.
+    child<QComboBox>("cboZnamenko")->setCurrentText(QStringLiteral("+"));
+    doubleClickPoints(-15);
+    QCOMPARE(points()->idupr, id);
+    QCOMPARE(child<QComboBox>("cboZnamenko")->currentText(), QStringLiteral("-"));
+    QCOMPARE(quantity()->text(), QStringLiteral("15"));
+    QCOMPARE(nameCombo()->currentText(), QStringLiteral("Club"));
+    QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 5, 6));
+    QCOMPARE(m_window->focusWidget(), quantity());
+
+    quantity()->setText(QStringLiteral("12"));
+    click("btUlozit");
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT body FROM body WHERE id = ?"), {id}).toInt(),
+             -12);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM body")).toInt(), 3);
+    QCOMPARE(points()->idupr, 0);
+}
+
+void TestCodeListWindows::clickAfterEditEndsTheEdit()
+{
+    const int edited = Fixture::AddPoints(20, QStringLiteral("Club"));
+    Fixture::AddPoints(30, QStringLiteral("Miles"));
+    openPoints();
+    doubleClickPoints(20);
+    QCOMPARE(points()->idupr, edited);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, pointsRow(30).center());
+    QCOMPARE(points()->idupr, 0);
+    QCOMPARE(total(), QStringLiteral("30"));
+
+    // Save adds a row with the fields as the edit left them.
+    quantity()->setText(QStringLiteral("25"));
+    click("btUlozit");
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT body FROM body WHERE id = ?"), {edited}).toInt(),
+             20);
+    QCOMPARE(Scalar(Database::main(),
+                    QStringLiteral("SELECT COUNT(*) FROM body WHERE body = 25 AND nazev = 'Club'"))
+                 .toInt(),
+             1);
+}
+
+void TestCodeListWindows::blankNamesAndTotals()
+{
+    Fixture::AddPoints(40); // no programme name at all
+    Fixture::AddPoints(3, QStringLiteral(""));
+    openPoints();
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, pointsRow(3).center());
+    QCOMPARE(total(), QStringLiteral("3"));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, pointsRow(40).center());
+    QVERIFY(total().isEmpty());
+
+    // Saved with an empty name field: empty, not NULL, and totalled with the other empty one.
+    typePoints(QStringLiteral("+"), QStringLiteral("4"), QString());
+    click("btUlozit");
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT nazev FROM body WHERE body = 4")), QVariant(""));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, pointsRow(4).center());
+    QCOMPARE(total(), QStringLiteral("7"));
+}
+
+void TestCodeListWindows::blankQuantitySavesNothing()
+{
+    openPoints();
+    for (const QString& blank : {QString(), QStringLiteral("  ")}) {
+        quantity()->setText(blank);
+        nameCombo()->setEditText(QStringLiteral("Club"));
+        QTest::keyClick(nameCombo()->lineEdit(), Qt::Key_Return);
+    }
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM body")).toInt(), 0);
+    QCOMPARE(nameCombo()->currentText(), QStringLiteral("Club"));
+}
+
+void TestCodeListWindows::quantityTakesDigitsOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("typed") << "1a2-3. 4"
+                           << ""
+                           << "1234";
+    QTest::newRow("pasted negative number") << ""
+                                            << "-5"
+                                            << "5";
+    QTest::newRow("pasted signed with blanks") << ""
+                                               << " +42"
+                                               << "42";
+    QTest::newRow("pasted text") << "1"
+                                 << "2,5 pts"
+                                 << "125";
+}
+
+void TestCodeListWindows::quantityTakesDigitsOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    openPoints();
+    quantity()->setFocus();
+    QTest::keyClicks(quantity(), typed);
+    if (!pasted.isEmpty())
+        quantity()->insert(pasted);
+    QTEST(quantity()->text(), "expected");
+
+    // A pasted minus never reaches the stored sign: "-" and "-5" are -5.
+    child<QComboBox>("cboZnamenko")->setCurrentText(QStringLiteral("-"));
+    click("btUlozit");
+    QFETCH(QString, expected);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT body FROM body")).toInt(), -expected.toInt());
+}
+
+void TestCodeListWindows::pointsSort_data()
+{
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QList<int>>("order"); // the points of the rows
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("reversed");
+
+    QTest::newRow("opened: by date") << QList<int>{} << QList<int>{-3, 10, 200, 25} << 0 << false;
+    QTest::newRow("date again: reversed") << QList<int>{0} << QList<int>{25, 200, 10, -3} << 0 << true;
+    QTest::newRow("name: ignoring case") << QList<int>{1} << QList<int>{200, 25, -3, 10} << 1 << false;
+    QTest::newRow("quantity: as numbers") << QList<int>{2} << QList<int>{-3, 10, 25, 200} << 2 << false;
+    QTest::newRow("quantity twice: reversed") << QList<int>{2, 2} << QList<int>{200, 25, 10, -3} << 2 << true;
+}
+
+void TestCodeListWindows::pointsSort()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QList<int>, order);
+    QFETCH(int, column);
+    QFETCH(bool, reversed);
+    Fixture::AddPoints(10, QStringLiteral("miles"), QDate(2021, 1, 9));
+    Fixture::AddPoints(200, QVariant(), QDate(2021, 1, 10));
+    Fixture::AddPoints(-3, QStringLiteral("Club"), QDate(2020, 12, 31));
+    Fixture::AddPoints(25, QStringLiteral("bonus"), QDate(2021, 11, 2));
+    openPoints();
+    for (int c : clicks)
+        clickHeader(c);
+
+    QStringList expected;
+    for (int value : order)
+        expected << QString::number(value);
+    QCOMPARE(pointsColumn(2), expected);
+    QCOMPARE(points()->SortColumn, column);
+    QCOMPARE(points()->SortReverse, reversed);
+    QCOMPARE(list()->header()->sortIndicatorSection(), column);
+    QCOMPARE(list()->header()->sortIndicatorOrder(), reversed ? Qt::DescendingOrder : Qt::AscendingOrder);
+
+    // A save reloads in the chosen order.
+    typePoints(QStringLiteral("+"), QStringLiteral("1"), QStringLiteral("zeta"));
+    child<QDateEdit>("dtpDatum")->setDate(QDate(2021, 1, 9));
+    click("btUlozit");
+    QCOMPARE(pointsColumn(2).size(), 5);
+    QCOMPARE(pointsColumn(2).indexOf(QStringLiteral("1")) < pointsColumn(2).indexOf(QStringLiteral("200")),
+             column == 1 ? reversed : !reversed);
+}
+
+void TestCodeListWindows::headerClickOnEmptyPointsListChangesNothing()
+{
+    openPoints();
+    for (int column : {2, 1, 1}) {
+        clickHeader(column);
+        QCOMPARE(points()->SortColumn, 0);
+        QCOMPARE(points()->SortReverse, false);
+        QCOMPARE(list()->header()->sortIndicatorSection(), 0);
+        QCOMPARE(list()->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
+}
+
+void TestCodeListWindows::pointsDeletion_data()
+{
+    QTest::addColumn<bool>("confirm"); // [obecne] PotvrzovatSmazani
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("asked, Yes") << true << int(ResultYes) << true;
+    QTest::newRow("asked, No") << true << int(ResultNo) << false;
+    QTest::newRow("not asked") << false << 0 << true;
+}
+
+void TestCodeListWindows::pointsDeletion()
+{
+    QFETCH(bool, confirm);
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", confirm);
+    const int id = Fixture::AddPoints(20, QStringLiteral("Club"));
+    Fixture::AddPoints(30, QStringLiteral("Club"));
+    openPoints();
+    doubleClickPoints(20);
+    if (confirm)
+        m_dialogs->answer(answer);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Delete);
+
+    QCOMPARE(m_dialogs->shown.size(), confirm ? 1 : 0);
+    if (confirm)
+        QCOMPARE(m_dialogs->shown[0].caption, Preloz("Dialogs", "ConfirmRecordDeletion"));
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM body WHERE id = ?"), {id}).toInt(),
+             deleted ? 0 : 1);
+    QCOMPARE(pointsColumn(2), deleted ? QStringList{"30"} : QStringList({"20", "30"}));
+    QCOMPARE(points()->idupr, deleted ? 0 : id);
+
+    // Del in the quantity or the name field edits that field.
+    m_dialogs->shown.clear();
+    for (QWidget* field : {static_cast<QWidget*>(quantity()), static_cast<QWidget*>(nameCombo())}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Delete);
+    }
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM body")).toInt(), deleted ? 1 : 2);
+}
+
+void TestCodeListWindows::namingTheBlankRows_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("stored"); // the blank rows' name afterwards; "-" unchanged
+    QTest::addColumn<QString>("error");
+    QTest::newRow("Club") << "Club" << true << "Club"
+                          << "";
+    QTest::newRow("all blank") << "   " << true << "-"
+                               << "";
+    QTest::newRow("cancelled") << "Club" << false << "-"
+                               << "";
+    QTest::newRow("longer than the column") << QString(21, QLatin1Char('x')) << true << "-"
+                                            << "CantUpdateRecord";
+}
+
+void TestCodeListWindows::namingTheBlankRows()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    Fixture::AddPoints(1);
+    Fixture::AddPoints(2, QStringLiteral(""));
+    Fixture::AddPoints(3, QStringLiteral("Miles"));
+    openPoints();
+    m_dialogs->answer([typed, ok](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edValue"))->setText(typed);
+        return ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    click("btPojmenujPrazdne");
+
+    QCOMPARE(m_dialogs->shown[0].objectName, QStringLiteral("InputQueryTranslated"));
+    QCOMPARE(m_dialogs->shown[0].caption, Preloz("Dialogs", "dlgFPRenameAllBlankCaption"));
+    QCOMPARE(m_dialogs->shown.size(), error.isEmpty() ? 1 : 2);
+    if (!error.isEmpty())
+        QVERIFY(m_dialogs->shown[1].text.startsWith(Preloz("Dialogs", error)));
+    const int named =
+        Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM body WHERE nazev = ?"), {stored})
+            .toInt();
+    const int blank = Scalar(Database::main(),
+                             QStringLiteral("SELECT COUNT(*) FROM body WHERE nazev IS NULL OR nazev = ''"))
+                          .toInt();
+    QCOMPARE(named, stored == QLatin1String("-") ? 0 : 2);
+    QCOMPARE(blank, stored == QLatin1String("-") ? 2 : 0);
+    QCOMPARE(pointsColumn(1).count(QStringLiteral("Club")), stored == QLatin1String("Club") ? 2 : 0);
+}
+
+void TestCodeListWindows::failedPointsSaveKeepsTheFields_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("new row") << false << "CantSaveRecord";
+    QTest::newRow("edited row") << true << "CantUpdateRecord";
+}
+
+void TestCodeListWindows::failedPointsSaveKeepsTheFields()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, error);
+    const int id = Fixture::AddPoints(20, QStringLiteral("Club"));
+    openPoints();
+    if (editing)
+        doubleClickPoints(20);
+    typePoints(QStringLiteral("+"), QStringLiteral("9999999999"), QStringLiteral("Club"));
+    click("btUlozit");
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY2(m_dialogs->shown[0].text.startsWith(Preloz("Dialogs", error)),
+             qPrintable(m_dialogs->shown[0].text));
+    QCOMPARE(quantity()->text(), QStringLiteral("9999999999"));
+    QCOMPARE(nameCombo()->currentText(), QStringLiteral("Club"));
+    QCOMPARE(points()->idupr, editing ? id : 0);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT SUM(body) FROM body")).toInt(), 20);
+    QVERIFY(!Database::main().inTransaction());
+}
+
+void TestCodeListWindows::closingEndsTheEdit()
+{
+    const int id = Fixture::AddPoints(20, QStringLiteral("Club"));
+    openPoints();
+    clickHeader(2);
+    doubleClickPoints(20);
+    QCOMPARE(points()->idupr, id);
+    QTest::keyClick(quantity(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(points()->idupr, 0);
+
+    // Shown again, it keeps its order and sign.
+    open(m_window.release());
+    QCOMPARE(points()->SortColumn, 2);
+    QCOMPARE(list()->header()->sortIndicatorSection(), 2);
+}
+
+void TestCodeListWindows::commandsOpenTheWindows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("mode");     // the main list's mode before
+    QTest::addColumn<QString>("reloaded"); // how it was reloaded: "" not at all, else both flags as 0/1
+
+    QTest::newRow("stations") << Commands::mmPumpy << "fmPumpy"
+                              << " "
+                              << "";
+    QTest::newRow("fuels") << Commands::mmPaliva << "fmPaliva"
+                           << " "
+                           << "";
+    QTest::newRow("points, normal list") << Commands::mmVernostniBody << "fmBody"
+                                         << " "
+                                         << "00";
+    QTest::newRow("points, tank check") << Commands::mmVernostniBody << "fmBody"
+                                        << "N"
+                                        << "10";
+    QTest::newRow("points, suspicious refuellings") << Commands::mmVernostniBody << "fmBody"
+                                                    << "T"
+                                                    << "01";
+    QTest::newRow("points, filtered list") << Commands::mmVernostniBody << "fmBody"
+                                           << "F"
+                                           << "00";
+}
+
+void TestCodeListWindows::commandsOpenTheWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(QString, mode);
+    QFETCH(QString, reloaded);
+    Refuelling::registerCommands();
+    appContext().MainListMode = mode.at(0);
+    m_main->connected = false;
+    QVERIFY(!Commands::enabled(command));
+    m_main->connected = true;
+    QVERIFY(Commands::enabled(command));
+    m_dialogs->answer([](QDialog* dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return dialog->result();
+    });
+    QVERIFY(Commands::run(command));
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].objectName, window);
+    QStringList reloads;
+    for (const auto& r : std::as_const(m_main->reloads))
+        reloads << QStringLiteral("%1%2").arg(int(r.first)).arg(int(r.second));
+    QCOMPARE(reloads.join(QLatin1Char(',')), reloaded);
+    QCOMPARE(m_main->vehicleReloads, 0);
+}
+
+QTEST_MAIN(TestCodeListWindows)
+#include "test_code_list_windows.moc"
