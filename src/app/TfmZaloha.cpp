@@ -13,6 +13,7 @@
 #include "core/DateFormat.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
+#include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
@@ -128,12 +129,7 @@ void TfmZaloha::lvBkpColumnClick(int column)
 {
     if (m_rows.isEmpty())
         return;
-    if (column == SortColumn) {
-        SortReverse = !SortReverse;
-    } else {
-        SortColumn = column;
-        SortReverse = false;
-    }
+    ToggleSortColumn(column, SortColumn, SortReverse);
     sortRows();
     showRows(true);
 }

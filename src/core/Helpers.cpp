@@ -1,5 +1,7 @@
 #include "core/Helpers.h"
 
+#include <QWidget>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -227,4 +229,21 @@ bool InputQueryTranslated(const QString& caption, const QString& prompt, QString
         return false;
     value = edit->text();
     return true;
+}
+
+void PreviewKeys(QWidget* window, QObject* filter)
+{
+    window->installEventFilter(filter);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->installEventFilter(filter);
+}
+
+void ToggleSortColumn(int column, int& sortColumn, bool& sortReverse)
+{
+    if (column == sortColumn) {
+        sortReverse = !sortReverse;
+    } else {
+        sortColumn = column;
+        sortReverse = false;
+    }
 }

@@ -5,6 +5,8 @@
 
 class QFont;
 class QLineEdit;
+class QObject;
+class QWidget;
 
 // Whether a Shift or Ctrl key is held down right now (the live state, not the last event's).
 bool IsShiftDown();
@@ -53,3 +55,11 @@ QSize GetAverageCharSize(const QFont& font);
 // all of it selected). True and the edited value on OK; false and the value unchanged otherwise.
 // Object names: the dialog "InputQueryTranslated", "lblPrompt", "edValue", "btOk", "btCancel".
 bool InputQueryTranslated(const QString& caption, const QString& prompt, QString& value);
+
+// Lets a window see every event of its controls before they do (key preview): the filter is
+// installed on the window and on every child it has now.
+void PreviewKeys(QWidget* window, QObject* filter);
+
+// A click on a list's column header: the sort column reverses its direction, another column
+// becomes the sort column, ascending.
+void ToggleSortColumn(int column, int& sortColumn, bool& sortReverse);

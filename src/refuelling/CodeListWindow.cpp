@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/ListLook.h"
 #include "core/MessageBoxes.h"
@@ -38,9 +39,7 @@ void RecordListDialog::btZavritClick()
 
 void RecordListDialog::previewKeys()
 {
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    PreviewKeys(this, this);
 }
 
 bool RecordListDialog::refusesKey(QObject*, const QKeyEvent*)

@@ -180,13 +180,12 @@ EntryIds LookUpEntryIds(Database& db, const QString& fuel, const QString& paymen
 
 bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRate, const QString& note)
 {
-    const QString section = QStringLiteral("tankovani");
     SettingsBatch batch(ini);
-    ini.WriteString(section, QStringLiteral("naposledy"), DateFormat::FormatShortDate(date));
-    ini.WriteString(section, QStringLiteral("naposledy-oddel-data"), QString(DateFormat::DateSeparator()));
-    ini.WriteInteger(section, QStringLiteral("naposledy-tacho"), odometer);
+    batch.set(Settings::Naposledy, DateFormat::FormatShortDate(date))
+        .set(Settings::NaposledyOddelData, QString(DateFormat::DateSeparator()))
+        .set(Settings::NaposledyTacho, odometer);
     if (exchangeRate > 0)
-        ini.WriteFloat(section, QStringLiteral("naposledy-kurz"), exchangeRate);
+        batch.set(Settings::NaposledyKurz, exchangeRate);
     if (!note.trimmed().isEmpty())
         ini.WriteString(QStringLiteral("PosledniTextyTankovani"), note, note);
     return batch.commit();

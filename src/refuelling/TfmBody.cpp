@@ -122,12 +122,7 @@ void TfmBody::showItems(int selectId)
 void TfmBody::lvBodyColumnClick(int column)
 {
     if (!m_rows.isEmpty()) {
-        if (column == SortColumn) {
-            SortReverse = !SortReverse;
-        } else {
-            SortColumn = column;
-            SortReverse = false;
-        }
+        ToggleSortColumn(column, SortColumn, SortReverse);
         std::stable_sort(m_rows.begin(), m_rows.end(),
                          [this](const auto& a, const auto& b) { return lvBodyCompare(a, b) < 0; });
     }

@@ -149,9 +149,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(u->BitBtn2, &QToolButton::clicked, this, &TfmTankovani::BitBtn2Click);
 
     // The window sees keys, focus changes and clicks on its links before its controls.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    PreviewKeys(this, this);
 }
 
 TfmTankovani::~TfmTankovani() = default;

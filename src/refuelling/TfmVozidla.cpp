@@ -105,9 +105,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 
     // The window sees the keys before its controls: Enter saves and Esc closes wherever the
     // focus is, and the typing filters swallow refused characters.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    PreviewKeys(this, this);
 }
 
 TfmVozidla::~TfmVozidla() = default;
@@ -249,12 +247,7 @@ void TfmVozidla::lvVozidlaColumnClick(int column)
         showSortIndicator(); // the header's own click handling may have turned it
         return;
     }
-    if (column == SortColumn) {
-        SortReverse = !SortReverse;
-    } else {
-        SortColumn = column;
-        SortReverse = false;
-    }
+    ToggleSortColumn(column, SortColumn, SortReverse);
     m_sortChosen = true;
     std::stable_sort(m_items.begin(), m_items.end(),
                      [this](const auto& a, const auto& b) { return lvVozidlaCompare(a, b) < 0; });

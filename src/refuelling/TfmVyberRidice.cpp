@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "core/DateFormat.h"
+#include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
@@ -56,9 +57,7 @@ TfmVyberRidice::TfmVyberRidice(QWidget* parent)
     connect(m_ui->lvRidici, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(m_ui->btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    PreviewKeys(this, this);
 }
 
 TfmVyberRidice::~TfmVyberRidice() = default;
@@ -125,12 +124,7 @@ void TfmVyberRidice::lvRidiciColumnClick(int column)
     QTreeWidget* list = m_ui->lvRidici;
     if (list->topLevelItemCount() == 0)
         return;
-    if (column == SortColumn) {
-        SortReverse = !SortReverse;
-    } else {
-        SortColumn = column;
-        SortReverse = false;
-    }
+    ToggleSortColumn(column, SortColumn, SortReverse);
     sortItems();
     for (int c = 0; c < 4; ++c)
         list->headerItem()->setIcon(
