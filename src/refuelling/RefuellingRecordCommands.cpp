@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
+#include "refuelling/CodeLists.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/TfmTankovani.h"
@@ -42,7 +43,7 @@ Lists readLists(bool fuelsByName)
     lists.payments = ReadCodeListNames(db, CodeList::PaymentTypes);
     lists.fuels = fuelsByName ? FuelNamesByName(db) : ReadCodeListNames(db, CodeList::FuelNames);
     lists.stations = ReadCodeListNames(db, CodeList::PetrolStations);
-    lists.programmes = PointsProgrammes(db);
+    lists.programmes = FidelityPoints::ReadNames(db);
     return lists;
 }
 

@@ -234,11 +234,6 @@ QStringList FuelNamesByName(Database& db)
     return firstColumn(db, QStringLiteral("SELECT nazev FROM nazvy_paliv ORDER BY nazev"));
 }
 
-QStringList PointsProgrammes(Database& db)
-{
-    return firstColumn(db, QStringLiteral("SELECT DISTINCT nazev FROM body"));
-}
-
 QList<Driver> ReadDrivers(Database& db)
 {
     // Every driver's groups in one statement rather than one per driver.

@@ -95,10 +95,8 @@ struct Stored {
 };
 std::optional<Stored> Read(Database& db, int id);
 
-// The editor's lists: fuel names ordered by name (a new refuelling), and the names of the
-// fidelity programmes used so far.
+// The fuel names ordered by name, as a new refuelling offers them.
 QStringList FuelNamesByName(Database& db);
-QStringList PointsProgrammes(Database& db);
 
 // The drivers with their licence groups (joined by ", " in the order stored).
 struct Driver {
