@@ -50,3 +50,8 @@ public:
 // The running main window, or nullptr before it exists (and in tests without one).
 MainWindowApi* mainWindow();
 void setMainWindow(MainWindowApi* window);
+
+// Reloads the running main window's list in its mode (AppContext::MainListMode): the tank-volume
+// and suspicious-refuelling checks stay, a filtered list comes back unfiltered. Does nothing
+// without a main window.
+void ReloadMainListInMode();

@@ -51,11 +51,7 @@ void quickConsumptionAtStart()
 void mmVernostniBodyClick()
 {
     ShowFidelityPointsWindow();
-    MainWindowApi* window = mainWindow();
-    if (!window)
-        return;
-    const QChar mode = appContext().MainListMode;
-    window->AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
+    ReloadMainListInMode();
 }
 
 } // namespace

@@ -133,15 +133,6 @@ bool showWindow(TfmTankovani& window, const char* modeKey, std::function<void()>
 }
 
 // The list in the mode it was in; a filtered list comes back as the normal one.
-void reloadList()
-{
-    MainWindowApi* main = mainWindow();
-    if (!main)
-        return;
-    const QChar mode = appContext().MainListMode;
-    main->AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
-}
-
 } // namespace
 
 void PridatZaznamExecute()
@@ -175,7 +166,7 @@ void PridatZaznamExecute()
         Insert(Database::main(), recordOf(window), points);
     });
     if (saved)
-        reloadList();
+        ReloadMainListInMode();
 }
 
 void UpravitZaznamExecute(int id)
@@ -221,7 +212,7 @@ void UpravitZaznamExecute(int id)
     window.lbIdTankovani->setText(QString::number(id));
     if (showWindow(window, "RefuelingEditRecord",
                    [&window, id] { Update(Database::main(), id, recordOf(window)); }))
-        reloadList();
+        ReloadMainListInMode();
 }
 
 void HromadneUpravitZaznamExecute(const QList<int>& ids)
@@ -265,7 +256,7 @@ void HromadneUpravitZaznamExecute(const QList<int>& ids)
         BulkUpdate(Database::main(), ids, change);
     });
     if (saved)
-        reloadList();
+        ReloadMainListInMode();
 }
 
 void SmazatZaznamExecute(int id)
@@ -280,7 +271,7 @@ void SmazatZaznamExecute(int id)
         ShowStandardError(QStringLiteral("CantDelRecord"), e);
         return;
     }
-    reloadList();
+    ReloadMainListInMode();
 }
 
 void mmNovyZaznamClick()
