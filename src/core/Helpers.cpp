@@ -247,3 +247,14 @@ void ToggleSortColumn(int column, int& sortColumn, bool& sortReverse)
         sortReverse = false;
     }
 }
+
+std::optional<double> ReadTypedNumber(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QSize>
 #include <QString>
 
@@ -29,6 +31,10 @@ double TruncateToDecimals(double value, int digits);
 // optional sign and digits with nothing after them, within the signed 32-bit range. The value
 // goes to *value when it is.
 bool IsWholeNumber(const QString& text, int* value = nullptr);
+
+// A number as typed into a field: either decimal separator ("," or "."), no thousands
+// separators, blanks around it allowed; none when the text is no finite number.
+std::optional<double> ReadTypedNumber(const QString& text);
 
 // The input filter of number fields, called from their change reaction. A blank text or a whole
 // number (optional sign, leading blanks) stays; anything else is rebuilt from its digits and,

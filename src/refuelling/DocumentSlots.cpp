@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/TextAid.h"
+#include "store/RowValues.h"
 
 namespace Documents
 {
@@ -24,16 +25,10 @@ QByteArray readDocument(const QString& path)
     return bytes;
 }
 
-// A text column is written as an empty text rather than NULL.
-QString notNull(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 QString slotDescription(const DocumentSlot& slot)
 {
-    return notNull(slot.description.isEmpty() ? DocumentFileName(slot.name).left(kDescriptionLength)
-                                              : slot.description);
+    return slot.description.isEmpty() ? DocumentFileName(slot.name).left(kDescriptionLength)
+                                      : slot.description;
 }
 
 QString slotColumn(int slot, const char* suffix = "")
@@ -49,34 +44,32 @@ QString DocumentFileName(const QString& name)
     return name.mid(slash + 1);
 }
 
-void AppendInsertedSlots(const DocumentSlots& documents, QStringList& columns, QVariantList& values)
+void AppendInsertedSlots(const DocumentSlots& documents, RowValues& row)
 {
     for (int slot = 1; slot <= kDocumentSlots; ++slot) {
         const DocumentSlot& document = documents[slot - 1];
         if (document.name.isEmpty())
             continue;
-        columns << slotColumn(slot) << slotColumn(slot, "_nazev") << slotColumn(slot, "_popis");
-        values << readDocument(document.name) << document.name << slotDescription(document);
+        row.add(slotColumn(slot), readDocument(document.name));
+        row.addText(slotColumn(slot, "_nazev"), document.name);
+        row.addText(slotColumn(slot, "_popis"), slotDescription(document));
     }
 }
 
-void AppendUpdatedSlots(const DocumentSlots& documents, QStringList& assignments, QVariantList& values)
+void AppendUpdatedSlots(const DocumentSlots& documents, RowValues& row)
 {
     for (int slot = 1; slot <= kDocumentSlots; ++slot) {
         const DocumentSlot& document = documents[slot - 1];
         if (document.name.isEmpty()) {
             for (const char* suffix : {"", "_nazev", "_popis"})
-                assignments << slotColumn(slot, suffix) + QStringLiteral(" = NULL");
+                row.add(slotColumn(slot, suffix), QVariant());
             continue;
         }
-        assignments << slotColumn(slot, "_nazev") + QStringLiteral(" = ?")
-                    << slotColumn(slot, "_popis") + QStringLiteral(" = ?");
-        values << document.name << slotDescription(document);
+        row.addText(slotColumn(slot, "_nazev"), document.name);
+        row.addText(slotColumn(slot, "_popis"), slotDescription(document));
         // An unchanged slot keeps the stored file: its name may be a path of another computer.
-        if (document.changed) {
-            assignments << slotColumn(slot) + QStringLiteral(" = ?");
-            values << readDocument(document.name);
-        }
+        if (document.changed)
+            row.add(slotColumn(slot), readDocument(document.name));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+class RowValues;
+
 // The three document slots of a vehicle or a refuelling (columns dokumentN, dokumentN_nazev,
 // dokumentN_popis) as the saves of both tables write them.
 namespace Documents
@@ -28,14 +30,13 @@ using DocumentSlots = std::array<DocumentSlot, kDocumentSlots>;
 QString DocumentFileName(const QString& name);
 
 // A new record's slots: for every slot with a name its three columns, the file read from the
-// path in the name field. Appends to the insert's column list and its bound values.
-void AppendInsertedSlots(const DocumentSlots& documents, QStringList& columns, QVariantList& values);
+// path in the name field.
+void AppendInsertedSlots(const DocumentSlots& documents, RowValues& row);
 
 // An existing record's slots: name and description of every slot with a name, the file only for
-// a changed slot, and all three columns NULL for an emptied slot. Appends "column = ?" (or
-// "= NULL") assignments and their bound values.
+// a changed slot, and all three columns NULL for an emptied slot.
 // Both fill an empty description with the file-name part of the name, cut to the column's
 // length, and throw FileError for a file that cannot be read.
-void AppendUpdatedSlots(const DocumentSlots& documents, QStringList& assignments, QVariantList& values);
+void AppendUpdatedSlots(const DocumentSlots& documents, RowValues& row);
 
 } // namespace Documents

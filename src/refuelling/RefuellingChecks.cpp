@@ -4,9 +4,11 @@
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
+#include "core/Helpers.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "refuelling/RefuellingEntry.h"
 #include "store/CodeListNames.h"
 
 namespace Refuelling
@@ -21,16 +23,6 @@ const QDate kNoChange(1899, 12, 30);
 QDate changeOrZero(const QDate& change)
 {
     return change.isValid() ? change : kNoChange;
-}
-
-// A number as typed: either decimal separator, no grouping.
-std::optional<double> typedNumber(const QString& text)
-{
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 CheckMessage message(const char* key, QStringList args = {})
@@ -128,7 +120,7 @@ std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& to
     for (const auto& f : fields) {
         if (f.field == EntryField::Odometer)
             continue;
-        const std::optional<double> value = typedNumber(f.text);
+        const std::optional<double> value = ReadTypedNumber(f.text);
         if (!value)
             return FieldFailure{f.field, message("NotANumber", {f.text.trimmed()})};
         if (*value < 0 || (f.field == EntryField::Volume && *value == 0))
@@ -142,7 +134,7 @@ TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank)
     if (tankVolume <= 0)
         return TankCheck::Passed;
     // Typed in the display unit; the tank is kept in litres.
-    const double litres = typedNumber(volume).value_or(0) / appContext().VolumeFactor;
+    const double litres = VolumeInLitres(ReadTypedNumber(volume).value_or(0));
     if (litres <= tankVolume)
         return TankCheck::Passed;
     return refuseOverTank ? TankCheck::Refused : TankCheck::Warned;

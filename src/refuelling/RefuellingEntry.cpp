@@ -35,10 +35,10 @@ Converted convert(const QString& text, const ForeignCurrency& currency, int deci
 {
     if (!currency.active)
         return {text, std::nullopt};
-    const std::optional<double> rate = ReadNumber(currency.rate);
+    const std::optional<double> rate = ReadTypedNumber(currency.rate);
     if (!rate || *rate <= 0)
         return {text, LangKey{"Dialogs", "dlgRefNoXChangeRate"}};
-    const std::optional<double> value = ReadNumber(text);
+    const std::optional<double> value = ReadTypedNumber(text);
     if (!value || *value <= 0)
         return {text, LangKey{"Dialogs", "dlgRefReqDataForConv"}};
     return {FormatGeneral(TruncateToDecimals(*value * *rate, decimals)), std::nullopt};
@@ -47,8 +47,8 @@ Converted convert(const QString& text, const ForeignCurrency& currency, int deci
 // The quotient or product in single precision, rounded; none when it cannot be computed.
 std::optional<double> divide(const QString& dividend, const QString& divisor, int decimals)
 {
-    const std::optional<double> a = ReadNumber(dividend);
-    const std::optional<double> b = ReadNumber(divisor);
+    const std::optional<double> a = ReadTypedNumber(dividend);
+    const std::optional<double> b = ReadTypedNumber(divisor);
     if (!a || !b || static_cast<float>(*b) == 0.0f)
         return std::nullopt;
     const float quotient = static_cast<float>(*a) / static_cast<float>(*b);
@@ -59,8 +59,8 @@ std::optional<double> divide(const QString& dividend, const QString& divisor, in
 
 std::optional<double> multiply(const QString& x, const QString& y, int decimals)
 {
-    const std::optional<double> a = ReadNumber(x);
-    const std::optional<double> b = ReadNumber(y);
+    const std::optional<double> a = ReadTypedNumber(x);
+    const std::optional<double> b = ReadTypedNumber(y);
     if (!a || !b)
         return std::nullopt;
     const float product = static_cast<float>(*a) * static_cast<float>(*b);
@@ -75,17 +75,6 @@ QString shown(const std::optional<double>& value)
 }
 
 } // namespace
-
-std::optional<double> ReadNumber(const QString& text)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 double RoundPrice(double x, int decimals)
 {
@@ -106,7 +95,7 @@ ComputedPrices ComputePrices(Computation computation, const PriceTexts& prices,
     // The price per unit as the computation uses it: converted and rounded.
     const auto roundedPricePerVolume = [&] {
         take(convert(p.pricePerVolume, currency, decimals), p.pricePerVolume);
-        if (const std::optional<double> value = ReadNumber(p.pricePerVolume))
+        if (const std::optional<double> value = ReadTypedNumber(p.pricePerVolume))
             p.pricePerVolume = FormatGeneral(RoundPrice(*value, decimals));
     };
     switch (computation) {
@@ -129,9 +118,9 @@ ComputedPrices ComputePrices(Computation computation, const PriceTexts& prices,
 
 LeaveDecision LeavingPriceField(const PriceTexts& prices)
 {
-    const bool total = ReadNumber(prices.total).has_value();
-    const bool volume = ReadNumber(prices.volume).has_value();
-    const bool perVolume = ReadNumber(prices.pricePerVolume).has_value();
+    const bool total = ReadTypedNumber(prices.total).has_value();
+    const bool volume = ReadTypedNumber(prices.volume).has_value();
+    const bool perVolume = ReadTypedNumber(prices.pricePerVolume).has_value();
     if (total && volume && perVolume)
         return {LeaveAction::OfferChoice, Computation::Total};
     if (volume && perVolume)
@@ -147,7 +136,7 @@ QString FidelityPoints(const PointsInput& in)
 {
     if (!in.usePoints || !in.fieldEnabled || blank(in.volume))
         return in.current;
-    const double volume = ReadNumber(in.volume).value_or(0);
+    const double volume = ReadTypedNumber(in.volume).value_or(0);
     const QString station = in.station.toLower();
     const QString fuel = in.fuel.toLower();
     const auto points = [](double value) { return QString::number(static_cast<qint64>(std::trunc(value))); };
@@ -174,7 +163,7 @@ QString FidelityPoints(const PointsInput& in)
         return QStringLiteral("0");
     }
     if (station == QLatin1String("benzina")) {
-        const std::optional<double> total = ReadNumber(in.total);
+        const std::optional<double> total = ReadTypedNumber(in.total);
         if (!total)
             return in.current;
         return QString::number(static_cast<qint64>(std::trunc(*total)) / 3);
@@ -198,10 +187,10 @@ std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry)
         EntryColumn column;
         std::optional<double> value;
     } fields[] = {
-        {EntryField::Odometer, EntryColumn::Odometer, ReadNumber(entry.odometer)},
-        {EntryField::TotalPrice, EntryColumn::TotalPrice, ReadNumber(entry.totalPrice)},
-        {EntryField::Volume, EntryColumn::Volume, ReadNumber(entry.volume)},
-        {EntryField::PricePerVolume, EntryColumn::PricePerVolume, ReadNumber(entry.pricePerVolume)},
+        {EntryField::Odometer, EntryColumn::Odometer, ReadTypedNumber(entry.odometer)},
+        {EntryField::TotalPrice, EntryColumn::TotalPrice, ReadTypedNumber(entry.totalPrice)},
+        {EntryField::Volume, EntryColumn::Volume, ReadTypedNumber(entry.volume)},
+        {EntryField::PricePerVolume, EntryColumn::PricePerVolume, ReadTypedNumber(entry.pricePerVolume)},
     };
     for (const auto& f : fields) {
         if (!f.value)

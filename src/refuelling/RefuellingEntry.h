@@ -18,10 +18,6 @@ class Ini;
 namespace Refuelling
 {
 
-// A number field's text as a number: the locale's decimal separator, no grouping. None for a
-// blank text or one that is no number.
-std::optional<double> ReadNumber(const QString& text);
-
 // x rounded to `decimals` decimals, halves to the even neighbour, in extended precision.
 double RoundPrice(double x, int decimals);
 

@@ -9,6 +9,7 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
+#include "core/Helpers.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
@@ -90,10 +91,10 @@ Record recordOf(const TfmTankovani& window)
     r.vehicleId = mainWindow() ? mainWindow()->currentVehicleId().toInt() : 0;
     r.date = u->dtpDatum->date();
     r.odometer = u->ledTachometr->text().trimmed().toInt();
-    r.totalPrice = ReadNumber(u->ledCena->text()).value_or(0);
+    r.totalPrice = ReadTypedNumber(u->ledCena->text()).value_or(0);
     // Typed in the display unit; stored in litres.
-    r.volume = VolumeInLitres(ReadNumber(u->ledLitru->text()).value_or(0));
-    r.pricePerVolume = ReadNumber(u->ledCenaZaLitr->text()).value_or(0);
+    r.volume = VolumeInLitres(ReadTypedNumber(u->ledLitru->text()).value_or(0));
+    r.pricePerVolume = ReadTypedNumber(u->ledCenaZaLitr->text()).value_or(0);
     r.full = u->cbPlna->isChecked();
     r.payment = u->cboPlatba->currentText();
     r.fuel = u->cboTypPHM->currentText();
@@ -132,7 +133,6 @@ bool showWindow(TfmTankovani& window, const char* modeKey, std::function<void()>
     return result == QDialog::Accepted;
 }
 
-// The list in the mode it was in; a filtered list comes back as the normal one.
 } // namespace
 
 void PridatZaznamExecute()

@@ -8,43 +8,13 @@
 #include "core/Errors.h"
 #include "core/TextAid.h"
 #include "store/CodeListNames.h"
+#include "store/RowValues.h"
 
 namespace Refuelling
 {
 
 namespace
 {
-
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-// The id of the code-list row with that name. A name without a row cannot be saved: the link
-// would point nowhere.
-int codeListId(Database& db, CodeList list, const QString& name)
-{
-    const int id = FindCodeListId(db, list, name);
-    if (id == 0)
-        throw DatabaseError(DelphiFormat(Preloz("Dialogs", "NoSuchCodeListEntry"), {name}),
-                            QStringLiteral("EDatabaseError"));
-    return id;
-}
-
-QVariant driver(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant(QMetaType::fromType<int>());
-}
-
-struct Values {
-    QStringList columns;
-    QVariantList values;
-    void add(const char* column, const QVariant& value)
-    {
-        columns << QLatin1String(column);
-        values << value;
-    }
-};
 
 void checkRange(EntryColumn column, double value)
 {
@@ -53,26 +23,26 @@ void checkRange(EntryColumn column, double value)
         throw VozlogError(QStringLiteral("ERangeError"), failure);
 }
 
-Values recordValues(Database& db, const Record& r)
+RowValues recordValues(Database& db, const Record& r)
 {
     checkRange(EntryColumn::Odometer, r.odometer);
     checkRange(EntryColumn::TotalPrice, r.totalPrice);
     checkRange(EntryColumn::Volume, r.volume);
     checkRange(EntryColumn::PricePerVolume, r.pricePerVolume);
-    Values v;
-    v.add("aid", r.vehicleId);
-    v.add("datum", r.date);
-    v.add("tachometr", r.odometer);
-    v.add("celkova_cena", r.totalPrice);
-    v.add("litru", r.volume);
-    v.add("cena_za_l", r.pricePerVolume);
-    v.add("plna", r.full ? QStringLiteral("p") : QStringLiteral("n"));
-    v.add("phm", codeListId(db, CodeList::FuelNames, r.fuel));
-    v.add("pumpa", codeListId(db, CodeList::PetrolStations, r.station));
-    v.add("zpusob_platby", codeListId(db, CodeList::PaymentTypes, r.payment));
-    v.add("misto_jizdy", r.kindOfDriving);
-    v.add("rid", driver(r.driverId));
-    v.add("poznamky", r.note.isNull() ? QStringLiteral("") : r.note);
+    RowValues v;
+    v.add(QStringLiteral("aid"), r.vehicleId);
+    v.add(QStringLiteral("datum"), r.date);
+    v.add(QStringLiteral("tachometr"), r.odometer);
+    v.add(QStringLiteral("celkova_cena"), r.totalPrice);
+    v.add(QStringLiteral("litru"), r.volume);
+    v.add(QStringLiteral("cena_za_l"), r.pricePerVolume);
+    v.add(QStringLiteral("plna"), r.full ? QStringLiteral("p") : QStringLiteral("n"));
+    v.add(QStringLiteral("phm"), RequireCodeListId(db, CodeList::FuelNames, r.fuel));
+    v.add(QStringLiteral("pumpa"), RequireCodeListId(db, CodeList::PetrolStations, r.station));
+    v.add(QStringLiteral("zpusob_platby"), RequireCodeListId(db, CodeList::PaymentTypes, r.payment));
+    v.add(QStringLiteral("misto_jizdy"), r.kindOfDriving);
+    v.add(QStringLiteral("rid"), r.driverId > 0 ? QVariant(r.driverId) : QVariant());
+    v.addText(QStringLiteral("poznamky"), r.note);
     return v;
 }
 
@@ -81,15 +51,11 @@ QStringList firstColumn(Database& db, const QString& sql)
     QStringList texts;
     QSqlQuery query = Exec(db, sql);
     while (query.next())
-        texts << text(query.value(0));
+        texts << ColumnText(query.value(0));
     return texts;
 }
 
-int nextId(Database& db, const char* generator)
-{
-    return Scalar(db, QStringLiteral("SELECT gen_id(%1, 1) FROM rdb$database").arg(QLatin1String(generator)))
-        .toInt();
-}
+const QString kTable = QStringLiteral("tankovani");
 
 } // namespace
 
@@ -120,15 +86,9 @@ QString OutOfRangeText(EntryColumn column, double value)
 int Insert(Database& db, const Record& record, const Points& points)
 {
     Transaction tx(db);
-    Values v = recordValues(db, record);
-    Documents::AppendInsertedSlots(record.documents, v.columns, v.values);
-    const int id = nextId(db, "gid_tankovani");
-    v.values.prepend(id);
-    const QStringList placeholders(v.values.size(), QStringLiteral("?"));
-    Exec(db,
-         QStringLiteral("INSERT INTO tankovani (id, %1) VALUES (%2)")
-             .arg(v.columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
-         v.values);
+    RowValues v = recordValues(db, record);
+    Documents::AppendInsertedSlots(record.documents, v);
+    const int id = v.insert(db, kTable);
     // With the refuelling, so that a programme name the column cannot take stores neither.
     if (points.points > 0)
         Exec(
@@ -142,45 +102,32 @@ int Insert(Database& db, const Record& record, const Points& points)
 void Update(Database& db, int id, const Record& record)
 {
     Transaction tx(db);
-    Values v = recordValues(db, record);
-    QStringList assignments;
-    for (const QString& column : std::as_const(v.columns))
-        assignments << column + QStringLiteral(" = ?");
-    Documents::AppendUpdatedSlots(record.documents, assignments, v.values);
-    v.values << id;
-    Exec(db,
-         QStringLiteral("UPDATE tankovani SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
-         v.values);
+    RowValues v = recordValues(db, record);
+    Documents::AppendUpdatedSlots(record.documents, v);
+    v.update(db, kTable, {id});
     tx.commit();
 }
 
 void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change)
 {
     Transaction tx(db);
-    Values v;
+    RowValues v;
     if (change.payment)
-        v.add("zpusob_platby", codeListId(db, CodeList::PaymentTypes, *change.payment));
+        v.add(QStringLiteral("zpusob_platby"),
+              RequireCodeListId(db, CodeList::PaymentTypes, *change.payment));
     if (change.fuel)
-        v.add("phm", codeListId(db, CodeList::FuelNames, *change.fuel));
+        v.add(QStringLiteral("phm"), RequireCodeListId(db, CodeList::FuelNames, *change.fuel));
     if (change.station)
-        v.add("pumpa", codeListId(db, CodeList::PetrolStations, *change.station));
+        v.add(QStringLiteral("pumpa"), RequireCodeListId(db, CodeList::PetrolStations, *change.station));
     if (change.kindOfDriving)
-        v.add("misto_jizdy", *change.kindOfDriving);
+        v.add(QStringLiteral("misto_jizdy"), *change.kindOfDriving);
     if (change.driverId)
-        v.add("rid", driver(*change.driverId));
+        v.add(QStringLiteral("rid"), *change.driverId > 0 ? QVariant(*change.driverId) : QVariant());
     if (change.note)
-        v.add("poznamky", change.note->isNull() ? QStringLiteral("") : *change.note);
+        v.addText(QStringLiteral("poznamky"), *change.note);
     if (change.full)
-        v.add("plna", *change.full ? QStringLiteral("p") : QStringLiteral("n"));
-    if (!v.columns.isEmpty()) {
-        QStringList assignments;
-        for (const QString& column : std::as_const(v.columns))
-            assignments << column + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE tankovani SET %1 WHERE id = ?")
-                                .arg(assignments.join(QStringLiteral(", ")));
-        for (const int id : ids)
-            Exec(db, sql, QVariantList(v.values) << id);
-    }
+        v.add(QStringLiteral("plna"), *change.full ? QStringLiteral("p") : QStringLiteral("n"));
+    v.update(db, kTable, ids);
     tx.commit();
 }
 
@@ -212,20 +159,20 @@ std::optional<Stored> Read(Database& db, int id)
     s.totalPrice = query.value(2).toDouble();
     s.volume = query.value(3).toDouble();
     s.pricePerVolume = query.value(4).toDouble();
-    const QString full = text(query.value(5)).trimmed();
+    const QString full = ColumnText(query.value(5)).trimmed();
     s.full = full == QLatin1String("p") || full == QLatin1String("a");
     s.kindOfDriving = query.value(6).isNull() ? 3 : query.value(6).toInt();
     for (int slot = 0; slot < Documents::kDocumentSlots; ++slot) {
-        s.documents[slot].name = text(query.value(7 + 2 * slot));
-        s.documents[slot].description = text(query.value(8 + 2 * slot));
+        s.documents[slot].name = ColumnText(query.value(7 + 2 * slot));
+        s.documents[slot].description = ColumnText(query.value(8 + 2 * slot));
     }
-    s.note = text(query.value(13));
-    s.payment = text(query.value(14));
-    s.fuel = text(query.value(15));
-    s.station = text(query.value(16));
+    s.note = ColumnText(query.value(13));
+    s.payment = ColumnText(query.value(14));
+    s.fuel = ColumnText(query.value(15));
+    s.station = ColumnText(query.value(16));
     s.driverId = query.value(19).toInt();
     if (s.driverId > 0)
-        s.driverName = text(query.value(17)) + QLatin1Char(' ') + text(query.value(18));
+        s.driverName = ColumnText(query.value(17)) + QLatin1Char(' ') + ColumnText(query.value(18));
     return s;
 }
 
@@ -241,12 +188,12 @@ QList<Driver> ReadDrivers(Database& db)
     QSqlQuery licences = Exec(db, QStringLiteral("SELECT rr.ridic_id, r.skupina FROM ridici_ridicaky rr "
                                                  "JOIN ridicaky r ON r.id = rr.ridicak_id ORDER BY rr.id"));
     while (licences.next())
-        groups[licences.value(0).toInt()] << text(licences.value(1));
+        groups[licences.value(0).toInt()] << ColumnText(licences.value(1));
     QList<Driver> drivers;
     QSqlQuery query = Exec(db, QStringLiteral("SELECT id, jmeno, prijmeni, narozen FROM ridici"));
     while (query.next()) {
         const int id = query.value(0).toInt();
-        drivers.append({id, text(query.value(1)), text(query.value(2)),
+        drivers.append({id, ColumnText(query.value(1)), ColumnText(query.value(2)),
                         groups.value(id).join(QStringLiteral(", ")), query.value(3).toDate()});
     }
     return drivers;

@@ -621,7 +621,7 @@ bool TfmTankovani::runChecks()
         u->ledBody->setText(QStringLiteral("0"));
     if (lbIdRidice->text().isEmpty())
         lbIdRidice->setText(QStringLiteral("NULL"));
-    const std::optional<double> rate = ReadNumber(u->ledKurz->text());
+    const std::optional<double> rate = ReadTypedNumber(u->ledKurz->text());
     RememberEntry(settings(), datum, odometer, rate.value_or(0), u->moPoznamky->text());
 
     if (checkOdometer) {

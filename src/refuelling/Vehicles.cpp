@@ -1,30 +1,19 @@
 #include "refuelling/Vehicles.h"
 
-#include <QLocale>
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include "core/DisplayUnits.h"
 #include "core/Errors.h"
 #include "core/Helpers.h"
 #include "core/TextAid.h"
+#include "store/RowValues.h"
 
 namespace Vehicles
 {
 
 namespace
 {
-
-// A column as the fields show it: NULL is an empty text.
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-// A text column is written as an empty text rather than NULL when its field is empty.
-QString notNull(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
 
 int wholeNumber(const QString& text)
 {
@@ -36,48 +25,25 @@ int wholeNumber(const QString& text)
 // The reserve as the database stores it: typed with the locale's separator, read with either.
 double reserveValue(const QString& reserve)
 {
-    QString normalised = reserve.trimmed();
-    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = normalised.toDouble(&ok);
-    if (!ok)
+    const std::optional<double> value = ReadTypedNumber(reserve);
+    if (!value)
         throw VozlogError(QStringLiteral("EConvertError"),
                           DelphiFormat(Preloz("Dialogs", "NotANumber"), {reserve}));
-    return value;
+    return *value;
 }
 
-// The id of the code-list row with that text. A text without a row cannot be saved: the link
-// would be lost.
-int codeListId(Database& db, CodeList list, const QString& entry)
-{
-    const int id = FindCodeListId(db, list, entry);
-    if (id == 0)
-        throw DatabaseError(DelphiFormat(Preloz("Dialogs", "NoSuchCodeListEntry"), {entry}),
-                            QStringLiteral("EDatabaseError"));
-    return id;
-}
+const QString kTable = QStringLiteral("auta");
 
-// The values of both statements, in the order of the insert's column list.
-struct Values {
-    QStringList columns;
-    QVariantList values;
-    void add(const QString& column, const QVariant& value)
-    {
-        columns << column;
-        values << value;
-    }
-};
-
-Values vehicleValues(Database& db, const Fields& f)
+RowValues vehicleValues(Database& db, const Fields& f)
 {
     // The look-ups in the order type, fuel, owner, before anything is written.
-    const int type = codeListId(db, CodeList::VehicleTypes, f.vehicleType);
-    const int fuel = codeListId(db, CodeList::Fuels, f.fuel);
-    const int owner = codeListId(db, CodeList::Owners, f.owner);
+    const int type = RequireCodeListId(db, CodeList::VehicleTypes, f.vehicleType);
+    const int fuel = RequireCodeListId(db, CodeList::Fuels, f.fuel);
+    const int owner = RequireCodeListId(db, CodeList::Owners, f.owner);
 
-    Values v;
-    v.add(QStringLiteral("nazev"), notNull(f.name));
-    v.add(QStringLiteral("spz"), notNull(f.plate));
+    RowValues v;
+    v.addText(QStringLiteral("nazev"), f.name);
+    v.addText(QStringLiteral("spz"), f.plate);
     v.add(QStringLiteral("vyrobeno"), wholeNumber(f.modelYear));
     v.add(QStringLiteral("koupeno"), f.bought);
     v.add(QStringLiteral("cena"), wholeNumber(f.price));
@@ -88,32 +54,9 @@ Values vehicleValues(Database& db, const Fields& f)
     v.add(QStringLiteral("typ_vozidla"), type);
     v.add(QStringLiteral("palivo"), fuel);
     v.add(QStringLiteral("majitel"), owner);
-    v.add(QStringLiteral("spotreba"), notNull(f.consumption));
-    v.add(QStringLiteral("vin"), notNull(f.vin));
+    v.addText(QStringLiteral("spotreba"), f.consumption);
+    v.addText(QStringLiteral("vin"), f.vin);
     return v;
-}
-
-void insertVehicle(Database& db, const Fields& f)
-{
-    Values v = vehicleValues(db, f);
-    Documents::AppendInsertedSlots(f.documents, v.columns, v.values);
-    const QStringList placeholders(v.values.size(), QStringLiteral("?"));
-    Exec(db,
-         QStringLiteral("INSERT INTO auta (id, %1) VALUES (gen_id(gid_auta,1), %2)")
-             .arg(v.columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
-         v.values);
-}
-
-void updateVehicle(Database& db, int id, const Fields& f)
-{
-    Values v = vehicleValues(db, f);
-    QStringList assignments;
-    for (const QString& column : v.columns)
-        assignments << column + QStringLiteral(" = ?");
-    Documents::AppendUpdatedSlots(f.documents, assignments, v.values);
-    v.values << id;
-    Exec(db, QStringLiteral("UPDATE auta SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
-         v.values);
 }
 
 void applyDefaults(Fields& f)
@@ -158,8 +101,8 @@ QList<ListItem> ReadList(Database& db)
     QList<ListItem> items;
     QSqlQuery query = Exec(db, QStringLiteral("SELECT nazev, spz, vyrobeno, id FROM auta ORDER BY nazev"));
     while (query.next())
-        items.append(
-            {text(query.value(0)), text(query.value(1)), text(query.value(2)), query.value(3).toInt()});
+        items.append({ColumnText(query.value(0)), ColumnText(query.value(1)), ColumnText(query.value(2)),
+                      query.value(3).toInt()});
     return items;
 }
 
@@ -184,24 +127,24 @@ std::optional<Fields> ReadVehicle(Database& db, int id)
     if (!query.next())
         return std::nullopt;
     Fields f;
-    f.name = text(query.value(0));
-    f.plate = text(query.value(1));
-    f.modelYear = text(query.value(2));
+    f.name = ColumnText(query.value(0));
+    f.plate = ColumnText(query.value(1));
+    f.modelYear = ColumnText(query.value(2));
     f.bought = query.value(3).isNull() ? NoPurchaseDate() : query.value(3).toDate();
-    f.price = text(query.value(4));
-    f.engine = text(query.value(5));
-    f.tank = text(query.value(6));
-    f.reserve = query.value(7).isNull() ? QString() : FormatReserve(query.value(7).toDouble());
-    f.odometer = text(query.value(8));
-    f.consumption = text(query.value(9));
-    f.vin = text(query.value(10)).trimmed();
+    f.price = ColumnText(query.value(4));
+    f.engine = ColumnText(query.value(5));
+    f.tank = ColumnText(query.value(6));
+    f.reserve = query.value(7).isNull() ? QString() : FormatGeneral(query.value(7).toDouble());
+    f.odometer = ColumnText(query.value(8));
+    f.consumption = ColumnText(query.value(9));
+    f.vin = ColumnText(query.value(10)).trimmed();
     for (int slot = 0; slot < kDocumentSlots; ++slot) {
-        f.documents[slot].name = text(query.value(11 + 2 * slot));
-        f.documents[slot].description = text(query.value(12 + 2 * slot));
+        f.documents[slot].name = ColumnText(query.value(11 + 2 * slot));
+        f.documents[slot].description = ColumnText(query.value(12 + 2 * slot));
     }
-    f.vehicleType = text(query.value(17));
-    f.owner = text(query.value(18));
-    f.fuel = text(query.value(19));
+    f.vehicleType = ColumnText(query.value(17));
+    f.owner = ColumnText(query.value(18));
+    f.fuel = ColumnText(query.value(19));
     return f;
 }
 
@@ -215,25 +158,22 @@ std::optional<CheckFailure> Prepare(Fields& fields)
     return std::nullopt;
 }
 
-QString FormatReserve(double value)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
-}
-
 QString ProposedReserve(int tank)
 {
-    return FormatReserve(tank * 0.1);
+    return FormatGeneral(tank * 0.1);
 }
 
 void Save(Database& db, int id, const Fields& fields)
 {
     Transaction tx(db);
-    if (id < 1)
-        insertVehicle(db, fields);
-    else
-        updateVehicle(db, id, fields);
+    RowValues v = vehicleValues(db, fields);
+    if (id < 1) {
+        Documents::AppendInsertedSlots(fields.documents, v);
+        v.insert(db, kTable);
+    } else {
+        Documents::AppendUpdatedSlots(fields.documents, v);
+        v.update(db, kTable, {id});
+    }
     tx.commit();
 }
 

@@ -83,9 +83,6 @@ std::optional<CheckFailure> Prepare(Fields& fields);
 // separator (55 gives "5.5", 60 gives "6").
 QString ProposedReserve(int tank);
 
-// A decimal number as the vehicle's fields show it: the shortest form, the locale's separator.
-QString FormatReserve(double value);
-
 using Documents::DocumentFileName;
 
 // Saves the checked fields in one transaction: a new vehicle when id is below 1, else vehicle

@@ -1,5 +1,7 @@
 #include "store/CodeListNames.h"
 
+#include "core/TextAid.h"
+
 namespace
 {
 
@@ -52,4 +54,13 @@ int FindCodeListId(Database& db, CodeList list, const QString& name)
     const ListTable t = tableOf(list);
     return Scalar(db, QStringLiteral("SELECT id FROM %1 WHERE %2 = ?").arg(t.table, t.nameColumn), {name})
         .toInt();
+}
+
+int RequireCodeListId(Database& db, CodeList list, const QString& name)
+{
+    const int id = FindCodeListId(db, list, name);
+    if (id == 0)
+        throw DatabaseError(DelphiFormat(Preloz("Dialogs", "NoSuchCodeListEntry"), {name}),
+                            QStringLiteral("EDatabaseError"));
+    return id;
 }

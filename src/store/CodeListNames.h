@@ -15,3 +15,6 @@ QStringList ReadCodeListNames(Database& db, CodeList list);
 QString ReadCodeListName(Database& db, CodeList list, int id);
 // The id of the first row with this name; 0 when there is none.
 int FindCodeListId(Database& db, CodeList list, const QString& name);
+// The same for a row that must exist: a name without a row throws DatabaseError
+// ("NoSuchCodeListEntry"), since a link to it would point nowhere.
+int RequireCodeListId(Database& db, CodeList list, const QString& name);

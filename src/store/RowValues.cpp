@@ -1,0 +1,38 @@
+#include "store/RowValues.h"
+
+void RowValues::add(const QString& column, const QVariant& value)
+{
+    m_columns << column;
+    m_values << value;
+}
+
+void RowValues::addText(const QString& column, const QString& text)
+{
+    add(column, text.isNull() ? QStringLiteral("") : text);
+}
+
+int RowValues::insert(Database& db, const QString& table) const
+{
+    const QStringList placeholders(m_values.size(), QStringLiteral("?"));
+    return Scalar(
+               db,
+               QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(gid_%1, 1), %3) RETURNING id")
+                   .arg(table, m_columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
+               m_values)
+        .toInt();
+}
+
+void RowValues::update(Database& db, const QString& table, const QList<int>& ids) const
+{
+    if (isEmpty())
+        return;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?")
+                            .arg(table, m_columns.join(QStringLiteral(" = ?, ")));
+    for (const int id : ids)
+        Exec(db, sql, QVariantList(m_values) << id);
+}
+
+QString ColumnText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}

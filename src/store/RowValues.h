@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include "store/Database.h"
+
+// The columns of one row and their values, written as one insert or update with every value
+// bound. Column names come from the program, never from input.
+class RowValues
+{
+public:
+    // A null QVariant() writes NULL.
+    void add(const QString& column, const QVariant& value);
+    // A text column: an empty text is written as an empty text, not as NULL.
+    void addText(const QString& column, const QString& text);
+    bool isEmpty() const { return m_columns.isEmpty(); }
+
+    // Inserts the row with a new id from the table's generator (gid_<table>); returns the id.
+    int insert(Database& db, const QString& table) const;
+    // Updates the rows with these ids.
+    void update(Database& db, const QString& table, const QList<int>& ids) const;
+
+private:
+    QStringList m_columns;
+    QVariantList m_values;
+};
+
+// A column's value as text; NULL of any type is an empty text.
+QString ColumnText(const QVariant& value);
