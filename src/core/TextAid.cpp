@@ -230,3 +230,11 @@ bool IsStrDateTime(const QString& text)
 {
     return DateFormat::ParseDateTime(text).isValid();
 }
+
+QString DelphiFormat(const QString& format, const QStringList& args)
+{
+    QVariantList values;
+    for (const QString& arg : args)
+        values << arg;
+    return DelphiFormat(format, values);
+}

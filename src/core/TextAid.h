@@ -49,6 +49,7 @@ void ResetLanguageCache();
 // A placeholder without an argument stays as written.
 QString DelphiFormat(const QString& format, std::initializer_list<QVariant> args);
 QString DelphiFormat(const QString& format, const QVariantList& args);
+QString DelphiFormat(const QString& format, const QStringList& args);
 
 // The text with its first letter in upper case.
 QString PrvniVelke(const QString& text);

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/DateFormat.h"
+#include "store/RowValues.h"
 
 namespace CodeLists
 {
@@ -31,11 +32,6 @@ TableInfo infoOf(Table table)
             LangKey{"Dialogs", "dlgFlsCantDelDefFuel"}, LangKey{"Dialogs", "dlgFlsCantDelUsedFuel"}};
 }
 
-QString notNull(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 } // namespace
 
 int ProtectedId(Table table)
@@ -45,10 +41,7 @@ int ProtectedId(Table table)
 
 QString Refusal::text() const
 {
-    QVariantList values;
-    for (const QString& arg : args)
-        values << arg;
-    return DelphiFormat(Preloz(message), values);
+    return DelphiFormat(Preloz(message), args);
 }
 
 QList<Entry> ReadList(Database& db, Table table)
@@ -106,22 +99,14 @@ std::optional<Refusal> Save(Database& db, Table table, int id, const QString& na
         return Refusal{t.exists, {}};
     }
 
-    if (id > 0) {
-        if (stations)
-            Exec(db, QStringLiteral("UPDATE pumpy SET nazev = ?, poznamky = ? WHERE id = ?"),
-                 {name, notNull(note), id});
-        else
-            Exec(db, QStringLiteral("UPDATE nazvy_paliv SET nazev = ? WHERE id = ?"), {name, id});
-    } else {
-        if (stations)
-            Exec(db,
-                 QStringLiteral("INSERT INTO pumpy (id, nazev, poznamky) VALUES (gen_id(gid_pumpy,1), ?, ?)"),
-                 {name, notNull(note)});
-        else
-            Exec(db,
-                 QStringLiteral("INSERT INTO nazvy_paliv (id, nazev) VALUES (gen_id(gid_nazvy_paliv,1), ?)"),
-                 {name});
-    }
+    RowValues row;
+    row.addText(QStringLiteral("nazev"), name);
+    if (stations)
+        row.addText(QStringLiteral("poznamky"), note);
+    if (id > 0)
+        row.update(db, t.table, {id});
+    else
+        row.insert(db, t.table);
     tx.commit();
     return std::nullopt;
 }

@@ -84,10 +84,7 @@ std::optional<Neighbour> neighbour(Database& db, const NeighbourInput& input, co
 
 QString CheckMessage::text() const
 {
-    QVariantList values;
-    for (const QString& arg : args)
-        values << arg;
-    return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), values);
+    return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args);
 }
 
 std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& today)
