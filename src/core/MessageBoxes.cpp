@@ -14,6 +14,7 @@
 #include "core/IconTable.h"
 #include "core/MainWindowApi.h"
 #include "core/Platform.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 
 namespace
@@ -229,4 +230,12 @@ void ShowError(const QString& text)
 void ShowStandardError(const QString& operationKey, const std::exception& error)
 {
     ShowError(StandardErrorText(operationKey, error));
+}
+
+bool ConfirmDeletion()
+{
+    if (!Settings::PotvrzovatSmazani.read())
+        return true;
+    return AskYesNo(Preloz("Dialogs", "ConfirmRecordDeletion"), Preloz("Dialogs", "DeleteRecordQuestion"),
+                    14) == ResultYes;
 }

@@ -102,6 +102,9 @@ int ShowQuestion(const QString& text); // ResultYes or ResultNo
 // The question box under the caller's caption, with the program's No picture and the Yes picture
 // of the image list that the question calls for.
 int AskYesNo(const QString& caption, const QString& question, int yesImage = 13);
+// Asks before a record is deleted while the settings ask for it ([obecne] PotvrzovatSmazani);
+// true when the deletion may go on.
+bool ConfirmDeletion();
 // The error box under the caller's caption instead of its own.
 void ShowErrorCaptioned(const QString& caption, const QString& text);
 void ShowWarning(const QString& text);

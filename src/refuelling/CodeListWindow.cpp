@@ -93,14 +93,6 @@ void RecordListDialog::translateButtons(QPushButton* edit, QPushButton* save, QP
     remove->setIcon(AppIcon(12));
 }
 
-bool RecordListDialog::ConfirmDeletion()
-{
-    if (!Settings::PotvrzovatSmazani.read())
-        return true;
-    return AskYesNo(Preloz("Dialogs", "ConfirmRecordDeletion"), Preloz("Dialogs", "DeleteRecordQuestion"),
-                    14) == ResultYes;
-}
-
 int RecordListDialog::selectedId(const QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> items = list->selectedItems();

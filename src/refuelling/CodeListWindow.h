@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+
+#include "core/ProgramWindow.h"
 #include <QPointer>
 
 #include "core/MainWindowApi.h"
@@ -52,7 +54,6 @@ protected:
     static void translateButtons(QPushButton* edit, QPushButton* save, QPushButton* remove,
                                  QPushButton* close);
     // True when the deletion may go on: asked while confirmations are on, else at once.
-    static bool ConfirmDeletion();
     // The id kept with the chosen item of a list (in its first column); 0 without a choice.
     static int selectedId(const QTreeWidget* list);
 };
@@ -106,15 +107,3 @@ private:
     Texts m_texts;
     Controls m_c{};
 };
-
-// Shows the program's one window of a class modally; it is made at the first use, as a child of
-// the main window, and kept for the run, so it keeps what it kept between showings.
-template <class Window> void ShowProgramWindow()
-{
-    static QPointer<Window> window;
-    if (!window) {
-        MainWindowApi* main = mainWindow();
-        window = new Window(main ? main->widget() : nullptr);
-    }
-    execModal(window);
-}

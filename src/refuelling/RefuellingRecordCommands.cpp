@@ -261,9 +261,7 @@ void HromadneUpravitZaznamExecute(const QList<int>& ids)
 
 void SmazatZaznamExecute(int id)
 {
-    if (Settings::PotvrzovatSmazani.read() &&
-        AskYesNo(Preloz("Dialogs", "ConfirmRecordDeletion"), Preloz("Dialogs", "DeleteRecordQuestion"), 14) !=
-            ResultYes)
+    if (!ConfirmDeletion())
         return;
     try {
         Delete(Database::main(), id);

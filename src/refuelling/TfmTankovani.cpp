@@ -15,6 +15,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -666,10 +667,5 @@ void TfmTankovani::saveAndClose()
 
 TfmTankovani& RefuellingWindow()
 {
-    static QPointer<TfmTankovani> window;
-    if (!window) {
-        MainWindowApi* main = mainWindow();
-        window = new TfmTankovani(main ? main->widget() : nullptr);
-    }
-    return *window;
+    return ProgramWindow<TfmTankovani>();
 }

@@ -18,6 +18,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/DocumentSlotControls.h"
@@ -540,10 +541,5 @@ bool TfmVozidla::eventFilter(QObject* watched, QEvent* event)
 
 void ShowVehicleWindow()
 {
-    static QPointer<TfmVozidla> window;
-    if (!window) {
-        MainWindowApi* main = mainWindow();
-        window = new TfmVozidla(main ? main->widget() : nullptr);
-    }
-    execModal(window);
+    ShowProgramWindow<TfmVozidla>();
 }

@@ -14,6 +14,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "refuelling/Refuellings.h"
 #include "ui_TfmVyberRidice.h"
@@ -154,12 +155,7 @@ bool TfmVyberRidice::eventFilter(QObject* watched, QEvent* event)
 
 TfmVyberRidice& DriverPicker()
 {
-    static QPointer<TfmVyberRidice> picker;
-    if (!picker) {
-        MainWindowApi* main = mainWindow();
-        picker = new TfmVyberRidice(main ? main->widget() : nullptr);
-    }
-    return *picker;
+    return ProgramWindow<TfmVyberRidice>();
 }
 
 bool ChooseDriver(int* id, QString* name)
