@@ -79,6 +79,7 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
     listFrame.cboRok = static_cast<DropDownCombo*>(m_frame.cboRok);
     listFrame.cboMesic = m_frame.cboMesic;
     listFrame.panels = m_statusPanels;
+    listFrame.popup = m_menu->popupMenu();
     listFrame.showFilterMark = [this](bool filtered) {
         if (QAction* button = m_menu->action(QStringLiteral("ToolButton19")))
             button->setIcon(AppIcon(filtered ? 12 : 40));
@@ -348,6 +349,16 @@ int TfmMain::focusedRefuellingId() const
 QList<int> TfmMain::selectedRefuellingIds() const
 {
     return VSTS->selectedIds();
+}
+
+QWidget* TfmMain::mainListWidget() const
+{
+    return VSTS;
+}
+
+QPoint TfmMain::popupPoint() const
+{
+    return VSTS->popupPoint();
 }
 
 bool TfmMain::databaseConnected() const

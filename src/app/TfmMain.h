@@ -63,6 +63,8 @@ public:
     void NactiDataPosledniVymenyTacho(const QString& vehicleId) override;
     int focusedRefuellingId() const override;
     QList<int> selectedRefuellingIds() const override;
+    QWidget* mainListWidget() const override;
+    QPoint popupPoint() const override;
     void NastavJazykExecute() override;
     void refreshCommandStates() override;
     void setCurrentVehicleIndex(int index) override;

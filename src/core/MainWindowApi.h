@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 class QWidget;
@@ -15,6 +16,8 @@ public:
     virtual ~MainWindowApi() = default;
 
     virtual QWidget* widget() = 0;
+    // The main refuelling list VSTS, for the subsystem that owns its class; nullptr without one.
+    virtual QWidget* mainListWidget() const = 0;
     virtual int currentVehicleIndex() const = 0;  // -1 when no vehicle is selected
     virtual QString currentVehicleId() const = 0; // empty when none
     virtual QString currentVehicleText() const = 0;
@@ -33,6 +36,8 @@ public:
     // the list's order.
     virtual int focusedRefuellingId() const = 0;
     virtual QList<int> selectedRefuellingIds() const = 0;
+    // The screen point where the list's pop-up menu PopupMenu1 was last opened.
+    virtual QPoint popupPoint() const = 0;
     // Only the last odometer replacement's values; does nothing while no vehicle is selected.
     // Throws DatabaseError.
     virtual void NactiDataPosledniVymenyTacho(const QString& vehicleId) = 0;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QShortcut>
 
 #include "core/AppContext.h"
@@ -41,6 +42,8 @@ MainListView::MainListView(QWidget* parent) : QTreeView(parent), m_model(new Mai
     m_layout->offerColumnMenu();
     connect(head, &QHeaderView::sectionClicked, this, &MainListView::VSTSHeaderClick);
     connect(this, &QAbstractItemView::doubleClicked, this, [] { Commands::run(Commands::mmUpravitZaznam); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &MainListView::VSTSContextMenu);
 }
 
 MainListView::~MainListView() = default;
@@ -212,6 +215,17 @@ QList<int> MainListView::selectedIds() const
     for (int row : rows)
         ids << m_model->rows().at(size_t(row)).Id;
     return ids;
+}
+
+// --- the pop-up menu ------------------------------------------------------------------------
+
+void MainListView::VSTSContextMenu(const QPoint& position)
+{
+    // The menu belongs to a refuelling: without a focused row or a vehicle it does not open.
+    if (!m_frame.popup || focusedId() == 0 || !m_frame.cboAuto || m_frame.cboAuto->currentIndex() < 0)
+        return;
+    m_popupPoint = viewport()->mapToGlobal(position);
+    m_frame.popup->popup(m_popupPoint);
 }
 
 // --- sorting ----------------------------------------------------------------------------------

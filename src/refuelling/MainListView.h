@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class DropDownCombo;
 
 namespace Refuelling
@@ -27,6 +28,7 @@ struct MainListFrame {
     std::array<QLabel*, 3> panels{}; // summary, fidelity points, number of rows
     // The filter tool button's picture: a filter or check shown, or the plain list.
     std::function<void(bool filtered)> showFilterMark;
+    QMenu* popup = nullptr; // PopupMenu1, opened on the list
 };
 
 // The main refuelling list VSTS: the refuellings of the vehicle chosen in cboAuto, for the
@@ -61,6 +63,8 @@ public:
     QList<int> selectedIds() const;
     // Sorts by the stored sort ([SloupceTankovaniRazeni]); an unknown direction keeps the order.
     void applyStoredSort();
+    // The screen point where the pop-up menu was last opened.
+    QPoint popupPoint() const { return m_popupPoint; }
 
 private:
     void VSTSHeaderClick(int column);
@@ -69,12 +73,14 @@ private:
     void cboRokSelect(int index);
     void cboMesicSelect(int index);
     void showFilterMark(bool filtered);
+    void VSTSContextMenu(const QPoint& position);
     ListPeriod period() const;
 
     MainListModel* m_model;
     std::unique_ptr<ColumnLayout> m_layout;
     MainListFrame m_frame;
     int m_vehicleIndex = -1; // cboAuto's index when last chosen
+    QPoint m_popupPoint;
 };
 
 } // namespace Refuelling

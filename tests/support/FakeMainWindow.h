@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include "core/MainWindowApi.h"
@@ -20,6 +21,7 @@ public:
     FakeMainWindow& operator=(const FakeMainWindow&) = delete;
 
     QWidget* widget() override { return nullptr; }
+    QWidget* mainListWidget() const override { return list; }
     int currentVehicleIndex() const override { return vehicleIndex; }
     QString currentVehicleId() const override { return vehicleIndex < 0 ? QString() : vehicleId; }
     QString currentVehicleText() const override { return vehicleIndex < 0 ? QString() : vehicleText; }
@@ -32,6 +34,7 @@ public:
     void NactiDataPosledniVymenyTacho(const QString&) override { ++statusReads; }
     int focusedRefuellingId() const override { return focusedRefuelling; }
     QList<int> selectedRefuellingIds() const override { return selectedRefuellings; }
+    QPoint popupPoint() const override { return popupAt; }
     void NastavJazykExecute() override { ++captionRefreshes; }
     void refreshCommandStates() override { ++stateRefreshes; }
     void setCurrentVehicleIndex(int index) override { vehicleIndex = index; }
@@ -48,6 +51,8 @@ public:
     int statusReads = 0;
     int focusedRefuelling = 0;
     QList<int> selectedRefuellings;
+    QWidget* list = nullptr; // a test's own main list, if it has one
+    QPoint popupAt;
     int captionRefreshes = 0;
     int stateRefreshes = 0;
     int reconnects = 0;
