@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmBody.h"
+#include "refuelling/TfmJizdyFloat.h"
 #include "refuelling/TfmPaliva.h"
 #include "refuelling/TfmPumpy.h"
 #include "refuelling/TfmVozidla.h"
@@ -67,6 +68,7 @@ void registerCommands()
     registerCommand(mmPumpy, ShowPetrolStationsWindow, DatabaseConnected);
     registerCommand(mmPaliva, ShowFuelNamesWindow, DatabaseConnected);
     registerCommand(mmVernostniBody, mmVernostniBodyClick, DatabaseConnected);
+    registerCommand(pmJizdyKZaznamu, pmJizdyKZaznamuClick, All({DatabaseConnected, VehicleChosen}));
 }
 
 } // namespace Refuelling

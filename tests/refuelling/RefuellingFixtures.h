@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -114,13 +115,47 @@ inline void AddOdometerChange(int vehicle, const QDate& date, int oldReading, in
          {NextId(QStringLiteral("vymena_tacho")), vehicle, date, oldReading, newReading});
 }
 
-inline void AddTrip(int vehicle, const QDateTime& departure, int start, int arrival)
+// A customer (a row of kontakty).
+inline int AddContact(const QString& first, const QString& last)
 {
+    const int id = NextId(QStringLiteral("kontakty"));
+    Exec(Database::main(), QStringLiteral("INSERT INTO kontakty (id, jmeno, prijmeni) VALUES (?, ?, ?)"),
+         {id, first, last});
+    return id;
+}
+
+struct Trip {
+    QDateTime departure;
+    int start = 0;          // odometer at departure
+    int end = 0;            // and at arrival
+    QDateTime arrival = {}; // invalid: an hour after the departure
+    QString from = {};
+    QString to = {};
+    QString via = {};
+    QVariant driver = {};   // ridici
+    QVariant customer = {}; // kontakty
+    QString purpose = {};
+    QVariant type = 0; // typ_jizdy: 0 private, 1 business
+    QString note = {};
+};
+
+inline int AddTrip(int vehicle, const Trip& t)
+{
+    const int id = NextId(QStringLiteral("jizdy"));
     Exec(Database::main(),
          QStringLiteral(
-             "INSERT INTO jizdy (id, aid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil) "
-             "VALUES (?, ?, ?, ?, ?, ?)"),
-         {NextId(QStringLiteral("jizdy")), vehicle, departure, departure.addSecs(3600), start, arrival});
+             "INSERT INTO jizdy (id, aid, kid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, "
+             "tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {id, vehicle, t.customer, t.driver, t.departure,
+          t.arrival.isValid() ? t.arrival : t.departure.addSecs(3600), t.start, t.end, t.from, t.to, t.via,
+          t.purpose, t.type, t.note});
+    return id;
+}
+
+inline void AddTrip(int vehicle, const QDateTime& departure, int start, int arrival)
+{
+    AddTrip(vehicle, Trip{departure, start, arrival});
 }
 
 // A fidelity points row; an invalid name is stored as NULL.

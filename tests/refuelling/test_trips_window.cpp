@@ -1,0 +1,322 @@
+// The floating trip list and its command on a real database, offscreen: the window found by its
+// name, its eleven columns and rows, shown without being modal at the pop-up point and faded in;
+// the information without trips and the error of a failed read leave the list as it was.
+#include <memory>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "FakeMainWindow.h"
+#include "RefuellingFixtures.h"
+#include "TestSupport.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/Ini.h"
+#include "core/ProgramWindow.h"
+#include "core/TextAid.h"
+#include "refuelling/RefuellingCommands.h"
+#include "refuelling/TfmJizdyFloat.h"
+#include "store/Connection.h"
+
+using Fixture::Refuel;
+using Fixture::Trip;
+
+namespace
+{
+
+const QString kLongNote =
+    QStringLiteral("Toll paid on the motorway from Brno to Praha and back again, twice");
+
+QDateTime at(int month, int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2021, month, day), QTime(hour, minute));
+}
+
+// The program's floating trip list among the top-level windows, by its name.
+QWidget* floatingList()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("fmJizdyFloat"))
+            return window;
+    return nullptr;
+}
+
+QTreeWidget* listOf(QWidget* window)
+{
+    return window ? window->findChild<QTreeWidget*>(QStringLiteral("lvJizdyFloat")) : nullptr;
+}
+
+QStringList headerTexts(QTreeWidget* list)
+{
+    QStringList out;
+    for (int c = 0; c < list->columnCount(); ++c)
+        out << list->headerItem()->text(c);
+    return out;
+}
+
+QList<int> rowIds(QTreeWidget* list)
+{
+    QList<int> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->data(0, TfmJizdyFloat::TripIdRole).toInt();
+    return out;
+}
+
+} // namespace
+
+class TestTripsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandRule_data();
+    void commandRule();
+    void showsTheTripsNonModalAtThePopupPoint_data();
+    void showsTheTripsNonModalAtThePopupPoint();
+    void refillsAnOpenWindowInPlace();
+    void noTripsLeavesTheListAsItWas();
+    void noTripsMakesNoWindow();
+    void databaseErrorLeavesTheListAsItWas();
+    void nothingWithoutAFocusedRow();
+    void listLookFromTheSettings();
+    void keysClose_data();
+    void keysClose();
+
+private:
+    // Runs the command on this refuelling, opened at this point.
+    void runOn(int refuelling, const QPoint& at = QPoint(120, 80));
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeMainWindow> m_main;
+    int m_vehicle = 0;
+    int m_first = 0;  // 1 March
+    int m_latest = 0; // 10 March
+    QList<int> m_firstTrips;
+    QList<int> m_latestTrips;
+};
+
+void TestTripsWindow::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_main = std::make_unique<FakeMainWindow>();
+    m_vehicle = Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main);
+    QVERIFY(m_vehicle);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    m_first = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 1000, 40});
+    m_latest = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 10), 1600, 42});
+    const int driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"));
+    Trip first{at(3, 1, 8, 15), 1000, 1120, at(3, 1, 10), QStringLiteral("Brno"), QStringLiteral("Praha")};
+    first.driver = driver;
+    first.type = 1;
+    first.note = kLongNote;
+    m_firstTrips = {Fixture::AddTrip(m_vehicle, first),
+                    Fixture::AddTrip(m_vehicle, Trip{at(3, 9, 0), 1120, 1600})};
+    m_latestTrips = {Fixture::AddTrip(m_vehicle, Trip{at(3, 15, 18), 1600, 1700})};
+    Commands::clearForTesting();
+    Refuelling::registerCommands();
+}
+
+void TestTripsWindow::cleanup()
+{
+    delete ExistingProgramWindow<TfmJizdyFloat>();
+    Commands::clearForTesting();
+    OdpojDBExecute();
+    m_main.reset();
+    m_dialogs.reset();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTripsWindow::runOn(int refuelling, const QPoint& point)
+{
+    m_main->focusedRefuelling = refuelling;
+    m_main->popupAt = point;
+    QVERIFY(Commands::run(Commands::pmJizdyKZaznamu));
+}
+
+void TestTripsWindow::commandRule_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("vehicleIndex");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("with a vehicle") << true << 0 << true;
+    QTest::newRow("without a vehicle") << true << -1 << false;
+    QTest::newRow("not connected") << false << 0 << false;
+}
+
+void TestTripsWindow::commandRule()
+{
+    QFETCH(bool, connected);
+    QFETCH(int, vehicleIndex);
+    QFETCH(bool, enabled);
+    m_main->connected = connected;
+    m_main->vehicleIndex = vehicleIndex;
+    QVERIFY(Commands::available(Commands::pmJizdyKZaznamu));
+    QCOMPARE(Commands::enabled(Commands::pmJizdyKZaznamu), enabled);
+    // A new trip needs the trip book, which registers it.
+    QVERIFY(!Commands::available(QStringLiteral("pmNovaJizda")));
+}
+
+void TestTripsWindow::showsTheTripsNonModalAtThePopupPoint_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("departure");
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QString>("midnightTrip"); // its date alone
+    QTest::newRow("en_GB") << "en_GB"
+                           << "english"
+                           << "01/03/2021 08:15:00"
+                           << "01/03/2021 10:00:00"
+                           << "09/03/2021";
+    QTest::newRow("cs_CZ") << "cs_CZ"
+                           << "czech"
+                           << "01.03.2021 8:15:00"
+                           << "01.03.2021 10:00:00"
+                           << "09.03.2021";
+}
+
+void TestTripsWindow::showsTheTripsNonModalAtThePopupPoint()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, departure);
+    QFETCH(QString, arrival);
+    QFETCH(QString, midnightTrip);
+    QLocale::setDefault(QLocale(locale));
+    m_env->setLanguage(language);
+
+    runOn(m_first, QPoint(140, 90));
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QWidget* window = floatingList();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(window->windowFlags().testFlag(Qt::Tool));
+    QCOMPARE(window->pos(), QPoint(140, 90));
+    QCOMPARE(window->windowTitle(), Preloz("Dialogs", "TripsForRecord"));
+    QTRY_COMPARE(window->windowOpacity(), TfmJizdyFloat::ShownOpacity);
+
+    QTreeWidget* list = listOf(window);
+    QVERIFY(list);
+    QCOMPARE(list->columnCount(), 11);
+    const QList<int> least = {150, 150, 150, 150, 150, 100, 100, 150, 250, 200, 65};
+    for (int c = 0; c < 11; ++c) {
+        QVERIFY(!list->isColumnHidden(c));
+        QVERIFY2(list->columnWidth(c) >= least.at(c), qPrintable(QString::number(c)));
+    }
+    QCOMPARE(headerTexts(list).first(), Preloz("Other", "ColDepDate"));
+    QCOMPARE(headerTexts(list).last(), Preloz("Other", "ColDistance") + " (km)");
+    QCOMPARE(rowIds(list), m_firstTrips);
+    QStringList texts;
+    for (int c = 0; c < 11; ++c)
+        texts << list->topLevelItem(0)->text(c);
+    QCOMPARE(texts, (QStringList{departure, arrival, "Brno", "Praha", "", "Jan Novak", " ", "",
+                                 Preloz("Other", "BusinessTrip"), kLongNote, "120"}));
+    // The note's column grew to its text; a column never shrinks below its designed width.
+    QVERIFY(list->columnWidth(9) > 200);
+    list->setColumnWidth(8, 40);
+    QCOMPARE(list->columnWidth(8), 250);
+    // The second trip departs at midnight: its date alone.
+    QCOMPARE(list->topLevelItem(1)->text(0), midnightTrip);
+}
+
+void TestTripsWindow::refillsAnOpenWindowInPlace()
+{
+    runOn(m_first);
+    QWidget* window = floatingList();
+    QVERIFY(window);
+    runOn(m_latest, QPoint(300, 200));
+    QCOMPARE(floatingList(), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->pos(), QPoint(300, 200));
+    QTreeWidget* list = listOf(window);
+    QCOMPARE(list->columnCount(), 11);
+    QCOMPARE(rowIds(list), m_latestTrips); // today's trip at 18:00 included
+}
+
+void TestTripsWindow::noTripsLeavesTheListAsItWas()
+{
+    runOn(m_first);
+    QTreeWidget* list = listOf(floatingList());
+    const QStringList captions = headerTexts(list);
+    // A refuelling of the same day before the first one: its range ends on that day at midnight.
+    const int early = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 900, 30});
+    m_env->setLanguage(QStringLiteral("czech"));
+    runOn(early);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmInfo"));
+    QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "NoTripsForRecord"));
+    QCOMPARE(headerTexts(list), captions); // not even the columns were rebuilt
+    QCOMPARE(rowIds(list), m_firstTrips);
+}
+
+void TestTripsWindow::noTripsMakesNoWindow()
+{
+    const int other = Fixture::AddVehicle(QStringLiteral("Van"));
+    m_main->vehicleId = QString::number(other);
+    runOn(Fixture::AddRefuelling(other, {QDate(2021, 3, 2), 500, 30}));
+    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "NoTripsForRecord")});
+    QVERIFY(!floatingList());
+}
+
+void TestTripsWindow::databaseErrorLeavesTheListAsItWas()
+{
+    runOn(m_first);
+    QTreeWidget* list = listOf(floatingList());
+    Database::main().close();
+    runOn(m_latest);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
+    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(rowIds(list), m_firstTrips);
+}
+
+void TestTripsWindow::nothingWithoutAFocusedRow()
+{
+    m_main->focusedRefuelling = 0;
+    pmJizdyKZaznamuClick();
+    m_main->focusedRefuelling = m_first;
+    m_main->vehicleIndex = -1;
+    pmJizdyKZaznamuClick();
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(!floatingList());
+}
+
+void TestTripsWindow::listLookFromTheSettings()
+{
+    m_env->settings().WriteString(QStringLiteral("obecne"), QStringLiteral("VelikostPisma"),
+                                  QStringLiteral("13"));
+    runOn(m_first);
+    QCOMPARE(listOf(floatingList())->font().pointSize(), 13);
+}
+
+void TestTripsWindow::keysClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TestTripsWindow::keysClose()
+{
+    QFETCH(int, key);
+    runOn(m_first);
+    QWidget* window = floatingList();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(listOf(window), Qt::Key(key));
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(TestTripsWindow)
+#include "test_trips_window.moc"
