@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
+#include "TestSupport.h"
 #include "output/ReportDefinition.h"
 #include "output/ReportLayout.h"
 
@@ -14,6 +18,21 @@
 // 100 rows take 40, 42 and 18, and the 6 mm summary fits under the last 18.
 namespace ReportFixtures
 {
+
+// A test's world for reports: a TestEnvironment, US English numbers and dates, and a fixed now
+// (14 March 2026, 9:26:53).
+class ReportWorld
+{
+public:
+    ReportWorld()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        setNow(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
+    }
+    ~ReportWorld() { QLocale::setDefault(QLocale::c()); }
+
+    TestEnvironment env;
+};
 
 inline ReportItem text(double x, double width, const QString& content, bool bold = false)
 {

@@ -46,17 +46,8 @@ class TestReportLayout : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<TestEnvironment>();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        setNow(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
-    }
-    void cleanup()
-    {
-        m_env.reset();
-        QLocale::setDefault(QLocale::c());
-    }
+    void init() { m_world = std::make_unique<ReportWorld>(); }
+    void cleanup() { m_world.reset(); }
 
     // Title, rows, summary and page footer fill pages as the band heights allow.
     void pagesFollowBandHeights()
@@ -555,7 +546,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ReportWorld> m_world;
 };
 
 QTEST_GUILESS_MAIN(TestReportLayout)
