@@ -6,6 +6,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include "TestSupport.h"
@@ -31,7 +32,13 @@ public:
     }
     ~ReportWorld() { QLocale::setDefault(QLocale::c()); }
 
+    // A file of the test's own temporary folder.
+    QString file(const QString& name) const { return m_files.filePath(name); }
+
     TestEnvironment env;
+
+private:
+    QTemporaryDir m_files;
 };
 
 inline ReportItem text(double x, double width, const QString& content, bool bold = false)
@@ -43,6 +50,23 @@ inline ReportItem text(double x, double width, const QString& content, bool bold
     item.height = 5;
     item.text = content;
     item.font.bold = bold;
+    return item;
+}
+
+inline ReportItem hiddenItem(double x, double width, const QString& content)
+{
+    ReportItem item = text(x, width, content);
+    item.visible = false;
+    return item;
+}
+
+inline ReportItem frameItem(double x, double width, double height)
+{
+    ReportItem item;
+    item.kind = ReportItem::Kind::Frame;
+    item.x = x;
+    item.width = width;
+    item.height = height;
     return item;
 }
 

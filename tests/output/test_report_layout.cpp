@@ -468,14 +468,8 @@ private slots:
     // A hidden item prints nothing; a frame and a line print at their places.
     void hiddenFrameAndLine()
     {
-        ReportItem hidden = text(1, 20, QStringLiteral("[dsTest.\"v\"]"));
-        hidden.visible = false;
-        ReportItem frame;
-        frame.kind = ReportItem::Kind::Frame;
-        frame.x = 190;
-        frame.width = 5;
-        frame.height = 5;
-        const ReportDefinition d = withDataItems({hidden, frame});
+        const ReportDefinition d =
+            withDataItems({hiddenItem(1, 20, QStringLiteral("[dsTest.\"v\"]")), frameItem(190, 5, 5)});
         Table table;
         table.rows = {{{QStringLiteral("v"), QStringLiteral("secret")}}};
         const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());

@@ -4,7 +4,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "PdfTools.h"
@@ -35,11 +34,7 @@ class TestReportRenderer : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_world = std::make_unique<ReportWorld>();
-        QVERIFY(m_dir.isValid());
-    }
+    void init() { m_world = std::make_unique<ReportWorld>(); }
     void cleanup() { m_world.reset(); }
 
     // The PDF holds every page's rows and its "Page: n / N", the page size of the definition,
@@ -63,7 +58,7 @@ private slots:
         d.orientation = QPageLayout::Orientation(orientation);
         const Table table = numberedRows(100);
         const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
-        const QString path = m_dir.filePath(QStringLiteral("report.pdf"));
+        const QString path = m_world->file(QStringLiteral("report.pdf"));
         const QString heading = QStringLiteral("Refuelling log of Car [AB 1] & <more>");
         ReportRenderer::writePdf(doc, path, heading);
 
@@ -148,7 +143,7 @@ private slots:
         d.orientation = QPageLayout::Landscape;
         const Table table = numberedRows(5);
         const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
-        const QString path = m_dir.filePath(QStringLiteral("printed.pdf"));
+        const QString path = m_world->file(QStringLiteral("printed.pdf"));
         ScriptedDialogs dialogs;
         bool previewed = false;
         dialogs.answer([&](QDialog* dialog) {
@@ -179,7 +174,7 @@ private slots:
         const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_dir.filePath(QStringLiteral("direct.pdf")));
+        printer.setOutputFileName(m_world->file(QStringLiteral("direct.pdf")));
         printer.setPageSize(QPageSize(QPageSize::A5));
         printer.setPageOrientation(QPageLayout::Landscape);
         ReportRenderer::print(doc, printer);
@@ -194,7 +189,7 @@ private slots:
         const ReportDefinition d = genericDefinition();
         const Table table = numberedRows(1);
         const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
-        const QString path = m_dir.filePath(QStringLiteral("missing/folder/report.pdf"));
+        const QString path = m_world->file(QStringLiteral("missing/folder/report.pdf"));
         try {
             ReportRenderer::writePdf(doc, path, QStringLiteral("x"));
             QFAIL("no error");
@@ -206,7 +201,6 @@ private slots:
 
 private:
     std::unique_ptr<ReportWorld> m_world;
-    QTemporaryDir m_dir;
 };
 
 QTEST_MAIN(TestReportRenderer)
