@@ -41,6 +41,12 @@ private:
     QTemporaryDir m_files;
 };
 
+// A sample template file of tests/fixtures/reports.
+inline QString fixture(const QString& name)
+{
+    return sourceDir() + QStringLiteral("/tests/fixtures/reports/") + name;
+}
+
 inline ReportItem text(double x, double width, const QString& content, bool bold = false)
 {
     ReportItem item;

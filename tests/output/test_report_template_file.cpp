@@ -12,11 +12,6 @@ using namespace ReportFixtures;
 namespace
 {
 
-QString fixture(const QString& name)
-{
-    return sourceDir() + QStringLiteral("/tests/fixtures/reports/") + name;
-}
-
 // The generic report with every kind of thing the model holds: groups, a repeated header,
 // highlights of each kind, aggregates with conditions and a divisor, hidden items, a frame.
 ReportDefinition everyFeature()
