@@ -1,0 +1,202 @@
+#include "output/ReportRenderer.h"
+
+#include <QFile>
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "core/Errors.h"
+#include "core/Platform.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+
+namespace
+{
+
+constexpr double kMmPerInch = 25.4;
+
+// Reports name the font "Arial"; Debian has its metric twin, so columns keep their widths.
+void substituteFonts()
+{
+    static const bool done = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+class PagePainter
+{
+public:
+    PagePainter(QPainter& painter, double dpiX, double dpiY)
+        : m_painter(painter), m_x(dpiX / kMmPerInch), m_y(dpiY / kMmPerInch)
+    {
+    }
+
+    void paint(const ReportPage& page)
+    {
+        for (const ReportPrimitive& primitive : page.primitives)
+            paint(primitive);
+    }
+
+private:
+    QRectF toDevice(const QRectF& mm) const
+    {
+        return QRectF(mm.x() * m_x, mm.y() * m_y, mm.width() * m_x, mm.height() * m_y);
+    }
+
+    void paint(const ReportPrimitive& primitive)
+    {
+        const QRectF rect = toDevice(primitive.rect);
+        switch (primitive.kind) {
+        case ReportPrimitive::Kind::Fill:
+            m_painter.fillRect(rect, primitive.color.resolved());
+            break;
+        case ReportPrimitive::Kind::Gradient: {
+            QLinearGradient gradient(rect.topLeft(), rect.topRight());
+            gradient.setColorAt(0, primitive.color.resolved());
+            gradient.setColorAt(1, primitive.color2.resolved());
+            m_painter.fillRect(rect, gradient);
+            break;
+        }
+        case ReportPrimitive::Kind::Text:
+            if (primitive.font != m_font || primitive.bold != m_bold) {
+                QFont font(primitive.font->family);
+                font.setPointSizeF(primitive.font->size);
+                font.setBold(primitive.bold);
+                font.setItalic(primitive.font->italic);
+                m_painter.setFont(font);
+                m_font = primitive.font;
+                m_bold = primitive.bold;
+            }
+            setPen(QPen(primitive.color.resolved()));
+            m_painter.drawText(rect, int(primitive.align | Qt::AlignVCenter | Qt::TextSingleLine),
+                               primitive.text);
+            break;
+        case ReportPrimitive::Kind::Line:
+        case ReportPrimitive::Kind::Frame: {
+            QPen pen(primitive.color.resolved(), std::max(primitive.lineWidth * m_x, 1.0),
+                     primitive.dotted ? Qt::DotLine : Qt::SolidLine);
+            pen.setCapStyle(Qt::FlatCap);
+            setPen(pen);
+            if (primitive.kind == ReportPrimitive::Kind::Line) {
+                m_painter.drawLine(rect.topLeft(), rect.bottomRight());
+            } else {
+                m_painter.setBrush(Qt::NoBrush);
+                m_painter.drawRect(rect);
+            }
+            break;
+        }
+        }
+    }
+
+    void setPen(const QPen& pen)
+    {
+        if (m_painter.pen() != pen)
+            m_painter.setPen(pen);
+    }
+
+    QPainter& m_painter;
+    double m_x; // device pixels per millimetre
+    double m_y;
+    const ReportFont* m_font = nullptr;
+    bool m_bold = false;
+};
+
+QString xmpMetadata(const QString& title, const QString& author, const QString& subject)
+{
+    const auto alt = [](const QString& text) {
+        return QStringLiteral("<rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt>")
+            .arg(text.toHtmlEscaped());
+    };
+    return QStringLiteral("<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                          "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                          "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                          "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                          "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+                          "<dc:title>%1</dc:title>\n"
+                          "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+                          "<dc:description>%3</dc:description>\n"
+                          "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+                          "</rdf:Description>\n"
+                          "</rdf:RDF>\n"
+                          "</x:xmpmeta>\n"
+                          "<?xpacket end=\"w\"?>")
+        .arg(alt(title), author.toHtmlEscaped(), alt(subject), author.toHtmlEscaped());
+}
+
+QString programName()
+{
+    return QStringLiteral("Vozlog ") + VersionText();
+}
+
+} // namespace
+
+namespace ReportRenderer
+{
+
+void paint(const ReportDocument& document, QPagedPaintDevice& device)
+{
+    substituteFonts();
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw FileError(Preloz("Other", "ReportCantPaint"));
+    PagePainter pages(painter, device.logicalDpiX(), device.logicalDpiY());
+    for (qsizetype i = 0; i < document.pages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        pages.paint(document.pages.at(i));
+    }
+    painter.end();
+}
+
+void writePdf(const ReportDocument& document, const QString& path, const QString& heading)
+{
+    QPdfWriter writer(path);
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+    writer.setTitle(heading);
+    writer.setCreator(programName());
+    writer.setDocumentXmpMetadata(xmpMetadata(heading, programName(), heading).toUtf8());
+    writer.setPageLayout(document.definition->pageLayout());
+    try {
+        paint(document, writer);
+    } catch (const FileError&) {
+        throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}));
+    }
+}
+
+void print(const ReportDocument& document, QPrinter& printer)
+{
+    printer.setPageLayout(document.definition->pageLayout());
+    paint(document, printer);
+}
+
+int preview(const ReportDocument& document, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(document.definition->pageLayout());
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&document](QPrinter* target) { paint(document, *target); });
+    return platform().execDialog(&dialog);
+}
+
+QImage renderPage(const ReportDocument& document, int page, int dpi)
+{
+    substituteFonts();
+    const ReportDefinition& definition = *document.definition;
+    const QSizeF size = definition.pageSizeMm() * (dpi / kMmPerInch);
+    QImage image(size.toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / kMmPerInch * 1000));
+    image.setDotsPerMeterY(qRound(dpi / kMmPerInch * 1000));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(definition.marginLeft * dpi / kMmPerInch, definition.marginTop * dpi / kMmPerInch);
+    PagePainter(painter, dpi, dpi).paint(document.pages.at(page));
+    return image;
+}
+
+} // namespace ReportRenderer

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "output/ReportLayout.h"
+
+class QPagedPaintDevice;
+class QPrinter;
+class QWidget;
+
+// Paints laid-out reports. The preview, the printer and the PDF file all go through paint(), so
+// what the preview shows is what prints and what the file holds.
+namespace ReportRenderer
+{
+
+// Every page of the document onto a printer or PDF writer whose page layout is the report's
+// (the painter's origin at the top left of the printable area). Throws FileError when the
+// device cannot be painted on.
+void paint(const ReportDocument& document, QPagedPaintDevice& device);
+
+// A PDF file (version 1.6): Title and Subject the heading, Author and Creator "Vozlog " and the
+// version. An existing file is replaced. Throws FileError when it cannot be written.
+void writePdf(const ReportDocument& document, const QString& path, const QString& heading);
+
+// Prints on the printer as it is set up, after giving it the report's page layout.
+void print(const ReportDocument& document, QPrinter& printer);
+
+// The preview window with printing, zoom, page set-up and page navigation, shown modally
+// through the platform's dialog seam; returns the dialog's result.
+int preview(const ReportDocument& document, QWidget* parent);
+
+// One page (from 0) as an image of the whole sheet at `dpi`, on white.
+QImage renderPage(const ReportDocument& document, int page, int dpi);
+
+} // namespace ReportRenderer

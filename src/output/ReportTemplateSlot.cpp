@@ -1,0 +1,31 @@
+#include "output/ReportTemplateSlot.h"
+
+#include "core/AppContext.h"
+#include "core/Helpers.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "output/ReportTemplateFile.h"
+
+ReportTemplateSlot::ReportTemplateSlot(ReportDefinition builtIn, QStringList czechMasks,
+                                       QStringList otherMasks)
+    : m_current(std::move(builtIn)), m_czechMasks(std::move(czechMasks)), m_otherMasks(std::move(otherMasks))
+{
+}
+
+const ReportDefinition& ReportTemplateSlot::choose(QWidget* parent)
+{
+    if (!IsShiftDown())
+        return m_current;
+    const QStringList& masks = appContext().WebLanguage == QLatin1String("cz") ? m_czechMasks : m_otherMasks;
+    const QString filter = Preloz("Other", "ReportTemplate") + QStringLiteral(" (") +
+                           masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+    const QString path =
+        platform().getOpenFileName(parent, Preloz("Dialogs", "ChooseFile"),
+                                   appContext().ProgramFolder + QStringLiteral("reports"), filter);
+    if (path.isEmpty())
+        return m_current;
+    // Loaded in full before it replaces anything, so a failure leaves the current one.
+    m_current = ReportTemplateFile::load(path);
+    m_file = path;
+    return m_current;
+}
