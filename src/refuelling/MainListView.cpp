@@ -15,6 +15,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "refuelling/ListPopup.h"
 #include "refuelling/MainListColumns.h"
 #include "refuelling/MainListModel.h"
 #include "store/Database.h"
@@ -223,6 +224,9 @@ void MainListView::VSTSContextMenu(const QPoint& position)
 {
     // The menu belongs to a refuelling: without a focused row or a vehicle it does not open.
     if (!m_frame.popup || focusedId() == 0 || !m_frame.cboAuto || m_frame.cboAuto->currentIndex() < 0)
+        return;
+    const int vehicleId = appContext().VehicleIds.value(m_frame.cboAuto->currentIndex()).toInt();
+    if (!PreparePopupMenu(m_frame.popup, focusedId(), int(selectedIds().size()), vehicleId))
         return;
     m_popupPoint = viewport()->mapToGlobal(position);
     m_frame.popup->popup(m_popupPoint);

@@ -8,6 +8,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "refuelling/ListPopup.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmBody.h"
 #include "refuelling/TfmJizdyFloat.h"
@@ -69,6 +70,7 @@ void registerCommands()
     registerCommand(mmPaliva, ShowFuelNamesWindow, DatabaseConnected);
     registerCommand(mmVernostniBody, mmVernostniBodyClick, DatabaseConnected);
     registerCommand(pmJizdyKZaznamu, pmJizdyKZaznamuClick, All({DatabaseConnected, VehicleChosen}));
+    registerDocumentCommands();
 }
 
 } // namespace Refuelling

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "refuelling/DocumentSlots.h"
+#include "store/DocumentSlots.h"
 #include "store/Database.h"
 
 // The rows of table tankovani as the refuelling commands write them: a new refuelling with its

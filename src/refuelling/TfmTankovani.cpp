@@ -141,7 +141,15 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(u->cboTypPHM, &QComboBox::currentTextChanged, this, &TfmTankovani::PrepocitatBody);
     connect(u->cbCiziMena, &QCheckBox::toggled, u->ledKurz, &QWidget::setEnabled);
 
-    SetUpDocumentSlots(slotControls());
+    // Show and Export open what is stored with the refuelling being edited; a new record has
+    // nothing stored and several records at once have no one id.
+    Panel = NewBusyPanel(this);
+    SetUpDocumentSlots(
+        slotControls(),
+        {this,
+         Documents::DocumentTable::Refuellings,
+         [this] { return mode() == Mode::Edit ? lbIdTankovani->text().toInt() : 0; },
+         {[this](const QString& text) { ShowBusyPanel(Panel, text); }, [this] { Panel->hide(); }}});
 
     connect(u->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);
     connect(u->btZrusit, &QPushButton::clicked, this, &QDialog::reject);
@@ -286,6 +294,7 @@ void TfmTankovani::FormShow()
             box->setTristate(true);
             box->setCheckState(Qt::PartiallyChecked);
         }
+        EnableDocumentSlotButtons(slotControls(), false);
         break;
     }
     case Mode::Edit:
@@ -314,6 +323,7 @@ void TfmTankovani::FormClose()
           static_cast<QWidget*>(u->lbDatum), static_cast<QWidget*>(u->lbTachometr)})
         field->setEnabled(true);
     u->ledKurz->setEnabled(u->cbCiziMena->isChecked());
+    EnableDocumentSlotButtons(slotControls(), true);
 }
 
 DocumentSlotControlSet TfmTankovani::slotControls() const

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QHash>
 
-#include "refuelling/DocumentSlotControls.h"
 #include "refuelling/RefuellingEntry.h"
+#include "store/DocumentSlotControls.h"
 
 class QLabel;
 class QLineEdit;
@@ -93,6 +93,7 @@ private:
     void saveAndClose();
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;
+    QLabel* Panel; // the busy notice
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QMenu* PopupMenu3;

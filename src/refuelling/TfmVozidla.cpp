@@ -21,8 +21,8 @@
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "refuelling/DocumentSlotControls.h"
 #include "store/Database.h"
+#include "store/DocumentSlotControls.h"
 #include "ui_TfmVozidla.h"
 
 using Vehicles::Field;
@@ -32,7 +32,6 @@ namespace
 {
 
 constexpr int kColumnWidths[] = {250, 150, 150};
-constexpr QSize kPanelSize(300, 40);
 
 Database& db()
 {
@@ -54,14 +53,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 {
     ui->setupUi(this);
 
-    Panel = new QLabel(this);
-    Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setTextFormat(Qt::PlainText);
-    Panel->setAlignment(Qt::AlignCenter);
-    Panel->setFrameShape(QFrame::Panel);
-    Panel->setFrameShadow(QFrame::Raised);
-    Panel->setAutoFillBackground(true);
-    Panel->hide();
+    Panel = NewBusyPanel(this);
 
     ui->dtpKoupeno->setDisplayFormat(DateFormat::ShortDateFormat());
     for (int column = 0; column < 3; ++column)
@@ -95,7 +87,13 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     connect(ui->ledRezerva, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ui->ledRezerva, true); });
     m_typing.insert(ui->ledSpotreba, Typing::Consumption);
 
-    SetUpDocumentSlots(slotControls());
+    // Show and Export open the documents stored with the vehicle selected in the list, which may
+    // differ from the one in the fields.
+    SetUpDocumentSlots(slotControls(),
+                       {this,
+                        Documents::DocumentTable::Vehicles,
+                        [this] { return selectedId(); },
+                        {[this](const QString& text) { ZobrazPanel(text); }, [this] { Panel->hide(); }}});
 
     connect(ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
     connect(ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);
@@ -193,12 +191,7 @@ void TfmVozidla::OverComBo()
 
 void TfmVozidla::ZobrazPanel(const QString& text)
 {
-    Panel->setText(text);
-    Panel->setGeometry(
-        QRect(QPoint((width() - kPanelSize.width()) / 2, (height() - kPanelSize.height()) / 2), kPanelSize));
-    Panel->show();
-    Panel->raise();
-    Panel->repaint();
+    ShowBusyPanel(Panel, text);
 }
 
 void TfmVozidla::AktualizujSeznam(bool SameColWidth)

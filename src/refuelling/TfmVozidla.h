@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QList>
 
-#include "refuelling/DocumentSlotControls.h"
+#include "store/DocumentSlotControls.h"
 #include "refuelling/Vehicles.h"
 
 class QLabel;

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "core/TextAid.h"
-#include "refuelling/DocumentSlots.h"
+#include "store/DocumentSlots.h"
 #include "store/CodeListNames.h"
 #include "store/Database.h"
 

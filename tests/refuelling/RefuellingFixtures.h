@@ -17,10 +17,12 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "refuelling/MainList.h"
 #include "store/Connection.h"
 #include "store/Database.h"
+#include "store/DocumentSlots.h"
 
 namespace Fixture
 {
@@ -105,6 +107,27 @@ inline QStringList ChangedColumns(const QVariantMap& row, const QVariantMap& exp
             changed << it.key();
     }
     return changed;
+}
+
+// A document in slot `slot` of a vehicle or a refuelling: its bytes, stored name and description.
+inline void PutDocument(Documents::DocumentTable table, int id, int slot, const QString& name,
+                        const QByteArray& bytes, const QString& description = QStringLiteral("Document"))
+{
+    Exec(Database::main(),
+         QStringLiteral(
+             "UPDATE %1 SET dokument%2 = ?, dokument%2_nazev = ?, dokument%2_popis = ? WHERE id = ?")
+             .arg(Documents::TableName(table))
+             .arg(slot),
+         {bytes, name, description, id});
+}
+
+// A document of a few megabytes with NUL and every other byte value in it.
+inline QByteArray BigDocument()
+{
+    QByteArray bytes(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) % 256);
+    return bytes;
 }
 
 inline void AddOdometerChange(int vehicle, const QDate& date, int oldReading, int newReading)
@@ -198,6 +221,23 @@ inline int OpenEditorWorld(const QString& dataFolder, FakeMainWindow& main)
     ctx.MainListMode = QLatin1Char(' ');
     return vehicle;
 }
+
+// The editor world of OpenEditorWorld with scripted dialogs and recorded desktop calls, closed and
+// put back in its destructor.
+struct EditorWorld {
+    TestEnvironment env;
+    ScriptedDialogs dialogs;
+    DesktopRecorder desktop;
+    FakeMainWindow main;
+    const int vehicle = OpenEditorWorld(env.dataFolder(), main);
+
+    ~EditorWorld()
+    {
+        Database::main().close();
+        Commands::clearForTesting();
+        QLocale::setDefault(QLocale::c());
+    }
+};
 
 // One field of every row of the list, in the list's order.
 template <typename T>

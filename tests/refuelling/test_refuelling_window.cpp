@@ -186,7 +186,7 @@ void TestRefuellingWindow::newRecordShowing()
     QVERIFY(box("cbPlna")->checkState() != Qt::PartiallyChecked);
     for (const char* name : {"dtpDatum", "ledTachometr", "ledCena", "cbCiziMena", "ledBody"})
         QVERIFY2(child(name)->isEnabled(), name);
-    QVERIFY(!child("btVybrat1")->isEnabled());
+    QVERIFY(child("btVybrat1")->isEnabled());
     QCOMPARE(child<QLabel>("lblLitru")->text(), QStringLiteral("Fuel volume (l):"));
 }
 

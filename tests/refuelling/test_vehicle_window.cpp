@@ -151,9 +151,8 @@ void TestVehicleWindow::opens()
     for (const char* combo : {"cobTyp", "cobMajitel", "cobPalivo"})
         QCOMPARE(child<QComboBox>(combo)->currentIndex(), 0);
     QCOMPARE(child<QDateEdit>("dtpKoupeno")->date(), QDate(2021, 3, 31));
-    // The slots' buttons are there, their commands are not yet.
     for (const char* button : {"btVybrat1", "btSmazat2", "btZobrazit3", "btUlozit1"})
-        QVERIFY2(!child<QToolButton>(button)->isEnabled(), button);
+        QVERIFY2(child<QToolButton>(button)->isEnabled(), button);
     QVERIFY(!edit("edDokument1")->isEnabled());
     QVERIFY(!child<QWidget>("Panel")->isVisible());
     QVERIFY(m_dialogs->shown.isEmpty());

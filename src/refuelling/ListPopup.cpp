@@ -1,0 +1,121 @@
+#include "refuelling/ListPopup.h"
+
+#include <array>
+
+#include <QAction>
+#include <QMenu>
+
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/TextAid.h"
+#include "store/Database.h"
+#include "store/DocumentSlotControls.h"
+
+using Documents::DocumentTable;
+
+namespace Refuelling
+{
+
+namespace
+{
+
+using SlotFlags = std::array<bool, Documents::kDocumentSlots>;
+
+// Which slots held a document when the menu was last prepared.
+struct PopupDocuments {
+    SlotFlags refuelling{};
+    SlotFlags vehicle{};
+};
+
+PopupDocuments& popupDocuments()
+{
+    static PopupDocuments documents;
+    return documents;
+}
+
+const std::array<QString, Documents::kDocumentSlots>& refuellingItems()
+{
+    static const std::array<QString, Documents::kDocumentSlots> names = {
+        Commands::pmAttDoc1, Commands::pmAttDoc2, Commands::pmAttDoc3};
+    return names;
+}
+
+const std::array<QString, Documents::kDocumentSlots>& vehicleItems()
+{
+    static const std::array<QString, Documents::kDocumentSlots> names = {
+        Commands::pmVehAttDoc1, Commands::pmVehAttDoc2, Commands::pmVehAttDoc3};
+    return names;
+}
+
+// Captions one record's document items; returns which of them hold a document.
+SlotFlags captionItems(QMenu* popup, const std::array<QString, Documents::kDocumentSlots>& names,
+                       const QList<Documents::StoredDocument>& stored)
+{
+    SlotFlags held{};
+    for (int slot = 0; slot < Documents::kDocumentSlots; ++slot) {
+        held[slot] = slot < stored.size() && !stored[slot].isEmpty();
+        QAction* item = popup->findChild<QAction*>(names[slot]);
+        if (!item)
+            continue;
+        // A description is plain text: "&" would make a shortcut of the next letter.
+        item->setText(held[slot]
+                          ? QString(stored[slot].description).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                          : Preloz("Other", "NoDocument"));
+        item->setEnabled(held[slot]);
+    }
+    return held;
+}
+
+void showFromList(DocumentTable table, int slot)
+{
+    MainWindowApi* main = mainWindow();
+    if (!main || main->currentVehicleIndex() < 0)
+        return;
+    const int id =
+        table == DocumentTable::Refuellings ? main->focusedRefuellingId() : main->currentVehicleId().toInt();
+    if (id < 1)
+        return;
+    ShowStoredDocument(
+        table, id, slot,
+        {[main](const QString& text) { main->ZobrazPanel(text); }, [main] { main->SkryjPanel(); }});
+}
+
+} // namespace
+
+bool PreparePopupMenu(QMenu* popup, int refuellingId, int selectedCount, int vehicleId)
+{
+    if (QAction* edit = popup->findChild<QAction*>(QStringLiteral("pmUpravitZaznam")))
+        edit->setText(Preloz("MenuEdit", selectedCount > 1 ? "MultipleEditing" : "EditRecord"));
+    QList<Documents::StoredDocument> refuelling, vehicle;
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        refuelling = Documents::ReadStoredNames(db, DocumentTable::Refuellings, refuellingId);
+        vehicle = Documents::ReadStoredNames(db, DocumentTable::Vehicles, vehicleId);
+        tx.commit();
+    } catch (const std::exception& e) {
+        popupDocuments() = {};
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return false;
+    }
+    popupDocuments().refuelling = captionItems(popup, refuellingItems(), refuelling);
+    popupDocuments().vehicle = captionItems(popup, vehicleItems(), vehicle);
+    return true;
+}
+
+void registerDocumentCommands()
+{
+    using namespace Commands;
+    for (int slot = 1; slot <= Documents::kDocumentSlots; ++slot) {
+        registerCommand(
+            refuellingItems()[slot - 1], [slot] { showFromList(DocumentTable::Refuellings, slot); },
+            All({DatabaseConnected, [slot] { return popupDocuments().refuelling[slot - 1]; }}));
+        registerCommand(
+            vehicleItems()[slot - 1], [slot] { showFromList(DocumentTable::Vehicles, slot); },
+            All({DatabaseConnected, [slot] { return popupDocuments().vehicle[slot - 1]; }}));
+    }
+}
+
+} // namespace Refuelling

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "store/DocumentSlots.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+// The controls of one document slot, alike in every editor that has slots: the name and
+// description fields and the four buttons.
+struct DocumentSlotControls {
+    QLineEdit* name;
+    QLineEdit* description;
+    QToolButton* choose;
+    QToolButton* clear;
+    QToolButton* show;
+    QToolButton* exportTo;
+};
+using DocumentSlotControlSet = std::array<DocumentSlotControls, Documents::kDocumentSlots>;
+
+// A busy notice shown while a stored document is read and written.
+struct BusyNotice {
+    std::function<void(const QString& text)> show;
+    std::function<void()> hide;
+};
+
+// Where an editor's slots act: the window that owns their dialogs, the table, the stored record
+// whose documents Show and Export open (0 while there is none: they then do nothing) and the
+// window's busy notice.
+struct DocumentSlotHost {
+    QWidget* window = nullptr;
+    Documents::DocumentTable table = Documents::DocumentTable::Vehicles;
+    std::function<int()> storedId;
+    BusyNotice busy;
+};
+
+// Wires one slot (its number in the table): any change of the name marks the slot as changed
+// (AppContext::DocumentChanged), so the save writes its file again; Choose puts a file's path
+// and description in the fields, Clear empties them, Show and Export act on the stored document.
+void SetUpDocumentSlot(const DocumentSlotControls& controls, int slot, const DocumentSlotHost& host);
+void SetUpDocumentSlots(const DocumentSlotControlSet& controls, const DocumentSlotHost& host);
+// The four buttons of every slot on or off (off while several records are edited at once).
+void EnableDocumentSlotButtons(const DocumentSlotControlSet& controls, bool enabled);
+// The buttons' pictures and hints in the current language.
+void TranslateDocumentSlots(const DocumentSlotControlSet& controls);
+// Puts a record's slots into the fields (which marks them as changed; an editor that loaded a
+// stored record clears the flags afterwards).
+void ShowDocumentSlots(const DocumentSlotControlSet& controls, const Documents::DocumentSlots& documents);
+// What the fields and the change flags hold.
+Documents::DocumentSlots ReadDocumentSlots(const DocumentSlotControlSet& controls);
+
+// Opens a stored document with its associated program, from a copy in the private temporary
+// folder. An empty slot does nothing; a failure is shown. True when the copy was handed over.
+bool ShowStoredDocument(Documents::DocumentTable table, int id, int slot, const BusyNotice& busy);
+// Writes a stored document to a file the user chooses and tells so. An empty slot does nothing.
+void ExportStoredDocument(QWidget* parent, Documents::DocumentTable table, int id, int slot,
+                          const BusyNotice& busy);
+
+// A window's own busy notice: a framed label centred on the window, hidden until shown.
+QLabel* NewBusyPanel(QWidget* window);
+// Shows it with a text, painted at once; the caller hides it.
+void ShowBusyPanel(QLabel* panel, const QString& text);
