@@ -386,7 +386,7 @@ void TfmTankovani::PrepocitatBody()
     in.total = u->ledCena->text();
     in.date = u->dtpDatum->date();
     in.current = u->ledBody->text();
-    const QString points = FidelityPoints(in);
+    const QString points = Refuelling::FidelityPoints(in);
     if (points != in.current)
         u->ledBody->setText(points);
 }
