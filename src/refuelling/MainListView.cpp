@@ -191,6 +191,26 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
     applyStoredSort();
 }
 
+void MainListView::showFilteredList(FilteredList filtered)
+{
+    ApplyListLook(this, true);
+    m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
+    const StatusTexts texts = FilteredListStatus(filtered);
+    m_model->setRows(std::move(filtered.rows), QLatin1Char('F'));
+    if (m_frame.panels[0]) {
+        m_frame.panels[0]->setText(texts.summary);
+        m_frame.panels[2]->setText(texts.count);
+    }
+    AppContext& ctx = appContext();
+    ctx.MainListMode = QLatin1Char('F');
+    showFilterMark(true);
+    applyStoredSort();
+    ctx.FilteredPricesPerLitre.clear();
+    for (const TTankovani& row : m_model->rows())
+        ctx.FilteredPricesPerLitre << row.CenaZaL;
+    setFocus();
+}
+
 void MainListView::reloadInMode()
 {
     const QChar mode = appContext().MainListMode;
