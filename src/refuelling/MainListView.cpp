@@ -13,10 +13,12 @@
 #include "core/Ini.h"
 #include "core/ListLook.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/MainListColumns.h"
 #include "refuelling/MainListModel.h"
+#include "refuelling/TfmFiltrHlavni.h"
 #include "store/Database.h"
 
 namespace Refuelling
@@ -183,6 +185,9 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
             if (shownAsCheck) {
                 ctx.MainListMode = mode;
                 showFilterMark(true);
+                // A check leaves its mark on the filter window's fuel and station, if it was used.
+                if (TfmFiltrHlavni* filter = ExistingProgramWindow<TfmFiltrHlavni>())
+                    filter->checkModeShown(mode);
             }
         }
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "refuelling/FilterCommand.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmBody.h"
 #include "refuelling/TfmPaliva.h"
@@ -67,6 +68,7 @@ void registerCommands()
     registerCommand(mmPumpy, ShowPetrolStationsWindow, DatabaseConnected);
     registerCommand(mmPaliva, ShowFuelNamesWindow, DatabaseConnected);
     registerCommand(mmVernostniBody, mmVernostniBodyClick, DatabaseConnected);
+    registerCommand(mmFiltr, mmFiltrClick, DatabaseConnected);
 }
 
 } // namespace Refuelling
