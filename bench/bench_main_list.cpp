@@ -8,7 +8,6 @@
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
-#include <algorithm>
 #include <cstdio>
 
 #include <QApplication>
@@ -16,55 +15,17 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "core/AppContext.h"
-#include "core/DisplayUnits.h"
 #include "core/DropDownCombo.h"
-#include "core/Ini.h"
-#include "core/SysAid.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
 #include "store/Database.h"
-#include "store/DatabaseCreation.h"
-#include "store/LocalDatabase.h"
 
 namespace
 {
-
-struct Options {
-    int runs = 5;
-    bool smallest = false;
-    double target = 1.5;
-};
-
-// A vehicle with `count` refuellings, one every day, 500 km apart, every fifth one partial;
-// written by the engine itself so that filling is quick.
-int addVehicle(Database& db, int count)
-{
-    Transaction tx(db);
-    const int vehicle =
-        Scalar(db,
-               QStringLiteral(
-                   "INSERT INTO auta (id, nazev, spz, nadrz) VALUES (gen_id(gid_auta, 1), ?, '-', 60) "
-                   "RETURNING id"),
-               {QStringLiteral("Bench %1").arg(count)})
-            .toInt();
-    Exec(db,
-         QStringLiteral("EXECUTE BLOCK (vehicle INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; BEGIN "
-                        "WHILE (i < n) DO BEGIN "
-                        "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, "
-                        "plna, poznamky) "
-                        "VALUES (gen_id(gid_tankovani, 1), :vehicle, DATEADD(:i DAY TO DATE '1990-01-01'), "
-                        "1000 + :i * 500, "
-                        "(30 + MOD(:i, 17)) * 31.9, 30 + MOD(:i, 17), 31.9, IIF(MOD(:i, 5) = 4, 'n', 'p'), "
-                        "'refuelling ' || :i); "
-                        "i = i + 1; END END"),
-         {vehicle, count});
-    tx.commit();
-    return vehicle;
-}
 
 double statementAlone(Database& db, int vehicle)
 {
@@ -90,51 +51,20 @@ double wholeReload(Refuelling::MainListView& list)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
-    Options options;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--smallest"))
-            options.smallest = true;
-        else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
-            options.runs = std::max(1, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--target") && i + 1 < args.size())
-            options.target = args.at(++i).toDouble();
-    }
-    const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{1000, 10000, 100000};
-    const int runs = options.smallest ? 1 : options.runs;
-
-    QTemporaryDir dir;
-    AppContext& ctx = appContext();
-    ctx.ResourceFolder = SysAid::ResourceFolder();
-    ctx.LanguageName = QStringLiteral("english");
-    Ini ini(dir.filePath(QStringLiteral("vozlog.ini")), Ini::Access::Private);
-    ctx.SettingsIni = &ini;
-    SetDisplayUnits(0);
-
-    Database& db = Database::main();
-    try {
-        const LocalCredentials credentials = LocalDatabaseCredentials();
-        CreateDatabase(db,
-                       ConnectionParams{dir.filePath(QStringLiteral("bench.fdb")), credentials.user,
-                                        credentials.password},
-                       QStringLiteral("UTF8"));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot create the database: %s\n", e.what());
+    const Bench::Options options = Bench::ReadOptions(app.arguments());
+    const QList<int> sizes = options.sizes();
+    const int runs = options.runCount();
+    Bench::World world;
+    if (!world.open())
         return 2;
-    }
+    Database& db = Database::main();
+    AppContext& ctx = appContext();
 
     QWidget window;
     auto* cboAuto = new QComboBox(&window);
@@ -157,7 +87,7 @@ int main(int argc, char** argv)
     for (int size : sizes) {
         int vehicle = 0;
         try {
-            vehicle = addVehicle(db, size);
+            vehicle = Bench::AddVehicle(db, size);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "cannot fill the vehicle: %s\n", e.what());
             return 2;
@@ -180,13 +110,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the list shows %d rows of %d\n", list->listModel()->rowCount(), size);
             return 1;
         }
-        const double a = median(alone);
-        const double b = median(whole);
+        const double a = Bench::Median(alone);
+        const double b = Bench::Median(whole);
         std::printf("%10d %14.1f %14.1f %8.2f %14.2f\n", size, a, b, b / a, b * 1000 / size);
         if (!options.smallest && b / a > options.target)
             missed = true;
     }
-    db.close();
     if (missed) {
         std::printf("target missed: the reload takes more than %.2f times the statement\n", options.target);
         return 1;

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,9 @@ struct AppContext {
     // The main list's mode: ' ' normal, 'N' tank-volume check, 'T' suspicious refuellings,
     // 'F' filtered.
     QChar MainListMode = QLatin1Char(' ');
+    // The price per litre of each row of the last filtered list, in its order; kept through the
+    // normal reloads until the next filtered load.
+    QList<double> FilteredPricesPerLitre;
 
     // Per document slot (1 to 3): its name field changed since the editor loaded its record, so
     // the save writes the file again.

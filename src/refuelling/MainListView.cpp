@@ -13,11 +13,13 @@
 #include "core/Ini.h"
 #include "core/ListLook.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/ListPopup.h"
 #include "refuelling/MainListColumns.h"
 #include "refuelling/MainListModel.h"
+#include "refuelling/TfmFiltrHlavni.h"
 #include "store/Database.h"
 
 namespace Refuelling
@@ -184,12 +186,35 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
             if (shownAsCheck) {
                 ctx.MainListMode = mode;
                 showFilterMark(true);
+                // A check leaves its mark on the filter window's fuel and station, if it was used.
+                if (TfmFiltrHlavni* filter = ExistingProgramWindow<TfmFiltrHlavni>())
+                    filter->checkModeShown(mode);
             }
         }
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
     applyStoredSort();
+}
+
+void MainListView::showFilteredList(FilteredList filtered)
+{
+    ApplyListLook(this, true);
+    m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
+    const StatusTexts texts = FilteredListStatus(filtered);
+    m_model->setRows(std::move(filtered.rows), QLatin1Char('F'));
+    if (m_frame.panels[0]) {
+        m_frame.panels[0]->setText(texts.summary);
+        m_frame.panels[2]->setText(texts.count);
+    }
+    AppContext& ctx = appContext();
+    ctx.MainListMode = QLatin1Char('F');
+    showFilterMark(true);
+    applyStoredSort();
+    ctx.FilteredPricesPerLitre.clear();
+    for (const TTankovani& row : m_model->rows())
+        ctx.FilteredPricesPerLitre << row.CenaZaL;
+    setFocus();
 }
 
 void MainListView::reloadInMode()

@@ -8,6 +8,7 @@
 
 #include "core/ColumnLayout.h"
 #include "refuelling/MainList.h"
+#include "refuelling/MainListFilter.h"
 
 class QComboBox;
 class QLabel;
@@ -54,6 +55,10 @@ public:
     void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby);
     // Loads it again in its mode; a filtered list comes back unfiltered.
     void reloadInMode();
+    // Shows a filtered load: its rows in the stored sort, their prices per litre in that order
+    // (AppContext::FilteredPricesPerLitre), the summary and count, the filtered mode and the
+    // filter mark; the list takes the focus.
+    void showFilteredList(FilteredList filtered);
     // The two status routines; they throw DatabaseError.
     void VypoctiRychlouSpotrebu(const QString& vehicleId);
     void NactiDataPosledniVymenyTacho(const QString& vehicleId);

@@ -8,6 +8,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "refuelling/FilterCommand.h"
 #include "refuelling/ListPopup.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmBody.h"
@@ -71,6 +72,7 @@ void registerCommands()
     registerCommand(mmVernostniBody, mmVernostniBodyClick, DatabaseConnected);
     registerCommand(pmJizdyKZaznamu, pmJizdyKZaznamuClick, All({DatabaseConnected, VehicleChosen}));
     registerDocumentCommands();
+    registerCommand(mmFiltr, mmFiltrClick, DatabaseConnected);
 }
 
 } // namespace Refuelling

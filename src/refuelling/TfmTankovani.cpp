@@ -21,6 +21,7 @@
 #include "core/WebAddresses.h"
 #include "refuelling/RefuellingChecks.h"
 #include "refuelling/Refuellings.h"
+#include "refuelling/RememberedNotesMenu.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "store/Database.h"
 #include "ui_TfmTankovani.h"
@@ -403,17 +404,9 @@ void TfmTankovani::PrepocitatBody()
 
 void TfmTankovani::PopupMenu6Popup()
 {
-    PopupMenu6->clear();
-    const auto add = [this](const QString& caption, const QString& note) {
-        QString text = caption;
-        text.replace(QLatin1Char('&'), QStringLiteral("&&")); // no access keys
-        connect(PopupMenu6->addAction(text), &QAction::triggered, this,
-                [this, note] { m_ui->moPoznamky->setText(note); });
-    };
-    if (mode() == Mode::Multiple)
-        add(NoChangeText(), NoChangeText());
-    for (const QString& key : RememberedNotes(settings()))
-        add(key, RememberedNote(settings(), key));
+    FillRememberedNotesMenu(PopupMenu6,
+                            mode() == Mode::Multiple ? QStringList{NoChangeText()} : QStringList(),
+                            [this](const QString& note) { m_ui->moPoznamky->setText(note); });
     QLabel* link = m_ui->lbPoznamky;
     PopupMenu6->popup(link->mapToGlobal(QPoint(link->width() + 5, 5)));
 }

@@ -54,6 +54,9 @@ struct Refuel {
     QVariant driver = {};
     QVariant station = {}; // pumpy
     QVariant fuel = {};    // nazvy_paliv
+    QVariant payment = {}; // typy_plateb
+    QVariant kind = {};    // misto_jizdy: 0 town, 1 out of town, 2 motorway, 3 combined
+    QVariant total = {};   // total price; litres times price per litre when not given
 };
 
 inline int AddRefuelling(int vehicle, const Refuel& r)
@@ -62,9 +65,10 @@ inline int AddRefuelling(int vehicle, const Refuel& r)
     Exec(Database::main(),
          QStringLiteral(
              "INSERT INTO tankovani (id, aid, rid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, "
-             "poznamky, pumpa, phm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {id, vehicle, r.driver, r.date, r.odometer, r.litres * r.pricePerLitre, r.litres, r.pricePerLitre,
-          r.full, r.note, r.station, r.fuel});
+             "poznamky, pumpa, phm, zpusob_platby, misto_jizdy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+             "?, ?)"),
+         {id, vehicle, r.driver, r.date, r.odometer, r.total.isValid() ? r.total : r.litres * r.pricePerLitre,
+          r.litres, r.pricePerLitre, r.full, r.note, r.station, r.fuel, r.payment, r.kind});
     return id;
 }
 
@@ -195,6 +199,15 @@ inline int AddName(const QString& table, const QString& name)
 {
     const int id = NextId(table);
     Exec(Database::main(), QStringLiteral("INSERT INTO %1 (id, nazev) VALUES (?, ?)").arg(table), {id, name});
+    return id;
+}
+
+// A payment type (typy_plateb) with its id.
+inline int AddPaymentType(const QString& name)
+{
+    const int id = NextId(QStringLiteral("typy_plateb"));
+    Exec(Database::main(), QStringLiteral("INSERT INTO typy_plateb (id, typ_platby) VALUES (?, ?)"),
+         {id, name});
     return id;
 }
 

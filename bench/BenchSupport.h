@@ -1,0 +1,124 @@
+#pragma once
+
+// What the benchmarks of the main list share: their options, the median, and the run's own
+// settings file and new database in a temporary folder.
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "core/AppContext.h"
+#include "core/DisplayUnits.h"
+#include "core/Ini.h"
+#include "core/SysAid.h"
+#include "store/Database.h"
+#include "store/DatabaseCreation.h"
+#include "store/LocalDatabase.h"
+
+namespace Bench
+{
+
+struct Options {
+    int runs = 5;
+    bool smallest = false; // the smallest size once, no target
+    double target = 1.5;
+
+    // The sizes to run and how often each.
+    QList<int> sizes() const { return smallest ? QList<int>{1000} : QList<int>{1000, 10000, 100000}; }
+    int runCount() const { return smallest ? 1 : runs; }
+};
+
+// [--runs N] [--target RATIO] [--smallest]
+inline Options ReadOptions(const QStringList& args)
+{
+    Options options;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--smallest"))
+            options.smallest = true;
+        else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
+            options.runs = std::max(1, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--target") && i + 1 < args.size())
+            options.target = args.at(++i).toDouble();
+    }
+    return options;
+}
+
+inline double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// A vehicle with `count` refuellings, one every day, 500 km apart, every fifth one partial;
+// written by the engine itself so that filling is quick.
+inline int AddVehicle(Database& db, int count)
+{
+    Transaction tx(db);
+    const int vehicle =
+        Scalar(db,
+               QStringLiteral(
+                   "INSERT INTO auta (id, nazev, spz, nadrz) VALUES (gen_id(gid_auta, 1), ?, '-', 60) "
+                   "RETURNING id"),
+               {QStringLiteral("Bench %1").arg(count)})
+            .toInt();
+    Exec(db,
+         QStringLiteral("EXECUTE BLOCK (vehicle INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; BEGIN "
+                        "WHILE (i < n) DO BEGIN "
+                        "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, "
+                        "plna, poznamky) "
+                        "VALUES (gen_id(gid_tankovani, 1), :vehicle, DATEADD(:i DAY TO DATE '1990-01-01'), "
+                        "1000 + :i * 500, "
+                        "(30 + MOD(:i, 17)) * 31.9, 30 + MOD(:i, 17), 31.9, IIF(MOD(:i, 5) = 4, 'n', 'p'), "
+                        "'refuelling ' || :i); "
+                        "i = i + 1; END END"),
+         {vehicle, count});
+    tx.commit();
+    return vehicle;
+}
+
+// Offscreen unless the environment names a platform; before the application is made.
+inline void DefaultToOffscreen()
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+}
+
+// English, litres and kilometres, a settings file of its own and a new main database, all in a
+// temporary folder that goes with it.
+class World
+{
+public:
+    // False after saying why when the database cannot be made.
+    bool open()
+    {
+        AppContext& ctx = appContext();
+        ctx.ResourceFolder = SysAid::ResourceFolder();
+        ctx.LanguageName = QStringLiteral("english");
+        m_ini = std::make_unique<Ini>(m_dir.filePath(QStringLiteral("vozlog.ini")), Ini::Access::Private);
+        ctx.SettingsIni = m_ini.get();
+        SetDisplayUnits(0);
+        try {
+            const LocalCredentials credentials = LocalDatabaseCredentials();
+            CreateDatabase(Database::main(),
+                           ConnectionParams{m_dir.filePath(QStringLiteral("bench.fdb")), credentials.user,
+                                            credentials.password},
+                           QStringLiteral("UTF8"));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot create the database: %s\n", e.what());
+            return false;
+        }
+        return true;
+    }
+    ~World() { Database::main().close(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Ini> m_ini;
+};
+
+} // namespace Bench

@@ -1,0 +1,57 @@
+#include "refuelling/FilterCommand.h"
+
+#include <exception>
+
+#include "core/AppContext.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/ProgramWindow.h"
+#include "core/TfmNevybranoVozidlo.h"
+#include "refuelling/MainListFilter.h"
+#include "refuelling/MainListView.h"
+#include "refuelling/TfmFiltrHlavni.h"
+#include "store/Database.h"
+
+namespace Refuelling
+{
+
+void mmFiltrClick()
+{
+    if (!RequireVehicle())
+        return;
+    MainWindowApi* main = mainWindow();
+    AppContext& ctx = appContext();
+    if (ctx.MainListMode != QLatin1Char(' ')) {
+        main->AktualizujSeznamVST(false, false);
+        return;
+    }
+    TfmFiltrHlavni& window = ProgramWindow<TfmFiltrHlavni>();
+    Database& db = Database::main();
+    try {
+        Transaction tx(db);
+        window.fillLists(db);
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    if (execModal(&window) != QDialog::Accepted)
+        return;
+    window.keepChosenIndexes();
+
+    FilteredList filtered;
+    try {
+        Transaction tx(db);
+        filtered = LoadFilteredList(db, main->currentVehicleId().toInt(), window.conditions());
+        tx.commit();
+    } catch (const std::exception& e) {
+        // The list stays as it was, in its mode.
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    if (auto* list = qobject_cast<MainListView*>(main->mainListWidget()))
+        list->showFilteredList(std::move(filtered));
+}
+
+} // namespace Refuelling
