@@ -1,7 +1,7 @@
 #pragma once
 
-// What the benchmarks of the main list share: their options, the median, and the run's own
-// settings file and new database in a temporary folder.
+// What the benchmarks share: their options and the median; for those of the main list also the
+// run's own settings file and new database in a temporary folder.
 
 #include <algorithm>
 #include <cstdio>
@@ -27,16 +27,16 @@ struct Options {
     int runs = 5;
     bool smallest = false; // the smallest size once, no target
     double target = 1.5;
+    QList<int> fullSizes{1000, 10000, 100000};
 
     // The sizes to run and how often each.
-    QList<int> sizes() const { return smallest ? QList<int>{1000} : QList<int>{1000, 10000, 100000}; }
+    QList<int> sizes() const { return smallest ? QList<int>{fullSizes.first()} : fullSizes; }
     int runCount() const { return smallest ? 1 : runs; }
 };
 
 // [--runs N] [--target RATIO] [--smallest]
-inline Options ReadOptions(const QStringList& args)
+inline Options ReadOptions(const QStringList& args, Options options = {})
 {
-    Options options;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--smallest"))
             options.smallest = true;

@@ -18,6 +18,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "core/AppContext.h"
 #include "core/SysAid.h"
 #include "output/ReportLayout.h"
@@ -25,12 +26,6 @@
 
 namespace
 {
-
-struct Options {
-    int runs = 1;
-    bool smallest = false;
-    double target = 2.0;
-};
 
 ReportItem textItem(double x, double width, const QString& text, Qt::Alignment align = Qt::AlignLeft)
 {
@@ -142,31 +137,19 @@ double wholeReport(const ReportDefinition& definition, int count, const QString&
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
-    Options options;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--smallest"))
-            options.smallest = true;
-        else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
-            options.runs = std::max(1, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--target") && i + 1 < args.size())
-            options.target = args.at(++i).toDouble();
-    }
-    const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{1000, 10000};
-    const int runs = options.smallest ? 1 : options.runs;
+    Bench::Options defaults;
+    defaults.runs = 1;
+    defaults.target = 2.0;
+    defaults.fullSizes = {1000, 10000};
+    const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
+    const QList<int> sizes = options.sizes();
+    const int runs = options.runCount();
 
     QTemporaryDir dir;
     appContext().ResourceFolder = SysAid::ResourceFolder();
@@ -183,8 +166,8 @@ int main(int argc, char** argv)
             alone << textsAlone(document, path);
             whole << wholeReport(definition, size, path);
         }
-        const double a = median(alone);
-        const double b = median(whole);
+        const double a = Bench::Median(alone);
+        const double b = Bench::Median(whole);
         std::printf("%10d %8lld %14.1f %14.1f %8.2f\n", size, static_cast<long long>(document.pages.size()),
                     a, b, b / a);
         if (!options.smallest && b / a > options.target)
