@@ -171,12 +171,7 @@ void TfmFiltrHlavni::btOkClick()
 
 void TfmFiltrHlavni::BitBtn1Click()
 {
-    int id = 0;
-    QString name;
-    if (!ChooseDriver(&id, &name))
-        return;
-    lbIdRidice->setText(QString::number(id));
-    m_ui->ledRidic->setText(name);
+    ChooseDriverInto(lbIdRidice, m_ui->ledRidic);
 }
 
 void TfmFiltrHlavni::BitBtn2Click()

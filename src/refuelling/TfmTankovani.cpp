@@ -413,12 +413,7 @@ void TfmTankovani::PopupMenu6Popup()
 
 void TfmTankovani::BitBtn1Click()
 {
-    int id = 0;
-    QString name;
-    if (!ChooseDriver(&id, &name))
-        return;
-    lbIdRidice->setText(QString::number(id));
-    m_ui->ledRidic->setText(name);
+    ChooseDriverInto(lbIdRidice, m_ui->ledRidic);
 }
 
 void TfmTankovani::BitBtn2Click()

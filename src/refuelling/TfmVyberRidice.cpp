@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -170,4 +172,14 @@ bool ChooseDriver(int* id, QString* name)
     *name = item->text(TfmVyberRidice::ColumnFirstName) + QLatin1Char(' ') +
             item->text(TfmVyberRidice::ColumnSurname);
     return true;
+}
+
+void ChooseDriverInto(QLabel* idLabel, QLineEdit* nameField)
+{
+    int id = 0;
+    QString name;
+    if (!ChooseDriver(&id, &name))
+        return;
+    idLabel->setText(QString::number(id));
+    nameField->setText(name);
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
 class QTreeWidgetItem;
 
 namespace Ui
@@ -48,3 +50,6 @@ TfmVyberRidice& DriverPicker();
 
 // Shows the picker; after OK with a selected row true, the driver's id and name.
 bool ChooseDriver(int* id, QString* name);
+// The same for an editor's driver fields: after OK the id into its hidden id label, the name into
+// its name field; nothing changes otherwise.
+void ChooseDriverInto(QLabel* idLabel, QLineEdit* nameField);
