@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringConverter>
 #include <QStringList>
+
+class QIODevice;
 
 // The CSV files of the list exports: UTF-8 with a byte-order mark (spreadsheet programs then
 // read the letters right), lines ended by CR LF, every field in double quotes with a double
@@ -18,17 +19,23 @@ class CsvWriter
 public:
     enum class LastSeparator { Written, Omitted };
 
-    explicit CsvWriter(LastSeparator lastSeparator = LastSeparator::Written);
+    // Writes the byte-order mark first.
+    explicit CsvWriter(QIODevice& device, LastSeparator lastSeparator = LastSeparator::Written);
+    // Writes what is still held (an error then stays with the device, where QSaveFile's commit
+    // finds it).
+    ~CsvWriter();
+    CsvWriter(const CsvWriter&) = delete;
+    CsvWriter& operator=(const CsvWriter&) = delete;
 
+    // Throws FileError when the device takes no more.
     void writeRow(const QStringList& fields);
-    // The file so far, from its byte-order mark.
-    const QByteArray& bytes() const { return m_bytes; }
+    // Hands what is held to the device; throws FileError when it is not taken.
+    void flush();
 
 private:
-    void appendQuoted(QStringView text);
-    void appendText(QStringView text);
-
-    QByteArray m_bytes;
-    QStringEncoder m_encoder{QStringConverter::Utf8};
+    QIODevice& m_device;
+    // Rows are gathered in a small buffer used over and over, so that a large file costs no
+    // more memory than a small one.
+    QByteArray m_buffer;
     LastSeparator m_lastSeparator;
 };

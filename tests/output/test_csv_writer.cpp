@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/Errors.h"
 #include "output/CsvWriter.h"
 
 namespace
@@ -59,13 +61,48 @@ private slots:
     void layout()
     {
         QFETCH(int, lastSeparator);
-        CsvWriter writer{CsvWriter::LastSeparator(lastSeparator)};
-        writer.writeRow({QStringLiteral("Note"), QStringLiteral("Driver")});
-        writer.writeRow({QStringLiteral("a \"b\""), QString()});
-        QTEST(writer.bytes(), "expected");
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        {
+            CsvWriter writer{buffer, CsvWriter::LastSeparator(lastSeparator)};
+            writer.writeRow({QStringLiteral("Note"), QStringLiteral("Driver")});
+            writer.writeRow({QStringLiteral("a \"b\""), QString()});
+        }
+        QTEST(bytes, "expected");
     }
 
-    void nothingWrittenIsJustTheMark() { QCOMPARE(CsvWriter().bytes(), QByteArray("\xEF\xBB\xBF")); }
+    // The writer encodes UTF-8 itself: every kind of character comes out as Qt's encoder writes
+    // it, and half a surrogate pair as the replacement character.
+    void encodesUtf8()
+    {
+        const QString valid = QStringLiteral("a Ž € ") + QString::fromUtf8("🚗 ") + QChar(0x07FF) +
+                              QChar(0x0800) + QChar(0xFFFF);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        {
+            CsvWriter writer(buffer);
+            writer.writeRow({valid + QChar(0xD800) + QStringLiteral("x") + QChar(0xDC00)});
+        }
+        QCOMPARE(bytes, "\xEF\xBB\xBF\"" + valid.toUtf8() + "\xEF\xBF\xBDx\xEF\xBF\xBD\";\r\n");
+    }
+
+    // Rows pass through to the device in pieces as they gather; a device that takes no more is
+    // an error, not a shorter file.
+    void refusedWriteIsAnError()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("read-only.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QFile, \"" + file.fileName().toUtf8() +
+                                               "\"): ReadOnly device");
+        CsvWriter writer(file);
+        writer.writeRow({QStringLiteral("x")});
+        QVERIFY_THROWS_EXCEPTION(FileError, writer.flush());
+    }
 
     // Whatever a note holds, a standard reader gets it back unchanged in its own field. The file
     // holds every case, so that the reader starts once.
@@ -81,22 +118,28 @@ private slots:
             QStringLiteral("a\tb"),
             QStringLiteral("=1+1"),
             QStringLiteral("Žluťoučký kůň, € 5"),
+            QString::fromUtf8("🚗 \"jízda\""),
             QStringLiteral("  padded  "),
             QString(),
             QStringLiteral("\"=1+1\";\n\t\"\""),
         };
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("notes.csv"));
-        CsvWriter writer;
         QList<QStringList> written{
             {QStringLiteral("ColOdometer"), QStringLiteral("ColNote"), QStringLiteral("ColDriver")}};
         for (const QString& note : notes)
             written.append({QStringLiteral("12500"), note, QStringLiteral("Jan Novák")});
-        for (const QStringList& row : written)
-            writer.writeRow(row);
+        // Enough rows that the file is handed over in several pieces.
+        for (int i = 0; i < 2000; ++i)
+            written.append({QString::number(i), QStringLiteral("Tankování \"%1\"").arg(i), QString()});
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(writer.bytes()), writer.bytes().size());
+        {
+            CsvWriter writer(file);
+            for (const QStringList& row : written)
+                writer.writeRow(row);
+            writer.flush();
+        }
         file.close();
 
         QString error;
