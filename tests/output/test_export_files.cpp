@@ -1,3 +1,7 @@
+#include <csignal>
+#include <sys/resource.h>
+
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -5,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "core/Errors.h"
+#include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "output/ExportFiles.h"
 
@@ -12,16 +17,53 @@ namespace
 {
 
 const QDateTime kStamp(QDate(2021, 3, 13), QTime(14, 5, 9));
+const ExportOutcome kCsvOutcome{ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
+                                LangKey{"Dialogs", "CantCreateCSVFile"}};
 
-// Writes a small file under the name the export would use, as every export does.
-QString writeExport(const ExportName& name)
+ExportName csvName(const QString& vehicle = QStringLiteral("Car [AB 123]"))
 {
-    const QString path = ExportFilePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
-        return QString();
-    return path;
+    return {QStringLiteral("Log of"), vehicle, QStringLiteral(" "), false, Now(), QStringLiteral("csv")};
 }
+
+std::function<void(QIODevice&)> writing(const QByteArray& bytes)
+{
+    return [bytes](QIODevice& device) { device.write(bytes); };
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Everything in a folder, hidden files included.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Files may grow to `bytes` only while it lives: a write beyond fails with EFBIG, for root too.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -33,10 +75,18 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestEnvironment>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_desktop = std::make_unique<DesktopRecorder>();
+        setNow(kStamp);
         m_folder = m_env->dataFolder() + QStringLiteral("out/export/");
         Settings::AdresarExport.write(m_env->settings(), m_folder);
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup()
+    {
+        m_desktop.reset();
+        m_dialogs.reset();
+        m_env.reset();
+    }
 
     void names_data()
     {
@@ -149,13 +199,10 @@ private slots:
     void hostileTextsStayInTheFolder()
     {
         QFETCH(QString, vehicle);
-        const QString path = writeExport(
-            {QStringLiteral("Log of"), vehicle, QStringLiteral(" "), false, kStamp, QStringLiteral("csv")});
+        const QString path = WriteExport(csvName(vehicle), writing("x"), kCsvOutcome);
         QVERIFY(!path.isEmpty());
         QCOMPARE(QFileInfo(path).canonicalPath(), QFileInfo(m_folder).canonicalFilePath());
-        const QStringList files =
-            QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        QCOMPARE(files, QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(entries(m_folder), QStringList{QFileInfo(path).fileName()});
         // Nothing landed beside the export folder either.
         QCOMPARE(QDir(m_folder + QStringLiteral("..")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("export")});
@@ -168,6 +215,7 @@ private slots:
         QVERIFY(QFileInfo(m_folder).isDir());
     }
 
+    // A folder that cannot hold the export is a clear error; nothing is written or opened.
     void unusableFolderIsAClearError_data()
     {
         QTest::addColumn<QString>("folder"); // under the data folder
@@ -186,20 +234,108 @@ private slots:
         blocker.close();
         const QString path = m_env->dataFolder() + folder;
         Settings::AdresarExport.write(m_env->settings(), path);
-        try {
-            ExportFilePath({QStringLiteral("Log of"), QStringLiteral("Car"), QStringLiteral(" "), false,
-                            kStamp, QStringLiteral("csv")});
-            QFAIL("no error");
-        } catch (const FileError& e) {
-            QCOMPARE(e.message(), message.arg(path));
-        }
+        const QStringList before = entries(m_env->dataFolder());
+        QCOMPARE(WriteExport(csvName(), writing("x"), kCsvOutcome), QString());
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
+        QCOMPARE(m_dialogs->shown.at(0).text,
+                 StandardErrorText(QStringLiteral("CantCreateCSVFile"), FileError(message.arg(path))));
+        QVERIFY(m_desktop->openedUrls.isEmpty());
         QCOMPARE(QFileInfo(blocker).size(), 0);
+        QCOMPARE(entries(m_env->dataFolder()), before);
+    }
+
+    // After a good write: the information box when the export has one, and only then the file or
+    // the folder opened.
+    void goodExportIsShownAndOpened_data()
+    {
+        QTest::addColumn<bool>("info");
+        QTest::addColumn<bool>("opensFile");
+        QTest::newRow("CSV: box, then the folder") << true << false;
+        QTest::newRow("TXT: the file, no box") << false << true;
+    }
+    void goodExportIsShownAndOpened()
+    {
+        QFETCH(bool, info);
+        QFETCH(bool, opensFile);
+        ExportOutcome outcome = kCsvOutcome;
+        outcome.opens = opensFile ? ExportOpens::File : ExportOpens::Folder;
+        if (!info)
+            outcome.createdInfo.reset();
+        bool openedBeforeBox = false;
+        m_dialogs->answer([&](QDialog*) {
+            openedBeforeBox = !m_desktop->openedUrls.isEmpty();
+            return int(ResultOk);
+        });
+        const QString path = WriteExport(csvName(), writing("a;b\r\n"), outcome);
+        QCOMPARE(path, m_folder + QStringLiteral("Log of Car [AB 123] (13-03-2021 14-05-09).csv"));
+        QCOMPARE(contents(path), QByteArray("a;b\r\n"));
+        if (info) {
+            QCOMPARE(m_dialogs->shown.size(), 1);
+            QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmInfo"));
+            QCOMPARE(m_dialogs->shown.at(0).text, Preloz("Dialogs", "CSVCreatedSaved"));
+            QVERIFY(!openedBeforeBox);
+        } else {
+            QVERIFY(m_dialogs->shown.isEmpty());
+        }
+        QCOMPARE(m_desktop->openedUrls,
+                 QList<QUrl>{QUrl::fromLocalFile(opensFile ? path : QFileInfo(path).absolutePath())});
+    }
+
+    void twoExportsInOneSecondOverwrite()
+    {
+        const QString first = WriteExport(csvName(), writing("first, and longer"), kCsvOutcome);
+        const QString second = WriteExport(csvName(), writing("second"), kCsvOutcome);
+        QCOMPARE(second, first);
+        QCOMPARE(entries(m_folder), QStringList{QFileInfo(first).fileName()});
+        QCOMPARE(contents(first), QByteArray("second"));
+    }
+
+    // A write that fails part way leaves the older file of that name as it was and no other file;
+    // the failure is shown and nothing is opened.
+    void failedWriteKeepsTheOlderFile_data()
+    {
+        QTest::addColumn<bool>("fileSystemRefuses");
+        QTest::newRow("the file system refuses") << true;
+        QTest::newRow("the rows cannot be read") << false;
+    }
+    void failedWriteKeepsTheOlderFile()
+    {
+        QFETCH(bool, fileSystemRefuses);
+        const QString path = WriteExport(csvName(), writing("older"), kCsvOutcome);
+        QVERIFY(!path.isEmpty());
+        m_dialogs->shown.clear();
+        m_desktop->openedUrls.clear();
+        QString shownError;
+        if (fileSystemRefuses) {
+            FileSizeLimit limit(4096);
+            QCOMPARE(WriteExport(csvName(), writing(QByteArray(64 * 1024, 'x')), kCsvOutcome), QString());
+        } else {
+            auto failing = [](QIODevice& device) {
+                device.write(QByteArray(64 * 1024, 'x'));
+                throw FileError(QStringLiteral("the rows are gone"));
+            };
+            QCOMPARE(WriteExport(csvName(), failing, kCsvOutcome), QString());
+            shownError = StandardErrorText(QStringLiteral("CantCreateCSVFile"),
+                                           FileError(QStringLiteral("the rows are gone")));
+        }
+        QCOMPARE(contents(path), QByteArray("older"));
+        QCOMPARE(entries(m_folder), QStringList{QFileInfo(path).fileName()});
+        QVERIFY(m_desktop->openedUrls.isEmpty());
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
+        if (!shownError.isEmpty())
+            QCOMPARE(m_dialogs->shown.at(0).text, shownError);
+        else
+            QVERIFY(m_dialogs->shown.at(0).text.startsWith(Preloz("Dialogs", "CantCreateCSVFile")));
     }
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
     QString m_folder;
 };
 
-QTEST_GUILESS_MAIN(TestExportFiles)
+QTEST_MAIN(TestExportFiles)
 #include "test_export_files.moc"
