@@ -1,7 +1,9 @@
 // The CSV writer against the file system: rows of nine fields (numbers, a date, a note with
-// letters and now and then a quote, a driver) (a) written as ready bytes with QFile, (b) written
-// through the CSV writer into a QFile. Prints the medians per size and (b)/(a). At
-// full size a ratio above the target at 10,000 rows fails the run.
+// letters and now and then a quote, a driver) (a) written as ready bytes, (b) written through the
+// CSV writer, both as every export writes its file: whole or not at all, through the one write
+// step (QSaveFile, synced to the disk and renamed into place). So (b)/(a) is what the writer adds
+// to writing its bytes. Prints the medians per size and the ratio. At full size a ratio above the
+// target at 10,000 rows fails the run.
 //
 //     bench_csv_export [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
@@ -17,6 +19,7 @@
 
 #include "BenchSupport.h"
 #include "output/CsvWriter.h"
+#include "output/ExportFiles.h"
 
 namespace
 {
@@ -44,24 +47,27 @@ QList<QStringList> makeRows(int count)
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    try {
+        WriteFileWhole(path, [&bytes](QIODevice& device) { device.write(bytes); });
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 bool writeRows(const QString& path, const QList<QStringList>& rows)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     try {
-        CsvWriter csv(file);
-        for (const QStringList& row : rows)
-            csv.writeRow(row);
-        csv.flush();
+        WriteFileWhole(path, [&rows](QIODevice& device) {
+            CsvWriter csv(device);
+            for (const QStringList& row : rows)
+                csv.writeRow(row);
+            csv.flush();
+        });
     } catch (const std::exception&) {
         return false;
     }
-    return file.flush();
+    return true;
 }
 
 QByteArray readFile(const QString& path)

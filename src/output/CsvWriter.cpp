@@ -7,7 +7,7 @@
 namespace
 {
 
-constexpr qsizetype kCsvChunk = 64 * 1024;
+constexpr qsizetype kCsvChunk = 512 * 1024;
 
 // One UTF-16 unit takes at most 3 bytes of UTF-8 (a surrogate pair 4 for its 2); a quote takes
 // 2 once doubled.
