@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include "core/Errors.h"
@@ -14,40 +13,6 @@
 
 namespace
 {
-
-qsizetype utf8Size(QStringView text)
-{
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            bytes += 4;
-            ++i;
-        } else
-            bytes += 3;
-    }
-    return bytes;
-}
-
-// The longest start of the text whose UTF-8 takes at most maxBytes, cut only between whole
-// characters as a reader sees them (a letter keeps its accents, a surrogate pair its two halves).
-QString leftUtf8Bytes(const QString& text, qsizetype maxBytes)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype kept = 0;
-    qsizetype bytes = 0;
-    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
-        bytes += utf8Size(QStringView(text).mid(kept, next - kept));
-        if (bytes > maxBytes)
-            break;
-        kept = next;
-    }
-    return text.left(kept);
-}
 
 // Hands writes on to the file and takes one that the file does not take whole as failed: the
 // file reports a write that the file system stopped part way (a full disk, a file size limit) as
@@ -96,7 +61,7 @@ QString ExportFileName(const ExportName& name)
     suffix += QLatin1Char('.') + name.extension;
     // Sanitised whole first, so that a cut can never bring a dot or a blank to the front.
     const QString base = SanitizeFileName(text, int(text.size()));
-    return leftUtf8Bytes(base, MaxFileNameBytes - utf8Size(suffix)).trimmed() + suffix;
+    return LeftUtf8Bytes(base, MaxFileNameBytes - Utf8Size(suffix)).trimmed() + suffix;
 }
 
 QString PrepareExportFolder()
