@@ -49,14 +49,13 @@ QString cut(const QString& text, int length)
 // Names longer than most file systems take (255 bytes) lose characters before their extension.
 constexpr int kFileNameBytes = 255;
 
-QString fitFileName(QString name)
+QString fitFileName(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
-    QString base = name.left(name.size() - suffix.size());
-    while (!base.isEmpty() && (base + suffix).toUtf8().size() > kFileNameBytes)
-        base = cut(base, int(base.size()) - 1);
-    return base.isEmpty() ? cut(name, kFileNameBytes / 4) : base + suffix;
+    const QString base =
+        LeftUtf8Bytes(name.left(name.size() - suffix.size()), kFileNameBytes - Utf8Size(suffix));
+    return base.isEmpty() ? LeftUtf8Bytes(name, kFileNameBytes) : base + suffix;
 }
 
 void checkSlot(DocumentTable table, int slot)

@@ -1,0 +1,138 @@
+// The CSV writer against the file system: rows of nine fields (numbers, a date, a note with
+// letters and now and then a quote, a driver) (a) written as ready bytes, (b) written through the
+// CSV writer, both as every export writes its file: whole or not at all, through the one write
+// step (QSaveFile, synced to the disk and renamed into place). So (b)/(a) is what the writer adds
+// to writing its bytes. Prints the medians per size and the ratio. At full size a ratio above the
+// target at 10,000 rows fails the run.
+//
+//     bench_csv_export [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//
+// --smallest: the smallest size once, no target (a check that the benchmark works).
+
+#include <cstdio>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "output/CsvWriter.h"
+#include "output/ExportFiles.h"
+
+namespace
+{
+
+constexpr int kTargetSize = 10000;
+
+QList<QStringList> makeRows(int count)
+{
+    QList<QStringList> rows;
+    rows.reserve(count + 1);
+    rows.append({QStringLiteral("Odometer"), QStringLiteral("Date"), QStringLiteral("Volume (l)"),
+                 QStringLiteral("Price/l"), QStringLiteral("Price"), QStringLiteral("Consumption"),
+                 QStringLiteral("Distance (km)"), QStringLiteral("Note"), QStringLiteral("Driver")});
+    for (int i = 0; i < count; ++i) {
+        const double litres = 30 + i % 17 + 0.37;
+        rows.append({QString::number(1000 + i * 500), QDate(1990, 1, 1).addDays(i).toString(u"d.M.yyyy"),
+                     QString::number(litres, 'g', 15), QStringLiteral("31.90"),
+                     QString::number(litres * 31.9, 'g', 15), QStringLiteral("6.42"), QStringLiteral("500"),
+                     i % 10 == 0 ? QStringLiteral("Plná nádrž, \"akce\" na pumpě č. %1").arg(i)
+                                 : QStringLiteral("Tankování %1").arg(i),
+                     QStringLiteral("Jan Novák")});
+    }
+    return rows;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    try {
+        WriteFileWhole(path, [&bytes](QIODevice& device) { device.write(bytes); });
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool writeRows(const QString& path, const QList<QStringList>& rows)
+{
+    try {
+        WriteFileWhole(path, [&rows](QIODevice& device) {
+            CsvWriter csv(device);
+            for (const QStringList& row : rows)
+                csv.writeRow(row);
+            csv.flush();
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const Bench::Options options = Bench::ReadOptions(app.arguments()); // 1,000, 10,000 and 100,000 rows
+    const int runs = options.runCount();
+
+    QTemporaryDir dir;
+    const QString bytesPath = dir.filePath(QStringLiteral("bytes.csv"));
+    const QString writerPath = dir.filePath(QStringLiteral("writer.csv"));
+    bool missed = false;
+    std::printf("%10s %12s %12s %8s\n", "rows", "QFile ms", "writer ms", "ratio");
+    for (int size : options.sizes()) {
+        const QList<QStringList> rows = makeRows(size);
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            CsvWriter reference(buffer);
+            for (const QStringList& row : rows)
+                reference.writeRow(row);
+        }
+        QList<double> plain, writer;
+        for (int r = 0; r < runs + (options.smallest ? 0 : 1); ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!writeFile(bytesPath, bytes)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(bytesPath));
+                return 2;
+            }
+            const double a = timer.nsecsElapsed() / 1e6;
+            timer.restart();
+            if (!writeRows(writerPath, rows)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(writerPath));
+                return 2;
+            }
+            const double b = timer.nsecsElapsed() / 1e6;
+            if (readFile(writerPath) != bytes) {
+                std::fprintf(stderr, "the writer wrote other bytes than the reference\n");
+                return 1;
+            }
+            if (r == 0 && !options.smallest)
+                continue; // one untimed round, so both start from the same warm cache
+            plain << a;
+            writer << b;
+        }
+        const double a = Bench::Median(plain);
+        const double b = Bench::Median(writer);
+        std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
+        if (!options.smallest && size == kTargetSize && b / a > options.target)
+            missed = true;
+    }
+    if (missed) {
+        std::printf("target missed: the CSV writer takes more than %.2f times writing its bytes at %d rows\n",
+                    options.target, kTargetSize);
+        return 1;
+    }
+    return 0;
+}

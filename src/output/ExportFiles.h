@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+
+#include "core/TextAid.h"
+
+class QIODevice;
+
+// Where the exports of the lists go and what their files are called.
+
+// The parts of an export file's name:
+//     <title>[<separator><vehicle>][ (<dd-MM-yyyy hh-mm-ss>)].<extension>
+struct ExportName {
+    QString title;
+    // The vehicle's display text as the window shows it; empty leaves it out with its separator.
+    QString vehicle;
+    QString separator = QStringLiteral(" "); // some exports use " - "
+    // PDF names show a plate in parentheses: "[" and "]" of the vehicle text become "(" and ")".
+    bool bracketsAsParentheses = false;
+    // The moment in the name; an invalid one leaves the stamp out (the name then repeats, and a
+    // new export replaces the older file).
+    QDateTime stamp;
+    QString extension; // without the dot
+};
+
+// The most bytes of UTF-8 a file name may take on the usual Linux file systems.
+constexpr int MaxFileNameBytes = 255;
+
+// The file name alone, sanitised so that it always names one file inside its folder, and at most
+// MaxFileNameBytes bytes long: the stamp and the extension stay whole, the title and vehicle part is
+// cut between whole characters.
+QString ExportFileName(const ExportName& name);
+
+// The export folder ([adresare] export), created with its parents when missing. Throws FileError
+// when it is a file or cannot be created.
+QString PrepareExportFolder();
+
+// The full path of an export file in the prepared export folder. Throws FileError as above.
+QString ExportFilePath(const ExportName& name);
+
+// Writes a file whole or not at all, through QSaveFile: `write` fills the device. When it throws,
+// or a write fails or is taken only in part, or the final rename fails, the file at `path` stays
+// as it was (an older file of that name is kept, none is created) and the error goes on to the
+// caller, a failed write as FileError.
+void WriteFileWhole(const QString& path, const std::function<void(QIODevice&)>& write);
+
+enum class ExportOpens { File, Folder };
+
+// What an export shows once its file is written, and what it shows when it fails.
+struct ExportOutcome {
+    ExportOpens opens = ExportOpens::Folder;
+    // The information box after a good write, such as LangKey{"Dialogs", "CSVCreatedSaved"}.
+    std::optional<LangKey> createdInfo;
+    // The operation text of the standard error box, section "Dialogs", such as
+    // LangKey{"Dialogs", "CantCreateCSVFile"}.
+    LangKey failure;
+};
+
+// An export from start to end: the file is named in the export folder (created when missing)
+// and written whole by `write`; then the information box, when there is one, and the file or the
+// export folder is opened. Any failure (of the folder, of the writing, any exception of `write`)
+// shows the standard error box with the failure's text and opens nothing. Returns the file
+// written, empty after a failure.
+QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)>& write,
+                    const ExportOutcome& outcome);

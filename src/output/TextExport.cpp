@@ -1,0 +1,21 @@
+#include "output/TextExport.h"
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+
+QByteArray TextFileBytes(const QStringList& lines)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return lines.isEmpty() ? QByteArray() : (lines.join(crlf) + crlf).toUtf8();
+}
+
+QStringList ClosingLines(const QDateTime& createdOn)
+{
+    return {QString(), QString(), QStringLiteral("---"),
+            Preloz("Other", "CreatedOn") + QLatin1Char(' ') + DateFormat::FormatDateTime(createdOn) +
+                QLatin1Char(' ') + Preloz("Other", "WithProg") + QStringLiteral(" Vozlog ") + VersionText(),
+            WebAddresses::HomePage(appContext().WebLanguage)};
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+
+// The text (TXT) exports: UTF-8 without a byte-order mark, every line ended by CR LF, the last
+// one too. Lines are written as they are.
+QByteArray TextFileBytes(const QStringList& lines);
+
+// The lines every text export ends with: two empty lines, "---", the line
+// "<CreatedOn> <short date> <long time> <WithProg> Vozlog <version>" and the program's home page.
+QStringList ClosingLines(const QDateTime& createdOn);

@@ -1,0 +1,341 @@
+#include <csignal>
+#include <sys/resource.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "core/Errors.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "output/ExportFiles.h"
+
+namespace
+{
+
+const QDateTime kStamp(QDate(2021, 3, 13), QTime(14, 5, 9));
+const ExportOutcome kCsvOutcome{ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
+                                LangKey{"Dialogs", "CantCreateCSVFile"}};
+
+ExportName csvName(const QString& vehicle = QStringLiteral("Car [AB 123]"))
+{
+    return {QStringLiteral("Log of"), vehicle, QStringLiteral(" "), false, Now(), QStringLiteral("csv")};
+}
+
+std::function<void(QIODevice&)> writing(const QByteArray& bytes)
+{
+    return [bytes](QIODevice& device) { device.write(bytes); };
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Everything in a folder, hidden files included.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Files may grow to `bytes` only while it lives: a write beyond fails with EFBIG, for root too.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestExportFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_desktop = std::make_unique<DesktopRecorder>();
+        setNow(kStamp);
+        m_folder = m_env->dataFolder() + QStringLiteral("out/export/");
+        Settings::AdresarExport.write(m_env->settings(), m_folder);
+    }
+    void cleanup()
+    {
+        m_desktop.reset();
+        m_dialogs.reset();
+        m_env.reset();
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("vehicle");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("parentheses");
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("expected");
+        // Qt's "mm" is minutes and "MM" months: 14:05 on 13 March must not read 14-03.
+        QTest::newRow("stamp: months and minutes") << "Log of"
+                                                   << "Car"
+                                                   << " " << false << true << "csv"
+                                                   << "Log of Car (13-03-2021 14-05-09).csv";
+        QTest::newRow("brackets kept") << "Log of"
+                                       << "Car [AB 123]"
+                                       << " " << false << true << "txt"
+                                       << "Log of Car [AB 123] (13-03-2021 14-05-09).txt";
+        QTest::newRow("brackets as parentheses") << "Log of"
+                                                 << "Car [AB 123]"
+                                                 << " " << true << true << "pdf"
+                                                 << "Log of Car (AB 123) (13-03-2021 14-05-09).pdf";
+        QTest::newRow("dash separator, no stamp") << "Brief report"
+                                                  << "Car [X]"
+                                                  << " - " << false << false << "txt"
+                                                  << "Brief report - Car [X].txt";
+        QTest::newRow("no vehicle") << "Trips of all vehicles"
+                                    << ""
+                                    << " " << false << true << "csv"
+                                    << "Trips of all vehicles (13-03-2021 14-05-09).csv";
+        QTest::newRow("slash") << "Log of"
+                               << "a/b"
+                               << " " << false << false << "csv"
+                               << "Log of a_b.csv";
+        QTest::newRow("climbing out") << "Log of"
+                                      << "../x"
+                                      << " " << false << false << "csv"
+                                      << "Log of .._x.csv";
+        QTest::newRow("backslash and line break") << "Log of"
+                                                  << "a\\b\nc"
+                                                  << " " << false << false << "csv"
+                                                  << "Log of a_b_c.csv";
+        QTest::newRow("leading dot without title") << ""
+                                                   << ".x"
+                                                   << " " << false << false << "csv"
+                                                   << "x.csv";
+        QTest::newRow("nothing at all") << ""
+                                        << ""
+                                        << " " << false << false << "csv"
+                                        << "_.csv";
+    }
+    void names()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, vehicle);
+        QFETCH(QString, separator);
+        QFETCH(bool, parentheses);
+        QFETCH(bool, stamped);
+        QFETCH(QString, extension);
+        const ExportName name{title,    vehicle, separator, parentheses, stamped ? kStamp : QDateTime(),
+                              extension};
+        QTEST(ExportFileName(name), "expected");
+    }
+
+    // Long vehicle texts are cut to fit 255 bytes of UTF-8, between whole characters, while the
+    // stamp and the extension stay whole.
+    void longNamesFitTheByteLimit_data()
+    {
+        QTest::addColumn<QString>("vehicle");
+        QTest::addColumn<int>("unitsPerCharacter"); // UTF-16 units of one repeated character
+        QTest::newRow("two-byte letters") << QString(300, QChar(0x017D)) << 1;              // Ž
+        QTest::newRow("three-byte letters") << QString(300, QChar(0x20AC)) << 1;            // €
+        QTest::newRow("four-byte characters") << QString::fromUtf8("🚗").repeated(100) << 2; // surrogate pairs
+        QTest::newRow("letters with accents")
+            << QStringLiteral("e\u0301").repeated(150) << 2; // e + combining acute
+        QTest::newRow("ascii") << QString(300, QLatin1Char('a')) << 1;
+    }
+    void longNamesFitTheByteLimit()
+    {
+        QFETCH(QString, vehicle);
+        QFETCH(int, unitsPerCharacter);
+        const QString suffix = QStringLiteral(" (13-03-2021 14-05-09).csv");
+        const QString name = ExportFileName(
+            {QStringLiteral("Log of"), vehicle, QStringLiteral(" "), false, kStamp, QStringLiteral("csv")});
+        QVERIFY(name.toUtf8().size() <= MaxFileNameBytes);
+        QVERIFY2(name.endsWith(suffix), qPrintable(name));
+        const QString kept = name.chopped(suffix.size());
+        QVERIFY(kept.startsWith(QStringLiteral("Log of ")));
+        const QString vehiclePart = kept.mid(7);
+        QCOMPARE(vehiclePart.size() % unitsPerCharacter, 0);
+        QVERIFY(vehicle.startsWith(vehiclePart));
+        QVERIFY(!vehiclePart.isEmpty());
+        // Nothing more would have fitted: the next whole character makes the name too long.
+        const QString oneMore = vehicle.left(vehiclePart.size() + unitsPerCharacter);
+        QVERIFY((QStringLiteral("Log of ") + oneMore + suffix).toUtf8().size() > MaxFileNameBytes);
+        QCOMPARE(QString::fromUtf8(name.toUtf8()), name); // no broken character
+    }
+
+    // Whatever the vehicle text, the export is one file directly inside the export folder.
+    void hostileTextsStayInTheFolder_data()
+    {
+        QTest::addColumn<QString>("vehicle");
+        QTest::newRow("slash") << "a/b";
+        QTest::newRow("climbing out") << "../x";
+        QTest::newRow("leading dot") << ".x";
+        QTest::newRow("very long") << QString(300, QChar(0x017D));
+        QTest::newRow("absolute path") << "/etc/passwd";
+    }
+    void hostileTextsStayInTheFolder()
+    {
+        QFETCH(QString, vehicle);
+        const QString path = WriteExport(csvName(vehicle), writing("x"), kCsvOutcome);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(QFileInfo(path).canonicalPath(), QFileInfo(m_folder).canonicalFilePath());
+        QCOMPARE(entries(m_folder), QStringList{QFileInfo(path).fileName()});
+        // Nothing landed beside the export folder either.
+        QCOMPARE(QDir(m_folder + QStringLiteral("..")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("export")});
+    }
+
+    void missingFolderIsCreated()
+    {
+        QVERIFY(!QFileInfo::exists(m_folder));
+        QCOMPARE(PrepareExportFolder(), m_folder);
+        QVERIFY(QFileInfo(m_folder).isDir());
+    }
+
+    // A folder that cannot hold the export is a clear error; nothing is written or opened.
+    void unusableFolderIsAClearError_data()
+    {
+        QTest::addColumn<QString>("folder"); // under the data folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("folder is a file") << "blocker"
+                                          << "The export folder %1 is a file, not a folder.";
+        QTest::newRow("parent is a file") << "blocker/export/"
+                                          << "The export folder %1 cannot be created.";
+    }
+    void unusableFolderIsAClearError()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        QFile blocker(m_env->dataFolder() + QStringLiteral("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString path = m_env->dataFolder() + folder;
+        Settings::AdresarExport.write(m_env->settings(), path);
+        const QStringList before = entries(m_env->dataFolder());
+        QCOMPARE(WriteExport(csvName(), writing("x"), kCsvOutcome), QString());
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
+        QCOMPARE(m_dialogs->shown.at(0).text,
+                 StandardErrorText(QStringLiteral("CantCreateCSVFile"), FileError(message.arg(path))));
+        QVERIFY(m_desktop->openedUrls.isEmpty());
+        QCOMPARE(QFileInfo(blocker).size(), 0);
+        QCOMPARE(entries(m_env->dataFolder()), before);
+    }
+
+    // After a good write: the information box when the export has one, and only then the file or
+    // the folder opened.
+    void goodExportIsShownAndOpened_data()
+    {
+        QTest::addColumn<bool>("info");
+        QTest::addColumn<bool>("opensFile");
+        QTest::newRow("CSV: box, then the folder") << true << false;
+        QTest::newRow("TXT: the file, no box") << false << true;
+    }
+    void goodExportIsShownAndOpened()
+    {
+        QFETCH(bool, info);
+        QFETCH(bool, opensFile);
+        ExportOutcome outcome = kCsvOutcome;
+        outcome.opens = opensFile ? ExportOpens::File : ExportOpens::Folder;
+        if (!info)
+            outcome.createdInfo.reset();
+        bool openedBeforeBox = false;
+        m_dialogs->answer([&](QDialog*) {
+            openedBeforeBox = !m_desktop->openedUrls.isEmpty();
+            return int(ResultOk);
+        });
+        const QString path = WriteExport(csvName(), writing("a;b\r\n"), outcome);
+        QCOMPARE(path, m_folder + QStringLiteral("Log of Car [AB 123] (13-03-2021 14-05-09).csv"));
+        QCOMPARE(contents(path), QByteArray("a;b\r\n"));
+        if (info) {
+            QCOMPARE(m_dialogs->shown.size(), 1);
+            QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmInfo"));
+            QCOMPARE(m_dialogs->shown.at(0).text, Preloz("Dialogs", "CSVCreatedSaved"));
+            QVERIFY(!openedBeforeBox);
+        } else {
+            QVERIFY(m_dialogs->shown.isEmpty());
+        }
+        QCOMPARE(m_desktop->openedUrls,
+                 QList<QUrl>{QUrl::fromLocalFile(opensFile ? path : QFileInfo(path).absolutePath())});
+    }
+
+    void twoExportsInOneSecondOverwrite()
+    {
+        const QString first = WriteExport(csvName(), writing("first, and longer"), kCsvOutcome);
+        const QString second = WriteExport(csvName(), writing("second"), kCsvOutcome);
+        QCOMPARE(second, first);
+        QCOMPARE(entries(m_folder), QStringList{QFileInfo(first).fileName()});
+        QCOMPARE(contents(first), QByteArray("second"));
+    }
+
+    // A write that fails part way leaves the older file of that name as it was and no other file;
+    // the failure is shown and nothing is opened.
+    void failedWriteKeepsTheOlderFile_data()
+    {
+        QTest::addColumn<bool>("fileSystemRefuses");
+        QTest::newRow("the file system refuses") << true;
+        QTest::newRow("the rows cannot be read") << false;
+    }
+    void failedWriteKeepsTheOlderFile()
+    {
+        QFETCH(bool, fileSystemRefuses);
+        const QString path = WriteExport(csvName(), writing("older"), kCsvOutcome);
+        QVERIFY(!path.isEmpty());
+        m_dialogs->shown.clear();
+        m_desktop->openedUrls.clear();
+        QString shownError;
+        if (fileSystemRefuses) {
+            FileSizeLimit limit(4096);
+            QCOMPARE(WriteExport(csvName(), writing(QByteArray(64 * 1024, 'x')), kCsvOutcome), QString());
+        } else {
+            auto failing = [](QIODevice& device) {
+                device.write(QByteArray(64 * 1024, 'x'));
+                throw FileError(QStringLiteral("the rows are gone"));
+            };
+            QCOMPARE(WriteExport(csvName(), failing, kCsvOutcome), QString());
+            shownError = StandardErrorText(QStringLiteral("CantCreateCSVFile"),
+                                           FileError(QStringLiteral("the rows are gone")));
+        }
+        QCOMPARE(contents(path), QByteArray("older"));
+        QCOMPARE(entries(m_folder), QStringList{QFileInfo(path).fileName()});
+        QVERIFY(m_desktop->openedUrls.isEmpty());
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
+        if (!shownError.isEmpty())
+            QCOMPARE(m_dialogs->shown.at(0).text, shownError);
+        else
+            QVERIFY(m_dialogs->shown.at(0).text.startsWith(Preloz("Dialogs", "CantCreateCSVFile")));
+    }
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    QString m_folder;
+};
+
+QTEST_MAIN(TestExportFiles)
+#include "test_export_files.moc"
