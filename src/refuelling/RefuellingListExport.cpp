@@ -43,16 +43,6 @@ QStringList ListExportFields(const TTankovani& row)
             row.Ridic};
 }
 
-QList<QStringList> CsvExportRows(const std::vector<TTankovani>& rows)
-{
-    QList<QStringList> out;
-    out.reserve(qsizetype(rows.size()) + 1);
-    out << ListExportCaptions();
-    for (const TTankovani& row : rows)
-        out << ListExportFields(row);
-    return out;
-}
-
 QString FilterPeriodText(const FilterConditions& filter)
 {
     const QString range = filter.useDates ? DateFormat::FormatShortDate(filter.from) + QStringLiteral(" - ") +

@@ -33,9 +33,6 @@ QStringList ListExportCaptions();
 // The consumption comes from its number, so a row shown with "---" gives 0.00.
 QStringList ListExportFields(const TTankovani& row);
 
-// The header row and one row per list row, in the list's order.
-QList<QStringList> CsvExportRows(const std::vector<TTankovani>& rows);
-
 // "Period: <from> - <to>", or "Period: <undefined>" without dates.
 QString FilterPeriodText(const FilterConditions& filter);
 // Each condition that is set followed by "; " (empty without any): fuel, the payment (only

@@ -47,7 +47,6 @@ private slots:
     void fieldsOfARow_data();
     void fieldsOfARow();
     void captionsFollowTheUnits();
-    void csvRowsAreCaptionsThenTheListsOrder();
     void filterConditions_data();
     void filterConditions();
     void filterPeriod();
@@ -120,22 +119,6 @@ void TestRefuellingListExport::captionsFollowTheUnits()
     QCOMPARE(czech.at(4), Preloz("Other", "ColPrice"));
     QCOMPARE(czech.at(6), Preloz("Other", "ColDistance") + QStringLiteral(" (mi)"));
     QVERIFY(czech.at(2).startsWith(QStringLiteral("Objem")));
-}
-
-void TestRefuellingListExport::csvRowsAreCaptionsThenTheListsOrder()
-{
-    std::vector<TTankovani> rows = Fixture::ExportRows();
-    std::swap(rows[0], rows[2]); // as a sort of the view leaves them
-    const QList<QStringList> csv = CsvExportRows(rows);
-    QCOMPARE(csv.size(), 4);
-    QCOMPARE(csv.at(0), ListExportCaptions());
-    QCOMPARE(csv.at(1).at(0), QStringLiteral("11200"));
-    QCOMPARE(csv.at(3).at(0), QStringLiteral("10000"));
-    for (const QStringList& line : csv)
-        QCOMPARE(line.size(), 9);
-
-    QCOMPARE(CsvExportRows({rows[1]}).size(), 2);
-    QCOMPARE(CsvExportRows({}).size(), 1);
 }
 
 void TestRefuellingListExport::filterConditions_data()
