@@ -338,4 +338,14 @@ void MainListView::cboMesicSelect(int)
     m_frame.cboMesic->setCurrentIndex(0);
 }
 
+QString MainListView::yearText() const
+{
+    return m_frame.cboRok ? m_frame.cboRok->currentText() : QString();
+}
+
+QString MainListView::monthText() const
+{
+    return m_frame.cboMesic ? m_frame.cboMesic->currentText() : QString();
+}
+
 } // namespace Refuelling

@@ -70,6 +70,9 @@ public:
     void applyStoredSort();
     // The screen point where the pop-up menu was last opened.
     QPoint popupPoint() const { return m_popupPoint; }
+    // The texts of the year and month choices (cboRok, cboMesic) that the exports name.
+    QString yearText() const;
+    QString monthText() const;
 
 private:
     void VSTSHeaderClick(int column);

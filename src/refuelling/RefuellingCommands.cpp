@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "refuelling/FilterCommand.h"
 #include "refuelling/ListPopup.h"
+#include "refuelling/RefuellingExportCommands.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmBody.h"
 #include "refuelling/TfmJizdyFloat.h"
@@ -73,6 +74,7 @@ void registerCommands()
     registerCommand(pmJizdyKZaznamu, pmJizdyKZaznamuClick, All({DatabaseConnected, VehicleChosen}));
     registerDocumentCommands();
     registerCommand(mmFiltr, mmFiltrClick, DatabaseConnected);
+    registerExportCommands();
 }
 
 } // namespace Refuelling

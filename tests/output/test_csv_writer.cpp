@@ -1,46 +1,11 @@
 #include <QBuffer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "CsvTools.h"
 #include "core/Errors.h"
 #include "output/CsvWriter.h"
-
-namespace
-{
-
-// The rows of a CSV file as Python's csv module reads it, or an error text.
-QList<QStringList> readWithPython(const QString& path, QString* error)
-{
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty()) {
-        *error = QStringLiteral("python3 not found");
-        return {};
-    }
-    const QString script = QStringLiteral("import csv, json, sys\n"
-                                          "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                                          "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n");
-    QProcess process;
-    process.start(python, {QStringLiteral("-c"), script, path});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        *error = QString::fromUtf8(process.readAllStandardError());
-        return {};
-    }
-    QList<QStringList> rows;
-    for (const QJsonValue& row : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue& field : row.toArray())
-            fields << field.toString();
-        rows << fields;
-    }
-    return rows;
-}
-
-} // namespace
 
 class TestCsvWriter : public QObject
 {
@@ -143,7 +108,7 @@ private slots:
         file.close();
 
         QString error;
-        const QList<QStringList> rows = readWithPython(path, &error);
+        const QList<QStringList> rows = CsvTools::readWithPython(path, &error);
         if (error == QLatin1String("python3 not found"))
             QSKIP("python3 is needed to read the file back");
         QVERIFY2(error.isEmpty(), qPrintable(error));

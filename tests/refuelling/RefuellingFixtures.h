@@ -20,6 +20,7 @@
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "refuelling/MainList.h"
+#include "refuelling/MainListFilter.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DocumentSlots.h"
@@ -251,6 +252,61 @@ struct EditorWorld {
         QLocale::setDefault(QLocale::c());
     }
 };
+
+// A row of the main list as its load leaves it.
+inline Refuelling::TTankovani ListRow(const QDate& date, int odometer, double litres, double pricePerLitre,
+                                      double price, double consumption, int distance, const QString& note,
+                                      const QString& driver, quint8 mark)
+{
+    Refuelling::TTankovani row;
+    row.Datum = date;
+    row.Tachometr = odometer;
+    row.CerpanoL = litres;
+    row.CenaZaL = pricePerLitre;
+    row.Cena = price;
+    row.PrumernaSpotrebaNo = consumption;
+    row.PrumernaSpotreba = consumption > 0 ? FormatConsumption(consumption) : QStringLiteral("---");
+    row.VzdalenostNo = distance;
+    row.Vzdalenost = QString::number(distance);
+    row.Poznamka = note;
+    row.Ridic = driver;
+    row.Ikona = mark;
+    return row;
+}
+
+// Three rows for the exports and prints: the first without a consumption ("---"), a checked
+// one (mark 18) whose note holds a quote and a semicolon, one over the limit (mark 50) with a
+// price per litre that needs grouping.
+inline std::vector<Refuelling::TTankovani> ExportRows()
+{
+    using namespace Refuelling;
+    return {ListRow(QDate(2021, 3, 1), 10000, 45, 31, 1395, 0, 0, QStringLiteral("Full tank"),
+                    QStringLiteral("Jan Novak"), MarkNoDistance),
+            ListRow(QDate(2021, 3, 10), 10600, 42, 29.5, 1239, 7, 600, QStringLiteral("Say \"hi\"; ok"),
+                    QString(), MarkChecked),
+            ListRow(QDate(2021, 4, 20), 11200, 30.25, 1234.5678, 37345.68, 5.0416666, 600, QString(),
+                    QStringLiteral("Eva Mala"), MarkOverLimit)};
+}
+
+// A filter with every condition set: dates from 1 January to 30 June 2021, fuel "Diesel",
+// payment "Card", station "Shell", kind "Town", note "tank", price ">= 1000", driver "Jan Novak".
+inline Refuelling::FilterConditions FilterWithEveryCondition()
+{
+    Refuelling::FilterConditions filter;
+    filter.useDates = true;
+    filter.from = QDate(2021, 1, 1);
+    filter.to = QDate(2021, 6, 30);
+    filter.fuel = {2, QStringLiteral("Diesel")};
+    filter.payment = {1, QStringLiteral("Card")};
+    filter.station = {3, QStringLiteral("Shell")};
+    filter.kind = {1, QStringLiteral("Town")};
+    filter.note = QStringLiteral("tank");
+    filter.comparison = QStringLiteral(">=");
+    filter.price = QStringLiteral("1000");
+    filter.driverId = QStringLiteral("7");
+    filter.driverName = QStringLiteral("Jan Novak");
+    return filter;
+}
 
 // One field of every row of the list, in the list's order.
 template <typename T>

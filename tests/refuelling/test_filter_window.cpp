@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
+#include "MainListWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -40,42 +40,7 @@ using Fixture::Refuel;
 namespace
 {
 
-// The main window around its list: the vehicle combo, the status panels, the filter mark, and
-// the list's reload as the real main window does it.
-class ListWindow : public FakeMainWindow
-{
-public:
-    ListWindow()
-    {
-        MainListFrame frame;
-        frame.window = &window;
-        frame.cboAuto = cboAuto;
-        frame.panels = panels;
-        frame.showFilterMark = [this](bool filtered) { filterMark = filtered; };
-        view->attach(frame);
-        view->VytvorSloupceVST();
-        list = view;
-        connected = true;
-    }
-    QWidget* widget() override { return &window; }
-    int currentVehicleIndex() const override { return cboAuto->currentIndex(); }
-    QString currentVehicleId() const override
-    {
-        const int i = cboAuto->currentIndex();
-        return i < 0 ? QString() : appContext().VehicleIds.value(i);
-    }
-    void AktualizujSeznamVST(bool tank, bool suspicious) override
-    {
-        ++listReloads;
-        view->AktualizujSeznamVST(tank, suspicious);
-    }
-
-    QWidget window;
-    QComboBox* cboAuto = new QComboBox(&window);
-    std::array<QLabel*, 3> panels{new QLabel(&window), new QLabel(&window), new QLabel(&window)};
-    MainListView* view = new MainListView(&window);
-    bool filterMark = false;
-};
+using ListWindow = Fixture::MainListWindow;
 
 template <typename T> T* child(QWidget* window, const char* name)
 {

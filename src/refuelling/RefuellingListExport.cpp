@@ -1,0 +1,144 @@
+#include "refuelling/RefuellingListExport.h"
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+
+namespace Refuelling
+{
+
+namespace
+{
+
+enum ExportColumn { XOdometer, XDate, XVolume, XPricePerVolume, XPrice, XAverage, XDistance, XNote, XDriver };
+
+} // namespace
+
+QStringList ListExportCaptions()
+{
+    const QString volume = Settings::Objem.read();
+    return {Preloz("Other", "ColOdometer"),
+            Preloz("Other", "ColDate"),
+            Preloz("Other", "ColVolume") + QStringLiteral(" (") + volume + QLatin1Char(')'),
+            Preloz("Other", "ColPrice") + QLatin1Char('/') + volume,
+            Preloz("Other", "ColPrice"),
+            Preloz("Other", "ColAverage"),
+            Preloz("Other", "ColDistance") + QStringLiteral(" (") + Settings::Delka.read() + QLatin1Char(')'),
+            Preloz("Other", "ColNote"),
+            Preloz("Other", "ColDriver")};
+}
+
+QStringList ListExportFields(const TTankovani& row)
+{
+    return {FormatGeneral(row.Tachometr),
+            DateFormat::FormatShortDate(row.Datum),
+            FormatGeneral(row.CerpanoL),
+            FormatNumber(row.CenaZaL, 8, Settings::DesMistaCenaL.read()),
+            FormatGeneral(row.Cena),
+            FormatNumber(row.PrumernaSpotrebaNo, 8, 2),
+            FormatGeneral(row.VzdalenostNo),
+            row.Poznamka,
+            row.Ridic};
+}
+
+QString FilterPeriodText(const FilterConditions& filter)
+{
+    const QString range = filter.useDates ? DateFormat::FormatShortDate(filter.from) + QStringLiteral(" - ") +
+                                                DateFormat::FormatShortDate(filter.to)
+                                          : Preloz("Other", "Undefined");
+    return Preloz("Other", "Period") + QStringLiteral(": ") + range;
+}
+
+QString FilterConditionsText(const FilterConditions& filter, bool withPayment)
+{
+    QString text;
+    const auto add = [&text](const QString& condition) { text += condition + QStringLiteral("; "); };
+    if (filter.fuel.chosen())
+        add(Preloz("Other", "FuelType") + QStringLiteral(": ") + filter.fuel.text);
+    if (withPayment && filter.payment.chosen())
+        add(Preloz("Dialogs", "dlgRefPaymentType") + QLatin1Char(' ') + filter.payment.text);
+    if (filter.station.chosen())
+        add(Preloz("Other", "PetrolStation") + QStringLiteral(": ") + filter.station.text);
+    if (!filter.note.trimmed().isEmpty())
+        add(Preloz("Other", "NoteText") + QStringLiteral(": ") + filter.note);
+    if (!filter.price.trimmed().isEmpty())
+        add(Preloz("Other", "Price") + QLatin1Char(' ') + filter.comparison + QLatin1Char(' ') +
+            filter.price);
+    if (filter.kind.chosen())
+        add(Preloz("Dialogs", "dlgRefConsumptionType") + QLatin1Char(' ') + filter.kind.text);
+    if (!filter.driverName.isEmpty())
+        add(Preloz("Dialogs", "dlgRefDriver") + QLatin1Char(' ') + filter.driverName);
+    return text;
+}
+
+QString ListHeading(const ListExportContext& context)
+{
+    QString heading = Preloz("Other", "RefuelingLogOf") + QLatin1Char(' ') + context.vehicle;
+    if (context.mode == QLatin1Char('N') || context.mode == QLatin1Char('T'))
+        heading += QStringLiteral(" / ") + Preloz("Other", "FilteredList") + QStringLiteral(" (") +
+                   (context.mode == QLatin1Char('N') ? Preloz("Other", "WrongRefuelings")
+                                                     : Preloz("Other", "SuspRefuelings")) +
+                   QLatin1Char(')');
+    return heading;
+}
+
+QString ListYearText(const ListExportContext& context)
+{
+    return PrvniVelke(Preloz("Other", "Year")) + QLatin1Char(':') + context.year;
+}
+
+QString ListMonthText(const ListExportContext& context)
+{
+    return PrvniVelke(Preloz("Other", "Month")) + QLatin1Char(':') + context.month;
+}
+
+QString ListCheckText(const ListExportContext& context)
+{
+    if (context.mode == QLatin1Char('N'))
+        return Preloz("Other", "Refueled") + QStringLiteral(": > ") + QString::number(context.tankVolume) +
+               QLatin1Char(' ') + Settings::Objem.read();
+    if (context.mode == QLatin1Char('T'))
+        return Preloz("Other", "AverageCons") + QStringLiteral(": ") +
+               FormatConsumption(context.quickConsumption) + QLatin1Char(' ') +
+               appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
+               QString::number(context.suspiciousDeviation) + QLatin1Char('%');
+    return QString();
+}
+
+QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows)
+{
+    const QString separator = QStringLiteral("---");
+    QStringList lines;
+    if (context.mode == QLatin1Char('F')) {
+        lines << ListHeading(context) + QStringLiteral(" / ") + Preloz("Other", "FilteredList") << separator
+              << FilterPeriodText(context.filter) << FilterConditionsText(context.filter, false);
+    } else {
+        lines << ListHeading(context) << ListYearText(context) << ListMonthText(context);
+        if (const QString check = ListCheckText(context); !check.isEmpty())
+            lines << check;
+    }
+    lines << separator << QString();
+
+    // The header and the rows differ in their tabs after some columns; files read by other
+    // programs keep that layout.
+    const QStringList captions = ListExportCaptions();
+    const QString tab = QStringLiteral("\t");
+    const QString tabs = QStringLiteral("\t\t");
+    lines << captions[XOdometer] + tab + captions[XDate] + tabs + captions[XVolume] + tab +
+                 captions[XPricePerVolume] + tab + captions[XPrice] + tab + captions[XAverage] + tab +
+                 captions[XDistance] + tab + captions[XNote] + tab + captions[XDriver];
+    for (const TTankovani& row : rows) {
+        QStringList f = ListExportFields(row);
+        if (row.Ikona == MarkChecked && context.mode == QLatin1Char('N'))
+            f[XVolume].prepend(QStringLiteral("--> "));
+        if (row.Ikona == MarkChecked && context.mode == QLatin1Char('T'))
+            f[XAverage].prepend(QStringLiteral("-->"));
+        lines << f[XOdometer] + tabs + f[XDate] + tab + f[XVolume] + tabs + f[XPricePerVolume] + tab +
+                     f[XPrice] + tab + f[XAverage] + tab + f[XDistance] + tabs + f[XNote] + tabs + f[XDriver];
+    }
+    return lines;
+}
+
+} // namespace Refuelling

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include "refuelling/MainList.h"
+#include "refuelling/MainListFilter.h"
+
+// The texts of the main list's exports without widgets: the nine columns of the CSV and TXT
+// files, the TXT title block, header and rows, and the descriptions of a filtered list. The
+// captions and numbers follow the current language, [lokalizace] units and the default locale.
+namespace Refuelling
+{
+
+// What the list showed besides its rows when it was exported or printed.
+struct ListExportContext {
+    QChar mode = QLatin1Char(' '); // AppContext::MainListMode
+    QString vehicle;               // cboAuto's text, as shown
+    QString year;                  // cboRok's text
+    QString month;                 // cboMesic's text
+    FilterConditions filter;       // the filter window's conditions (filtered mode)
+    int tankVolume = 0;            // litres
+    double quickConsumption = 0;   // l/100 km
+    int suspiciousDeviation = 30;  // percent
+};
+
+// The nine columns' captions, in the order of the CSV and TXT files.
+QStringList ListExportCaptions();
+// The nine columns' texts of a row; the price per unit with [lokalizace] DesMistaCenaL decimals.
+// The consumption comes from its number, so a row shown with "---" gives 0.00.
+QStringList ListExportFields(const TTankovani& row);
+
+// "Period: <from> - <to>", or "Period: <undefined>" without dates.
+QString FilterPeriodText(const FilterConditions& filter);
+// Each condition that is set followed by "; " (empty without any): fuel, the payment (only
+// withPayment), station, note, price, kind of driving, driver.
+QString FilterConditionsText(const FilterConditions& filter, bool withPayment);
+
+// "<RefuelingLogOf> <vehicle>", in the two checks followed by " / <filtered list> (<what the
+// check looks for>)".
+QString ListHeading(const ListExportContext& context);
+// "Year:<cboRok>" and "Month:<cboMesic>", each word with its first letter in upper case.
+QString ListYearText(const ListExportContext& context);
+QString ListMonthText(const ListExportContext& context);
+// What a check looks for: "Refueled: > <tank> <unit>", "AverageCons: <average> <unit> +-<n>%";
+// empty in the other modes.
+QString ListCheckText(const ListExportContext& context);
+
+// The TXT file's lines before its closing lines: the title block by the list's mode, the header
+// line and one line per row, in the list's order.
+QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows);
+
+} // namespace Refuelling

@@ -1,0 +1,247 @@
+#include "refuelling/RefuellingReport.h"
+
+#include <QLocale>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
+#include "core/Settings.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+
+namespace Refuelling
+{
+
+namespace
+{
+
+constexpr double kReportWidth = 279.4 - 2 * 10;
+
+// A column of the report: where its caption, values and total stand.
+struct RefuellingReportColumn {
+    const char* caption; // variable
+    const char* field;
+    double x;
+    double width;
+    Qt::Alignment align;
+    ReportFormat format;
+};
+
+const ReportFormat kPlainValue{};
+const ReportFormat kTwoDecimalsValue{ReportFormat::Kind::Number, 2, false};
+
+// Left to right as the template shows them.
+enum ReportColumnIndex { ColCena = 2, ColCerpano = 3, ColSpotreba = 5, ColUjeto = 6 };
+const RefuellingReportColumn kReportColumns[] = {
+    {"sloupecDatum", "datum", 1, 22, Qt::AlignLeft, kPlainValue},
+    {"sloupecTachometr", "tachometr", 24, 22, Qt::AlignRight, kPlainValue},
+    {"sloupecCena", "cena", 47, 24, Qt::AlignRight, kTwoDecimalsValue},
+    {"sloupecCerpano", "cerpano", 72, 22, Qt::AlignRight, kPlainValue},
+    {"sloupecCena/l", "cena/l", 95, 21, Qt::AlignRight, kPlainValue},
+    {"sloupecSpotreba", "spotreba", 118, 27, Qt::AlignRight, kTwoDecimalsValue},
+    {"sloupecUjeto", "ujeto", 147, 21, Qt::AlignRight, kPlainValue},
+    {"sloupecRidic", "ridic", 171, 40, Qt::AlignLeft, kPlainValue},
+    {"sloupecPoznamka", "poznamka", 213, 46, Qt::AlignLeft, kPlainValue},
+};
+
+ReportItem reportText(double x, double y, double width, double height, const QString& text)
+{
+    ReportItem item;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.height = height;
+    item.text = text;
+    return item;
+}
+
+ReportItem reportRule(double y, bool dotted = false)
+{
+    ReportItem item;
+    item.kind = ReportItem::Kind::Line;
+    item.y = y;
+    item.width = kReportWidth;
+    item.dotted = dotted;
+    return item;
+}
+
+QString fieldRef(const char* field)
+{
+    return QStringLiteral("[%1.\"%2\"]").arg(kRefuellingDataSet, QString::fromLatin1(field));
+}
+
+ReportCondition barvaIs(const char* value)
+{
+    return {ReportCondition::Op::Equals, QStringLiteral("barva"), QString::fromLatin1(value)};
+}
+
+ReportItem reportTotal(const RefuellingReportColumn& c, ReportAggregate::Function function,
+                       ReportFormat format)
+{
+    ReportItem item = reportText(c.x, 1, c.width, 5.5, QString());
+    item.font.bold = true;
+    item.align = Qt::AlignRight;
+    item.format = format;
+    item.aggregate = ReportAggregate{function, QString::fromLatin1(c.field), {}, 1, {}};
+    return item;
+}
+
+} // namespace
+
+ReportDefinition RefuellingReportDefinition()
+{
+    ReportDefinition d;
+    d.dataSet = kRefuellingDataSet;
+    d.pageSize = QPageSize::Letter;
+    d.orientation = QPageLayout::Landscape;
+
+    ReportBand title{ReportBand::Kind::Title, 19, {}, false, {}};
+    ReportItem heading = reportText(1, 0, kReportWidth - 1, 7, QStringLiteral("[nadpis]"));
+    heading.font.size = 12;
+    heading.font.bold = true;
+    title.items << heading << reportText(1, 7.5, kReportWidth - 1, 5, QStringLiteral("[filtr]"))
+                << reportText(1, 12.5, kReportWidth - 1, 5, QStringLiteral("[filtr2]"));
+
+    ReportBand header{ReportBand::Kind::ColumnHeader, 7, {}, false, {}};
+    ReportBand data{ReportBand::Kind::Data, 5.5, {}, false, {}};
+
+    // The whole line's background, first of these that holds.
+    ReportItem background = reportText(0, 0, kReportWidth, 5.5, QString());
+    ReportStyle overLimit;
+    overLimit.when = {barvaIs("50")};
+    overLimit.fill = ReportColor::rgbColor(0xFF, 0xF0, 0xF5);
+    ReportStyle checked;
+    checked.when = {barvaIs("18")};
+    checked.fill = ReportColor::rgbColor(0xFF, 0xE4, 0xE1);
+    ReportStyle oddLine;
+    oddLine.when = {{ReportCondition::Op::OddLine, {}, {}},
+                    {ReportCondition::Op::Equals, QStringLiteral("odliseneradky"), QStringLiteral("1")}};
+    oddLine.fill = ReportColor::buttonFace();
+    background.styles = {overLimit, checked, oddLine};
+    data.items << background;
+
+    for (const RefuellingReportColumn& c : kReportColumns) {
+        ReportItem caption = reportText(c.x, 0.5, c.width, 5.5,
+                                        QLatin1Char('[') + QLatin1String(c.caption) + QLatin1Char(']'));
+        caption.font.bold = true;
+        caption.align = c.align;
+        header.items << caption;
+
+        ReportItem value = reportText(c.x, 0.25, c.width, 5, fieldRef(c.field));
+        value.align = c.align;
+        value.format = c.format;
+        data.items << value;
+    }
+    header.items << reportRule(6.5);
+    // Present for templates that colour by them, not printed.
+    for (const char* field : {"barva", "odliseneradky"}) {
+        ReportItem hidden = reportText(0, 0.25, 10, 5, fieldRef(field));
+        hidden.visible = false;
+        data.items << hidden;
+    }
+
+    ReportBand summary{ReportBand::Kind::Summary, 7, {}, false, {}};
+    ReportItem count = reportText(1, 1, 45, 5.5, QStringLiteral("[polozek]"));
+    count.font.bold = true;
+    using Function = ReportAggregate::Function;
+    summary.items << reportRule(0) << count
+                  << reportTotal(kReportColumns[ColCena], Function::Sum, kTwoDecimalsValue)
+                  << reportTotal(kReportColumns[ColCerpano], Function::Sum, kTwoDecimalsValue)
+                  << reportTotal(kReportColumns[ColSpotreba], Function::Average, kTwoDecimalsValue)
+                  << reportTotal(kReportColumns[ColUjeto], Function::Sum,
+                                 {ReportFormat::Kind::Number, 0, false});
+
+    ReportBand footer{ReportBand::Kind::PageFooter, 5, {}, false, {}};
+    ReportItem footerRule = reportRule(0, true);
+    const ReportColor silver = ReportColor::rgbColor(0xC0, 0xC0, 0xC0);
+    footerRule.lineColor = silver;
+    ReportItem created = reportText(
+        1, 0.5, 170, 4, QStringLiteral("[VytvorenoDne] [DATE] [TIME] [programem] [NAZEVVERZEPROG]"));
+    ReportItem page =
+        reportText(180, 0.5, kReportWidth - 180, 4, QStringLiteral("[strana]: [Page#] / [TotalPages#]"));
+    page.align = Qt::AlignRight;
+    for (ReportItem* item : {&created, &page}) {
+        item->font.size = 7;
+        item->font.color = silver;
+    }
+    footer.items << footerRule << created << page;
+
+    d.bands << title << header << data << summary << footer;
+    return d;
+}
+
+ReportData RefuellingReportData(const std::vector<TTankovani>& rows)
+{
+    const int priceDecimals = Settings::DesMistaCenaL.read();
+    const int oddLines = Settings::BarevneRadky.read() ? 1 : 0;
+    return {int(rows.size()), [&rows, priceDecimals, oddLines](int index, const QString& field) -> QVariant {
+                const TTankovani& row = rows.at(size_t(index));
+                if (field == QLatin1String("datum"))
+                    return DateFormat::FormatShortDate(row.Datum);
+                if (field == QLatin1String("tachometr"))
+                    return QLocale().toString(row.Tachometr);
+                if (field == QLatin1String("cena"))
+                    return row.Cena;
+                if (field == QLatin1String("cerpano"))
+                    return row.CerpanoL;
+                if (field == QLatin1String("cena/l"))
+                    return FormatNumber(row.CenaZaL, 8, priceDecimals);
+                if (field == QLatin1String("spotreba"))
+                    return row.PrumernaSpotrebaNo;
+                if (field == QLatin1String("ujeto"))
+                    return row.VzdalenostNo;
+                if (field == QLatin1String("poznamka"))
+                    return row.Poznamka;
+                if (field == QLatin1String("ridic"))
+                    return row.Ridic;
+                if (field == QLatin1String("barva"))
+                    return int(row.Ikona);
+                if (field == QLatin1String("odliseneradky"))
+                    return oddLines;
+                return QVariant();
+            }};
+}
+
+RefuellingReportTexts RefuellingReportHeading(const ListExportContext& context)
+{
+    RefuellingReportTexts texts{ListHeading(context), {}, {}};
+    if (context.mode == QLatin1Char('F')) {
+        texts.filter = FilterPeriodText(context.filter);
+        texts.filter2 = FilterConditionsText(context.filter, true);
+    } else {
+        texts.filter = ListYearText(context) + QStringLiteral(" / ") + ListMonthText(context);
+        texts.filter2 = ListCheckText(context);
+    }
+    return texts;
+}
+
+ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts, qsizetype rowCount,
+                                          double quickConsumption)
+{
+    const QString volume = Settings::Objem.read();
+    ReportVariableTable table;
+    table.set(QStringLiteral("nadpis"), texts.heading);
+    table.set(QStringLiteral("filtr"), texts.filter);
+    table.set(QStringLiteral("filtr2"), texts.filter2);
+    table.set(QStringLiteral("sloupecDatum"), Preloz("Other", "ColDate"));
+    table.set(QStringLiteral("sloupecTachometr"), Preloz("Other", "ColOdometer"));
+    table.set(QStringLiteral("sloupecCena"), Preloz("Other", "ColPrice"));
+    table.set(QStringLiteral("sloupecCena/l"), Preloz("Other", "ColPrice") + QLatin1Char('/') + volume);
+    table.set(QStringLiteral("sloupecCerpano"),
+              Preloz("Other", "ColVolumeShort") + QStringLiteral(" (") + volume + QLatin1Char(')'));
+    table.set(QStringLiteral("sloupecUjeto"), Preloz("Other", "ColDistanceShort") + QStringLiteral(" (") +
+                                                  Settings::Delka.read() + QLatin1Char(')'));
+    table.set(QStringLiteral("sloupecSpotreba"), Preloz("Other", "ColAverage"));
+    table.set(QStringLiteral("sloupecPoznamka"), Preloz("Other", "ColNote"));
+    table.set(QStringLiteral("sloupecRidic"), Preloz("Other", "ColDriver"));
+    table.set(QStringLiteral("polozek"), CountText(rowCount, QStringLiteral("1_Item")) +
+                                             QStringLiteral(" / ") + FormatConsumption(quickConsumption) +
+                                             QLatin1Char(' ') + appContext().ConsumptionUnitLabel);
+    table.set(QStringLiteral("VytvorenoDne"), Preloz("Other", "CreatedOn"));
+    table.set(QStringLiteral("programem"), Preloz("Other", "WithProg"));
+    table.set(QStringLiteral("nazevverzeprog"), QStringLiteral("Vozlog ") + VersionText());
+    table.set(QStringLiteral("strana"), Preloz("Other", "Page"));
+    return table.callback();
+}
+
+} // namespace Refuelling

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QStringList>
+#include <QWidget>
+
+#include "FakeMainWindow.h"
+#include "core/AppContext.h"
+#include "core/DropDownCombo.h"
+#include "refuelling/MainListView.h"
+
+namespace Fixture
+{
+
+// The main window around its real list, as commands reach it: the vehicle combo (its ids in
+// AppContext::VehicleIds), the year and month choices ("All" each, then the months), the status
+// panels, the filter mark, the list's reload as the real main window does it, and a record of
+// the busy notice ("+text" shown, "-" hidden). Connected.
+class MainListWindow : public FakeMainWindow
+{
+public:
+    MainListWindow()
+    {
+        cboRok->addItem(QStringLiteral("All"));
+        cboMesic->addItem(QStringLiteral("All"));
+        for (int m = 1; m <= 12; ++m)
+            cboMesic->addItem(QLocale().monthName(m));
+        Refuelling::MainListFrame frame;
+        frame.window = &window;
+        frame.cboAuto = cboAuto;
+        frame.cboRok = cboRok;
+        frame.cboMesic = cboMesic;
+        frame.panels = panels;
+        frame.showFilterMark = [this](bool filtered) { filterMark = filtered; };
+        view->attach(frame);
+        view->VytvorSloupceVST();
+        list = view;
+        connected = true;
+    }
+    QWidget* widget() override { return &window; }
+    int currentVehicleIndex() const override { return cboAuto->currentIndex(); }
+    QString currentVehicleId() const override
+    {
+        const int i = cboAuto->currentIndex();
+        return i < 0 ? QString() : appContext().VehicleIds.value(i);
+    }
+    QString currentVehicleText() const override { return cboAuto->currentText(); }
+    void ZobrazPanel(const QString& text) override { busy << QLatin1Char('+') + text; }
+    void SkryjPanel() override { busy << QStringLiteral("-"); }
+    void AktualizujSeznamVST(bool tank, bool suspicious) override
+    {
+        ++listReloads;
+        view->AktualizujSeznamVST(tank, suspicious);
+    }
+
+    QWidget window;
+    QComboBox* cboAuto = new QComboBox(&window);
+    DropDownCombo* cboRok = new DropDownCombo(&window);
+    QComboBox* cboMesic = new QComboBox(&window);
+    std::array<QLabel*, 3> panels{new QLabel(&window), new QLabel(&window), new QLabel(&window)};
+    Refuelling::MainListView* view = new Refuelling::MainListView(&window);
+    bool filterMark = false;
+    QStringList busy;
+};
+
+} // namespace Fixture

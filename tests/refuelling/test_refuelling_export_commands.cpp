@@ -1,0 +1,444 @@
+// The main list's CSV, TXT, print and PDF commands, offscreen, on a real database with the list
+// the main window shows: the files they write and read back, what they open, the busy notice,
+// the template chosen with Shift, the list's modes, and their failures.
+#include <memory>
+#include <utility>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QtTest>
+
+#include "../output/CsvTools.h"
+#include "../output/PdfTools.h"
+#include "MainListWindow.h"
+#include "RefuellingFixtures.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/DisplayUnits.h"
+#include "core/DropDownCombo.h"
+#include "core/Settings.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "output/ReportTemplateFile.h"
+#include "refuelling/MainListModel.h"
+#include "refuelling/MainListView.h"
+#include "refuelling/RefuellingCommands.h"
+#include "refuelling/RefuellingReport.h"
+#include "store/Connection.h"
+
+using namespace Refuelling;
+using Fixture::Refuel;
+
+namespace
+{
+
+// The main window with its list; the year choices offer 2021.
+class ListWindow : public Fixture::MainListWindow
+{
+public:
+    ListWindow() { cboRok->addItem(QStringLiteral("2021")); }
+};
+
+const QString kVehicle = QStringLiteral("Car [AB123]");
+const QString kStamp = QStringLiteral("(13-03-2021 14-05-09)");
+const QString kNoteQuotes = QStringLiteral("He said \"go\"; ok");
+const QString kNoteBreaks = QStringLiteral("line one\nline two\twith a tab");
+const QString kNoteFormula = QStringLiteral("=1+1");
+
+// The rows of a CSV file as Python's csv module reads them, or the reader's error.
+QList<QStringList> readCsv(const QString& path)
+{
+    QString error;
+    const QList<QStringList> rows = CsvTools::readWithPython(path, &error);
+    return error.isEmpty() ? rows : QList<QStringList>{{error}};
+}
+
+QStringList txtLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (!text.endsWith(QStringLiteral("\r\n")))
+        return {QStringLiteral("<no CR LF at the end>")};
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TestRefuellingExportCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandsEnabledWithAVehicle();
+    void csvReadsBackInTheListsOrder();
+    void csvTwiceInOneSecondLeavesOneFile();
+    void txtByMode_data();
+    void txtByMode();
+    void txtOfAFilteredList();
+    void pdfReadsBack();
+    void previewPrintsTheList();
+    void shiftTemplateServesTheNextPdf_data();
+    void shiftTemplateServesTheNextPdf();
+    void nothingWithoutRowsOrVehicle_data();
+    void nothingWithoutRowsOrVehicle();
+    void failuresAreShownAndOpenNothing_data();
+    void failuresAreShownAndOpenNothing();
+
+private:
+    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+    QString exportFile(const QString& vehicle, const QString& extension) const
+    {
+        return exportFolder() + QStringLiteral("Refuelling log of ") + vehicle + QLatin1Char(' ') + kStamp +
+               QLatin1Char('.') + extension;
+    }
+    QStringList exportedFiles() const { return QDir(exportFolder()).entryList(QDir::Files); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<ListWindow> m_main;
+    int m_car = 0;
+};
+
+void TestRefuellingExportCommands::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
+    SetDisplayUnits(0);
+    AppContext& ctx = appContext();
+    ctx.MainListMode = QLatin1Char(' ');
+    ctx.SuspiciousDeviation = 30;
+    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+    QVERIFY(PripojDBExecute());
+    m_car = Fixture::AddVehicle(QStringLiteral("Car"), 40);
+    const int jan = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novák"));
+    const int card = Fixture::AddPaymentType(QStringLiteral("Test Card"));
+    Fixture::AddRefuelling(m_car, {QDate(2021, 3, 1), 10000, 38, 30, "p", kNoteQuotes, jan});
+    Fixture::AddRefuelling(m_car, {QDate(2021, 3, 10), 10600, 45, 31, "p", kNoteBreaks, {}, {}, {}, card});
+    Fixture::AddRefuelling(m_car, {QDate(2021, 3, 20), 11200, 30, 29.5, "p", kNoteFormula});
+
+    m_main = std::make_unique<ListWindow>();
+    ctx.VehicleIds = {QString::number(m_car)};
+    m_main->cboAuto->addItem(kVehicle);
+    m_main->cboAuto->setCurrentIndex(0);
+    m_main->cboRok->setCurrentIndex(1);
+    m_main->cboMesic->setCurrentIndex(3);
+    Refuelling::registerCommands();
+    m_main->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_main->window));
+    m_main->AktualizujSeznamVST(false, false);
+    QCOMPARE(m_main->view->listModel()->rowCount(), 3);
+}
+
+void TestRefuellingExportCommands::cleanup()
+{
+    m_main.reset();
+    OdpojDBExecute();
+    Commands::clearForTesting();
+    appContext().VehicleIds.clear();
+    appContext().MainListMode = QLatin1Char(' ');
+    m_desktop.reset();
+    m_dialogs.reset();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestRefuellingExportCommands::commandsEnabledWithAVehicle()
+{
+    for (const QString& name :
+         {Commands::mmExportCSV, Commands::mmExportTXT, Commands::mmTisk, Commands::PDF1})
+        QVERIFY2(Commands::enabled(name), qPrintable(name));
+    m_main->connected = false;
+    QVERIFY(!Commands::enabled(Commands::PDF1));
+}
+
+void TestRefuellingExportCommands::csvReadsBackInTheListsOrder()
+{
+    m_main->view->sortByColumn(MainListModel::Volume, Qt::DescendingOrder); // 45, 38, 30 litres
+    QVERIFY(Commands::run(Commands::mmExportCSV));
+
+    const QString path = exportFile(kVehicle, QStringLiteral("csv")); // brackets kept
+    QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF\"Odometer\";\"Date\";"));
+    QVERIFY(bytes.endsWith("\"=1+1\";\" \";\r\n")); // a row without a driver has its blank
+
+    // Every line ends with ";", which a reader sees as an empty tenth field.
+    const QList<QStringList> expected = {
+        {"Odometer", "Date", "Volume (l)", "Price/l", "Price", "Consumption", "Distance (km)", "Note",
+         "Driver", ""},
+        {"10600", "3/10/2021", "45", "31.00", "1395", "7.50", "600", kNoteBreaks, " ", ""},
+        {"10000", "3/1/2021", "38", "30.00", "1140", "0.00", "0", kNoteQuotes, "Jan Novák", ""},
+        {"11200", "3/20/2021", "30", "29.50", "885", "5.00", "600", kNoteFormula, " ", ""},
+    };
+    QCOMPARE(readCsv(path), expected);
+
+    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CSVCreatedSaved")});
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
+}
+
+void TestRefuellingExportCommands::csvTwiceInOneSecondLeavesOneFile()
+{
+    QVERIFY(Commands::run(Commands::mmExportCSV));
+    Fixture::AddRefuelling(m_car, {QDate(2021, 3, 25), 11700, 20, 30});
+    m_main->AktualizujSeznamVST(false, false);
+    QVERIFY(Commands::run(Commands::mmExportCSV));
+    QCOMPARE(exportedFiles().size(), 1);
+    QCOMPARE(readCsv(exportFile(kVehicle, QStringLiteral("csv"))).size(), 5);
+}
+
+void TestRefuellingExportCommands::txtByMode_data()
+{
+    QTest::addColumn<bool>("tank");
+    QTest::addColumn<bool>("suspicious");
+    QTest::addColumn<QStringList>("title");
+    QTest::addColumn<QString>("arrowRow"); // the line of the 45-litre refuelling
+
+    const QString log = QStringLiteral("Refuelling log of ") + kVehicle;
+    QTest::newRow("normal") << false << false << QStringList{log, "Year:2021", "Month:March", "---", ""}
+                            << "10600\t\t3/10/2021\t45\t\t31.00\t1395\t7.50\t600\t\t" + kNoteBreaks + "\t\t ";
+    // 45 litres are above the 40-litre tank.
+    QTest::newRow("tank check") << true << false
+                                << QStringList{log + " / filtered list (refuellings above the tank volume)",
+                                               "Year:2021",
+                                               "Month:March",
+                                               "Refuelled: > 40 l",
+                                               "---",
+                                               ""}
+                                << "10600\t\t3/10/2021\t--> 45\t\t31.00\t1395\t7.50\t600\t\t" + kNoteBreaks +
+                                       "\t\t ";
+}
+
+void TestRefuellingExportCommands::txtByMode()
+{
+    QFETCH(bool, tank);
+    QFETCH(bool, suspicious);
+    QFETCH(QStringList, title);
+    QFETCH(QString, arrowRow);
+    m_main->AktualizujSeznamVST(tank, suspicious);
+    QVERIFY(Commands::run(Commands::mmExportTXT));
+
+    const QString path = exportFile(kVehicle, QStringLiteral("txt"));
+    const QString text = txtLines(path).join(QLatin1Char('\n'));
+    QVERIFY2(
+        text.startsWith(title.join(QLatin1Char('\n')) + QStringLiteral("\nOdometer\tDate\t\tVolume (l)\t")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QLatin1Char('\n') + arrowRow + QLatin1Char('\n')), qPrintable(text));
+    QVERIFY2(
+        text.endsWith(QStringLiteral("\n\n\n---\nCreated on 3/13/2021 2:05:09 PM with the program Vozlog ") +
+                      VersionText() + QLatin1Char('\n') + WebAddresses::HomePage(appContext().WebLanguage)),
+        qPrintable(text));
+
+    // The file itself is opened, without a box.
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+}
+
+void TestRefuellingExportCommands::txtOfAFilteredList()
+{
+    // The filter window's payment is left out of the file; its dates stand in the period.
+    m_dialogs->answer([](QDialog* window) {
+        window->findChild<QCheckBox*>(QStringLiteral("cbDatum"))->setChecked(true);
+        window->findChild<QDateEdit*>(QStringLiteral("dtpDatumOd"))->setDate(QDate(2021, 3, 5));
+        window->findChild<QDateEdit*>(QStringLiteral("dtpDatumDo"))->setDate(QDate(2021, 3, 15));
+        QComboBox* payment = window->findChild<QComboBox*>(QStringLiteral("cboPlatba"));
+        payment->setCurrentIndex(payment->findText(QStringLiteral("Test Card")));
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(Commands::run(Commands::mmFiltr));
+    QCOMPARE(appContext().MainListMode, QLatin1Char('F'));
+    QCOMPARE(m_main->view->listModel()->rowCount(), 1);
+    QVERIFY(Commands::run(Commands::mmExportTXT));
+
+    const QStringList lines = txtLines(exportFile(kVehicle, QStringLiteral("txt")));
+    QCOMPARE(lines.mid(0, 7), (QStringList{"Refuelling log of Car [AB123] / filtered list", "---",
+                                           "Period: 3/5/2021 - 3/15/2021", "", "---", "",
+                                           "Odometer\tDate\t\tVolume (l)\tPrice/l\tPrice\tConsumption\t"
+                                           "Distance (km)\tNote\tDriver"}));
+    QVERIFY(lines.at(7).startsWith(QStringLiteral("10600\t\t3/10/2021\t45\t\t")));
+
+    // The PDF of the same list names the payment.
+    QVERIFY(Commands::run(Commands::PDF1));
+    const QString pdf = PdfTools::text(exportFile(QStringLiteral("Car (AB123)"), QStringLiteral("pdf")));
+    QVERIFY2(pdf.contains(QStringLiteral("Period: 3/5/2021 - 3/15/2021")), qPrintable(pdf));
+    QVERIFY2(pdf.contains(QStringLiteral("Payment: Test Card;")), qPrintable(pdf));
+}
+
+void TestRefuellingExportCommands::pdfReadsBack()
+{
+    m_main->AktualizujSeznamVST(true, false);
+    QVERIFY(appContext().QuickConsumption > 0);
+    QVERIFY(Commands::run(Commands::PDF1));
+
+    const QString path = exportFile(QStringLiteral("Car (AB123)"), QStringLiteral("pdf"));
+    QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
+    const QString heading =
+        QStringLiteral("Refuelling log of Car [AB123] / filtered list (refuellings above the tank "
+                       "volume)");
+    QCOMPARE(PdfTools::info(path, QStringLiteral("Title")), heading);
+    const QString text = PdfTools::text(path);
+    for (const QString& expected :
+         {heading, QStringLiteral("Year:2021 / Month:March"), QStringLiteral("Refuelled: > 40 l"),
+          kNoteQuotes, kNoteFormula,
+          QStringLiteral("3 records / %1 l/100 km").arg(FormatConsumption(appContext().QuickConsumption)),
+          QStringLiteral("Page: 1 / 1")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
+
+    QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+}
+
+void TestRefuellingExportCommands::previewPrintsTheList()
+{
+    const QString printed = m_env->dataFolder() + QStringLiteral("printed.pdf");
+    QStringList busyAtPreview;
+    m_dialogs->answer([&](QDialog* dialog) {
+        busyAtPreview = m_main->busy;
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        QPrinter* printer = preview->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printed);
+        emit preview->paintRequested(printer);
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(Commands::run(Commands::mmTisk));
+
+    QCOMPARE(busyAtPreview, (QStringList{"+Printing...", "-"}));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    const QString text = PdfTools::text(printed);
+    QVERIFY2(text.contains(QStringLiteral("Refuelling log of Car [AB123]")) && text.contains(kNoteQuotes) &&
+                 text.contains(QStringLiteral("Jan Novák")),
+             qPrintable(text));
+    QVERIFY(exportedFiles().isEmpty());
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+}
+
+void TestRefuellingExportCommands::shiftTemplateServesTheNextPdf_data()
+{
+    QTest::addColumn<QString>("webLanguage");
+    QTest::addColumn<QString>("masks");
+    QTest::newRow("en") << "en"
+                        << "(fueling*.vrep refueling*.vrep)";
+    QTest::newRow("cz") << "cz"
+                        << "(tankovani*.vrep)";
+}
+
+void TestRefuellingExportCommands::shiftTemplateServesTheNextPdf()
+{
+    QFETCH(QString, webLanguage);
+    const QString savedLanguage = std::exchange(appContext().WebLanguage, webLanguage);
+    ReportDefinition custom = RefuellingReportDefinition();
+    custom.bands.first().items.first().text = QStringLiteral("MY TEMPLATE [NADPIS]");
+    const QString templateFile = m_env->dataFolder() + QStringLiteral("refueling-mine.vrep");
+    ReportTemplateFile::save(custom, templateFile);
+
+    setModifiers(Qt::ShiftModifier);
+    QString filter;
+    platform().getOpenFileName = [&](QWidget*, const QString&, const QString&, const QString& f) {
+        filter = f;
+        return templateFile;
+    };
+    m_dialogs->answer(int(QDialog::Rejected)); // the preview closed
+    QVERIFY(Commands::run(Commands::mmTisk));
+    appContext().WebLanguage = savedLanguage;
+    QFETCH(QString, masks);
+    QVERIFY2(filter.endsWith(masks), qPrintable(filter));
+
+    setModifiers(Qt::NoModifier);
+    QVERIFY(Commands::run(Commands::PDF1));
+    const QString text = PdfTools::text(exportFile(QStringLiteral("Car (AB123)"), QStringLiteral("pdf")));
+    QVERIFY2(text.contains(QStringLiteral("MY TEMPLATE Refuelling log of Car [AB123]")), qPrintable(text));
+}
+
+void TestRefuellingExportCommands::nothingWithoutRowsOrVehicle_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("noVehicleText");
+    for (const QString& command :
+         {Commands::mmExportCSV, Commands::mmExportTXT, Commands::mmTisk, Commands::PDF1}) {
+        QTest::addRow("%s, empty list", qPrintable(command)) << command << false;
+        QTest::addRow("%s, no vehicle text", qPrintable(command)) << command << true;
+    }
+}
+
+void TestRefuellingExportCommands::nothingWithoutRowsOrVehicle()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, noVehicleText);
+    if (noVehicleText)
+        m_main->cboAuto->setItemText(0, QString());
+    else
+        m_main->view->listModel()->clear();
+    m_dialogs->answer(int(QDialog::Accepted)); // would take a preview
+    QVERIFY(Commands::run(command));
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(m_main->busy.isEmpty());
+    QVERIFY(!QFileInfo::exists(exportFolder()) || exportedFiles().isEmpty());
+}
+
+void TestRefuellingExportCommands::failuresAreShownAndOpenNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("operationKey");
+    QTest::addColumn<QStringList>("busy");
+    QTest::newRow("CSV") << Commands::mmExportCSV << "CantCreateCSVFile" << QStringList{};
+    QTest::newRow("TXT") << Commands::mmExportTXT << "CantCreateTXTFile" << QStringList{};
+    QTest::newRow("PDF") << Commands::PDF1 << "CantExportPDF" << QStringList{"+Exporting data...", "-"};
+    QTest::newRow("print") << Commands::mmTisk << "CantPrintRecords" << QStringList{"+Printing...", "-"};
+}
+
+void TestRefuellingExportCommands::failuresAreShownAndOpenNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, operationKey);
+    // The export folder is a file; the print gets a template file that is no template.
+    QFile blocker(m_env->dataFolder() + QStringLiteral("export"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString broken = m_env->dataFolder() + QStringLiteral("refueling-broken.vrep");
+    QFile brokenFile(broken);
+    QVERIFY(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write("{ not json");
+    brokenFile.close();
+    if (command == Commands::mmTisk) {
+        setModifiers(Qt::ShiftModifier);
+        m_desktop->openFileAnswers << broken;
+    }
+
+    QVERIFY(Commands::run(command));
+    setModifiers(Qt::NoModifier);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY2(m_dialogs->shown.first().text.startsWith(Preloz(QStringLiteral("Dialogs"), operationKey)),
+             qPrintable(m_dialogs->shown.first().text));
+    QVERIFY(m_dialogs->shown.first().text.contains(QStringLiteral("Reason:")));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QTEST(m_main->busy, "busy");
+}
+
+QTEST_MAIN(TestRefuellingExportCommands)
+#include "test_refuelling_export_commands.moc"
