@@ -1,5 +1,8 @@
 #include "output/ReportRenderer.h"
 
+#include <exception>
+
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QLinearGradient>
@@ -12,6 +15,7 @@
 #include "core/Platform.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "output/ExportFiles.h"
 
 namespace
 {
@@ -153,16 +157,29 @@ void paint(const ReportDocument& document, QPagedPaintDevice& device)
     painter.end();
 }
 
+void writePdf(const ReportDocument& document, QIODevice& device, const QString& heading)
+{
+    // Painted in memory first: the writer finishes its file only when painting ends, and the
+    // caller's device then gets the whole file or nothing.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        writer.setTitle(heading);
+        writer.setCreator(programName());
+        writer.setDocumentXmpMetadata(xmpMetadata(heading, programName(), heading).toUtf8());
+        writer.setPageLayout(document.definition->pageLayout());
+        paint(document, writer);
+    }
+    if (device.write(buffer.data()) != buffer.data().size())
+        throw FileError(device.errorString());
+}
+
 void writePdf(const ReportDocument& document, const QString& path, const QString& heading)
 {
-    QPdfWriter writer(path);
-    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
-    writer.setTitle(heading);
-    writer.setCreator(programName());
-    writer.setDocumentXmpMetadata(xmpMetadata(heading, programName(), heading).toUtf8());
-    writer.setPageLayout(document.definition->pageLayout());
     try {
-        paint(document, writer);
+        WriteFileWhole(path, [&](QIODevice& device) { writePdf(document, device, heading); });
     } catch (const FileError&) {
         throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}));
     }
@@ -179,9 +196,23 @@ int preview(const ReportDocument& document, QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(document.definition->pageLayout());
     QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter* target) { paint(document, *target); });
-    return platform().execDialog(&dialog);
+    // A failure while the dialog paints must not leave through Qt's event loop: the dialog
+    // closes and the caller gets the error.
+    std::exception_ptr failure;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        if (failure)
+            return;
+        try {
+            paint(document, *target);
+        } catch (...) {
+            failure = std::current_exception();
+            dialog.reject();
+        }
+    });
+    const int result = platform().execDialog(&dialog);
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
 }
 
 QImage renderPage(const ReportDocument& document, int page, int dpi)

@@ -5,6 +5,7 @@
 
 #include "output/ReportLayout.h"
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
@@ -20,14 +21,18 @@ namespace ReportRenderer
 void paint(const ReportDocument& document, QPagedPaintDevice& device);
 
 // A PDF file (version 1.6): Title and Subject the heading, Author and Creator "Vozlog " and the
-// version. An existing file is replaced. Throws FileError when it cannot be written.
+// version. Written whole or not at all: an existing file is replaced, or kept when the new one
+// cannot be written. Throws FileError when it cannot be written.
 void writePdf(const ReportDocument& document, const QString& path, const QString& heading);
+// The same PDF onto a device (an export's file), whole. Throws FileError.
+void writePdf(const ReportDocument& document, QIODevice& device, const QString& heading);
 
 // Prints on the printer as it is set up, after giving it the report's page layout.
 void print(const ReportDocument& document, QPrinter& printer);
 
 // The preview window with printing, zoom, page set-up and page navigation, shown modally
-// through the platform's dialog seam; returns the dialog's result.
+// through the platform's dialog seam; returns the dialog's result. A failure while the dialog
+// paints closes it and is thrown here.
 int preview(const ReportDocument& document, QWidget* parent);
 
 // One page (from 0) as an image of the whole sheet at `dpi`, on white.

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QtTest>
 
+#include "FileSizeLimit.h"
 #include "PdfTools.h"
 #include "ReportFixtures.h"
 #include "TestSupport.h"
@@ -197,6 +198,28 @@ private slots:
             QVERIFY2(error.message().contains(path), qPrintable(error.message()));
         }
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A PDF that cannot be written whole leaves the older file of its name as it was.
+    void failedPdfKeepsOlderFile()
+    {
+        const ReportDefinition d = genericDefinition();
+        const Table table = numberedRows(100);
+        const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
+        const QString path = m_world->file(QStringLiteral("pdfs/report.pdf"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.close();
+        {
+            const FileSizeLimit limit(1024);
+            QVERIFY_THROWS_EXCEPTION(FileError, ReportRenderer::writePdf(doc, path, QStringLiteral("x")));
+        }
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older"));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("report.pdf")});
     }
 
 private:
