@@ -82,6 +82,7 @@ private slots:
     void lineHighlights_data();
     void lineHighlights();
     void pdfPagesAndPageNumbers();
+    void builtInSavedAsTemplatePrintsTheSame();
 
 private:
     std::unique_ptr<ReportFixtures::ReportWorld> m_world;
@@ -316,6 +317,34 @@ void TestRefuellingReport::pdfPagesAndPageNumbers()
     QVERIFY2(second.contains(QStringLiteral("40 records / 6.50 l/100 km")), qPrintable(second));
     QVERIFY2(second.contains(QStringLiteral("48,000.00")), qPrintable(second));
     QVERIFY2(second.contains(QStringLiteral("Page: 2 / 2")), qPrintable(second));
+}
+
+// The built-in report written out as a template file is a template a user can start from: read
+// back, it is the same report and prints the same texts.
+void TestRefuellingReport::builtInSavedAsTemplatePrintsTheSame()
+{
+    std::vector<TTankovani> rows;
+    for (int i = 1; i <= 3; ++i)
+        rows.push_back(Fixture::ListRow(QDate(2021, 3, i), 10000 + 500 * i, 40, 30, 1200, 6, 500,
+                                        QStringLiteral("Row %1").arg(i), QStringLiteral("Jan Novak"),
+                                        i == 2 ? MarkChecked : MarkNone));
+    const ReportDefinition builtIn = RefuellingReportDefinition();
+    const QString templatePath = m_world->file(QStringLiteral("refueling-own.vrep"));
+    ReportTemplateFile::save(builtIn, templatePath);
+    const ReportDefinition reloaded = ReportTemplateFile::load(templatePath);
+    QVERIFY(reloaded == builtIn);
+
+    const RefuellingReportTexts texts = RefuellingReportHeading(contextOf('N'));
+    QStringList printed;
+    for (const ReportDefinition* definition : {&builtIn, &reloaded}) {
+        const ReportDocument document =
+            LayoutReport(*definition, RefuellingReportData(rows), RefuellingReportVariables(texts, 3, 6.5));
+        const QString path = m_world->file(QStringLiteral("list-%1.pdf").arg(printed.size()));
+        ReportRenderer::writePdf(document, path, texts.heading);
+        printed << PdfTools::text(path);
+    }
+    QVERIFY2(printed.at(0).contains(QStringLiteral("Row 2")), qPrintable(printed.at(0)));
+    QCOMPARE(printed.at(1), printed.at(0));
 }
 
 QTEST_MAIN(TestRefuellingReport)
