@@ -1,0 +1,355 @@
+#include "output/XlsxWriter.h"
+
+#include <cmath>
+
+#include <QFile>
+#include <QIODevice>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include "core/DateFormat.h"
+#include "core/Errors.h"
+#include "core/SysAid.h"
+#include "output/ExportFiles.h"
+
+namespace
+{
+
+[[noreturn]] void failWorkbook(const QString& reason)
+{
+    throw FileError(QStringLiteral("The workbook cannot be written: %1").arg(reason));
+}
+
+void checkLibrary(lxw_error error)
+{
+    if (error != LXW_NO_ERROR)
+        failWorkbook(QString::fromUtf8(lxw_strerror(error)));
+}
+
+// The library's workbook, freed without writing anything unless it was closed.
+struct LibraryWorkbook {
+    lxw_workbook* book = nullptr;
+    ~LibraryWorkbook()
+    {
+        if (book)
+            lxw_workbook_free(book);
+    }
+    void close()
+    {
+        lxw_workbook* closing = book;
+        book = nullptr; // closing frees it, also when it fails
+        checkLibrary(workbook_close(closing));
+    }
+};
+
+lxw_datetime libraryDateTime(const QDateTime& dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    return {date.year(), date.month(),  date.day(),
+            time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+}
+
+// One library format per distinct style, made when a style is first met.
+class FormatCache
+{
+public:
+    explicit FormatCache(lxw_workbook* book) : m_book(book) {}
+    lxw_format* format(const XlsxStyle& style)
+    {
+        if (style == XlsxStyle())
+            return nullptr;
+        for (const auto& [known, format] : m_formats)
+            if (known == style)
+                return format;
+        lxw_format* made = workbook_add_format(m_book);
+        if (!made)
+            failWorkbook(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+        if (!style.numberFormat.isEmpty())
+            format_set_num_format(made, style.numberFormat.toUtf8().constData());
+        m_formats.emplace_back(style, made);
+        return made;
+    }
+
+private:
+    lxw_workbook* m_book;
+    std::vector<std::pair<XlsxStyle, lxw_format*>> m_formats;
+};
+
+// The style written for a cell: a date without a number format of its own shows as a date.
+XlsxStyle writtenStyle(const XlsxCell& cell)
+{
+    XlsxStyle style = cell.style();
+    if (style.numberFormat.isEmpty() && cell.kind() == XlsxCell::Kind::Date)
+        style.numberFormat = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat());
+    else if (style.numberFormat.isEmpty() && cell.kind() == XlsxCell::Kind::DateTime)
+        style.numberFormat = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
+                                                          DateFormat::LongTimeFormat());
+    return style;
+}
+
+void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const XlsxCell::Kind kind,
+               double number, const QString& text, const QDateTime& dateTime, lxw_format* format)
+{
+    switch (kind) {
+    case XlsxCell::Kind::None:
+        if (format)
+            checkLibrary(worksheet_write_blank(sheet, row, column, format));
+        return;
+    case XlsxCell::Kind::Number:
+        checkLibrary(worksheet_write_number(sheet, row, column, number, format));
+        return;
+    case XlsxCell::Kind::Text:
+        // Never the library's guessing writer: a text is a text, whatever it begins with.
+        checkLibrary(worksheet_write_string(sheet, row, column, text.toUtf8().constData(), format));
+        return;
+    case XlsxCell::Kind::Date:
+    case XlsxCell::Kind::DateTime: {
+        lxw_datetime value = libraryDateTime(dateTime);
+        checkLibrary(worksheet_write_datetime(sheet, row, column, &value, format));
+        return;
+    }
+    case XlsxCell::Kind::Formula:
+        checkLibrary(
+            worksheet_write_formula_num(sheet, row, column, text.toUtf8().constData(), format, number));
+        return;
+    }
+}
+
+} // namespace
+
+namespace XlsxFormat
+{
+
+QString Decimals(int places)
+{
+    return places <= 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(places, QLatin1Char('0'));
+}
+
+QString Money(const QString& currencySymbol)
+{
+    const QString amount = QStringLiteral("#,##0.00");
+    return currencySymbol.isEmpty() ? amount : amount + QLatin1Char(' ') + Literal(currencySymbol);
+}
+
+QString Literal(const QString& text)
+{
+    // Inside quotes every character stands for itself but the quote, which has to stand outside
+    // them, escaped.
+    QString out;
+    const QStringList parts = text.split(QLatin1Char('"'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += QStringLiteral("\\\"");
+        if (!parts.at(i).isEmpty())
+            out += QLatin1Char('"') + parts.at(i) + QLatin1Char('"');
+    }
+    return out;
+}
+
+QString FromQtDateFormat(const QString& qtFormat)
+{
+    // Characters a format code shows as they stand; any other literal is escaped.
+    static const QString plain = QStringLiteral(" .,/-:()");
+    QString out;
+    const qsizetype size = qtFormat.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = qtFormat.at(i);
+        qsizetype run = 1;
+        while (i + run < size && qtFormat.at(i + run) == c)
+            ++run;
+        switch (c.unicode()) {
+        case '\'':
+            if (run >= 2) { // '' is an apostrophe
+                out += QLatin1Char('\'');
+                i += 2;
+                continue;
+            }
+            {
+                QString quoted;
+                qsizetype j = i + 1;
+                for (; j < size; ++j) {
+                    if (qtFormat.at(j) != QLatin1Char('\''))
+                        quoted += qtFormat.at(j);
+                    else if (j + 1 < size && qtFormat.at(j + 1) == QLatin1Char('\''))
+                        quoted += qtFormat.at(++j);
+                    else
+                        break;
+                }
+                out += Literal(quoted);
+                i = j + 1;
+            }
+            continue;
+        case 'd':
+            run = qMin<qsizetype>(run, 4);
+            out += QString(run, QLatin1Char('d'));
+            break;
+        case 'M': // months; in a format code "m" is a month too, unless it follows an hour
+            run = qMin<qsizetype>(run, 4);
+            out += QString(run, QLatin1Char('m'));
+            break;
+        case 'y':
+            if (run >= 4) {
+                run = 4;
+                out += QStringLiteral("yyyy");
+            } else if (run >= 2) {
+                run = 2;
+                out += QStringLiteral("yy");
+            } else {
+                out += QStringLiteral("\\y");
+            }
+            break;
+        case 'h':
+        case 'H': // a format code's hours run to 24 unless it shows AM/PM, as Qt's "h" does
+            run = qMin<qsizetype>(run, 2);
+            out += QString(run, QLatin1Char('h'));
+            break;
+        case 'm':
+            run = qMin<qsizetype>(run, 2);
+            out += QString(run, QLatin1Char('m'));
+            break;
+        case 's':
+            run = qMin<qsizetype>(run, 2);
+            out += QString(run, QLatin1Char('s'));
+            break;
+        case 'z':
+            run = run >= 3 ? 3 : 1;
+            out += QStringLiteral("000");
+            break;
+        case 'A':
+        case 'a':
+            run = 1;
+            if (i + 1 < size && qtFormat.at(i + 1).toLower() == QLatin1Char('p'))
+                run = 2;
+            out += c == QLatin1Char('A') ? QStringLiteral("AM/PM") : QStringLiteral("am/pm");
+            break;
+        case 't': // a time zone has no code
+            break;
+        default:
+            run = 1;
+            if (!plain.contains(c))
+                out += QLatin1Char('\\');
+            out += c;
+            break;
+        }
+        i += run;
+    }
+    return out.trimmed();
+}
+
+} // namespace XlsxFormat
+
+XlsxCell& XlsxCell::setNumber(double value)
+{
+    // A spreadsheet file has no notation for these; the cell is left empty rather than broken.
+    m_kind = std::isfinite(value) ? Kind::Number : Kind::None;
+    m_number = value;
+    return *this;
+}
+
+XlsxCell& XlsxCell::setText(const QString& text)
+{
+    m_kind = text.isEmpty() ? Kind::None : Kind::Text;
+    m_text = text;
+    return *this;
+}
+
+XlsxCell& XlsxCell::setDate(const QDate& date)
+{
+    m_kind = date.isValid() ? Kind::Date : Kind::None;
+    m_dateTime = QDateTime(date, QTime(0, 0));
+    return *this;
+}
+
+XlsxCell& XlsxCell::setDateTime(const QDateTime& dateTime)
+{
+    m_kind = dateTime.isValid() ? Kind::DateTime : Kind::None;
+    m_dateTime = dateTime;
+    return *this;
+}
+
+XlsxCell& XlsxCell::setFormula(const QString& formula, double result)
+{
+    m_kind = Kind::Formula;
+    m_text = formula;
+    m_number = std::isfinite(result) ? result : 0;
+    return *this;
+}
+
+XlsxCell& XlsxCell::setNumberFormat(const QString& code)
+{
+    m_style.numberFormat = code;
+    return *this;
+}
+
+XlsxCell& XlsxSheet::cell(int row, int column)
+{
+    Q_ASSERT(row >= 1 && column >= 1);
+    return m_cells[{row, column}];
+}
+
+XlsxWorkbook::XlsxWorkbook() = default;
+XlsxWorkbook::~XlsxWorkbook() = default;
+
+XlsxSheet& XlsxWorkbook::addSheet(const QString& name)
+{
+    m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(name)));
+    return *m_sheets.back();
+}
+
+QStringList XlsxWorkbook::sheetNames() const
+{
+    QStringList names;
+    for (const auto& sheet : m_sheets)
+        names << sheet->name();
+    return names;
+}
+
+void XlsxWorkbook::write(QIODevice& device) const
+{
+    // The library writes to a named file; it is made in the private temporary folder and then
+    // handed to the device whole.
+    const QString folder = SysAid::GetTempDirectory();
+    if (folder.isEmpty())
+        failWorkbook(QStringLiteral("no private temporary folder"));
+    QTemporaryFile file(folder + QStringLiteral("workbook-XXXXXX.xlsx"));
+    if (!file.open())
+        failWorkbook(file.errorString());
+    file.close(); // the name stays reserved until `file` goes
+
+    const QByteArray tempFolder = QFile::encodeName(folder);
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(tempFolder.constData());
+    LibraryWorkbook library;
+    library.book = workbook_new_opt(QFile::encodeName(file.fileName()).constData(), &options);
+    if (!library.book)
+        failWorkbook(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+
+    FormatCache formats(library.book);
+    for (const auto& sheet : m_sheets) {
+        lxw_worksheet* target = workbook_add_worksheet(library.book, sheet->name().toUtf8().constData());
+        if (!target)
+            failWorkbook(QStringLiteral("the sheet name \"%1\" is refused").arg(sheet->name()));
+        for (const auto& [at, cell] : sheet->m_cells)
+            writeCell(target, lxw_row_t(at.first - 1), lxw_col_t(at.second - 1), cell.m_kind, cell.m_number,
+                      cell.m_text, cell.m_dateTime, formats.format(writtenStyle(cell)));
+    }
+    library.close();
+
+    QFile written(file.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        failWorkbook(written.errorString());
+    while (!written.atEnd()) {
+        const QByteArray block = written.read(1 << 20);
+        if (block.isEmpty() && written.error() != QFileDevice::NoError)
+            failWorkbook(written.errorString());
+        if (device.write(block) != block.size())
+            failWorkbook(device.errorString());
+    }
+}
+
+void XlsxWorkbook::save(const QString& path) const
+{
+    WriteFileWhole(path, [this](QIODevice& device) { write(device); });
+}

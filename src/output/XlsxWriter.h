@@ -1,0 +1,113 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+class XlsxWorkbook;
+
+// An .xlsx workbook built in memory and written whole at the end, through libxlsxwriter. Rows and
+// columns count from 1, as a sheet shows them. Values and style parts of a cell may be set in any
+// order; the last value set is the one written.
+
+// Number format codes as a workbook stores them: in the file's own notation ("," groups thousands,
+// "." marks decimals) whatever the locale, which the spreadsheet program then shows in its reader's.
+namespace XlsxFormat
+{
+
+inline const QString Integer = QStringLiteral("#,##0");
+// "0", "0.0", "0.00", …
+QString Decimals(int places);
+// An amount with two decimals and the currency symbol after it: #,##0.00 "Kč".
+QString Money(const QString& currencySymbol);
+// A text shown as it stands inside a format code, quoted.
+QString Literal(const QString& text);
+// A Qt date and time format (DateFormat) as a format code: "dd.MM.yyyy" gives "dd.mm.yyyy",
+// "M/d/yyyy H:mm" gives "m/d/yyyy h:mm".
+QString FromQtDateFormat(const QString& qtFormat);
+
+} // namespace XlsxFormat
+
+// How a cell looks. Equal styles share one format of the written file.
+struct XlsxStyle {
+    // A number format code in the file's neutral notation (see XlsxFormat); empty for General,
+    // which for a date means the program's short date (and long time) format.
+    QString numberFormat;
+
+    bool operator==(const XlsxStyle&) const = default;
+};
+
+// One cell of a sheet.
+class XlsxCell
+{
+public:
+    enum class Kind { None, Number, Text, Date, DateTime, Formula };
+
+    XlsxCell& setNumber(double value);
+    // Always a literal text, also when it begins with "="; "" leaves an empty cell that keeps its
+    // style.
+    XlsxCell& setText(const QString& text);
+    // A real date or date and time (a serial number of the spreadsheet's calendar).
+    XlsxCell& setDate(const QDate& date);
+    XlsxCell& setDateTime(const QDateTime& dateTime);
+    // A formula such as "=SUM(C7:C9)" with the result it has now, which readers show without
+    // calculating.
+    XlsxCell& setFormula(const QString& formula, double result);
+
+    XlsxCell& setNumberFormat(const QString& code);
+
+    Kind kind() const { return m_kind; }
+    const XlsxStyle& style() const { return m_style; }
+
+private:
+    friend class XlsxWorkbook;
+    Kind m_kind = Kind::None;
+    XlsxStyle m_style;
+    double m_number = 0;
+    QString m_text; // the text or the formula
+    QDateTime m_dateTime;
+};
+
+// One sheet of a workbook.
+class XlsxSheet
+{
+public:
+    const QString& name() const { return m_name; }
+    XlsxCell& cell(int row, int column);
+
+private:
+    friend class XlsxWorkbook;
+    explicit XlsxSheet(QString name) : m_name(std::move(name)) {}
+    QString m_name;
+    std::map<std::pair<int, int>, XlsxCell> m_cells; // by row, then column
+};
+
+class XlsxWorkbook
+{
+public:
+    XlsxWorkbook();
+    ~XlsxWorkbook();
+    XlsxWorkbook(const XlsxWorkbook&) = delete;
+    XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
+
+    // A new sheet after the others.
+    XlsxSheet& addSheet(const QString& name);
+    int sheetCount() const { return int(m_sheets.size()); }
+    XlsxSheet& sheet(int index) { return *m_sheets.at(size_t(index)); }
+    QStringList sheetNames() const;
+
+    // The whole .xlsx file into the device. Throws FileError with the library's reason when the
+    // workbook cannot be made, or when the device does not take every byte.
+    void write(QIODevice& device) const;
+    // The file written whole or not at all (WriteFileWhole): a failure throws FileError, leaves no
+    // file of its own and keeps an older file of that name.
+    void save(const QString& path) const;
+
+private:
+    std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
+};
