@@ -51,6 +51,12 @@ lxw_datetime libraryDateTime(const QDateTime& dateTime)
             time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
+lxw_color_t libraryColor(const QColor& color)
+{
+    const lxw_color_t rgb = lxw_color_t(color.rgb() & 0xFFFFFF);
+    return rgb == 0 ? LXW_COLOR_BLACK : rgb; // the library takes 0 for "no colour"
+}
+
 // One library format per distinct style, made when a style is first met.
 class FormatCache
 {
@@ -68,6 +74,33 @@ public:
             failWorkbook(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
         if (!style.numberFormat.isEmpty())
             format_set_num_format(made, style.numberFormat.toUtf8().constData());
+        if (style.bold)
+            format_set_bold(made);
+        if (style.fontColor)
+            format_set_font_color(made, libraryColor(*style.fontColor));
+        if (style.fontSize > 0)
+            format_set_font_size(made, style.fontSize);
+        if (style.fill) {
+            format_set_pattern(made, LXW_PATTERN_SOLID);
+            format_set_bg_color(made, libraryColor(*style.fill));
+        }
+        switch (style.horizontal) {
+        case XlsxStyle::Alignment::General:
+            break;
+        case XlsxStyle::Alignment::Left:
+            format_set_align(made, LXW_ALIGN_LEFT);
+            break;
+        case XlsxStyle::Alignment::Centre:
+            format_set_align(made, LXW_ALIGN_CENTER);
+            break;
+        case XlsxStyle::Alignment::Right:
+            format_set_align(made, LXW_ALIGN_RIGHT);
+            break;
+        }
+        if (style.verticalCentre)
+            format_set_align(made, LXW_ALIGN_VERTICAL_CENTER);
+        if (style.bottomBorder)
+            format_set_bottom(made, LXW_BORDER_THIN); // no colour: the automatic one
         m_formats.emplace_back(style, made);
         return made;
     }
@@ -277,16 +310,31 @@ XlsxCell& XlsxCell::setFormula(const QString& formula, double result)
     return *this;
 }
 
-XlsxCell& XlsxCell::setNumberFormat(const QString& code)
-{
-    m_style.numberFormat = code;
-    return *this;
-}
-
 XlsxCell& XlsxSheet::cell(int row, int column)
 {
     Q_ASSERT(row >= 1 && column >= 1);
     return m_cells[{row, column}];
+}
+
+void XlsxSheet::setColumnWidth(int column, double width)
+{
+    Q_ASSERT(column >= 1);
+    m_columnWidths[column] = width;
+}
+
+void XlsxSheet::setRowHeight(int row, double height)
+{
+    Q_ASSERT(row >= 1);
+    m_rows[row].height = height;
+}
+
+void XlsxSheet::setRowOutline(int row, int level, bool hidden, bool collapsed)
+{
+    Q_ASSERT(row >= 1);
+    Row& options = m_rows[row];
+    options.level = qBound(0, level, 7); // the most a sheet can show
+    options.hidden = hidden;
+    options.collapsed = collapsed;
 }
 
 XlsxWorkbook::XlsxWorkbook() = default;
@@ -334,6 +382,16 @@ void XlsxWorkbook::write(QIODevice& device) const
         for (const auto& [at, cell] : sheet->m_cells)
             writeCell(target, lxw_row_t(at.first - 1), lxw_col_t(at.second - 1), cell.m_kind, cell.m_number,
                       cell.m_text, cell.m_dateTime, formats.format(writtenStyle(cell)));
+        for (const auto& [column, width] : sheet->m_columnWidths)
+            checkLibrary(
+                worksheet_set_column(target, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr));
+        for (const auto& [row, options] : sheet->m_rows) {
+            lxw_row_col_options outline{uint8_t(options.hidden), uint8_t(options.level),
+                                        uint8_t(options.collapsed)};
+            checkLibrary(worksheet_set_row_opt(target, lxw_row_t(row - 1),
+                                               options.height > 0 ? options.height : LXW_DEF_ROW_HEIGHT,
+                                               nullptr, &outline));
+        }
     }
     library.close();
 

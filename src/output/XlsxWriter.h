@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -35,9 +37,18 @@ QString FromQtDateFormat(const QString& qtFormat);
 
 // How a cell looks. Equal styles share one format of the written file.
 struct XlsxStyle {
+    enum class Alignment { General, Left, Centre, Right };
+
     // A number format code in the file's neutral notation (see XlsxFormat); empty for General,
     // which for a date means the program's short date (and long time) format.
     QString numberFormat;
+    bool bold = false;
+    std::optional<QColor> fontColor; // unset: the sheet's automatic font colour
+    double fontSize = 0;             // 0: the sheet's default size
+    std::optional<QColor> fill;      // a solid fill
+    Alignment horizontal = Alignment::General;
+    bool verticalCentre = false;
+    bool bottomBorder = false; // thin, in the automatic colour
 
     bool operator==(const XlsxStyle&) const = default;
 };
@@ -59,13 +70,28 @@ public:
     // calculating.
     XlsxCell& setFormula(const QString& formula, double result);
 
-    XlsxCell& setNumberFormat(const QString& code);
+    XlsxCell& setNumberFormat(const QString& code) { return setPart(&XlsxStyle::numberFormat, code); }
+    XlsxCell& setBold(bool bold = true) { return setPart(&XlsxStyle::bold, bold); }
+    XlsxCell& setFontColor(const QColor& color) { return setPart(&XlsxStyle::fontColor, color); }
+    XlsxCell& setFontSize(double points) { return setPart(&XlsxStyle::fontSize, points); }
+    XlsxCell& setFill(const QColor& color) { return setPart(&XlsxStyle::fill, color); }
+    XlsxCell& setHorizontalAlignment(XlsxStyle::Alignment alignment)
+    {
+        return setPart(&XlsxStyle::horizontal, alignment);
+    }
+    XlsxCell& setVerticalCentre(bool centre = true) { return setPart(&XlsxStyle::verticalCentre, centre); }
+    XlsxCell& setBottomBorder(bool border = true) { return setPart(&XlsxStyle::bottomBorder, border); }
 
     Kind kind() const { return m_kind; }
     const XlsxStyle& style() const { return m_style; }
 
 private:
     friend class XlsxWorkbook;
+    template <typename Part, typename Value> XlsxCell& setPart(Part XlsxStyle::*part, const Value& value)
+    {
+        m_style.*part = value;
+        return *this;
+    }
     Kind m_kind = Kind::None;
     XlsxStyle m_style;
     double m_number = 0;
@@ -80,11 +106,27 @@ public:
     const QString& name() const { return m_name; }
     XlsxCell& cell(int row, int column);
 
+    // In characters of the default font, as a spreadsheet program shows it; the last call wins.
+    void setColumnWidth(int column, double width);
+    // In points.
+    void setRowHeight(int row, double height);
+    // A row's outline level (0 none, up to 7), whether it is hidden, and whether it is the
+    // collapsed row after a hidden group.
+    void setRowOutline(int row, int level, bool hidden, bool collapsed = false);
+
 private:
     friend class XlsxWorkbook;
+    struct Row {
+        double height = 0; // 0: the default height
+        int level = 0;
+        bool hidden = false;
+        bool collapsed = false;
+    };
     explicit XlsxSheet(QString name) : m_name(std::move(name)) {}
     QString m_name;
     std::map<std::pair<int, int>, XlsxCell> m_cells; // by row, then column
+    std::map<int, double> m_columnWidths;
+    std::map<int, Row> m_rows;
 };
 
 class XlsxWorkbook

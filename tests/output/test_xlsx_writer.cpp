@@ -9,6 +9,34 @@
 #include "core/Errors.h"
 #include "output/XlsxWriter.h"
 
+namespace
+{
+
+// The look of a cell read back, in one line; parts at their defaults are left out.
+QString look(const XlsxReadCell& cell)
+{
+    QStringList parts{cell.type};
+    if (cell.numberFormat != QLatin1String("General"))
+        parts << QStringLiteral("format ") + cell.numberFormat;
+    if (cell.bold)
+        parts << QStringLiteral("bold");
+    if (cell.fontColor != QLatin1String("theme:1"))
+        parts << QStringLiteral("colour ") + cell.fontColor;
+    if (cell.fontSize != 11)
+        parts << QStringLiteral("size ") + QString::number(cell.fontSize);
+    if (!cell.fill.isEmpty())
+        parts << QStringLiteral("fill ") + cell.fill;
+    if (!cell.horizontal.isEmpty())
+        parts << cell.horizontal;
+    if (!cell.vertical.isEmpty())
+        parts << QStringLiteral("vertical ") + cell.vertical;
+    if (!cell.bottomBorder.isEmpty())
+        parts << QStringLiteral("bottom %1 %2").arg(cell.bottomBorder, cell.bottomBorderColor);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 // Workbooks are written to a temporary folder and read back with openpyxl, as a spreadsheet
 // program would read them.
 class TestXlsxWriter : public QObject
@@ -103,6 +131,132 @@ private slots:
         QTEST(cell.numberFormat, "numberFormat");
         if (type != QLatin1String("date"))
             QTEST(cell.cached, "cached");
+    }
+
+    // Each style part, alone and together, set before or after the value.
+    void styles_data()
+    {
+        using Align = XlsxStyle::Alignment;
+        QTest::addColumn<std::function<void(XlsxCell&)>>("write");
+        QTest::addColumn<QString>("look");
+        using Write = std::function<void(XlsxCell&)>;
+        const QString text = QStringLiteral("x");
+        QTest::newRow("no style") << Write([=](XlsxCell& c) { c.setText(text); }) << "text";
+        QTest::newRow("bold") << Write([=](XlsxCell& c) { c.setBold().setText(text); }) << "text, bold";
+        QTest::newRow("not bold") << Write([=](XlsxCell& c) { c.setBold(false).setText(text); }) << "text";
+        QTest::newRow("red font") << Write([=](XlsxCell& c) { c.setText(text).setFontColor(Qt::red); })
+                                  << "text, colour FFFF0000";
+        QTest::newRow("black font is written")
+            << Write([=](XlsxCell& c) { c.setFontColor(QColor(0, 0, 0)).setText(text); })
+            << "text, colour FF000000";
+        QTest::newRow("year label colour")
+            << Write([=](XlsxCell& c) { c.setFontColor(QColor(255, 69, 0)).setNumber(2022); })
+            << "number, colour FFFF4500";
+        QTest::newRow("small font") << Write([=](XlsxCell& c) { c.setText(text).setFontSize(8); })
+                                    << "text, size 8";
+        QTest::newRow("the lists' header cell") << Write([=](XlsxCell& c) {
+            c.setHorizontalAlignment(Align::Left)
+                .setBold()
+                .setVerticalCentre()
+                .setFill(QColor(255, 228, 196))
+                .setBottomBorder()
+                .setText(text);
+        }) << "text, bold, fill FFFFE4C4, left, vertical center, bottom thin auto";
+        QTest::newRow("centred on a palette fill") << Write([=](XlsxCell& c) {
+            c.setText(text).setHorizontalAlignment(Align::Centre).setFill(QColor(0xFF, 0xCC, 0x00));
+        }) << "text, fill FFFFCC00, center";
+        QTest::newRow("right") << Write([=](XlsxCell& c) {
+            c.setHorizontalAlignment(Align::Right).setText(text);
+        }) << "text, right";
+        QTest::newRow("highlighted number, parts around the value") << Write([](XlsxCell& c) {
+            c.setNumberFormat(XlsxFormat::Decimals(2)).setNumber(61.5).setFontColor(Qt::red).setBold();
+        }) << "number, format 0.00, bold, colour FFFF0000";
+        QTest::newRow("a part undone")
+            << Write([=](XlsxCell& c) { c.setBold().setText(text).setBold(false); }) << "text";
+        QTest::newRow("styled empty text")
+            << Write([](XlsxCell& c) { c.setBold().setText(QString()); }) << "blank, bold";
+        QTest::newRow("style without a value")
+            << Write([](XlsxCell& c) { c.setFontSize(8); }) << "blank, size 8";
+        QTest::newRow("amount in a currency") << Write([](XlsxCell& c) {
+            c.setNumberFormat(XlsxFormat::Money(QStringLiteral("Kč"))).setNumber(1);
+        }) << "number, format #,##0.00 \"Kč\"";
+        QTest::newRow("a quote in the currency symbol") << Write([](XlsxCell& c) {
+            c.setNumberFormat(XlsxFormat::Money(QStringLiteral("K\"č"))).setNumber(1);
+        }) << "number, format #,##0.00 \"K\"\\\"\"č\"";
+    }
+    void styles()
+    {
+        QFETCH(std::function<void(XlsxCell&)>, write);
+        XlsxWorkbook book;
+        XlsxSheet& sheet = book.addSheet(QStringLiteral("Styles"));
+        write(sheet.cell(4, 2));
+        // A neighbour of another style keeps its own.
+        sheet.cell(4, 3).setText(QStringLiteral("plain"));
+        const XlsxReadBook read = saveAndRead(book);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QTEST(look(read.sheets.at(0).cell(4, 2)), "look");
+        QCOMPARE(look(read.sheets.at(0).cell(4, 3)), QStringLiteral("text"));
+    }
+
+    // Column widths as a spreadsheet program shows them (stored with its padding of 0.71), the
+    // last width set for a column winning; row heights in points.
+    void widthsAndHeights()
+    {
+        XlsxWorkbook book;
+        XlsxSheet& sheet = book.addSheet(QStringLiteral("Sizes"));
+        sheet.setColumnWidth(1, 20);
+        sheet.setColumnWidth(2, 20);
+        sheet.setColumnWidth(2, 70);
+        sheet.setColumnWidth(4, 40);
+        sheet.setRowHeight(6, 30);
+        sheet.setRowHeight(7, 12.75);
+        sheet.cell(6, 1).setText(QStringLiteral("header"));
+        const XlsxReadBook read = saveAndRead(book);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        const XlsxReadSheet& s = read.sheets.at(0);
+        QCOMPARE(s.columnWidths.keys(), (QList<int>{1, 2, 4}));
+        const QList<double> shown{20, 70, 40};
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY2(qAbs(s.columnWidths.values().at(i) - shown.at(i) - 0.71) < 0.01,
+                     qPrintable(QString::number(s.columnWidths.values().at(i))));
+        QCOMPARE(s.rows.keys(), (QList<int>{6, 7}));
+        QCOMPARE(s.row(6).height, 30.0);
+        QCOMPARE(s.row(7).height, 12.75);
+    }
+
+    // A year collapsed to its label, as the trip tree is written: months on level 1, trips on
+    // level 2, all hidden, the label after the group marked collapsed.
+    void outline()
+    {
+        struct Row {
+            int row, level;
+            bool hidden, collapsed;
+        };
+        const QList<Row> rows{{7, 0, false, false}, {8, 1, true, false},  {9, 2, true, false},
+                              {10, 2, true, false}, {11, 1, true, false}, {12, 2, true, false},
+                              {13, 2, true, false}, {14, 0, false, true}, {15, 0, false, false}};
+        XlsxWorkbook book;
+        XlsxSheet& sheet = book.addSheet(QStringLiteral("Trips"));
+        for (const Row& r : rows) {
+            sheet.cell(r.row, 1).setNumber(r.row);
+            if (r.level || r.hidden || r.collapsed)
+                sheet.setRowOutline(r.row, r.level, r.hidden, r.collapsed);
+        }
+        sheet.setRowHeight(8, 20); // a height keeps the outline, and the outline the height
+        const XlsxReadBook read = saveAndRead(book);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        const XlsxReadSheet& s = read.sheets.at(0);
+        for (const Row& r : rows) {
+            const XlsxReadRow got = s.row(r.row);
+            QVERIFY2(got.outlineLevel == r.level && got.hidden == r.hidden && got.collapsed == r.collapsed,
+                     qPrintable(QStringLiteral("row %1: level %2, hidden %3, collapsed %4")
+                                    .arg(r.row)
+                                    .arg(got.outlineLevel)
+                                    .arg(got.hidden)
+                                    .arg(got.collapsed)));
+        }
+        QCOMPARE(s.row(8).height, 20.0);
+        QCOMPARE(s.row(9).height, 0.0);
     }
 
     // Sheets keep their order and their own cells.
