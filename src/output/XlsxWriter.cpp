@@ -1,10 +1,12 @@
 #include "output/XlsxWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryFile>
+#include <QTextBoundaryFinder>
 
 #include <xlsxwriter.h>
 
@@ -148,6 +150,52 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const Xlsx
             worksheet_write_formula_num(sheet, row, column, text.toUtf8().constData(), format, number));
         return;
     }
+}
+
+// The longest sheet name a spreadsheet program takes.
+constexpr qsizetype MaxSheetName = 31;
+
+QString sanitizedSheetName(const QString& wanted)
+{
+    QString name;
+    for (const QChar c : wanted) {
+        switch (c.unicode()) {
+        case '[':
+            name += QLatin1Char('(');
+            break;
+        case ']':
+            name += QLatin1Char(')');
+            break;
+        case ':':
+        case '*':
+        case '?':
+        case '/':
+        case '\\':
+            name += QLatin1Char('_');
+            break;
+        default:
+            // Control characters have no place in the file's XML.
+            name += c.unicode() < 0x20 || c.unicode() == 0x7F ? QChar(QLatin1Char('_')) : c;
+            break;
+        }
+    }
+    return name;
+}
+
+// At most `length` UTF-16 units, cut between whole characters, and no apostrophe at either end.
+QString cutSheetName(const QString& name, qsizetype length)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    qsizetype kept = 0;
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= length;
+         next = graphemes.toNextBoundary())
+        kept = next;
+    QString cut = name.left(kept);
+    while (cut.startsWith(QLatin1Char('\'')))
+        cut.remove(0, 1);
+    while (cut.endsWith(QLatin1Char('\'')))
+        cut.chop(1);
+    return cut;
 }
 
 } // namespace
@@ -342,8 +390,30 @@ XlsxWorkbook::~XlsxWorkbook() = default;
 
 XlsxSheet& XlsxWorkbook::addSheet(const QString& name)
 {
-    m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(name)));
+    m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(*this, sheetName(name, nullptr))));
     return *m_sheets.back();
+}
+
+void XlsxSheet::rename(const QString& name)
+{
+    m_name = m_book.sheetName(name, this);
+}
+
+QString XlsxWorkbook::sheetName(const QString& wanted, const XlsxSheet* renamed) const
+{
+    const QString base = cutSheetName(sanitizedSheetName(wanted), MaxSheetName);
+    const auto taken = [&](const QString& name) {
+        return std::any_of(m_sheets.begin(), m_sheets.end(), [&](const auto& sheet) {
+            return sheet.get() != renamed && sheet->name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    const QString stem = base.isEmpty() ? QStringLiteral("Sheet1") : base;
+    QString name = stem;
+    for (int n = 2; taken(name); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        name = cutSheetName(stem, MaxSheetName - suffix.size()) + suffix;
+    }
+    return name;
 }
 
 QStringList XlsxWorkbook::sheetNames() const

@@ -104,6 +104,8 @@ class XlsxSheet
 {
 public:
     const QString& name() const { return m_name; }
+    // Renamed as addSheet names it; a sheet may be renamed until the workbook is written.
+    void rename(const QString& name);
     XlsxCell& cell(int row, int column);
 
     // In characters of the default font, as a spreadsheet program shows it; the last call wins.
@@ -122,7 +124,8 @@ private:
         bool hidden = false;
         bool collapsed = false;
     };
-    explicit XlsxSheet(QString name) : m_name(std::move(name)) {}
+    XlsxSheet(const XlsxWorkbook& book, QString name) : m_book(book), m_name(std::move(name)) {}
+    const XlsxWorkbook& m_book;
     QString m_name;
     std::map<std::pair<int, int>, XlsxCell> m_cells; // by row, then column
     std::map<int, double> m_columnWidths;
@@ -137,7 +140,10 @@ public:
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
-    // A new sheet after the others.
+    // A new sheet after the others. Its name is made one a spreadsheet program takes: "[" and "]"
+    // become "(" and ")"; ":", "*", "?", "/", "\" and control characters "_"; no apostrophe at
+    // either end; at most 31 characters; "Sheet1" for an empty name; and, when another sheet has
+    // that name in any case, " (2)", " (3)", … added within the 31 characters.
     XlsxSheet& addSheet(const QString& name);
     int sheetCount() const { return int(m_sheets.size()); }
     XlsxSheet& sheet(int index) { return *m_sheets.at(size_t(index)); }
@@ -151,5 +157,7 @@ public:
     void save(const QString& path) const;
 
 private:
+    friend class XlsxSheet;
+    QString sheetName(const QString& wanted, const XlsxSheet* renamed) const;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
 };

@@ -1,9 +1,14 @@
 #include <cmath>
 #include <limits>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <xlsxwriter.h>
 
 #include "XlsxReader.h"
 #include "core/Errors.h"
@@ -33,6 +38,13 @@ QString look(const XlsxReadCell& cell)
     if (!cell.bottomBorder.isEmpty())
         parts << QStringLiteral("bottom %1 %2").arg(cell.bottomBorder, cell.bottomBorderColor);
     return parts.join(QStringLiteral(", "));
+}
+
+// An older file that a save of that name meets.
+bool writeOlder(const QString& path)
+{
+    QFile older(path);
+    return older.open(QIODevice::WriteOnly) && older.write("older") == 5;
 }
 
 } // namespace
@@ -257,6 +269,201 @@ private slots:
         }
         QCOMPARE(s.row(8).height, 20.0);
         QCOMPARE(s.row(9).height, 0.0);
+    }
+
+    // Names a spreadsheet program takes, as they are read back from the file.
+    void sheetNames_data()
+    {
+        QTest::addColumn<QStringList>("wanted");
+        QTest::addColumn<QStringList>("names");
+        const QString x30(30, QLatin1Char('x'));
+        const QString a31(31, QLatin1Char('A'));
+        QTest::newRow("plate in brackets") << QStringList{"Car [AB1]"} << QStringList{"Car (AB1)"};
+        QTest::newRow("forbidden characters") << QStringList{"a/b\\c:d*e?f"} << QStringList{"a_b_c_d_e_f"};
+        QTest::newRow("a control character") << QStringList{"tab\there"} << QStringList{"tab_here"};
+        QTest::newRow("apostrophes at the ends") << QStringList{"''quoted'"} << QStringList{"quoted"};
+        QTest::newRow("an apostrophe inside") << QStringList{"Jim's car"} << QStringList{"Jim's car"};
+        QTest::newRow("too long") << QStringList{"Celková statistika všech vozidel a ostatních údajů"}
+                                  << QStringList{"Celková statistika všech vozide"};
+        QTest::newRow("the cut leaves an apostrophe at the end")
+            << QStringList{x30 + "'s"} << QStringList{x30};
+        QTest::newRow("the cut keeps a character whole")
+            << QStringList{x30 + QString::fromUtf8("\U0001F697")} << QStringList{x30};
+        QTest::newRow("empty") << QStringList{""} << QStringList{"Sheet1"};
+        QTest::newRow("only apostrophes") << QStringList{"'''"} << QStringList{"Sheet1"};
+        QTest::newRow("the same name in any case")
+            << QStringList{"Car (AB1)", "car [ab1]", "CAR (AB1)"}
+            << QStringList{"Car (AB1)", "car (ab1) (2)", "CAR (AB1) (3)"};
+        QTest::newRow("a long duplicate stays within 31")
+            << QStringList{a31, a31} << QStringList{a31, QString(27, QLatin1Char('A')) + " (2)"};
+        QTest::newRow("a numbered name already taken")
+            << QStringList{"x (2)", "x", "x"} << QStringList{"x (2)", "x", "x (3)"};
+        QTest::newRow("two empty names") << QStringList{"", ""} << QStringList{"Sheet1", "Sheet1 (2)"};
+    }
+    void sheetNames()
+    {
+        QFETCH(QStringList, wanted);
+        XlsxWorkbook book;
+        for (int i = 0; i < wanted.size(); ++i)
+            book.addSheet(wanted.at(i)).cell(1, 1).setNumber(i);
+        const XlsxReadBook read = saveAndRead(book);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QTEST(read.sheetNames(), "names");
+        QCOMPARE(book.sheetNames(), read.sheetNames());
+        for (int i = 0; i < wanted.size(); ++i)
+            QCOMPARE(read.sheets.at(i).cell(1, 1).value.toDouble(), double(i));
+    }
+
+    // A sheet filled first and named afterwards, as the statistics name theirs; a new name is
+    // unique against the other sheets only.
+    void renameBeforeSaving()
+    {
+        XlsxWorkbook book;
+        XlsxSheet& first = book.addSheet(QStringLiteral("Sheet"));
+        first.cell(1, 1).setText(QStringLiteral("first"));
+        XlsxSheet& second = book.addSheet(QStringLiteral("Car [AB1]"));
+        second.cell(1, 1).setText(QStringLiteral("second"));
+        first.rename(QStringLiteral("car [ab1]"));
+        QCOMPARE(first.name(), QStringLiteral("car (ab1) (2)"));
+        second.rename(QStringLiteral("CAR [AB1]"));
+        QCOMPARE(second.name(), QStringLiteral("CAR (AB1)"));
+        first.rename(QStringLiteral("Other data: 2021/2022"));
+        const XlsxReadBook read = saveAndRead(book);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.sheetNames(), (QStringList{"Other data_ 2021_2022", "CAR (AB1)"}));
+        QCOMPARE(read.sheets.at(0).cell(1, 1).value.toString(), QStringLiteral("first"));
+        QCOMPARE(read.sheets.at(1).cell(1, 1).value.toString(), QStringLiteral("second"));
+    }
+
+    // The program's Qt formats as format codes, each of which a reader takes for a date format.
+    void dateFormats_data()
+    {
+        QTest::addColumn<QString>("qt");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("Czech date") << "dd.MM.yyyy"
+                                    << "dd.mm.yyyy";
+        QTest::newRow("Czech date, spaced") << "d. M. yyyy"
+                                            << "d. m. yyyy";
+        QTest::newRow("US date") << "M/d/yyyy"
+                                 << "m/d/yyyy";
+        QTest::newRow("US date and time: months, then minutes after the hour") << "M/d/yyyy H:mm"
+                                                                               << "m/d/yyyy h:mm";
+        QTest::newRow("ISO date and time") << "yyyy-MM-dd HH:mm:ss"
+                                           << "yyyy-mm-dd hh:mm:ss";
+        QTest::newRow("two-digit year") << "dd.MM.yy"
+                                        << "dd.mm.yy";
+        QTest::newRow("twelve hours") << "M/d/yyyy h:mm:ss AP"
+                                      << "m/d/yyyy h:mm:ss AM/PM";
+        QTest::newRow("twelve hours, small") << "h:mm ap"
+                                             << "h:mm am/pm";
+        QTest::newRow("names of day and month") << "dddd d MMMM yyyy"
+                                                << "dddd d mmmm yyyy";
+        QTest::newRow("milliseconds") << "dd.MM.yyyy HH:mm:ss.zzz"
+                                      << "dd.mm.yyyy hh:mm:ss.000";
+        QTest::newRow("time zone left out") << "dd.MM.yyyy H:mm:ss t"
+                                            << "dd.mm.yyyy h:mm:ss";
+        QTest::newRow("quoted text") << "d 'de' MMMM 'de' yyyy"
+                                     << "d \"de\" mmmm \"de\" yyyy";
+        QTest::newRow("an apostrophe") << "dd.MM.yyyy 'o''clock'"
+                                       << "dd.mm.yyyy \"o'clock\"";
+        QTest::newRow("other characters escaped") << "yyyy#MM_dd"
+                                                  << "yyyy\\#mm\\_dd";
+    }
+    void dateFormats()
+    {
+        QFETCH(QString, qt);
+        QFETCH(QString, code);
+        QCOMPARE(XlsxFormat::FromQtDateFormat(qt), code);
+        XlsxWorkbook book;
+        book.addSheet(QStringLiteral("Dates"))
+            .cell(1, 1)
+            .setNumberFormat(code)
+            .setDateTime(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
+        const XlsxReadBook read = saveAndRead(book);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.sheets.at(0).cell(1, 1).type, QStringLiteral("date"));
+        QCOMPARE(read.sheets.at(0).cell(1, 1).numberFormat, code);
+    }
+
+    void numberFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("whole") << XlsxFormat::Integer << "#,##0";
+        QTest::newRow("no decimals") << XlsxFormat::Decimals(0) << "0";
+        QTest::newRow("three decimals") << XlsxFormat::Decimals(3) << "0.000";
+        QTest::newRow("money") << XlsxFormat::Money("Kč") << "#,##0.00 \"Kč\"";
+        QTest::newRow("money without a symbol") << XlsxFormat::Money("") << "#,##0.00";
+        QTest::newRow("quotes in the symbol") << XlsxFormat::Money("\"$\"") << "#,##0.00 \\\"\"$\"\\\"";
+    }
+    void numberFormats()
+    {
+        QFETCH(QString, format);
+        QTEST(format, "code");
+    }
+
+    // A save that fails throws FileError with its reason, leaves no file of its own and keeps an
+    // older file of that name.
+    void failedSave_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("libraryRefuses");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a missing folder") << "missing/deeper" << false << "";
+        QTest::newRow("the folder is a file") << "file" << false << "";
+        QTest::newRow("the library refuses a cell")
+            << "" << true << QString::fromUtf8(lxw_strerror(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE));
+    }
+    void failedSave()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, libraryRefuses);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString path = QDir(dir.filePath(folder)).filePath(QStringLiteral("book.xlsx"));
+        if (libraryRefuses)
+            QVERIFY(writeOlder(path));
+        const auto entries = [&] {
+            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+
+        XlsxWorkbook book;
+        XlsxSheet& sheet = book.addSheet(QStringLiteral("Sheet"));
+        sheet.cell(1, 1).setText(QStringLiteral("text"));
+        if (libraryRefuses)
+            sheet.cell(2000000, 1).setNumber(1); // beyond the last row of a sheet
+        QString message;
+        try {
+            book.save(path);
+        } catch (const FileError& e) {
+            message = e.message();
+        }
+        QVERIFY(!message.isEmpty());
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QCOMPARE(entries(), before);
+        if (libraryRefuses) {
+            QFile older(path);
+            QVERIFY(older.open(QIODevice::ReadOnly));
+            QCOMPARE(older.readAll(), QByteArray("older"));
+        } else {
+            QVERIFY(!QFileInfo::exists(path));
+        }
+    }
+
+    // A good save replaces an older file of that name.
+    void saveReplaces()
+    {
+        QVERIFY(writeOlder(m_dir.filePath(QStringLiteral("replaced.xlsx"))));
+        XlsxWorkbook book;
+        book.addSheet(QStringLiteral("New")).cell(1, 1).setText(QStringLiteral("new"));
+        const XlsxReadBook read = saveAndRead(book, QStringLiteral("replaced.xlsx"));
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.sheets.at(0).cell(1, 1).value.toString(), QStringLiteral("new"));
     }
 
     // Sheets keep their order and their own cells.
