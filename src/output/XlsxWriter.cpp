@@ -112,17 +112,31 @@ private:
     std::vector<std::pair<XlsxStyle, lxw_format*>> m_formats;
 };
 
-// The style written for a cell: a date without a number format of its own shows as a date.
-XlsxStyle writtenStyle(const XlsxCell& cell)
+// The style written for a cell: a date without a number format of its own shows in the program's
+// short date (and long time) format.
+class WrittenStyles
 {
-    XlsxStyle style = cell.style();
-    if (style.numberFormat.isEmpty() && cell.kind() == XlsxCell::Kind::Date)
-        style.numberFormat = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat());
-    else if (style.numberFormat.isEmpty() && cell.kind() == XlsxCell::Kind::DateTime)
-        style.numberFormat = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
-                                                          DateFormat::LongTimeFormat());
-    return style;
-}
+public:
+    WrittenStyles()
+        : m_date(XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat())),
+          m_dateTime(XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
+                                                  DateFormat::LongTimeFormat()))
+    {
+    }
+    XlsxStyle of(const XlsxCell& cell) const
+    {
+        XlsxStyle style = cell.style();
+        if (style.numberFormat.isEmpty() && cell.kind() == XlsxCell::Kind::Date)
+            style.numberFormat = m_date;
+        else if (style.numberFormat.isEmpty() && cell.kind() == XlsxCell::Kind::DateTime)
+            style.numberFormat = m_dateTime;
+        return style;
+    }
+
+private:
+    QString m_date;
+    QString m_dateTime;
+};
 
 void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const XlsxCell::Kind kind,
                double number, const QString& text, const QDateTime& dateTime, lxw_format* format)
@@ -445,13 +459,14 @@ void XlsxWorkbook::write(QIODevice& device) const
         failWorkbook(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
 
     FormatCache formats(library.book);
+    const WrittenStyles styles;
     for (const auto& sheet : m_sheets) {
         lxw_worksheet* target = workbook_add_worksheet(library.book, sheet->name().toUtf8().constData());
         if (!target)
             failWorkbook(QStringLiteral("the sheet name \"%1\" is refused").arg(sheet->name()));
         for (const auto& [at, cell] : sheet->m_cells)
             writeCell(target, lxw_row_t(at.first - 1), lxw_col_t(at.second - 1), cell.m_kind, cell.m_number,
-                      cell.m_text, cell.m_dateTime, formats.format(writtenStyle(cell)));
+                      cell.m_text, cell.m_dateTime, formats.format(styles.of(cell)));
         for (const auto& [column, width] : sheet->m_columnWidths)
             checkLibrary(
                 worksheet_set_column(target, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr));
