@@ -1,0 +1,96 @@
+#include "XlsxReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace
+{
+
+// Debian's interpreter is the one its python3-openpyxl serves; a PATH may put another first.
+QString python()
+{
+    const QString system =
+        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    return system.isEmpty() ? QStringLiteral("python3") : system;
+}
+
+QVariant readValue(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isBool())
+        return value.toBool();
+    if (value.isString())
+        return value.toString();
+    return QVariant();
+}
+
+} // namespace
+
+QStringList XlsxReadBook::sheetNames() const
+{
+    QStringList names;
+    for (const XlsxReadSheet& sheet : sheets)
+        names << sheet.name;
+    return names;
+}
+
+XlsxReadBook ReadXlsx(const QString& path)
+{
+    XlsxReadBook book;
+    QProcess process;
+    process.start(python(), {QStringLiteral(SOURCE_DIR "/tests/support/read_xlsx.py"), path});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        book.error =
+            process.errorString() + QLatin1Char(' ') + QString::fromUtf8(process.readAllStandardError());
+        return book;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(process.readAllStandardOutput(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        book.error = parseError.errorString();
+        return book;
+    }
+    for (const QJsonValue& sheetValue : document.object().value(QStringLiteral("sheets")).toArray()) {
+        const QJsonObject s = sheetValue.toObject();
+        XlsxReadSheet sheet;
+        sheet.name = s.value(QStringLiteral("name")).toString();
+        for (const QJsonValue& cellValue : s.value(QStringLiteral("cells")).toArray()) {
+            const QJsonObject c = cellValue.toObject();
+            XlsxReadCell cell;
+            cell.type = c.value(QStringLiteral("type")).toString();
+            cell.value = readValue(c.value(QStringLiteral("value")));
+            if (cell.type == QLatin1String("date"))
+                cell.value = QDateTime::fromString(cell.value.toString(), Qt::ISODateWithMs);
+            cell.cached = readValue(c.value(QStringLiteral("cached")));
+            cell.numberFormat = c.value(QStringLiteral("numberFormat")).toString();
+            cell.bold = c.value(QStringLiteral("bold")).toBool();
+            cell.fontColor = c.value(QStringLiteral("fontColor")).toString();
+            cell.fontSize = c.value(QStringLiteral("fontSize")).toDouble();
+            cell.fill = c.value(QStringLiteral("fill")).toString();
+            cell.horizontal = c.value(QStringLiteral("horizontal")).toString();
+            cell.vertical = c.value(QStringLiteral("vertical")).toString();
+            cell.bottomBorder = c.value(QStringLiteral("bottomBorder")).toString();
+            cell.bottomBorderColor = c.value(QStringLiteral("bottomBorderColor")).toString();
+            sheet.cells.insert(
+                {c.value(QStringLiteral("row")).toInt(), c.value(QStringLiteral("column")).toInt()}, cell);
+        }
+        const QJsonObject columns = s.value(QStringLiteral("columns")).toObject();
+        for (auto it = columns.begin(); it != columns.end(); ++it)
+            sheet.columnWidths.insert(it.key().toInt(), it.value().toDouble());
+        const QJsonObject rows = s.value(QStringLiteral("rows")).toObject();
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            const QJsonObject r = it.value().toObject();
+            sheet.rows.insert(it.key().toInt(), {r.value(QStringLiteral("height")).toDouble(),
+                                                 r.value(QStringLiteral("outlineLevel")).toInt(),
+                                                 r.value(QStringLiteral("hidden")).toBool(),
+                                                 r.value(QStringLiteral("collapsed")).toBool()});
+        }
+        book.sheets << sheet;
+    }
+    return book;
+}
