@@ -5,7 +5,9 @@
 
 #include "core/CommandNames.h"
 #include "core/Commands.h"
+#include "core/Helpers.h"
 #include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
 #include "output/ExportFiles.h"
@@ -56,12 +58,23 @@ void mmExportExcelClick()
     saveAndOpen(listExportName(list.vehicle, QStringLiteral("xlsx"), true), *book);
 }
 
+// Whether a program opens Excel files here, and which.
+void mmMamExcelClick()
+{
+    const QString program = AssociatedProgramName(QStringLiteral("Excel.Application"));
+    if (program.isEmpty())
+        ShowWarning(Preloz("Other", "ExcelIsNotInstalledOnPC"));
+    else
+        ShowInfo(DelphiFormat(Preloz("Other", "ExcelIsInstalledOnPC"), QStringList{program}));
+}
+
 } // namespace
 
 void registerExcelCommands()
 {
     using namespace Commands;
     registerCommand(mmExportExcel, mmExportExcelClick, DatabaseConnected);
+    registerCommand(mmMamExcel, mmMamExcelClick);
 }
 
 } // namespace Refuelling

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "MainListWindow.h"
@@ -17,6 +18,7 @@
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
+#include "core/Platform.h"
 #include "core/TextAid.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
@@ -56,6 +58,8 @@ private slots:
     void nothingWithoutRowsOrVehicle();
     void failedSaveIsShownAndOpensNothing_data();
     void failedSaveIsShownAndOpensNothing();
+    void spreadsheetProgramNamed_data();
+    void spreadsheetProgramNamed();
 
 private:
     QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
@@ -118,10 +122,11 @@ void TestRefuellingExcelCommands::cleanup()
 
 void TestRefuellingExcelCommands::commandsEnabledWhenConnected()
 {
-    for (const QString& name : {Commands::mmExportExcel})
+    for (const QString& name : {Commands::mmExportExcel, Commands::mmMamExcel})
         QVERIFY2(Commands::enabled(name), qPrintable(name));
     m_main->connected = false;
     QVERIFY(!Commands::enabled(Commands::mmExportExcel));
+    QVERIFY(Commands::enabled(Commands::mmMamExcel));
 }
 
 void TestRefuellingExcelCommands::listExportReadsBack()
@@ -201,6 +206,63 @@ void TestRefuellingExcelCommands::failedSaveIsShownAndOpensNothing()
     QCOMPARE(m_main->busy.last(), QStringLiteral("-"));
     if (!folderIsAFile)
         QVERIFY(QFileInfo(listFile()).isDir());
+}
+
+void TestRefuellingExcelCommands::spreadsheetProgramNamed_data()
+{
+    QTest::addColumn<QString>("answer"); // what xdg-mime prints ("" = no program)
+    QTest::addColumn<QString>("entry");  // the desktop entry's Name; none without it
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << ""
+                          << ""
+                          << "TfmWarn"
+                          << "No spreadsheet program is associated with Excel files on this computer.";
+    QTest::newRow("with its entry") << "sheets.desktop"
+                                    << "Sheets Pro"
+                                    << "TfmInfo"
+                                    << "Excel files open on this computer in: Sheets Pro";
+    QTest::newRow("without an entry") << "gone.desktop"
+                                      << ""
+                                      << "TfmInfo"
+                                      << "Excel files open on this computer in: gone.desktop";
+}
+
+void TestRefuellingExcelCommands::spreadsheetProgramNamed()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, entry);
+    // xdg-mime and the applications folder stand in for the desktop's.
+    QTemporaryDir desktop;
+    QVERIFY(QDir().mkpath(desktop.filePath(QStringLiteral("bin"))));
+    QVERIFY(QDir().mkpath(desktop.filePath(QStringLiteral("share/applications"))));
+    QFile script(desktop.filePath(QStringLiteral("bin/xdg-mime")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n[ -n '%1' ] && echo '%1'\nexit 0\n").arg(answer).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!entry.isEmpty()) {
+        QFile file(desktop.filePath(QStringLiteral("share/applications/") + answer));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=sheets %f\n")
+                       .arg(entry)
+                       .toUtf8());
+    }
+    const QByteArray savedPath = qgetenv("PATH");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("PATH", desktop.filePath(QStringLiteral("bin")).toUtf8());
+    qputenv("XDG_DATA_HOME", desktop.filePath(QStringLiteral("share")).toUtf8());
+    const Platform recorded = platform();
+    resetPlatform();
+    platform().execDialog = recorded.execDialog;
+    const bool ran = Commands::run(Commands::mmMamExcel);
+    platform() = recorded;
+    qputenv("PATH", savedPath);
+    qputenv("XDG_DATA_HOME", savedData);
+    QVERIFY(ran);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QTEST(m_dialogs->shown.first().className, "box");
+    QTEST(m_dialogs->shown.first().text, "text");
 }
 
 QTEST_MAIN(TestRefuellingExcelCommands)
