@@ -1,5 +1,7 @@
 #include "refuelling/RefuellingExcelCommands.h"
 
+#include <exception>
+
 #include <QCoreApplication>
 #include <QIODevice>
 
@@ -12,8 +14,10 @@
 #include "core/TextAid.h"
 #include "output/ExportFiles.h"
 #include "output/XlsxWriter.h"
+#include "refuelling/MainListView.h"
 #include "refuelling/RefuellingExcelExport.h"
 #include "refuelling/RefuellingExportCommands.h"
+#include "refuelling/TfmExtExcelExport.h"
 
 namespace Refuelling
 {
@@ -58,6 +62,38 @@ void mmExportExcelClick()
     saveAndOpen(listExportName(list.vehicle, QStringLiteral("xlsx"), true), *book);
 }
 
+// The vehicle's refuellings in the main window's year and month, after the options window.
+void mmExportExcelExtendedClick()
+{
+    MainWindowApi* main = mainWindow();
+    if (!main || main->currentVehicleIndex() < 0)
+        return;
+    auto* view = qobject_cast<MainListView*>(main->mainListWidget());
+    if (!view)
+        return;
+    TfmExtExcelExport options(main->widget());
+    if (execModal(&options) != QDialog::Accepted)
+        return;
+
+    const ExtendedExportTitle title{main->currentVehicleText(), view->yearText(), view->monthText()};
+    BusyNotice busy(*main, Preloz("Dialogs", "ExportingData"));
+    std::vector<ExtendedRefuelling> rows;
+    try {
+        rows = ReadExtendedRefuellings(main->currentVehicleId(), view->period());
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    const std::unique_ptr<XlsxWorkbook> book =
+        ExtendedWorkbook(title, rows, Now(), [&busy](const QString& text) { busy.show(text); });
+    ExportName name;
+    name.title = Preloz("Other", "ExtendedRefuelingLogOf");
+    name.vehicle = title.vehicle;
+    name.stamp = Now();
+    name.extension = QStringLiteral("xlsx");
+    saveAndOpen(name, *book);
+}
+
 // Whether a program opens Excel files here, and which.
 void mmMamExcelClick()
 {
@@ -74,6 +110,7 @@ void registerExcelCommands()
 {
     using namespace Commands;
     registerCommand(mmExportExcel, mmExportExcelClick, DatabaseConnected);
+    registerCommand(mmExportExcelExtended, mmExportExcelExtendedClick, DatabaseConnected);
     registerCommand(mmMamExcel, mmMamExcelClick);
 }
 

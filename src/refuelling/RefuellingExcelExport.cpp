@@ -1,6 +1,7 @@
 #include "refuelling/RefuellingExcelExport.h"
 
 #include <QColor>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include "core/AppContext.h"
@@ -9,6 +10,7 @@
 #include "core/TextAid.h"
 #include "output/TextExport.h"
 #include "output/XlsxWriter.h"
+#include "store/Database.h"
 
 namespace Refuelling
 {
@@ -140,6 +142,107 @@ std::unique_ptr<XlsxWorkbook> ListWorkbook(const ListExportContext& context,
     }
 
     writeClosing(sheet, r + 2, createdOn);
+    return book;
+}
+
+std::vector<ExtendedRefuelling> ReadExtendedRefuellings(const QString& vehicleId, const ListPeriod& period)
+{
+    QString sql = QStringLiteral(
+        "SELECT t.datum, t.tachometr, t.litru, t.cena_za_l, t.celkova_cena, p.typ_platby, r.jmeno, "
+        "r.prijmeni, "
+        "f.nazev, s.nazev, t.poznamky FROM tankovani t "
+        "LEFT JOIN typy_plateb p ON p.id = t.zpusob_platby LEFT JOIN nazvy_paliv f ON f.id = t.phm "
+        "LEFT JOIN pumpy s ON s.id = t.pumpa LEFT JOIN ridici r ON r.id = t.rid WHERE t.aid = ?");
+    QVariantList values{vehicleId.toInt()};
+    if (period.year > 0) {
+        sql += QStringLiteral(" AND EXTRACT(YEAR FROM t.datum) = ?");
+        values << period.year;
+    }
+    if (period.month > 0) {
+        sql += QStringLiteral(" AND EXTRACT(MONTH FROM t.datum) = ?");
+        values << period.month;
+    }
+    sql += QStringLiteral(" ORDER BY t.datum, t.tachometr");
+
+    Database& db = Database::main();
+    Transaction tx(db);
+    QSqlQuery query = Exec(db, sql, values);
+    std::vector<ExtendedRefuelling> rows;
+    while (query.next()) {
+        ExtendedRefuelling r;
+        r.date = query.value(0).toDate();
+        r.odometer = query.value(1).toInt();
+        r.litres = query.value(2).toDouble();
+        r.pricePerLitre = query.value(3).toDouble();
+        r.total = query.value(4).toDouble();
+        r.payment = query.value(5).toString();
+        r.driver = query.value(6).toString() + QLatin1Char(' ') + query.value(7).toString();
+        r.fuel = query.value(8).toString();
+        r.station = query.value(9).toString();
+        r.note = query.value(10).toString();
+        rows.push_back(std::move(r));
+    }
+    tx.commit();
+    return rows;
+}
+
+std::unique_ptr<XlsxWorkbook> ExtendedWorkbook(const ExtendedExportTitle& title,
+                                               const std::vector<ExtendedRefuelling>& rows,
+                                               const QDateTime& createdOn, const ExcelProgress& progress)
+{
+    auto book = std::make_unique<XlsxWorkbook>();
+    XlsxSheet& sheet = book->addSheet(title.vehicle);
+    sheet.cell(1, 1)
+        .setText(Preloz("Other", "ExtendedRefuelingLogOf") + QLatin1Char(' ') + title.vehicle)
+        .setBold()
+        .setFontColor(kTitleBlack);
+    sheet.cell(2, 1).setText(titleLabel("Year") + QLatin1Char(' ') + title.year);
+    sheet.cell(3, 1).setText(titleLabel("Month") + QLatin1Char(' ') + title.month);
+
+    const QString volume = Settings::Objem.read();
+    const QStringList captions{
+        Preloz("Other", "ColDate"),
+        Preloz("Other", "ColOdometer"),
+        Preloz("Other", "ColVolume") + QStringLiteral(" (") + volume + QLatin1Char(')'),
+        Preloz("Other", "ColPrice") + QStringLiteral(" (") + volume + QLatin1Char(')'),
+        Preloz("Other", "ColPrice") + QLatin1Char('/') + Preloz("Other", "ColAmount"),
+        Preloz("Other", "ColPaymentType"),
+        Preloz("Other", "ColDriver"),
+        Preloz("Other", "ColFuelType"),
+        Preloz("Other", "ColPetrolStation"),
+        Preloz("Other", "ColNote"),
+    };
+    const int header = 5;
+    for (int column = 1; column <= int(captions.size()); ++column) {
+        sheet.setColumnWidth(column, 20);
+        sheet.cell(header, column)
+            .setText(captions.at(column - 1))
+            .setHorizontalAlignment(XlsxStyle::Alignment::Centre)
+            .setBold()
+            .setFill(QColor(0xFF, 0xCC, 0x00))
+            .setBottomBorder();
+    }
+
+    const QString exporting = Preloz("Dialogs", "ExportingData");
+    const QString dateFormat = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat());
+    const QString twoDecimals = XlsxFormat::Decimals(2);
+    const qsizetype count = qsizetype(rows.size());
+    for (qsizetype i = 1; i <= count; ++i) {
+        const ExtendedRefuelling& row = rows[size_t(i - 1)];
+        const int r = header + int(i);
+        if (progress)
+            progress(exporting + QLatin1Char('(') + QString::number(i * 100 / count) + QStringLiteral("%)"));
+        sheet.cell(r, 1).setNumberFormat(dateFormat).setDate(row.date);
+        sheet.cell(r, 2).setNumberFormat(XlsxFormat::Integer).setNumber(row.odometer);
+        sheet.cell(r, 3).setNumberFormat(twoDecimals).setNumber(row.litres);
+        sheet.cell(r, 4).setNumberFormat(twoDecimals).setNumber(row.pricePerLitre);
+        sheet.cell(r, 5).setNumberFormat(twoDecimals).setNumber(row.total);
+        const QStringList texts{row.payment, row.driver, row.fuel, row.station, row.note};
+        for (int k = 0; k < int(texts.size()); ++k)
+            sheet.cell(r, 6 + k).setText(texts.at(k)).setHorizontalAlignment(XlsxStyle::Alignment::Right);
+    }
+
+    writeClosing(sheet, header + int(count) + 2, createdOn);
     return book;
 }
 

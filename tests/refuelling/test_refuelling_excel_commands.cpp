@@ -3,9 +3,11 @@
 // their failures.
 #include <memory>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,11 +20,13 @@
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
+#include "core/Ini.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/RefuellingCommands.h"
+#include "refuelling/TfmExtExcelExport.h"
 #include "store/Connection.h"
 
 using namespace Refuelling;
@@ -60,6 +64,12 @@ private slots:
     void failedSaveIsShownAndOpensNothing();
     void spreadsheetProgramNamed_data();
     void spreadsheetProgramNamed();
+    void extendedOptions_data();
+    void extendedOptions();
+    void extendedReadsBack();
+    void extendedPeriod_data();
+    void extendedPeriod();
+    void extendedEmptyPeriod();
 
 private:
     QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
@@ -68,6 +78,14 @@ private:
         return exportFolder() + QStringLiteral("Refuelling log of Car (AB123) ") + kStamp +
                QStringLiteral(".xlsx");
     }
+
+    QString extendedFile() const
+    {
+        return exportFolder() + QStringLiteral("Extended refuelling log of Car [AB123] ") + kStamp +
+               QStringLiteral(".xlsx");
+    }
+    // Runs the extended export with OK in its options window; the sheet read back.
+    XlsxReadSheet runExtended();
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -122,10 +140,12 @@ void TestRefuellingExcelCommands::cleanup()
 
 void TestRefuellingExcelCommands::commandsEnabledWhenConnected()
 {
-    for (const QString& name : {Commands::mmExportExcel, Commands::mmMamExcel})
+    for (const QString& name :
+         {Commands::mmExportExcel, Commands::mmExportExcelExtended, Commands::mmMamExcel})
         QVERIFY2(Commands::enabled(name), qPrintable(name));
     m_main->connected = false;
     QVERIFY(!Commands::enabled(Commands::mmExportExcel));
+    QVERIFY(!Commands::enabled(Commands::mmExportExcelExtended));
     QVERIFY(Commands::enabled(Commands::mmMamExcel));
 }
 
@@ -263,6 +283,144 @@ void TestRefuellingExcelCommands::spreadsheetProgramNamed()
     QCOMPARE(m_dialogs->shown.size(), 1);
     QTEST(m_dialogs->shown.first().className, "box");
     QTEST(m_dialogs->shown.first().text, "text");
+}
+
+XlsxReadSheet TestRefuellingExcelCommands::runExtended()
+{
+    m_dialogs->answer(int(QDialog::Accepted));
+    if (!Commands::run(Commands::mmExportExcelExtended))
+        return {};
+    const XlsxReadBook book = ReadXlsx(extendedFile());
+    if (!book.error.isEmpty())
+        qWarning("%s", qPrintable(book.error));
+    return book.sheets.value(0);
+}
+
+void TestRefuellingExcelCommands::extendedOptions_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("OK") << true;
+}
+
+void TestRefuellingExcelCommands::extendedOptions()
+{
+    QFETCH(bool, ok);
+    m_env->settings().WriteBool(QStringLiteral("ExtExportExcel"), QStringLiteral("Jizdy"), true);
+    bool shownJizdy = false;
+    m_dialogs->answer([&](QDialog* dialog) {
+        auto* options = qobject_cast<TfmExtExcelExport*>(dialog);
+        const auto box = [options](const char* name) { return options->findChild<QCheckBox*>(name); };
+        shownJizdy = box("cbZahrnoutJizdy")->isChecked();
+        box("cbZahrnoutVydaje")->setChecked(true);
+        box("cbZahrnoutJizdy")->setChecked(false);
+        options->findChild<QPushButton*>(ok ? "btOK" : "btStorno")->click();
+        return options->result();
+    });
+    QVERIFY(Commands::run(Commands::mmExportExcelExtended));
+
+    QVERIFY(shownJizdy);
+    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Extended export to Excel"));
+    const Ini stored(m_env->settings().fileName(), Ini::Access::ReadOnly);
+    QCOMPARE(
+        stored.ReadString(QStringLiteral("ExtExportExcel"), QStringLiteral("Vydaje"), QStringLiteral("none")),
+        ok ? QStringLiteral("1") : QStringLiteral("none"));
+    QCOMPARE(stored.ReadString(QStringLiteral("ExtExportExcel"), QStringLiteral("Jizdy")),
+             ok ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(QFileInfo::exists(extendedFile()), ok);
+    QCOMPARE(m_desktop->openedUrls.size(), ok ? 1 : 0);
+    // The options add nothing to the workbook.
+    if (ok)
+        QCOMPARE(ReadXlsx(extendedFile()).sheetNames(), QStringList{"Car (AB123)"});
+}
+
+void TestRefuellingExcelCommands::extendedReadsBack()
+{
+    const int card = Fixture::AddPaymentType(QStringLiteral("Card"));
+    Fixture::AddRefuelling(
+        m_car, {QDate(2021, 3, 25), 11700, 20.5, 30.25, "p", QStringLiteral("=A1"), {}, {}, {}, card});
+    const XlsxReadSheet sheet = runExtended();
+    QCOMPARE(sheet.name, QStringLiteral("Car (AB123)"));
+    QCOMPARE(sheet.cell(1, 1).value.toString(), QStringLiteral("Extended refuelling log of Car [AB123]"));
+    QVERIFY(sheet.cell(1, 1).bold);
+    QCOMPARE(sheet.cell(2, 1).value.toString(), QStringLiteral("Year: 2021"));
+    QCOMPARE(sheet.cell(3, 1).value.toString(), QStringLiteral("Month: March"));
+    const QStringList captions{"Date",         "Odometer", "Volume (l)", "Price (l)",      "Price/Amount",
+                               "Payment type", "Driver",   "Fuel",       "Petrol station", "Note"};
+    for (int column = 1; column <= 10; ++column) {
+        const XlsxReadCell cell = sheet.cell(5, column);
+        QCOMPARE(cell.value.toString(), captions.at(column - 1));
+        QVERIFY(cell.bold);
+        QCOMPARE(cell.horizontal, QStringLiteral("center"));
+        QCOMPARE(cell.fill, QStringLiteral("FFFFCC00"));
+        QCOMPARE(cell.bottomBorder, QStringLiteral("thin"));
+    }
+
+    // The first row has a driver; the fourth a payment and a note that looks like a formula.
+    QCOMPARE(sheet.cell(6, 1).type, QStringLiteral("date"));
+    QCOMPARE(sheet.cell(6, 1).value, QVariant(QDateTime(QDate(2021, 3, 1), QTime(0, 0))));
+    QCOMPARE(sheet.cell(6, 2).numberFormat, QStringLiteral("#,##0"));
+    QCOMPARE(sheet.cell(6, 7).value.toString(), QStringLiteral("Jan Novák"));
+    QCOMPARE(sheet.cell(6, 7).horizontal, QStringLiteral("right"));
+    const double numbers[] = {20.5, 30.25, 620.13}; // the total as stored, to the cent
+    for (int column = 3; column <= 5; ++column) {
+        const XlsxReadCell cell = sheet.cell(9, column);
+        QCOMPARE(cell.type, QStringLiteral("number"));
+        QCOMPARE(cell.value.toDouble(), numbers[column - 3]);
+        QCOMPARE(cell.numberFormat, QStringLiteral("0.00"));
+    }
+    QCOMPARE(sheet.cell(9, 6).value.toString(), QStringLiteral("Card"));
+    QCOMPARE(sheet.cell(9, 7).value.toString(), QStringLiteral(" "));
+    QCOMPARE(sheet.cell(9, 10).type, QStringLiteral("text"));
+    QCOMPARE(sheet.cell(9, 10).value.toString(), QStringLiteral("=A1"));
+    QCOMPARE(sheet.cell(9, 10).horizontal, QStringLiteral("right"));
+    QCOMPARE(sheet.cell(12, 1).value.toString(), QStringLiteral("---"));
+
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(extendedFile())});
+    QCOMPARE(m_main->busy,
+             (QStringList{"+Exporting data...", "+Exporting data...(25%)", "+Exporting data...(50%)",
+                          "+Exporting data...(75%)", "+Exporting data...(100%)", "-"}));
+}
+
+void TestRefuellingExcelCommands::extendedPeriod_data()
+{
+    QTest::addColumn<int>("yearIndex");
+    QTest::addColumn<int>("monthIndex");
+    QTest::addColumn<QList<double>>("odometers");
+    QTest::newRow("every refuelling") << 0 << 0 << QList<double>{9000, 10000, 10600, 11200, 11800};
+    QTest::newRow("2021") << 1 << 0 << QList<double>{10000, 10600, 11200, 11800};
+    QTest::newRow("March 2021") << 1 << 3 << QList<double>{10000, 10600, 11200};
+    QTest::newRow("April 2021") << 1 << 4 << QList<double>{11800};
+}
+
+void TestRefuellingExcelCommands::extendedPeriod()
+{
+    QFETCH(int, yearIndex);
+    QFETCH(int, monthIndex);
+    Fixture::AddRefuelling(m_car, {QDate(2020, 3, 5), 9000, 30, 28});
+    Fixture::AddRefuelling(m_car, {QDate(2021, 4, 2), 11800, 30, 28});
+    const int other = Fixture::AddVehicle(QStringLiteral("Van"), 60, {}, QStringLiteral("XY1"));
+    Fixture::AddRefuelling(other, {QDate(2021, 3, 2), 500, 30, 28});
+    m_main->cboRok->setCurrentIndex(yearIndex);
+    m_main->cboMesic->setCurrentIndex(monthIndex);
+
+    const XlsxReadSheet sheet = runExtended();
+    QList<double> odometers;
+    for (int row = 6; sheet.cell(row, 2).type == QLatin1String("number"); ++row)
+        odometers << sheet.cell(row, 2).value.toDouble();
+    QTEST(odometers, "odometers");
+}
+
+void TestRefuellingExcelCommands::extendedEmptyPeriod()
+{
+    m_main->cboMesic->setCurrentIndex(5); // May 2021: none
+    const XlsxReadSheet sheet = runExtended();
+    QCOMPARE(sheet.cell(5, 1).value.toString(), QStringLiteral("Date"));
+    QCOMPARE(sheet.cell(6, 1).type, QStringLiteral("none"));
+    QCOMPARE(sheet.cell(8, 1).value.toString(), QStringLiteral("---"));
+    QCOMPARE(sheet.cell(10, 1).fontSize, 8.0);
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(extendedFile())});
+    QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));
 }
 
 QTEST_MAIN(TestRefuellingExcelCommands)
