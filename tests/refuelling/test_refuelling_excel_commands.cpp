@@ -70,6 +70,7 @@ private slots:
     void extendedPeriod_data();
     void extendedPeriod();
     void extendedEmptyPeriod();
+    void extendedDatabaseError();
 
 private:
     QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
@@ -420,6 +421,20 @@ void TestRefuellingExcelCommands::extendedEmptyPeriod()
     QCOMPARE(sheet.cell(8, 1).value.toString(), QStringLiteral("---"));
     QCOMPARE(sheet.cell(10, 1).fontSize, 8.0);
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(extendedFile())});
+    QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));
+}
+
+void TestRefuellingExcelCommands::extendedDatabaseError()
+{
+    OdpojDBExecute(); // the main window still offers the command
+    m_dialogs->answer(int(QDialog::Accepted));
+    QVERIFY(Commands::run(Commands::mmExportExcelExtended));
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    const QString text = m_dialogs->shown.last().text;
+    QVERIFY2(text.startsWith(Preloz("Dialogs", "CantObtainData")) && text.contains(QStringLiteral("Reason:")),
+             qPrintable(text));
+    QVERIFY(!QFileInfo::exists(exportFolder()));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
     QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));
 }
 

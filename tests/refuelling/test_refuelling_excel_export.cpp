@@ -59,6 +59,8 @@ private slots:
     void marksByMode_data();
     void marksByMode();
     void oneRowCloses();
+    void awkwardNames_data();
+    void awkwardNames();
     void progressPassesAHundred();
 
 private:
@@ -271,6 +273,34 @@ void TestRefuellingExcelExport::oneRowCloses()
     QCOMPARE(sheet.cell(11, 1).value.toString(), WebAddresses::HomePage(appContext().WebLanguage));
     for (int row = 9; row <= 11; ++row)
         QCOMPARE(sheet.cell(row, 1).fontSize, 8.0);
+}
+
+void TestRefuellingExcelExport::awkwardNames_data()
+{
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("moneyFormat");
+    QTest::newRow("forbidden characters, a quote in the currency") << "'A/B\\C: x*y? [Z]'"
+                                                                   << "K\"č"
+                                                                   << "A_B_C_ x_y_ (Z)"
+                                                                   << "#,##0.00 \"K\"\\\"\"č\"";
+    QTest::newRow("over 31 characters")
+        << QString(40, QLatin1Char('v')) << "" << QString(31, QLatin1Char('v')) << "#,##0.00";
+}
+
+void TestRefuellingExcelExport::awkwardNames()
+{
+    QFETCH(QString, vehicle);
+    QFETCH(QString, currency);
+    appContext().CurrencySymbol = currency;
+    ListExportContext context = contextIn(QLatin1Char(' '));
+    context.vehicle = vehicle;
+    const XlsxReadSheet sheet = writeAndRead(context, Fixture::ExportRows());
+    QTEST(sheet.name, "sheet");
+    QCOMPARE(sheet.cell(1, 1).value.toString(), QStringLiteral("Refuelling log of ") + vehicle);
+    QTEST(sheet.cell(6, 5).numberFormat, "moneyFormat");
+    QCOMPARE(sheet.cell(6, 5).value.toDouble(), 1395.0);
 }
 
 void TestRefuellingExcelExport::progressPassesAHundred()
