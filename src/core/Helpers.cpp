@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "core/Errors.h"
 #include "core/Ini.h"
@@ -34,7 +35,11 @@ bool IsCtrlDown()
     return platform().keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-bool ClassesRootKeyExists(const QString& key)
+namespace
+{
+
+// The file type (or URL scheme) a program id stands for; empty for an unknown id.
+QString mimeTypeOfProgramId(const QString& key)
 {
     static const struct {
         const char* programId;
@@ -46,8 +51,33 @@ bool ClassesRootKeyExists(const QString& key)
     };
     for (const auto& program : kPrograms)
         if (key.compare(QLatin1String(program.programId), Qt::CaseInsensitive) == 0)
-            return platform().hasAssociatedProgram(QString::fromLatin1(program.mimeType));
-    return false;
+            return QString::fromLatin1(program.mimeType);
+    return QString();
+}
+
+} // namespace
+
+bool ClassesRootKeyExists(const QString& key)
+{
+    const QString mimeType = mimeTypeOfProgramId(key);
+    return !mimeType.isEmpty() && platform().hasAssociatedProgram(mimeType);
+}
+
+QString AssociatedProgramName(const QString& key)
+{
+    const QString mimeType = mimeTypeOfProgramId(key);
+    const QString desktopId = mimeType.isEmpty() ? QString() : platform().associatedProgram(mimeType);
+    if (desktopId.isEmpty())
+        return QString();
+    const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId);
+    if (!entry.isEmpty()) {
+        const Ini desktopFile(entry, Ini::Access::ReadOnly);
+        const QString name =
+            desktopFile.ReadString(QStringLiteral("Desktop Entry"), QStringLiteral("Name")).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return desktopId;
 }
 
 QString NthField(const QString& text, QChar delimiter, int n)

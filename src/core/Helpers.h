@@ -18,6 +18,9 @@ bool IsCtrlDown();
 // ask whether a program is associated with .xlsx or .docx files, "Outlook.Application" whether
 // one handles mailto links. Any other id, or no way to ask, counts as absent.
 bool ClassesRootKeyExists(const QString& key);
+// The name of the program associated as above: its desktop entry's Name, else its desktop file
+// id; empty without one.
+QString AssociatedProgramName(const QString& key);
 
 // The n-th field (from 1) of text split at delimiter; n <= 1 gives the first field, a text with
 // fewer fields gives an empty text.

@@ -11,22 +11,23 @@
 namespace
 {
 
-// Asks xdg-mime which program opens a MIME type; false when none or when it cannot be asked.
-bool askDesktopForProgram(const QString& mimeType)
+// Asks xdg-mime which program opens a MIME type: its desktop file id, empty when none or when it
+// cannot be asked.
+QString askDesktopForProgram(const QString& mimeType)
 {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
-        return false;
+        return QString();
     QProcess process;
     process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(1000);
-        return false;
+        return QString();
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return false;
-    return !process.readAllStandardOutput().trimmed().isEmpty();
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput().trimmed());
 }
 
 Platform realPlatform()
@@ -51,13 +52,18 @@ Platform realPlatform()
     p.now = [] { return QDateTime::currentDateTime(); };
     p.keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     // Each real platform has its own memory of the answers, so a reset asks afresh.
-    p.hasAssociatedProgram = [answers = std::make_shared<QHash<QString, bool>>()](const QString& mimeType) {
+    // One question per type and run, shared by both seams.
+    auto answers = std::make_shared<QHash<QString, QString>>();
+    p.associatedProgram = [answers](const QString& mimeType) {
         const auto known = answers->constFind(mimeType);
         if (known != answers->constEnd())
             return known.value();
-        const bool found = askDesktopForProgram(mimeType);
-        answers->insert(mimeType, found);
-        return found;
+        const QString program = askDesktopForProgram(mimeType);
+        answers->insert(mimeType, program);
+        return program;
+    };
+    p.hasAssociatedProgram = [program = p.associatedProgram](const QString& mimeType) {
+        return !program(mimeType).isEmpty();
     };
     return p;
 }

@@ -34,6 +34,8 @@ struct Platform {
     // does not change its associations under a running program often enough to ask each time a
     // menu opens.
     std::function<bool(const QString& mimeType)> hasAssociatedProgram;
+    // The desktop file id of that program ("calc.desktop"), empty without one; the same question.
+    std::function<QString(const QString& mimeType)> associatedProgram;
 };
 
 Platform& platform();

@@ -167,4 +167,8 @@ inline const SettingKey<int> ProxyPort{"pripojeni", "ProxyPort", 0};
 inline const SettingKey<QString> ProxyUser{"pripojeni", "ProxyUser", QString()};
 inline const SettingKey<QString> ProxyPwd{"pripojeni", "ProxyPwd", QString()}; // enciphered
 
+// [ExtExportExcel]: the extended Excel export's options
+inline const SettingKey<bool> ExtExportVydaje{"ExtExportExcel", "Vydaje", false};
+inline const SettingKey<bool> ExtExportJizdy{"ExtExportExcel", "Jizdy", false};
+
 } // namespace Settings

@@ -73,6 +73,8 @@ public:
     // The texts of the year and month choices (cboRok, cboMesic) that the exports name.
     QString yearText() const;
     QString monthText() const;
+    // The year and month chosen (0 each for all).
+    ListPeriod period() const;
 
 private:
     void VSTSHeaderClick(int column);
@@ -82,7 +84,6 @@ private:
     void cboMesicSelect(int index);
     void showFilterMark(bool filtered);
     void VSTSContextMenu(const QPoint& position);
-    ListPeriod period() const;
 
     MainListModel* m_model;
     std::unique_ptr<ColumnLayout> m_layout;

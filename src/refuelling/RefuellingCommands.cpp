@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "refuelling/FilterCommand.h"
 #include "refuelling/ListPopup.h"
+#include "refuelling/RefuellingExcelCommands.h"
 #include "refuelling/RefuellingExportCommands.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmBody.h"
@@ -75,6 +76,7 @@ void registerCommands()
     registerDocumentCommands();
     registerCommand(mmFiltr, mmFiltrClick, DatabaseConnected);
     registerExportCommands();
+    registerExcelCommands();
 }
 
 } // namespace Refuelling

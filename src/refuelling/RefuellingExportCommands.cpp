@@ -28,18 +28,10 @@
 namespace Refuelling
 {
 
-namespace
+const std::vector<TTankovani>& ShownList::rows() const
 {
-
-// The main list with what it shows, or nothing while it shows no row or no vehicle.
-struct ShownList {
-    MainWindowApi* main = nullptr;
-    MainListView* view = nullptr;
-    QString vehicle;
-
-    explicit operator bool() const { return view != nullptr; }
-    const std::vector<TTankovani>& rows() const { return view->listModel()->rows(); }
-};
+    return view->listModel()->rows();
+}
 
 ShownList shownList()
 {
@@ -71,7 +63,6 @@ ListExportContext contextOf(const ShownList& list)
     return context;
 }
 
-// "<RefuelingLogOf> <vehicle> (<now>).<extension>" in the export folder.
 ExportName listExportName(const QString& vehicle, const QString& extension, bool bracketsAsParentheses)
 {
     ExportName name;
@@ -82,6 +73,9 @@ ExportName listExportName(const QString& vehicle, const QString& extension, bool
     name.extension = extension;
     return name;
 }
+
+namespace
+{
 
 void mmExportCSVClick()
 {

@@ -43,12 +43,16 @@ QStringList ListExportFields(const TTankovani& row)
             row.Ridic};
 }
 
+QString FilterPeriodRange(const FilterConditions& filter)
+{
+    return filter.useDates ? DateFormat::FormatShortDate(filter.from) + QStringLiteral(" - ") +
+                                 DateFormat::FormatShortDate(filter.to)
+                           : Preloz("Other", "Undefined");
+}
+
 QString FilterPeriodText(const FilterConditions& filter)
 {
-    const QString range = filter.useDates ? DateFormat::FormatShortDate(filter.from) + QStringLiteral(" - ") +
-                                                DateFormat::FormatShortDate(filter.to)
-                                          : Preloz("Other", "Undefined");
-    return Preloz("Other", "Period") + QStringLiteral(": ") + range;
+    return Preloz("Other", "Period") + QStringLiteral(": ") + FilterPeriodRange(filter);
 }
 
 QString FilterConditionsText(const FilterConditions& filter, bool withPayment)
@@ -94,17 +98,31 @@ QString ListMonthText(const ListExportContext& context)
     return PrvniVelke(Preloz("Other", "Month")) + QLatin1Char(':') + context.month;
 }
 
-QString ListCheckText(const ListExportContext& context)
+QString ListCheckLabel(const ListExportContext& context)
 {
     if (context.mode == QLatin1Char('N'))
-        return Preloz("Other", "Refueled") + QStringLiteral(": > ") + QString::number(context.tankVolume) +
-               QLatin1Char(' ') + Settings::Objem.read();
+        return Preloz("Other", "Refueled");
     if (context.mode == QLatin1Char('T'))
-        return Preloz("Other", "AverageCons") + QStringLiteral(": ") +
-               FormatConsumption(context.quickConsumption) + QLatin1Char(' ') +
+        return Preloz("Other", "AverageCons");
+    return QString();
+}
+
+QString ListCheckValue(const ListExportContext& context)
+{
+    if (context.mode == QLatin1Char('N'))
+        return QStringLiteral("> ") + QString::number(context.tankVolume) + QLatin1Char(' ') +
+               Settings::Objem.read();
+    if (context.mode == QLatin1Char('T'))
+        return FormatConsumption(context.quickConsumption) + QLatin1Char(' ') +
                appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
                QString::number(context.suspiciousDeviation) + QLatin1Char('%');
     return QString();
+}
+
+QString ListCheckText(const ListExportContext& context)
+{
+    const QString label = ListCheckLabel(context);
+    return label.isEmpty() ? QString() : label + QStringLiteral(": ") + ListCheckValue(context);
 }
 
 QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows)

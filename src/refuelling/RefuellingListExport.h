@@ -33,6 +33,8 @@ QStringList ListExportCaptions();
 // The consumption comes from its number, so a row shown with "---" gives 0.00.
 QStringList ListExportFields(const TTankovani& row);
 
+// "<from> - <to>", or "<undefined>" without dates.
+QString FilterPeriodRange(const FilterConditions& filter);
 // "Period: <from> - <to>", or "Period: <undefined>" without dates.
 QString FilterPeriodText(const FilterConditions& filter);
 // Each condition that is set followed by "; " (empty without any): fuel, the payment (only
@@ -46,7 +48,10 @@ QString ListHeading(const ListExportContext& context);
 QString ListYearText(const ListExportContext& context);
 QString ListMonthText(const ListExportContext& context);
 // What a check looks for: "Refueled: > <tank> <unit>", "AverageCons: <average> <unit> +-<n>%";
-// empty in the other modes.
+// empty in the other modes. Its label ("Refueled", "AverageCons") and value ("> <tank> <unit>",
+// "<average> <unit> +-<n>%") apart.
+QString ListCheckLabel(const ListExportContext& context);
+QString ListCheckValue(const ListExportContext& context);
 QString ListCheckText(const ListExportContext& context);
 
 // The TXT file's lines before its closing lines: the title block by the list's mode, the header

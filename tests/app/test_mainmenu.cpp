@@ -155,7 +155,7 @@ const QList<MenuRow>& designedItems()
         {"mmPrevzetiDB", "mmPrevzitDBDir", "MenuTools", "GetDBFromDir", "", -1, true, false},
         {"mmPrevzetiDB", "mmHledatDB", "MenuTools", "SearchDBandBackup", "", 32, true, false},
         {"mmPrevzetiDB", "mmHledatNastaveni", "MenuTools", "SearchSettings", "", 32, true, false},
-        {"mmNastroje", "mmMamExcel", "MenuTools", "DoIHaveExcel", "", 25, true, false},
+        {"mmNastroje", "mmMamExcel", "MenuTools", "DoIHaveExcel", "", 25, true, true},
 
         {"MainMenu1", "mmPomucky", "MenuUtilities", "Caption", "", -1, true, true},
         {"mmPomucky", "mmNakladyNaCestu", "MenuUtilities", "CalcTripCosts", "", 37, true, false},

@@ -211,7 +211,8 @@ private slots:
         QCOMPARE(questions, asked.isEmpty() ? QStringList() : QStringList{asked});
     }
 
-    // The real seam asks xdg-mime (a stand-in on PATH here) once per type and run.
+    // The real seams ask xdg-mime (a stand-in on PATH here) once per type and run, whether a
+    // program is there and which one.
     void desktopAskedOncePerType_data()
     {
         QTest::addColumn<QString>("answer"); // what xdg-mime prints ("" = no program)
@@ -236,9 +237,11 @@ private slots:
         resetPlatform();
         const bool first = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
         const bool second = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
+        const QString program = platform().associatedProgram(QStringLiteral("text/csv"));
         qputenv("PATH", savedPath);
         QTEST(first, "expected");
         QCOMPARE(second, first);
+        QCOMPARE(program, answer);
         QFile asked(log);
         QVERIFY(asked.open(QIODevice::ReadOnly));
         QCOMPARE(asked.readAll(), QByteArray("query default text/csv\n"));
