@@ -6,12 +6,15 @@
 #include <QLabel>
 #include <QLocale>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include "FakeMainWindow.h"
 #include "core/AppContext.h"
+#include "core/Commands.h"
 #include "core/DropDownCombo.h"
 #include "refuelling/MainListView.h"
+#include "store/Connection.h"
 
 namespace Fixture
 {
@@ -66,5 +69,32 @@ public:
     bool filterMark = false;
     QStringList busy;
 };
+
+// Shows the window with `car` as its only vehicle, named `vehicleText`, at these year and month
+// choices, and loads the list. False when the window does not come up.
+inline bool ShowVehicleList(MainListWindow& main, int car, const QString& vehicleText, int yearIndex,
+                            int monthIndex)
+{
+    appContext().VehicleIds = {QString::number(car)};
+    main.cboAuto->addItem(vehicleText);
+    main.cboAuto->setCurrentIndex(0);
+    main.cboRok->setCurrentIndex(yearIndex);
+    main.cboMesic->setCurrentIndex(monthIndex);
+    main.window.show();
+    if (!QTest::qWaitForWindowExposed(&main.window))
+        return false;
+    main.AktualizujSeznamVST(false, false);
+    return true;
+}
+
+// What a test of the list's commands leaves behind, once its window is gone: the connection,
+// the registered commands, the vehicles and the list's mode.
+inline void CloseListWorld()
+{
+    OdpojDBExecute();
+    Commands::clearForTesting();
+    appContext().VehicleIds.clear();
+    appContext().MainListMode = QLatin1Char(' ');
+}
 
 } // namespace Fixture

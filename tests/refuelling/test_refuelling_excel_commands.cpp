@@ -114,25 +114,15 @@ void TestRefuellingExcelCommands::init()
     Fixture::AddRefuelling(m_car, {QDate(2021, 3, 20), 11200, 30, 29.5});
 
     m_main = std::make_unique<ListWindow>();
-    ctx.VehicleIds = {QString::number(m_car)};
-    m_main->cboAuto->addItem(kVehicle);
-    m_main->cboAuto->setCurrentIndex(0);
-    m_main->cboRok->setCurrentIndex(1);
-    m_main->cboMesic->setCurrentIndex(3);
     Refuelling::registerCommands();
-    m_main->window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_main->window));
-    m_main->AktualizujSeznamVST(false, false);
+    QVERIFY(Fixture::ShowVehicleList(*m_main, m_car, kVehicle, 1, 3));
     QCOMPARE(m_main->view->listModel()->rowCount(), 3);
 }
 
 void TestRefuellingExcelCommands::cleanup()
 {
     m_main.reset();
-    OdpojDBExecute();
-    Commands::clearForTesting();
-    appContext().VehicleIds.clear();
-    appContext().MainListMode = QLatin1Char(' ');
+    Fixture::CloseListWorld();
     m_desktop.reset();
     m_dialogs.reset();
     m_env.reset();
