@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QSize>
 #include <QString>
 
 class QFont;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -68,6 +70,10 @@ bool InputQueryTranslated(const QString& caption, const QString& prompt, QString
 // Lets a window see every event of its controls before they do (key preview): the filter is
 // installed on the window and on every child it has now.
 void PreviewKeys(QWidget* window, QObject* filter);
+// Enter and Esc as such a window answers them: Enter (either key) runs `enter`, Esc `escape`.
+// True when the key was one of them and has been answered.
+bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
+                    const std::function<void()>& escape);
 
 // A click on a list's column header: the sort column reverses its direction, another column
 // becomes the sort column, ascending.

@@ -65,17 +65,9 @@ bool RecordListDialog::eventFilter(QObject* watched, QEvent* event)
         }
         return QDialog::eventFilter(watched, event);
     }
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        btUlozitClick();
+    if (AnswerEnterEsc(
+            key, [this] { btUlozitClick(); }, [this] { btZavritClick(); }))
         return true;
-    case Qt::Key_Escape:
-        btZavritClick();
-        return true;
-    default:
-        break;
-    }
     if (refusesKey(watched, key))
         return true;
     return QDialog::eventFilter(watched, event);

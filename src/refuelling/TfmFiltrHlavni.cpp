@@ -200,17 +200,9 @@ bool TfmFiltrHlavni::eventFilter(QObject* watched, QEvent* event)
     Ui::TfmFiltrHlavni* u = m_ui.get();
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            u->btOk->click();
+        if (AnswerEnterEsc(
+                key, [u] { u->btOk->click(); }, [u] { u->btStorno->click(); }))
             return true;
-        case Qt::Key_Escape:
-            u->btStorno->click();
-            return true;
-        default:
-            break;
-        }
         // Backspace, Tab, shortcuts (a paste is checked at OK) and keys without text pass.
         const QString typed = key->text();
         if (watched == u->edCena && !typed.isEmpty() && typed.at(0).isPrint() && !acceptsPriceKey(typed))

@@ -478,19 +478,12 @@ bool TfmTankovani::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            btUlozitClick();
+        if (AnswerEnterEsc(
+                key, [this] { btUlozitClick(); }, [this] { reject(); }))
             return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        case Qt::Key_F1:
+        if (key->key() == Qt::Key_F1) {
             btNapovedaClick();
             return true;
-        default:
-            break;
         }
         const QString typed = key->text();
         // Control characters (Backspace, Tab, shortcuts) and keys without text pass.

@@ -512,17 +512,9 @@ bool TfmVozidla::eventFilter(QObject* watched, QEvent* event)
     if (!widget || widget->window() != this) // a drop-down list or calendar keeps its own keys
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        btUlozitClick();
+    if (AnswerEnterEsc(
+            key, [this] { btUlozitClick(); }, [this] { btZavritClick(); }))
         return true;
-    case Qt::Key_Escape:
-        btZavritClick();
-        return true;
-    default:
-        break;
-    }
     const auto typing = m_typing.constFind(watched);
     const QString typed = key->text();
     // Control characters (Backspace, Tab, shortcuts) and keys without text pass.

@@ -139,17 +139,9 @@ bool TfmVyberRidice::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                accept();
+            if (AnswerEnterEsc(
+                    static_cast<QKeyEvent*>(event), [this] { accept(); }, [this] { reject(); }))
                 return true;
-            case Qt::Key_Escape:
-                reject();
-                return true;
-            default:
-                break;
-            }
         }
     }
     return QDialog::eventFilter(watched, event);
