@@ -1,0 +1,224 @@
+// The commands that administer the database file, run as the menu runs them on a real embedded
+// database in a temporary data folder.
+
+#include <memory>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "DatabaseCommandWorld.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "app/DatabaseAdmin.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/Ini.h"
+#include "core/MessageBoxes.h"
+#include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/Connection.h"
+#include "store/Database.h"
+#include "store/DatabaseFile.h"
+
+namespace
+{
+
+// What a file dialog was asked.
+struct AskedDialog {
+    QString caption;
+    QString filter;
+};
+
+} // namespace
+
+class TestDatabaseAdminCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void enabledRules_data();
+    void enabledRules();
+
+    void takeOverFromFolder();
+    void takeOverCancelled();
+    void takeOverFailureKeepsTheDatabase_data();
+    void takeOverFailureKeepsTheDatabase();
+    void takeOverStopsWhenTheBackupFails();
+
+private:
+    // Records the caption and filter of the open or save dialog and answers with `answer`.
+    void answerFileDialog(bool save, const QString& answer);
+
+    std::unique_ptr<DatabaseCommandWorld> m_world;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    QList<AskedDialog> m_fileDialogs;
+};
+
+void TestDatabaseAdminCommands::init()
+{
+    m_world = std::make_unique<DatabaseCommandWorld>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    m_fileDialogs.clear();
+    DatabaseAdmin::registerCommands();
+}
+
+void TestDatabaseAdminCommands::cleanup()
+{
+    SetProgramEndHandler(nullptr);
+    m_desktop.reset();
+    m_world.reset();
+}
+
+void TestDatabaseAdminCommands::answerFileDialog(bool save, const QString& answer)
+{
+    auto handler = [this, answer](QWidget*, const QString& caption, const QString&, const QString& filter) {
+        m_fileDialogs.append({caption, filter});
+        return answer;
+    };
+    if (save)
+        platform().getSaveFileName = handler;
+    else
+        platform().getOpenFileName = handler;
+}
+
+void TestDatabaseAdminCommands::enabledRules_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("local, connected") << true << false;
+    QTest::newRow("local, not connected") << false << false;
+    QTest::newRow("server, connected") << true << true;
+}
+
+void TestDatabaseAdminCommands::enabledRules()
+{
+    QFETCH(bool, connected);
+    QFETCH(bool, remote);
+    m_world->window.connected = connected;
+    appContext().RemoteDatabase = remote;
+    QCOMPARE(Commands::enabled(Commands::mmPrevzitDBDir), connected && !remote);
+}
+
+void TestDatabaseAdminCommands::takeOverFromFolder()
+{
+    const QString other = m_world->env.dataFolder() + QStringLiteral("other/vozlog.fdb");
+    QVERIFY(QDir().mkpath(m_world->env.dataFolder() + QStringLiteral("other")));
+    InstallNewDatabase(other);
+    {
+        Database peek(QStringLiteral("other"));
+        peek.open(ParamsFor(other));
+        Exec(peek, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
+    }
+    const QByteArray otherBytes = [&] {
+        QFile file(other);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    answerFileDialog(false, other);
+
+    QVERIFY(Commands::run(Commands::mmPrevzitDBDir));
+
+    QCOMPARE(m_fileDialogs.size(), 1);
+    QCOMPARE(m_fileDialogs[0].caption, Preloz("Dialogs", "ChooseDBFile"));
+    QCOMPARE(m_fileDialogs[0].filter, Preloz("Dialogs", "VLDBFiles") + " (vozlog.fdb VOZLOG.FDB)");
+    QCOMPARE(m_world->dialogs.texts(),
+             QStringList({Preloz("Dialogs", "DBBackupCreated"), Preloz("Dialogs", "DBCopiedSet")}));
+    QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmInfo"));
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(Database::main().params().databaseName, m_world->dbPath());
+    QCOMPARE(m_world->vehicles(), QStringList{"B-car"});
+    QCOMPARE(m_world->window.vehicleReloads, 1);
+    QCOMPARE(m_world->window.listReloads, 1);
+    // The copy made before: one automatic backup describing the take-over.
+    const QStringList backups = m_world->backupFiles();
+    QCOMPARE(backups.size(), 1);
+    QVERIFY2(backups[0].endsWith("-" + Preloz("Other", "BeforeDBTransfer") + "-.bkp"),
+             qPrintable(backups[0]));
+    // The chosen file stays where it was, unchanged; nothing is left beside the database.
+    QCOMPARE(QFile(other).size(), qint64(otherBytes.size()));
+    QCOMPARE(m_world->filesBesideDatabase(), QStringList{"vozlog.fdb"});
+}
+
+void TestDatabaseAdminCommands::takeOverCancelled()
+{
+    answerFileDialog(false, QString());
+
+    QVERIFY(Commands::run(Commands::mmPrevzitDBDir));
+
+    QCOMPARE(m_fileDialogs.size(), 1);
+    QVERIFY(m_world->dialogs.shown.isEmpty());
+    QVERIFY(m_world->backupFiles().isEmpty());
+    QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
+}
+
+void TestDatabaseAdminCommands::takeOverFailureKeepsTheDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("the current database itself") << "itself";
+    QTest::newRow("the current database through a link") << "link";
+    QTest::newRow("named vozlog.fdb but no database") << "text";
+    QTest::newRow("reading fails half-way") << "unreadable";
+    QTest::newRow("gone") << "gone";
+}
+
+void TestDatabaseAdminCommands::takeOverFailureKeepsTheDatabase()
+{
+    QFETCH(QString, kind);
+    const QString sameFile = m_world->linkToDatabase();
+    const QString folder = m_world->env.dataFolder() + QStringLiteral("other");
+    QVERIFY(QDir().mkpath(folder));
+    QString chosen = folder + QStringLiteral("/vozlog.fdb");
+    if (kind == QLatin1String("itself")) {
+        chosen = m_world->dbPath();
+    } else if (kind == QLatin1String("link")) {
+        chosen = sameFile;
+    } else if (kind == QLatin1String("text")) {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("no database here\n").repeated(1000));
+    } else if (kind == QLatin1String("unreadable")) {
+        // A file that opens and then fails to read.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), chosen));
+    }
+    m_world->addVehicle(QStringLiteral("B-car"));
+    answerFileDialog(false, chosen);
+
+    QVERIFY(Commands::run(Commands::mmPrevzitDBDir));
+
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "DBBackupCreated"));
+    QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmError"));
+    const QString text = m_world->dialogs.shown[1].text;
+    QVERIFY2(text.startsWith(Preloz("Dialogs", "CantGetDB")), qPrintable(text));
+    QVERIFY2(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")), qPrintable(text));
+    QVERIFY(!m_world->dialogs.anyContains(Preloz("Dialogs", "DBCopiedSet")));
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(m_world->vehicles(), QStringList({"A-car", "B-car"}));
+    QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
+    QCOMPARE(m_world->filesBesideDatabase(), QStringList{"vozlog.fdb"});
+    QCOMPARE(m_world->window.vehicleReloads, 0);
+}
+
+void TestDatabaseAdminCommands::takeOverStopsWhenTheBackupFails()
+{
+    const QString sameFile = m_world->linkToDatabase();
+    m_world->blockBackups();
+    const QString other = m_world->env.dataFolder() + QStringLiteral("other/vozlog.fdb");
+    QVERIFY(QDir().mkpath(m_world->env.dataFolder() + QStringLiteral("other")));
+    InstallNewDatabase(other);
+
+    QVERIFY(!TakeOverDatabase(other));
+
+    // Only the backup's own message.
+    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
+    QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
+}
+
+QTEST_MAIN(TestDatabaseAdminCommands)
+#include "test_database_admin_commands.moc"
