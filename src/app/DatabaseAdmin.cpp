@@ -1,18 +1,94 @@
 #include "app/DatabaseAdmin.h"
 
 #include <exception>
+#include <optional>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 
+#include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
+#include "store/Connection.h"
 #include "store/DatabaseFile.h"
+#include "store/DatabaseMaintenance.h"
+#include "store/LocalDatabase.h"
 
 namespace
 {
+
+// Shows the busy notice and lets it be painted before the work goes on.
+void showNotice(const QString& text)
+{
+    if (MainWindowApi* window = mainWindow())
+        window->ZobrazPanel(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void hideNotice()
+{
+    if (MainWindowApi* window = mainWindow())
+        window->SkryjPanel();
+}
+
+// Shows the closing text of a long command for a moment; the caller hides the notice after it.
+void showDoneNotice(const QString& text)
+{
+    showNotice(text);
+    QEventLoop loop;
+    QTimer::singleShot(DatabaseAdmin::kDoneNoticeMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void UdrzbaDBExecute()
+{
+    showNotice(Preloz("Dialogs", "CreatingBackup"));
+    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBMaintenance"), false)) {
+        hideNotice();
+        return;
+    }
+    try {
+        DeleteOrphanRows(Database::main(),
+                         [](const OrphanTable& table) { showNotice(Preloz("Dialogs", table.noticeKey)); });
+    } catch (const std::exception& e) {
+        hideNotice();
+        ShowStandardError("CantDoDBMaintenance", e);
+        return;
+    }
+    if (!appContext().RemoteDatabase) {
+        // The engine rebuilds the file only while nobody is attached to it; the current file is
+        // replaced only by a rebuilt copy that opened.
+        const QString file = LocalDatabasePath();
+        const LocalCredentials credentials = LocalDatabaseCredentials();
+        const QString workFolder =
+            appContext().TempFolder.isEmpty() ? appContext().DataFolder : appContext().TempFolder;
+        OdpojDBExecute();
+        std::optional<VozlogError> failure;
+        try {
+            RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password);
+        } catch (const VozlogError& e) {
+            failure = e;
+        }
+        const bool goOn = PripojDBExecute();
+        if (!goOn) {
+            hideNotice();
+            return; // the program ends; the connection has said why
+        }
+        if (failure) {
+            hideNotice();
+            ShowStandardError("CantDoDBMaintenance", *failure);
+            return;
+        }
+        showDoneNotice(Preloz("Dialogs", "DBMaintenanceCompleted"));
+    }
+    hideNotice();
+}
 
 void mmPrevzitDBDirClick()
 {
@@ -52,6 +128,7 @@ void registerCommands()
     using namespace Commands;
     // The automatic backup before it needs the open database.
     registerCommand(mmPrevzitDBDir, mmPrevzitDBDirClick, All({DatabaseConnected, LocalDatabase}));
+    registerCommand(mmUdrzbaDB, UdrzbaDBExecute, DatabaseConnected);
 }
 
 } // namespace DatabaseAdmin

@@ -50,6 +50,11 @@ private slots:
     void takeOverFailureKeepsTheDatabase();
     void takeOverStopsWhenTheBackupFails();
 
+    void maintenanceRebuildsTheDatabase();
+    void maintenanceFailureKeepsTheDatabase_data();
+    void maintenanceFailureKeepsTheDatabase();
+    void maintenanceStopsWhenTheBackupFails();
+
 private:
     // Records the caption and filter of the open or save dialog and answers with `answer`.
     void answerFileDialog(bool save, const QString& answer);
@@ -217,6 +222,89 @@ void TestDatabaseAdminCommands::takeOverStopsWhenTheBackupFails()
     QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
+    QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
+}
+
+void TestDatabaseAdminCommands::maintenanceRebuildsTheDatabase()
+{
+    m_world->addVehicle(QStringLiteral("B-car"));
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, "
+                        "cena_za_l) VALUES (gen_id(gid_tankovani,1), 1, '2024-01-01', 100, 10, 1, 10)"));
+    const QString sameFile = m_world->linkToDatabase();
+
+    QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+
+    QStringList expected{Preloz("Dialogs", "CreatingBackup")};
+    for (const char* key : {"CheckingMaintenance", "CheckingInspections", "CheckingRepairs",
+                            "CheckingExpirations", "CheckingExpenditures", "CheckingIncomes", "CheckingNotes",
+                            "CheckingRideBook", "CheckingRefuelings", "DBMaintenanceCompleted"})
+        expected << Preloz("Dialogs", key);
+    QCOMPARE(m_world->window.notices, expected);
+    QVERIFY(!m_world->window.noticeShown);
+    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "DBBackupCreated")});
+    // A new file in place of the old one, with every row, connected again.
+    QVERIFY(Database::main().isOpen());
+    QVERIFY(!IsSameFile(m_world->dbPath(), sameFile));
+    QCOMPARE(m_world->vehicles(), QStringList({"A-car", "B-car"}));
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM tankovani")).toInt(), 1);
+    const QStringList backups = m_world->backupFiles();
+    QCOMPARE(backups.size(), 1);
+    QVERIFY2(backups[0].endsWith("-" + Preloz("Other", "BeforeDBMaintenance") + "-.bkp"),
+             qPrintable(backups[0]));
+    QCOMPARE(m_world->filesBesideDatabase(), QStringList{"vozlog.fdb"});
+    QCOMPARE(QDir(appContext().TempFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestDatabaseAdminCommands::maintenanceFailureKeepsTheDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("the backup cannot be written") << "backup";
+    QTest::newRow("the restore cannot be written") << "restore";
+}
+
+void TestDatabaseAdminCommands::maintenanceFailureKeepsTheDatabase()
+{
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("backup")) {
+        // The work folder is a regular file.
+        QVERIFY(QDir(appContext().TempFolder).removeRecursively());
+        QFile blocker(appContext().TempFolder.chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(m_world->dbPath() + QStringLiteral(".rebuilt")));
+    }
+    m_world->addVehicle(QStringLiteral("B-car"));
+    const QString sameFile = m_world->linkToDatabase();
+
+    QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmError"));
+    const QString text = m_world->dialogs.shown[1].text;
+    QVERIFY2(text.startsWith(Preloz("Dialogs", "CantDoDBMaintenance")), qPrintable(text));
+    QVERIFY2(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")), qPrintable(text));
+    QVERIFY(!m_world->window.notices.contains(Preloz("Dialogs", "DBMaintenanceCompleted")));
+    QVERIFY(!m_world->window.noticeShown);
+    QVERIFY(Database::main().isOpen());
+    QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
+    QCOMPARE(m_world->vehicles(), QStringList({"A-car", "B-car"}));
+    QStringList beside = m_world->filesBesideDatabase();
+    beside.removeAll(QStringLiteral("tmp")); // the blocker
+    QCOMPARE(beside, QStringList{"vozlog.fdb"});
+}
+
+void TestDatabaseAdminCommands::maintenanceStopsWhenTheBackupFails()
+{
+    m_world->blockBackups();
+    const QString sameFile = m_world->linkToDatabase();
+
+    QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+
+    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "CreatingBackup")});
+    QVERIFY(!m_world->window.noticeShown);
+    QVERIFY(Database::main().isOpen());
     QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
 }
 
