@@ -16,6 +16,7 @@
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
+#include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
 #include "store/DatabaseMaintenance.h"
 #include "store/LocalDatabase.h"
@@ -90,6 +91,32 @@ void UdrzbaDBExecute()
     hideNotice();
 }
 
+void mmSmazatDBClick()
+{
+    if (AskYesNo(Preloz("Dialogs", "ConfirmDBDeletion"), Preloz("Dialogs", "DeleteDBQuestion"), 13) !=
+        ResultYes)
+        return;
+    const ConnectionParams params = CurrentConnectionParams();
+    OdpojDBExecute();
+    try {
+        DropDatabase(params);
+    } catch (const std::exception& e) {
+        PripojDBExecute(); // the database is still there
+        ShowStandardError("CantDeleteDB", e);
+        return;
+    }
+    if (MainWindowApi* window = mainWindow())
+        window->refreshCommandStates();
+    ShowInfo(Preloz("Dialogs", "VLWillBeRestarted"));
+    // The new instance waits with "-delayed" until this one has gone, then offers a new database.
+    if (platform().startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("-delayed")})) {
+        EndProgramAfterFailure(); // through the main window's shut-down, as any end
+        return;
+    }
+    // Without a new instance this one goes on without a database; the user starts it later.
+    ShowError(Preloz("Dialogs", "CantRestartVL"));
+}
+
 void mmPrevzitDBDirClick()
 {
     // A removable disk of another system may hold the name in capitals.
@@ -129,6 +156,7 @@ void registerCommands()
     // The automatic backup before it needs the open database.
     registerCommand(mmPrevzitDBDir, mmPrevzitDBDirClick, All({DatabaseConnected, LocalDatabase}));
     registerCommand(mmUdrzbaDB, UdrzbaDBExecute, DatabaseConnected);
+    registerCommand(mmSmazatDB, mmSmazatDBClick, All({DatabaseConnected, LocalDatabase}));
 }
 
 } // namespace DatabaseAdmin

@@ -55,6 +55,11 @@ private slots:
     void maintenanceFailureKeepsTheDatabase();
     void maintenanceStopsWhenTheBackupFails();
 
+    void deletionAnsweredNo();
+    void deletionRestarts_data();
+    void deletionRestarts();
+    void deletionFailureKeepsTheDatabase();
+
 private:
     // Records the caption and filter of the open or save dialog and answers with `answer`.
     void answerFileDialog(bool save, const QString& answer);
@@ -95,18 +100,27 @@ void TestDatabaseAdminCommands::enabledRules_data()
 {
     QTest::addColumn<bool>("connected");
     QTest::addColumn<bool>("remote");
-    QTest::newRow("local, connected") << true << false;
-    QTest::newRow("local, not connected") << false << false;
-    QTest::newRow("server, connected") << true << true;
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList all{Commands::mmPrevzitDBDir, Commands::mmUdrzbaDB, Commands::mmSmazatDB};
+    QTest::newRow("local, connected") << true << false << all;
+    QTest::newRow("local, not connected") << false << false << QStringList();
+    // A server's database is only maintained: its file is not here to take over or delete.
+    QTest::newRow("server, connected") << true << true << QStringList{Commands::mmUdrzbaDB};
 }
 
 void TestDatabaseAdminCommands::enabledRules()
 {
     QFETCH(bool, connected);
     QFETCH(bool, remote);
+    QFETCH(QStringList, enabled);
     m_world->window.connected = connected;
     appContext().RemoteDatabase = remote;
-    QCOMPARE(Commands::enabled(Commands::mmPrevzitDBDir), connected && !remote);
+    QStringList actual;
+    for (const QString& name : Commands::registeredNames())
+        if (Commands::enabled(name))
+            actual << name;
+    enabled.sort();
+    QCOMPARE(actual, enabled);
 }
 
 void TestDatabaseAdminCommands::takeOverFromFolder()
@@ -306,6 +320,79 @@ void TestDatabaseAdminCommands::maintenanceStopsWhenTheBackupFails()
     QVERIFY(!m_world->window.noticeShown);
     QVERIFY(Database::main().isOpen());
     QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
+}
+
+void TestDatabaseAdminCommands::deletionAnsweredNo()
+{
+    QVERIFY(Commands::run(Commands::mmSmazatDB)); // no answer: No
+
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmAnoNe"));
+    QCOMPARE(m_world->dialogs.shown[0].caption, Preloz("Dialogs", "ConfirmDBDeletion"));
+    QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "DeleteDBQuestion"));
+    QVERIFY(Database::main().isOpen());
+    QVERIFY(QFile::exists(m_world->dbPath()));
+    QVERIFY(m_desktop->startedProcesses.isEmpty());
+}
+
+void TestDatabaseAdminCommands::deletionRestarts_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::newRow("the new instance starts") << true;
+    QTest::newRow("the new instance cannot start") << false;
+}
+
+void TestDatabaseAdminCommands::deletionRestarts()
+{
+    QFETCH(bool, started);
+    int ends = 0;
+    SetProgramEndHandler([&ends] { ++ends; });
+    platform().startDetached = [this, started](const QString& program, const QStringList& arguments) {
+        m_desktop->startedProcesses.append(QStringList{program} + arguments);
+        return started;
+    };
+    m_world->dialogs.answer(ResultYes);
+
+    QVERIFY(Commands::run(Commands::mmSmazatDB));
+
+    QVERIFY(!QFile::exists(m_world->dbPath()));
+    QVERIFY(!Database::main().isOpen());
+    // The running program itself, never a name made up of its folder.
+    const QList<QStringList> expectedStart{
+        {QCoreApplication::applicationFilePath(), QStringLiteral("-delayed")}};
+    QCOMPARE(m_desktop->startedProcesses, expectedStart);
+    QStringList classes;
+    for (const ShownDialog& dialog : m_world->dialogs.shown)
+        classes << dialog.className;
+    QCOMPARE(m_world->dialogs.shown[1].text, Preloz("Dialogs", "VLWillBeRestarted"));
+    if (started) {
+        QCOMPARE(classes, QStringList({"TfmAnoNe", "TfmInfo"}));
+        QCOMPARE(ends, 1);
+    } else {
+        // This one goes on without a database and says so.
+        QCOMPARE(classes, QStringList({"TfmAnoNe", "TfmInfo", "TfmError"}));
+        QCOMPARE(m_world->dialogs.shown[2].text, Preloz("Dialogs", "CantRestartVL"));
+        QCOMPARE(ends, 0);
+        QVERIFY(m_world->window.stateRefreshes > 0);
+    }
+}
+
+void TestDatabaseAdminCommands::deletionFailureKeepsTheDatabase()
+{
+    // Another attachment holds the file: the engine refuses to drop it.
+    Database other(QStringLiteral("other"));
+    other.open(ParamsFor(m_world->dbPath()));
+    m_world->dialogs.answer(ResultYes);
+
+    QVERIFY(Commands::run(Commands::mmSmazatDB));
+
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmError"));
+    QVERIFY2(m_world->dialogs.shown[1].text.startsWith(Preloz("Dialogs", "CantDeleteDB")),
+             qPrintable(m_world->dialogs.shown[1].text));
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
+    QVERIFY(m_desktop->startedProcesses.isEmpty());
 }
 
 QTEST_MAIN(TestDatabaseAdminCommands)
