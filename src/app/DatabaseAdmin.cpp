@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "core/AppContext.h"
@@ -16,6 +17,7 @@
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
+#include "store/DatabaseArchive.h"
 #include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
 #include "store/DatabaseMaintenance.h"
@@ -91,6 +93,48 @@ void UdrzbaDBExecute()
     hideNotice();
 }
 
+void mmZabalitDBClick()
+{
+    QString target = platform().getSaveFileName(DialogOwner(), Preloz("Dialogs", "ChooseFile"), QString(),
+                                                Preloz("Dialogs", "7zFiles") + QStringLiteral(" (*.7z)"));
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".7z");
+    const QString source = LocalDatabasePath();
+    const qint64 total = SizeForProgress(source);
+    const QString savingData = Preloz("Dialogs", "SavingData");
+    showNotice(savingData + QStringLiteral("0%"));
+
+    // The engine has written everything to the file once nobody is attached.
+    OdpojDBExecute();
+    std::optional<VozlogError> failure;
+    try {
+        qint64 shownPercent = 0;
+        WriteSevenZipArchive(source, QStringLiteral("vozlog.fdb"), target, [&](qint64 done) {
+            const qint64 percent = done * 100 / total;
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                showNotice(savingData + QString::number(percent) + QStringLiteral(" %"));
+            }
+        });
+    } catch (const VozlogError& e) {
+        failure = e;
+    }
+    // Connected again in every case, so that the next command finds the database.
+    if (!PripojDBExecute()) {
+        hideNotice();
+        return; // the program ends; the connection has said why
+    }
+    if (failure) {
+        hideNotice();
+        ShowStandardError("CantCreateFile", *failure);
+        return;
+    }
+    showDoneNotice(Preloz("Dialogs", "Done"));
+    hideNotice();
+}
+
 void mmSmazatDBClick()
 {
     if (AskYesNo(Preloz("Dialogs", "ConfirmDBDeletion"), Preloz("Dialogs", "DeleteDBQuestion"), 13) !=
@@ -157,6 +201,8 @@ void registerCommands()
     registerCommand(mmPrevzitDBDir, mmPrevzitDBDirClick, All({DatabaseConnected, LocalDatabase}));
     registerCommand(mmUdrzbaDB, UdrzbaDBExecute, DatabaseConnected);
     registerCommand(mmSmazatDB, mmSmazatDBClick, All({DatabaseConnected, LocalDatabase}));
+    // Only a local database is a file here to pack.
+    registerCommand(mmZabalitDB, mmZabalitDBClick, All({DatabaseConnected, LocalDatabase}));
 }
 
 } // namespace DatabaseAdmin

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "../store/SevenZipReader.h"
 #include "DatabaseCommandWorld.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -60,6 +61,10 @@ private slots:
     void deletionRestarts();
     void deletionFailureKeepsTheDatabase();
 
+    void compressionWritesTheArchive();
+    void compressionCancelled();
+    void compressionFailureReconnects();
+
 private:
     // Records the caption and filter of the open or save dialog and answers with `answer`.
     void answerFileDialog(bool save, const QString& answer);
@@ -101,7 +106,8 @@ void TestDatabaseAdminCommands::enabledRules_data()
     QTest::addColumn<bool>("connected");
     QTest::addColumn<bool>("remote");
     QTest::addColumn<QStringList>("enabled");
-    const QStringList all{Commands::mmPrevzitDBDir, Commands::mmUdrzbaDB, Commands::mmSmazatDB};
+    const QStringList all{Commands::mmPrevzitDBDir, Commands::mmUdrzbaDB, Commands::mmSmazatDB,
+                          Commands::mmZabalitDB};
     QTest::newRow("local, connected") << true << false << all;
     QTest::newRow("local, not connected") << false << false << QStringList();
     // A server's database is only maintained: its file is not here to take over or delete.
@@ -393,6 +399,80 @@ void TestDatabaseAdminCommands::deletionFailureKeepsTheDatabase()
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
     QVERIFY(m_desktop->startedProcesses.isEmpty());
+}
+
+void TestDatabaseAdminCommands::compressionWritesTheArchive()
+{
+    QVERIFY2(HasSevenZip(), "7zz is missing: install the Debian package 7zip (tools/packages.txt)");
+    const QString folder = m_world->env.dataFolder() + QStringLiteral("out");
+    QVERIFY(QDir().mkpath(folder));
+    // Without an extension the archive gets ".7z".
+    answerFileDialog(true, folder + QStringLiteral("/packed"));
+
+    QVERIFY(Commands::run(Commands::mmZabalitDB));
+
+    QCOMPARE(m_fileDialogs.size(), 1);
+    QCOMPARE(m_fileDialogs[0].caption, Preloz("Dialogs", "ChooseFile"));
+    QCOMPARE(m_fileDialogs[0].filter, Preloz("Dialogs", "7zFiles") + " (*.7z)");
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"packed.7z"});
+    const QString archive = folder + QStringLiteral("/packed.7z");
+    QCOMPARE(SevenZipItems(archive), QStringList{"vozlog.fdb"});
+    // The packed database opens with its rows.
+    const QString unpacked = folder + QStringLiteral("/unpacked.fdb");
+    {
+        QFile file(unpacked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SevenZipExtract(archive, QStringLiteral("vozlog.fdb")));
+    }
+    {
+        Database peek(QStringLiteral("peek"));
+        peek.open(ParamsFor(unpacked));
+        QCOMPARE(Scalar(peek, QStringLiteral("SELECT nazev FROM auta")).toString().trimmed(),
+                 QStringLiteral("A-car"));
+    }
+    const QString saving = Preloz("Dialogs", "SavingData");
+    const QStringList& notices = m_world->window.notices;
+    QVERIFY(notices.size() >= 3);
+    QCOMPARE(notices.first(), saving + "0%");
+    QCOMPARE(notices.mid(notices.size() - 2), QStringList({saving + "100 %", Preloz("Dialogs", "Done")}));
+    QVERIFY(!m_world->window.noticeShown);
+    QVERIFY(m_world->dialogs.shown.isEmpty());
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
+}
+
+void TestDatabaseAdminCommands::compressionCancelled()
+{
+    answerFileDialog(true, QString());
+
+    QVERIFY(Commands::run(Commands::mmZabalitDB));
+
+    QCOMPARE(m_fileDialogs.size(), 1);
+    QVERIFY(m_world->window.notices.isEmpty());
+    QVERIFY(Database::main().isOpen());
+}
+
+void TestDatabaseAdminCommands::compressionFailureReconnects()
+{
+    // Below a regular file no folder can be made, not even by root.
+    const QString blocker = m_world->env.dataFolder() + QStringLiteral("blocker");
+    {
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    answerFileDialog(true, blocker + QStringLiteral("/packed.7z"));
+
+    QVERIFY(Commands::run(Commands::mmZabalitDB));
+
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmError"));
+    const QString text = m_world->dialogs.shown[0].text;
+    QVERIFY2(text.startsWith(Preloz("Dialogs", "CantCreateFile")), qPrintable(text));
+    QVERIFY2(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")), qPrintable(text));
+    QVERIFY(!m_world->window.notices.contains(Preloz("Dialogs", "Done")));
+    QVERIFY(!m_world->window.noticeShown);
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
 }
 
 QTEST_MAIN(TestDatabaseAdminCommands)
