@@ -1,0 +1,208 @@
+#include "app/DatabaseAdmin.h"
+
+#include <exception>
+#include <optional>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/Connection.h"
+#include "store/DatabaseArchive.h"
+#include "store/DatabaseCreation.h"
+#include "store/DatabaseFile.h"
+#include "store/DatabaseMaintenance.h"
+#include "store/LocalDatabase.h"
+
+namespace
+{
+
+// Shows the busy notice and lets it be painted before the work goes on.
+void showNotice(const QString& text)
+{
+    if (MainWindowApi* window = mainWindow())
+        window->ZobrazPanel(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void hideNotice()
+{
+    if (MainWindowApi* window = mainWindow())
+        window->SkryjPanel();
+}
+
+// Shows the closing text of a long command for a moment; the caller hides the notice after it.
+void showDoneNotice(const QString& text)
+{
+    showNotice(text);
+    QEventLoop loop;
+    QTimer::singleShot(DatabaseAdmin::kDoneNoticeMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void UdrzbaDBExecute()
+{
+    showNotice(Preloz("Dialogs", "CreatingBackup"));
+    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBMaintenance"), false)) {
+        hideNotice();
+        return;
+    }
+    try {
+        DeleteOrphanRows(Database::main(),
+                         [](const OrphanTable& table) { showNotice(Preloz("Dialogs", table.noticeKey)); });
+    } catch (const std::exception& e) {
+        hideNotice();
+        ShowStandardError("CantDoDBMaintenance", e);
+        return;
+    }
+    if (!appContext().RemoteDatabase) {
+        // The engine rebuilds the file only while nobody is attached to it; the current file is
+        // replaced only by a rebuilt copy that opened.
+        const QString file = LocalDatabasePath();
+        const LocalCredentials credentials = LocalDatabaseCredentials();
+        const QString workFolder =
+            appContext().TempFolder.isEmpty() ? appContext().DataFolder : appContext().TempFolder;
+        OdpojDBExecute();
+        std::optional<VozlogError> failure;
+        try {
+            RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password);
+        } catch (const VozlogError& e) {
+            failure = e;
+        }
+        const bool goOn = PripojDBExecute();
+        if (!goOn) {
+            hideNotice();
+            return; // the program ends; the connection has said why
+        }
+        if (failure) {
+            hideNotice();
+            ShowStandardError("CantDoDBMaintenance", *failure);
+            return;
+        }
+        showDoneNotice(Preloz("Dialogs", "DBMaintenanceCompleted"));
+    }
+    hideNotice();
+}
+
+void mmZabalitDBClick()
+{
+    QString target = platform().getSaveFileName(DialogOwner(), Preloz("Dialogs", "ChooseFile"), QString(),
+                                                Preloz("Dialogs", "7zFiles") + QStringLiteral(" (*.7z)"));
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".7z");
+    const QString source = LocalDatabasePath();
+    const qint64 total = SizeForProgress(source);
+    const QString savingData = Preloz("Dialogs", "SavingData");
+    showNotice(savingData + QStringLiteral("0%"));
+
+    // The engine has written everything to the file once nobody is attached.
+    OdpojDBExecute();
+    std::optional<VozlogError> failure;
+    try {
+        qint64 shownPercent = 0;
+        WriteSevenZipArchive(source, QStringLiteral("vozlog.fdb"), target, [&](qint64 done) {
+            const qint64 percent = done * 100 / total;
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                showNotice(savingData + QString::number(percent) + QStringLiteral(" %"));
+            }
+        });
+    } catch (const VozlogError& e) {
+        failure = e;
+    }
+    // Connected again in every case, so that the next command finds the database.
+    if (!PripojDBExecute()) {
+        hideNotice();
+        return; // the program ends; the connection has said why
+    }
+    if (failure) {
+        hideNotice();
+        ShowStandardError("CantCreateFile", *failure);
+        return;
+    }
+    showDoneNotice(Preloz("Dialogs", "Done"));
+    hideNotice();
+}
+
+void mmSmazatDBClick()
+{
+    if (AskYesNo(Preloz("Dialogs", "ConfirmDBDeletion"), Preloz("Dialogs", "DeleteDBQuestion"), 13) !=
+        ResultYes)
+        return;
+    const ConnectionParams params = CurrentConnectionParams();
+    OdpojDBExecute();
+    try {
+        DropDatabase(params);
+    } catch (const std::exception& e) {
+        PripojDBExecute(); // the database is still there
+        ShowStandardError("CantDeleteDB", e);
+        return;
+    }
+    if (MainWindowApi* window = mainWindow())
+        window->refreshCommandStates();
+    ShowInfo(Preloz("Dialogs", "VLWillBeRestarted"));
+    // The new instance waits with "-delayed" until this one has gone, then offers a new database.
+    if (platform().startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("-delayed")})) {
+        EndProgramAfterFailure(); // through the main window's shut-down, as any end
+        return;
+    }
+    // Without a new instance this one goes on without a database; the user starts it later.
+    ShowError(Preloz("Dialogs", "CantRestartVL"));
+}
+
+void mmPrevzitDBDirClick()
+{
+    // A removable disk of another system may hold the name in capitals.
+    const QString filter = Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog.fdb VOZLOG.FDB)");
+    const QString chosen = platform().getOpenFileName(DialogOwner(), Preloz("Dialogs", "ChooseDBFile"),
+                                                      QDir::homePath(), filter);
+    if (chosen.isEmpty())
+        return;
+    TakeOverDatabase(chosen);
+}
+
+} // namespace
+
+bool TakeOverDatabase(const QString& chosenFile)
+{
+    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
+        return false;
+    // The current database is replaced only once the copy is known good; otherwise it is
+    // connected again unchanged and the failure is told instead of the success.
+    try {
+        if (!PutDatabaseInPlace(chosenFile))
+            return false; // the program ends; the connection has said why
+    } catch (const std::exception& e) {
+        ShowStandardError("CantGetDB", e);
+        return false;
+    }
+    ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
+    return true;
+}
+
+namespace DatabaseAdmin
+{
+
+void registerCommands()
+{
+    using namespace Commands;
+    // The automatic backup before it needs the open database.
+    registerCommand(mmPrevzitDBDir, mmPrevzitDBDirClick, All({DatabaseConnected, LocalDatabase}));
+    registerCommand(mmUdrzbaDB, UdrzbaDBExecute, DatabaseConnected);
+    registerCommand(mmSmazatDB, mmSmazatDBClick, All({DatabaseConnected, LocalDatabase}));
+    // Only a local database is a file here to pack.
+    registerCommand(mmZabalitDB, mmZabalitDBClick, All({DatabaseConnected, LocalDatabase}));
+}
+
+} // namespace DatabaseAdmin

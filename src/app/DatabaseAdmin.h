@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The commands that administer the database file as a whole: taking a database over from another
+// folder, the maintenance, the deletion with a restart, and the compression into a 7z archive.
+namespace DatabaseAdmin
+{
+
+void registerCommands();
+
+// How long the busy notice tells that the maintenance or the compression is done.
+inline constexpr int kDoneNoticeMilliseconds = 1000;
+
+} // namespace DatabaseAdmin
+
+// Puts the database file `chosenFile` in place of the current one, after an automatic backup
+// ("BeforeDBTransfer"), and says so. When the backup fails it stops (the backup has told why).
+// Any other failure is shown as "CantGetDB" with its reason, and the old database stays as it
+// was and connected. True once the chosen database is in place and connected.
+bool TakeOverDatabase(const QString& chosenFile);

@@ -1,0 +1,61 @@
+#include "store/DatabaseMaintenance.h"
+
+#include <QFile>
+
+#include "core/FileNames.h"
+#include "store/DatabaseFile.h"
+#include "store/FirebirdService.h"
+
+const QList<OrphanTable>& OrphanTables()
+{
+    static const QList<OrphanTable> tables = {
+        {QStringLiteral("udrzba"), QStringLiteral("CheckingMaintenance")},
+        {QStringLiteral("prohlidky"), QStringLiteral("CheckingInspections")},
+        {QStringLiteral("opravy"), QStringLiteral("CheckingRepairs")},
+        {QStringLiteral("lekarnicky"), QStringLiteral("CheckingExpirations")},
+        {QStringLiteral("vydaje"), QStringLiteral("CheckingExpenditures")},
+        {QStringLiteral("prijmy"), QStringLiteral("CheckingIncomes")},
+        {QStringLiteral("poznamky"), QStringLiteral("CheckingNotes")},
+        {QStringLiteral("jizdy"), QStringLiteral("CheckingRideBook")},
+        {QStringLiteral("tankovani"), QStringLiteral("CheckingRefuelings")},
+    };
+    return tables;
+}
+
+void DeleteOrphanRows(Database& db, const std::function<void(const OrphanTable&)>& beforeTable)
+{
+    Transaction tx(db);
+    for (const OrphanTable& orphans : OrphanTables()) {
+        if (beforeTable)
+            beforeTable(orphans);
+        // The names come from the fixed list above, never from input.
+        Exec(db,
+             QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT id FROM auta WHERE %1.aid = auta.id)")
+                 .arg(orphans.table));
+    }
+    tx.commit();
+}
+
+void RebuildDatabaseFile(const QString& database, const QString& workFolder, const QString& user,
+                         const QString& password)
+{
+    const ServiceTarget engine{QString(), user, password};
+    const QString backup = JoinPath(workFolder, QStringLiteral("vl.fbk"));
+    // The restore makes a new file: beside the database, so that the rename stays on one file system.
+    const QString rebuilt = database + QStringLiteral(".rebuilt");
+    const auto removeTemporaries = [&] {
+        QFile::remove(backup);
+        QFile::remove(rebuilt);
+    };
+    removeTemporaries();
+    try {
+        BackupDatabase(engine, database, backup);
+        RestoreDatabase(engine, backup, rebuilt);
+        CheckIsDatabase(rebuilt);
+        RenameOver(rebuilt, database);
+    } catch (...) {
+        removeTemporaries();
+        throw;
+    }
+    QFile::remove(backup);
+}

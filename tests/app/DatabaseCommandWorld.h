@@ -1,0 +1,120 @@
+#pragma once
+
+// One test's world for the commands that work on the database as a whole: a temporary data
+// folder whose own new database is connected as the program's connection and holds the vehicle
+// "A-car", scripted message boxes, a fixed "now" and a main window that records its busy notice.
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "FakeMainWindow.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/Commands.h"
+#include "core/Ini.h"
+#include "store/Backup.h"
+#include "store/Connection.h"
+#include "store/Database.h"
+
+// The main window's busy notice as the commands use it.
+class NoticeWindow : public FakeMainWindow
+{
+public:
+    void ZobrazPanel(const QString& text) override
+    {
+        notice = text;
+        notices << text;
+        noticeShown = true;
+    }
+    void SkryjPanel() override { noticeShown = false; }
+
+    QString notice;      // the last text
+    QStringList notices; // every text, in order
+    bool noticeShown = false;
+};
+
+class DatabaseCommandWorld
+{
+public:
+    static inline const QDateTime kNow{QDate(2024, 5, 6), QTime(7, 8, 9)};
+
+    // The caller registers the commands it tests.
+    DatabaseCommandWorld()
+    {
+        window.connected = true;
+        setNow(kNow);
+        Commands::clearForTesting();
+        InstallNewDatabase(dbPath());
+        if (!PripojDBExecute())
+            qFatal("the test database does not connect");
+        addVehicle(QStringLiteral("A-car"));
+    }
+    ~DatabaseCommandWorld()
+    {
+        OdpojDBExecute();
+        Commands::clearForTesting();
+    }
+    DatabaseCommandWorld(const DatabaseCommandWorld&) = delete;
+    DatabaseCommandWorld& operator=(const DatabaseCommandWorld&) = delete;
+
+    QString dbPath() const { return env.dataFolder() + QStringLiteral("vozlog.fdb"); }
+
+    // The vehicles' names in the program's connection.
+    QStringList vehicles() const
+    {
+        QStringList names;
+        for (const QVariantMap& row :
+             Rows(Database::main(), QStringLiteral("SELECT nazev FROM auta ORDER BY id")))
+            names << row.value(QStringLiteral("NAZEV")).toString().trimmed();
+        return names;
+    }
+
+    QStringList backupFiles() const
+    {
+        QStringList files = QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.sort();
+        return files;
+    }
+
+    // The files in the database's folder but the settings file.
+    QStringList filesBesideDatabase() const
+    {
+        QStringList files = QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral("vozlog.ini"));
+        return files;
+    }
+
+    void addVehicle(const QString& name)
+    {
+        Exec(Database::main(), QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), ?)"),
+             {name});
+    }
+
+    // Makes the backup folder impossible to create: below a regular file no folder can be made,
+    // not even by root.
+    void blockBackups()
+    {
+        const QString blocker = env.dataFolder() + QStringLiteral("blocker");
+        QFile file(blocker);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(blocker));
+        env.settings().WriteString("adresare", "zalohy", blocker + QStringLiteral("/backup"));
+    }
+
+    // A second name of the database file: still the same file afterwards when nothing replaced it.
+    QString linkToDatabase() const
+    {
+        QDir().mkpath(env.dataFolder() + QStringLiteral("kept"));
+        const QString sameFile = env.dataFolder() + QStringLiteral("kept/vozlog.fdb");
+        if (::link(QFile::encodeName(dbPath()).constData(), QFile::encodeName(sameFile).constData()) != 0)
+            qFatal("cannot link %s", qPrintable(sameFile));
+        return sameFile;
+    }
+
+    TestEnvironment env;
+    ScriptedDialogs dialogs;
+    NoticeWindow window;
+};
