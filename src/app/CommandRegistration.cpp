@@ -2,6 +2,7 @@
 
 #include "app/AppCommands.h"
 #include "app/BackupCommands.h"
+#include "app/update/UpdateCommands.h"
 #include "refuelling/RefuellingCommands.h"
 
 void RegisterCommands()
@@ -10,4 +11,5 @@ void RegisterCommands()
     AppCommands::registerCommands();
     BackupCommands::registerCommands();
     Refuelling::registerCommands();
+    UpdateCommands::registerCommands();
 }
