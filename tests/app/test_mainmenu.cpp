@@ -200,8 +200,8 @@ const QList<MenuRow>& designedItems()
         {"mmMAInternet", "mmNapsatAutorovi", "MenuHelp", "WriteToAuthor", "", 36, true, true},
         {"mmNapoveda", "mmAktualizace", "MenuHelp", "CheckUpdates", "", 45, true, true},
         {"mmNapoveda", "mmNovinkyMailem", "MenuHelp", "EmailNews", "", -1, false, true},
-        {"mmNovinkyMailem", "mmPrihlasitNovinky", "MenuHelp", "SubNews", "", 41, true, false},
-        {"mmNovinkyMailem", "mmOdhlasitNovinky", "MenuHelp", "UnsubNews", "", 42, true, false},
+        {"mmNovinkyMailem", "mmPrihlasitNovinky", "MenuHelp", "SubNews", "", 41, true, true},
+        {"mmNovinkyMailem", "mmOdhlasitNovinky", "MenuHelp", "UnsubNews", "", 42, true, true},
         {"mmNapoveda", "mmOProgramu", "MenuHelp", "About", "", 33, true, true},
 
         {"PopupMenu1", "pmNovyZaznam", "MenuEdit", "NewRecord", "", 7, true, false},

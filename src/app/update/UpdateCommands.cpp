@@ -10,11 +10,17 @@
 #include "app/EntrySequence.h"
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
+#include "app/update/TfmNovinkyMailem.h"
 #include "app/update/UpdateCheck.h"
 #include "app/update/UpdateClient.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
 #include "store/Connection.h"
 
 namespace
@@ -84,6 +90,21 @@ void runUpdateCheck()
     Update::RunUpdateCheck(ui, options);
 }
 
+// Asks for the address and opens the mailing list's page with it. Subscribing offers a bare "@"
+// and remembers the address; unsubscribing offers the remembered one and leaves it.
+void openNewsListPage(bool subscribe)
+{
+    TfmNovinkyMailem window(DialogOwner());
+    window.setAddress(subscribe ? QStringLiteral("@") : Settings::NovinkyMail.read());
+    window.setPrompt(Preloz("Dialogs", subscribe ? "EnterMailToSub" : "EnterMailToUnsub") + QLatin1Char(':'));
+    if (execModal(&window) != QDialog::Accepted)
+        return;
+    const QString address = window.address();
+    if (subscribe)
+        Settings::NovinkyMail.write(address);
+    platform().openUrl(WebAddresses::NewsListPage(appContext().WebLanguage, subscribe, address));
+}
+
 } // namespace
 
 namespace UpdateCommands
@@ -96,6 +117,8 @@ void registerCommands()
     registerCommand(mmAktualizace, runUpdateCheck,
                     [] { return !appContext().PortableMode && !g_checkRunning; });
     SetStartupUpdateCheck(runUpdateCheck);
+    registerCommand(mmPrihlasitNovinky, [] { openNewsListPage(true); });
+    registerCommand(mmOdhlasitNovinky, [] { openNewsListPage(false); });
 }
 
 } // namespace UpdateCommands
