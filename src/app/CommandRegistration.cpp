@@ -3,6 +3,7 @@
 #include "app/AppCommands.h"
 #include "app/BackupCommands.h"
 #include "app/DatabaseAdmin.h"
+#include "app/update/UpdateCommands.h"
 #include "refuelling/RefuellingCommands.h"
 
 void RegisterCommands()
@@ -12,4 +13,5 @@ void RegisterCommands()
     BackupCommands::registerCommands();
     DatabaseAdmin::registerCommands();
     Refuelling::registerCommands();
+    UpdateCommands::registerCommands();
 }

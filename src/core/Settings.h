@@ -166,6 +166,10 @@ inline const SettingKey<QString> ProxyServer{"pripojeni", "ProxyServer", QString
 inline const SettingKey<int> ProxyPort{"pripojeni", "ProxyPort", 0};
 inline const SettingKey<QString> ProxyUser{"pripojeni", "ProxyUser", QString()};
 inline const SettingKey<QString> ProxyPwd{"pripojeni", "ProxyPwd", QString()}; // enciphered
+// The update server ("https://host[:port]"); empty means the product's site.
+inline const SettingKey<QString> ServerAktualizaci{"pripojeni", "ServerAktualizaci", QString()};
+// [ostatni]: the address last subscribed to the news by e-mail
+inline const SettingKey<QString> NovinkyMail{"ostatni", "novinky-mail", QStringLiteral("@")};
 
 // [ExtExportExcel]: the extended Excel export's options
 inline const SettingKey<bool> ExtExportVydaje{"ExtExportExcel", "Vydaje", false};

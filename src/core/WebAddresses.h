@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // The web addresses the program opens: the product's own site and its pages, chosen by the
 // web language of the language file ("cz" exactly means the Czech pages).
@@ -44,6 +45,19 @@ inline QString ContactPage(const QString& webLanguage)
 {
     return Host + (webLanguage == QLatin1String("cz") ? QStringLiteral("/kontaktovat-autora-2/")
                                                       : QStringLiteral("/contact-author/"));
+}
+
+// The mailing list's page that subscribes (or unsubscribes) an e-mail address. The address is
+// percent-encoded whole ("+" and "&" included), so what the user typed cannot change the request.
+inline QUrl NewsListPage(const QString& webLanguage, bool subscribe, const QString& address)
+{
+    QUrl url(Host + QStringLiteral("/vozlog/") + QString::fromLatin1(QUrl::toPercentEncoding(webLanguage)) +
+             QStringLiteral("/index.php"));
+    url.setQuery(QStringLiteral("co=vl-mlist&akce=") +
+                     (subscribe ? QStringLiteral("sub") : QStringLiteral("unsub")) +
+                     QStringLiteral("&mail=") + QString::fromLatin1(QUrl::toPercentEncoding(address)),
+                 QUrl::StrictMode);
+    return url;
 }
 
 // The public service that finds the insurer of a vehicle by its registration plate.

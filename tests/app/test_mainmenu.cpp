@@ -198,10 +198,10 @@ const QList<MenuRow>& designedItems()
         {"mmMAInternet", "mmDomovskaStranka", "MenuHelp", "HomePage", "", 63, true, true},
         {"mmMAInternet", "mmPosledniVerzeStranka", "MenuHelp", "PageLatestVersion", "", -1, true, true},
         {"mmMAInternet", "mmNapsatAutorovi", "MenuHelp", "WriteToAuthor", "", 36, true, true},
-        {"mmNapoveda", "mmAktualizace", "MenuHelp", "CheckUpdates", "", 45, true, false},
+        {"mmNapoveda", "mmAktualizace", "MenuHelp", "CheckUpdates", "", 45, true, true},
         {"mmNapoveda", "mmNovinkyMailem", "MenuHelp", "EmailNews", "", -1, false, true},
-        {"mmNovinkyMailem", "mmPrihlasitNovinky", "MenuHelp", "SubNews", "", 41, true, false},
-        {"mmNovinkyMailem", "mmOdhlasitNovinky", "MenuHelp", "UnsubNews", "", 42, true, false},
+        {"mmNovinkyMailem", "mmPrihlasitNovinky", "MenuHelp", "SubNews", "", 41, true, true},
+        {"mmNovinkyMailem", "mmOdhlasitNovinky", "MenuHelp", "UnsubNews", "", 42, true, true},
         {"mmNapoveda", "mmOProgramu", "MenuHelp", "About", "", 33, true, true},
 
         {"PopupMenu1", "pmNovyZaznam", "MenuEdit", "NewRecord", "", 7, true, false},

@@ -1,0 +1,124 @@
+#include "app/update/UpdateCommands.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include "app/EntrySequence.h"
+#include "app/TfmMain.h"
+#include "app/TfmSplash.h"
+#include "app/update/TfmNovinkyMailem.h"
+#include "app/update/UpdateCheck.h"
+#include "app/update/UpdateClient.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "store/Connection.h"
+
+namespace
+{
+
+// The check's outputs through the main window's helpers.
+class MainWindowUi : public Update::UpdateUi
+{
+public:
+    explicit MainWindowUi(TfmMain& window) : m_window(window) {}
+
+    void showPanel(const QString& text) override { m_window.ZobrazPanel(text); }
+    void hidePanel() override { m_window.SkryjPanel(); }
+    void statusBar(const QString& text) override { show(text, &TfmMain::VypisNaStatusBar); }
+    void splash(const QString& text) override { show(text, &TfmMain::VypisNaSplash); }
+    void progress(const QString& text) override
+    {
+        show(text, splashWindow() ? &TfmMain::VypisNaSplash : &TfmMain::VypisNaPanel);
+    }
+    void info(const QString& text) override { show(text, &TfmMain::VypisInfo); }
+    void warning(const QString& text) override { show(text, &TfmMain::VypisVarovani); }
+    bool ask(const QString& caption, const QString& question) override
+    {
+        m_window.Titulek = caption;
+        show(question, &TfmMain::VypisDotaz);
+        return m_window.AnoNeRslt == 6;
+    }
+    void pause(int ms) override
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    void endProgram() override
+    {
+        // Nothing is saved; only the database is detached so the engine is left clean.
+        OdpojDBExecute();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+
+private:
+    void show(const QString& text, void (TfmMain::*helper)())
+    {
+        m_window.Text = text;
+        (m_window.*helper)();
+    }
+
+    TfmMain& m_window;
+};
+
+bool g_checkRunning = false;
+
+void runUpdateCheck()
+{
+    MainWindowApi* api = mainWindow();
+    auto* window = api ? qobject_cast<TfmMain*>(api->widget()) : nullptr;
+    if (!window || g_checkRunning) {
+        appContext().SilentUpdateCheck = false;
+        return;
+    }
+    g_checkRunning = true;
+    const auto done = qScopeGuard([] { g_checkRunning = false; });
+    MainWindowUi ui(*window);
+    Update::CheckOptions options;
+    options.server = Update::UpdateServer();
+    Update::RunUpdateCheck(ui, options);
+}
+
+// Asks for the address and opens the mailing list's page with it. Subscribing offers a bare "@"
+// and remembers the address; unsubscribing offers the remembered one and leaves it.
+void openNewsListPage(bool subscribe)
+{
+    TfmNovinkyMailem window(DialogOwner());
+    window.setAddress(subscribe ? QStringLiteral("@") : Settings::NovinkyMail.read());
+    window.setPrompt(Preloz("Dialogs", subscribe ? "EnterMailToSub" : "EnterMailToUnsub") + QLatin1Char(':'));
+    if (execModal(&window) != QDialog::Accepted)
+        return;
+    const QString address = window.address();
+    if (subscribe)
+        Settings::NovinkyMail.write(address);
+    platform().openUrl(WebAddresses::NewsListPage(appContext().WebLanguage, subscribe, address));
+}
+
+} // namespace
+
+namespace UpdateCommands
+{
+
+void registerCommands()
+{
+    using namespace Commands;
+    // Not in portable mode ("-flash"), and not again while a check waits for the server.
+    registerCommand(mmAktualizace, runUpdateCheck,
+                    [] { return !appContext().PortableMode && !g_checkRunning; });
+    SetStartupUpdateCheck(runUpdateCheck);
+    registerCommand(mmPrihlasitNovinky, [] { openNewsListPage(true); });
+    registerCommand(mmOdhlasitNovinky, [] { openNewsListPage(false); });
+}
+
+} // namespace UpdateCommands
