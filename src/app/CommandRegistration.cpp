@@ -2,6 +2,7 @@
 
 #include "app/AppCommands.h"
 #include "app/BackupCommands.h"
+#include "app/FinderCommands.h"
 #include "refuelling/RefuellingCommands.h"
 
 void RegisterCommands()
@@ -9,5 +10,6 @@ void RegisterCommands()
     // One line per subsystem, in the order of the main menu's owners.
     AppCommands::registerCommands();
     BackupCommands::registerCommands();
+    FinderCommands::registerCommands();
     Refuelling::registerCommands();
 }
