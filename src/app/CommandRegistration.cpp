@@ -4,6 +4,7 @@
 #include "app/BackupCommands.h"
 #include "app/DatabaseAdmin.h"
 #include "app/update/UpdateCommands.h"
+#include "app/FinderCommands.h"
 #include "refuelling/RefuellingCommands.h"
 
 void RegisterCommands()
@@ -12,6 +13,7 @@ void RegisterCommands()
     AppCommands::registerCommands();
     BackupCommands::registerCommands();
     DatabaseAdmin::registerCommands();
+    FinderCommands::registerCommands();
     Refuelling::registerCommands();
     UpdateCommands::registerCommands();
 }

@@ -154,7 +154,7 @@ const QList<MenuRow>& designedItems()
         {"mmNastroje", "mmPrevzetiDB", "MenuTools", "SearchDB", "", -1, true, true},
         {"mmPrevzetiDB", "mmPrevzitDBDir", "MenuTools", "GetDBFromDir", "", -1, true, false},
         {"mmPrevzetiDB", "mmHledatDB", "MenuTools", "SearchDBandBackup", "", 32, true, false},
-        {"mmPrevzetiDB", "mmHledatNastaveni", "MenuTools", "SearchSettings", "", 32, true, false},
+        {"mmPrevzetiDB", "mmHledatNastaveni", "MenuTools", "SearchSettings", "", 32, true, true},
         {"mmNastroje", "mmMamExcel", "MenuTools", "DoIHaveExcel", "", 25, true, true},
 
         {"MainMenu1", "mmPomucky", "MenuUtilities", "Caption", "", -1, true, true},

@@ -135,11 +135,7 @@ private:
 void TestStartup::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->path() + "/data"));
-    QDir().mkpath(m_home->path() + "/runtime");
-    QFile::setPermissions(m_home->path() + "/runtime",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home->path() + "/runtime"));
+    UseHomeFolder(m_home->path());
     m_env = std::make_unique<TestEnvironment>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();

@@ -172,6 +172,14 @@ void setAssociatedPrograms(const QStringList& mimeTypes)
     };
 }
 
+void UseHomeFolder(const QString& home)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/data"));
+    QDir().mkpath(home + "/runtime");
+    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home + "/runtime"));
+}
+
 QString sourceDir()
 {
     const QString fromEnv = qEnvironmentVariable("VOZLOG_TEST_SOURCE_DIR");

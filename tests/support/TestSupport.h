@@ -87,5 +87,9 @@ void setAssociatedPrograms(const QStringList& mimeTypes);
 inline const QString kSpreadsheetType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
+// Points the user's folders into `home`, where the program's start looks for them: the data
+// folder becomes home + "/data/Vozlog/", the runtime folder home + "/runtime" (mode 0700).
+void UseHomeFolder(const QString& home);
+
 // The source tree, for fixtures.
 QString sourceDir();

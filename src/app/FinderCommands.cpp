@@ -1,0 +1,63 @@
+#include "app/FinderCommands.h"
+
+#include <exception>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include "app/NoDatabaseStartup.h"
+#include "app/TfmHledatDB.h"
+#include "app/TfmHledatNastaveni.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/Errors.h"
+#include "core/Ini.h"
+#include "core/MessageBoxes.h"
+#include "core/TextAid.h"
+#include "store/DatabaseFile.h"
+
+namespace
+{
+
+void mmHledatNastaveniClick()
+{
+    const QString chosen = ChooseWithFinder<TfmHledatNastaveni>(DialogOwner());
+    if (chosen.isEmpty())
+        return;
+    try {
+        FinderCommands::TakeOverSettingsFile(chosen);
+    } catch (const std::exception& e) {
+        ShowStandardError("CantCopySettings", e);
+        return;
+    }
+    // Nothing is reloaded: the new values take effect where they are next read.
+    ShowInfo(Preloz("Dialogs", "SettingsCopied"));
+}
+
+} // namespace
+
+namespace FinderCommands
+{
+
+void TakeOverSettingsFile(const QString& chosen)
+{
+    Ini& ini = settings();
+    const QString target = ini.fileName();
+    const auto readAgain = qScopeGuard([&ini] { ini.reload(); });
+    if (IsSameFile(chosen, target))
+        throw FileError(QStringLiteral("%1 is the settings file in use.").arg(chosen));
+    if (!QFileInfo(chosen).isFile())
+        throw FileError(QStringLiteral("%1 does not exist.").arg(chosen));
+    RenameOver(CopyToTemporary(chosen, QFileInfo(target).absolutePath()), target);
+    // It may hold enciphered passwords: the owner's alone, as the program writes it.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+void registerCommands()
+{
+    Commands::registerCommand(Commands::mmHledatNastaveni, mmHledatNastaveniClick);
+    NoDatabaseStartup::databaseFinder() = &TfmHledatDB::chooseDatabase;
+}
+
+} // namespace FinderCommands

@@ -1,0 +1,19 @@
+#pragma once
+
+class QString;
+
+// "Search for settings files" (the settings finder, then the chosen file taken over as the
+// program's settings file) and the database finder offered by the start-up's take-over.
+namespace FinderCommands
+{
+
+void registerCommands();
+
+// Puts a copy of `chosen` in place of the settings file the program reads. That file is never
+// deleted first: the copy is made beside it and renamed over it, so it is either whole or
+// unchanged. The settings are read again from the file that is there afterwards, whether or not
+// the copy succeeded. Throws FileError when `chosen` is the settings file in use itself, cannot
+// be read, or cannot be put in place.
+void TakeOverSettingsFile(const QString& chosen);
+
+} // namespace FinderCommands

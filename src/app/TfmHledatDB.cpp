@@ -1,0 +1,52 @@
+#include "app/TfmHledatDB.h"
+
+#include <QCheckBox>
+
+#include "core/AppContext.h"
+#include "core/MessageBoxes.h"
+#include "core/TextAid.h"
+
+namespace
+{
+
+FileFinderWindow::Setup databaseFinderSetup()
+{
+    using Column = FileFinderWindow::Column;
+    return {QStringLiteral("lvSeznamDB"),
+            QStringLiteral("dlgSDB"),
+            {{Column::Name, 150},
+             {Column::Date, 120},
+             {Column::Type, 100},
+             {Column::SizeKB, 80},
+             {Column::Path, 200}}};
+}
+
+} // namespace
+
+TfmHledatDB::TfmHledatDB(QWidget* parent) : FileFinderWindow(databaseFinderSetup(), parent)
+{
+    setObjectName(QStringLiteral("fmHledatDB"));
+    cbZalohy = new QCheckBox(Preloz("Dialogs", "dlgSDBBackupsToo"), this);
+    cbZalohy->setObjectName(QStringLiteral("cbZalohy"));
+    addOptionControl(cbZalohy);
+}
+
+QString TfmHledatDB::chooseDatabase(QWidget* owner)
+{
+    return ChooseWithFinder<TfmHledatDB>(owner);
+}
+
+QStringList TfmHledatDB::masks() const
+{
+    QStringList masks{QStringLiteral("*vozlog*.fdb")};
+    if (cbZalohy->isChecked())
+        masks << QStringLiteral("*vozlog*.bkp") << QStringLiteral("*vozlog*.bak");
+    return masks;
+}
+
+bool TfmHledatDB::confirmChoice()
+{
+    const char* question =
+        appContext().NoDatabaseChoice.isEmpty() ? "dlgSDBDBGetConfirmationBackup" : "dlgSDBDBGetConfirmation";
+    return AskYesNo(Preloz("Dialogs", "dlgSDBConfirmDBGet"), Preloz("Dialogs", question), 35) == ResultYes;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/FileFinderWindow.h"
+
+class QCheckBox;
+
+// The database finder: database files ("*vozlog*.fdb") and, with cbZalohy, backups ("*vozlog*.bkp",
+// then "*vozlog*.bak"). Choose asks before it closes with the OK result.
+class TfmHledatDB : public FileFinderWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfmHledatDB(QWidget* parent = nullptr);
+
+    // Shows the finder modally; the chosen file, or empty when the user closed it without one.
+    static QString chooseDatabase(QWidget* owner);
+
+    QCheckBox* cbZalohy;
+
+protected:
+    QStringList masks() const override;
+    // Worded for the start-up's take-over while the no-database choice is pending, else for
+    // the replacement of the current database (which is backed up first).
+    bool confirmChoice() override;
+};
