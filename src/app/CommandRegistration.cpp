@@ -3,8 +3,8 @@
 #include "app/AppCommands.h"
 #include "app/BackupCommands.h"
 #include "app/DatabaseAdmin.h"
-#include "app/update/UpdateCommands.h"
 #include "app/FinderCommands.h"
+#include "app/update/UpdateCommands.h"
 #include "refuelling/RefuellingCommands.h"
 
 void RegisterCommands()

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "app/DatabaseAdmin.h"
 #include "app/NoDatabaseStartup.h"
 #include "app/TfmHledatDB.h"
 #include "app/TfmHledatNastaveni.h"
@@ -19,6 +20,14 @@
 
 namespace
 {
+
+// The chosen database or backup in place of the current database, after its automatic backup.
+void mmHledatDBClick()
+{
+    const QString chosen = TfmHledatDB::chooseDatabase(DialogOwner());
+    if (!chosen.isEmpty())
+        TakeOverDatabase(chosen);
+}
 
 void mmHledatNastaveniClick()
 {
@@ -56,7 +65,10 @@ void TakeOverSettingsFile(const QString& chosen)
 
 void registerCommands()
 {
-    Commands::registerCommand(Commands::mmHledatNastaveni, mmHledatNastaveniClick);
+    using namespace Commands;
+    // The take-over's automatic backup needs the open database; a server's file is not here.
+    registerCommand(mmHledatDB, mmHledatDBClick, All({DatabaseConnected, LocalDatabase}));
+    registerCommand(mmHledatNastaveni, mmHledatNastaveniClick);
     NoDatabaseStartup::databaseFinder() = &TfmHledatDB::chooseDatabase;
 }
 

@@ -2,8 +2,9 @@
 
 class QString;
 
-// "Search for settings files" (the settings finder, then the chosen file taken over as the
-// program's settings file) and the database finder offered by the start-up's take-over.
+// "Search for databases and backups" and "Search for settings files": the finder windows, then
+// the chosen file taken over as the program's database or settings file; and the database finder
+// offered by the start-up's take-over.
 namespace FinderCommands
 {
 

@@ -6,13 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "../store/SevenZipReader.h"
 #include "DatabaseCommandWorld.h"
+#include "FinderDriver.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "app/DatabaseAdmin.h"
+#include "app/FinderCommands.h"
+#include "app/NoDatabaseStartup.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
@@ -50,6 +54,8 @@ private slots:
     void takeOverFailureKeepsTheDatabase_data();
     void takeOverFailureKeepsTheDatabase();
     void takeOverStopsWhenTheBackupFails();
+    void takeOverThroughTheFinder_data();
+    void takeOverThroughTheFinder();
 
     void maintenanceRebuildsTheDatabase();
     void maintenanceFailureKeepsTheDatabase_data();
@@ -84,6 +90,7 @@ void TestDatabaseAdminCommands::init()
 
 void TestDatabaseAdminCommands::cleanup()
 {
+    NoDatabaseStartup::databaseFinder() = nullptr;
     SetProgramEndHandler(nullptr);
     m_desktop.reset();
     m_world.reset();
@@ -473,6 +480,57 @@ void TestDatabaseAdminCommands::compressionFailureReconnects()
     QVERIFY(!m_world->window.noticeShown);
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
+}
+
+void TestDatabaseAdminCommands::takeOverThroughTheFinder_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("confirmation");
+    QTest::addColumn<QStringList>("vehicles");
+    QTest::newRow("a found database, Yes") << "vozlog.fdb" << int(ResultYes) << QStringList{"B-car"};
+    QTest::newRow("a found database, No") << "vozlog.fdb" << int(ResultNo) << QStringList{"A-car"};
+    // Listed by the finder as a database, but it is the one in use: refused, nothing replaced.
+    QTest::newRow("the current database") << "current" << int(ResultYes) << QStringList{"A-car"};
+}
+
+void TestDatabaseAdminCommands::takeOverThroughTheFinder()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, confirmation);
+    QFETCH(QStringList, vehicles);
+    FinderCommands::registerCommands();
+    QVERIFY(Commands::enabled(Commands::mmHledatDB));
+    // Apart from the data folder, so that a search of either finds one database.
+    QTemporaryDir stick;
+    const QString found = stick.path() + QStringLiteral("/");
+    InstallNewDatabase(found + QStringLiteral("vozlog.fdb"));
+    {
+        Database peek(QStringLiteral("found"));
+        peek.open(ParamsFor(found + QStringLiteral("vozlog.fdb")));
+        Exec(peek, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
+    }
+    const bool current = chosen == QLatin1String("current");
+    m_world->dialogs.answer(current ? chooseIn(m_world->env.dataFolder(), QStringLiteral("vozlog.fdb"))
+                                    : chooseIn(found, chosen));
+    m_world->dialogs.answer(confirmation);
+
+    QVERIFY(Commands::run(Commands::mmHledatDB));
+
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmHledatDB"));
+    QCOMPARE(m_world->dialogs.shown[1].caption, Preloz("Dialogs", "dlgSDBConfirmDBGet"));
+    QVERIFY(Database::main().isOpen());
+    QCOMPARE(m_world->vehicles(), vehicles);
+    if (confirmation != ResultYes) {
+        QCOMPARE(m_world->dialogs.shown.size(), 2);
+        QVERIFY(m_world->backupFiles().isEmpty());
+        return;
+    }
+    QCOMPARE(m_world->backupFiles().size(), 1);
+    const QString last = m_world->dialogs.shown.last().text;
+    if (current)
+        QVERIFY2(last.startsWith(Preloz("Dialogs", "CantGetDB")), qPrintable(last));
+    else
+        QCOMPARE(last, Preloz("Dialogs", "DBCopiedSet"));
 }
 
 QTEST_MAIN(TestDatabaseAdminCommands)

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "../core/FolderTrees.h"
+#include "FinderDriver.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "app/FinderCommands.h"
@@ -31,30 +32,6 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Works a finder window: searches `folder`, selects the row of `file` (none when empty), then
-// runs `after` and presses Choose. Returns the window's result.
-std::function<int(QDialog*)> chooseIn(const QString& folder, const QString& file,
-                                      const std::function<void()>& after = {})
-{
-    return [=](QDialog* dialog) {
-        auto* finder = qobject_cast<FileFinderWindow*>(dialog);
-        if (!finder)
-            return int(QDialog::Rejected);
-        finder->setSearchFolder(folder);
-        finder->btHledat->click();
-        if (!QTest::qWaitFor([finder] { return !finder->searching(); }))
-            return int(QDialog::Rejected);
-        QTreeWidget* list = finder->list();
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == file)
-                list->setCurrentItem(list->topLevelItem(i));
-        if (after)
-            after();
-        finder->btZvolit->click();
-        return finder->result();
-    };
 }
 
 std::function<int(QDialog*)> press(const QString& button)
