@@ -94,7 +94,7 @@ CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
         const int column = table.assignedColumn(field.id);
         if (column >= 0) {
             columns.append({field.id, column, field.caption});
-        } else if (field.required) {
+        } else if (field.required && !table.rows.isEmpty()) {
             problems.append({0, DelphiFormat(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {field.caption})});
             requiredMissing = true;
         }
@@ -102,7 +102,8 @@ CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
     if (!requiredMissing)
         rules.prepare(db);
 
-    // A file without data rows is one empty row, so that its missing values are named.
+    // A file without data rows is one empty row, so that the rules name its missing values
+    // (its grid has one column, so the assignments are not reported).
     const qsizetype rowCount = std::max<qsizetype>(1, table.rows.size());
     QStringList rowProblems;
     for (qsizetype r = 0; r < rowCount; ++r) {

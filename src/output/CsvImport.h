@@ -77,8 +77,9 @@ public:
 };
 
 // Checks every row (the file's structure first: a non-empty cell past the first row's columns,
-// a row too short for an assigned column), collecting every problem; writes nothing. A file
-// without data rows is checked as one empty row 1. Calls rules.prepare(db) first. `bound`, when
+// a row too short for an assigned column), collecting every problem; writes nothing. A required
+// field on no column is reported once (row 0) and the rows are then not checked; a file without
+// data rows is checked as one empty row 1 instead. Calls rules.prepare(db) first. `bound`, when
 // given, receives each good row's values (the run uses them).
 CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
                      const CsvProgress& progress = {}, QList<QVariantList>* bound = nullptr);
