@@ -65,6 +65,18 @@ QString AssignmentText(ImportField field, const QString& volumeUnit)
     return Preloz(QStringLiteral("Other"), QStringLiteral("ColNote"));
 }
 
+QList<CsvField> ImportFields(const QString& volumeUnit)
+{
+    // Only the date and the odometer need a column of their own: one of the three money and
+    // volume values may be computed from the other two.
+    QList<CsvField> list;
+    for (ImportField f : {ImportField::Date, ImportField::Odometer, ImportField::TotalPrice,
+                          ImportField::PricePerUnit, ImportField::Volume, ImportField::Note})
+        list.append(
+            {int(f), AssignmentText(f, volumeUnit), f == ImportField::Date || f == ImportField::Odometer});
+    return list;
+}
+
 ImportOptions ImportOptions::current(int vehicleId)
 {
     ImportOptions o;
@@ -216,14 +228,7 @@ RefuellingCsvRules::~RefuellingCsvRules() = default;
 
 QList<CsvField> RefuellingCsvRules::fields() const
 {
-    // Only the date and the odometer need a column of their own: one of the three money and
-    // volume values may be computed from the other two.
-    QList<CsvField> list;
-    for (ImportField f : {ImportField::Date, ImportField::Odometer, ImportField::TotalPrice,
-                          ImportField::PricePerUnit, ImportField::Volume, ImportField::Note})
-        list.append({int(f), AssignmentText(f, m_options.volumeUnit),
-                     f == ImportField::Date || f == ImportField::Odometer});
-    return list;
+    return ImportFields(m_options.volumeUnit);
 }
 
 void RefuellingCsvRules::prepare(Database& db)

@@ -22,6 +22,8 @@ enum class ImportField { Date, Odometer, TotalPrice, PricePerUnit, Volume, Note 
 // The text that marks a column as holding the field (language section "Other"); the price per
 // unit's names the volume unit: "Price/l".
 QString AssignmentText(ImportField field, const QString& volumeUnit);
+// The fields for the CSV engine (ids are ImportField values), captioned by AssignmentText.
+QList<CsvField> ImportFields(const QString& volumeUnit);
 
 // The cell texts of one row as the file gives them (empty: no cell or no column assigned).
 struct ImportCells {
