@@ -33,12 +33,7 @@ public:
         skipBlanks();
         if (m_pos < m_end && m_text.at(m_pos) == kQuote)
             return readQuoted(field);
-        const qsizetype start = m_pos;
-        toFieldEnd();
-        qsizetype stop = m_pos;
-        while (stop > start && m_text.at(stop - 1) == kBlank)
-            --stop;
-        *field = m_text.sliced(start, stop - start);
+        *field = restOfField().toString();
         return true;
     }
 
@@ -122,10 +117,20 @@ private:
             break;
         }
         // Text between the closing quote and the separator belongs to the field; blanks there do not.
-        const qsizetype rest = m_pos;
-        toFieldEnd();
-        field->append(QStringView(m_text).sliced(rest, m_pos - rest).trimmed());
+        field->append(restOfField());
         return true;
+    }
+
+    // The text from here to the field's end without blanks after it (those before it are passed).
+    QStringView restOfField()
+    {
+        skipBlanks();
+        const qsizetype start = m_pos;
+        toFieldEnd();
+        qsizetype stop = m_pos;
+        while (stop > start && m_text.at(stop - 1) == kBlank)
+            --stop;
+        return QStringView(m_text).sliced(start, stop - start);
     }
 
     void countLines(qsizetype from, qsizetype to)

@@ -231,6 +231,23 @@ private slots:
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
     }
 
+    // Long imports report their progress while they check and while they store.
+    void busyNoticeDuringLongImports()
+    {
+        QString text;
+        for (int row = 1; row <= 2500; ++row)
+            text += QStringLiteral("1.3.2022;%1;x\n").arg(row);
+        QList<QPair<qint64, qint64>> calls;
+        ExpenditureRules rules;
+        const CsvImportResult result =
+            RunImport(Database::main(), table(text), rules, [&](qint64 done, qint64 total) {
+                calls.append({done, total});
+            });
+        QCOMPARE(result.imported, 2500);
+        const QList<QPair<qint64, qint64>> expected{{1000, 2500}, {2000, 2500}, {1000, 2500}, {2000, 2500}};
+        QCOMPARE(calls, expected);
+    }
+
     // Long lists are cut between rows, with a count of the rows left out.
     void problemsText()
     {

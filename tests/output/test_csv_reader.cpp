@@ -137,6 +137,8 @@ private slots:
                                                   << "\t" << QStringList{"", "a", ""} << 1;
         QTest::newRow("blanks beside tabs") << "a \t b"
                                             << "\t" << QStringList{"a", "b"} << 3;
+        QTest::newRow("tab after a closing quote") << "\"a\"\tb;c"
+                                                   << ";" << QStringList{"a\tb", "c"} << 6;
         QTest::newRow("tab inside quotes") << "\"x\ty\"\tz"
                                            << "\t" << QStringList{"x\ty", "z"} << 6;
     }
@@ -346,6 +348,22 @@ private slots:
                     row << QString();
             QCOMPARE(cellsOf(ReadCsvText(DecodeTextFile(bytes).text, options)), expected);
         }
+    }
+
+    // Reading a long text reports how far it is, in characters, up to the end.
+    void readingReportsProgress()
+    {
+        const QString text = QStringLiteral("abc;def\n").repeated(300000);
+        QList<qint64> done;
+        CsvReadOptions options;
+        options.separator = QLatin1Char(';');
+        options.progress = [&](qint64 position, qint64 total) {
+            QCOMPARE(total, text.size());
+            done.append(position);
+        };
+        QCOMPARE(ReadCsvText(text, options).size(), 300000);
+        QCOMPARE(done.size(), 2);
+        QVERIFY(done.first() >= 1 << 20 && done.first() < done.last());
     }
 
     void numbers_data()
