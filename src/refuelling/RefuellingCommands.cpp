@@ -14,6 +14,7 @@
 #include "refuelling/RefuellingExportCommands.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmBody.h"
+#include "refuelling/TfmImportCSV.h"
 #include "refuelling/TfmJizdyFloat.h"
 #include "refuelling/TfmPaliva.h"
 #include "refuelling/TfmPumpy.h"
@@ -77,6 +78,7 @@ void registerCommands()
     registerCommand(mmFiltr, mmFiltrClick, DatabaseConnected);
     registerExportCommands();
     registerExcelCommands();
+    registerImportCommand();
 }
 
 } // namespace Refuelling

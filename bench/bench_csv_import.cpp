@@ -1,0 +1,285 @@
+// The refuelling import against the bare engine: a generated CSV file of refuellings (a) inserted
+// row by row through one prepared INSERT in one transaction, values bound, as a yardstick, and
+// (b) imported as the import window does it: the whole file read into the grid, every row
+// checked against the vehicle's readings, and stored in one transaction. The backup that the
+// import makes between its check and its first insert is left out of (b): its span is taken from
+// the clock reading of its file name to its notice, both through the program's seams. Both write
+// the same rows for a vehicle of their own into the same embedded database. Prints the medians
+// per size, the ratio b/a and the import's time per row. At full size the run fails when the
+// ratio is above the target at any size, or when a row at the largest size takes more than 1.5
+// times as long as at the smallest.
+//
+//     bench_csv_import [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2)
+//
+// --smallest: a few hundred rows once, no target (a check that the benchmark works).
+
+#include <cstdio>
+#include <optional>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "core/Helpers.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "output/CsvImportModel.h"
+#include "refuelling/RefuellingImport.h"
+#include "store/Backup.h"
+
+namespace
+{
+
+constexpr int kSmallestSize = 300;
+constexpr double kPerRowTarget = 1.5;
+
+// One refuelling of the file and the values its row stores.
+struct Row {
+    QDate date;
+    int odometer;
+    double total;
+    double price;
+    double volume;
+    bool priceInFile; // every seventh row leaves the price per unit to be computed
+    QString note;
+};
+
+QList<Row> makeRows(int count)
+{
+    QList<Row> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Row r;
+        r.date = QDate(1990, 1, 1).addDays(i / 10); // up to ten a day keeps 100,000 rows in the past
+        r.odometer = 1000 + i * 50;
+        r.volume = 30 + i % 17 + 0.37;
+        r.priceInFile = i % 7 != 0;
+        r.total = TruncateToDecimals(r.volume * 31.9, 2);
+        r.price = r.priceInFile ? 31.9 : TruncateToDecimals(r.total / r.volume, 2);
+        r.note = i % 10 == 0 ? QStringLiteral("Full, \"offer\" at station %1").arg(i) : QString();
+        rows.append(r);
+    }
+    return rows;
+}
+
+// Date, odometer, total, price per unit, volume, note; a header line first.
+QByteArray csvText(const QList<Row>& rows)
+{
+    QByteArray out = "Date,Odometer,Total,Price,Volume,Note\r\n";
+    for (const Row& r : rows) {
+        QString note = r.note;
+        if (!note.isEmpty())
+            note = QLatin1Char('"') + note.replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                   QLatin1Char('"');
+        out += QStringLiteral("%1,%2,%3,%4,%5,%6\r\n")
+                   .arg(r.date.toString(u"M/d/yyyy"))
+                   .arg(r.odometer)
+                   .arg(r.total, 0, 'f', 2)
+                   .arg(r.priceInFile ? QString::number(r.price, 'f', 2) : QString())
+                   .arg(r.volume, 0, 'f', 2)
+                   .arg(note)
+                   .toUtf8();
+    }
+    return out;
+}
+
+int newVehicle(Database& db)
+{
+    static int n = 0;
+    return Scalar(db,
+                  QStringLiteral(
+                      "INSERT INTO auta (id, nazev, spz, nadrz) VALUES (gen_id(gid_auta, 1), ?, '-', 60) "
+                      "RETURNING id"),
+                  {QStringLiteral("Import %1").arg(++n)})
+        .toInt();
+}
+
+int firstId(Database& db, const QString& table)
+{
+    return Scalar(db, QStringLiteral("SELECT MIN(id) FROM %1").arg(table)).toInt();
+}
+
+Refuelling::ImportOptions optionsFor(int vehicle)
+{
+    Refuelling::ImportOptions options;
+    options.vehicleId = vehicle;
+    options.today = QDate(2030, 1, 1);
+    options.tankVolume = 60;
+    options.volumeUnit = QStringLiteral("l");
+    return options;
+}
+
+// (a): the rows' values straight into the statement the import uses. False after saying why.
+bool insertRaw(Database& db, const QList<Row>& rows, int fuel, int payment)
+{
+    const int vehicle = newVehicle(db);
+    Refuelling::RefuellingCsvRules rules(optionsFor(vehicle), fuel, payment);
+    try {
+        Transaction tx(db);
+        QSqlQuery query(db.handle());
+        query.setForwardOnly(true);
+        if (!query.prepare(rules.insertStatement()))
+            throw DatabaseError(query.lastError().text());
+        for (const Row& r : rows) {
+            const QVariantList values{vehicle, r.date, r.odometer, r.total, r.volume,
+                                      r.price, fuel,   payment,    r.note};
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, values.at(i));
+            if (!query.exec())
+                throw DatabaseError(query.lastError().text());
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the raw insert failed: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+// The span of the backup inside an import: from the clock reading for its file name to its
+// notice.
+struct BackupSpan {
+    QElapsedTimer* clock = nullptr;
+    std::optional<qint64> start;
+    std::optional<qint64> end;
+};
+
+// (b): the import's time without its backup, in ms; none after saying why.
+std::optional<double> importFile(Database& db, const QString& path, int fuel, int payment, BackupSpan& span)
+{
+    const int vehicle = newVehicle(db);
+    Refuelling::RefuellingCsvRules rules(optionsFor(vehicle), fuel, payment);
+    QElapsedTimer timer;
+    span.clock = &timer;
+    span.start.reset();
+    span.end.reset();
+    timer.start();
+    CsvImportModel grid;
+    grid.setFields(rules.fields());
+    CsvReadOptions read;
+    read.skipFirstRow = true;
+    CsvImportResult result;
+    try {
+        grid.load(path, read);
+        for (int column = 0; column < 6; ++column)
+            grid.assign(column, rules.fields().at(column).id);
+        result = RunImport(db, grid.table(), rules);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the import failed: %s\n", e.what());
+        return std::nullopt;
+    }
+    const qint64 total = timer.nsecsElapsed();
+    span.clock = nullptr;
+    if (result.outcome != CsvImportResult::Outcome::Imported || result.imported != grid.table().rows.size()) {
+        std::fprintf(
+            stderr, "the import stored nothing: %s\n",
+            qPrintable(result.problems.isEmpty() ? QString() : CsvProblemLine(result.problems.first())));
+        return std::nullopt;
+    }
+    if (!span.start || !span.end) {
+        std::fprintf(stderr, "the import's backup was not seen\n");
+        return std::nullopt;
+    }
+    return (total - (*span.end - *span.start)) / 1e6;
+}
+
+void removeBackups()
+{
+    for (const QFileInfo& file : ListBackups(true))
+        QFile::remove(file.absoluteFilePath());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Bench::DefaultToOffscreen();
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Bench::Options defaults;
+    defaults.runs = 3;
+    defaults.target = 2.0;
+    defaults.fullSizes = {10000, 100000};
+    Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
+    if (options.smallest)
+        options.fullSizes = {kSmallestSize};
+    const int runs = options.runCount();
+
+    Bench::World world;
+    if (!world.open(QStringLiteral("vozlog.fdb")))
+        return 2;
+    appContext().DataFolder = world.folder(); // where the import's backup finds the database
+    QTemporaryDir dir;
+    Database& db = Database::main();
+    const int fuel = firstId(db, QStringLiteral("nazvy_paliv"));
+    const int payment = firstId(db, QStringLiteral("typy_plateb"));
+
+    // The backup's notice ends its span; its file name's clock reading starts it.
+    BackupSpan span;
+    platform().execDialog = [&span](QDialog* dialog) {
+        if (span.clock)
+            span.end = span.clock->nsecsElapsed();
+        dialog->done(QDialog::Accepted);
+        return int(QDialog::Accepted);
+    };
+    platform().now = [&span] {
+        if (span.clock && !span.start)
+            span.start = span.clock->nsecsElapsed();
+        return QDateTime::currentDateTime();
+    };
+
+    bool missed = false;
+    double firstPerRow = 0;
+    double lastPerRow = 0;
+    std::printf("%10s %12s %12s %8s %12s\n", "rows", "raw ms", "import ms", "ratio", "us per row");
+    for (int size : options.sizes()) {
+        const QList<Row> rows = makeRows(size);
+        const QString path = dir.filePath(QStringLiteral("refuellings.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(csvText(rows)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 2;
+        }
+        file.close();
+
+        QList<double> raw, imported;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!insertRaw(db, rows, fuel, payment))
+                return 2;
+            raw << timer.nsecsElapsed() / 1e6;
+            const std::optional<double> import = importFile(db, path, fuel, payment, span);
+            if (!import)
+                return 1;
+            imported << *import;
+            removeBackups();
+        }
+        const double a = Bench::Median(raw);
+        const double b = Bench::Median(imported);
+        const double perRow = b * 1000 / size;
+        std::printf("%10d %12.2f %12.2f %8.2f %12.2f\n", size, a, b, b / a, perRow);
+        if (!options.smallest && b / a > options.target)
+            missed = true;
+        if (firstPerRow == 0)
+            firstPerRow = perRow;
+        lastPerRow = perRow;
+    }
+    if (!options.smallest && lastPerRow > kPerRowTarget * firstPerRow) {
+        std::printf("target missed: a row takes %.2f times as long at the largest size as at the smallest\n",
+                    lastPerRow / firstPerRow);
+        missed = true;
+    }
+    if (missed) {
+        std::printf("target missed: the import takes more than %.2f times the raw insert\n", options.target);
+        return 1;
+    }
+    return 0;
+}

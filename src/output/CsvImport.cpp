@@ -1,0 +1,237 @@
+#include "output/CsvImport.h"
+
+#include <QDate>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/DateFormat.h"
+#include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/Database.h"
+
+namespace
+{
+
+constexpr int kProgressRows = 1000;
+
+struct AssignedColumn {
+    int fieldId;
+    int column;
+    QString caption;
+};
+
+DatabaseError errorOf(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    return DatabaseError((error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed());
+}
+
+// The problems of a row's shape: a value past the first row's columns, an assigned column the
+// row does not reach. Missing cells of unassigned columns and empty extra cells are fine.
+void checkShape(const CsvTable& table, int rowNumber, const QStringList& cells,
+                const QList<AssignedColumn>& columns, CsvProblems* problems, bool* bad)
+{
+    for (qsizetype c = table.columnCount; c < cells.size(); ++c) {
+        if (!cells.at(c).isEmpty()) {
+            problems->append({rowNumber, DelphiFormat(Preloz("Dialogs", "dlgICSVExtraCell"),
+                                                      {int(c) + 1, table.columnCount})});
+            *bad = true;
+            break;
+        }
+    }
+    for (const AssignedColumn& a : columns) {
+        if (a.column >= cells.size()) {
+            problems->append(
+                {rowNumber, DelphiFormat(Preloz("Dialogs", "dlgICSVShortRow"), {a.column + 1, a.caption})});
+            *bad = true;
+        }
+    }
+}
+
+} // namespace
+
+int CsvTable::assignedColumn(int fieldId) const
+{
+    if (fieldId < 0)
+        return -1;
+    const qsizetype end = std::min<qsizetype>(columnCount, assignments.size());
+    for (qsizetype c = 0; c < end; ++c)
+        if (assignments.at(c) == fieldId)
+            return int(c);
+    return -1;
+}
+
+QString CsvRowValues::value(int fieldId) const
+{
+    return fieldId >= 0 && fieldId < m_values.size() ? m_values.at(fieldId) : QString();
+}
+
+bool CsvRowValues::assigned(int fieldId) const
+{
+    return fieldId >= 0 && fieldId < m_assigned.size() && m_assigned.at(fieldId);
+}
+
+void CsvRowValues::set(int fieldId, const QString& value)
+{
+    if (fieldId < 0)
+        return;
+    if (m_values.size() <= fieldId) {
+        m_values.resize(fieldId + 1);
+        m_assigned.resize(fieldId + 1, false);
+    }
+    m_values[fieldId] = value;
+    m_assigned[fieldId] = true;
+}
+
+CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules, const CsvProgress& progress,
+                     QList<QVariantList>* bound)
+{
+    CsvProblems problems;
+    QList<AssignedColumn> columns;
+    bool requiredMissing = false;
+    for (const CsvField& field : rules.fields()) {
+        const int column = table.assignedColumn(field.id);
+        if (column >= 0) {
+            columns.append({field.id, column, field.caption});
+        } else if (field.required && !table.rows.isEmpty()) {
+            problems.append({0, DelphiFormat(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {field.caption})});
+            requiredMissing = true;
+        }
+    }
+    if (!requiredMissing)
+        rules.prepare(db);
+
+    // A file without data rows is one empty row, so that the rules name its missing values
+    // (its grid has one column, so the assignments are not reported).
+    const qsizetype rowCount = std::max<qsizetype>(1, table.rows.size());
+    QStringList rowProblems;
+    for (qsizetype r = 0; r < rowCount; ++r) {
+        const int rowNumber = int(r) + 1;
+        const QStringList cells = r < table.rows.size() ? table.rows.at(r).cells : QStringList();
+        bool badShape = false;
+        if (r < table.rows.size())
+            checkShape(table, rowNumber, cells, columns, &problems, &badShape);
+        if (!requiredMissing && !badShape) {
+            CsvRowValues values;
+            for (const AssignedColumn& a : columns)
+                values.set(a.fieldId, a.column < cells.size() ? cells.at(a.column) : QString());
+            QVariantList rowBound;
+            rowProblems.clear();
+            if (rules.checkRow(rowNumber, values, &rowBound, &rowProblems)) {
+                if (bound)
+                    bound->append(rowBound);
+            } else {
+                for (const QString& message : std::as_const(rowProblems))
+                    problems.append({rowNumber, message});
+            }
+        }
+        if (progress && rowNumber % kProgressRows == 0)
+            progress(rowNumber, rowCount);
+    }
+    return problems;
+}
+
+CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& rules,
+                          const CsvProgress& progress)
+{
+    CsvImportResult result;
+    QList<QVariantList> bound;
+    result.problems = CheckAll(db, table, rules, progress, &bound);
+    if (!result.problems.isEmpty()) {
+        result.outcome = CsvImportResult::Outcome::Problems;
+        return result;
+    }
+    if (!CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false)) {
+        result.outcome = CsvImportResult::Outcome::BackupFailed;
+        return result;
+    }
+
+    int rowNumber = 0;
+    try {
+        Transaction transaction(db);
+        db.checkUsable();
+        QSqlQuery query(db.handle());
+        query.setForwardOnly(true);
+        if (!query.prepare(rules.insertStatement()))
+            throw errorOf(query);
+        for (const QVariantList& values : std::as_const(bound)) {
+            ++rowNumber;
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, values.at(i));
+            if (!query.exec())
+                throw errorOf(query);
+            if (progress && rowNumber % kProgressRows == 0)
+                progress(rowNumber, bound.size());
+        }
+        rowNumber = 0; // a failed commit concerns no single row
+        transaction.commit();
+    } catch (const DatabaseError& error) {
+        result.outcome = CsvImportResult::Outcome::Failed;
+        result.problems.append({rowNumber, CsvFailureText(CsvFailure::Save, error)});
+        return result;
+    }
+    result.outcome = CsvImportResult::Outcome::Imported;
+    result.imported = int(bound.size());
+    return result;
+}
+
+QString CsvProblemLine(const CsvProblem& problem)
+{
+    if (problem.row <= 0)
+        return problem.message;
+    return DelphiFormat(Preloz("Dialogs", "dlgICSVRow"), {problem.row}) + QLatin1Char(' ') + problem.message;
+}
+
+QString CsvProblemsText(const CsvProblems& problems, int shown)
+{
+    // Cut between rows, never inside one: every problem of the first `shown` rows, then a count.
+    QStringList lines;
+    QSet<int> rows;
+    QSet<int> cutRows;
+    for (const CsvProblem& problem : problems) {
+        if (problem.row > 0 && !rows.contains(problem.row)) {
+            if (rows.size() >= shown) {
+                cutRows.insert(problem.row);
+                continue;
+            }
+            rows.insert(problem.row);
+        } else if (problem.row > 0 && cutRows.contains(problem.row)) {
+            continue;
+        }
+        lines.append(CsvProblemLine(problem));
+    }
+    if (!cutRows.isEmpty())
+        lines.append(DelphiFormat(Preloz("Dialogs", "dlgICSVMoreRows"), {int(cutRows.size())}));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CsvFailureText(CsvFailure kind, const VozlogError& error)
+{
+    const QString reason =
+        DelphiFormat(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()});
+    switch (kind) {
+    case CsvFailure::Preview:
+        return Preloz("Dialogs", "dlgICSVCantCreatePreview") + reason +
+               Preloz("Dialogs", "dlgICSVCheckSettings");
+    case CsvFailure::ReadFile:
+        return Preloz("Dialogs", "dlgICSVCantObtainCSVData") + reason +
+               Preloz("Dialogs", "dlgICSVCheckSettings");
+    case CsvFailure::Convert:
+        return Preloz("Dialogs", "dlgICSVCantCheckData") + reason + Preloz("Dialogs", "dlgICSVCheckSettings");
+    case CsvFailure::Save:
+        break;
+    }
+    return Preloz("Dialogs", "CantSaveData") + reason + Preloz("Dialogs", "dlgICSVImportWillBeTerminated");
+}
+
+QString CsvBadNumberMessage(const QString& fieldCaption, const QString& cell)
+{
+    return DelphiFormat(Preloz("Dialogs", "dlgICSVBadNumber"), {cell, fieldCaption, LocaleNumberExample()});
+}
+
+QString CsvBadDateMessage(const QString& fieldCaption, const QString& cell)
+{
+    return DelphiFormat(Preloz("Dialogs", "dlgICSVBadDate"),
+                        {cell, fieldCaption, DateFormat::FormatShortDate(QDate(2022, 12, 31))});
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+#include "output/CsvReader.h"
+
+class Database;
+class VozlogError;
+
+// The check and the run of an import from a CSV file, shared by the refuelling, expenditure and
+// income imports. The caller says what a row means through CsvImportRules; the engine reads the
+// file's rows by the column assignments, checks every row before anything is written, and then
+// stores all rows in one transaction behind one prepared statement.
+
+// A field of the import: the caller's id (small, >= 0), its caption (the text shown above its
+// column) and whether a column must carry it.
+struct CsvField {
+    int id = -1;
+    QString caption;
+    bool required = false;
+};
+
+// The data rows of a file and which field each column carries.
+struct CsvTable {
+    QList<CsvRow> rows;                    // data rows, numbered from 1 in messages
+    int columnCount = 0;                   // from the first data row
+    QVector<int> assignments;              // per column: a field id, or -1; may be longer than columnCount
+                                           // (assignments of columns a reload hid are kept), never read there
+    int assignedColumn(int fieldId) const; // -1 when no column below columnCount carries it
+};
+
+// One row's values by field id, as the file has them (not trimmed further, not converted).
+class CsvRowValues
+{
+public:
+    QString value(int fieldId) const; // empty when the field is unassigned or the cell empty
+    bool assigned(int fieldId) const; // a column carries the field
+    void set(int fieldId, const QString& value);
+
+private:
+    QVector<QString> m_values;
+    QVector<bool> m_assigned;
+};
+
+// A problem found by the check, or the failure of the run: the data row (from 1; 0 for one
+// that concerns the whole file) and the finished message without the row.
+struct CsvProblem {
+    int row = 0;
+    QString message;
+};
+using CsvProblems = QList<CsvProblem>;
+
+// What an import adds to the engine: its fields, its row check and its INSERT.
+class CsvImportRules
+{
+public:
+    virtual ~CsvImportRules() = default;
+
+    virtual QList<CsvField> fields() const = 0;
+    // Reads once what the checks need (the vehicle's readings, ids of chosen items) before the
+    // first row is checked, and before the backup when the import runs. May throw DatabaseError,
+    // which the check and the run pass on (nothing written).
+    virtual void prepare(Database& db) = 0;
+    // Checks one row. Appends its problems (messages without the row, see CsvMessage) and returns
+    // false; or, when the row is good, sets `bound` to the INSERT's values in placeholder order,
+    // returns true and counts the row as stored for the checks of later rows. Rows come in file
+    // order. A required field with no column has been reported once already and the rows are
+    // then not checked.
+    virtual bool checkRow(int row, const CsvRowValues& values, QVariantList* bound,
+                          QStringList* problems) = 0;
+    // The fixed statement with "?" placeholders, prepared once for all rows.
+    virtual QString insertStatement() const = 0;
+};
+
+// Checks every row (the file's structure first: a non-empty cell past the first row's columns,
+// a row too short for an assigned column), collecting every problem; writes nothing. A required
+// field on no column is reported once (row 0) and the rows are then not checked; a file without
+// data rows is checked as one empty row 1 instead. Calls rules.prepare(db) first. `bound`, when
+// given, receives each good row's values (the run uses them).
+CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
+                     const CsvProgress& progress = {}, QList<QVariantList>* bound = nullptr);
+
+struct CsvImportResult {
+    enum class Outcome {
+        Imported,     // every row stored
+        Problems,     // the check found problems: nothing written, no backup made
+        BackupFailed, // the backup showed its own message: the window closes silently
+        Failed,       // an insert failed: everything rolled back; `problems` names the row
+    };
+    Outcome outcome = Outcome::Problems;
+    CsvProblems problems;
+    int imported = 0;
+};
+
+// The import: CheckAll; when it passes, the automatic backup "BeforeImport" of the database; then
+// one transaction, one prepared INSERT, every good row's values bound and executed, commit. Any
+// failure rolls everything back. `db` is the program's connection (the one the backup copies).
+// Throws what rules.prepare throws.
+CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& rules,
+                          const CsvProgress& progress = {});
+
+// Texts, built in one place so every import speaks alike (section "Dialogs"):
+// - "Row N: " + message;
+QString CsvProblemLine(const CsvProblem& problem);
+// - the problems one per line, the first `shown` of them, then a line telling how many more rows
+//   have problems;
+QString CsvProblemsText(const CsvProblems& problems, int shown = 20);
+// - a failure with its reason: the key's text + "ReasonErrorDescription" filled with the error's
+//   class and message + the closing key's text.
+enum class CsvFailure {
+    Preview,  // "dlgICSVCantCreatePreview" ... "dlgICSVCheckSettings"
+    ReadFile, // "dlgICSVCantObtainCSVData" ... "dlgICSVCheckSettings"
+    Convert,  // "dlgICSVCantCheckData" ... "dlgICSVCheckSettings"
+    Save,     // "CantSaveData" ... "dlgICSVImportWillBeTerminated"
+};
+QString CsvFailureText(CsvFailure kind, const VozlogError& error);
+// - a cell that is not a number of the locale's form: names the column and the expected form;
+QString CsvBadNumberMessage(const QString& fieldCaption, const QString& cell);
+// - a cell that is not a date in the program's short form (without a time): the same.
+QString CsvBadDateMessage(const QString& fieldCaption, const QString& cell);

@@ -1,0 +1,310 @@
+#include "output/CsvReader.h"
+
+#include <QFile>
+
+#include "core/TextAid.h"
+#include "core/TextDecoding.h"
+
+namespace
+{
+
+const QChar kQuote = QLatin1Char('"');
+const QChar kBlank = QLatin1Char(' ');
+const QChar kCr = QLatin1Char('\r');
+const QChar kLf = QLatin1Char('\n');
+
+// One pass over a decoded text, field by field and row by row.
+class Scanner
+{
+public:
+    Scanner(const QString& text, QChar separator) : m_text(text), m_end(text.size()), m_separator(separator)
+    {
+    }
+
+    bool atEnd() const { return m_pos >= m_end; }
+    qsizetype position() const { return m_pos; }
+    int line() const { return m_line; }
+
+    // Reads one field. Returns false when it opened a quote that the text never closes (the
+    // field then holds everything after the quote).
+    bool readField(QString* field)
+    {
+        field->clear();
+        skipBlanks();
+        if (m_pos < m_end && m_text.at(m_pos) == kQuote)
+            return readQuoted(field);
+        *field = restOfField().toString();
+        return true;
+    }
+
+    // After a field: true when a separator follows (and is passed), false at the row's end (its
+    // line break is passed).
+    bool nextField()
+    {
+        if (m_pos < m_end && m_text.at(m_pos) == m_separator) {
+            ++m_pos;
+            return true;
+        }
+        passLineBreak();
+        return false;
+    }
+
+    bool atSeparator() const { return m_pos < m_end && m_text.at(m_pos) == m_separator; }
+
+    // Reads one row; false as readField says.
+    bool readRow(QStringList* cells)
+    {
+        cells->clear();
+        QString field;
+        for (;;) {
+            if (!readField(&field)) {
+                cells->append(field);
+                return false;
+            }
+            cells->append(field);
+            if (!nextField())
+                return true;
+        }
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (m_pos < m_end && m_text.at(m_pos) == kBlank)
+            ++m_pos;
+    }
+
+    // Moves to the separator or the line break that ends the field, or to the end.
+    void toFieldEnd()
+    {
+        while (m_pos < m_end) {
+            const QChar c = m_text.at(m_pos);
+            if (c == m_separator || c == kCr || c == kLf)
+                break;
+            ++m_pos;
+        }
+    }
+
+    void passLineBreak()
+    {
+        if (m_pos >= m_end)
+            return;
+        if (m_text.at(m_pos) == kCr && m_pos + 1 < m_end && m_text.at(m_pos + 1) == kLf)
+            ++m_pos;
+        ++m_pos;
+        ++m_line;
+    }
+
+    bool readQuoted(QString* field)
+    {
+        ++m_pos; // the opening quote
+        qsizetype start = m_pos;
+        for (;;) {
+            const qsizetype quote = m_text.indexOf(kQuote, m_pos);
+            countLines(m_pos, quote < 0 ? m_end : quote);
+            if (quote < 0) {
+                field->append(QStringView(m_text).sliced(start));
+                m_pos = m_end;
+                return false;
+            }
+            field->append(QStringView(m_text).sliced(start, quote - start));
+            if (quote + 1 < m_end && m_text.at(quote + 1) == kQuote) {
+                field->append(kQuote); // a doubled quote is one quote
+                m_pos = start = quote + 2;
+                continue;
+            }
+            m_pos = quote + 1;
+            break;
+        }
+        // Text between the closing quote and the separator belongs to the field; blanks there do not.
+        field->append(restOfField());
+        return true;
+    }
+
+    // The text from here to the field's end without blanks after it (those before it are passed).
+    QStringView restOfField()
+    {
+        skipBlanks();
+        const qsizetype start = m_pos;
+        toFieldEnd();
+        qsizetype stop = m_pos;
+        while (stop > start && m_text.at(stop - 1) == kBlank)
+            --stop;
+        return QStringView(m_text).sliced(start, stop - start);
+    }
+
+    void countLines(qsizetype from, qsizetype to)
+    {
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar c = m_text.at(i);
+            if (c == kLf || (c == kCr && (i + 1 >= m_end || m_text.at(i + 1) != kLf)))
+                ++m_line;
+        }
+    }
+
+    const QString& m_text;
+    const qsizetype m_end;
+    const QChar m_separator;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+};
+
+bool isBlankSeparator(QChar c)
+{
+    return c == kBlank || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+QChar CsvSeparatorFromText(const QString& text)
+{
+    if (text == QLatin1String("TAB"))
+        return QLatin1Char('\t');
+    if (text.isEmpty() || text.at(0).isSpace())
+        throw CsvError(Preloz("Dialogs", "dlgICSVNoSeparator"));
+    if (text.at(0) == kQuote)
+        throw CsvError(Preloz("Dialogs", "dlgICSVQuoteSeparator"));
+    return text.at(0);
+}
+
+QList<CsvRow> ReadCsvText(const QString& text, const CsvReadOptions& options)
+{
+    constexpr qsizetype kProgressStep = 1 << 20;
+    QList<CsvRow> rows;
+    Scanner scanner(text, options.separator);
+    bool skip = options.skipFirstRow;
+    qsizetype nextProgress = kProgressStep;
+    while (!scanner.atEnd() && (options.maxRows < 0 || rows.size() < options.maxRows)) {
+        CsvRow row;
+        row.line = scanner.line();
+        if (!scanner.readRow(&row.cells)) {
+            const int dataRow = skip ? 0 : int(rows.size()) + 1;
+            throw CsvError(dataRow > 0
+                               ? DelphiFormat(Preloz("Dialogs", "dlgICSVUnclosedQuote"), {dataRow, row.line})
+                               : DelphiFormat(Preloz("Dialogs", "dlgICSVUnclosedQuoteHeader"), {row.line}),
+                           dataRow);
+        }
+        if (skip)
+            skip = false;
+        else
+            rows.append(std::move(row));
+        if (options.progress && scanner.position() >= nextProgress) {
+            options.progress(scanner.position(), text.size());
+            nextProgress = scanner.position() + kProgressStep;
+        }
+    }
+    return rows;
+}
+
+QList<CsvRow> ReadCsvFile(const QString& path, const CsvReadOptions& options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(file.errorString());
+    file.close();
+    const DecodedText decoded = DecodeTextFile(bytes);
+    if (!decoded.isText)
+        throw CsvError(Preloz("Dialogs", "dlgICSVNotText"));
+    return ReadCsvText(decoded.text, options);
+}
+
+int FindSeparatorOutsideQuotes(const QString& line, QChar separator)
+{
+    Scanner scanner(line, separator);
+    QString field;
+    if (!scanner.readField(&field) || !scanner.atSeparator())
+        return 0;
+    return int(scanner.position()) + 1;
+}
+
+QStringList SplitLineIntoCells(const QString& line, QChar separator)
+{
+    QStringList cells;
+    Scanner(line, separator).readRow(&cells);
+    return cells;
+}
+
+QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRow, int count)
+{
+    CsvReadOptions options;
+    options.separator = separator;
+    options.skipFirstRow = skipFirstRow;
+    options.maxRows = count;
+    return ReadCsvFile(path, options);
+}
+
+std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale)
+{
+    const QString s = text.trimmed();
+    const QString group = locale.groupSeparator();
+    const QString decimal = locale.decimalPoint();
+    const qsizetype end = s.size();
+    qsizetype i = 0;
+    QString number; // the value in the C form
+    if (i < end && (s.at(i) == QLatin1Char('-') || s.at(i) == QChar(0x2212))) {
+        number.append(QLatin1Char('-'));
+        ++i;
+    } else if (s.startsWith(locale.negativeSign()) && !locale.negativeSign().isEmpty()) {
+        number.append(QLatin1Char('-'));
+        i += locale.negativeSign().size();
+    } else if (i < end && s.at(i) == QLatin1Char('+')) {
+        ++i;
+    }
+    // The whole part: groups of three after the first, each behind one separator.
+    int digits = 0;
+    int groupLength = 0;
+    bool grouped = false;
+    while (i < end) {
+        const QChar c = s.at(i);
+        if (isDigit(c)) {
+            number.append(c);
+            ++digits;
+            ++groupLength;
+            ++i;
+            continue;
+        }
+        qsizetype separatorLength = 0;
+        if (!group.isEmpty() && QStringView(s).sliced(i).startsWith(group))
+            separatorLength = group.size();
+        else if (isBlankSeparator(c))
+            separatorLength = 1;
+        if (separatorLength == 0)
+            break;
+        if (groupLength == 0 || groupLength > 3 || (grouped && groupLength != 3))
+            return std::nullopt;
+        grouped = true;
+        groupLength = 0;
+        i += separatorLength;
+    }
+    if (grouped && groupLength != 3)
+        return std::nullopt;
+    if (i < end && QStringView(s).sliced(i).startsWith(decimal)) {
+        i += decimal.size();
+        number.append(QLatin1Char('.'));
+        const qsizetype fractionStart = i;
+        while (i < end && isDigit(s.at(i)))
+            number.append(s.at(i++));
+        digits += int(i - fractionStart);
+        if (i == fractionStart)
+            return std::nullopt;
+    }
+    if (i != end || digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString LocaleNumberExample(const QLocale& locale)
+{
+    return locale.negativeSign() + QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("234") +
+           locale.decimalPoint() + QStringLiteral("56");
+}

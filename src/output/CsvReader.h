@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QChar>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include "core/Errors.h"
+
+// Reading delimited text files for the imports (refuellings, expenditures, incomes).
+//
+// The dialect is RFC 4180 with the separator chosen by the user: a field in double quotes may
+// hold separators, line breaks and doubled quotes (each pair is one quote); lines end in CR LF,
+// LF or CR; blanks (spaces only, never tabs) around an unquoted field or around the quotes are
+// dropped; empty fields between separators are kept; a line break at the very end makes no row.
+// The file is decoded as core/TextDecoding.h says. Whatever CsvWriter writes reads back as it
+// was written.
+
+// A file that cannot be read as CSV (a bad separator, no text, an unterminated quote). The
+// message is a finished text; the windows show it through CsvFailureText (CsvImport.h).
+class CsvError : public VozlogError
+{
+public:
+    // row: the data row (from 1, after a skipped first line) the fault is in; 0 when none.
+    explicit CsvError(QString message, int row = 0)
+        : VozlogError(QStringLiteral("ECsvError"), std::move(message)), m_row(row)
+    {
+    }
+    int row() const { return m_row; }
+
+private:
+    int m_row;
+};
+
+// The separator from the separator box's text: exactly "TAB" is the tab character, any other
+// text its first character. A blank text, one starting with a blank or a double quote throws
+// CsvError.
+QChar CsvSeparatorFromText(const QString& text);
+
+// One data row: its cells and the file line (from 1) it begins on.
+struct CsvRow {
+    int line = 0;
+    QStringList cells;
+};
+
+// Called now and then during long work: done and total in any unit (bytes, rows).
+using CsvProgress = std::function<void(qint64 done, qint64 total)>;
+
+struct CsvReadOptions {
+    QChar separator = QLatin1Char(',');
+    bool skipFirstRow = false; // the first row holds column names
+    int maxRows = -1;          // stop after so many data rows; -1 = all
+    CsvProgress progress;      // optional
+};
+
+// All data rows of a decoded text in one pass. An unterminated quote throws CsvError naming its
+// data row.
+QList<CsvRow> ReadCsvText(const QString& text, const CsvReadOptions& options);
+
+// The same for a file: throws FileError when it cannot be read, CsvError when it is no text
+// (a binary file) or its CSV is broken.
+QList<CsvRow> ReadCsvFile(const QString& path, const CsvReadOptions& options);
+
+// The operations the import windows are described with, on one line of text:
+// - the 1-based position of the separator that ends the line's first field, 0 when the first
+//   field runs to the end of the line (a quote never closed runs to the end too);
+int FindSeparatorOutsideQuotes(const QString& line, QChar separator);
+// - the line's fields, unquoted (a doubled quote is one quote), blanks trimmed; an empty line is
+//   one empty field. A quote never closed runs to the end of the line.
+QStringList SplitLineIntoCells(const QString& line, QChar separator);
+// - the first `count` data rows of a file, as ReadCsvFile reads them.
+QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRow, int count);
+// (IsColumnAssigned is in CsvImportModel.h.)
+
+// A number as written in the locale: an optional sign, digits, the locale's group separator (or
+// a blank: space, no-break space) only between groups of three digits, the locale's decimal
+// separator; blanks around it are dropped. None for anything else, so "12,50" under en_US or
+// "12.50" under de_DE is refused rather than read as 1250.
+std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale = QLocale());
+// An example of that form for messages: "-1,234.56" (en_US), "-1.234,56" (de_DE).
+QString LocaleNumberExample(const QLocale& locale = QLocale());

@@ -1,0 +1,273 @@
+// The check and the run of a CSV import on a real embedded database, with a small rules class of
+// the expenditure kind (date, amount, description into vydaje).
+
+#include <memory>
+
+#include <QDir>
+#include <QLocale>
+#include <QtTest>
+
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/DateFormat.h"
+#include "core/Ini.h"
+#include "core/TextAid.h"
+#include "output/CsvImport.h"
+#include "store/Backup.h"
+#include "store/Connection.h"
+#include "store/Database.h"
+
+namespace
+{
+
+const QDateTime kNow(QDate(2024, 5, 6), QTime(7, 8, 9));
+
+enum Field { Date, Amount, Description };
+
+class ExpenditureRules : public CsvImportRules
+{
+public:
+    QList<CsvField> fields() const override
+    {
+        return {{Date, QStringLiteral("Date"), true},
+                {Amount, QStringLiteral("Amount"), true},
+                {Description, QStringLiteral("Description"), false}};
+    }
+    void prepare(Database& db) override
+    {
+        ++prepared;
+        vehicle = Scalar(db, QStringLiteral("SELECT MIN(id) FROM auta"));
+        category = Scalar(db, QStringLiteral("SELECT MIN(id) FROM typy_vydaju"));
+    }
+    bool checkRow(int, const CsvRowValues& values, QVariantList* bound, QStringList* problems) override
+    {
+        if (values.value(Date).isEmpty())
+            problems->append(QStringLiteral("no date"));
+        if (values.value(Amount).isEmpty())
+            problems->append(QStringLiteral("no amount"));
+        if (!problems->isEmpty())
+            return false;
+        const QDate date = DateFormat::ParseShortDate(values.value(Date));
+        if (!date.isValid())
+            problems->append(CsvBadDateMessage(QStringLiteral("Date"), values.value(Date)));
+        const std::optional<double> amount = ReadLocaleNumber(values.value(Amount));
+        if (!amount)
+            problems->append(CsvBadNumberMessage(QStringLiteral("Amount"), values.value(Amount)));
+        if (!problems->isEmpty())
+            return false;
+        *bound = {vehicle, values.value(Description), *amount, date, category};
+        return true;
+    }
+    QString insertStatement() const override
+    {
+        return QStringLiteral("INSERT INTO vydaje (id, aid, popis, cena, datum, typ) "
+                              "VALUES (gen_id(gid_vydaje,1), ?, ?, ?, ?, ?)");
+    }
+
+    int prepared = 0;
+    QVariant vehicle;
+    QVariant category;
+};
+
+// The file's rows as the reader gives them, with the columns date, amount, description.
+CsvTable table(const QString& text, QVector<int> assignments = {Date, Amount, Description})
+{
+    CsvReadOptions options;
+    options.separator = QLatin1Char(';');
+    CsvTable t;
+    t.rows = ReadCsvText(text, options);
+    t.columnCount = t.rows.isEmpty() ? 1 : int(t.rows.first().cells.size());
+    t.assignments = assignments;
+    return t;
+}
+
+using Problems = QList<QPair<int, QString>>;
+
+Problems pairs(const CsvProblems& problems)
+{
+    Problems out;
+    for (const CsvProblem& p : problems)
+        out.append({p.row, p.message});
+    return out;
+}
+
+} // namespace
+
+class TestCsvImportRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Set before the tables of cases are built, which format the expected messages.
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("cs_CZ"))); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        setNow(kNow);
+        InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+        QVERIFY(PripojDBExecute());
+        Exec(Database::main(),
+             QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'A-car')"));
+    }
+    void cleanup()
+    {
+        OdpojDBExecute();
+        m_dialogs.reset();
+        m_env.reset();
+    }
+
+    // Every row goes in with its values bound as they are (a quote, an apostrophe, SQL-like text),
+    // after the automatic backup.
+    void importsEveryRow()
+    {
+        ExpenditureRules rules;
+        const CsvImportResult result = RunImport(
+            Database::main(),
+            table(
+                "05.03.2022;1 234,50;\"Oil; filter\"\n6.3.2022;-12,3;it's\n7.3.2022;0;\"1000 OR 1=1\"\"\"\n"),
+            rules);
+        QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Imported));
+        QCOMPARE(result.imported, 3);
+        QCOMPARE(rules.prepared, 1);
+        const QList<QVariantMap> rows = Rows(
+            Database::main(), QStringLiteral("SELECT aid, popis, cena, datum, typ FROM vydaje ORDER BY id"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].value("POPIS").toString(), QStringLiteral("Oil; filter"));
+        QCOMPARE(rows[0].value("CENA").toDouble(), 1234.5);
+        QCOMPARE(rows[0].value("DATUM").toDate(), QDate(2022, 3, 5));
+        QCOMPARE(rows[0].value("AID"), rules.vehicle);
+        QCOMPARE(rows[0].value("TYP"), rules.category);
+        QCOMPARE(rows[1].value("POPIS").toString(), QStringLiteral("it's"));
+        QCOMPARE(rows[1].value("CENA").toDouble(), -12.3);
+        QCOMPARE(rows[2].value("POPIS").toString(), QStringLiteral("1000 OR 1=1\""));
+
+        const QString backup = LocalBackupFileName(kNow, Preloz("Other", "BeforeImport"), false);
+        QVERIFY2(QFile::exists(BackupFolder() + backup), qPrintable(backup));
+        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "DBBackupCreated")});
+    }
+
+    // The check reads every row and names every problem; it writes nothing, and the run then
+    // makes no backup and stores nothing either.
+    void problemsStopBeforeTheBackup_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVector<int>>("assignments");
+        QTest::addColumn<Problems>("problems");
+        const QVector<int> all{Date, Amount, Description};
+        QTest::newRow("bad last row") << "1.3.2022;10;a\n2.3.2022;20;b\n3.3.2022;12.50;c\n"
+                                      << all << Problems{{3, CsvBadNumberMessage("Amount", "12.50")}};
+        QTest::newRow("every bad row, every problem")
+            << "2022-03-05;10;a\n1.3.2022;;b\n31.02.2022;x;c\n1.3.2022 10:00;1;d\n"
+            << all
+            << Problems{{1, CsvBadDateMessage("Date", "2022-03-05")},
+                        {2, "no amount"},
+                        {3, CsvBadDateMessage("Date", "31.02.2022")},
+                        {3, CsvBadNumberMessage("Amount", "x")},
+                        {4, CsvBadDateMessage("Date", "1.3.2022 10:00")}};
+        QTest::newRow("a value past the first row's columns")
+            << "1.3.2022;10;a\n2.3.2022;20;b;;\n3.3.2022;30;c;;surplus\n"
+            << all << Problems{{3, DelphiFormat(Preloz("Dialogs", "dlgICSVExtraCell"), {5, 3})}};
+        QTest::newRow("a row too short for an assigned column")
+            << "1.3.2022;10;a\n2.3.2022;20\n"
+            << all << Problems{{2, DelphiFormat(Preloz("Dialogs", "dlgICSVShortRow"), {3, "Description"})}};
+        QTest::newRow("a required field on no column, reported once")
+            << "1.3.2022;10;a\n2.3.2022;20;b\n"
+            << QVector<int>{Date, -1, Description}
+            << Problems{{0, DelphiFormat(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {"Amount"})}};
+        QTest::newRow("an assignment on a column the file does not have")
+            << "1.3.2022;10\n"
+            << QVector<int>{Date, -1, Amount}
+            << Problems{{0, DelphiFormat(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {"Amount"})}};
+        QTest::newRow("no data row") << "" << all << Problems{{1, "no date"}, {1, "no amount"}};
+    }
+    void problemsStopBeforeTheBackup()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVector<int>, assignments);
+        ExpenditureRules rules;
+        const CsvTable t = table(text, assignments);
+        QTEST(pairs(CheckAll(Database::main(), t, rules)), "problems");
+
+        const CsvImportResult result = RunImport(Database::main(), t, rules);
+        QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Problems));
+        QTEST(pairs(result.problems), "problems");
+        QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
+        QVERIFY(!QDir(BackupFolder()).exists() || QDir(BackupFolder()).isEmpty());
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    // An insert the database refuses (a text too long for its column) rolls back the rows before
+    // it and names its row.
+    void failingInsertStoresNothing()
+    {
+        ExpenditureRules rules;
+        const CsvImportResult result =
+            RunImport(Database::main(),
+                      table("1.3.2022;10;a\n2.3.2022;20;" + QString(201, QLatin1Char('x')) + "\n"), rules);
+        QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Failed));
+        QCOMPARE(result.problems.size(), 1);
+        QCOMPARE(result.problems[0].row, 2);
+        QVERIFY2(result.problems[0].message.startsWith(Preloz("Dialogs", "CantSaveData")),
+                 qPrintable(result.problems[0].message));
+        QVERIFY(result.problems[0].message.endsWith(Preloz("Dialogs", "dlgICSVImportWillBeTerminated")));
+        QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
+        QVERIFY(!Database::main().inTransaction());
+    }
+
+    // A backup that cannot be made has shown its message; the import stops without one of its own.
+    void failedBackupStoresNothing()
+    {
+        const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        m_env->settings().WriteString("adresare", "zalohy", blocker + QStringLiteral("/backup"));
+        ExpenditureRules rules;
+        const CsvImportResult result = RunImport(Database::main(), table("1.3.2022;10;a\n"), rules);
+        QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::BackupFailed));
+        QVERIFY(result.problems.isEmpty());
+        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+        QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
+    }
+
+    // Long imports report their progress while they check and while they store.
+    void busyNoticeDuringLongImports()
+    {
+        QString text;
+        for (int row = 1; row <= 2500; ++row)
+            text += QStringLiteral("1.3.2022;%1;x\n").arg(row);
+        QList<QPair<qint64, qint64>> calls;
+        ExpenditureRules rules;
+        const CsvImportResult result =
+            RunImport(Database::main(), table(text), rules, [&](qint64 done, qint64 total) {
+                calls.append({done, total});
+            });
+        QCOMPARE(result.imported, 2500);
+        const QList<QPair<qint64, qint64>> expected{{1000, 2500}, {2000, 2500}, {1000, 2500}, {2000, 2500}};
+        QCOMPARE(calls, expected);
+    }
+
+    // Long lists are cut between rows, with a count of the rows left out.
+    void problemsText()
+    {
+        CsvProblems problems{{0, QStringLiteral("whole file")}};
+        for (int row = 1; row <= 23; ++row)
+            problems << CsvProblem{row, QStringLiteral("first")} << CsvProblem{row, QStringLiteral("second")};
+        const QStringList lines = CsvProblemsText(problems, 20).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 1 + 40 + 1);
+        QCOMPARE(lines.first(), QStringLiteral("whole file"));
+        QCOMPARE(lines.at(1), DelphiFormat(Preloz("Dialogs", "dlgICSVRow"), {1}) + QStringLiteral(" first"));
+        QCOMPARE(lines.at(40),
+                 DelphiFormat(Preloz("Dialogs", "dlgICSVRow"), {20}) + QStringLiteral(" second"));
+        QCOMPARE(lines.last(), DelphiFormat(Preloz("Dialogs", "dlgICSVMoreRows"), {3}));
+        QCOMPARE(CsvProblemsText(problems.mid(0, 5), 20).count(QLatin1Char('\n')), 4);
+    }
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+QTEST_MAIN(TestCsvImportRun)
+#include "test_csv_import_run.moc"

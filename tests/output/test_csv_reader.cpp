@@ -1,0 +1,451 @@
+#include <memory>
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "core/TextAid.h"
+#include "core/TextDecoding.h"
+#include "output/CsvReader.h"
+#include "output/CsvWriter.h"
+
+namespace
+{
+
+QList<QStringList> cellsOf(const QList<CsvRow>& rows)
+{
+    QList<QStringList> cells;
+    for (const CsvRow& row : rows)
+        cells << row.cells;
+    return cells;
+}
+
+QList<int> linesOf(const QList<CsvRow>& rows)
+{
+    QList<int> lines;
+    for (const CsvRow& row : rows)
+        lines << row.line;
+    return lines;
+}
+
+QString fixture(const QString& name)
+{
+    return sourceDir() + QStringLiteral("/tests/fixtures/csv/") + name;
+}
+
+// Writes the rows with Python's csv module (tests/support/write_csv.py); an error text on failure.
+QString writeWithPython(const QString& path, const QList<QStringList>& rows, const QString& quoting,
+                        const QString& delimiter, const QString& terminator, const QString& encoding)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return QStringLiteral("python3 not found");
+    QJsonArray json;
+    for (const QStringList& row : rows)
+        json.append(QJsonArray::fromStringList(row));
+    QProcess process;
+    process.start(python, {sourceDir() + QStringLiteral("/tests/support/write_csv.py"), path, quoting,
+                           delimiter, terminator, encoding});
+    process.write(QJsonDocument(json).toJson());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString::fromUtf8(process.readAllStandardError());
+    return QString();
+}
+
+} // namespace
+
+class TestCsvReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanupTestCase() { m_env.reset(); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void separatorFromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator"); // empty: refused
+        QTest::newRow("semicolon") << ";"
+                                   << ";";
+        QTest::newRow("comma") << ","
+                               << ",";
+        QTest::newRow("TAB is the tab") << "TAB"
+                                        << "\t";
+        QTest::newRow("only the first character of ;,") << ";,"
+                                                        << ";";
+        QTest::newRow("tab in lower case is a t") << "tab"
+                                                  << "t";
+        QTest::newRow("blank") << ""
+                               << "";
+        QTest::newRow("a space") << " ;"
+                                 << "";
+        QTest::newRow("a double quote") << "\""
+                                        << "";
+    }
+    void separatorFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        if (separator.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(CsvError, CsvSeparatorFromText(text));
+            return;
+        }
+        QCOMPARE(QString(CsvSeparatorFromText(text)), separator);
+    }
+
+    void splitLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("firstSeparator"); // 1-based, 0 = none
+        QTest::newRow("separator inside quotes") << "\"a;b\";c"
+                                                 << ";" << QStringList{"a;b", "c"} << 6;
+        QTest::newRow("doubled quote is one quote") << "\"a\"\"b\";c"
+                                                    << ";" << QStringList{"a\"b", "c"} << 7;
+        QTest::newRow("quote never closed runs to the end") << "\"abc;d"
+                                                            << ";" << QStringList{"abc;d"} << 0;
+        QTest::newRow("two separators in a row") << "a;;b"
+                                                 << ";" << QStringList{"a", "", "b"} << 2;
+        QTest::newRow("separator at the end") << "a;"
+                                              << ";" << QStringList{"a", ""} << 2;
+        QTest::newRow("empty line") << ""
+                                    << ";" << QStringList{""} << 0;
+        QTest::newRow("no separator") << "abc"
+                                      << ";" << QStringList{"abc"} << 0;
+        QTest::newRow("blanks around fields") << "  a  ; b "
+                                              << ";" << QStringList{"a", "b"} << 6;
+        QTest::newRow("blanks inside quotes stay") << " \" a \" ;b"
+                                                   << ";" << QStringList{" a ", "b"} << 8;
+        QTest::newRow("quote inside an unquoted field") << "a\"b;c"
+                                                        << ";" << QStringList{"a\"b", "c"} << 4;
+        QTest::newRow("comma separator, semicolon is text") << "\"1,5\";x,2"
+                                                            << "," << QStringList{"1,5;x", "2"} << 8;
+        QTest::newRow("tabs keep empty fields") << "a\t\tb"
+                                                << "\t" << QStringList{"a", "", "b"} << 2;
+        QTest::newRow("leading and trailing tab") << "\ta\t"
+                                                  << "\t" << QStringList{"", "a", ""} << 1;
+        QTest::newRow("blanks beside tabs") << "a \t b"
+                                            << "\t" << QStringList{"a", "b"} << 3;
+        QTest::newRow("tab after a closing quote") << "\"a\"\tb;c"
+                                                   << ";" << QStringList{"a\tb", "c"} << 6;
+        QTest::newRow("tab inside quotes") << "\"x\ty\"\tz"
+                                           << "\t" << QStringList{"x\ty", "z"} << 6;
+    }
+    void splitLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, cells);
+        QFETCH(int, firstSeparator);
+        QCOMPARE(SplitLineIntoCells(line, separator.at(0)), cells);
+        QCOMPARE(FindSeparatorOutsideQuotes(line, separator.at(0)), firstSeparator);
+    }
+
+    void readText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("skipFirstRow");
+        QTest::addColumn<int>("maxRows");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::newRow("CR LF, final break makes no row")
+            << "a;b\r\nc;d\r\n"
+            << false << -1 << QList<QStringList>{{"a", "b"}, {"c", "d"}} << QList<int>{1, 2};
+        QTest::newRow("LF, no final break")
+            << "a;b\nc;d" << false << -1 << QList<QStringList>{{"a", "b"}, {"c", "d"}} << QList<int>{1, 2};
+        QTest::newRow("CR alone") << "a\rb\r" << false << -1 << QList<QStringList>{{"a"}, {"b"}}
+                                  << QList<int>{1, 2};
+        QTest::newRow("quoted line breaks stay in the cell")
+            << "a;\"x\r\ny\";\"p\nq\rr\"\r\nb;c\r\n"
+            << false << -1 << QList<QStringList>{{"a", "x\r\ny", "p\nq\rr"}, {"b", "c"}} << QList<int>{1, 5};
+        QTest::newRow("an empty line is a row of one empty cell")
+            << "a\n\nb\n"
+            << false << -1 << QList<QStringList>{{"a"}, {""}, {"b"}} << QList<int>{1, 2, 3};
+        QTest::newRow("first row skipped")
+            << "Date;Note\n1.1.2022;x\n"
+            << true << -1 << QList<QStringList>{{"1.1.2022", "x"}} << QList<int>{2};
+        QTest::newRow("skipped header with a line break")
+            << "\"Da\nte\";Note\nx;y" << true << -1 << QList<QStringList>{{"x", "y"}} << QList<int>{3};
+        QTest::newRow("only the header") << "Date;Note\r\n"
+                                         << true << -1 << QList<QStringList>{} << QList<int>{};
+        QTest::newRow("empty text") << "" << false << -1 << QList<QStringList>{} << QList<int>{};
+        QTest::newRow("first rows only")
+            << "h\na\n\"b\n\nc\";d\ne\n"
+            << true << 2 << QList<QStringList>{{"a"}, {"b\n\nc", "d"}} << QList<int>{2, 3};
+    }
+    void readText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, skipFirstRow);
+        QFETCH(int, maxRows);
+        CsvReadOptions options;
+        options.separator = QLatin1Char(';');
+        options.skipFirstRow = skipFirstRow;
+        options.maxRows = maxRows;
+        const QList<CsvRow> rows = ReadCsvText(text, options);
+        QTEST(cellsOf(rows), "rows");
+        QTEST(linesOf(rows), "lines");
+    }
+
+    // A quote that is never closed would swallow the rest of the file: it is an error naming the
+    // row it opens in, not a last giant cell.
+    void unclosedQuote_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("skipFirstRow");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("in the second row") << "a;b\n\"c;d\ne;f\n"
+                                           << false << 2 << "row 2 (line 2 of the file)";
+        QTest::newRow("after a skipped header") << "h\na\nb;\"c\n"
+                                                << true << 2 << "row 2 (line 3 of the file)";
+        QTest::newRow("in the skipped header") << "\"h\na\n" << true << 0 << "line 1 of the file";
+    }
+    void unclosedQuote()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, skipFirstRow);
+        CsvReadOptions options;
+        options.separator = QLatin1Char(';');
+        options.skipFirstRow = skipFirstRow;
+        try {
+            ReadCsvText(text, options);
+            QFAIL("no error");
+        } catch (const CsvError& error) {
+            QTEST(error.row(), "row");
+            QFETCH(QString, message);
+            QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        }
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("windows-1250") << "skoda-cp1250.csv";
+        QTest::newRow("UTF-8") << "skoda-utf8.csv";
+        QTest::newRow("UTF-8 with BOM") << "skoda-utf8-bom.csv";
+        QTest::newRow("UTF-16 LE with BOM") << "skoda-utf16le-bom.csv";
+        QTest::newRow("UTF-16 BE with BOM") << "skoda-utf16be-bom.csv";
+    }
+    void encodings()
+    {
+        QFETCH(QString, file);
+        CsvReadOptions options;
+        options.separator = QLatin1Char(';');
+        const QList<QStringList> expected{{QStringLiteral("Značka"), QStringLiteral("Model")},
+                                          {QStringLiteral("Škoda"), QStringLiteral("Octavia; combi")}};
+        QCOMPARE(cellsOf(ReadCsvFile(fixture(file), options)), expected);
+        QCOMPARE(cellsOf(LoadPreview(fixture(file), QLatin1Char(';'), true, 1)), expected.mid(1));
+    }
+
+    void unreadableFiles()
+    {
+        CsvReadOptions options;
+        options.separator = QLatin1Char(';');
+        try {
+            ReadCsvFile(fixture(QStringLiteral("binary.csv")), options);
+            QFAIL("a binary file was read");
+        } catch (const CsvError& error) {
+            QCOMPARE(error.message(), Preloz("Dialogs", "dlgICSVNotText"));
+        }
+        QVERIFY_THROWS_EXCEPTION(FileError, ReadCsvFile(fixture(QStringLiteral("missing.csv")), options));
+
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("empty.csv"));
+        QFile file(empty);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(ReadCsvFile(empty, options).isEmpty());
+    }
+
+    // Files as other programs write them read back cell for cell. Python's minimal quoting
+    // leaves blanks at a field's edges unquoted, and blanks there are trimmed, so the rows have
+    // none.
+    void pythonFiles_data()
+    {
+        QTest::addColumn<QString>("quoting");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QString>("terminator");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("all quoted, semicolon, CR LF, BOM") << "all"
+                                                           << ";"
+                                                           << "CRLF"
+                                                           << "utf-8-sig";
+        QTest::newRow("minimal, semicolon, CR LF") << "minimal"
+                                                   << ";"
+                                                   << "CRLF"
+                                                   << "utf-8";
+        QTest::newRow("minimal, comma, LF") << "minimal"
+                                            << ","
+                                            << "LF"
+                                            << "utf-8";
+        QTest::newRow("minimal, tab, CR LF, windows-1250") << "minimal"
+                                                           << "TAB"
+                                                           << "CRLF"
+                                                           << "cp1250";
+        QTest::newRow("all quoted, tab, CR, UTF-16") << "all"
+                                                     << "TAB"
+                                                     << "CR"
+                                                     << "utf-16";
+        QTest::newRow("non-numeric, comma, CR LF") << "nonnumeric"
+                                                   << ","
+                                                   << "CRLF"
+                                                   << "utf-8";
+    }
+    void pythonFiles()
+    {
+        QFETCH(QString, quoting);
+        QFETCH(QString, delimiter);
+        QFETCH(QString, terminator);
+        QFETCH(QString, encoding);
+        const QList<QStringList> rows{
+            {"Date", "Note", "Amount"},
+            {"05.03.2022", "Oil; filter, \"premium\"", "1 234,50"},
+            {"06.03.2022", "two\r\nlines", ""},
+            {"07.03.2022", "", "x\ty"},
+            {"", "Škoda \"\" žluťoučký", "cr\rlf\n"},
+            {"\"", ",;", "end"},
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("python.csv"));
+        const QString error = writeWithPython(path, rows, quoting, delimiter, terminator, encoding);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        CsvReadOptions options;
+        options.separator = CsvSeparatorFromText(delimiter);
+        QCOMPARE(cellsOf(ReadCsvFile(path, options)), rows);
+    }
+
+    // What the list exports write reads back, with the empty last field the writer's closing
+    // separator makes.
+    void writerFiles()
+    {
+        const QList<QStringList> rows{{"a \"b\"", "", "x;y"}, {"two\r\nlines", "Škoda", "\t"}};
+        for (const auto last : {CsvWriter::LastSeparator::Written, CsvWriter::LastSeparator::Omitted}) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            {
+                CsvWriter writer(buffer, last);
+                for (const QStringList& row : rows)
+                    writer.writeRow(row);
+            }
+            CsvReadOptions options;
+            options.separator = QLatin1Char(';');
+            QList<QStringList> expected = rows;
+            if (last == CsvWriter::LastSeparator::Written)
+                for (QStringList& row : expected)
+                    row << QString();
+            QCOMPARE(cellsOf(ReadCsvText(DecodeTextFile(bytes).text, options)), expected);
+        }
+    }
+
+    // Reading a long text reports how far it is, in characters, up to the end.
+    void readingReportsProgress()
+    {
+        const QString text = QStringLiteral("abc;def\n").repeated(300000);
+        QList<qint64> done;
+        CsvReadOptions options;
+        options.separator = QLatin1Char(';');
+        options.progress = [&](qint64 position, qint64 total) {
+            QCOMPARE(total, text.size());
+            done.append(position);
+        };
+        QCOMPARE(ReadCsvText(text, options).size(), 300000);
+        QCOMPARE(done.size(), 2);
+        QVERIFY(done.first() >= 1 << 20 && done.first() < done.last());
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("en_US grouped") << "en_US"
+                                       << "1,234.56" << true << 1234.56;
+        QTest::newRow("en_US two groups") << "en_US"
+                                          << "-1,234,567.8" << true << -1234567.8;
+        QTest::newRow("en_US plain") << "en_US"
+                                     << "+1234.5" << true << 1234.5;
+        QTest::newRow("en_US blanks around") << "en_US"
+                                             << " 7 " << true << 7.0;
+        QTest::newRow("en_US blank as group") << "en_US"
+                                              << "1 234.50" << true << 1234.5;
+        QTest::newRow("en_US only a fraction") << "en_US"
+                                               << ".5" << true << 0.5;
+        QTest::newRow("en_US 12,50 is no 1250") << "en_US"
+                                                << "12,50" << false << 0.0;
+        QTest::newRow("en_US group of four") << "en_US"
+                                             << "12,3456" << false << 0.0;
+        QTest::newRow("en_US first group of four") << "en_US"
+                                                   << "1234,567" << false << 0.0;
+        QTest::newRow("en_US group in the fraction") << "en_US"
+                                                     << "1.234,5" << false << 0.0;
+        QTest::newRow("en_US leading group separator") << "en_US"
+                                                       << ",123" << false << 0.0;
+        QTest::newRow("en_US blank inside digits") << "en_US"
+                                                   << "12 5" << false << 0.0;
+        QTest::newRow("en_US exponent") << "en_US"
+                                        << "1e5" << false << 0.0;
+        QTest::newRow("en_US no digits") << "en_US"
+                                         << "-" << false << 0.0;
+        QTest::newRow("en_US point without fraction") << "en_US"
+                                                      << "5." << false << 0.0;
+        QTest::newRow("en_US empty") << "en_US"
+                                     << "" << false << 0.0;
+        QTest::newRow("en_US SQL in a cell") << "en_US"
+                                             << "1000 OR 1=1" << false << 0.0;
+        QTest::newRow("de_DE grouped") << "de_DE"
+                                       << "1.234,56" << true << 1234.56;
+        QTest::newRow("de_DE plain") << "de_DE"
+                                     << "12,50" << true << 12.5;
+        QTest::newRow("de_DE 12.50 is no 1250") << "de_DE"
+                                                << "12.50" << false << 0.0;
+        QTest::newRow("de_DE negative") << "de_DE"
+                                        << "-0,5" << true << -0.5;
+        QTest::newRow("cs_CZ no-break space")
+            << "cs_CZ" << QString::fromUtf8("1\u00A0234,50") << true << 1234.5;
+        QTest::newRow("cs_CZ plain space") << "cs_CZ"
+                                           << "1 234,50" << true << 1234.5;
+        QTest::newRow("cs_CZ narrow no-break space")
+            << "cs_CZ" << QString::fromUtf8("1\u202F234,50") << true << 1234.5;
+        QTest::newRow("cs_CZ point") << "cs_CZ"
+                                     << "12.50" << false << 0.0;
+    }
+    void numbers()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        const std::optional<double> value = ReadLocaleNumber(text, QLocale(locale));
+        QCOMPARE(value.has_value(), ok);
+        if (ok)
+            QTEST(*value, "value");
+    }
+
+    // The form the messages show is one the reader takes, and the default locale is the one used.
+    void numberExampleReadsBack()
+    {
+        for (const char* name : {"en_US", "de_DE", "cs_CZ"}) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            QCOMPARE(ReadLocaleNumber(LocaleNumberExample()), std::optional<double>(-1234.56));
+        }
+    }
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+QTEST_GUILESS_MAIN(TestCsvReader)
+#include "test_csv_reader.moc"

@@ -1,0 +1,317 @@
+// The CSV import command and its window, offscreen, driven by the controls' names on a real
+// database with the main list the command reloads: the file through the file dialog, the column
+// assignments through the pop-up menu, Enter, the check's list of bad rows, what the window keeps
+// between showings, help and a failed backup.
+
+#include <memory>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "MainListWindow.h"
+#include "RefuellingFixtures.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/ProgramWindow.h"
+#include "core/Settings.h"
+#include "output/CsvImportModel.h"
+#include "refuelling/MainListModel.h"
+#include "refuelling/RefuellingCommands.h"
+#include "refuelling/TfmImportCSV.h"
+#include "store/Backup.h"
+#include "store/Connection.h"
+
+namespace
+{
+
+const QDate kToday(2021, 7, 1);
+
+template <typename T> T* child(QWidget* window, const char* name)
+{
+    T* widget = window->findChild<T*>(QLatin1String(name));
+    if (!widget)
+        qFatal("no %s", name);
+    return widget;
+}
+
+QAction* item(TfmImportCSV* window, const char* name)
+{
+    QAction* action = window->PopupMenu1()->findChild<QAction*>(QLatin1String(name));
+    if (!action)
+        qFatal("no %s", name);
+    return action;
+}
+
+// Picks a grid column through the pop-up menu, as the user does: a cell of the column, then the
+// menu item. False when the item was disabled.
+bool assign(TfmImportCSV* window, int column, const char* itemName)
+{
+    auto* grid = child<QTableView>(window, "SG1");
+    grid->setCurrentIndex(grid->model()->index(1, column));
+    window->PopupMenu1Popup();
+    QAction* action = item(window, itemName);
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+// The window's result after a key (Rejected while it stays open).
+int press(QDialog* window, Qt::Key key)
+{
+    QTest::keyClick(child<QTableView>(window, "SG1"), key);
+    return window->isVisible() ? int(QDialog::Rejected) : window->result();
+}
+
+int refuellingCount()
+{
+    return Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM tankovani")).toInt();
+}
+
+} // namespace
+
+class TestImportWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void importThroughTheCommand();
+    void checkListsEveryBadRow();
+    void checkPassesAGoodFile();
+    void noFileChosen();
+    void windowKeepsSeparatorAndSkipBox();
+    void escCancelsAndF1OpensHelp();
+    void failedBackupClosesSilently();
+
+private:
+    // A file with a header line and these rows (";" between cells).
+    QString writeFile(const QStringList& rows);
+    // Runs the command with the window worked by `handler`.
+    void importCommand(std::function<int(TfmImportCSV*)> handler);
+    // Chooses the file, skips its header, separates by ";" and assigns date, odometer, total,
+    // volume and note to columns 0 to 4.
+    void prepare(TfmImportCSV* window, const QString& file);
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<Fixture::MainListWindow> m_main;
+    int m_car = 0;
+};
+
+void TestImportWindow::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_env = std::make_unique<TestEnvironment>();
+    setNow(QDateTime(kToday, QTime(12, 0)));
+    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+    QVERIFY(PripojDBExecute());
+    m_car = Fixture::AddVehicle(QStringLiteral("Car"), 50);
+    Fixture::AddRefuelling(m_car, {QDate(2021, 1, 10), 1000, 40});
+
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    m_main = std::make_unique<Fixture::MainListWindow>();
+    QVERIFY(Fixture::ShowVehicleList(*m_main, m_car, QStringLiteral("Car"), 0, 0));
+    Refuelling::registerCommands();
+}
+
+void TestImportWindow::cleanup()
+{
+    m_main.reset(); // the import window with it
+    QVERIFY(!ExistingProgramWindow<TfmImportCSV>());
+    m_desktop.reset();
+    m_dialogs.reset();
+    Fixture::CloseListWorld();
+    m_env.reset();
+}
+
+QString TestImportWindow::writeFile(const QStringList& rows)
+{
+    const QString path = m_env->dataFolder() + QStringLiteral("refuellings.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("The test file cannot be written");
+    file.write((QStringList{QStringLiteral("Date;Odometer;Total;Litres;Note")} + rows).join('\n').toUtf8());
+    return path;
+}
+
+void TestImportWindow::importCommand(std::function<int(TfmImportCSV*)> handler)
+{
+    m_dialogs->answer([handler](QDialog* dialog) {
+        auto* window = qobject_cast<TfmImportCSV*>(dialog);
+        if (!window)
+            qFatal("not the import window");
+        return handler(window);
+    });
+    QVERIFY(Commands::run(Commands::mmImportCSV));
+}
+
+void TestImportWindow::prepare(TfmImportCSV* window, const QString& file)
+{
+    child<QComboBox>(window, "cboOddelovac")->setEditText(QStringLiteral(";"));
+    child<QCheckBox>(window, "cbBez1Radku")->click();
+    m_desktop->openFileAnswers << file;
+    child<QPushButton>(window, "BitBtn1")->click();
+    QVERIFY(assign(window, 0, "Datum1"));
+    QVERIFY(assign(window, 1, "Tachometr1"));
+    QVERIFY(assign(window, 2, "Cena1"));
+    QVERIFY(assign(window, 3, "Litry1"));
+    QVERIFY(assign(window, 4, "Poznamka1"));
+}
+
+void TestImportWindow::importThroughTheCommand()
+{
+    QVERIFY(Commands::enabled(Commands::mmImportCSV));
+    const QString file = writeFile({"2/1/2021;1500;100;30;it's mine", "3/1/2021;2000;60;20;"});
+    const int reloads = m_main->listReloads;
+    importCommand([&](TfmImportCSV* window) {
+        prepare(window, file);
+        // The preview is the first data row under the assignments.
+        const CsvImportModel& grid = window->model();
+        if (grid.rowCount() != 2 || grid.columnCount() != 5 ||
+            grid.index(1, 1).data().toString() != QStringLiteral("1500"))
+            qFatal("no preview of the first row");
+        if (child<QLineEdit>(window, "ledSouborCSV")->text() != file)
+            qFatal("the file is not shown");
+        // Each field stands above one column: its item is disabled, the others are not.
+        window->PopupMenu1Popup();
+        for (const char* name : {"Datum1", "Tachometr1", "Cena1", "Litry1", "Poznamka1"})
+            if (item(window, name)->isEnabled())
+                qFatal("%s is still enabled", name);
+        if (!item(window, "CenaZaL1")->isEnabled() || !item(window, "Neprevzit1")->isEnabled())
+            qFatal("a free item is disabled");
+        return press(window, Qt::Key_Return);
+    });
+    QCOMPARE(m_main->listReloads, reloads + 1);
+    QCOMPARE(refuellingCount(), 3);
+    QCOMPARE(Fixture::RefuellingColumn(
+                 Scalar(Database::main(), QStringLiteral("SELECT id FROM tankovani WHERE tachometr = 1500"))
+                     .toInt(),
+                 QStringLiteral("cena_za_l"))
+                 .toDouble(),
+             3.33);
+    QCOMPARE(m_main->view->listModel()->rows().size(), 3);
+    QCOMPARE(ListBackups(false).size(), 1);
+}
+
+void TestImportWindow::checkListsEveryBadRow()
+{
+    const QString file = writeFile(
+        {"2/1/2021;1500;100;30;", "7/2/2021;1600;100;30;", "3/1/2021;1000;100;30;", "4/1/2021;2500;100;30;"});
+    int selectedRow = -1;
+    importCommand([&](TfmImportCSV* window) {
+        prepare(window, file);
+        child<QPushButton>(window, "btTest")->click();
+        selectedRow = child<QTableView>(window, "SG1")->currentIndex().row();
+        return int(QDialog::Rejected);
+    });
+    const QStringList texts = m_dialogs->texts();
+    QCOMPARE(texts.size(), 2); // the window, then one error box
+    QCOMPARE(texts.at(1), QStringLiteral("Row 2: The date of the refuelling cannot lie in the future.\n"
+                                         "Row 3: A refuelling with this odometer reading is already stored "
+                                         "(date 1/10/2021, odometer 1000)."));
+    QCOMPARE(selectedRow, 2);
+    QCOMPARE(refuellingCount(), 1);
+    QCOMPARE(ListBackups(true).size(), 0);
+}
+
+void TestImportWindow::checkPassesAGoodFile()
+{
+    const QString file = writeFile({"2/1/2021;1500;100;30;"});
+    importCommand([&](TfmImportCSV* window) {
+        prepare(window, file);
+        child<QPushButton>(window, "btTest")->click();
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(m_dialogs->texts().value(1), QStringLiteral("Every row of the file can be imported."));
+    QCOMPARE(refuellingCount(), 1);
+}
+
+void TestImportWindow::noFileChosen()
+{
+    importCommand([&](TfmImportCSV* window) {
+        child<QPushButton>(window, "btTest")->click();
+        return press(window, Qt::Key_Enter);
+    });
+    QCOMPARE(m_dialogs->texts().mid(1), QStringList(2, QStringLiteral("Choose the file to import first.")));
+    QCOMPARE(ListBackups(true).size(), 0);
+}
+
+void TestImportWindow::windowKeepsSeparatorAndSkipBox()
+{
+    const QString file = writeFile({"2/1/2021;1500;100;30;"});
+    importCommand([&](TfmImportCSV* window) {
+        prepare(window, file);
+        return int(QDialog::Rejected);
+    });
+    importCommand([&](TfmImportCSV* window) {
+        if (child<QComboBox>(window, "cboOddelovac")->currentText() != QStringLiteral(";") ||
+            !child<QCheckBox>(window, "cbBez1Radku")->isChecked())
+            qFatal("the separator or the skip box is lost");
+        // A new showing starts without a file, with an empty grid and no assignment.
+        if (!window->fileName().isEmpty() || !child<QLineEdit>(window, "ledSouborCSV")->text().isEmpty() ||
+            window->model().rowCount() != 1 || window->model().columnCount() != 1)
+            qFatal("the grid or the file stays");
+        window->PopupMenu1Popup();
+        if (!item(window, "Datum1")->isEnabled())
+            qFatal("an assignment stays");
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(m_main->listReloads, 1); // only the showing of the list
+}
+
+void TestImportWindow::escCancelsAndF1OpensHelp()
+{
+    appContext().WebLanguage = QStringLiteral("cz");
+    const int reloads = m_main->listReloads;
+    importCommand([&](TfmImportCSV* window) {
+        press(window, Qt::Key_F1);
+        if (!window->isVisible())
+            qFatal("F1 closed the window");
+        return press(window, Qt::Key_Escape);
+    });
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    QVERIFY(m_desktop->openedUrls.at(0).toString().endsWith(QStringLiteral("/vozlog-napoveda/import-csv/")));
+    QCOMPARE(m_main->listReloads, reloads);
+    appContext().WebLanguage = QStringLiteral("en");
+}
+
+void TestImportWindow::failedBackupClosesSilently()
+{
+    // A backup folder that cannot be made: a file stands where it should be.
+    const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
+    QFile(blocker).open(QIODevice::WriteOnly);
+    Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup"));
+    const QString file = writeFile({"2/1/2021;1500;100;30;"});
+    const int reloads = m_main->listReloads;
+    bool closed = false;
+    importCommand([&](TfmImportCSV* window) {
+        prepare(window, file);
+        const int result = press(window, Qt::Key_Return);
+        closed = !window->isVisible();
+        return result;
+    });
+    QVERIFY(closed);
+    QCOMPARE(m_dialogs->texts().mid(1),
+             QStringList{
+                 QStringLiteral("The database backup could not be made. The operation has been cancelled.")});
+    QCOMPARE(refuellingCount(), 1);
+    QCOMPARE(m_main->listReloads, reloads);
+}
+
+QTEST_MAIN(TestImportWindow)
+#include "test_import_window.moc"
