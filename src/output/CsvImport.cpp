@@ -118,10 +118,15 @@ CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
                 values.set(a.fieldId, a.column < cells.size() ? cells.at(a.column) : QString());
             QVariantList rowBound;
             rowProblems.clear();
-            if (rules.checkRow(rowNumber, values, &rowBound, &rowProblems)) {
+            // The run binds the good rows in file order, so a row refused in silence must not
+            // pass as good.
+            const bool good = rules.checkRow(rowNumber, values, &rowBound, &rowProblems);
+            if (good && rowProblems.isEmpty()) {
                 if (bound)
                     bound->append(rowBound);
             } else {
+                if (rowProblems.isEmpty())
+                    rowProblems.append(Preloz("Dialogs", "dlgICSVCantCheckData"));
                 for (const QString& message : std::as_const(rowProblems))
                     problems.append({rowNumber, message});
             }

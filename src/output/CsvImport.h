@@ -65,11 +65,12 @@ public:
     // first row is checked, and before the backup when the import runs. May throw DatabaseError,
     // which the check and the run pass on (nothing written).
     virtual void prepare(Database& db) = 0;
-    // Checks one row. Appends its problems (messages without the row, see CsvMessage) and returns
-    // false; or, when the row is good, sets `bound` to the INSERT's values in placeholder order,
-    // returns true and counts the row as stored for the checks of later rows. Rows come in file
-    // order. A required field with no column has been reported once already and the rows are
-    // then not checked.
+    // Checks one row. Appends its problems (messages without the row; the texts below build the
+    // shared ones) and returns false; or, when the row is good, sets `bound` to the INSERT's
+    // values in placeholder order, returns true and counts the row as stored for the checks of
+    // later rows. Rows come in file order. A required field with no column has been reported once
+    // already and the rows are then not checked. (A row refused without a problem gets
+    // "dlgICSVCantCheckData"; one accepted with problems counts as refused.)
     virtual bool checkRow(int row, const CsvRowValues& values, QVariantList* bound,
                           QStringList* problems) = 0;
     // The fixed statement with "?" placeholders, prepared once for all rows.
@@ -89,7 +90,8 @@ struct CsvImportResult {
         Imported,     // every row stored
         Problems,     // the check found problems: nothing written, no backup made
         BackupFailed, // the backup showed its own message: the window closes silently
-        Failed,       // an insert failed: everything rolled back; `problems` names the row
+        Failed,       // an insert (or the commit) failed: everything rolled back; `problems` names the
+                      // row (0 for the commit) with the "CantSaveData" text
     };
     Outcome outcome = Outcome::Problems;
     CsvProblems problems;
@@ -98,7 +100,8 @@ struct CsvImportResult {
 
 // The import: CheckAll; when it passes, the automatic backup "BeforeImport" of the database; then
 // one transaction, one prepared INSERT, every good row's values bound and executed, commit. Any
-// failure rolls everything back. `db` is the program's connection (the one the backup copies).
+// failure rolls everything back. `db` is the program's connection (the one the backup copies),
+// with no transaction running (one running would be joined, and abandoned by a failure).
 // Throws what rules.prepare throws.
 CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& rules,
                           const CsvProgress& progress = {});
@@ -106,8 +109,8 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
 // Texts, built in one place so every import speaks alike (section "Dialogs"):
 // - "Row N: " + message;
 QString CsvProblemLine(const CsvProblem& problem);
-// - the problems one per line, the first `shown` of them, then a line telling how many more rows
-//   have problems;
+// - the problems one per line: those of the whole file and of the first `shown` rows with
+//   problems (a row is never cut), then a line telling how many more rows have problems;
 QString CsvProblemsText(const CsvProblems& problems, int shown = 20);
 // - a failure with its reason: the key's text + "ReasonErrorDescription" filled with the error's
 //   class and message + the closing key's text.

@@ -41,6 +41,11 @@ public:
     }
     bool checkRow(int, const CsvRowValues& values, QVariantList* bound, QStringList* problems) override
     {
+        // Rules at fault: a refusal without a reason, an acceptance with one.
+        if (values.value(Description) == QLatin1String("silent"))
+            return false;
+        if (values.value(Description) == QLatin1String("contradictory"))
+            problems->append(QStringLiteral("contradictory"));
         if (values.value(Date).isEmpty())
             problems->append(QStringLiteral("no date"));
         if (values.value(Amount).isEmpty())
@@ -180,6 +185,9 @@ private slots:
             << "1.3.2022;10\n"
             << QVector<int>{Date, -1, Amount}
             << Problems{{0, DelphiFormat(Preloz("Dialogs", "dlgICSVFieldNotAssigned"), {"Amount"})}};
+        QTest::newRow("rules at fault")
+            << "1.3.2022;10;silent\n2.3.2022;20;contradictory\n"
+            << all << Problems{{1, Preloz("Dialogs", "dlgICSVCantCheckData")}, {2, "contradictory"}};
         QTest::newRow("no data row") << "" << all << Problems{{1, "no date"}, {1, "no amount"}};
     }
     void problemsStopBeforeTheBackup()
