@@ -93,9 +93,8 @@ inline void DefaultToOffscreen()
 class World
 {
 public:
-    // False after saying why when the database cannot be made. A benchmark that backs the
-    // database up names it as the program does ("vozlog.fdb") and makes folder() its data folder.
-    bool open(const QString& databaseFile = QStringLiteral("bench.fdb"))
+    // False after saying why when the database cannot be made.
+    bool open()
     {
         AppContext& ctx = appContext();
         ctx.ResourceFolder = SysAid::ResourceFolder();
@@ -105,10 +104,10 @@ public:
         SetDisplayUnits(0);
         try {
             const LocalCredentials credentials = LocalDatabaseCredentials();
-            CreateDatabase(
-                Database::main(),
-                ConnectionParams{m_dir.filePath(databaseFile), credentials.user, credentials.password},
-                QStringLiteral("UTF8"));
+            CreateDatabase(Database::main(),
+                           ConnectionParams{m_dir.filePath(QStringLiteral("bench.fdb")), credentials.user,
+                                            credentials.password},
+                           QStringLiteral("UTF8"));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "cannot create the database: %s\n", e.what());
             return false;
@@ -116,8 +115,6 @@ public:
         return true;
     }
     ~World() { Database::main().close(); }
-
-    QString folder() const { return m_dir.path() + QLatin1Char('/'); } // trailing "/"
 
 private:
     QTemporaryDir m_dir;

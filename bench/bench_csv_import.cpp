@@ -1,13 +1,11 @@
 // The refuelling import against the bare engine: a generated CSV file of refuellings (a) inserted
 // row by row through one prepared INSERT in one transaction, values bound, as a yardstick, and
 // (b) imported as the import window does it: the whole file read into the grid, every row
-// checked against the vehicle's readings, and stored in one transaction. The backup that the
-// import makes between its check and its first insert is left out of (b): its span is taken from
-// the clock reading of its file name to its notice, both through the program's seams. Both write
-// the same rows for a vehicle of their own into the same embedded database. Prints the medians
-// per size, the ratio b/a and the import's time per row. At full size the run fails when the
-// ratio is above the target at any size, or when a row at the largest size takes more than 1.5
-// times as long as at the smallest.
+// checked against the vehicle's readings, and stored in one transaction: the import's own check
+// and storing steps, without the backup it makes between them. Both write the same rows for a vehicle of
+// their own into the same embedded database. Prints the medians per size, the ratio b/a and the import's time
+// per row. At full size the run fails when the ratio is above the target at any size, or when a row at the
+// largest size takes more than 1.5 times as long as at the smallest.
 //
 //     bench_csv_import [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2)
 //
@@ -17,7 +15,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,11 +25,9 @@
 
 #include "BenchSupport.h"
 #include "core/Helpers.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "output/CsvImportModel.h"
 #include "refuelling/RefuellingImport.h"
-#include "store/Backup.h"
 
 namespace
 {
@@ -143,23 +138,12 @@ bool insertRaw(Database& db, const QList<Row>& rows, int fuel, int payment)
     return true;
 }
 
-// The span of the backup inside an import: from the clock reading for its file name to its
-// notice.
-struct BackupSpan {
-    QElapsedTimer* clock = nullptr;
-    std::optional<qint64> start;
-    std::optional<qint64> end;
-};
-
 // (b): the import's time without its backup, in ms; none after saying why.
-std::optional<double> importFile(Database& db, const QString& path, int fuel, int payment, BackupSpan& span)
+std::optional<double> importFile(Database& db, const QString& path, int fuel, int payment)
 {
     const int vehicle = newVehicle(db);
     Refuelling::RefuellingCsvRules rules(optionsFor(vehicle), fuel, payment);
     QElapsedTimer timer;
-    span.clock = &timer;
-    span.start.reset();
-    span.end.reset();
     timer.start();
     CsvImportModel grid;
     grid.setFields(rules.fields());
@@ -170,30 +154,22 @@ std::optional<double> importFile(Database& db, const QString& path, int fuel, in
         grid.load(path, read);
         for (int column = 0; column < 6; ++column)
             grid.assign(column, rules.fields().at(column).id);
-        result = RunImport(db, grid.table(), rules);
+        QList<QVariantList> checked;
+        result.problems = CheckAll(db, grid.table(), rules, {}, &checked);
+        if (result.problems.isEmpty())
+            result = StoreCheckedRows(db, rules.insertStatement(), checked);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "the import failed: %s\n", e.what());
         return std::nullopt;
     }
     const qint64 total = timer.nsecsElapsed();
-    span.clock = nullptr;
     if (result.outcome != CsvImportResult::Outcome::Imported || result.imported != grid.table().rows.size()) {
         std::fprintf(
             stderr, "the import stored nothing: %s\n",
             qPrintable(result.problems.isEmpty() ? QString() : CsvProblemLine(result.problems.first())));
         return std::nullopt;
     }
-    if (!span.start || !span.end) {
-        std::fprintf(stderr, "the import's backup was not seen\n");
-        return std::nullopt;
-    }
-    return (total - (*span.end - *span.start)) / 1e6;
-}
-
-void removeBackups()
-{
-    for (const QFileInfo& file : ListBackups(true))
-        QFile::remove(file.absoluteFilePath());
+    return total / 1e6;
 }
 
 } // namespace
@@ -213,27 +189,12 @@ int main(int argc, char** argv)
     const int runs = options.runCount();
 
     Bench::World world;
-    if (!world.open(QStringLiteral("vozlog.fdb")))
+    if (!world.open())
         return 2;
-    appContext().DataFolder = world.folder(); // where the import's backup finds the database
     QTemporaryDir dir;
     Database& db = Database::main();
     const int fuel = firstId(db, QStringLiteral("nazvy_paliv"));
     const int payment = firstId(db, QStringLiteral("typy_plateb"));
-
-    // The backup's notice ends its span; its file name's clock reading starts it.
-    BackupSpan span;
-    platform().execDialog = [&span](QDialog* dialog) {
-        if (span.clock)
-            span.end = span.clock->nsecsElapsed();
-        dialog->done(QDialog::Accepted);
-        return int(QDialog::Accepted);
-    };
-    platform().now = [&span] {
-        if (span.clock && !span.start)
-            span.start = span.clock->nsecsElapsed();
-        return QDateTime::currentDateTime();
-    };
 
     bool missed = false;
     double firstPerRow = 0;
@@ -256,11 +217,10 @@ int main(int argc, char** argv)
             if (!insertRaw(db, rows, fuel, payment))
                 return 2;
             raw << timer.nsecsElapsed() / 1e6;
-            const std::optional<double> import = importFile(db, path, fuel, payment, span);
+            const std::optional<double> import = importFile(db, path, fuel, payment);
             if (!import)
                 return 1;
             imported << *import;
-            removeBackups();
         }
         const double a = Bench::Median(raw);
         const double b = Bench::Median(imported);

@@ -152,22 +152,29 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
         return result;
     }
 
+    return StoreCheckedRows(db, rules.insertStatement(), bound, progress);
+}
+
+CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
+                                 const QList<QVariantList>& rows, const CsvProgress& progress)
+{
+    CsvImportResult result;
     int rowNumber = 0;
     try {
         Transaction transaction(db);
         db.checkUsable();
         QSqlQuery query(db.handle());
         query.setForwardOnly(true);
-        if (!query.prepare(rules.insertStatement()))
+        if (!query.prepare(insertStatement))
             throw errorOf(query);
-        for (const QVariantList& values : std::as_const(bound)) {
+        for (const QVariantList& values : rows) {
             ++rowNumber;
             for (int i = 0; i < values.size(); ++i)
                 query.bindValue(i, values.at(i));
             if (!query.exec())
                 throw errorOf(query);
             if (progress && rowNumber % kProgressRows == 0)
-                progress(rowNumber, bound.size());
+                progress(rowNumber, rows.size());
         }
         rowNumber = 0; // a failed commit concerns no single row
         transaction.commit();
@@ -177,7 +184,7 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
         return result;
     }
     result.outcome = CsvImportResult::Outcome::Imported;
-    result.imported = int(bound.size());
+    result.imported = int(rows.size());
     return result;
 }
 

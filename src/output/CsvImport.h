@@ -106,6 +106,12 @@ struct CsvImportResult {
 CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& rules,
                           const CsvProgress& progress = {});
 
+// The storing step of RunImport, after its check and backup: one transaction, `insertStatement`
+// prepared once, each row's values bound and executed, commit; a failure rolls everything back
+// and names the row (Failed), else Imported. The same rule on a running transaction applies.
+CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
+                                 const QList<QVariantList>& rows, const CsvProgress& progress = {});
+
 // Texts, built in one place so every import speaks alike (section "Dialogs"):
 // - "Row N: " + message;
 QString CsvProblemLine(const CsvProblem& problem);
