@@ -104,6 +104,21 @@ public:
         env.settings().WriteString("adresare", "zalohy", blocker + QStringLiteral("/backup"));
     }
 
+    // Puts a file at `path` that is no good as a database to put in place: "text" (named like
+    // one, but text) or "unreadable" (opens, then fails to read). Other kinds make nothing.
+    static void makeBadSource(const QString& kind, const QString& path)
+    {
+        if (kind == QLatin1String("text")) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot write %s", qPrintable(path));
+            file.write(QByteArray("no database here\n").repeated(1000));
+        } else if (kind == QLatin1String("unreadable")) {
+            if (!QFile::link(QStringLiteral("/proc/self/mem"), path))
+                qFatal("cannot link %s", qPrintable(path));
+        }
+    }
+
     // A second name of the database file: still the same file afterwards when nothing replaced it.
     QString linkToDatabase() const
     {

@@ -234,14 +234,8 @@ void TestBackupCommands::restoreFailureKeepsTheDatabase()
     QVERIFY(QDir().mkpath(BackupFolder()));
     const QString name = QStringLiteral("chosen.bak");
     const QString path = BackupFolder() + name;
-    if (kind == QLatin1String("text")) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("no database here\n").repeated(1000));
-    } else if (kind == QLatin1String("unreadable")) {
-        // A file that opens and then fails to read.
-        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
-    } else {
+    DatabaseCommandWorld::makeBadSource(kind, path);
+    if (kind == QLatin1String("gone")) {
         describe(QStringLiteral("chosen"));
         QVERIFY(Commands::run(Commands::mmVytvoritZalohu));
         QVERIFY(QFile::rename(m_world->backupFiles().first().prepend(BackupFolder()), path));

@@ -208,13 +208,8 @@ void TestDatabaseAdminCommands::takeOverFailureKeepsTheDatabase()
         chosen = m_world->dbPath();
     } else if (kind == QLatin1String("link")) {
         chosen = sameFile;
-    } else if (kind == QLatin1String("text")) {
-        QFile file(chosen);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("no database here\n").repeated(1000));
-    } else if (kind == QLatin1String("unreadable")) {
-        // A file that opens and then fails to read.
-        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), chosen));
+    } else {
+        DatabaseCommandWorld::makeBadSource(kind, chosen);
     }
     m_world->addVehicle(QStringLiteral("B-car"));
     answerFileDialog(false, chosen);
