@@ -256,6 +256,42 @@ private slots:
         QCOMPARE(calls, expected);
     }
 
+    // A file of 50 MB is read in one pass from disk and checked to its end: the fault of its last
+    // row is found and named, and nothing is stored.
+    void faultInTheLastRowOfALargeFile()
+    {
+        const QString path = m_env->dataFolder() + QStringLiteral("large.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray line = "1.3.2022;1 234,50;\"Oil; filter, 5 litres of the long-life kind\"\r\n";
+        const int rows = int(50 * 1024 * 1024 / line.size());
+        QByteArray chunk;
+        for (int row = 1; row < rows; ++row) {
+            chunk += line;
+            if (chunk.size() > (1 << 20)) {
+                QCOMPARE(file.write(chunk), chunk.size());
+                chunk.clear();
+            }
+        }
+        chunk += "1.3.2022;12.50;last\r\n"; // not a number of the cs_CZ form
+        QCOMPARE(file.write(chunk), chunk.size());
+        file.close();
+
+        CsvReadOptions options;
+        options.separator = QLatin1Char(';');
+        CsvTable t;
+        t.rows = ReadCsvFile(path, options);
+        QCOMPARE(t.rows.size(), rows);
+        t.columnCount = 3;
+        t.assignments = {Date, Amount, Description};
+        ExpenditureRules rules;
+        const CsvImportResult result = RunImport(Database::main(), t, rules);
+        QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Problems));
+        QCOMPARE(pairs(result.problems),
+                 (Problems{{rows, CsvBadNumberMessage(QStringLiteral("Amount"), QStringLiteral("12.50"))}}));
+        QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
+    }
+
     // Long lists are cut between rows, with a count of the rows left out.
     void problemsText()
     {
