@@ -26,24 +26,10 @@
 namespace
 {
 
-// Shows the busy notice and lets it be painted before the work goes on.
-void showNotice(const QString& text)
-{
-    if (MainWindowApi* window = mainWindow())
-        window->ZobrazPanel(text);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void hideNotice()
-{
-    if (MainWindowApi* window = mainWindow())
-        window->SkryjPanel();
-}
-
 // Shows the closing text of a long command for a moment; the caller hides the notice after it.
 void showDoneNotice(const QString& text)
 {
-    showNotice(text);
+    ShowMainNotice(text);
     QEventLoop loop;
     QTimer::singleShot(DatabaseAdmin::kDoneNoticeMilliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -51,16 +37,17 @@ void showDoneNotice(const QString& text)
 
 void UdrzbaDBExecute()
 {
-    showNotice(Preloz("Dialogs", "CreatingBackup"));
+    ShowMainNotice(Preloz("Dialogs", "CreatingBackup"));
     if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBMaintenance"), false)) {
-        hideNotice();
+        HideMainNotice();
         return;
     }
     try {
-        DeleteOrphanRows(Database::main(),
-                         [](const OrphanTable& table) { showNotice(Preloz("Dialogs", table.noticeKey)); });
+        DeleteOrphanRows(Database::main(), [](const OrphanTable& table) {
+            ShowMainNotice(Preloz("Dialogs", table.noticeKey));
+        });
     } catch (const std::exception& e) {
-        hideNotice();
+        HideMainNotice();
         ShowStandardError("CantDoDBMaintenance", e);
         return;
     }
@@ -80,17 +67,17 @@ void UdrzbaDBExecute()
         }
         const bool goOn = PripojDBExecute();
         if (!goOn) {
-            hideNotice();
+            HideMainNotice();
             return; // the program ends; the connection has said why
         }
         if (failure) {
-            hideNotice();
+            HideMainNotice();
             ShowStandardError("CantDoDBMaintenance", *failure);
             return;
         }
         showDoneNotice(Preloz("Dialogs", "DBMaintenanceCompleted"));
     }
-    hideNotice();
+    HideMainNotice();
 }
 
 void mmZabalitDBClick()
@@ -104,7 +91,7 @@ void mmZabalitDBClick()
     const QString source = LocalDatabasePath();
     const qint64 total = SizeForProgress(source);
     const QString savingData = Preloz("Dialogs", "SavingData");
-    showNotice(savingData + QStringLiteral("0%"));
+    ShowMainNotice(savingData + QStringLiteral("0%"));
 
     // The engine has written everything to the file once nobody is attached.
     OdpojDBExecute();
@@ -115,7 +102,7 @@ void mmZabalitDBClick()
             const qint64 percent = done * 100 / total;
             if (percent != shownPercent) {
                 shownPercent = percent;
-                showNotice(savingData + QString::number(percent) + QStringLiteral(" %"));
+                ShowMainNotice(savingData + QString::number(percent) + QStringLiteral(" %"));
             }
         });
     } catch (const VozlogError& e) {
@@ -123,16 +110,16 @@ void mmZabalitDBClick()
     }
     // Connected again in every case, so that the next command finds the database.
     if (!PripojDBExecute()) {
-        hideNotice();
+        HideMainNotice();
         return; // the program ends; the connection has said why
     }
     if (failure) {
-        hideNotice();
+        HideMainNotice();
         ShowStandardError("CantCreateFile", *failure);
         return;
     }
     showDoneNotice(Preloz("Dialogs", "Done"));
-    hideNotice();
+    HideMainNotice();
 }
 
 void mmSmazatDBClick()

@@ -1,5 +1,7 @@
 #include "core/MainWindowApi.h"
 
+#include <QCoreApplication>
+
 #include "core/AppContext.h"
 
 namespace
@@ -15,6 +17,20 @@ MainWindowApi* mainWindow()
 void setMainWindow(MainWindowApi* window)
 {
     g_mainWindow = window;
+}
+
+void ShowMainNotice(const QString& text)
+{
+    if (!g_mainWindow)
+        return;
+    g_mainWindow->ZobrazPanel(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void HideMainNotice()
+{
+    if (g_mainWindow)
+        g_mainWindow->SkryjPanel();
 }
 
 void ReloadMainListInMode()

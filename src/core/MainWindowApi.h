@@ -56,6 +56,23 @@ public:
 MainWindowApi* mainWindow();
 void setMainWindow(MainWindowApi* window);
 
+// The running main window's busy notice: shown and painted at once (user input waits, so a click
+// cannot start another command half-way), and hidden. Both do nothing without a main window.
+void ShowMainNotice(const QString& text);
+void HideMainNotice();
+
+// The busy notice for one long step, hidden whatever way the step ends; show() changes its text.
+class MainBusyNotice
+{
+public:
+    explicit MainBusyNotice(const QString& text) { show(text); }
+    ~MainBusyNotice() { HideMainNotice(); }
+    MainBusyNotice(const MainBusyNotice&) = delete;
+    MainBusyNotice& operator=(const MainBusyNotice&) = delete;
+
+    void show(const QString& text) { ShowMainNotice(text); }
+};
+
 // Reloads the running main window's list in its mode (AppContext::MainListMode): the tank-volume
 // and suspicious-refuelling checks stay, a filtered list comes back unfiltered. Does nothing
 // without a main window.

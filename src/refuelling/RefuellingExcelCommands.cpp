@@ -25,25 +25,6 @@ namespace Refuelling
 namespace
 {
 
-// Shows the busy notice and takes it away whatever happens.
-class BusyNotice
-{
-public:
-    BusyNotice(MainWindowApi& main, const QString& text) : m_main(main) { show(text); }
-    ~BusyNotice() { m_main.SkryjPanel(); }
-    BusyNotice(const BusyNotice&) = delete;
-    BusyNotice& operator=(const BusyNotice&) = delete;
-
-    void show(const QString& text)
-    {
-        m_main.ZobrazPanel(text);
-        QCoreApplication::processEvents();
-    }
-
-private:
-    MainWindowApi& m_main;
-};
-
 // Writes a built workbook as an export file and opens it after a good write.
 void saveAndOpen(const ExportName& name, const XlsxWorkbook& book)
 {
@@ -56,7 +37,7 @@ void mmExportExcelClick()
     const ShownList list = shownList();
     if (!list)
         return;
-    BusyNotice busy(*list.main, Preloz("Dialogs", "ExportingData"));
+    MainBusyNotice busy(Preloz("Dialogs", "ExportingData"));
     const std::unique_ptr<XlsxWorkbook> book =
         ListWorkbook(contextOf(list), list.rows(), Now(), [&busy](const QString& text) { busy.show(text); });
     saveAndOpen(listExportName(list.vehicle, QStringLiteral("xlsx"), true), *book);
@@ -76,7 +57,7 @@ void mmExportExcelExtendedClick()
         return;
 
     const ExtendedExportTitle title{main->currentVehicleText(), view->yearText(), view->monthText()};
-    BusyNotice busy(*main, Preloz("Dialogs", "ExportingData"));
+    MainBusyNotice busy(Preloz("Dialogs", "ExportingData"));
     std::vector<ExtendedRefuelling> rows;
     try {
         rows = ReadExtendedRefuellings(main->currentVehicleId(), view->period());

@@ -109,18 +109,8 @@ Record recordOf(const TfmTankovani& window)
 // A write behind the main window's busy notice.
 void saving(const std::function<void()>& write)
 {
-    MainWindowApi* main = mainWindow();
-    if (main)
-        main->ZobrazPanel(Preloz("Dialogs", "SavingData"));
-    try {
-        write();
-    } catch (...) {
-        if (main)
-            main->SkryjPanel();
-        throw;
-    }
-    if (main)
-        main->SkryjPanel();
+    const MainBusyNotice busy(Preloz("Dialogs", "SavingData"));
+    write();
 }
 
 // Shows the prepared window; its Save runs `write` after the checks.

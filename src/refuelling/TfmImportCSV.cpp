@@ -37,33 +37,11 @@ constexpr int kImportImage = 44;
 constexpr int kCancelImage = 12;
 constexpr int kHelpImage = 54;
 
-// The main window's busy notice while a long step runs, taken away whatever happens.
-class ImportBusyNotice
+// Keeps the busy notice painted while the engine reads, checks and stores.
+CsvProgress keepNoticePainted()
 {
-public:
-    explicit ImportBusyNotice(const QString& text) : m_main(mainWindow())
-    {
-        if (m_main)
-            m_main->ZobrazPanel(text);
-        QCoreApplication::processEvents();
-    }
-    ~ImportBusyNotice()
-    {
-        if (m_main)
-            m_main->SkryjPanel();
-    }
-    ImportBusyNotice(const ImportBusyNotice&) = delete;
-    ImportBusyNotice& operator=(const ImportBusyNotice&) = delete;
-
-    // Keeps the notice painted during the step.
-    CsvProgress progress() const
-    {
-        return [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    }
-
-private:
-    MainWindowApi* m_main;
-};
+    return [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+}
 
 // The names of a code list with their ids as item data; the first one selected.
 void fillCodeList(QComboBox* combo, CodeList list)
@@ -245,8 +223,8 @@ bool TfmImportCSV::readWholeFile()
         CsvReadOptions options;
         options.separator = CsvSeparatorFromText(m_ui->cboOddelovac->currentText());
         options.skipFirstRow = m_ui->cbBez1Radku->isChecked();
-        ImportBusyNotice busy(Preloz("Dialogs", "ReadingData"));
-        options.progress = busy.progress();
+        MainBusyNotice busy(Preloz("Dialogs", "ReadingData"));
+        options.progress = keepNoticePainted();
         m_model->load(m_fileName, options);
     } catch (const VozlogError& e) {
         ShowError(CsvFailureText(CsvFailure::ReadFile, e));
@@ -283,8 +261,8 @@ void TfmImportCSV::btTestClick()
     CsvProblems problems;
     try {
         const auto rules = makeRules();
-        ImportBusyNotice busy(Preloz("Dialogs", "ReadingData"));
-        problems = CheckAll(Database::main(), m_model->table(), *rules, busy.progress());
+        MainBusyNotice busy(Preloz("Dialogs", "ReadingData"));
+        problems = CheckAll(Database::main(), m_model->table(), *rules, keepNoticePainted());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
@@ -302,8 +280,8 @@ void TfmImportCSV::btImportClick()
     CsvImportResult result;
     try {
         const auto rules = makeRules();
-        ImportBusyNotice busy(Preloz("Dialogs", "SavingData"));
-        result = RunImport(Database::main(), m_model->table(), *rules, busy.progress());
+        MainBusyNotice busy(Preloz("Dialogs", "SavingData"));
+        result = RunImport(Database::main(), m_model->table(), *rules, keepNoticePainted());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;

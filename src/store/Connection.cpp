@@ -61,19 +61,6 @@ bool endProgram()
     return false;
 }
 
-void notice(const QString& text)
-{
-    if (MainWindowApi* window = mainWindow())
-        window->ZobrazPanel(text);
-    QCoreApplication::processEvents();
-}
-
-void hideNotice()
-{
-    if (MainWindowApi* window = mainWindow())
-        window->SkryjPanel();
-}
-
 QString progressText(int step)
 {
     return Preloz("Dialogs", "UpdateInProgressStandBy") + QStringLiteral("...%1/4").arg(step);
@@ -91,15 +78,15 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
         return endProgram();
     }
     ShowSystemInformation(Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"));
-    notice(progressText(1));
+    ShowMainNotice(progressText(1));
     if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer") + QStringLiteral("_v1"), false)) {
-        hideNotice();
+        HideMainNotice();
         return endProgram();
     }
 
     const QString oldTool = Settings::StaryGbak.read();
     if (oldTool.isEmpty() || !QFileInfo(oldTool).isExecutable()) {
-        hideNotice();
+        HideMainNotice();
         ShowError(Preloz("Dialogs", "OldDBNeedsOldTool"));
         return endProgram();
     }
@@ -109,7 +96,7 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
     QFile::remove(portable);
     QFile::remove(restored);
     try {
-        notice(progressText(2));
+        ShowMainNotice(progressText(2));
         // The credentials go to the tool through its environment, never on its command line.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ISC_USER"), params.user);
@@ -122,21 +109,21 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
         if (QFileInfo(portable).size() <= 0)
             throw FileError(QStringLiteral("%1 wrote no backup.").arg(oldTool));
 
-        notice(progressText(3));
+        ShowMainNotice(progressText(3));
         RestoreDatabase(ServiceTarget{QString(), params.user, params.password}, portable, restored);
         RenameOver(restored, params.databaseName);
     } catch (const VozlogError& e) {
         QFile::remove(portable);
         QFile::remove(restored);
-        hideNotice();
+        HideMainNotice();
         ShowError(StandardErrorText("CantConvertOldDB", e));
         return endProgram();
     }
 
-    notice(progressText(4));
+    ShowMainNotice(progressText(4));
     ++g_openingAttempt;
     QFile::remove(portable);
-    hideNotice();
+    HideMainNotice();
     return PripojDBExecute();
 }
 
