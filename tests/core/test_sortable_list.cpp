@@ -1,5 +1,6 @@
 // A report list sorted by header clicks: the comparisons of its cells, the click rules with their
-// arrow pictures, the record id of a row and widths kept over a reload.
+// arrow pictures, the record id of a row, widths kept over a reload, and the look read from the
+// settings when the rows are drawn.
 
 #include <QHeaderView>
 #include <QImage>
@@ -9,6 +10,8 @@
 #include "TestSupport.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
+#include "core/ListLook.h"
+#include "core/Settings.h"
 #include "core/SortableList.h"
 
 Q_DECLARE_METATYPE(SortKind)
@@ -280,6 +283,48 @@ private slots:
         QCOMPARE(
             m_env->settings().ReadInteger(QStringLiteral("SloupceTest"), QStringLiteral("SirkaSloupec1"), 0),
             77);
+    }
+
+    void lookFollowsSettingsAtPaint()
+    {
+        build(kOfficeSortArrows);
+        for (int i = 0; i < 4; ++i)
+            m_list->addRow({QString(), QString(), QString()});
+        FollowListLook(m_tree.get(), true);
+        m_tree->resize(300, 200);
+        const QColor base = m_tree->palette().color(QPalette::Base);
+        auto pixelOfRow = [this](int row) {
+            const QRect r = m_tree->visualItemRect(m_tree->topLevelItem(row));
+            return m_tree->viewport()->grab().toImage().pixelColor(r.left() + 40, r.center().y());
+        };
+        QCOMPARE(pixelOfRow(1), base);
+
+        // BGR integers as stored: 0x0000FF is red.
+        QVERIFY(Settings::BarevneRadky.write(true));
+        QVERIFY(Settings::BarvaRadku.write(0x0000FF));
+        QCOMPARE(pixelOfRow(1), QColor(Qt::red));
+        QCOMPARE(pixelOfRow(3), QColor(Qt::red));
+        QCOMPARE(pixelOfRow(2), base);
+
+        QVERIFY(Settings::BarvaRadku.write(0x00FF00));
+        QCOMPARE(pixelOfRow(1), QColor(Qt::green));
+        QVERIFY(Settings::BarevneRadky.write(false));
+        QCOMPARE(pixelOfRow(1), base);
+
+        // Grid lines: the bottom edge of a cell.
+        auto bottomEdge = [this]() {
+            const QRect r = m_tree->visualItemRect(m_tree->topLevelItem(0));
+            return m_tree->viewport()->grab().toImage().pixelColor(r.left() + 40, r.bottom());
+        };
+        QVERIFY(bottomEdge().rgb() != m_tree->palette().color(QPalette::Mid).rgb());
+        QVERIFY(Settings::Mrizka.write(true));
+        QCOMPARE(bottomEdge().rgb(), m_tree->palette().color(QPalette::Mid).rgb());
+
+        // The font size reaches the rows at their next layout.
+        const int before = m_tree->visualItemRect(m_tree->topLevelItem(0)).height();
+        QVERIFY(Settings::VelikostPisma.write(30));
+        m_tree->doItemsLayout();
+        QVERIFY(m_tree->visualItemRect(m_tree->topLevelItem(0)).height() > before);
     }
 };
 
