@@ -71,9 +71,33 @@ void ColumnLayout::save(Ini& ini) const
         const QString n = QString::number(i);
         const bool hidden = m_header->isSectionHidden(i);
         ini.WriteInteger(m_keys.section, kPosition + n, m_header->visualIndex(i));
-        ini.WriteInteger(m_keys.section, kWidth + n,
-                         hidden ? m_hiddenWidths.value(i, m_keys.defaultWidth) : m_header->sectionSize(i));
+        ini.WriteInteger(m_keys.section, kWidth + n, width(i));
         ini.WriteBool(m_keys.section, kVisible + n, !hidden);
+    }
+}
+
+int ColumnLayout::width(int column) const
+{
+    return m_header->isSectionHidden(column) ? m_hiddenWidths.value(column, m_keys.defaultWidth)
+                                             : m_header->sectionSize(column);
+}
+
+QList<int> ColumnLayout::widths() const
+{
+    QList<int> result;
+    for (int i = 0; i < m_header->count(); ++i)
+        result.append(width(i));
+    return result;
+}
+
+void ColumnLayout::setWidths(const QList<int>& widths)
+{
+    for (int i = 0; i < widths.size() && i < m_header->count(); ++i) {
+        const int width = std::max(0, widths.at(i));
+        if (m_header->isSectionHidden(i))
+            m_hiddenWidths.insert(i, width);
+        else
+            m_header->resizeSection(i, width);
     }
 }
 

@@ -42,6 +42,11 @@ public:
     // lists' layouts or other keys saved together go into one settings batch.
     void save(Ini& ini) const;
 
+    // The widths of all columns by their number (a hidden column by the width it had when shown),
+    // and putting such widths back; for a reload that keeps the user's widths without storing them.
+    QList<int> widths() const;
+    void setWidths(const QList<int>& widths);
+
     struct Sort {
         bool sorted = false;
         int column = 0;
@@ -59,6 +64,8 @@ public:
     QMenu* columnMenu(QWidget* parent);
 
 private:
+    int width(int column) const;
+
     QHeaderView* m_header;
     ColumnLayoutKeys m_keys;
     QHash<int, int> m_hiddenWidths; // a hidden column reports no width of its own

@@ -12,17 +12,20 @@
 namespace
 {
 
-// Draws each cell as usual, then its right and bottom edge while grid lines are on.
-class GridLineDelegate : public QStyledItemDelegate
+// Draws each cell as usual, then its right and bottom edge while grid lines are on. A delegate
+// that follows the settings reads them at every drawing; otherwise it keeps what it was given.
+class ListLookDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     bool grid = false;
+    bool follow = false;
+    bool colouredRows = false;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        if (!grid)
+        if (!(follow ? Settings::Mrizka.read() : grid))
             return;
         painter->save();
         painter->setPen(option.palette.color(QPalette::Mid));
@@ -31,17 +34,36 @@ public:
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!follow)
+            return;
+        option->font.setPointSize(std::max(1, Settings::VelikostPisma.read()));
+        option->fontMetrics = QFontMetrics(option->font);
+        if (colouredRows && index.row() % 2 == 1 && Settings::BarevneRadky.read())
+            option->backgroundBrush = ColorFromStored(Settings::BarvaRadku.read());
+    }
 };
+
+ListLookDelegate* lookDelegate(QTreeView* view)
+{
+    auto* delegate = dynamic_cast<ListLookDelegate*>(view->itemDelegate());
+    if (!delegate) {
+        delegate = new ListLookDelegate(view);
+        view->setItemDelegate(delegate);
+    }
+    return delegate;
+}
 
 } // namespace
 
 void ApplyListLook(QTreeView* view, bool colouredRows)
 {
-    auto* delegate = dynamic_cast<GridLineDelegate*>(view->itemDelegate());
-    if (!delegate) {
-        delegate = new GridLineDelegate(view);
-        view->setItemDelegate(delegate);
-    }
+    ListLookDelegate* delegate = lookDelegate(view);
+    delegate->follow = false;
     delegate->grid = Settings::Mrizka.read();
 
     QFont font = view->font();
@@ -55,5 +77,15 @@ void ApplyListLook(QTreeView* view, bool colouredRows)
         palette.setColor(QPalette::AlternateBase, ColorFromStored(Settings::BarvaRadku.read()));
         view->setPalette(palette);
     }
+    view->viewport()->update();
+}
+
+void FollowListLook(QTreeView* view, bool colouredRows)
+{
+    ListLookDelegate* delegate = lookDelegate(view);
+    delegate->follow = true;
+    delegate->colouredRows = colouredRows;
+    // The delegate paints the odd rows itself; the view's own alternation would paint over it.
+    view->setAlternatingRowColors(false);
     view->viewport()->update();
 }

@@ -1,0 +1,160 @@
+#include "core/SortableList.h"
+
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeWidget>
+
+#include "core/IconTable.h"
+
+namespace
+{
+
+char32_t folded(char32_t c)
+{
+    return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+}
+
+// The code point at i, moving i past it; a lone surrogate stands for itself.
+char32_t nextCodePoint(const QString& s, qsizetype& i)
+{
+    const QChar c = s.at(i++);
+    if (c.isHighSurrogate() && i < s.size() && s.at(i).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, s.at(i++));
+    return c.unicode();
+}
+
+int sign(double d)
+{
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+double numberOf(const QString& text, const QVariant& value)
+{
+    if (value.isValid())
+        return value.toDouble();
+    const QLocale locale;
+    bool ok = false;
+    QString plain = text.trimmed();
+    plain.remove(locale.groupSeparator());
+    const double d = locale.toDouble(plain, &ok);
+    return ok ? d : 0.0; // a text that is no number counts as 0
+}
+
+} // namespace
+
+int CompareFoldedText(const QString& a, const QString& b)
+{
+    // By code points (not UTF-16 units, which put characters beyond U+FFFF before U+E000), and
+    // without copying: this runs for every pair a sort compares.
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = folded(nextCodePoint(a, i));
+        const char32_t y = folded(nextCodePoint(b, j));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+int CompareCells(SortKind kind, const QString& textA, const QVariant& valueA, const QString& textB,
+                 const QVariant& valueB)
+{
+    switch (kind) {
+    case SortKind::Text:
+        return CompareFoldedText(textA, textB);
+    case SortKind::Number:
+        return sign(numberOf(textA, valueA) - numberOf(textB, valueB));
+    case SortKind::Date: {
+        const QDate a = valueA.toDate();
+        const QDate b = valueB.toDate();
+        if (!a.isValid() || !b.isValid())
+            return int(a.isValid()) - int(b.isValid());
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+SortableList::SortableList(QTreeWidget* list, SortArrows arrows, ColumnLayoutKeys keys)
+    : QObject(list), m_list(list), m_arrows(arrows), m_layout(list->header(), std::move(keys))
+{
+    // The rows are sorted only on a click; the arrows are pictures, not the header's indicator.
+    m_list->setSortingEnabled(false);
+    m_list->header()->setSortIndicatorShown(false);
+    m_list->header()->setSectionsClickable(true);
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, &SortableList::clickHeader);
+}
+
+void SortableList::setColumnKinds(const QList<SortKind>& kinds)
+{
+    m_kinds = kinds;
+}
+
+QTreeWidgetItem* SortableList::addRow(const QStringList& texts, const QVariant& id)
+{
+    auto* row = new SortableListItem(this);
+    for (int i = 0; i < texts.size(); ++i)
+        row->setText(i, texts.at(i));
+    if (!id.isNull())
+        row->setData(0, IdRole, id);
+    m_list->addTopLevelItem(row);
+    return row;
+}
+
+void SortableList::clickHeader(int column)
+{
+    if (m_list->topLevelItemCount() == 0 || column < 0 || column >= m_list->columnCount())
+        return;
+    if (column == m_column) {
+        m_reversed = !m_reversed;
+    } else {
+        m_column = column;
+        m_reversed = false;
+    }
+    sort();
+}
+
+void SortableList::resetSort()
+{
+    m_column = -1;
+    showArrows();
+}
+
+void SortableList::sort()
+{
+    if (m_column >= 0 && m_column < m_list->columnCount()) {
+        m_list->sortItems(m_column, m_reversed ? Qt::DescendingOrder : Qt::AscendingOrder);
+        m_list->header()->setSortIndicatorShown(false);
+    }
+    showArrows();
+}
+
+void SortableList::showArrows()
+{
+    QTreeWidgetItem* header = m_list->headerItem();
+    for (int i = 0; i < m_list->columnCount(); ++i) {
+        const int image = i == m_column ? (m_reversed ? m_arrows.descending : m_arrows.ascending) : -1;
+        header->setIcon(i, image < 0 ? QIcon() : AppIcon(image));
+    }
+}
+
+int SortableList::arrowImage(int column) const
+{
+    if (column != m_column || m_list->headerItem()->icon(column).isNull())
+        return -1;
+    return m_reversed ? m_arrows.descending : m_arrows.ascending;
+}
+
+bool SortableListItem::operator<(const QTreeWidgetItem& other) const
+{
+    const int column = m_owner->sortColumn();
+    if (column < 0)
+        return false;
+    return CompareCells(m_owner->columnKind(column), text(column), data(column, SortableList::SortValueRole),
+                        other.text(column), other.data(column, SortableList::SortValueRole)) < 0;
+}
