@@ -79,6 +79,7 @@ private slots:
     void failedSaveLeavesNothingWritten();
     void deletion_data();
     void deletion();
+    void failedDeletionLeavesEverything();
 
 private:
     Database& db() { return Database::main(); }
@@ -303,6 +304,26 @@ void TestDrivers::deletion()
     QCOMPARE(RowCount(QStringLiteral("doklady_jizdy"), QStringLiteral("id = ? AND rid IS NULL"), {document}),
              deleted ? 1 : 0);
     QCOMPARE(groupIdsOf(other), QList<int>{group});
+}
+
+void TestDrivers::failedDeletionLeavesEverything()
+{
+    const int group = addGroup(QStringLiteral("B"));
+    const int id = addDriver(QStringLiteral("Novak"));
+    link(id, group);
+    const int document =
+        AddRow(QStringLiteral("doklady_jizdy"), {QStringLiteral("aid"), QStringLiteral("rid")},
+               {AddVehicle(QStringLiteral("Car")), id});
+    // The engine refuses to clear the document, after the links were deleted.
+    Exec(db(), QStringLiteral(
+                   "ALTER TABLE doklady_jizdy ADD CONSTRAINT test_named_driver CHECK (rid IS NOT NULL)"));
+
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Drivers::Delete(db(), id));
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(RowCount(QStringLiteral("ridici"), QStringLiteral("id = ?"), {id}), 1);
+    QCOMPARE(groupIdsOf(id), QList<int>{group});
+    QCOMPARE(RowCount(QStringLiteral("doklady_jizdy"), QStringLiteral("id = ? AND rid = ?"), {document, id}),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestDrivers)
