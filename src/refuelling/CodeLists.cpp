@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/DateFormat.h"
+#include "store/CodeListNames.h"
 #include "store/RowValues.h"
 
 namespace CodeLists
@@ -86,15 +87,7 @@ std::optional<Refusal> Save(Database& db, Table table, int id, const QString& na
     const TableInfo t = infoOf(table);
     const bool stations = table == Table::PetrolStations;
     Transaction tx(db);
-    // The engine compares: the same upper-casing on both sides.
-    QString duplicate =
-        QStringLiteral("SELECT FIRST 1 id FROM %1 WHERE UPPER(nazev) = UPPER(?)").arg(t.table);
-    QVariantList values{name};
-    if (id > 0) {
-        duplicate += QStringLiteral(" AND id <> ?");
-        values << id;
-    }
-    if (Scalar(db, duplicate, values).isValid()) {
+    if (NameTakenByAnotherRow(db, t.table, QStringLiteral("nazev"), name, id)) {
         tx.commit(); // nothing was written; an enclosing transaction goes on
         return Refusal{t.exists, {}};
     }

@@ -64,3 +64,15 @@ int RequireCodeListId(Database& db, CodeList list, const QString& name)
                             QStringLiteral("EDatabaseError"));
     return id;
 }
+
+bool NameTakenByAnotherRow(Database& db, const QString& table, const QString& column, const QString& name,
+                           int ownId)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 id FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(table, column);
+    QVariantList values{name};
+    if (ownId > 0) {
+        sql += QStringLiteral(" AND id <> ?");
+        values << ownId;
+    }
+    return Scalar(db, sql, values).isValid();
+}

@@ -18,3 +18,9 @@ int FindCodeListId(Database& db, CodeList list, const QString& name);
 // The same for a row that must exist: a name without a row throws DatabaseError
 // ("NoSuchCodeListEntry"), since a link to it would point nowhere.
 int RequireCodeListId(Database& db, CodeList list, const QString& name);
+
+// Whether a row of the table other than row ownId (0: none) has this name in any letter case.
+// The engine upper-cases both sides, so letters are folded as the database's collation folds
+// them. Table and column are the program's own names, never input.
+bool NameTakenByAnotherRow(Database& db, const QString& table, const QString& column, const QString& name,
+                           int ownId);

@@ -1,0 +1,56 @@
+#pragma once
+
+// Office rows written directly for the tests of the office data, on a new database or on one of
+// the first program generation upgraded to the current version (no foreign keys).
+
+#include <memory>
+
+#include <QtTest>
+
+#include "../refuelling/VehicleFixtures.h"
+#include "TestSupport.h"
+#include "store/Database.h"
+
+Q_DECLARE_METATYPE(Shape)
+
+// Both shapes as the global data of a test class: every test runs on each.
+inline void AddShapes()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::newRow("new") << Shape::New;
+    QTest::newRow("upgraded") << Shape::UpgradedVersion1;
+}
+
+// A new test environment with a database of the running global row's shape, open as the
+// program's connection.
+inline std::unique_ptr<TestEnvironment> OpenShapedDatabase()
+{
+    QFETCH_GLOBAL(Shape, shape);
+    auto env = std::make_unique<TestEnvironment>();
+    OpenVehicleDatabase(shape, env->dataFolder() + QStringLiteral("office.fdb"));
+    return env;
+}
+
+// Inserts one row with these columns and values (a null QVariant is NULL); returns its id.
+inline int AddRow(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    Database& db = Database::main();
+    Transaction tx(db);
+    const int id =
+        Scalar(db,
+               QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(gid_%1,1), %3) RETURNING id")
+                   .arg(table, columns.join(QStringLiteral(", ")),
+                        QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+               values)
+            .toInt();
+    tx.commit();
+    return id;
+}
+
+inline int RowCount(const QString& table, const QString& where = QStringLiteral("1 = 1"),
+                    const QVariantList& values = {})
+{
+    return Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where),
+                  values)
+        .toInt();
+}
