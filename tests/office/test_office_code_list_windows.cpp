@@ -93,6 +93,8 @@ private slots:
     void blankNamesAndLeadingBlanks();
     void refusedDeletionEndsTheEdit_data();
     void refusedDeletionEndsTheEdit();
+    void failedSaveKeepsTheFields_data() { AddOfficeLists(); }
+    void failedSaveKeepsTheFields();
     void keys_data();
     void keys();
     void memoLimitsTypingOnly_data() { AddOfficeLists(); }
@@ -366,6 +368,31 @@ void TestOfficeCodeListWindows::refusedDeletionEndsTheEdit()
     QCOMPARE(RowCount(m_names.table, QStringLiteral("id = ? AND %1 = 'B'").arg(m_names.nameColumn), {b}), 1);
     QCOMPARE(storedNote(a), QStringLiteral("first"));
     QCOMPARE(storedNames().last(), QStringLiteral("N"));
+}
+
+void TestOfficeCodeListWindows::failedSaveKeepsTheFields()
+{
+    QFETCH(List, list);
+    m_names = namesOf(list);
+    const int id = add(QStringLiteral("K"), QStringLiteral("short"));
+    open(list);
+    select(QStringLiteral("K"));
+    click("btUpravit");
+    nameEdit()->setText(QStringLiteral("K2"));
+    // A pasted note longer than the column holds (popis 200, poznamka 50): the engine refuses it.
+    const QString note(list == List::LicenceGroups ? 201 : 51, QLatin1Char('n'));
+    memo()->setPlainText(note);
+    click("btUlozit");
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    const QString text = m_dialogs->shown.first().text;
+    QVERIFY2(text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(text));
+    QCOMPARE(nameEdit()->text(), QStringLiteral("K2"));
+    QCOMPARE(memo()->toPlainText(), note);
+    QCOMPARE(window()->idupr, id);
+    QCOMPARE(storedNote(id), QStringLiteral("short"));
+    QVERIFY(storedNames().contains(QStringLiteral("K")));
+    QVERIFY(!Database::main().inTransaction());
 }
 
 void TestOfficeCodeListWindows::keys_data()
