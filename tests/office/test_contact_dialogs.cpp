@@ -383,6 +383,12 @@ void TestContactDialogs::editShowsTheStampAndEverySaveSetsIt()
             .toDateTime();
     QVERIFY(qAbs(saved.secsTo(QDateTime::currentDateTime())) < 120);
     QCOMPARE(RowCount(table), 1);
+
+    // A record deleted meanwhile cannot be prepared; nothing is said.
+    QVERIFY(!(contact ? m_contact->prepareEdit(id + 1) : m_company->prepareEdit(id + 1)));
+    QVERIFY(m_dialogs->shown.isEmpty());
+    // The fixed client area holds the whole form.
+    QVERIFY(dialog->layout()->minimumSize().height() <= dialog->height());
 }
 
 void TestContactDialogs::showingForANewRecordClearsEverything()
