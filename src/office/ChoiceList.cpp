@@ -11,6 +11,21 @@ QList<NamedId> NamedIds(const QList<OfficeCodeLists::Entry>& entries)
     return ids;
 }
 
+QList<NamedId> PositionChoices()
+{
+    return NamedIds(OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::Positions));
+}
+
+QList<NamedId> CategoryChoices()
+{
+    return NamedIds(OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::CompanyCategories));
+}
+
+QList<NamedId> CompanyChoices()
+{
+    return Companies::ReadNames(Database::main());
+}
+
 void FillChoiceList(QComboBox* combo, const QList<NamedId>& entries)
 {
     combo->clear();

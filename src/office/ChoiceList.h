@@ -13,6 +13,10 @@ class QComboBox;
 
 // The rows of a code list as choices.
 QList<NamedId> NamedIds(const QList<OfficeCodeLists::Entry>& entries);
+// The choices of each list, read afresh in database order; they throw DatabaseError.
+QList<NamedId> PositionChoices();
+QList<NamedId> CategoryChoices();
+QList<NamedId> CompanyChoices();
 
 // Fills the list afresh in the order given, with nothing chosen.
 void FillChoiceList(QComboBox* combo, const QList<NamedId>& entries);

@@ -1,5 +1,6 @@
 #include "office/OfficeEditDialog.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,22 +53,23 @@ void keepWithinLimit(QPlainTextEdit* memo, int limit)
 
 OfficeEditDialog::OfficeEditDialog(QWidget* parent) : QDialog(parent) {}
 
-void OfficeEditDialog::setUpControls(QSize size, QLabel* mode, QPushButton* ok, QPushButton* cancel,
-                                     QPlainTextEdit* memo, QLineEdit* stamp)
+void OfficeEditDialog::setUpControls(QLabel* mode, QPushButton* ok, QPushButton* cancel, QPlainTextEdit* memo,
+                                     QLineEdit* stamp)
 {
     m_mode = mode;
     m_ok = ok;
     m_cancel = cancel;
     m_memo = memo;
-    setFixedSize(size);
     mode->hide();
     connect(ok, &QPushButton::clicked, this, &OfficeEditDialog::btOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(memo, &QPlainTextEdit::textChanged, memo, [memo] { keepWithinLimit(memo, kNoteLength); });
-    stamp->setReadOnly(true);
-    QPalette grey = stamp->palette();
-    grey.setColor(QPalette::Base, grey.color(QPalette::Window));
-    stamp->setPalette(grey);
+    if (stamp) {
+        stamp->setReadOnly(true);
+        QPalette grey = stamp->palette();
+        grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+        stamp->setPalette(grey);
+    }
     PreviewKeys(this, this);
 }
 
@@ -83,9 +85,12 @@ QString OfficeEditDialog::action() const
 
 void OfficeEditDialog::clearFields()
 {
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        edit->clear();
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) // a date edit's own line is not a field
+            edit->clear();
+    }
     m_memo->clear();
+    clearOwnFields();
 }
 
 bool OfficeEditDialog::prepareEdit(int id)
@@ -98,9 +103,12 @@ bool OfficeEditDialog::prepareEdit(int id)
             found = readRecord(id);
         }))
         return false;
-    if (found)
-        m_id = id;
-    return found;
+    if (!found) { // deleted meanwhile, e.g. by another user of a server database
+        ShowError(Preloz("Dialogs", "CantObtainData"));
+        return false;
+    }
+    m_id = id;
+    return true;
 }
 
 void OfficeEditDialog::showEvent(QShowEvent* event)
@@ -117,6 +125,7 @@ void OfficeEditDialog::showEvent(QShowEvent* event)
         clearFields();
         m_id = 0;
         guarded(QStringLiteral("CantObtainData"), [this] { fillLists(); });
+        newRecordShown();
     }
     CenterOnScreen(this);
 }
@@ -125,7 +134,7 @@ void OfficeEditDialog::btOKClick()
 {
     if (const std::optional<LangKey> refusal = check()) {
         ShowError(Preloz(*refusal));
-        if (QWidget* field = refusedField())
+        if (QWidget* field = refusedField(*refusal))
             field->setFocus();
         return;
     }

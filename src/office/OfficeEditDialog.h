@@ -34,17 +34,18 @@ public:
     void setAction(const QString& word);
     QString action() const;
     // For "upravit": clears the fields, refills the choice lists, reads record `id` into the
-    // controls and keeps the id for the save. Returns false, after showing the standard error
-    // ("CantObtainData") when the read fails, if it cannot be read or no longer exists.
+    // controls and keeps the id for the save. Returns false, after showing "CantObtainData" (with
+    // the engine's reason when the read failed), if it cannot be read or no longer exists.
     bool prepareEdit(int id);
 
     void btOKClick();
 
 protected:
     explicit OfficeEditDialog(QWidget* parent);
-    // Called once the form is set up: a fixed client size and the controls the dialog shares.
-    void setUpControls(QSize size, QLabel* mode, QPushButton* ok, QPushButton* cancel, QPlainTextEdit* memo,
-                       QLineEdit* stamp);
+    // Called once the form is set up: the controls the dialog shares (a dialog without a time
+    // stamp passes none).
+    void setUpControls(QLabel* mode, QPushButton* ok, QPushButton* cancel, QPlainTextEdit* memo,
+                       QLineEdit* stamp = nullptr);
 
     // The captions of the dialog's own controls, at every showing.
     virtual void translate() = 0;
@@ -54,7 +55,15 @@ protected:
     virtual bool readRecord(int id) = 0;
     // The check of what was typed: its message, and the field that then gets the focus.
     virtual std::optional<LangKey> check() const = 0;
-    virtual QWidget* refusedField() const { return nullptr; }
+    virtual QWidget* refusedField(const LangKey& refusal) const
+    {
+        Q_UNUSED(refusal);
+        return nullptr;
+    }
+    // The dialog's own fields beyond its edits and memo, cleared with them.
+    virtual void clearOwnFields() {}
+    // What a new record starts with once the fields are cleared and the lists filled.
+    virtual void newRecordShown() {}
     // Saves what was typed as record id (0: a new record); throws on a database error.
     virtual void save(int id) const = 0;
 

@@ -13,24 +13,14 @@
 #include "office/OfficeCodeLists.h"
 #include "ui_TfmFirmyEdit.h"
 
-namespace
-{
-
-QList<NamedId> categories()
-{
-    return NamedIds(OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::CompanyCategories));
-}
-
-} // namespace
-
 TfmFirmyEdit::TfmFirmyEdit(QWidget* parent)
     : OfficeEditDialog(parent), m_ui(std::make_unique<Ui::TfmFirmyEdit>())
 {
     m_ui->setupUi(this);
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TfmFirmyEdit::BitBtn1Click);
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TfmFirmyEdit::BitBtn2Click);
-    setUpControls(QSize(428, 403), m_ui->lblAkce, m_ui->btOK, m_ui->btStorno, m_ui->moPoznamka,
-                  m_ui->edPridanaDne);
+    setFixedSize(428, 403);
+    setUpControls(m_ui->lblAkce, m_ui->btOK, m_ui->btStorno, m_ui->moPoznamka, m_ui->edPridanaDne);
 }
 
 TfmFirmyEdit::~TfmFirmyEdit() = default;
@@ -54,7 +44,7 @@ void TfmFirmyEdit::translate()
 
 void TfmFirmyEdit::fillLists()
 {
-    FillChoiceList(m_ui->cboKategorie, categories());
+    FillChoiceList(m_ui->cboKategorie, CategoryChoices());
 }
 
 bool TfmFirmyEdit::readRecord(int id)
@@ -101,7 +91,7 @@ std::optional<LangKey> TfmFirmyEdit::check() const
     return Companies::Check(typed());
 }
 
-QWidget* TfmFirmyEdit::refusedField() const
+QWidget* TfmFirmyEdit::refusedField(const LangKey&) const
 {
     return m_ui->ledNazev;
 }
@@ -115,7 +105,7 @@ void TfmFirmyEdit::save(int id) const
 
 void TfmFirmyEdit::BitBtn1Click()
 {
-    runCodeList(Commands::mmKategorieFirem, m_ui->cboKategorie, categories);
+    runCodeList(Commands::mmKategorieFirem, m_ui->cboKategorie, CategoryChoices);
 }
 
 void TfmFirmyEdit::BitBtn2Click()

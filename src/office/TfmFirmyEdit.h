@@ -34,7 +34,7 @@ protected:
     void fillLists() override;
     bool readRecord(int id) override;
     std::optional<LangKey> check() const override;
-    QWidget* refusedField() const override;
+    QWidget* refusedField(const LangKey& refusal) const override;
     void save(int id) const override;
 
 private:

@@ -15,21 +15,6 @@
 #include "office/TfmFirmyEdit.h"
 #include "ui_TfmKontaktyEdit.h"
 
-namespace
-{
-
-QList<NamedId> positions()
-{
-    return NamedIds(OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::Positions));
-}
-
-QList<NamedId> companies()
-{
-    return Companies::ReadNames(Database::main());
-}
-
-} // namespace
-
 TfmKontaktyEdit::TfmKontaktyEdit(QWidget* parent)
     : OfficeEditDialog(parent), m_ui(std::make_unique<Ui::TfmKontaktyEdit>())
 {
@@ -38,8 +23,8 @@ TfmKontaktyEdit::TfmKontaktyEdit(QWidget* parent)
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TfmKontaktyEdit::BitBtn2Click);
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TfmKontaktyEdit::BitBtn3Click);
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TfmKontaktyEdit::BitBtn4Click);
-    setUpControls(QSize(428, 523), m_ui->lblAkce, m_ui->btOK, m_ui->btStorno, m_ui->moPoznamka,
-                  m_ui->edPridanDne);
+    setFixedSize(428, 523);
+    setUpControls(m_ui->lblAkce, m_ui->btOK, m_ui->btStorno, m_ui->moPoznamka, m_ui->edPridanDne);
 }
 
 TfmKontaktyEdit::~TfmKontaktyEdit() = default;
@@ -75,8 +60,8 @@ void TfmKontaktyEdit::translate()
 
 void TfmKontaktyEdit::fillLists()
 {
-    FillChoiceList(m_ui->cboFirma, companies());
-    FillChoiceList(m_ui->cboPozice, positions());
+    FillChoiceList(m_ui->cboFirma, CompanyChoices());
+    FillChoiceList(m_ui->cboPozice, PositionChoices());
 }
 
 bool TfmKontaktyEdit::readRecord(int id)
@@ -144,7 +129,7 @@ void TfmKontaktyEdit::save(int id) const
 
 void TfmKontaktyEdit::BitBtn1Click()
 {
-    runCodeList(Commands::mmPozice, m_ui->cboPozice, positions);
+    runCodeList(Commands::mmPozice, m_ui->cboPozice, PositionChoices);
 }
 
 void TfmKontaktyEdit::BitBtn2Click()
@@ -155,7 +140,7 @@ void TfmKontaktyEdit::BitBtn2Click()
     if (execModal(&company) != QDialog::Accepted)
         return;
     // The company chosen before stays chosen; the new one is not chosen by itself.
-    refill(m_ui->cboFirma, companies);
+    refill(m_ui->cboFirma, CompanyChoices);
 }
 
 void TfmKontaktyEdit::BitBtn3Click()

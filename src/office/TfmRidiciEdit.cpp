@@ -1,19 +1,12 @@
 #include "office/TfmRidiciEdit.h"
 
-#include <algorithm>
-
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QShowEvent>
-#include <QTextCursor>
 #include <QTreeWidget>
 
 #include "core/Commands.h"
 #include "core/DateFormat.h"
-#include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/ListLook.h"
-#include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
@@ -25,20 +18,17 @@
 namespace
 {
 
-const QString kAdd = QStringLiteral("pridat");
-const QString kChange = QStringLiteral("upravit");
-
 // A date edit cannot be empty: its lowest date stands for "no date of birth" and shows blank.
 // Earlier stored dates (the zero date 30.12.1899 of old data) are no real birth dates and show
 // blank as well.
 const QDate kNoDate(1900, 1, 1);
-constexpr int kDriverNoteLength = 100;
 constexpr int kHeldGroupWidth = 80;
 constexpr int kHeldDescriptionWidth = 170;
 
 } // namespace
 
-TfmRidiciEdit::TfmRidiciEdit(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmRidiciEdit>())
+TfmRidiciEdit::TfmRidiciEdit(QWidget* parent)
+    : OfficeEditDialog(parent), m_ui(std::make_unique<Ui::TfmRidiciEdit>())
 {
     m_ui->setupUi(this);
     Ui::TfmRidiciEdit* u = m_ui.get();
@@ -50,46 +40,19 @@ TfmRidiciEdit::TfmRidiciEdit(QWidget* parent) : QDialog(parent), m_ui(std::make_
     u->lvSkupinyRO->setColumnWidth(0, kHeldGroupWidth);
     u->lvSkupinyRO->setColumnWidth(1, kHeldDescriptionWidth);
 
-    connect(u->btOK, &QPushButton::clicked, this, &TfmRidiciEdit::btOKClick);
-    connect(u->btStorno, &QPushButton::clicked, this, &QDialog::reject);
     connect(u->BitBtn1, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn1Click);
     connect(u->BitBtn2, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn2Click);
     connect(u->BitBtn3, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn3Click);
     connect(u->BitBtn4, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn4Click);
-    connect(u->moPoznamka, &QPlainTextEdit::textChanged, this, &TfmRidiciEdit::keepNoteWithinLimit);
-    PreviewKeys(this, this);
+    setUpControls(u->lblAkce, u->btOK, u->btStorno, u->moPoznamka);
 }
 
 TfmRidiciEdit::~TfmRidiciEdit() = default;
 
-void TfmRidiciEdit::setAction(const QString& word)
-{
-    m_ui->lblAkce->setText(word);
-}
-
-QString TfmRidiciEdit::action() const
-{
-    return m_ui->lblAkce->text();
-}
-
-void TfmRidiciEdit::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    ApplyListLook(m_ui->lvSkupinyRO, false);
-    translate();
-    if (action() == kAdd) {
-        clearFields();
-        m_ui->dtpNarozeni->setDate(Today());
-        fillPositions();
-    }
-    CenterOnScreen(this);
-}
-
 void TfmRidiciEdit::translate()
 {
     Ui::TfmRidiciEdit* u = m_ui.get();
+    ApplyListLook(u->lvSkupinyRO, false);
     u->ledJmenoLabel->setText(Preloz("Dialogs", "dlgDrvEditName"));
     u->ledPrijmeniLabel->setText(Preloz("Dialogs", "dlgDrvEditSurname"));
     u->Label2->setText(Preloz("Dialogs", "dlgDrvEditBirth"));
@@ -98,10 +61,6 @@ void TfmRidiciEdit::translate()
     u->Label1->setText(Preloz("Dialogs", "dlgDrvEditDLGroups"));
     u->lvSkupinyRO->headerItem()->setText(0, Preloz("Other", "ColDLGroups"));
     u->lvSkupinyRO->headerItem()->setText(1, Preloz("Other", "ColDescription"));
-    u->btOK->setText(Preloz("Buttons", "OK"));
-    u->btStorno->setText(Preloz("Buttons", "Cancel"));
-    u->btOK->setIcon(AppIcon(13));
-    u->btStorno->setIcon(AppIcon(12));
     u->BitBtn1->setIcon(AppIcon(7));
     u->BitBtn2->setIcon(AppIcon(9));
     u->BitBtn4->setIcon(AppIcon(12));
@@ -109,55 +68,33 @@ void TfmRidiciEdit::translate()
     u->BitBtn2->setToolTip(Preloz("Hints", "RemoveDLGroup"));
 }
 
-void TfmRidiciEdit::clearFields()
+void TfmRidiciEdit::clearOwnFields()
 {
-    Ui::TfmRidiciEdit* u = m_ui.get();
-    m_id = 0;
-    u->ledJmeno->clear();
-    u->ledPrijmeni->clear();
-    u->moPoznamka->clear();
-    u->lvSkupinyRO->clear();
-    u->dtpNarozeni->setDate(kNoDate);
+    m_ui->lvSkupinyRO->clear();
+    m_ui->dtpNarozeni->setDate(kNoDate);
 }
 
-bool TfmRidiciEdit::fillPositions()
+void TfmRidiciEdit::newRecordShown()
 {
-    QList<NamedId> positions;
-    try {
-        positions = NamedIds(OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::Positions));
-    } catch (const std::exception& e) {
-        FillChoiceList(m_ui->cboPozice, {});
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-        return false;
-    }
-    FillChoiceList(m_ui->cboPozice, positions);
-    return true;
+    m_ui->dtpNarozeni->setDate(Today());
 }
 
-bool TfmRidiciEdit::prepareEdit(int id)
+void TfmRidiciEdit::fillLists()
 {
-    clearFields();
-    if (!fillPositions())
+    FillChoiceList(m_ui->cboPozice, PositionChoices());
+}
+
+bool TfmRidiciEdit::readRecord(int id)
+{
+    const std::optional<Drivers::Driver> stored = Drivers::Read(Database::main(), id);
+    if (!stored)
         return false;
-    std::optional<Drivers::Driver> stored;
-    try {
-        stored = Drivers::Read(Database::main(), id);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-        return false;
-    }
-    if (!stored) {
-        ShowError(Preloz("Dialogs", "CantObtainData"));
-        return false;
-    }
     Ui::TfmRidiciEdit* u = m_ui.get();
-    m_id = id;
     u->ledJmeno->setText(stored->firstName);
     u->ledPrijmeni->setText(stored->surname);
     u->dtpNarozeni->setDate(stored->birthDate.isValid() && stored->birthDate > kNoDate ? stored->birthDate
                                                                                        : kNoDate);
     ChooseId(u->cboPozice, stored->position);
-    m_noteLength = static_cast<int>(stored->note.size());
     u->moPoznamka->setPlainText(stored->note);
     FillGroupRows(u->lvSkupinyRO, stored->groups);
     return true;
@@ -167,13 +104,30 @@ Drivers::Driver TfmRidiciEdit::driver() const
 {
     const Ui::TfmRidiciEdit* u = m_ui.get();
     const QDate birth = u->dtpNarozeni->date();
-    return {action() == kChange ? m_id : 0,
+    return {0,
             u->ledJmeno->text(),
             u->ledPrijmeni->text(),
             ChosenId(u->cboPozice),
             birth > kNoDate ? birth : QDate(),
             u->moPoznamka->toPlainText(),
             GroupRows(u->lvSkupinyRO, false)};
+}
+
+std::optional<LangKey> TfmRidiciEdit::check() const
+{
+    return Drivers::Check(driver(), Today());
+}
+
+QWidget* TfmRidiciEdit::refusedField(const LangKey& refusal) const
+{
+    return QLatin1String(refusal.key) == QLatin1String("dlgDrvEditFutureDate") ? m_ui->dtpNarozeni : nullptr;
+}
+
+void TfmRidiciEdit::save(int id) const
+{
+    Drivers::Driver typed = driver();
+    typed.id = id;
+    Drivers::Save(Database::main(), typed);
 }
 
 void TfmRidiciEdit::BitBtn1Click()
@@ -196,69 +150,10 @@ void TfmRidiciEdit::BitBtn2Click()
 
 void TfmRidiciEdit::BitBtn3Click()
 {
-    Commands::run(Commands::mmPozice);
-    try {
-        RefillKeepingChoice(m_ui->cboPozice, NamedIds(OfficeCodeLists::ReadList(
-                                                 Database::main(), OfficeCodeLists::List::Positions)));
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    runCodeList(Commands::mmPozice, m_ui->cboPozice, PositionChoices);
 }
 
 void TfmRidiciEdit::BitBtn4Click()
 {
-    m_ui->cboPozice->setCurrentIndex(-1);
-}
-
-void TfmRidiciEdit::btOKClick()
-{
-    const Drivers::Driver typed = driver();
-    if (const std::optional<LangKey> refusal = Drivers::Check(typed, Today())) {
-        ShowError(Preloz(*refusal));
-        if (QLatin1String(refusal->key) == QLatin1String("dlgDrvEditFutureDate"))
-            m_ui->dtpNarozeni->setFocus();
-        return;
-    }
-    // Only a known mode writes; "upravit" needs the driver prepareEdit read.
-    const bool add = action() == kAdd;
-    if (!add && !(action() == kChange && m_id > 0)) {
-        reject();
-        return;
-    }
-    try {
-        Drivers::Save(Database::main(), typed);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantSaveData"), e);
-        return;
-    }
-    accept();
-}
-
-void TfmRidiciEdit::keepNoteWithinLimit()
-{
-    // The limit holds for typing and pasting; a longer stored note stays whole until shortened.
-    QPlainTextEdit* memo = m_ui->moPoznamka;
-    const int length = static_cast<int>(memo->toPlainText().size());
-    const int allowed = std::max(kDriverNoteLength, m_noteLength);
-    if (length > allowed) {
-        QTextCursor cursor = memo->textCursor();
-        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, length - allowed);
-        cursor.removeSelectedText();
-        memo->setTextCursor(cursor);
-        return; // the removal reports the change again
-    }
-    m_noteLength = length;
-}
-
-bool TfmRidiciEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        // A drop-down list or the calendar keeps its own keys.
-        if (widget && widget->window() == this &&
-            AnswerEnterEsc(
-                static_cast<QKeyEvent*>(event), [this] { btOKClick(); }, [this] { reject(); }))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    ChooseId(m_ui->cboPozice, 0);
 }

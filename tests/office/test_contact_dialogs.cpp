@@ -384,9 +384,9 @@ void TestContactDialogs::editShowsTheStampAndEverySaveSetsIt()
     QVERIFY(qAbs(saved.secsTo(QDateTime::currentDateTime())) < 120);
     QCOMPARE(RowCount(table), 1);
 
-    // A record deleted meanwhile cannot be prepared; nothing is said.
+    // A record deleted meanwhile cannot be prepared, and the user is told.
     QVERIFY(!(contact ? m_contact->prepareEdit(id + 1) : m_company->prepareEdit(id + 1)));
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantObtainData")});
     // The fixed client area holds the whole form.
     QVERIFY(dialog->layout()->minimumSize().height() <= dialog->height());
 }

@@ -515,7 +515,7 @@ void TestDriverDialog::enterAndEscWhereverTheFocusIs_data()
                                    << "ledJmeno" << int(Qt::Key_Escape) << int(QDialog::Rejected) << 0;
     QTest::newRow("another mode word saves nothing")
         << "jiny"
-        << "ledJmeno" << int(Qt::Key_Return) << int(QDialog::Rejected) << 0;
+        << "ledJmeno" << int(Qt::Key_Return) << int(QDialog::Accepted) << 0;
 }
 
 void TestDriverDialog::enterAndEscWhereverTheFocusIs()
