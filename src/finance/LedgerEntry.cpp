@@ -1,0 +1,227 @@
+#include "finance/LedgerEntry.h"
+
+#include <limits>
+
+#include <QSqlQuery>
+
+#include "core/TextAid.h"
+#include "store/RowValues.h"
+
+namespace Finance
+{
+
+namespace
+{
+
+QVariant textValue(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// The columns every save writes besides the id, the series number and the document, and their
+// bound values; the amount is passed as decimal text.
+struct Columns {
+    QStringList names;
+    QStringList placeholders;
+    QVariantList values;
+    void add(const QString& name, const QVariant& value, const QString& placeholder = QStringLiteral("?"))
+    {
+        names << name;
+        placeholders << placeholder;
+        values << value;
+    }
+};
+
+Columns entryColumns(const LedgerKind& kind, const LedgerEntry& e, bool withDate)
+{
+    Columns c;
+    c.add(QStringLiteral("aid"), e.vehicleId);
+    c.add(QStringLiteral("popis"), textValue(e.description));
+    c.add(QStringLiteral("cena"), DecimalText(e.amount), AmountParameter());
+    if (withDate)
+        c.add(QStringLiteral("datum"), e.date);
+    c.add(QStringLiteral("typ"), e.categoryId);
+    if (kind.hasLifetime) {
+        c.add(QStringLiteral("zivotnost"), e.lifetime);
+        c.add(QStringLiteral("zivotnost_jednotky"), e.lifetimeUnit);
+    }
+    return c;
+}
+
+bool categoryExists(Database& db, const LedgerKind& kind, int id)
+{
+    return id > 0 &&
+           Scalar(db, QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(kind.categoryTable), {id})
+               .isValid();
+}
+
+Documents::DocumentSlots slotOne(const Documents::DocumentSlot& document)
+{
+    Documents::DocumentSlots all;
+    all[0] = document;
+    return all;
+}
+
+// The document columns of slot 1 for a change (the table has no other slot).
+RowValues updatedDocument(const Documents::DocumentSlot& document)
+{
+    RowValues row;
+    if (document.name.isEmpty()) {
+        for (const char* column : {"dokument1", "dokument1_nazev", "dokument1_popis"})
+            row.add(QLatin1String(column), QVariant());
+    } else if (document.changed) {
+        Documents::AppendInsertedSlots(slotOne(document), row);
+    } else {
+        row.addText(QStringLiteral("dokument1_nazev"), document.name);
+        row.addText(QStringLiteral("dokument1_popis"), document.description.isEmpty()
+                                                           ? Documents::DescriptionOf(document.name)
+                                                           : document.description);
+    }
+    return row;
+}
+
+} // namespace
+
+QString EntryProblemMessage(EntryProblem problem)
+{
+    switch (problem) {
+    case EntryProblem::AmountInvalid:
+        return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountInvalid"));
+    case EntryProblem::AmountTooLarge:
+        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerAmountTooLarge")),
+                            {FormatAmount(kMaxAmount)});
+    case EntryProblem::CategoryMissing:
+        return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerCategoryMissing"));
+    case EntryProblem::BadUntilDate:
+        return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgEEBadRecurrentUntilDate"));
+    case EntryProblem::ProgrammeTooLong:
+        return DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerProgrammeTooLong")),
+                            {QVariant(kProgrammeLength)});
+    case EntryProblem::PointsTooLarge:
+        return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgLedgerPointsTooLarge"));
+    case EntryProblem::None:
+    case EntryProblem::AmountMissing:
+        break;
+    }
+    return {};
+}
+
+EntryAmount ReadEntryAmount(const QString& text, const QLocale& locale)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("0"))
+        return {EntryProblem::AmountMissing, 0};
+    const std::optional<Cents> cents = ReadTypedAmount(t, locale);
+    if (!cents)
+        return {EntryProblem::AmountInvalid, 0};
+    if (*cents > kMaxAmount)
+        return {EntryProblem::AmountTooLarge, 0};
+    return {EntryProblem::None, *cents};
+}
+
+EntryProblem CheckEntry(const LedgerKind& kind, const LedgerEntry& entry, const Recurrence& recurrence)
+{
+    if (kind.hasSeries && recurrence.on && !(entry.date < recurrence.until))
+        return EntryProblem::BadUntilDate;
+    if (entry.amount < 0)
+        return EntryProblem::AmountInvalid;
+    if (entry.amount > kMaxAmount)
+        return EntryProblem::AmountTooLarge;
+    if (entry.categoryId <= 0)
+        return EntryProblem::CategoryMissing;
+    if (kind.hasPoints && entry.points > 0) {
+        if (entry.points > std::numeric_limits<qint32>::max())
+            return EntryProblem::PointsTooLarge;
+        if (entry.programme.size() > kProgrammeLength)
+            return EntryProblem::ProgrammeTooLong;
+    }
+    return EntryProblem::None;
+}
+
+SaveResult InsertEntry(Database& db, const LedgerKind& kind, const LedgerEntry& entry,
+                       const Recurrence& recurrence)
+{
+    SaveResult result{CheckEntry(kind, entry, recurrence), {}};
+    if (result.problem != EntryProblem::None)
+        return result;
+    const bool series = kind.hasSeries && recurrence.on;
+    const QList<QDate> dates =
+        series ? SeriesDates(entry.date, recurrence.repeat, recurrence.until) : QList<QDate>{entry.date};
+    Transaction tx(db);
+    if (!categoryExists(db, kind, entry.categoryId)) {
+        tx.commit(); // nothing was written
+        return {EntryProblem::CategoryMissing, {}};
+    }
+    Columns c = entryColumns(kind, entry, true);
+    const int dateIndex = int(c.names.indexOf(QStringLiteral("datum")));
+    if (kind.hasSeries) {
+        // One number for the whole series, taken once and bound to every row.
+        c.add(kind.seriesColumn,
+              series
+                  ? Scalar(db,
+                           QStringLiteral("SELECT gen_id(%1, 1) FROM rdb$database").arg(kind.seriesGenerator))
+                        .toInt()
+                  : QVariant(QMetaType::fromType<int>()));
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(%3, 1), %4) RETURNING id")
+                            .arg(kind.table, c.names.join(QStringLiteral(", ")), kind.generator,
+                                 c.placeholders.join(QStringLiteral(", ")));
+    const bool points = kind.hasPoints && entry.points > 0;
+    for (const QDate& date : dates) {
+        c.values[dateIndex] = date;
+        result.ids << Scalar(db, sql, c.values).toInt();
+        if (points)
+            Exec(db,
+                 QStringLiteral(
+                     "INSERT INTO body (id, datum, nazev, body) VALUES (gen_id(gid_body, 1), ?, ?, ?)"),
+                 {date, textValue(entry.programme), int(entry.points)});
+    }
+    if (kind.hasDocument && !series && !entry.document.name.isEmpty()) {
+        RowValues document;
+        Documents::AppendInsertedSlots(slotOne(entry.document), document);
+        document.update(db, kind.table, result.ids);
+    }
+    tx.commit();
+    return result;
+}
+
+SaveResult UpdateEntry(Database& db, const LedgerKind& kind, int id, const LedgerEntry& entry,
+                       SeriesScope scope)
+{
+    SaveResult result{CheckEntry(kind, entry), {}};
+    if (result.problem != EntryProblem::None)
+        return result;
+    Transaction tx(db);
+    if (!categoryExists(db, kind, entry.categoryId)) {
+        tx.commit(); // nothing was written
+        return {EntryProblem::CategoryMissing, {}};
+    }
+    const std::optional<int> series =
+        scope == SeriesScope::WholeSeries ? SeriesOf(db, kind, id) : std::optional<int>();
+    QString condition = QStringLiteral("id = ?");
+    QVariant key = id;
+    if (series) {
+        condition = kind.seriesColumn + QStringLiteral(" = ?");
+        key = *series;
+    }
+    QSqlQuery query =
+        Exec(db, QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY datum, id").arg(kind.table, condition),
+             {key});
+    while (query.next())
+        result.ids << query.value(0).toInt();
+    // Every row of a series keeps its own date.
+    Columns c = entryColumns(kind, entry, !series);
+    QStringList assignments;
+    for (qsizetype i = 0; i < c.names.size(); ++i)
+        assignments << c.names.at(i) + QStringLiteral(" = ") + c.placeholders.at(i);
+    Exec(db,
+         QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+             .arg(kind.table, assignments.join(QStringLiteral(", ")), condition),
+         QVariantList(c.values) << key);
+    if (kind.hasDocument)
+        updatedDocument(entry.document).update(db, kind.table, result.ids);
+    tx.commit();
+    return result;
+}
+
+} // namespace Finance

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include "finance/LedgerDelete.h"
+#include "finance/LedgerKind.h"
+#include "finance/Money.h"
+#include "finance/Series.h"
+#include "store/Database.h"
+#include "store/DocumentSlots.h"
+
+// Saving one ledger row, or a whole recurring series of expenditures, without widgets. Every
+// save runs in one transaction: a failing row, points row or document stores nothing. Saves
+// throw DatabaseError, and FileError for a document file that cannot be read.
+namespace Finance
+{
+
+// What keeps an entry from being saved; the edit dialog stays open with the user's input.
+enum class EntryProblem {
+    None,
+    AmountMissing,    // empty or exactly "0": the focus goes to the amount, nothing is said
+    AmountInvalid,    // not an amount (a sign, letters, two separators)
+    AmountTooLarge,   // over 999999.99
+    CategoryMissing,  // none chosen, or it no longer exists
+    BadUntilDate,     // a series whose end is not after its first date
+    ProgrammeTooLong, // the fidelity programme's name is longer than body.nazev
+    PointsTooLarge,   // more points than the points column holds
+};
+
+// The message of a problem; empty for None and AmountMissing.
+QString EntryProblemMessage(EntryProblem problem);
+
+struct EntryAmount {
+    EntryProblem problem = EntryProblem::None;
+    Cents cents = 0;
+};
+// The amount field as typed: "0,00" is a valid zero amount, only "" and "0" are missing.
+EntryAmount ReadEntryAmount(const QString& text, const QLocale& locale = QLocale());
+
+constexpr int kProgrammeLength = 20; // body.nazev
+constexpr int kDescriptionLength = 200;
+
+// One row as the edit dialog holds it.
+struct LedgerEntry {
+    int vehicleId = 0;
+    QDate date; // the first occurrence of a series
+    Cents amount = 0;
+    int categoryId = 0;
+    QString description;
+    // Expenditures only.
+    int lifetime = 0;
+    int lifetimeUnit = 0;             // 0 km, 1 months, 2 mi
+    Documents::DocumentSlot document; // slot 1; a series stores none
+    qint64 points = 0;                // new entries only: a body row per occurrence when above 0
+    QString programme;
+};
+
+struct Recurrence {
+    bool on = false;
+    Repeat repeat = Repeat::Monthly;
+    QDate until; // no occurrence on or after it
+};
+
+// The checks that need no database, in the dialog's order.
+EntryProblem CheckEntry(const LedgerKind& kind, const LedgerEntry& entry, const Recurrence& recurrence = {});
+
+struct SaveResult {
+    EntryProblem problem = EntryProblem::None;
+    QList<int> ids; // the rows written, by date; empty when a problem stopped the save
+};
+
+// A new entry: one row, or with a recurrence one row per occurrence, all under one series number
+// taken once from the series generator; a points row per occurrence, dated with it.
+SaveResult InsertEntry(Database& db, const LedgerKind& kind, const LedgerEntry& entry,
+                       const Recurrence& recurrence = {});
+
+// A change of row id: it takes every value of the entry, the vehicle too. With WholeSeries every
+// row of the row's series changes and keeps its own date; otherwise the row alone changes, its
+// date too. The document: a name stores name and description (the file only when changed), no
+// name clears all three columns.
+SaveResult UpdateEntry(Database& db, const LedgerKind& kind, int id, const LedgerEntry& entry,
+                       SeriesScope scope = SeriesScope::OnlyThis);
+
+} // namespace Finance

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include "core/TextAid.h"
+
+// The two money ledgers, expenditures and incomes, run on one core. Everything that tells them
+// apart lives in their LedgerKind: the tables, generators and columns (the only identifiers the
+// ledger SQL is built from), the settings section, the families of language keys, the features
+// only expenditures have and the incomes' own habits.
+namespace Finance
+{
+
+enum class Ledger { Expenditures, Incomes };
+
+struct LedgerKind {
+    Ledger ledger = Ledger::Expenditures;
+
+    // Tables and generators.
+    QString table;             // vydaje, prijmy
+    QString categoryTable;     // typy_vydaju, typy_prijmu
+    QString generator;         // gen_id of a new row
+    QString categoryGenerator; // gen_id of a new category: gid_typy_vydaju for BOTH lists
+    QString seriesGenerator;   // goid_vydaje; empty without series
+    QString seriesColumn;      // oid; empty without series
+
+    // Settings and texts.
+    QString treeLayoutSection; // SloupceVydajeStrom, SloupcePrijmyStrom
+    QString modeWord;          // the categories editor's mode: "vydaje", "prijmy"
+    QString windowKeys;        // prefix of the window's keys: "dlgExp", "dlgInc"
+    QString editorKeys;        // prefix of the edit dialog's keys: "dlgEE", "dlgIE"
+    QString filterKeys;        // prefix of the filter dialog's keys: "dlgFE", "dlgFI"
+    LangKey titleKey;          // "ExpendituresFor", "IncomesFor"
+    LangKey categoryUsedKey;   // refusal to delete a used category, %s = its name
+    LangKey deleteQuestionKey; // the confirmation of Delete
+
+    // What only expenditures have.
+    bool hasChooseMode = false;  // picking up to five rows for a repair
+    bool hasDocument = false;    // dokument1 with its name and description
+    bool hasSeries = false;      // recurring rows sharing a series number
+    bool hasLifetime = false;    // zivotnost, zivotnost_jednotky
+    bool hasPoints = false;      // fidelity points written to body
+    bool hasRepairLinks = false; // opravy.vid … vid5 point at its rows
+    bool showsIncomesAndBalance = false;
+    bool marksSeriesRows = false; // icon and colour of recurring rows
+    bool repairsDocumentColumns = false;
+
+    // The incomes' own habits.
+    bool treeAllCategoriesByName = true; // with no category and no year: sorted by name, else table order
+    int filterLabelWidth = 250;
+    bool filterLabelWordWrap = false;
+
+    bool isExpenditures() const { return ledger == Ledger::Expenditures; }
+};
+
+const LedgerKind& Kind(Ledger ledger);
+inline const LedgerKind& ExpenditureKind()
+{
+    return Kind(Ledger::Expenditures);
+}
+inline const LedgerKind& IncomeKind()
+{
+    return Kind(Ledger::Incomes);
+}
+
+} // namespace Finance

@@ -1,0 +1,69 @@
+#pragma once
+
+// Ledger rows written directly for the tests of the money ledgers, on both database shapes
+// (through the office's fixtures) and for both ledgers.
+
+#include <QtTest>
+
+#include "../office/OfficeFixtures.h"
+#include "finance/LedgerKind.h"
+#include "finance/Money.h"
+
+Q_DECLARE_METATYPE(Finance::Ledger)
+
+inline const char* LedgerName(Finance::Ledger ledger)
+{
+    return ledger == Finance::Ledger::Expenditures ? "expenditures" : "incomes";
+}
+
+// Rows of a test's data table, one per ledger.
+inline void AddLedgers()
+{
+    QTest::addColumn<Finance::Ledger>("ledger");
+}
+inline void AddLedgerRows()
+{
+    for (const Finance::Ledger ledger : {Finance::Ledger::Expenditures, Finance::Ledger::Incomes})
+        QTest::newRow(LedgerName(ledger)) << ledger;
+}
+
+// A category of the ledger (its id from the ledger's category generator); returns its id.
+inline int AddCategory(const Finance::LedgerKind& kind, const QString& name)
+{
+    Database& db = Database::main();
+    Transaction tx(db);
+    const int id = Scalar(db,
+                          QStringLiteral("INSERT INTO %1 (id, popis) VALUES (gen_id(%2,1), ?) RETURNING id")
+                              .arg(kind.categoryTable, kind.categoryGenerator),
+                          {name})
+                       .toInt();
+    tx.commit();
+    return id;
+}
+
+// One row of the ledger; the amount as decimal text ("12.50"); category 0 is NULL, series 0 too
+// (expenditures only). Returns its id.
+inline int AddEntry(const Finance::LedgerKind& kind, int vehicle, const QDate& date, const QString& amount,
+                    int category = 0, const QString& description = QString(), int series = 0)
+{
+    const QVariant nullInt(QMetaType::fromType<int>());
+    QString columns = QStringLiteral("aid, datum, cena, typ, popis");
+    QString values = QStringLiteral("?, ?, %1, ?, ?").arg(Finance::AmountParameter());
+    QVariantList bound{vehicle, date, amount, category > 0 ? QVariant(category) : nullInt,
+                       description.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                            : QVariant(description)};
+    if (kind.hasSeries) {
+        columns += QStringLiteral(", oid");
+        values += QStringLiteral(", ?");
+        bound << (series > 0 ? QVariant(series) : nullInt);
+    }
+    Database& db = Database::main();
+    Transaction tx(db);
+    const int id = Scalar(db,
+                          QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(%3,1), %4) RETURNING id")
+                              .arg(kind.table, columns, kind.generator, values),
+                          bound)
+                       .toInt();
+    tx.commit();
+    return id;
+}

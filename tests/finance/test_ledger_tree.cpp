@@ -1,0 +1,140 @@
+// The category tree's data for both ledgers: every category with "all" selected (empty ones with
+// a count of 0), only those with rows in a chosen period or category, counts and exact sums from
+// one grouped statement, zero-sum categories still expandable, and a category's rows newest first.
+
+#include <memory>
+
+#include <QtTest>
+
+#include "FinanceFixtures.h"
+#include "TestSupport.h"
+#include "finance/LedgerTree.h"
+
+using namespace Finance;
+
+class TestLedgerTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { AddShapes(); }
+    void init();
+    void cleanup();
+
+    void categories_data();
+    void categories();
+    void children_data();
+    void children();
+
+private:
+    void fill(const LedgerKind& kind);
+    std::unique_ptr<TestEnvironment> m_env;
+    int m_car = 0;
+    int m_van = 0;
+    QMap<QString, int> m_ids;
+};
+
+void TestLedgerTree::init()
+{
+    m_env = OpenShapedDatabase();
+    m_car = AddVehicle(QStringLiteral("Car"));
+    m_van = AddVehicle(QStringLiteral("Van"));
+    m_ids.clear();
+}
+
+void TestLedgerTree::cleanup()
+{
+    Database::main().close();
+    m_env.reset();
+}
+
+// The only categories, added as "Toll", "Empty", "Fuel", "Free" (not in name order); the car's rows: Toll
+// 1.15 (2023), 0.29 and 999999.99 (2024); Fuel 10.00 (2024); Free 0.00 twice (2024); one row
+// without category. The van has Empty 5.00.
+void TestLedgerTree::fill(const LedgerKind& kind)
+{
+    // Only the test's own categories: a new database has a default one, an upgraded one none.
+    Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(kind.categoryTable));
+    for (const char* name : {"Toll", "Empty", "Fuel", "Free"})
+        m_ids[QLatin1String(name)] = AddCategory(kind, QLatin1String(name));
+    AddEntry(kind, m_car, QDate(2023, 12, 31), QStringLiteral("1.15"), m_ids["Toll"], QStringLiteral("old"));
+    AddEntry(kind, m_car, QDate(2024, 1, 10), QStringLiteral("0.29"), m_ids["Toll"], QStringLiteral("b"));
+    AddEntry(kind, m_car, QDate(2024, 3, 1), QStringLiteral("999999.99"), m_ids["Toll"], QStringLiteral("c"));
+    AddEntry(kind, m_car, QDate(2024, 1, 5), QStringLiteral("10.00"), m_ids["Fuel"]);
+    AddEntry(kind, m_car, QDate(2024, 2, 1), QStringLiteral("0.00"), m_ids["Free"]);
+    AddEntry(kind, m_car, QDate(2024, 2, 2), QStringLiteral("0.00"), m_ids["Free"]);
+    AddEntry(kind, m_car, QDate(2024, 2, 3), QStringLiteral("3.00"));
+    AddEntry(kind, m_van, QDate(2024, 2, 3), QStringLiteral("5.00"), m_ids["Empty"]);
+}
+
+void TestLedgerTree::categories_data()
+{
+    AddLedgers();
+    QTest::addColumn<QString>("category"); // chosen, or empty for all
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QStringList>("nodes"); // "name count sum-in-cents"
+    for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
+        const bool exp = ledger == Ledger::Expenditures;
+        const char* n = exp ? "expenditures" : "incomes";
+        const QStringList byName{"Empty 0 0", "Free 2 0", "Fuel 1 1000", "Toll 3 100000143"};
+        const QStringList byId{"Toll 3 100000143", "Empty 0 0", "Fuel 1 1000", "Free 2 0"};
+        QTest::addRow("%s all", n) << ledger << "" << 0 << 0 << (exp ? byName : byId);
+        QTest::addRow("%s year", n) << ledger << "" << 2024 << 0
+                                    << QStringList{"Free 2 0", "Fuel 1 1000", "Toll 2 100000028"};
+        QTest::addRow("%s month", n) << ledger << "" << 2024 << 1 << QStringList{"Fuel 1 1000", "Toll 1 29"};
+        QTest::addRow("%s category", n) << ledger << "Toll" << 0 << 0 << QStringList{"Toll 3 100000143"};
+        QTest::addRow("%s category and year", n)
+            << ledger << "Toll" << 2023 << 0 << QStringList{"Toll 1 115"};
+        QTest::addRow("%s empty period", n) << ledger << "" << 2022 << 0 << QStringList{};
+    }
+}
+
+void TestLedgerTree::categories()
+{
+    QFETCH(Ledger, ledger);
+    QFETCH(QString, category);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QStringList, nodes);
+    const LedgerKind& kind = Kind(ledger);
+    fill(kind);
+    const QList<TreeCategory> got =
+        LoadTreeCategories(Database::main(), kind, m_car, {m_ids.value(category), {year, month}});
+    QStringList texts;
+    for (const TreeCategory& c : got) {
+        texts << QStringLiteral("%1 %2 %3").arg(c.name).arg(c.count).arg(c.sum);
+        QCOMPARE(c.expandable(), c.count > 0);
+    }
+    QCOMPARE(texts, nodes);
+}
+
+void TestLedgerTree::children_data()
+{
+    AddLedgers();
+    AddLedgerRows();
+}
+
+void TestLedgerTree::children()
+{
+    QFETCH(Ledger, ledger);
+    const LedgerKind& kind = Kind(ledger);
+    fill(kind);
+    const auto descriptions = [](const QList<LedgerRow>& rows) {
+        QStringList d;
+        for (const LedgerRow& r : rows)
+            d << r.description;
+        return d;
+    };
+    const QList<LedgerRow> all = LoadTreeChildren(Database::main(), kind, m_car, m_ids["Toll"], {});
+    QCOMPARE(descriptions(all), (QStringList{"c", "b", "old"}));
+    QCOMPARE(all.first().amount, 99999999);
+    QCOMPARE(all.first().category, QStringLiteral("Toll"));
+    QCOMPARE(descriptions(LoadTreeChildren(Database::main(), kind, m_car, m_ids["Toll"], {2024, 0})),
+             (QStringList{"c", "b"}));
+    QCOMPARE(LoadTreeChildren(Database::main(), kind, m_car, m_ids["Free"], {2024, 2}).size(), 2);
+    QVERIFY(LoadTreeChildren(Database::main(), kind, m_car, m_ids["Empty"], {}).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestLedgerTree)
+#include "test_ledger_tree.moc"
