@@ -54,3 +54,24 @@ inline int RowCount(const QString& table, const QString& where = QStringLiteral(
                   values)
         .toInt();
 }
+
+// The driver's links as (link id, group id), in stored order.
+inline QList<QPair<int, int>> DriverLinks(int driver)
+{
+    QList<QPair<int, int>> links;
+    for (const QVariantMap& row :
+         Rows(Database::main(),
+              QStringLiteral("SELECT id, ridicak_id FROM ridici_ridicaky WHERE ridic_id = ?"), {driver}))
+        links.append(
+            {row.value(QStringLiteral("ID")).toInt(), row.value(QStringLiteral("RIDICAK_ID")).toInt()});
+    return links;
+}
+
+// The ids of the driver's groups, in stored order.
+inline QList<int> DriverGroupIds(int driver)
+{
+    QList<int> ids;
+    for (const auto& link : DriverLinks(driver))
+        ids << link.second;
+    return ids;
+}

@@ -34,26 +34,6 @@ void link(int driver, int group)
            {driver, group});
 }
 
-// The driver's links as "link id:group id", in stored order.
-QList<QPair<int, int>> linksOf(int driver)
-{
-    QList<QPair<int, int>> links;
-    for (const QVariantMap& row :
-         Rows(Database::main(),
-              QStringLiteral("SELECT id, ridicak_id FROM ridici_ridicaky WHERE ridic_id = ?"), {driver}))
-        links.append(
-            {row.value(QStringLiteral("ID")).toInt(), row.value(QStringLiteral("RIDICAK_ID")).toInt()});
-    return links;
-}
-
-QList<int> groupIdsOf(int driver)
-{
-    QList<int> ids;
-    for (const auto& link : linksOf(driver))
-        ids << link.second;
-    return ids;
-}
-
 Group groupOf(int id, const QString& name)
 {
     return {id, name, QString()};
@@ -182,7 +162,7 @@ void TestDrivers::newDriverIsStoredAsTypedWithHisLinks()
     const int id = Drivers::Save(db(), typed);
     addDriver(QStringLiteral("Later"));
 
-    QCOMPARE(groupIdsOf(id), (QList<int>{c, b}));
+    QCOMPARE(DriverGroupIds(id), (QList<int>{c, b}));
     const Driver stored = *Drivers::Read(db(), id);
     QCOMPARE(stored.firstName, typed.firstName);
     QCOMPARE(stored.surname, typed.surname);
@@ -209,19 +189,19 @@ void TestDrivers::savingAChangedDriverReplacesHisLinks()
                                                                     QDate(1990, 2, 2),
                                                                     QString(),
                                                                     {groupOf(a, "A"), groupOf(b, "B")}}));
-    const QList<QPair<int, int>> before = linksOf(driver.id);
+    const QList<QPair<int, int>> before = DriverLinks(driver.id);
 
     driver.groups = {groupOf(a, "A"), groupOf(c, "C")};
     driver.position = position;
     driver.birthDate = QDate();
     QCOMPARE(Drivers::Save(db(), driver), driver.id);
 
-    const QList<QPair<int, int>> after = linksOf(driver.id);
-    QCOMPARE(groupIdsOf(driver.id), (QList<int>{a, c}));
+    const QList<QPair<int, int>> after = DriverLinks(driver.id);
+    QCOMPARE(DriverGroupIds(driver.id), (QList<int>{a, c}));
     for (const auto& link : after)
         for (const auto& old : before)
             QVERIFY(link.first != old.first); // every link is a new row
-    QCOMPARE(groupIdsOf(other), QList<int>{a});
+    QCOMPARE(DriverGroupIds(other), QList<int>{a});
     const Driver stored = *Drivers::Read(db(), driver.id);
     QCOMPARE(stored.position, position);
     QVERIFY(!stored.birthDate.isValid());
@@ -233,7 +213,7 @@ void TestDrivers::failedSaveLeavesNothingWritten()
     const int id = Drivers::Save(
         db(),
         Driver{0, QStringLiteral("Jan"), QStringLiteral("Novak"), 0, QDate(), QString(), {groupOf(a, "A")}});
-    const QList<QPair<int, int>> links = linksOf(id);
+    const QList<QPair<int, int>> links = DriverLinks(id);
     // The engine refuses the second link, after the driver and his old links were written.
     Exec(db(), QStringLiteral(
                    "ALTER TABLE ridici_ridicaky ADD CONSTRAINT test_positive_group CHECK (ridicak_id > 0)"));
@@ -249,7 +229,7 @@ void TestDrivers::failedSaveLeavesNothingWritten()
     QVERIFY(!db().inTransaction());
     const Driver stored = *Drivers::Read(db(), id);
     QCOMPARE(stored.firstName, QStringLiteral("Jan"));
-    QCOMPARE(linksOf(id), links);
+    QCOMPARE(DriverLinks(id), links);
 
     const int count = RowCount(QStringLiteral("ridici"));
     QVERIFY_THROWS_EXCEPTION(
@@ -300,10 +280,10 @@ void TestDrivers::deletion()
     QCOMPARE(result ? QString::fromLatin1(result->key) : QString(), refusal);
     const bool deleted = refusal.isEmpty();
     QCOMPARE(RowCount(QStringLiteral("ridici"), QStringLiteral("id = ?"), {id}), deleted ? 0 : 1);
-    QCOMPARE(linksOf(id).size(), deleted ? 0 : 1);
+    QCOMPARE(DriverLinks(id).size(), deleted ? 0 : 1);
     QCOMPARE(RowCount(QStringLiteral("doklady_jizdy"), QStringLiteral("id = ? AND rid IS NULL"), {document}),
              deleted ? 1 : 0);
-    QCOMPARE(groupIdsOf(other), QList<int>{group});
+    QCOMPARE(DriverGroupIds(other), QList<int>{group});
 }
 
 void TestDrivers::failedDeletionLeavesEverything()
@@ -321,7 +301,7 @@ void TestDrivers::failedDeletionLeavesEverything()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, Drivers::Delete(db(), id));
     QVERIFY(!db().inTransaction());
     QCOMPARE(RowCount(QStringLiteral("ridici"), QStringLiteral("id = ?"), {id}), 1);
-    QCOMPARE(groupIdsOf(id), QList<int>{group});
+    QCOMPARE(DriverGroupIds(id), QList<int>{group});
     QCOMPARE(RowCount(QStringLiteral("doklady_jizdy"), QStringLiteral("id = ? AND rid = ?"), {document, id}),
              1);
 }

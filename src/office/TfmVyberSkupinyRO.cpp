@@ -1,0 +1,109 @@
+#include "office/TfmVyberSkupinyRO.h"
+
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QTreeWidget>
+
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/ListLook.h"
+#include "core/MessageBoxes.h"
+#include "core/SortableList.h"
+#include "core/TextAid.h"
+#include "office/OfficeCodeLists.h"
+#include "ui_TfmVyberSkupinyRO.h"
+
+namespace
+{
+
+constexpr int kPickerGroupWidth = 80;
+constexpr int kPickerDescriptionWidth = 700;
+
+} // namespace
+
+void FillGroupRows(QTreeWidget* list, const QList<Drivers::Group>& groups)
+{
+    list->clear();
+    for (const Drivers::Group& group : groups) {
+        auto* row = new QTreeWidgetItem(list, {group.name, group.description});
+        row->setData(0, SortableList::IdRole, group.id);
+    }
+}
+
+QList<Drivers::Group> GroupRows(const QTreeWidget* list, bool selectedOnly)
+{
+    QList<Drivers::Group> groups;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        if (!selectedOnly || row->isSelected())
+            groups.append({row->data(0, SortableList::IdRole).toInt(), row->text(0), row->text(1)});
+    }
+    return groups;
+}
+
+TfmVyberSkupinyRO::TfmVyberSkupinyRO(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfmVyberSkupinyRO>())
+{
+    m_ui->setupUi(this);
+    setFixedSize(562, 268);
+    m_ui->lvSeznam->header()->setStretchLastSection(false);
+    connect(m_ui->btOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
+    PreviewKeys(this, this);
+}
+
+TfmVyberSkupinyRO::~TfmVyberSkupinyRO() = default;
+
+void TfmVyberSkupinyRO::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ApplyListLook(m_ui->lvSeznam, false);
+    setWindowTitle(Preloz("Dialogs", "dlgDLGroupsCaption"));
+    m_ui->btOK->setText(Preloz("Buttons", "OK"));
+    m_ui->btStorno->setText(Preloz("Buttons", "Cancel"));
+    m_ui->btOK->setIcon(AppIcon(13));
+    m_ui->btStorno->setIcon(AppIcon(12));
+    AktualizujSeznam(false);
+    CenterOnScreen(this);
+}
+
+void TfmVyberSkupinyRO::AktualizujSeznam(bool SameColWidth)
+{
+    QTreeWidget* list = m_ui->lvSeznam;
+    const int widths[] = {SameColWidth ? list->columnWidth(0) : kPickerGroupWidth,
+                          SameColWidth ? list->columnWidth(1) : kPickerDescriptionWidth};
+    list->headerItem()->setText(0, Preloz("Other", "ColDLGroups"));
+    list->headerItem()->setText(1, Preloz("Other", "ColDescription"));
+    QList<Drivers::Group> groups;
+    try {
+        for (const OfficeCodeLists::Entry& group :
+             OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::LicenceGroups))
+            groups.append({group.id, group.name, group.note});
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    }
+    FillGroupRows(list, groups);
+    list->clearSelection();
+    list->setColumnWidth(0, widths[0]);
+    list->setColumnWidth(1, widths[1]);
+    list->setFocus();
+}
+
+QList<Drivers::Group> TfmVyberSkupinyRO::selectedGroups() const
+{
+    return GroupRows(m_ui->lvSeznam, true);
+}
+
+bool TfmVyberSkupinyRO::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this &&
+            AnswerEnterEsc(
+                static_cast<QKeyEvent*>(event), [this] { accept(); }, [this] { reject(); }))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
