@@ -12,10 +12,12 @@
 #include "core/ListLook.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "office/Contacts.h"
 #include "office/Drivers.h"
+#include "office/TfmRidiciEdit.h"
 #include "ui_TfmKancelar.h"
 
 namespace
@@ -64,6 +66,18 @@ Database& db()
     return Database::main();
 }
 
+// The program's edit dialog of a kind under its caption, for a new record (id 0) or record id;
+// its modal result.
+template <class Dialog> int runEditDialog(const char* newCaption, const char* editCaption, int id)
+{
+    Dialog& dialog = ProgramWindow<Dialog>();
+    dialog.setWindowTitle(Preloz("Dialogs", id > 0 ? editCaption : newCaption));
+    dialog.setAction(id > 0 ? QStringLiteral("upravit") : QStringLiteral("pridat"));
+    if (id > 0 && !dialog.prepareEdit(id))
+        return QDialog::Rejected;
+    return execModal(&dialog);
+}
+
 } // namespace
 
 TfmKancelar::TfmKancelar(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmKancelar>())
@@ -83,7 +97,10 @@ TfmKancelar::TfmKancelar(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     connect(m_ui->btRidici, &QPushButton::clicked, this, [this] { chooseKind(KindDrivers); });
     connect(m_ui->btKontakty, &QPushButton::clicked, this, [this] { chooseKind(KindContacts); });
     connect(m_ui->btFirmy, &QPushButton::clicked, this, [this] { chooseKind(KindCompanies); });
+    connect(m_ui->btPridat, &QPushButton::clicked, this, &TfmKancelar::btPridatClick);
+    connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmKancelar::btUpravitClick);
     connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmKancelar::btSmazatClick);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, &TfmKancelar::btUpravitClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
     PreviewKeys(this, this);
 }
@@ -111,6 +128,8 @@ void TfmKancelar::buildPopupMenu()
     m_mailWork = addItem(m_mail, "pmEmailPrace", QStringLiteral("Work"), 69);
 
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TfmKancelar::PopupMenu1Popup);
+    connect(m_new, &QAction::triggered, this, &TfmKancelar::btPridatClick);
+    connect(m_edit, &QAction::triggered, this, &TfmKancelar::btUpravitClick);
     connect(m_delete, &QAction::triggered, this, &TfmKancelar::btSmazatClick);
     connect(m_web, &QAction::triggered, this, &TfmKancelar::pmJitNaWWWClick);
     connect(m_mailHome, &QAction::triggered, this, &TfmKancelar::pmEmailDomuClick);
@@ -218,6 +237,34 @@ QString TfmKancelar::selectedCell(int column) const
 {
     const QTreeWidgetItem* row = selectedRow();
     return row ? row->text(column) : QString();
+}
+
+void TfmKancelar::btPridatClick()
+{
+    editRecord(0);
+}
+
+void TfmKancelar::btUpravitClick()
+{
+    const int id = selectedId();
+    if (id > 0)
+        editRecord(id);
+}
+
+void TfmKancelar::editRecord(int id)
+{
+    int result = QDialog::Rejected;
+    switch (kind()) {
+    case KindDrivers:
+        result = runEditDialog<TfmRidiciEdit>("dlgDrvEditNewRecord", "dlgDrvEditEditRecord", id);
+        break;
+    case KindContacts:
+    case KindCompanies:
+        break;
+    }
+    // Anything but a save leaves the list and its sort as they are.
+    if (result == QDialog::Accepted)
+        cboKancelarSelect();
 }
 
 void TfmKancelar::btSmazatClick()

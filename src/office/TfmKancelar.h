@@ -39,6 +39,8 @@ public:
     void cboKancelarSelect();
 
 public slots:
+    void btPridatClick();
+    void btUpravitClick();
     void btSmazatClick();
     void pmJitNaWWWClick();
     void pmEmailDomuClick();
@@ -57,6 +59,9 @@ private:
     int selectedId() const;
     QString selectedCell(int column) const;
     void sendMail(int contactColumn, int companyColumn);
+    // Shows the current kind's edit dialog in mode "pridat" (id 0) or "upravit"; reloads the
+    // list when it saved.
+    void editRecord(int id);
 
     std::unique_ptr<Ui::TfmKancelar> m_ui;
     SortableList* m_sorting = nullptr;

@@ -21,6 +21,7 @@
 #include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "office/TfmKancelar.h"
+#include "office/TfmRidiciEdit.h"
 
 namespace
 {
@@ -106,6 +107,10 @@ private slots:
     void addresses();
     void keys_data();
     void keys();
+    void editDialogs_data();
+    void editDialogs();
+    void savedDialogReloads_data();
+    void savedDialogReloads();
 
 private:
     void open(const QString& label);
@@ -639,6 +644,128 @@ void TestOfficeWindow::keys()
     QVERIFY(!window().isVisible());
     QCOMPARE(window().result(), int(QDialog::Accepted));
     QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+namespace
+{
+
+// What an edit dialog was shown with.
+struct DialogSeen {
+    QString className;
+    QString caption;
+    QString action;
+    int id = 0; // the record it was prepared with
+};
+
+DialogSeen seen(QDialog* dialog)
+{
+    DialogSeen out{QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(), {}, 0};
+    if (auto* driver = qobject_cast<TfmRidiciEdit*>(dialog)) {
+        out.action = driver->action();
+        out.id = driver->driver().id;
+    }
+    return out;
+}
+
+} // namespace
+
+void TestOfficeWindow::editDialogs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("trigger"); // a button, a menu item, a key or "double click"
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("edit");
+
+    const struct {
+        const char* kind;
+        const char* dialog;
+        const char* add;
+        const char* edit;
+    } kinds[] = {{"0", "TfmRidiciEdit", "dlgDrvEditNewRecord", "dlgDrvEditEditRecord"}};
+    for (const auto& k : kinds) {
+        const auto row = [&](const char* trigger, bool edit) {
+            QTest::addRow("%s %s", k.dialog, trigger)
+                << k.kind << trigger << k.dialog << (edit ? k.edit : k.add) << edit;
+        };
+        row("btPridat", false);
+        row("pmNovyZaznam", false);
+        row("Ins", false);
+        row("btUpravit", true);
+        row("pmUpravitZaznam", true);
+        row("Enter", true);
+        row("F2", true);
+        row("double click", true);
+    }
+}
+
+void TestOfficeWindow::editDialogs()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, trigger);
+    QFETCH(QString, dialog);
+    QFETCH(QString, caption);
+    QFETCH(bool, edit);
+    const int last = addDriver(QStringLiteral("Zeta"));
+    const int first = addDriver(QStringLiteral("Alfa"));
+    open(kind);
+    // Sorted, the view's first row is the record added last.
+    emit list()->header()->sectionClicked(0);
+    list()->setCurrentItem(list()->topLevelItem(0));
+    QList<DialogSeen> shown;
+    m_dialogs->answer([&shown](QDialog* d) {
+        shown << seen(d);
+        return int(QDialog::Rejected);
+    });
+    QWidget* focus = list();
+    focus->setFocus();
+    if (trigger.startsWith(QLatin1String("bt")))
+        child<QPushButton>(qPrintable(trigger))->click();
+    else if (trigger.startsWith(QLatin1String("pm")))
+        window().PopupMenu1->findChild<QAction*>(trigger)->trigger();
+    else if (trigger == QLatin1String("double click"))
+        emit list()->itemDoubleClicked(list()->topLevelItem(0), 0);
+    else
+        QTest::keyClick(focus, trigger == QLatin1String("Ins")  ? Qt::Key_Insert
+                               : trigger == QLatin1String("F2") ? Qt::Key_F2
+                                                                : Qt::Key_Return);
+
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().className, dialog);
+    QCOMPARE(shown.first().caption, Preloz(QStringLiteral("Dialogs"), caption));
+    QCOMPARE(shown.first().action, edit ? QStringLiteral("upravit") : QStringLiteral("pridat"));
+    QCOMPARE(shown.first().id, edit ? first : 0);
+    QVERIFY(last != first);
+    // Cancelled: the list keeps its sort.
+    QCOMPARE(column(0), (QStringList{"Alfa", "Zeta"}));
+    QCOMPARE(window().sorting().arrowImage(0), 83);
+}
+
+void TestOfficeWindow::savedDialogReloads_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("add") << false;
+    QTest::newRow("edit") << true;
+}
+
+void TestOfficeWindow::savedDialogReloads()
+{
+    QFETCH(bool, edit);
+    addDriver(QStringLiteral("Zeta"));
+    addDriver(QStringLiteral("Alfa"));
+    open(QStringLiteral("0"));
+    emit list()->header()->sectionClicked(0);
+    list()->setCurrentItem(list()->topLevelItem(0));
+    // The dialog saves a record of its own and closes with OK.
+    m_dialogs->answer([](QDialog*) {
+        addDriver(QStringLiteral("Beta"));
+        return int(QDialog::Accepted);
+    });
+    child<QPushButton>(edit ? "btUpravit" : "btPridat")->click();
+
+    QCOMPARE(column(0), (QStringList{"Zeta", "Alfa", "Beta"}));
+    QCOMPARE(window().sorting().sortColumn(), -1);
+    QVERIFY(list()->headerItem()->icon(0).isNull());
 }
 
 QTEST_MAIN(TestOfficeWindow)
