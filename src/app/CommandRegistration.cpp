@@ -5,6 +5,7 @@
 #include "app/DatabaseAdmin.h"
 #include "app/FinderCommands.h"
 #include "app/update/UpdateCommands.h"
+#include "office/OfficeCommands.h"
 #include "refuelling/RefuellingCommands.h"
 
 void RegisterCommands()
@@ -14,6 +15,7 @@ void RegisterCommands()
     BackupCommands::registerCommands();
     DatabaseAdmin::registerCommands();
     FinderCommands::registerCommands();
+    Office::registerCommands();
     Refuelling::registerCommands();
     UpdateCommands::registerCommands();
 }

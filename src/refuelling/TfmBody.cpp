@@ -13,6 +13,7 @@
 #include "core/ListLook.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "ui_TfmBody.h"
 
@@ -86,7 +87,7 @@ void TfmBody::fillNames()
 {
     const QString typed = ui->cboNazev->currentText();
     ui->cboNazev->clear();
-    ui->cboNazev->addItems(readOrShow([] { return FidelityPoints::ReadNames(db()); }));
+    ui->cboNazev->addItems(readOrShow([] { return FidelityPoints::ReadNames(Database::main()); }));
     ui->cboNazev->setEditText(typed); // the list's items never choose a name by themselves
 }
 
@@ -94,7 +95,7 @@ void TfmBody::AktualizujSeznam(bool SameColWidth)
 {
     ui->lvBody->setHeaderLabels(
         {Preloz("Other", "ColDate"), Preloz("Other", "ColName"), Preloz("Other", "ColQuantity")});
-    m_rows = readOrShow([] { return FidelityPoints::ReadList(db()); });
+    m_rows = readOrShow([] { return FidelityPoints::ReadList(Database::main()); });
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [this](const auto& a, const auto& b) { return lvBodyCompare(a, b) < 0; });
     showItems(0);
@@ -155,7 +156,7 @@ void TfmBody::lvBodyClick()
     const int id = selectedId(ui->lvBody);
     if (id < 1)
         return;
-    const QVariant total = readOrShow([id] { return FidelityPoints::Total(db(), id); });
+    const QVariant total = readOrShow([id] { return FidelityPoints::Total(Database::main(), id); });
     ui->lblSoucet->setText(total.isValid() ? total.toString() : QString());
 }
 
@@ -165,7 +166,7 @@ void TfmBody::btUpravitClick()
     if (id < 1)
         return;
     const std::optional<FidelityPoints::Entry> entry =
-        readOrShow([id] { return FidelityPoints::ReadEntry(db(), id); });
+        readOrShow([id] { return FidelityPoints::ReadEntry(Database::main(), id); });
     if (!entry)
         return;
     idupr = id;
@@ -184,7 +185,8 @@ void TfmBody::btUlozitClick()
         return;
     const qint64 points = FidelityPoints::SignedPoints(ui->cboZnamenko->currentText(), digits);
     try {
-        FidelityPoints::Save(db(), idupr, ui->dtpDatum->date(), ui->cboNazev->currentText(), points);
+        FidelityPoints::Save(Database::main(), idupr, ui->dtpDatum->date(), ui->cboNazev->currentText(),
+                             points);
     } catch (const std::exception& e) {
         // The fields keep what was typed.
         if (idupr > 0)
@@ -208,7 +210,7 @@ void TfmBody::btSmazatClick()
         return;
     idupr = 0;
     try {
-        FidelityPoints::Delete(db(), id);
+        FidelityPoints::Delete(Database::main(), id);
     } catch (const std::exception& e) {
         ShowStandardError("CantDelRecord", e);
         return;
@@ -224,7 +226,7 @@ void TfmBody::btPojmenujPrazdneClick()
         name.trimmed().isEmpty())
         return;
     try {
-        FidelityPoints::NameBlankRows(db(), name);
+        FidelityPoints::NameBlankRows(Database::main(), name);
     } catch (const std::exception& e) {
         ShowStandardError("CantUpdateRecord", e); // such as a name longer than the column
         return;

@@ -1,5 +1,6 @@
 #include "refuelling/TfmPaliva.h"
 
+#include "core/ProgramWindow.h"
 #include "ui_TfmPaliva.h"
 
 TfmPaliva::TfmPaliva(QWidget* parent)

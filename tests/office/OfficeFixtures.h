@@ -9,9 +9,20 @@
 
 #include "../refuelling/VehicleFixtures.h"
 #include "TestSupport.h"
+#include "office/OfficeCodeLists.h"
 #include "store/Database.h"
 
 Q_DECLARE_METATYPE(Shape)
+Q_DECLARE_METATYPE(OfficeCodeLists::List)
+
+// The three code lists of the office as a column "list" of a test's data.
+inline void AddOfficeLists()
+{
+    QTest::addColumn<OfficeCodeLists::List>("list");
+    QTest::newRow("groups") << OfficeCodeLists::List::LicenceGroups;
+    QTest::newRow("positions") << OfficeCodeLists::List::Positions;
+    QTest::newRow("categories") << OfficeCodeLists::List::CompanyCategories;
+}
 
 // Both shapes as the global data of a test class: every test runs on each.
 inline void AddShapes()

@@ -13,7 +13,6 @@
 using OfficeCodeLists::List;
 using OfficeCodeLists::SaveOutcome;
 
-Q_DECLARE_METATYPE(List)
 Q_DECLARE_METATYPE(SaveOutcome)
 
 namespace
@@ -32,14 +31,6 @@ QString tableOf(List list)
     return QStringLiteral("kategorie_firem");
 }
 
-void addLists()
-{
-    QTest::addColumn<List>("list");
-    QTest::newRow("groups") << List::LicenceGroups;
-    QTest::newRow("positions") << List::Positions;
-    QTest::newRow("categories") << List::CompanyCategories;
-}
-
 } // namespace
 
 class TestOfficeCodeLists : public QObject
@@ -51,9 +42,9 @@ private slots:
     void init();
     void cleanup();
 
-    void namesAndNotesAreStoredAsTyped_data() { addLists(); }
+    void namesAndNotesAreStoredAsTyped_data() { AddOfficeLists(); }
     void namesAndNotesAreStoredAsTyped();
-    void blankNameIsIgnored_data() { addLists(); }
+    void blankNameIsIgnored_data() { AddOfficeLists(); }
     void blankNameIsIgnored();
     void duplicates_data();
     void duplicates();

@@ -1,0 +1,22 @@
+#include "office/OfficeCommands.h"
+
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "office/TfmKatgPozice.h"
+#include "office/TfmSkupinyRO.h"
+
+namespace Office
+{
+
+void registerCommands()
+{
+    using namespace Commands;
+    registerCommand(
+        mmPozice, [] { ShowKatgPozice(OfficeCodeLists::List::Positions); }, DatabaseConnected);
+    registerCommand(
+        mmKategorieFirem, [] { ShowKatgPozice(OfficeCodeLists::List::CompanyCategories); },
+        DatabaseConnected);
+    registerCommand(mmSkupinyRO, ShowSkupinyRO, DatabaseConnected);
+}
+
+} // namespace Office

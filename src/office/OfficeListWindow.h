@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "core/RecordListDialog.h"
+#include "office/OfficeCodeLists.h"
+
+// A code list of the office: database order, Del in the memo deletes the chosen row, and the
+// memo's limit stops typing only. The list it keeps is asked at every call; none gives an empty
+// list that stores nothing.
+class OfficeListWindow : public CodeListWindow
+{
+    Q_OBJECT
+
+protected:
+    using WhichList = std::function<std::optional<OfficeCodeLists::List>()>;
+    // The columns follow `columnsOf`: the licence groups show their description beside the name.
+    OfficeListWindow(WhichList list, OfficeCodeLists::List columnsOf, Texts texts, QWidget* parent);
+};

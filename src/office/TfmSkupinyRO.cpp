@@ -1,0 +1,24 @@
+#include "office/TfmSkupinyRO.h"
+
+#include "core/ProgramWindow.h"
+#include "ui_TfmSkupinyRO.h"
+
+TfmSkupinyRO::TfmSkupinyRO(QWidget* parent)
+    : OfficeListWindow([] { return std::optional(OfficeCodeLists::List::LicenceGroups); },
+                       OfficeCodeLists::List::LicenceGroups,
+                       {LangKey{"Dialogs", "dlgDLGroupsCaption"}, LangKey{"Dialogs", "dlgDLGroupsGroup"},
+                        LangKey{"Dialogs", "dlgDLGroupsDescription"}},
+                       parent),
+      ui(std::make_unique<Ui::TfmSkupinyRO>())
+{
+    ui->setupUi(this);
+    setControls({ui->lvSeznam, ui->lblSkupina, ui->ledSkupina, ui->Label1, ui->moPopis, ui->btUpravit,
+                 ui->btUlozit, ui->btSmazat, ui->btZavrit});
+}
+
+TfmSkupinyRO::~TfmSkupinyRO() = default;
+
+void ShowSkupinyRO()
+{
+    ShowProgramWindow<TfmSkupinyRO>();
+}
