@@ -403,3 +403,9 @@ bool TfmKancelar::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     }
 }
+
+void ShowKancelar(TfmKancelar::Kind kind)
+{
+    ProgramWindow<TfmKancelar>().ui()->lblKancelar->setText(QString::number(kind));
+    ShowProgramWindow<TfmKancelar>();
+}

@@ -73,3 +73,6 @@ private:
     QAction* m_mailHome = nullptr;
     QAction* m_mailWork = nullptr;
 };
+
+// Shows the program's office window with the kind's records.
+void ShowKancelar(TfmKancelar::Kind kind);

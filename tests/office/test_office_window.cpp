@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,13 +16,16 @@
 #include "FakeMainWindow.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmKancelar.h"
-#include "office/TfmRidiciEdit.h"
 
 namespace
 {
@@ -111,6 +115,8 @@ private slots:
     void editDialogs();
     void savedDialogReloads_data();
     void savedDialogReloads();
+    void commandsOpenTheKind_data();
+    void commandsOpenTheKind();
 
 private:
     void open(const QString& label);
@@ -649,22 +655,39 @@ void TestOfficeWindow::keys()
 namespace
 {
 
-// What an edit dialog was shown with.
+// What an edit dialog was shown with: its class, caption, mode word and the texts of its fields.
 struct DialogSeen {
     QString className;
     QString caption;
     QString action;
-    int id = 0; // the record it was prepared with
+    QStringList fields;
 };
 
 DialogSeen seen(QDialog* dialog)
 {
-    DialogSeen out{QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(), {}, 0};
-    if (auto* driver = qobject_cast<TfmRidiciEdit*>(dialog)) {
-        out.action = driver->action();
-        out.id = driver->driver().id;
-    }
+    DialogSeen out{QString::fromLatin1(dialog->metaObject()->className()),
+                   dialog->windowTitle(),
+                   dialog->findChild<QLabel*>(QStringLiteral("lblAkce"))->text(),
+                   {}};
+    for (const QLineEdit* field : dialog->findChildren<QLineEdit*>())
+        out.fields << field->text();
     return out;
+}
+
+// A record of the kind named `name` in the list's column nameColumn(kind).
+void addNamed(const QString& kind, const QString& name)
+{
+    if (kind == QLatin1String("0"))
+        addDriver(name);
+    else if (kind == QLatin1String("1"))
+        addContact(name);
+    else
+        addCompany(name);
+}
+
+int nameColumn(const QString& kind)
+{
+    return kind == QLatin1String("1") ? 1 : 0;
 }
 
 } // namespace
@@ -706,11 +729,11 @@ void TestOfficeWindow::editDialogs()
     QFETCH(QString, dialog);
     QFETCH(QString, caption);
     QFETCH(bool, edit);
-    const int last = addDriver(QStringLiteral("Zeta"));
-    const int first = addDriver(QStringLiteral("Alfa"));
+    addNamed(kind, QStringLiteral("Zeta"));
+    addNamed(kind, QStringLiteral("Alfa"));
     open(kind);
     // Sorted, the view's first row is the record added last.
-    emit list()->header()->sectionClicked(0);
+    emit list()->header()->sectionClicked(nameColumn(kind));
     list()->setCurrentItem(list()->topLevelItem(0));
     QList<DialogSeen> shown;
     m_dialogs->answer([&shown](QDialog* d) {
@@ -734,11 +757,12 @@ void TestOfficeWindow::editDialogs()
     QCOMPARE(shown.first().className, dialog);
     QCOMPARE(shown.first().caption, Preloz(QStringLiteral("Dialogs"), caption));
     QCOMPARE(shown.first().action, edit ? QStringLiteral("upravit") : QStringLiteral("pridat"));
-    QCOMPARE(shown.first().id, edit ? first : 0);
-    QVERIFY(last != first);
+    // Edit prepares the selected row's record, Add shows empty fields.
+    QCOMPARE(shown.first().fields.contains(QStringLiteral("Alfa")), edit);
+    QVERIFY(!shown.first().fields.contains(QStringLiteral("Zeta")));
     // Cancelled: the list keeps its sort.
-    QCOMPARE(column(0), (QStringList{"Alfa", "Zeta"}));
-    QCOMPARE(window().sorting().arrowImage(0), 83);
+    QCOMPARE(column(nameColumn(kind)), (QStringList{"Alfa", "Zeta"}));
+    QCOMPARE(window().sorting().arrowImage(nameColumn(kind)), 83);
 }
 
 void TestOfficeWindow::savedDialogReloads_data()
@@ -766,6 +790,42 @@ void TestOfficeWindow::savedDialogReloads()
     QCOMPARE(column(0), (QStringList{"Zeta", "Alfa", "Beta"}));
     QCOMPARE(window().sorting().sortColumn(), -1);
     QVERIFY(list()->headerItem()->icon(0).isNull());
+}
+
+void TestOfficeWindow::commandsOpenTheKind_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("shown"); // the first row's first column
+    QTest::newRow("drivers") << Commands::mmRidici << "Petr";
+    QTest::newRow("contacts") << Commands::mmKontakty << "Jan";
+    QTest::newRow("companies") << Commands::mmFirmy << "Firma";
+}
+
+void TestOfficeWindow::commandsOpenTheKind()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    addDriver(QStringLiteral("Petr"));
+    addContact(QStringLiteral("Novak"));
+    addCompany(QStringLiteral("Firma"));
+    Office::registerCommands();
+    m_main->connected = false;
+    QVERIFY(!Commands::enabled(command));
+    m_main->connected = true;
+    QVERIFY(Commands::enabled(command));
+    QString first;
+    m_dialogs->answer([&first](QDialog* dialog) {
+        first = dialog->findChild<QTreeWidget*>(QStringLiteral("lvKancelar"))->topLevelItem(0)->text(0);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return dialog->result();
+    });
+    QVERIFY(Commands::run(command));
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().objectName, QStringLiteral("fmKancelar"));
+    QCOMPARE(m_dialogs->shown.first().caption, Preloz("Dialogs", "dlgOfcCaption"));
+    QCOMPARE(first, shown);
+    delete ExistingProgramWindow<TfmKancelar>();
 }
 
 QTEST_MAIN(TestOfficeWindow)
