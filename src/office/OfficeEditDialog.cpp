@@ -1,0 +1,168 @@
+#include "office/OfficeEditDialog.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include "core/Commands.h"
+#include "core/DateFormat.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MessageBoxes.h"
+#include "office/ChoiceList.h"
+
+namespace
+{
+
+const QString kNew = QStringLiteral("pridat");
+const QString kChange = QStringLiteral("upravit");
+
+// Runs a step that reads or writes the database; a failure shows the operation's standard error.
+bool guarded(const QString& operationKey, const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ShowStandardError(operationKey, e);
+        return false;
+    }
+}
+
+// Cuts what went over the limit just before the cursor (what was typed or pasted last), or at
+// the end when the cursor stands too early for that.
+void keepWithinLimit(QPlainTextEdit* memo, int limit)
+{
+    const int excess = static_cast<int>(memo->toPlainText().size()) - limit;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor = memo->textCursor();
+    const int end = cursor.position() >= excess ? cursor.position() : limit + excess;
+    cursor.setPosition(end - excess);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    memo->setTextCursor(cursor);
+}
+
+} // namespace
+
+OfficeEditDialog::OfficeEditDialog(QWidget* parent) : QDialog(parent) {}
+
+void OfficeEditDialog::setUpControls(QSize size, QLabel* mode, QPushButton* ok, QPushButton* cancel,
+                                     QPlainTextEdit* memo, QLineEdit* stamp)
+{
+    m_mode = mode;
+    m_ok = ok;
+    m_cancel = cancel;
+    m_memo = memo;
+    setFixedSize(size);
+    mode->hide();
+    connect(ok, &QPushButton::clicked, this, &OfficeEditDialog::btOKClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(memo, &QPlainTextEdit::textChanged, memo, [memo] { keepWithinLimit(memo, kNoteLength); });
+    stamp->setReadOnly(true);
+    QPalette grey = stamp->palette();
+    grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+    stamp->setPalette(grey);
+    PreviewKeys(this, this);
+}
+
+void OfficeEditDialog::setAction(const QString& word)
+{
+    m_mode->setText(word);
+}
+
+QString OfficeEditDialog::action() const
+{
+    return m_mode->text();
+}
+
+void OfficeEditDialog::clearFields()
+{
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->clear();
+    m_memo->clear();
+}
+
+bool OfficeEditDialog::prepareEdit(int id)
+{
+    m_id = 0;
+    clearFields();
+    bool found = false;
+    if (!guarded(QStringLiteral("CantObtainData"), [&] {
+            fillLists();
+            found = readRecord(id);
+        }))
+        return false;
+    if (found)
+        m_id = id;
+    return found;
+}
+
+void OfficeEditDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    translate();
+    m_ok->setText(Preloz("Buttons", "OK"));
+    m_cancel->setText(Preloz("Buttons", "Cancel"));
+    m_ok->setIcon(AppIcon(13));
+    m_cancel->setIcon(AppIcon(12));
+    if (action() == kNew) {
+        clearFields();
+        m_id = 0;
+        guarded(QStringLiteral("CantObtainData"), [this] { fillLists(); });
+    }
+    CenterOnScreen(this);
+}
+
+void OfficeEditDialog::btOKClick()
+{
+    if (const std::optional<LangKey> refusal = check()) {
+        ShowError(Preloz(*refusal));
+        if (QWidget* field = refusedField())
+            field->setFocus();
+        return;
+    }
+    const QString word = action();
+    // "upravit" without a prepared record has nothing to change.
+    const bool change = word == kChange && m_id > 0;
+    // On failure the dialog stays open with what the user typed; the save wrote nothing.
+    if ((word == kNew || change) &&
+        !guarded(QStringLiteral("CantSaveData"), [&] { save(change ? m_id : 0); }))
+        return;
+    accept();
+}
+
+void OfficeEditDialog::refill(QComboBox* list, const std::function<QList<NamedId>()>& read)
+{
+    guarded(QStringLiteral("CantObtainData"), [&] { RefillKeepingChoice(list, read()); });
+}
+
+void OfficeEditDialog::runCodeList(const QString& command, QComboBox* list,
+                                   const std::function<QList<NamedId>()>& read)
+{
+    Commands::run(command);
+    refill(list, read);
+}
+
+QString OfficeEditDialog::stampText(const QDateTime& savedAt)
+{
+    return savedAt.isValid() ? DateFormat::FormatDateTime(savedAt) : QString();
+}
+
+bool OfficeEditDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // A drop-down list keeps its own keys.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this &&
+        AnswerEnterEsc(
+            static_cast<QKeyEvent*>(event), [this] { btOKClick(); }, [this] { reject(); }))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}

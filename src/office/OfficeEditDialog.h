@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QDialog>
+#include <QList>
+
+#include "core/TextAid.h"
+#include "office/Contacts.h"
+
+class QComboBox;
+class QDateTime;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// What the office's record dialogs share: the mode word in the hidden label lblAkce, the
+// preparation of a change, the showing of a new record, OK (check, then save by the mode) and
+// Cancel, Enter and Esc wherever the focus is, the memo's typing limit and the read-only time
+// stamp. A dialog returns Accepted only after a successful save; a failed check or save keeps it
+// open with what the user typed.
+class OfficeEditDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kNoteLength = 100; // the memo's typing limit, the width of the note columns
+
+    // The mode word in the hidden label lblAkce: "pridat" (new record; the fields are cleared and
+    // the lists refilled when the dialog is shown) or "upravit" (change the record prepared by
+    // prepareEdit; showing keeps the fields). Any other word saves nothing.
+    void setAction(const QString& word);
+    QString action() const;
+    // For "upravit": clears the fields, refills the choice lists, reads record `id` into the
+    // controls and keeps the id for the save. Returns false, after showing the standard error
+    // ("CantObtainData") when the read fails, if it cannot be read or no longer exists.
+    bool prepareEdit(int id);
+
+    void btOKClick();
+
+protected:
+    explicit OfficeEditDialog(QWidget* parent);
+    // Called once the form is set up: a fixed client size and the controls the dialog shares.
+    void setUpControls(QSize size, QLabel* mode, QPushButton* ok, QPushButton* cancel, QPlainTextEdit* memo,
+                       QLineEdit* stamp);
+
+    // The captions of the dialog's own controls, at every showing.
+    virtual void translate() = 0;
+    // Fills the choice lists afresh with nothing chosen; throws on a database error.
+    virtual void fillLists() = 0;
+    // Puts record id into the controls; false when there is none. Throws on a database error.
+    virtual bool readRecord(int id) = 0;
+    // The check of what was typed: its message, and the field that then gets the focus.
+    virtual std::optional<LangKey> check() const = 0;
+    virtual QWidget* refusedField() const { return nullptr; }
+    // Saves what was typed as record id (0: a new record); throws on a database error.
+    virtual void save(int id) const = 0;
+
+    // Refills a choice list after its rows may have changed (ChoiceList's rule); a read error is
+    // shown and leaves the list as it was.
+    void refill(QComboBox* list, const std::function<QList<NamedId>()>& read);
+    // A code-list button: runs the code list's command, then refills the list.
+    void runCodeList(const QString& command, QComboBox* list, const std::function<QList<NamedId>()>& read);
+    // The stored time of the last save in the program's date-time format; empty without one.
+    static QString stampText(const QDateTime& savedAt);
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clearFields();
+
+    QLabel* m_mode = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPlainTextEdit* m_memo = nullptr;
+    int m_id = 0; // the record "upravit" saves; 0 while none is prepared
+};
