@@ -17,6 +17,8 @@
 #include "core/TextAid.h"
 #include "office/Contacts.h"
 #include "office/Drivers.h"
+#include "office/TfmFirmyEdit.h"
+#include "office/TfmKontaktyEdit.h"
 #include "office/TfmRidiciEdit.h"
 #include "ui_TfmKancelar.h"
 
@@ -259,7 +261,10 @@ void TfmKancelar::editRecord(int id)
         result = runEditDialog<TfmRidiciEdit>("dlgDrvEditNewRecord", "dlgDrvEditEditRecord", id);
         break;
     case KindContacts:
+        result = runEditDialog<TfmKontaktyEdit>("dlgContEditNewContact", "dlgContEditEditContact", id);
+        break;
     case KindCompanies:
+        result = runEditDialog<TfmFirmyEdit>("dlgCompEditNewCompany", "dlgCompEditEditCompany", id);
         break;
     }
     // Anything but a save leaves the list and its sort as they are.

@@ -705,7 +705,9 @@ void TestOfficeWindow::editDialogs_data()
         const char* dialog;
         const char* add;
         const char* edit;
-    } kinds[] = {{"0", "TfmRidiciEdit", "dlgDrvEditNewRecord", "dlgDrvEditEditRecord"}};
+    } kinds[] = {{"0", "TfmRidiciEdit", "dlgDrvEditNewRecord", "dlgDrvEditEditRecord"},
+                 {"1", "TfmKontaktyEdit", "dlgContEditNewContact", "dlgContEditEditContact"},
+                 {"2", "TfmFirmyEdit", "dlgCompEditNewCompany", "dlgCompEditEditCompany"}};
     for (const auto& k : kinds) {
         const auto row = [&](const char* trigger, bool edit) {
             QTest::addRow("%s %s", k.dialog, trigger)
@@ -767,29 +769,34 @@ void TestOfficeWindow::editDialogs()
 
 void TestOfficeWindow::savedDialogReloads_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("edit");
-    QTest::newRow("add") << false;
-    QTest::newRow("edit") << true;
+    for (const char* kind : {"0", "1", "2"}) {
+        QTest::addRow("add, kind %s", kind) << kind << false;
+        QTest::addRow("edit, kind %s", kind) << kind << true;
+    }
 }
 
 void TestOfficeWindow::savedDialogReloads()
 {
+    QFETCH(QString, kind);
     QFETCH(bool, edit);
-    addDriver(QStringLiteral("Zeta"));
-    addDriver(QStringLiteral("Alfa"));
-    open(QStringLiteral("0"));
-    emit list()->header()->sectionClicked(0);
+    addNamed(kind, QStringLiteral("Zeta"));
+    addNamed(kind, QStringLiteral("Alfa"));
+    open(kind);
+    const int name = nameColumn(kind);
+    emit list()->header()->sectionClicked(name);
     list()->setCurrentItem(list()->topLevelItem(0));
     // The dialog saves a record of its own and closes with OK.
-    m_dialogs->answer([](QDialog*) {
-        addDriver(QStringLiteral("Beta"));
+    m_dialogs->answer([kind](QDialog*) {
+        addNamed(kind, QStringLiteral("Beta"));
         return int(QDialog::Accepted);
     });
     child<QPushButton>(edit ? "btUpravit" : "btPridat")->click();
 
-    QCOMPARE(column(0), (QStringList{"Zeta", "Alfa", "Beta"}));
+    QCOMPARE(column(name), (QStringList{"Zeta", "Alfa", "Beta"}));
     QCOMPARE(window().sorting().sortColumn(), -1);
-    QVERIFY(list()->headerItem()->icon(0).isNull());
+    QVERIFY(list()->headerItem()->icon(name).isNull());
 }
 
 void TestOfficeWindow::commandsOpenTheKind_data()
