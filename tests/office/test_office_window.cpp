@@ -758,6 +758,7 @@ void TestOfficeWindow::editDialogs()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().className, dialog);
     QCOMPARE(shown.first().caption, Preloz(QStringLiteral("Dialogs"), caption));
+    QVERIFY2(shown.first().caption != caption, "no text for the caption"); // a missing key reads as itself
     QCOMPARE(shown.first().action, edit ? QStringLiteral("upravit") : QStringLiteral("pridat"));
     // Edit prepares the selected row's record, Add shows empty fields.
     QCOMPARE(shown.first().fields.contains(QStringLiteral("Alfa")), edit);
