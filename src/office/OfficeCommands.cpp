@@ -2,6 +2,7 @@
 
 #include "core/CommandNames.h"
 #include "core/Commands.h"
+#include "office/TfmKancelar.h"
 #include "office/TfmKatgPozice.h"
 #include "office/TfmSkupinyRO.h"
 
@@ -11,6 +12,12 @@ namespace Office
 void registerCommands()
 {
     using namespace Commands;
+    registerCommand(
+        mmRidici, [] { ShowKancelar(TfmKancelar::KindDrivers); }, DatabaseConnected);
+    registerCommand(
+        mmKontakty, [] { ShowKancelar(TfmKancelar::KindContacts); }, DatabaseConnected);
+    registerCommand(
+        mmFirmy, [] { ShowKancelar(TfmKancelar::KindCompanies); }, DatabaseConnected);
     registerCommand(
         mmPozice, [] { ShowKatgPozice(OfficeCodeLists::List::Positions); }, DatabaseConnected);
     registerCommand(

@@ -3,7 +3,8 @@
 namespace Office
 {
 
-// The office's menu commands: the code lists of positions, company categories and licence groups.
+// The office's menu commands: the drivers, contacts and companies in the office window, and the
+// code lists of positions, company categories and licence groups.
 void registerCommands();
 
 } // namespace Office

@@ -274,6 +274,8 @@ private slots:
     void registeredNamesAreMenuItems();
     void enabledRulesFollowTheState();
     void remoteAndPortableRules();
+    void officeItemsOpenTheKind_data();
+    void officeItemsOpenTheKind();
     void perVehicleGuard_data();
     void perVehicleGuard();
     void shiftShowsDeleteDatabase_data();
@@ -724,6 +726,47 @@ void TestMainMenu::enabledRulesFollowTheState()
     QCOMPARE(runs, 1);
     m_frame->widgets.cboAuto->setCurrentIndex(-1);
     QVERIFY(!item("ToolButton8")->isEnabled());
+}
+
+void TestMainMenu::officeItemsOpenTheKind_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("mmRidici") << "mmRidici"
+                              << "0";
+    QTest::newRow("mmKontakty") << "mmKontakty"
+                                << "1";
+    QTest::newRow("mmFirmy") << "mmFirmy"
+                             << "2";
+    QTest::newRow("ToolButton23") << "ToolButton23"
+                                  << "1";
+}
+
+void TestMainMenu::officeItemsOpenTheKind()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, kind);
+    QAction* action = m_menu->action(item);
+    m_frame->connected = false;
+    emit this->item("mmNastroje")->menu()->aboutToShow();
+    QVERIFY(!action->isEnabled());
+    m_frame->connected = true;
+    emit this->item("mmNastroje")->menu()->aboutToShow();
+    QVERIFY(action->isEnabled());
+
+    // No database is open here: the window's load reports that, and the window still opens.
+    ScriptedDialogs dialogs;
+    QString shownKind;
+    for (int i = 0; i < 2; ++i)
+        dialogs.answer([&shownKind](QDialog* dialog) {
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblKancelar")))
+                shownKind = label->text();
+            return int(QDialog::Rejected);
+        });
+    action->trigger();
+    QCOMPARE(shownKind, kind);
+    QVERIFY(dialogs.shown.size() >= 1);
+    QCOMPARE(dialogs.shown.last().objectName, QStringLiteral("fmKancelar"));
 }
 
 void TestMainMenu::remoteAndPortableRules()
