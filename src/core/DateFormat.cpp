@@ -16,9 +16,8 @@ struct ShortDate {
     QString order; // "dmy", "mdy" or "ymd"
 };
 
-ShortDate shortDate()
+ShortDate shortDateOf(const QString& locale)
 {
-    const QString locale = QLocale().dateFormat(QLocale::ShortFormat);
     ShortDate result;
     QStringList fields;
     QString separator;
@@ -59,6 +58,19 @@ ShortDate shortDate()
     }
     result.format = fields.join(result.separator);
     return result;
+}
+
+// Lists format a date for every row, so the program's form is worked out once per locale form.
+ShortDate shortDate()
+{
+    thread_local QString cachedFor;
+    thread_local ShortDate cached;
+    const QString locale = QLocale().dateFormat(QLocale::ShortFormat);
+    if (cachedFor.isNull() || locale != cachedFor) {
+        cached = shortDateOf(locale);
+        cachedFor = locale;
+    }
+    return cached;
 }
 
 } // namespace

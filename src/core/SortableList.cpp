@@ -1,6 +1,7 @@
 #include "core/SortableList.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QHeaderView>
 #include <QLocale>
@@ -127,11 +128,45 @@ void SortableList::resetSort()
 
 void SortableList::sort()
 {
-    if (m_column >= 0 && m_column < m_list->columnCount()) {
-        m_list->sortItems(m_column, m_reversed ? Qt::DescendingOrder : Qt::AscendingOrder);
-        m_list->header()->setSortIndicatorShown(false);
-    }
+    if (m_column >= 0 && m_column < m_list->columnCount() && m_list->topLevelItemCount() > 1)
+        sortRows();
     showArrows();
+}
+
+void SortableList::sortRows()
+{
+    // The rows are taken out, sorted on their cells read once, and put back: the tree widget's
+    // own sort reads each cell again for every comparison and moves the rows one by one, which
+    // makes a header click on a long list several times slower than the sort itself.
+    struct Row {
+        QString text;
+        QVariant value;
+        QTreeWidgetItem* item;
+    };
+    QTreeWidgetItem* current = m_list->currentItem();
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    QList<QTreeWidgetItem*> items = m_list->invisibleRootItem()->takeChildren();
+    std::vector<Row> rows;
+    rows.reserve(items.size());
+    for (QTreeWidgetItem* item : std::as_const(items))
+        rows.push_back({item->text(m_column), item->data(m_column, SortValueRole), item});
+    const SortKind kind = columnKind(m_column);
+    // Stable both ways: rows that compare equal keep their order, also when reversed.
+    if (m_reversed)
+        std::stable_sort(rows.begin(), rows.end(), [kind](const Row& a, const Row& b) {
+            return CompareCells(kind, b.text, b.value, a.text, a.value) < 0;
+        });
+    else
+        std::stable_sort(rows.begin(), rows.end(), [kind](const Row& a, const Row& b) {
+            return CompareCells(kind, a.text, a.value, b.text, b.value) < 0;
+        });
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i] = rows[size_t(i)].item;
+    m_list->addTopLevelItems(items);
+    if (current)
+        m_list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : selected)
+        item->setSelected(true);
 }
 
 void SortableList::showArrows()

@@ -81,6 +81,7 @@ public:
 
 private:
     void showArrows();
+    void sortRows();
 
     QTreeWidget* m_list;
     SortArrows m_arrows;

@@ -240,6 +240,22 @@ private slots:
         QCOMPARE(arrows(), QList<int>({83, -1, -1}));
     }
 
+    void selectionAndCurrentRowFollowTheSort()
+    {
+        build(kOfficeSortArrows);
+        m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QTreeWidgetItem* c = m_list->addRow({"c"});
+        QTreeWidgetItem* a = m_list->addRow({"a"});
+        m_list->addRow({"b"});
+        m_tree->setCurrentItem(c);
+        a->setSelected(true);
+        m_list->clickHeader(0);
+        QCOMPARE(column(0), QStringList({"a", "b", "c"}));
+        QCOMPARE(m_tree->currentItem(), c);
+        QCOMPARE(m_tree->selectedItems().size(), 2);
+        QVERIFY(a->isSelected() && c->isSelected());
+    }
+
     void rowKeepsItsId()
     {
         build(kOfficeSortArrows);
