@@ -1,8 +1,10 @@
 #include "finance/TfmKategorie.h"
 
 #include <QLabel>
+#include <QShowEvent>
 
 #include "core/Errors.h"
+#include "core/MessageBoxes.h"
 #include "core/ProgramWindow.h"
 #include "finance/Categories.h"
 #include "ui_TfmKategorie.h"
@@ -103,6 +105,13 @@ std::optional<Finance::Ledger> TfmKategorie::ledger() const
             return ledger;
     }
     return std::nullopt;
+}
+
+void TfmKategorie::showEvent(QShowEvent* event)
+{
+    CodeListWindow::showEvent(event);
+    if (!event->spontaneous())
+        CenterOnScreen(this);
 }
 
 void ShowCategories(Finance::Ledger ledger)

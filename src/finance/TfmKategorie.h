@@ -24,6 +24,9 @@ public:
     // The ledger that Label1 names; none for any other word.
     std::optional<Finance::Ledger> ledger() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TfmKategorie> ui;
 };

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -158,6 +159,8 @@ void TestCategoriesWindow::opensTheLedgersList()
 
     QCOMPARE(m_window->objectName(), QStringLiteral("fmKategorie"));
     QCOMPARE(m_window->size(), QSize(376, 223));
+    const QRect area = m_window->screen()->availableGeometry();
+    QCOMPARE(m_window->pos(), area.center() - QPoint(376 / 2, 223 / 2)); // centred on the screen
     QCOMPARE(m_window->windowTitle(), Preloz("Dialogs", "dlgCATCaption"));
     QCOMPARE(child<QLabel>("lblNazevKategorie")->text(), Preloz("Dialogs", "dlgCATCategory"));
     QVERIFY(child<QLabel>("Label1")->isHidden());
