@@ -5,6 +5,7 @@
 #include "app/DatabaseAdmin.h"
 #include "app/FinderCommands.h"
 #include "app/update/UpdateCommands.h"
+#include "finance/FinanceCommands.h"
 #include "office/OfficeCommands.h"
 #include "refuelling/RefuellingCommands.h"
 
@@ -15,6 +16,7 @@ void RegisterCommands()
     BackupCommands::registerCommands();
     DatabaseAdmin::registerCommands();
     FinderCommands::registerCommands();
+    Finance::registerCommands();
     Office::registerCommands();
     Refuelling::registerCommands();
     UpdateCommands::registerCommands();

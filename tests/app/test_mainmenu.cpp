@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "FakeMainWindow.h"
@@ -19,6 +20,7 @@
 #include "app/MenuTables.h"
 #include "app/TfmAbout.h"
 #include "app/TfmDiag.h"
+#include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Helpers.h"
@@ -276,6 +278,8 @@ private slots:
     void remoteAndPortableRules();
     void officeItemsOpenTheKind_data();
     void officeItemsOpenTheKind();
+    void categoryItemsOpenTheMode_data();
+    void categoryItemsOpenTheMode();
     void perVehicleGuard_data();
     void perVehicleGuard();
     void shiftShowsDeleteDatabase_data();
@@ -767,6 +771,62 @@ void TestMainMenu::officeItemsOpenTheKind()
     QCOMPARE(shownKind, kind);
     QVERIFY(dialogs.shown.size() >= 1);
     QCOMPARE(dialogs.shown.last().objectName, QStringLiteral("fmKancelar"));
+}
+
+void TestMainMenu::categoryItemsOpenTheMode_data()
+{
+    QTest::addColumn<QString>("trigger"); // a menu item, or a button of the settings window
+    QTest::addColumn<QString>("word");
+    QTest::newRow("mmKatVydaju") << "mmKatVydaju"
+                                 << "vydaje";
+    QTest::newRow("mmKatPrijmu") << "mmKatPrijmu"
+                                 << "prijmy";
+    QTest::newRow("btKatVydaju") << "btKatVydaju"
+                                 << "vydaje";
+    QTest::newRow("btKatPrijmu") << "btKatPrijmu"
+                                 << "prijmy";
+}
+
+void TestMainMenu::categoryItemsOpenTheMode()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, word);
+    TestDatabase db;
+    const bool inSettings = trigger.startsWith(QLatin1String("bt"));
+    // The item, or the settings window's button as that window shows it.
+    std::unique_ptr<TfmNastaveni> settings;
+    auto enabledTrigger = [&]() -> QAbstractButton* {
+        if (!inSettings) {
+            m_menu->refreshCommandStates();
+            return nullptr;
+        }
+        settings = std::make_unique<TfmNastaveni>();
+        settings->show();
+        return settings->findChild<QPushButton*>(trigger);
+    };
+    m_frame->connected = false;
+    QAbstractButton* button = enabledTrigger();
+    QVERIFY(inSettings ? !button->isEnabled() : !m_menu->action(trigger)->isEnabled());
+    m_frame->connected = true;
+    button = enabledTrigger();
+    QVERIFY(inSettings ? button->isEnabled() : m_menu->action(trigger)->isEnabled());
+
+    ScriptedDialogs dialogs;
+    QString shownWord;
+    int rows = -1;
+    dialogs.answer([&](QDialog* dialog) {
+        shownWord = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        rows = dialog->findChild<QTreeWidget*>(QStringLiteral("lvKategorie"))->topLevelItemCount();
+        return int(QDialog::Accepted);
+    });
+    if (inSettings)
+        button->click();
+    else
+        m_menu->action(trigger)->trigger();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].objectName, QStringLiteral("fmKategorie"));
+    QCOMPARE(shownWord, word);
+    QCOMPARE(rows, 1); // the new database's one category of each list
 }
 
 void TestMainMenu::remoteAndPortableRules()

@@ -1,0 +1,19 @@
+#include "finance/FinanceCommands.h"
+
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "finance/TfmKategorie.h"
+
+namespace Finance
+{
+
+void registerCommands()
+{
+    using namespace Commands;
+    registerCommand(
+        mmKatVydaju, [] { ShowCategories(Ledger::Expenditures); }, DatabaseConnected);
+    registerCommand(
+        mmKatPrijmu, [] { ShowCategories(Ledger::Incomes); }, DatabaseConnected);
+}
+
+} // namespace Finance

@@ -1,0 +1,122 @@
+#include "finance/TfmKategorie.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+#include "core/Errors.h"
+#include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
+#include "finance/Categories.h"
+#include "ui_TfmKategorie.h"
+
+namespace
+{
+
+using Finance::Ledger;
+using WhichLedger = std::function<std::optional<Ledger>()>;
+
+CodeListWindow::Source categorySource(const WhichLedger& which)
+{
+    CodeListWindow::Source source;
+    source.readList = [which] {
+        QList<CodeListWindow::Row> rows;
+        if (const std::optional<Ledger> ledger = which()) {
+            for (const Finance::Category& category :
+                 Finance::ReadCategories(Database::main(), Finance::Kind(*ledger)))
+                rows.append({category.id, category.name, {}});
+        }
+        return rows;
+    };
+    source.readRow = [which](int id) -> std::optional<CodeListWindow::Row> {
+        const std::optional<Ledger> ledger = which();
+        if (!ledger)
+            return std::nullopt;
+        const std::optional<QString> name =
+            Finance::ReadCategoryName(Database::main(), Finance::Kind(*ledger), id);
+        if (!name)
+            return std::nullopt;
+        return CodeListWindow::Row{id, *name, {}};
+    };
+    source.save = [which](int id, const QString& name, const QString&) {
+        using Saving = CodeListWindow::Saving;
+        const std::optional<Ledger> ledger = which();
+        if (!ledger)
+            return Saving{Saving::Ignored, {}};
+        Finance::CategorySave outcome;
+        try {
+            outcome = Finance::SaveCategory(Database::main(), Finance::Kind(*ledger), id, name);
+        } catch (const std::exception& e) {
+            // This list reports a failed save under its own key; the fields keep what was typed.
+            return Saving{Saving::Refused, StandardErrorText(QStringLiteral("CantSaveRecord"), e)};
+        }
+        switch (outcome) {
+        case Finance::CategorySave::Saved:
+            return Saving{};
+        case Finance::CategorySave::Ignored:
+            return Saving{Saving::Ignored, {}};
+        case Finance::CategorySave::Duplicate:
+        case Finance::CategorySave::TooLong:
+            break;
+        }
+        return Saving{Saving::Refused, Finance::CategorySaveMessage(outcome)};
+    };
+    source.remove = [which](int id) -> std::optional<QString> {
+        const std::optional<Ledger> ledger = which();
+        if (!ledger)
+            return std::nullopt;
+        if (const std::optional<Finance::UsedCategory> used =
+                Finance::DeleteCategory(Database::main(), Finance::Kind(*ledger), id))
+            return used->text();
+        return std::nullopt;
+    };
+    return source;
+}
+
+CodeListWindow::Shape categoryShape()
+{
+    CodeListWindow::Shape shape;
+    shape.columns = {{LangKey{"Other", "colName"}, 220}};
+    shape.nameLength = Finance::kCategoryNameLength;
+    shape.focusListAfterLoad = true;
+    return shape;
+}
+
+} // namespace
+
+TfmKategorie::TfmKategorie(QWidget* parent)
+    : CodeListWindow(categorySource([this] { return ledger(); }), categoryShape(),
+                     {LangKey{"Dialogs", "dlgCATCaption"}, LangKey{"Dialogs", "dlgCATCategory"}, {}}, parent),
+      ui(std::make_unique<Ui::TfmKategorie>())
+{
+    ui->setupUi(this);
+    setFixedSize(376, 223);
+    setControls({ui->lvKategorie, ui->lblNazevKategorie, ui->ledNazevKategorie, nullptr, nullptr,
+                 ui->btUpravit, ui->btUlozit, ui->btSmazat, ui->btZavrit});
+}
+
+TfmKategorie::~TfmKategorie() = default;
+
+std::optional<Finance::Ledger> TfmKategorie::ledger() const
+{
+    // The label holds a mode word, never a table name: only the two kinds' words select a list.
+    const QString word = ui->Label1->text();
+    for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
+        if (word == Finance::Kind(ledger).modeWord)
+            return ledger;
+    }
+    return std::nullopt;
+}
+
+void TfmKategorie::showEvent(QShowEvent* event)
+{
+    CodeListWindow::showEvent(event);
+    if (!event->spontaneous())
+        CenterOnScreen(this);
+}
+
+void ShowCategories(Finance::Ledger ledger)
+{
+    TfmKategorie& window = ProgramWindow<TfmKategorie>();
+    window.findChild<QLabel*>(QStringLiteral("Label1"))->setText(Finance::Kind(ledger).modeWord);
+    execModal(&window);
+}
