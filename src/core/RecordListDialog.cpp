@@ -209,7 +209,7 @@ void CodeListWindow::btUlozitClick()
     try {
         saving = m_source.save(idupr, name, m_c.note ? m_c.note->toPlainText() : QString());
     } catch (const std::exception& e) {
-        ShowStandardError("CantSaveData", e); // the fields keep what was typed
+        ShowStandardError(QLatin1String(m_shape.saveErrorKey), e); // the fields keep what was typed
         return;
     }
     if (saving.outcome == Saving::Ignored)

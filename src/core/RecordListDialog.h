@@ -108,6 +108,7 @@ public:
         int noteLength = 0;              // the memo's typing limit; 0 for none
         bool delInMemoDeletes = false;   // Del released in the memo deletes the chosen row
         bool focusListAfterLoad = false; // a reload gives the list the focus
+        const char* saveErrorKey = "CantSaveData"; // section "Dialogs": a database error of Save
     };
     // The window's caption and labels; a caption without a key keeps the window's caption.
     struct Texts {

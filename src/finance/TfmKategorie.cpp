@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QShowEvent>
 
-#include "core/Errors.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramWindow.h"
 #include "finance/Categories.h"
@@ -42,13 +41,8 @@ CodeListWindow::Source categorySource(const WhichLedger& which)
         const std::optional<Ledger> ledger = which();
         if (!ledger)
             return Saving{Saving::Ignored, {}};
-        Finance::CategorySave outcome;
-        try {
-            outcome = Finance::SaveCategory(Database::main(), Finance::Kind(*ledger), id, name);
-        } catch (const std::exception& e) {
-            // This list reports a failed save under its own key; the fields keep what was typed.
-            return Saving{Saving::Refused, StandardErrorText(QStringLiteral("CantSaveRecord"), e)};
-        }
+        const Finance::CategorySave outcome =
+            Finance::SaveCategory(Database::main(), Finance::Kind(*ledger), id, name);
         switch (outcome) {
         case Finance::CategorySave::Saved:
             return Saving{};
@@ -78,6 +72,7 @@ CodeListWindow::Shape categoryShape()
     shape.columns = {{LangKey{"Other", "colName"}, 220}};
     shape.nameLength = Finance::kCategoryNameLength;
     shape.focusListAfterLoad = true;
+    shape.saveErrorKey = "CantSaveRecord";
     return shape;
 }
 
