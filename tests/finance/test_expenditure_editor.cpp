@@ -523,10 +523,13 @@ void TestExpenditureEditor::showStoredDocument()
          {bytes, QStringLiteral("C:\\x\\..\\..\\evil"), id});
     const QString other = writeFile(QStringLiteral("other.txt"), "other");
     m_desktop->openFileAnswers << other;
+    const QString exported = m_env->dataFolder() + QStringLiteral("exported.bin");
+    m_desktop->saveFileAnswers << exported;
     QVERIFY(!runEdit(id, [&](TfmVydajeEdit& d) {
         // Show opens the stored document, also after another file was chosen.
         d.btVybrat1->click();
         d.btZobrazit1->click();
+        d.btUlozit1->click();
         d.btStorno->click();
     }));
     QCOMPARE(m_desktop->openedUrls.size(), 1);
@@ -540,6 +543,12 @@ void TestExpenditureEditor::showStoredDocument()
     QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
                                    QFile::WriteOther | QFile::ExeUser),
              QFile::Permissions());
+
+    // Save writes the stored document where the user chose and says so.
+    QFile saved(exported);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), bytes);
+    QCOMPARE(errorsShown(), QStringList{Preloz("Dialogs", "FileCreatedSaved")});
 
     // A new expenditure has nothing stored: Show does nothing.
     m_desktop->openedUrls.clear();
