@@ -224,4 +224,48 @@ SaveResult UpdateEntry(Database& db, const LedgerKind& kind, int id, const Ledge
     return result;
 }
 
+std::optional<StoredEntry> ReadEntry(Database& db, const LedgerKind& kind, int id)
+{
+    QStringList columns{QStringLiteral("r.aid"), QStringLiteral("r.datum"),
+                        AmountAsText(QStringLiteral("r.cena")), QStringLiteral("c.id"),
+                        QStringLiteral("r.popis")};
+    if (kind.hasLifetime)
+        columns << QStringLiteral("r.zivotnost") << QStringLiteral("r.zivotnost_jednotky");
+    if (kind.hasSeries)
+        columns << QStringLiteral("r.") + kind.seriesColumn;
+    if (kind.hasDocument)
+        columns << QStringLiteral("r.dokument1_nazev") << QStringLiteral("r.dokument1_popis");
+    // The join drops the id of a deleted category.
+    QSqlQuery query = Exec(db,
+                           QStringLiteral("SELECT %1 FROM %2 r LEFT JOIN %3 c ON c.id = r.typ WHERE r.id = ?")
+                               .arg(columns.join(QStringLiteral(", ")), kind.table, kind.categoryTable),
+                           {id});
+    if (!query.next())
+        return std::nullopt;
+    StoredEntry stored;
+    LedgerEntry& e = stored.entry;
+    int i = 0;
+    e.vehicleId = query.value(i++).toInt();
+    e.date = query.value(i++).toDate();
+    e.amount = CentsFromColumn(query.value(i++));
+    e.categoryId = query.value(i++).toInt();
+    e.description = query.value(i++).toString();
+    if (kind.hasLifetime) {
+        e.lifetime = query.value(i++).toInt();
+        e.lifetimeUnit = query.value(i++).toInt();
+    }
+    if (kind.hasSeries) {
+        const QVariant series = query.value(i++);
+        if (!series.isNull())
+            stored.series = series.toInt();
+    }
+    if (kind.hasDocument) {
+        const QString name = query.value(i++).toString();
+        const QString description = query.value(i++).toString();
+        if (!Documents::IsEmptySlotName(name))
+            e.document = {name, description, false};
+    }
+    return stored;
+}
+
 } // namespace Finance

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QList>
 #include <QLocale>
@@ -83,5 +85,17 @@ SaveResult InsertEntry(Database& db, const LedgerKind& kind, const LedgerEntry& 
 // name clears all three columns.
 SaveResult UpdateEntry(Database& db, const LedgerKind& kind, int id, const LedgerEntry& entry,
                        SeriesScope scope = SeriesScope::OnlyThis);
+
+// A stored row as the edit dialog loads it: its values (the document's name and description
+// without the file, the change flag off) and its series number.
+struct StoredEntry {
+    LedgerEntry entry;
+    std::optional<int> series;
+};
+
+// Row id of the ledger; none when it does not exist. A row without a category, or whose category
+// was deleted, reads with categoryId 0. Reads in the running transaction, if any; throws
+// DatabaseError.
+std::optional<StoredEntry> ReadEntry(Database& db, const LedgerKind& kind, int id);
 
 } // namespace Finance

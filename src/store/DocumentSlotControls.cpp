@@ -113,18 +113,22 @@ void EnableDocumentSlotButtons(const DocumentSlotControlSet& controls, bool enab
             button->setEnabled(enabled);
 }
 
+void TranslateDocumentSlot(const DocumentSlotControls& c)
+{
+    c.choose->setText(QStringLiteral("..."));
+    c.choose->setToolTip(Preloz("Hints", "AttachDocument"));
+    c.clear->setIcon(AppIcon(14));
+    c.clear->setToolTip(Preloz("Hints", "DelAttachedDocument"));
+    c.show->setIcon(AppIcon(22));
+    c.show->setToolTip(Preloz("Hints", "ShowAttachedDocument"));
+    c.exportTo->setIcon(AppIcon(11));
+    c.exportTo->setToolTip(Preloz("Hints", "ExportAttachedDocument"));
+}
+
 void TranslateDocumentSlots(const DocumentSlotControlSet& controls)
 {
-    for (const DocumentSlotControls& c : controls) {
-        c.choose->setText(QStringLiteral("..."));
-        c.choose->setToolTip(Preloz("Hints", "AttachDocument"));
-        c.clear->setIcon(AppIcon(14));
-        c.clear->setToolTip(Preloz("Hints", "DelAttachedDocument"));
-        c.show->setIcon(AppIcon(22));
-        c.show->setToolTip(Preloz("Hints", "ShowAttachedDocument"));
-        c.exportTo->setIcon(AppIcon(11));
-        c.exportTo->setToolTip(Preloz("Hints", "ExportAttachedDocument"));
-    }
+    for (const DocumentSlotControls& c : controls)
+        TranslateDocumentSlot(c);
 }
 
 void ShowDocumentSlots(const DocumentSlotControlSet& controls, const Documents::DocumentSlots& documents)

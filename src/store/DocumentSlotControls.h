@@ -46,6 +46,7 @@ void SetUpDocumentSlots(const DocumentSlotControlSet& controls, const DocumentSl
 // The four buttons of every slot on or off (off while several records are edited at once).
 void EnableDocumentSlotButtons(const DocumentSlotControlSet& controls, bool enabled);
 // The buttons' pictures and hints in the current language.
+void TranslateDocumentSlot(const DocumentSlotControls& controls);
 void TranslateDocumentSlots(const DocumentSlotControlSet& controls);
 // Puts a record's slots into the fields (which marks them as changed; an editor that loaded a
 // stored record clears the flags afterwards).

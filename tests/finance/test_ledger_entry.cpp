@@ -1,7 +1,7 @@
 // Saving ledger rows: the amount field's rules, one row of either ledger, a recurring series
 // under one series number with a points row per occurrence, the problems that store nothing, a
 // row failing part way through a series, changes of one row or a whole series, and the
-// expenditure's document.
+// expenditure's document, and a stored row read back as the edit dialog loads it.
 
 #include <memory>
 
@@ -67,6 +67,8 @@ private slots:
     void incomeChangeTakesVehicle();
     void documents();
     void documentGoneStoresNothing();
+    void readBack_data();
+    void readBack();
 
 private:
     LedgerEntry entry(const LedgerKind& kind, int category)
@@ -413,6 +415,61 @@ void TestLedgerEntry::documentGoneStoresNothing()
     e.document = {m_env->dataFolder() + QStringLiteral("gone.pdf"), QString(), true};
     QVERIFY_THROWS_EXCEPTION(FileError, UpdateEntry(Database::main(), kind, id, e));
     QCOMPARE(stored(kind, id).amount, 1234);
+}
+
+void TestLedgerEntry::readBack_data()
+{
+    AddLedgers();
+    AddLedgerRows();
+}
+
+void TestLedgerEntry::readBack()
+{
+    QFETCH(Ledger, ledger);
+    const LedgerKind& kind = Kind(ledger);
+    const int category = AddCategory(kind, QStringLiteral("Service"));
+    LedgerEntry e = entry(kind, category);
+    e.amount = kMaxAmount; // beyond float precision
+    const QList<int> ids =
+        InsertEntry(Database::main(), kind, e, {kind.hasSeries, Repeat::Monthly, QDate(2023, 3, 1)}).ids;
+    const std::optional<StoredEntry> read = ReadEntry(Database::main(), kind, ids.last());
+    QVERIFY(read);
+    QCOMPARE(read->entry.vehicleId, m_car);
+    QCOMPARE(read->entry.date, kind.hasSeries ? QDate(2023, 2, 28) : e.date);
+    QCOMPARE(read->entry.amount, e.amount);
+    QCOMPARE(read->entry.categoryId, category);
+    QCOMPARE(read->entry.description, e.description);
+    QCOMPARE(read->entry.lifetime, e.lifetime);
+    QCOMPARE(read->entry.lifetimeUnit, e.lifetimeUnit);
+    QCOMPARE(read->series.has_value(), kind.hasSeries);
+    if (kind.hasSeries)
+        QCOMPARE(read->series, SeriesOf(Database::main(), kind, ids.first()));
+    QVERIFY(read->entry.document.name.isEmpty());
+    if (kind.hasDocument) {
+        const auto nameRead = [&](const QString& name) {
+            Exec(Database::main(),
+                 QStringLiteral(
+                     "UPDATE vydaje SET dokument1_nazev = ?, dokument1_popis = 'Scan' WHERE id = ?"),
+                 {name, ids.last()});
+            return ReadEntry(Database::main(), kind, ids.last())->entry.document;
+        };
+        QVERIFY(nameRead(QStringLiteral("NULL")).name.isEmpty());
+        const Documents::DocumentSlot slot = nameRead(QStringLiteral("C:\\docs\\a.pdf"));
+        QCOMPARE(slot.name, QStringLiteral("C:\\docs\\a.pdf"));
+        QCOMPARE(slot.description, QStringLiteral("Scan"));
+        QVERIFY(!slot.changed);
+    }
+
+    QVERIFY(!ReadEntry(Database::main(), kind, ids.last() + 1000));
+    // No category, or a deleted one (upgraded databases have no foreign keys to stop it), reads as none.
+    QFETCH_GLOBAL(Shape, shape);
+    const QVariant nullInt(QMetaType::fromType<int>());
+    for (const QVariant& typ :
+         shape == Shape::New ? QVariantList{nullInt} : QVariantList{nullInt, category + 1000}) {
+        Exec(Database::main(), QStringLiteral("UPDATE %1 SET typ = ? WHERE id = ?").arg(kind.table),
+             {typ, ids.last()});
+        QCOMPARE(ReadEntry(Database::main(), kind, ids.last())->entry.categoryId, 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLedgerEntry)

@@ -1,0 +1,519 @@
+#include "finance/TfmVydajeEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/ProgramWindow.h"
+#include "core/TextAid.h"
+#include "store/Database.h"
+
+using Finance::Category;
+using Finance::EntryProblem;
+using Finance::LedgerEntry;
+using Finance::Recurrence;
+using Finance::SeriesScope;
+
+namespace
+{
+
+const Finance::LedgerKind& kind()
+{
+    return Finance::ExpenditureKind();
+}
+
+// The repetition kinds in the order of Finance::Repeat.
+const char* const kRepeatKeys[] = {"Daily", "Weekly", "Every14Days", "Monthly", "Yearly"};
+constexpr int kMonthly = 3;
+constexpr int kLifetimeDigits = 9; // fits zivotnost (integer)
+constexpr int kPointsDigits = 10;
+
+QLabel* newLabel(const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+template <class W> W* named(const char* name, QWidget* parent)
+{
+    auto* widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QString editableNumber(int value)
+{
+    return value == 0 ? QString() : QString::number(value);
+}
+
+// The series question box: Esc and its close button answer neither button.
+class SeriesQuestion : public TfmAnoNe
+{
+public:
+    static constexpr int kCancelled = 2;
+    using TfmAnoNe::TfmAnoNe;
+    void reject() override { done(kCancelled); }
+};
+
+} // namespace
+
+std::optional<SeriesScope> AskSeriesScope(const QString& questionKey)
+{
+    SeriesQuestion box(DialogOwner());
+    box.setWindowTitle(Preloz("Dialogs", "ChooseNextAction"));
+    box.lblDotaz->setText(Preloz("Dialogs", questionKey));
+    box.btAno->setIcon(QIcon());
+    box.btNe->setIcon(QIcon());
+    box.btAno->setText(Preloz("Buttons", "OnlyThisRecord"));
+    box.btNe->setText(Preloz("Other", "All_Vsechny"));
+    switch (execModal(&box)) {
+    case ResultYes:
+        return SeriesScope::OnlyThis;
+    case ResultNo:
+        return SeriesScope::WholeSeries;
+    default:
+        return std::nullopt;
+    }
+}
+
+TfmVydajeEdit::TfmVydajeEdit(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmVydajeEdit"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    amountCaption = newLabel("Label6", this);
+    ledCena = named<QLineEdit>("ledCena", this);
+    Label1 = newLabel("Label1", this);
+    dtpDatum = named<QDateEdit>("dtpDatum", this);
+    Label2 = newLabel("Label2", this);
+    cboTyp = named<QComboBox>("cboTyp", this);
+    Label3 = newLabel("Label3", this);
+    moPopis = named<QPlainTextEdit>("moPopis", this);
+    lifetimeCaption = newLabel("Label7", this);
+    ledZivotnost = named<QLineEdit>("ledZivotnost", this);
+    cboZivotnost = named<QComboBox>("cboZivotnost", this);
+    pointsCaption = newLabel("Label8", this);
+    ledBody = named<QLineEdit>("ledBody", this);
+    cboBodyNazev = named<QComboBox>("cboBodyNazev", this);
+    cbOpakovanyVydaj = named<QCheckBox>("cbOpakovanyVydaj", this);
+    Label4 = newLabel("Label4", this);
+    cboTypOpakovani = named<QComboBox>("cboTypOpakovani", this);
+    Label5 = newLabel("Label5", this);
+    dtpOpakovatDo = named<QDateEdit>("dtpOpakovatDo", this);
+    Label9 = newLabel("Label9", this);
+    edDokument1 = named<QLineEdit>("edDokument1", this);
+    documentCaption = newLabel("Label10", this);
+    ledPopisDokumentu1 = named<QLineEdit>("ledPopisDokumentu1", this);
+    btVybrat1 = named<QToolButton>("btVybrat1", this);
+    btSmazat1 = named<QToolButton>("btSmazat1", this);
+    btZobrazit1 = named<QToolButton>("btZobrazit1", this);
+    btUlozit1 = named<QToolButton>("btUlozit1", this);
+    lblId = newLabel("lblId", this);
+    lblOId = newLabel("lblOId", this);
+    btOk = named<QPushButton>("btOk", this);
+    btStorno = named<QPushButton>("btStorno", this);
+    lblId->hide();
+    lblOId->hide();
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(amountCaption, row, 0);
+    grid->addWidget(ledCena, row, 1);
+    grid->addWidget(Label1, row, 2);
+    grid->addWidget(dtpDatum, row++, 3);
+    grid->addWidget(Label2, row, 0);
+    grid->addWidget(cboTyp, row++, 1, 1, 3);
+    grid->addWidget(Label3, row, 0, Qt::AlignTop);
+    grid->addWidget(moPopis, row++, 1, 1, 3);
+    grid->addWidget(lifetimeCaption, row, 0);
+    grid->addWidget(ledZivotnost, row, 1);
+    grid->addWidget(cboZivotnost, row++, 2, 1, 2);
+    grid->addWidget(pointsCaption, row, 0);
+    grid->addWidget(ledBody, row, 1);
+    grid->addWidget(cboBodyNazev, row++, 2, 1, 2);
+    auto* repetition = new QHBoxLayout;
+    repetition->addWidget(cbOpakovanyVydaj);
+    repetition->addWidget(Label4);
+    repetition->addStretch();
+    grid->addLayout(repetition, row, 0, 1, 2);
+    grid->addWidget(cboTypOpakovani, row++, 2, 1, 2);
+    grid->addWidget(Label5, row, 0, 1, 2);
+    grid->addWidget(dtpOpakovatDo, row++, 2, 1, 2);
+    grid->addWidget(Label9, row++, 0, 1, 4);
+    auto* document = new QHBoxLayout;
+    document->addWidget(edDokument1, 1);
+    for (QToolButton* button : {btVybrat1, btSmazat1, btZobrazit1, btUlozit1})
+        document->addWidget(button);
+    grid->addLayout(document, row++, 0, 1, 4);
+    grid->addWidget(documentCaption, row, 0);
+    grid->addWidget(ledPopisDokumentu1, row++, 1, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btStorno);
+    grid->addLayout(buttons, row, 0, 1, 4);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QDateEdit* date : {dtpDatum, dtpOpakovatDo}) {
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(DateFormat::ShortDateFormat());
+    }
+    dtpOpakovatDo->setDate(Today());
+    moPopis->setTabChangesFocus(true);
+    moPopis->setFixedHeight(60);
+    edDokument1->setReadOnly(true);
+    edDokument1->setMaxLength(Documents::kNameLength);
+    ledPopisDokumentu1->setMaxLength(Documents::kDescriptionLength);
+    ledZivotnost->setMaxLength(kLifetimeDigits);
+    ledBody->setMaxLength(kPointsDigits);
+    cboBodyNazev->setEditable(true);
+    cboBodyNazev->lineEdit()->setMaxLength(Finance::kProgrammeLength);
+    btOk->setDefault(true);
+
+    connect(ledCena, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledCena, true); });
+    connect(ledZivotnost, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledZivotnost, false); });
+    connect(ledBody, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledBody, false); });
+    connect(moPopis, &QPlainTextEdit::textChanged, this, &TfmVydajeEdit::limitDescription);
+    connect(cbOpakovanyVydaj, &QCheckBox::toggled, this, &TfmVydajeEdit::updateEnabled);
+    connect(btOk, &QPushButton::clicked, this, &TfmVydajeEdit::btOkClick);
+    connect(btStorno, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Show and Save open what is stored with the expenditure being edited, never a newly chosen file.
+    Panel = NewBusyPanel(this);
+    SetUpDocumentSlot(
+        slotControls(), 1,
+        {this,
+         Documents::DocumentTable::Expenditures,
+         [this] { return mode() == Mode::Edit ? lblId->text().toInt() : 0; },
+         {[this](const QString& text) { ShowBusyPanel(Panel, text); }, [this] { Panel->hide(); }}});
+
+    // The window sees keys and clicks on the repetition caption before its controls.
+    PreviewKeys(this, this);
+}
+
+TfmVydajeEdit::Mode TfmVydajeEdit::mode() const
+{
+    return windowTitle() == Preloz("Dialogs", "dlgExpEditExpenditure") ? Mode::Edit : Mode::New;
+}
+
+DocumentSlotControls TfmVydajeEdit::slotControls() const
+{
+    return {edDokument1, ledPopisDokumentu1, btVybrat1, btSmazat1, btZobrazit1, btUlozit1};
+}
+
+void TfmVydajeEdit::translate()
+{
+    amountCaption->setText(Preloz("Dialogs", "dlgEEAmount"));
+    Label1->setText(Preloz("Dialogs", "dlgEEDate"));
+    Label2->setText(Preloz("Dialogs", "dlgEEExpCtg"));
+    Label3->setText(Preloz("Dialogs", "dlgEEDescription"));
+    lifetimeCaption->setText(Preloz("Dialogs", "dlgEELifetime"));
+    pointsCaption->setText(Preloz("Dialogs", "dlgEEFidelityPts"));
+    Label4->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentExpenditure"));
+    Label5->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentUntil"));
+    Label9->setText(Preloz("Dialogs", "dlgVMAttachedDocuments"));
+    documentCaption->setText(Preloz("Dialogs", "dlgVMDescription"));
+    btOk->setText(Preloz("Buttons", "OK"));
+    btOk->setIcon(AppIcon(13));
+    btStorno->setText(Preloz("Buttons", "Cancel"));
+    btStorno->setIcon(AppIcon(12));
+    TranslateDocumentSlot(slotControls());
+
+    // The lifetime's unit is stored by its index: 0 km, 1 months, 2 mi.
+    const int unit = cboZivotnost->currentIndex();
+    cboZivotnost->clear();
+    cboZivotnost->addItems({QStringLiteral("km"), Preloz("Other", "months"), QStringLiteral("mi")});
+    cboZivotnost->setCurrentIndex(qMax(0, unit));
+    const int repeat = cboTypOpakovani->currentIndex();
+    cboTypOpakovani->clear();
+    for (const char* key : kRepeatKeys)
+        cboTypOpakovani->addItem(Preloz("Other", key));
+    cboTypOpakovani->setCurrentIndex(repeat >= 0 ? repeat : kMonthly);
+}
+
+void TfmVydajeEdit::fillCategories(const QList<Category>& categories)
+{
+    // Names may repeat: every item carries its id.
+    cboTyp->clear();
+    for (const Category& category : categories)
+        cboTyp->addItem(category.name, category.id);
+    cboTyp->setCurrentIndex(categories.isEmpty() ? -1 : 0);
+}
+
+void TfmVydajeEdit::selectCategory(int id)
+{
+    cboTyp->setCurrentIndex(cboTyp->findData(id));
+}
+
+void TfmVydajeEdit::limitDescription()
+{
+    const QString text = moPopis->toPlainText();
+    if (text.size() <= Finance::kDescriptionLength)
+        return;
+    QSignalBlocker blocker(moPopis);
+    moPopis->setPlainText(text.left(Finance::kDescriptionLength));
+    moPopis->moveCursor(QTextCursor::End);
+}
+
+void TfmVydajeEdit::updateEnabled()
+{
+    const bool isNew = mode() == Mode::New;
+    for (QWidget* w : std::initializer_list<QWidget*>{cbOpakovanyVydaj, Label4, ledBody, cboBodyNazev})
+        w->setEnabled(isNew);
+    const bool series = isNew && cbOpakovanyVydaj->isChecked();
+    cboTypOpakovani->setEnabled(series);
+    dtpOpakovatDo->setEnabled(series);
+    Label5->setEnabled(series);
+    // A series stores no document.
+    for (QWidget* w : std::initializer_list<QWidget*>{edDokument1, ledPopisDokumentu1, btVybrat1, btSmazat1,
+                                                      btZobrazit1, btUlozit1})
+        w->setEnabled(!series);
+}
+
+void TfmVydajeEdit::prepareShowing()
+{
+    translate();
+    Panel->hide();
+    cboBodyNazev->clear();
+    // The programme names offered are a convenience: without them the dialog still works.
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        QSqlQuery query = Exec(db, QStringLiteral("SELECT DISTINCT nazev FROM body WHERE nazev IS NOT NULL"));
+        while (query.next())
+            cboBodyNazev->addItem(query.value(0).toString());
+        tx.commit();
+    } catch (const std::exception&) {
+    }
+    cboBodyNazev->setCurrentIndex(-1);
+    cboBodyNazev->setEditText(QString());
+    updateEnabled();
+    appContext().DocumentChanged[1] = false;
+    ledCena->setFocus();
+}
+
+void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories,
+                               const NewExpenditureSource& source)
+{
+    m_vehicleId = vehicleId;
+    setWindowTitle(Preloz("Dialogs", "dlgExpNewExpenditure"));
+    translate();
+    for (QLineEdit* edit : {ledCena, ledZivotnost, ledBody, edDokument1, ledPopisDokumentu1})
+        edit->clear();
+    moPopis->clear();
+    cboZivotnost->setCurrentIndex(0);
+    lblId->clear();
+    lblOId->clear();
+    fillCategories(categories);
+    dtpDatum->setDate(Today());
+    cboTypOpakovani->setCurrentIndex(kMonthly);
+    cbOpakovanyVydaj->setChecked(false);
+    // dtpOpakovatDo keeps the date it last had.
+
+    // A failure while copying leaves the fields as far as they were filled.
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        if (source.expenditureId > 0) {
+            if (const auto stored = Finance::ReadEntry(db, kind(), source.expenditureId)) {
+                const LedgerEntry& e = stored->entry;
+                ledCena->setText(Finance::EditableAmount(e.amount));
+                ledZivotnost->setText(editableNumber(e.lifetime));
+                cboZivotnost->setCurrentIndex(e.lifetimeUnit);
+                moPopis->setPlainText(e.description);
+                if (e.categoryId > 0)
+                    selectCategory(e.categoryId);
+            }
+        } else if (source.categoryId > 0 && Finance::ReadCategoryName(db, kind(), source.categoryId)) {
+            selectCategory(source.categoryId);
+        }
+        tx.commit();
+    } catch (const std::exception&) {
+    }
+    if (cboTyp->currentIndex() < 0 && cboTyp->count() > 0)
+        cboTyp->setCurrentIndex(0);
+    prepareShowing();
+}
+
+bool TfmVydajeEdit::prepareEdit(int id)
+{
+    setWindowTitle(Preloz("Dialogs", "dlgExpEditExpenditure"));
+    translate();
+    ledBody->clear();
+    cboTypOpakovani->setCurrentIndex(kMonthly);
+    cbOpakovanyVydaj->setChecked(false);
+
+    Database& db = Database::main();
+    Transaction tx(db);
+    const QList<Category> categories = Finance::ReadCategories(db, kind());
+    const std::optional<Finance::StoredEntry> stored = Finance::ReadEntry(db, kind(), id);
+    tx.commit();
+    if (!stored)
+        return false;
+    const LedgerEntry& e = stored->entry;
+    m_vehicleId = e.vehicleId;
+    fillCategories(categories);
+    // A deleted category leaves none chosen: OK then asks for one.
+    selectCategory(e.categoryId);
+    ledCena->setText(Finance::EditableAmount(e.amount));
+    dtpDatum->setDate(e.date);
+    ledZivotnost->setText(editableNumber(e.lifetime));
+    cboZivotnost->setCurrentIndex(e.lifetimeUnit);
+    moPopis->setPlainText(e.description);
+    edDokument1->setText(e.document.name);
+    ledPopisDokumentu1->setText(e.document.description);
+    lblId->setText(QString::number(id));
+    lblOId->setText(stored->series ? QString::number(*stored->series) : QString());
+    prepareShowing();
+    return true;
+}
+
+bool TfmVydajeEdit::readEntry(LedgerEntry& entry, Recurrence& recurrence)
+{
+    entry.vehicleId = m_vehicleId;
+    entry.date = dtpDatum->date();
+    if (mode() == Mode::New && cbOpakovanyVydaj->isChecked()) {
+        recurrence.on = true;
+        recurrence.repeat = Finance::Repeat(cboTypOpakovani->currentIndex());
+        recurrence.until = dtpOpakovatDo->date();
+        if (!(entry.date < recurrence.until)) {
+            ShowError(Finance::EntryProblemMessage(EntryProblem::BadUntilDate));
+            dtpOpakovatDo->setFocus();
+            return false;
+        }
+    }
+    const Finance::EntryAmount amount = Finance::ReadEntryAmount(ledCena->text());
+    if (amount.problem != EntryProblem::None) {
+        if (amount.problem != EntryProblem::AmountMissing)
+            ShowError(Finance::EntryProblemMessage(amount.problem));
+        ledCena->setFocus();
+        return false;
+    }
+    entry.amount = amount.cents;
+    entry.categoryId = cboTyp->currentIndex() >= 0 ? cboTyp->currentData().toInt() : 0;
+    entry.description = moPopis->toPlainText();
+    entry.lifetime = ledZivotnost->text().trimmed().toInt(); // digits only; empty is 0
+    entry.lifetimeUnit = qMax(0, cboZivotnost->currentIndex());
+    if (mode() == Mode::New) {
+        entry.points = ledBody->text().trimmed().toLongLong();
+        entry.programme = cboBodyNazev->currentText();
+    }
+    if (!recurrence.on)
+        entry.document = {edDokument1->text(), ledPopisDokumentu1->text(), appContext().DocumentChanged[1]};
+    return true;
+}
+
+bool TfmVydajeEdit::save(const LedgerEntry& entry, const Recurrence& recurrence)
+{
+    std::optional<SeriesScope> scope = SeriesScope::OnlyThis;
+    const bool isNew = mode() == Mode::New;
+    if (!isNew && !lblOId->text().isEmpty())
+        scope = AskSeriesScope(QStringLiteral("dlgEERecurrentEditAllQuestion"));
+    if (!scope)
+        return false; // cancelled: nothing saved, the dialog stays open
+    Finance::SaveResult result;
+    try {
+        ShowBusyPanel(Panel, Preloz("Dialogs", "SavingData"));
+        Database& db = Database::main();
+        result = isNew ? Finance::InsertEntry(db, kind(), entry, recurrence)
+                       : Finance::UpdateEntry(db, kind(), lblId->text().toInt(), entry, *scope);
+        Panel->hide();
+    } catch (const std::exception& e) {
+        Panel->hide();
+        ShowStandardError(QStringLiteral("CantSaveData"), e);
+        return false;
+    }
+    if (result.problem != EntryProblem::None) {
+        ShowError(Finance::EntryProblemMessage(result.problem));
+        if (result.problem == EntryProblem::CategoryMissing)
+            cboTyp->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfmVydajeEdit::btOkClick()
+{
+    LedgerEntry entry;
+    Recurrence recurrence;
+    if (!readEntry(entry, recurrence))
+        return;
+    if (save(entry, recurrence))
+        accept();
+}
+
+bool TfmVydajeEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) // a drop-down list or calendar keeps its own events
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        if (AnswerEnterEsc(
+                static_cast<QKeyEvent*>(event), [this] { btOkClick(); }, [this] { reject(); }))
+            return true;
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == Label4 &&
+               cbOpakovanyVydaj->isEnabled()) {
+        cbOpakovanyVydaj->toggle();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool NewExpenditure(const NewExpenditureSource& source)
+{
+    MainWindowApi* main = mainWindow();
+    const int vehicleId = main ? main->currentVehicleId().toInt() : 0;
+    if (vehicleId <= 0)
+        return false;
+    QList<Category> categories;
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        categories = Finance::ReadCategories(db, kind());
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return false;
+    }
+    if (categories.isEmpty()) {
+        ShowWarning(DelphiFormat(Preloz("Dialogs", "dlgExpNoCategory"), {Preloz("Buttons", "ManageCtg")}));
+        return false;
+    }
+    TfmVydajeEdit& dialog = ProgramWindow<TfmVydajeEdit>();
+    dialog.prepareNew(vehicleId, categories, source);
+    return execModal(&dialog) == QDialog::Accepted;
+}
+
+bool EditExpenditure(int id)
+{
+    TfmVydajeEdit& dialog = ProgramWindow<TfmVydajeEdit>();
+    try {
+        if (!dialog.prepareEdit(id)) { // deleted meanwhile
+            ShowError(Preloz("Dialogs", "CantObtainData"));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return false;
+    }
+    return execModal(&dialog) == QDialog::Accepted;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <optional>
+
+#include <QDialog>
+#include <QList>
+
+#include "finance/Categories.h"
+#include "finance/LedgerDelete.h"
+#include "finance/LedgerEntry.h"
+#include "store/DocumentSlotControls.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// What New copies from the ledger window's current selection: one selected expenditure row (its
+// id), or the category of the tree's focused category node (its id); both 0 for nothing.
+struct NewExpenditureSource {
+    int expenditureId = 0;
+    int categoryId = 0;
+};
+
+// The expenditure edit dialog: one new expenditure (or a recurring series of them) of the current
+// vehicle, or a change of a stored one (alone or with its whole series). Its mode is its caption
+// ("dlgExpNewExpenditure", "dlgExpEditExpenditure"), set by the command that prepares it. OK
+// checks and saves; a refused or failed save keeps the dialog open with what the user typed.
+// Enter anywhere presses OK, Esc Cancel.
+class TfmVydajeEdit : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { New, Edit };
+
+    explicit TfmVydajeEdit(QWidget* parent = nullptr);
+
+    Mode mode() const;
+
+    // New: empties the fields for the vehicle, fills the categories and copies what the source
+    // points at (never the date or the document; a failure there is ignored).
+    void prepareNew(int vehicleId, const QList<Finance::Category>& categories,
+                    const NewExpenditureSource& source);
+    // Edit: the stored row. Throws DatabaseError; false when the row does not exist.
+    bool prepareEdit(int id);
+
+    QLineEdit* ledCena;
+    QDateEdit* dtpDatum;
+    QComboBox* cboTyp;
+    QPlainTextEdit* moPopis;
+    QLineEdit* ledZivotnost;
+    QComboBox* cboZivotnost;
+    QLineEdit* ledBody;
+    QComboBox* cboBodyNazev;
+    QCheckBox* cbOpakovanyVydaj;
+    QLabel* Label4;
+    QComboBox* cboTypOpakovani;
+    QDateEdit* dtpOpakovatDo;
+    QLineEdit* edDokument1;
+    QLineEdit* ledPopisDokumentu1;
+    QToolButton* btVybrat1;
+    QToolButton* btSmazat1;
+    QToolButton* btZobrazit1;
+    QToolButton* btUlozit1;
+    QLabel* lblId;
+    QLabel* lblOId; // empty for a single expenditure
+    QPushButton* btOk;
+    QPushButton* btStorno;
+
+public slots:
+    void btOkClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void translate();
+    // What every showing sets: texts, the programme names, the enabled controls.
+    void prepareShowing();
+    void fillCategories(const QList<Finance::Category>& categories);
+    void selectCategory(int id);
+    void updateEnabled();
+    void limitDescription();
+    DocumentSlotControls slotControls() const;
+    // The entry as typed; false (after saying why, or with the focus on the amount) when the
+    // fields cannot make one.
+    bool readEntry(Finance::LedgerEntry& entry, Finance::Recurrence& recurrence);
+    bool save(const Finance::LedgerEntry& entry, const Finance::Recurrence& recurrence);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label5;
+    QLabel* Label9;
+    QLabel* amountCaption;
+    QLabel* lifetimeCaption;
+    QLabel* pointsCaption;
+    QLabel* documentCaption;
+    QLabel* Panel; // the busy notice
+    int m_vehicleId = 0;
+};
+
+// The question before a change or deletion of a member of a series: "only this record" or "all";
+// none when the box is closed or left with Esc.
+std::optional<Finance::SeriesScope> AskSeriesScope(const QString& questionKey);
+
+// The New command for the current vehicle (MainWindowApi): warns "dlgExpNoCategory" and returns
+// false when no category exists; otherwise prepares the dialog (prefilled from source), shows it
+// and returns true when it saved.
+bool NewExpenditure(const NewExpenditureSource& source);
+// The Edit command for expenditure id: false when it cannot be read (the standard error shown)
+// or when the dialog did not save; true after a save.
+bool EditExpenditure(int id);

@@ -1,0 +1,564 @@
+// The expenditure edit dialog and its New and Edit commands, worked offscreen on a real database:
+// the refusal without categories, the prefill, the checks of OK that keep the dialog open, single
+// and recurring saves, changes of one or all of a series (Esc saving nothing), and the document.
+
+#include <functional>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "../support/FakeMainWindow.h"
+#include "FinanceFixtures.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/MessageBoxes.h"
+#include "core/TextAid.h"
+#include "finance/LedgerEntry.h"
+#include "finance/TfmVydajeEdit.h"
+
+using namespace Finance;
+
+namespace
+{
+
+struct Row {
+    QDate date;
+    Cents amount = 0;
+    int category = 0;
+    QString description;
+    int lifetime = 0;
+    int unit = 0;
+    QVariant series;
+};
+
+Row stored(int id)
+{
+    QSqlQuery q =
+        Exec(Database::main(),
+             QStringLiteral("SELECT datum, %1, typ, popis, zivotnost, zivotnost_jednotky, oid FROM vydaje "
+                            "WHERE id = ?")
+                 .arg(AmountAsText(QStringLiteral("cena"))),
+             {id});
+    Row r;
+    if (q.next())
+        r = {q.value(0).toDate(), CentsFromColumn(q.value(1)), q.value(2).toInt(), q.value(3).toString(),
+             q.value(4).toInt(),  q.value(5).toInt(),          q.value(6)};
+    return r;
+}
+
+QList<int> allIds()
+{
+    QList<int> ids;
+    QSqlQuery q = Exec(Database::main(), QStringLiteral("SELECT id FROM vydaje ORDER BY datum, id"));
+    while (q.next())
+        ids << q.value(0).toInt();
+    return ids;
+}
+
+} // namespace
+
+class TestExpenditureEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { AddShapes(); }
+    void init();
+    void cleanup();
+
+    void newWithoutCategoryWarns();
+    void prefill_data();
+    void prefill();
+    void newSingleWithPointsAndDocument();
+    void newMonthlySeries();
+    void refusedOkKeepsInput_data();
+    void refusedOkKeepsInput();
+    void editSeries_data();
+    void editSeries();
+    void editUnreadable();
+    void editWithoutCategory();
+    void documentRemovedAndGone();
+    void showStoredDocument();
+
+private:
+    // Runs the command with the dialog worked by `work`, which ends by pressing OK or Cancel;
+    // afterwards m_open says whether the dialog was still open.
+    bool run(const std::function<bool()>& command, const std::function<void(TfmVydajeEdit&)>& work)
+    {
+        m_dialogs->answer([this, work](QDialog* d) {
+            auto* dialog = qobject_cast<TfmVydajeEdit*>(d);
+            if (!dialog)
+                qFatal("not the edit dialog: %s", d->metaObject()->className());
+            m_dialog = dialog;
+            d->setResult(QDialog::Rejected);
+            work(*dialog);
+            m_open = d->isVisible();
+            return m_open ? int(QDialog::Rejected) : d->result();
+        });
+        return command();
+    }
+    bool runNew(const std::function<void(TfmVydajeEdit&)>& work, const NewExpenditureSource& source = {})
+    {
+        return run([source] { return NewExpenditure(source); }, work);
+    }
+    bool runEdit(int id, const std::function<void(TfmVydajeEdit&)>& work)
+    {
+        return run([id] { return EditExpenditure(id); }, work);
+    }
+    // An expenditure of the car on 10 January 2023.
+    LedgerEntry entry(int category, Cents amount) const
+    {
+        LedgerEntry e;
+        e.vehicleId = m_car;
+        e.date = QDate(2023, 1, 10);
+        e.amount = amount;
+        e.categoryId = category;
+        return e;
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_env->dataFolder() + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    QStringList errorsShown() const
+    {
+        QStringList texts;
+        for (const ShownDialog& shown : m_dialogs->shown)
+            if (shown.className != QLatin1String("TfmVydajeEdit"))
+                texts << shown.text;
+        return texts;
+    }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    TfmVydajeEdit* m_dialog = nullptr;
+    bool m_open = false;
+    int m_car = 0;
+    int m_points = 0;
+};
+
+void TestExpenditureEditor::init()
+{
+    m_env = OpenShapedDatabase();
+    m_car = AddVehicle(QStringLiteral("Car"));
+    // Every test makes the categories it needs: a new database comes with some of its own.
+    Exec(Database::main(), QStringLiteral("DELETE FROM typy_vydaju"));
+    m_main = std::make_unique<FakeMainWindow>();
+    m_main->vehicleIndex = 0;
+    m_main->vehicleId = QString::number(m_car);
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 0)));
+    m_points = RowCount(QStringLiteral("body"));
+    m_dialog = nullptr;
+    m_open = false;
+}
+
+void TestExpenditureEditor::cleanup()
+{
+    m_dialogs.reset();
+    m_desktop.reset();
+    m_main.reset();
+    Database::main().close();
+    m_env.reset();
+}
+
+void TestExpenditureEditor::newWithoutCategoryWarns()
+{
+    QVERIFY(!NewExpenditure({}));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
+    QVERIFY(m_dialogs->shown.first().text.contains(Preloz("Buttons", "ManageCtg")));
+    QCOMPARE(RowCount(QStringLiteral("vydaje")), 0);
+}
+
+void TestExpenditureEditor::prefill_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("categoryIndex");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("description");
+    // Two categories share a name: the row's own one is chosen, by id.
+    QTest::newRow("row") << "row" << 2 << "1234.50"
+                         << "Oil change";
+    QTest::newRow("category node") << "category" << 1 << ""
+                                   << "";
+    QTest::newRow("nothing") << "none" << 0 << ""
+                             << "";
+    QTest::newRow("row gone") << "gone" << 0 << ""
+                              << "";
+}
+
+void TestExpenditureEditor::prefill()
+{
+    QFETCH(QString, source);
+    QFETCH(int, categoryIndex);
+    QFETCH(QString, amount);
+    QFETCH(QString, description);
+    const LedgerKind& kind = ExpenditureKind();
+    AddCategory(kind, QStringLiteral("Fuel"));
+    const int second = AddCategory(kind, QStringLiteral("Service"));
+    const int twin = AddCategory(kind, QStringLiteral("Service"));
+    const int row = AddEntry(kind, m_car, QDate(2020, 2, 3), QStringLiteral("1234.50"), twin, "Oil change");
+    Exec(Database::main(),
+         QStringLiteral(
+             "UPDATE vydaje SET zivotnost = 15000, zivotnost_jednotky = 2, dokument1_nazev = 'a.pdf', "
+             "dokument1_popis = 'A' WHERE id = ?"),
+         {row});
+    NewExpenditureSource from;
+    if (source == QLatin1String("row"))
+        from.expenditureId = row;
+    else if (source == QLatin1String("category"))
+        from.categoryId = second;
+    else if (source == QLatin1String("gone"))
+        from.expenditureId = row + 100;
+
+    // A dialog left with other values before shows only what this New gives it.
+    runNew([](TfmVydajeEdit& d) {
+        d.ledBody->setText(QStringLiteral("7"));
+        d.cbOpakovanyVydaj->setChecked(true);
+        d.btStorno->click();
+    });
+    QVERIFY(!runNew(
+        [&](TfmVydajeEdit& d) {
+            QCOMPARE(d.windowTitle(), Preloz("Dialogs", "dlgExpNewExpenditure"));
+            QCOMPARE(d.cboTyp->count(), 3);
+            QCOMPARE(d.cboTyp->currentIndex(), categoryIndex);
+            QCOMPARE(d.ledCena->text(), amount);
+            QCOMPARE(d.moPopis->toPlainText(), description);
+            QCOMPARE(d.ledZivotnost->text(),
+                     source == QLatin1String("row") ? QStringLiteral("15000") : QString());
+            QCOMPARE(d.cboZivotnost->currentIndex(), source == QLatin1String("row") ? 2 : 0);
+            QCOMPARE(d.dtpDatum->date(), QDate(2024, 5, 17));
+            QVERIFY(d.edDokument1->text().isEmpty());
+            QVERIFY(d.ledPopisDokumentu1->text().isEmpty());
+            QVERIFY(d.ledBody->text().isEmpty());
+            QVERIFY(d.ledBody->isEnabled());
+            QVERIFY(!d.cbOpakovanyVydaj->isChecked());
+            QCOMPARE(d.cboTypOpakovani->currentIndex(), int(Repeat::Monthly));
+            QVERIFY(!d.dtpOpakovatDo->isEnabled());
+            QTest::keyClick(d.ledCena, Qt::Key_Escape);
+        },
+        from));
+    QVERIFY(!m_open);
+    QCOMPARE(RowCount(QStringLiteral("vydaje")), 1);
+}
+
+void TestExpenditureEditor::newSingleWithPointsAndDocument()
+{
+    const LedgerKind& kind = ExpenditureKind();
+    AddCategory(kind, QStringLiteral("Fuel"));
+    const int service = AddCategory(kind, QStringLiteral("Service"));
+    const QByteArray bytes("%PDF\0\xff\x01", 7);
+    m_desktop->openFileAnswers << writeFile(QStringLiteral("invoice.pdf"), bytes);
+    QVERIFY(runNew([&](TfmVydajeEdit& d) {
+        d.ledCena->setText(QStringLiteral("12.5"));
+        d.cboTyp->setCurrentIndex(1);
+        d.moPopis->setPlainText(QStringLiteral("O'Hare 100% _x_"));
+        d.ledZivotnost->setText(QStringLiteral("24"));
+        d.cboZivotnost->setCurrentIndex(1);
+        d.dtpDatum->setDate(QDate(2024, 2, 29));
+        d.ledBody->setText(QStringLiteral("40"));
+        d.cboBodyNazev->setEditText(QStringLiteral("Club"));
+        d.btVybrat1->click();
+        QCOMPARE(d.ledPopisDokumentu1->text(), QStringLiteral("invoice.pdf"));
+        QTest::keyClick(d.ledZivotnost, Qt::Key_Return);
+    }));
+    QVERIFY(!m_open);
+    const QList<int> ids = allIds();
+    QCOMPARE(ids.size(), 1);
+    const Row r = stored(ids.first());
+    QCOMPARE(r.date, QDate(2024, 2, 29));
+    QCOMPARE(r.amount, 1250);
+    QCOMPARE(r.category, service);
+    QCOMPARE(r.description, QStringLiteral("O'Hare 100% _x_"));
+    QCOMPARE(r.lifetime, 24);
+    QCOMPARE(r.unit, 1);
+    QVERIFY(r.series.isNull());
+    const Documents::StoredDocument document = Documents::ReadStoredDocument(
+        Database::main(), Documents::DocumentTable::Expenditures, ids.first(), 1);
+    QCOMPARE(document.bytes, bytes);
+    QCOMPARE(document.description, QStringLiteral("invoice.pdf"));
+    QCOMPARE(RowCount(QStringLiteral("body"), QStringLiteral("nazev = 'Club' AND body = 40 AND datum = ?"),
+                      {QDate(2024, 2, 29)}),
+             1);
+
+    // The next New offers the programme name used.
+    runNew([](TfmVydajeEdit& d) {
+        QCOMPARE(d.cboBodyNazev->findText(QStringLiteral("Club")) >= 0, true);
+        QVERIFY(d.cboBodyNazev->currentText().isEmpty());
+        d.btStorno->click();
+    });
+}
+
+void TestExpenditureEditor::newMonthlySeries()
+{
+    const LedgerKind& kind = ExpenditureKind();
+    const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
+    const QString path = writeFile(QStringLiteral("a.pdf"), "x");
+    QVERIFY(runNew([&](TfmVydajeEdit& d) {
+        d.ledCena->setText(QStringLiteral("99"));
+        d.dtpDatum->setDate(QDate(2023, 1, 31));
+        d.edDokument1->setText(path);
+        QVERIFY(d.edDokument1->isEnabled());
+        // A click on the caption ticks the box; the document is off while it is ticked.
+        QTest::mouseClick(d.findChild<QWidget*>(QStringLiteral("Label4")), Qt::LeftButton);
+        QVERIFY(d.cbOpakovanyVydaj->isChecked());
+        QVERIFY(d.dtpOpakovatDo->isEnabled());
+        for (QWidget* w : std::initializer_list<QWidget*>{d.edDokument1, d.ledPopisDokumentu1, d.btVybrat1,
+                                                          d.btSmazat1, d.btZobrazit1, d.btUlozit1})
+            QVERIFY(!w->isEnabled());
+        d.cboTypOpakovani->setCurrentIndex(int(Repeat::Monthly));
+        d.dtpOpakovatDo->setDate(QDate(2023, 6, 1));
+        d.btOk->click();
+    }));
+    QList<QDate> dates;
+    QVariant series;
+    for (const int id : allIds()) {
+        const Row r = stored(id);
+        dates << r.date;
+        QCOMPARE(r.amount, 9900);
+        QCOMPARE(r.category, fuel);
+        QVERIFY(!r.series.isNull());
+        if (series.isValid())
+            QCOMPARE(r.series, series);
+        series = r.series;
+    }
+    QCOMPARE(dates, (QList<QDate>{QDate(2023, 1, 31), QDate(2023, 2, 28), QDate(2023, 3, 31),
+                                  QDate(2023, 4, 30), QDate(2023, 5, 31)}));
+    QCOMPARE(RowCount(QStringLiteral("vydaje"), QStringLiteral("dokument1_nazev IS NOT NULL")), 0);
+
+    // The end date stays for the next New.
+    runNew([](TfmVydajeEdit& d) {
+        QCOMPARE(d.dtpOpakovatDo->date(), QDate(2023, 6, 1));
+        d.btStorno->click();
+    });
+}
+
+void TestExpenditureEditor::refusedOkKeepsInput_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QDate>("until"); // invalid: no series
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("focusOnAmount");
+    QTest::newRow("empty") << "" << QDate() << QString() << true;
+    QTest::newRow("zero") << "0" << QDate() << QString() << true;
+    QTest::newRow("too large") << "1000000" << QDate() << EntryProblemMessage(EntryProblem::AmountTooLarge)
+                               << true;
+    QTest::newRow("end on the date") << "5" << QDate(2024, 5, 17)
+                                     << EntryProblemMessage(EntryProblem::BadUntilDate) << false;
+    QTest::newRow("end before") << "5" << QDate(2024, 5, 1) << EntryProblemMessage(EntryProblem::BadUntilDate)
+                                << false;
+}
+
+void TestExpenditureEditor::refusedOkKeepsInput()
+{
+    QFETCH(QString, amount);
+    QFETCH(QDate, until);
+    QFETCH(QString, message);
+    QFETCH(bool, focusOnAmount);
+    AddCategory(ExpenditureKind(), QStringLiteral("Fuel"));
+    QVERIFY(!runNew([&](TfmVydajeEdit& d) {
+        d.activateWindow();
+        d.ledCena->setText(amount);
+        d.moPopis->setPlainText(QStringLiteral("kept"));
+        if (until.isValid()) {
+            d.cbOpakovanyVydaj->setChecked(true);
+            d.dtpOpakovatDo->setDate(until);
+        }
+        d.btOk->click();
+        QCOMPARE(d.moPopis->toPlainText(), QStringLiteral("kept"));
+        if (focusOnAmount)
+            QCOMPARE(d.focusWidget(), d.ledCena);
+    }));
+    QVERIFY(m_open);
+    QCOMPARE(errorsShown(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(RowCount(QStringLiteral("vydaje")), 0);
+    QCOMPARE(RowCount(QStringLiteral("body")), m_points);
+}
+
+void TestExpenditureEditor::editSeries_data()
+{
+    QTest::addColumn<int>("answer"); // 0: the box closed or left with Esc
+    QTest::addColumn<QList<Cents>>("amounts");
+    QTest::addColumn<QList<QDate>>("dates");
+    const QList<QDate> original{QDate(2023, 1, 10), QDate(2023, 2, 10), QDate(2023, 3, 10)};
+    QTest::newRow("only this") << int(ResultYes) << QList<Cents>{1000, 777, 1000}
+                               << QList<QDate>{QDate(2023, 1, 10), QDate(2023, 2, 20), QDate(2023, 3, 10)};
+    QTest::newRow("all") << int(ResultNo) << QList<Cents>{777, 777, 777} << original;
+    QTest::newRow("cancelled") << 0 << QList<Cents>{1000, 1000, 1000} << original;
+}
+
+void TestExpenditureEditor::editSeries()
+{
+    QFETCH(int, answer);
+    QFETCH(QList<Cents>, amounts);
+    QFETCH(QList<QDate>, dates);
+    const LedgerKind& kind = ExpenditureKind();
+    const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
+    LedgerEntry e = entry(fuel, 1000);
+    e.description = QStringLiteral("Lease");
+    e.lifetime = 3;
+    e.lifetimeUnit = 1;
+    const QList<int> ids =
+        InsertEntry(Database::main(), kind, e, {true, Repeat::Monthly, QDate(2023, 3, 11)}).ids;
+    QCOMPARE(ids.size(), 3);
+    const bool saved = runEdit(ids.at(1), [&](TfmVydajeEdit& d) {
+        if (answer)
+            m_dialogs->answer(answer);
+        QCOMPARE(d.windowTitle(), Preloz("Dialogs", "dlgExpEditExpenditure"));
+        QCOMPARE(d.ledCena->text(), QStringLiteral("10.00"));
+        QCOMPARE(d.dtpDatum->date(), QDate(2023, 2, 10));
+        QCOMPARE(d.cboTyp->currentData().toInt(), fuel);
+        QCOMPARE(d.ledZivotnost->text(), QStringLiteral("3"));
+        QCOMPARE(d.cboZivotnost->currentIndex(), 1);
+        QVERIFY(!d.lblOId->text().isEmpty());
+        for (QWidget* w : std::initializer_list<QWidget*>{d.cbOpakovanyVydaj, d.cboTypOpakovani,
+                                                          d.dtpOpakovatDo, d.ledBody, d.cboBodyNazev})
+            QVERIFY(!w->isEnabled());
+        d.ledCena->setText(QStringLiteral("7.77"));
+        d.dtpDatum->setDate(QDate(2023, 2, 20));
+        d.btOk->click();
+    });
+    QCOMPARE(saved, answer != 0);
+    QCOMPARE(m_open, answer == 0);
+    QCOMPARE(m_dialogs->shown.last().caption, Preloz("Dialogs", "ChooseNextAction"));
+    for (int i = 0; i < ids.size(); ++i) {
+        QCOMPARE(stored(ids.at(i)).amount, amounts.at(i));
+        QCOMPARE(stored(ids.at(i)).date, dates.at(i));
+        QCOMPARE(stored(ids.at(i)).description, QStringLiteral("Lease"));
+    }
+}
+
+void TestExpenditureEditor::editUnreadable()
+{
+    QVERIFY(!EditExpenditure(4711));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
+    QVERIFY(m_dialogs->shown.first().text.contains(Preloz("Dialogs", "CantObtainData")));
+}
+
+void TestExpenditureEditor::editWithoutCategory()
+{
+    const LedgerKind& kind = ExpenditureKind();
+    const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
+    // No category (or one deleted from an upgraded database, which has no foreign keys to stop it).
+    const int id = AddEntry(kind, m_car, QDate(2023, 1, 10), QStringLiteral("5.00"), 0, "Orphan");
+    // A single row asks nothing; without a category OK says so and keeps the dialog open.
+    QVERIFY(runEdit(id, [&](TfmVydajeEdit& d) {
+        QCOMPARE(d.cboTyp->currentIndex(), -1);
+        d.btOk->click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(errorsShown(), QStringList{EntryProblemMessage(EntryProblem::CategoryMissing)});
+        d.cboTyp->setCurrentIndex(0);
+        d.btOk->click();
+    }));
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(stored(id).category, fuel);
+    QCOMPARE(stored(id).description, QStringLiteral("Orphan"));
+}
+
+void TestExpenditureEditor::documentRemovedAndGone()
+{
+    const LedgerKind& kind = ExpenditureKind();
+    const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
+    LedgerEntry e = entry(fuel, 100);
+    const QString path = writeFile(QStringLiteral("scan.png"), "png");
+    e.document = {path, QStringLiteral("Scan"), true};
+    const int id = InsertEntry(Database::main(), kind, e).ids.first();
+
+    // A newly chosen file gone before OK: the save fails, nothing changes, the dialog stays open.
+    const QString gone = writeFile(QStringLiteral("gone.pdf"), "gone");
+    m_desktop->openFileAnswers << gone;
+    QVERIFY(!runEdit(id, [&](TfmVydajeEdit& d) {
+        QCOMPARE(d.edDokument1->text(), path);
+        QCOMPARE(d.ledPopisDokumentu1->text(), QStringLiteral("Scan"));
+        d.ledCena->setText(QStringLiteral("2"));
+        d.btVybrat1->click();
+        QFile::remove(gone);
+        d.btOk->click();
+    }));
+    QVERIFY(m_open);
+    QCOMPARE(errorsShown().size(), 1);
+    QVERIFY(errorsShown().first().contains(Preloz("Dialogs", "CantSaveData")));
+    QCOMPARE(stored(id).amount, 100);
+    QCOMPARE(
+        Documents::ReadStoredDocument(Database::main(), Documents::DocumentTable::Expenditures, id, 1).bytes,
+        QByteArray("png"));
+
+    // Removed: all three columns NULL.
+    QVERIFY(runEdit(id, [](TfmVydajeEdit& d) {
+        d.btSmazat1->click();
+        d.btOk->click();
+    }));
+    QCOMPARE(RowCount(QStringLiteral("vydaje"),
+                      QStringLiteral("id = ? AND dokument1 IS NULL AND dokument1_nazev IS NULL AND "
+                                     "dokument1_popis IS NULL"),
+                      {id}),
+             1);
+}
+
+void TestExpenditureEditor::showStoredDocument()
+{
+    const LedgerKind& kind = ExpenditureKind();
+    const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
+    const int id = AddEntry(kind, m_car, QDate(2023, 1, 10), QStringLiteral("5.00"), fuel);
+    const QByteArray bytes("evil\0bytes", 10);
+    Exec(Database::main(),
+         QStringLiteral(
+             "UPDATE vydaje SET dokument1 = ?, dokument1_nazev = ?, dokument1_popis = 'x' WHERE id = ?"),
+         {bytes, QStringLiteral("C:\\x\\..\\..\\evil"), id});
+    const QString other = writeFile(QStringLiteral("other.txt"), "other");
+    m_desktop->openFileAnswers << other;
+    const QString exported = m_env->dataFolder() + QStringLiteral("exported.bin");
+    m_desktop->saveFileAnswers << exported;
+    QVERIFY(!runEdit(id, [&](TfmVydajeEdit& d) {
+        // Show opens the stored document, also after another file was chosen.
+        d.btVybrat1->click();
+        d.btZobrazit1->click();
+        d.btUlozit1->click();
+        d.btStorno->click();
+    }));
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    const QString copy = m_desktop->openedUrls.first().toLocalFile();
+    QCOMPARE(QFileInfo(copy).absolutePath() + QLatin1Char('/'),
+             QFileInfo(appContext().TempFolder).absoluteFilePath());
+    QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("evil"));
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                   QFile::WriteOther | QFile::ExeUser),
+             QFile::Permissions());
+
+    // Save writes the stored document where the user chose and says so.
+    QFile saved(exported);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), bytes);
+    QCOMPARE(errorsShown(), QStringList{Preloz("Dialogs", "FileCreatedSaved")});
+
+    // A new expenditure has nothing stored: Show does nothing.
+    m_desktop->openedUrls.clear();
+    runNew([](TfmVydajeEdit& d) {
+        d.edDokument1->setText(QStringLiteral("/tmp/x"));
+        d.btZobrazit1->click();
+        d.btStorno->click();
+    });
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+}
+
+QTEST_MAIN(TestExpenditureEditor)
+#include "test_expenditure_editor.moc"
