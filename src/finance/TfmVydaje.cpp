@@ -205,11 +205,26 @@ void TfmVydaje::buildWindow()
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    QAction* remove = PopupMenu3->addAction(AppIcon(9), QString());
-    remove->setObjectName(QStringLiteral("pmSmazatZaznam"));
-    connect(PopupMenu3, &QMenu::aboutToShow, this,
-            [remove] { remove->setText(Preloz("MenuEdit", "DeleteRecord")); });
-    connect(remove, &QAction::triggered, this, &TfmVydaje::btSmazatClick);
+    const struct {
+        const char* name;
+        const char* key;
+        int image;
+        QPushButton* button;
+    } items[] = {{"pmNovyZaznam", "NewRecord", 7, btPridat},
+                 {"pmUpravitZaznam", "EditRecord", 8, btUpravit},
+                 {"pmSmazatZaznam", "DeleteRecord", 9, btSmazat}};
+    for (const auto& item : items) {
+        QAction* action = PopupMenu3->addAction(AppIcon(item.image), QString());
+        action->setObjectName(QLatin1String(item.name));
+        QPushButton* button = item.button;
+        const char* key = item.key;
+        // An item does what its button does, while the button may.
+        connect(PopupMenu3, &QMenu::aboutToShow, this, [action, button, key] {
+            action->setText(Preloz("MenuEdit", key));
+            action->setEnabled(button->isEnabled());
+        });
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+    }
     pmSloupce = new QMenu(this);
     pmSloupce->setObjectName(QStringLiteral("pmSloupce"));
     pmKategorie = pmSloupce->addAction(QString());
@@ -667,16 +682,17 @@ bool TfmVydaje::eventFilter(QObject* watched, QEvent* event)
         target = btNapoveda;
         break;
     case Qt::Key_F5:
-        btRefreshClick();
-        return true;
+        target = btRefresh;
+        break;
     case kF14:
         target = btUpravit;
         break;
     default:
         return QDialog::eventFilter(watched, event);
     }
-    // The keys run their command in both modes, while it is enabled.
-    if (target->isEnabled())
+    // A key runs its button's command only while the button is there: choose mode hides those
+    // that change or leave the list.
+    if (!target->isHidden() && target->isEnabled())
         target->click();
     return true;
 }

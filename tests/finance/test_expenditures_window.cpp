@@ -74,6 +74,8 @@ private slots:
     void choose_data();
     void choose();
     void sixthSelectionDropsTheFirst();
+    void keys_data();
+    void keys();
     void chooseReadFailureGivesNothing();
 
 private:
@@ -463,6 +465,31 @@ void TestExpendituresWindow::sixthSelectionDropsTheFirst()
     for (int row = 0; row < 6; ++row)
         selectRow(row);
     QCOMPARE(m_window->selectedIds(), ids.mid(1));
+}
+
+void TestExpendituresWindow::keys_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<int>("left");
+    QTest::newRow("browse") << false << 0;
+    QTest::newRow("choose: Delete is hidden") << true << 1;
+}
+
+void TestExpendituresWindow::keys()
+{
+    QFETCH(bool, choose);
+    QFETCH(int, left);
+    settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PotvrzovatSmazani"), false);
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
+    open();
+    m_window->setChooseMode(choose, false);
+    m_window->lvVydaje->setFocus();
+    selectRow(0);
+    QTest::keyClick(m_window->lvVydaje, Qt::Key_Delete);
+    QCOMPARE(RowCount(QStringLiteral("vydaje")), left);
+    // Esc closes in both modes.
+    QTest::keyClick(m_window->lvVydaje, Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
 }
 
 void TestExpendituresWindow::chooseReadFailureGivesNothing()
