@@ -114,7 +114,6 @@ private:
     TfmFiltrVydaje* m_filter = nullptr;
     QList<Finance::Category> m_categories;
     std::optional<Finance::ChosenEntries> m_chosen;
-    int m_openedIndex = 0;
 };
 
 // The expenditures of the current vehicle in browse mode.
