@@ -67,3 +67,16 @@ inline int AddEntry(const Finance::LedgerKind& kind, int vehicle, const QDate& d
     tx.commit();
     return id;
 }
+
+// A repair of the vehicle linking to the expenditures given (vid … vid5; an invalid value is
+// NULL); returns its id.
+inline int AddRepair(int vehicle, const QVariantList& links)
+{
+    QVariantList values{vehicle};
+    for (const QVariant& v : links)
+        values << (v.isValid() ? v : QVariant(QMetaType::fromType<int>()));
+    return AddRow(QStringLiteral("opravy"),
+                  {QStringLiteral("aid"), QStringLiteral("vid"), QStringLiteral("vid2"),
+                   QStringLiteral("vid3"), QStringLiteral("vid4"), QStringLiteral("vid5")},
+                  values);
+}

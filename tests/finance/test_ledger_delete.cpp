@@ -29,17 +29,6 @@ QVariantList repairLinks(int repair)
     return links;
 }
 
-int addRepair(int vehicle, const QVariantList& links)
-{
-    QVariantList values{vehicle};
-    for (const QVariant& v : links)
-        values << (v.isValid() ? v : QVariant(QMetaType::fromType<int>()));
-    return AddRow(QStringLiteral("opravy"),
-                  {QStringLiteral("aid"), QStringLiteral("vid"), QStringLiteral("vid2"),
-                   QStringLiteral("vid3"), QStringLiteral("vid4"), QStringLiteral("vid5")},
-                  values);
-}
-
 } // namespace
 
 class TestLedgerDelete : public QObject
@@ -109,8 +98,8 @@ void TestLedgerDelete::expenditures()
         tx.commit();
     }
     // Links in every column, to deleted and kept rows alike.
-    const int r1 = addRepair(m_car, {rows[0], rows[1], rows[2], rows[3], rows[4]});
-    const int r2 = addRepair(m_car, {rows[3], QVariant(), rows[2], rows[6], rows[5]});
+    const int r1 = AddRepair(m_car, {rows[0], rows[1], rows[2], rows[3], rows[4]});
+    const int r2 = AddRepair(m_car, {rows[3], QVariant(), rows[2], rows[6], rows[5]});
 
     QList<int> expectedIds;
     for (int i : deleted)
@@ -139,7 +128,7 @@ void TestLedgerDelete::incomeRowAlone()
     const int gone = AddEntry(kind, m_car, QDate(2024, 1, 1), QStringLiteral("1.00"));
     // An expenditure with the income's id, linked from a repair, is no concern of incomes.
     const int expenditure = AddEntry(ExpenditureKind(), m_car, QDate(2024, 1, 1), QStringLiteral("1.00"));
-    const int repair = addRepair(m_car, {expenditure, QVariant(), QVariant(), QVariant(), QVariant()});
+    const int repair = AddRepair(m_car, {expenditure, QVariant(), QVariant(), QVariant(), QVariant()});
     QVERIFY(!SeriesOf(Database::main(), kind, gone));
     QCOMPARE(DeleteEntry(Database::main(), kind, gone, SeriesScope::WholeSeries), QList<int>{gone});
     QCOMPARE(RowCount(QStringLiteral("prijmy")), 1);
@@ -154,7 +143,7 @@ void TestLedgerDelete::failureKeepsRowsAndLinks()
         AddEntry(kind, m_car, QDate(2024, 1, 1), QStringLiteral("1.00"), 0, QStringLiteral("a"), 7);
     const int locked =
         AddEntry(kind, m_car, QDate(2024, 2, 1), QStringLiteral("1.00"), 0, QStringLiteral("locked"), 7);
-    const int repair = addRepair(m_car, {first, locked, QVariant(), QVariant(), QVariant()});
+    const int repair = AddRepair(m_car, {first, locked, QVariant(), QVariant(), QVariant()});
     // The engine refuses to delete the second row once the links are already cleared.
     Exec(Database::main(), QStringLiteral("CREATE TRIGGER vydaje_locked FOR vydaje BEFORE DELETE AS "
                                           "DECLARE x INTEGER; BEGIN IF (OLD.popis = 'locked') THEN "
