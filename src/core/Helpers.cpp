@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
 #include <QFontMetrics>
@@ -288,6 +289,38 @@ std::optional<double> ReadTypedNumber(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbstractButton* close,
+                          const std::function<QAbstractButton*(int key)>& onRelease)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!press && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window) // an open drop-down list keeps its keys
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (press) {
+        if (key->key() == Qt::Key_Escape) {
+            close->click();
+            return true;
+        }
+        // Enter acts on its release; its press must not click the focused button as well.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return enter && onRelease(key->key()) != nullptr;
+    }
+    // A release the focused control leaves unused travels on to its parents: answer it once.
+    QWidget* focus = window->focusWidget();
+    if (key->isAutoRepeat() || (widget != focus && !(widget == window && !focus)))
+        return false;
+    QAbstractButton* target = onRelease(key->key());
+    if (!target)
+        return false;
+    // A button that is hidden (a mode without its command) or disabled does not run.
+    if (!target->isHidden() && target->isEnabled())
+        target->click();
+    return true;
 }
 
 bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,

@@ -6,6 +6,11 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractButton;
+class QEvent;
+class QObject;
+class QWidget;
+
 class QFont;
 class QKeyEvent;
 class QLineEdit;
@@ -74,6 +79,14 @@ void PreviewKeys(QWidget* window, QObject* filter);
 // True when the key was one of them and has been answered.
 bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
                     const std::function<void()>& escape);
+
+// The keys of a list window (records listed, buttons beside them), answered wherever the focus
+// is: Esc clicks `close` on its press; every other key on its release, once (by the control that
+// has the focus), clicks the button `onRelease` names for it while that button is shown and
+// enabled. Enter's press is kept from the focused control when Enter has a button. True when
+// the event was answered.
+bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbstractButton* close,
+                          const std::function<QAbstractButton*(int key)>& onRelease);
 
 // A click on a list's column header: the sort column reverses its direction, another column
 // becomes the sort column, ascending.

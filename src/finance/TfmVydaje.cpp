@@ -30,6 +30,7 @@
 #include "finance/LedgerDelete.h"
 #include "finance/LedgerFilter.h"
 #include "finance/TfmFiltrVydaje.h"
+#include "finance/TfmVydajeEdit.h"
 #include "store/VersionCheck.h"
 
 using namespace Finance;
@@ -53,32 +54,6 @@ Database& db()
 QString withCurrency(Cents amount)
 {
     return FormatAmount(amount) + QLatin1Char(' ') + Settings::CurrencySymbol(settings());
-}
-
-// The question whether a command on a recurring row takes the row alone or its whole series;
-// Esc and closing the box cancel the command.
-class SeriesScopeQuestion : public TfmAnoNe
-{
-public:
-    using TfmAnoNe::TfmAnoNe;
-    void reject() override { done(0); }
-};
-
-std::optional<SeriesScope> AskSeriesScope(const LedgerKind& kind)
-{
-    SeriesScopeQuestion box(DialogOwner());
-    box.setWindowTitle(Preloz("Dialogs", "ChooseNextAction"));
-    box.lblDotaz->setText(Preloz("Dialogs", kind.windowKeys + QStringLiteral("RecurrentDelAllQuestion")));
-    box.btAno->setText(Preloz("Buttons", "OnlyThisRecord"));
-    box.btNe->setText(Preloz("Other", "All_Vsechny"));
-    switch (execModal(&box)) {
-    case ResultYes:
-        return SeriesScope::OnlyThis;
-    case ResultNo:
-        return SeriesScope::WholeSeries;
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -597,7 +572,8 @@ void TfmVydaje::btSmazatClick()
     try {
         SeriesScope scope = SeriesScope::OnlyThis;
         if (SeriesOf(db(), m_kind, id)) {
-            const std::optional<SeriesScope> asked = AskSeriesScope(m_kind);
+            const std::optional<SeriesScope> asked =
+                AskSeriesScope(m_kind.windowKeys + QStringLiteral("RecurrentDelAllQuestion"));
             if (!asked)
                 return;
             scope = *asked;
@@ -654,47 +630,25 @@ bool TfmVydaje::eventFilter(QObject* watched, QEvent* event)
         cboVydajeSelect();
         return true;
     }
-    const bool press = event->type() == QEvent::KeyPress;
-    if (!press && event->type() != QEvent::KeyRelease)
-        return QDialog::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) // an open drop-down list keeps its keys
-        return QDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (press) {
-        if (key->key() == Qt::Key_Escape) {
-            btZavrit->click();
-            return true;
+    const auto buttonOf = [this](int key) -> QAbstractButton* {
+        switch (key) {
+        case Qt::Key_Insert:
+            return btPridat;
+        case Qt::Key_Delete:
+            return btSmazat;
+        case Qt::Key_F1:
+            return btNapoveda;
+        case Qt::Key_F5:
+            return btRefresh;
+        case kF14:
+            return btUpravit;
+        default:
+            return nullptr;
         }
-        return QDialog::eventFilter(watched, event);
-    }
-    if (key->isAutoRepeat() || (widget != focusWidget() && !(widget == this && !focusWidget())))
-        return QDialog::eventFilter(watched, event);
-    QPushButton* target = nullptr;
-    switch (key->key()) {
-    case Qt::Key_Insert:
-        target = btPridat;
-        break;
-    case Qt::Key_Delete:
-        target = btSmazat;
-        break;
-    case Qt::Key_F1:
-        target = btNapoveda;
-        break;
-    case Qt::Key_F5:
-        target = btRefresh;
-        break;
-    case kF14:
-        target = btUpravit;
-        break;
-    default:
-        return QDialog::eventFilter(watched, event);
-    }
-    // A key runs its button's command only while the button is there: choose mode hides those
-    // that change or leave the list.
-    if (!target->isHidden() && target->isEnabled())
-        target->click();
-    return true;
+    };
+    // Choose mode hides the buttons that change or leave the list, and with them their keys.
+    return AnswerListWindowKeys(this, watched, event, btZavrit, buttonOf) ||
+           QDialog::eventFilter(watched, event);
 }
 
 namespace

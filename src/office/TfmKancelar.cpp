@@ -373,40 +373,22 @@ void TfmKancelar::pmEmailPraceClick()
 
 bool TfmKancelar::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool press = event->type() == QEvent::KeyPress;
-    if (!press && event->type() != QEvent::KeyRelease)
-        return QDialog::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) // an open drop-down list keeps its keys
-        return QDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (press) {
-        if (key->key() == Qt::Key_Escape) {
-            m_ui->btZavrit->click();
-            return true;
+    const auto buttonOf = [this](int key) -> QAbstractButton* {
+        switch (key) {
+        case Qt::Key_Delete:
+            return m_ui->btSmazat;
+        case Qt::Key_Insert:
+            return m_ui->btPridat;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            return m_ui->btUpravit;
+        default:
+            return nullptr;
         }
-        // Enter acts on its release; its press must not click the focused button as well.
-        return enter || QDialog::eventFilter(watched, event);
-    }
-    // A release the focused control leaves unused travels on to its parents: answer it once.
-    if (key->isAutoRepeat() || (widget != focusWidget() && !(widget == this && !focusWidget())))
-        return QDialog::eventFilter(watched, event);
-    switch (key->key()) {
-    case Qt::Key_Delete:
-        m_ui->btSmazat->click();
-        return true;
-    case Qt::Key_Insert:
-        m_ui->btPridat->click();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
-        m_ui->btUpravit->click();
-        return true;
-    default:
-        return QDialog::eventFilter(watched, event);
-    }
+    };
+    return AnswerListWindowKeys(this, watched, event, m_ui->btZavrit, buttonOf) ||
+           QDialog::eventFilter(watched, event);
 }
 
 void ShowKancelar(TfmKancelar::Kind kind)

@@ -188,24 +188,32 @@ void TestExpenditureEditor::newWithoutCategoryWarns()
 void TestExpenditureEditor::prefill_data()
 {
     QTest::addColumn<QString>("source");
-    QTest::addColumn<int>("categoryIndex");
+    QTest::addColumn<QString>("chosen"); // the category chosen: the row's, the node's or the first
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("description");
     // Two categories share a name: the row's own one is chosen, by id.
-    QTest::newRow("row") << "row" << 2 << "1234.50"
+    QTest::newRow("row") << "row"
+                         << "twin"
+                         << "1234.50"
                          << "Oil change";
-    QTest::newRow("category node") << "category" << 1 << ""
+    QTest::newRow("category node") << "category"
+                                   << "second"
+                                   << ""
                                    << "";
-    QTest::newRow("nothing") << "none" << 0 << ""
+    QTest::newRow("nothing") << "none"
+                             << "first"
+                             << ""
                              << "";
-    QTest::newRow("row gone") << "gone" << 0 << ""
+    QTest::newRow("row gone") << "gone"
+                              << "first"
+                              << ""
                               << "";
 }
 
 void TestExpenditureEditor::prefill()
 {
     QFETCH(QString, source);
-    QFETCH(int, categoryIndex);
+    QFETCH(QString, chosen);
     QFETCH(QString, amount);
     QFETCH(QString, description);
     const LedgerKind& kind = ExpenditureKind();
@@ -236,7 +244,12 @@ void TestExpenditureEditor::prefill()
         [&](TfmVydajeEdit& d) {
             QCOMPARE(d.windowTitle(), Preloz("Dialogs", "dlgExpNewExpenditure"));
             QCOMPARE(d.cboTyp->count(), 3);
-            QCOMPARE(d.cboTyp->currentIndex(), categoryIndex);
+            // The engine lists the categories in its own order (rows deleted by init() leave room
+            // it may reuse), so the choice is told by id.
+            const int expected = chosen == QLatin1String("twin")     ? twin
+                                 : chosen == QLatin1String("second") ? second
+                                                                     : d.cboTyp->itemData(0).toInt();
+            QCOMPARE(d.cboTyp->currentData().toInt(), expected);
             QCOMPARE(d.ledCena->text(), amount);
             QCOMPARE(d.moPopis->toPlainText(), description);
             QCOMPARE(d.ledZivotnost->text(),
@@ -266,7 +279,7 @@ void TestExpenditureEditor::newSingleWithPointsAndDocument()
     m_desktop->openFileAnswers << writeFile(QStringLiteral("invoice.pdf"), bytes);
     QVERIFY(runNew([&](TfmVydajeEdit& d) {
         d.ledCena->setText(QStringLiteral("12.5"));
-        d.cboTyp->setCurrentIndex(1);
+        d.cboTyp->setCurrentIndex(d.cboTyp->findData(service));
         d.moPopis->setPlainText(QStringLiteral("O'Hare 100% _x_"));
         d.ledZivotnost->setText(QStringLiteral("24"));
         d.cboZivotnost->setCurrentIndex(1);
