@@ -13,6 +13,7 @@
 
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
+#include "ListRows.h"
 #include "TestSupport.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
@@ -109,27 +110,17 @@ void TestCategoriesWindow::open(Ledger ledger)
 
 QStringList TestCategoriesWindow::shownNames() const
 {
-    QStringList out;
-    for (int i = 0; i < list()->topLevelItemCount(); ++i)
-        out << list()->topLevelItem(i)->text(0);
-    return out;
+    return ShownTexts(list());
 }
 
 void TestCategoriesWindow::select(const QString& name)
 {
-    const QList<QTreeWidgetItem*> items = list()->findItems(name, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    list()->setCurrentItem(items.first());
+    QVERIFY(SelectRowByText(list(), name));
 }
 
 QStringList TestCategoriesWindow::storedNames() const
 {
-    QStringList out;
-    QSqlQuery query =
-        Exec(Database::main(), QStringLiteral("SELECT popis FROM %1").arg(m_kind->categoryTable));
-    while (query.next())
-        out << query.value(0).toString();
-    return out;
+    return StoredTexts(m_kind->categoryTable, QStringLiteral("popis"));
 }
 
 int TestCategoriesWindow::storedId(const QString& name) const

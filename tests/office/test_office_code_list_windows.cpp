@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "FakeMainWindow.h"
+#include "ListRows.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
 #include "core/CommandNames.h"
@@ -168,27 +169,17 @@ void TestOfficeCodeListWindows::open(List which)
 
 QStringList TestOfficeCodeListWindows::shownNames() const
 {
-    QStringList out;
-    for (int i = 0; i < list()->topLevelItemCount(); ++i)
-        out << list()->topLevelItem(i)->text(0);
-    return out;
+    return ShownTexts(list());
 }
 
 void TestOfficeCodeListWindows::select(const QString& name)
 {
-    const QList<QTreeWidgetItem*> items = list()->findItems(name, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    list()->setCurrentItem(items.first());
+    QVERIFY(SelectRowByText(list(), name));
 }
 
 QStringList TestOfficeCodeListWindows::storedNames() const
 {
-    QStringList out;
-    QSqlQuery query =
-        Exec(Database::main(), QStringLiteral("SELECT %1 FROM %2").arg(m_names.nameColumn, m_names.table));
-    while (query.next())
-        out << query.value(0).toString();
-    return out;
+    return StoredTexts(m_names.table, m_names.nameColumn);
 }
 
 int TestOfficeCodeListWindows::add(const QString& name, const QString& note)
