@@ -3,7 +3,8 @@
 namespace Finance
 {
 
-// The ledgers' menu commands: the category lists of expenditures and incomes.
+// The ledgers' menu commands: the expenditures window, a new expenditure from the main window,
+// and the category lists of expenditures and incomes.
 void registerCommands();
 
 } // namespace Finance

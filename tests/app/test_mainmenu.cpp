@@ -278,6 +278,8 @@ private slots:
     void remoteAndPortableRules();
     void officeItemsOpenTheKind_data();
     void officeItemsOpenTheKind();
+    void ledgerItemsEnabled_data();
+    void ledgerItemsEnabled();
     void categoryItemsOpenTheMode_data();
     void categoryItemsOpenTheMode();
     void perVehicleGuard_data();
@@ -771,6 +773,27 @@ void TestMainMenu::officeItemsOpenTheKind()
     QCOMPARE(shownKind, kind);
     QVERIFY(dialogs.shown.size() >= 1);
     QCOMPARE(dialogs.shown.last().objectName, QStringLiteral("fmKancelar"));
+}
+
+void TestMainMenu::ledgerItemsEnabled_data()
+{
+    QTest::addColumn<QString>("item");
+    for (const char* name : {"mmVydaje", "ToolButton9", "mmNovyVydaj", "pmNovyVydaj"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestMainMenu::ledgerItemsEnabled()
+{
+    // The program's own registration: the items run the expenditures commands once connected.
+    QFETCH(QString, item);
+    m_frame->connected = false;
+    m_menu->refreshCommandStates();
+    QVERIFY(!m_menu->action(item)->isEnabled());
+    m_frame->connected = true;
+    addVehicle();
+    m_frame->widgets.cboAuto->setCurrentIndex(0);
+    m_menu->refreshCommandStates();
+    QVERIFY(m_menu->action(item)->isEnabled());
 }
 
 void TestMainMenu::categoryItemsOpenTheMode_data()
