@@ -143,23 +143,26 @@ void SortableList::sortRows()
         QVariant value;
         QTreeWidgetItem* item;
     };
+    const SortKind kind = columnKind(m_column);
+    // Stable both ways: rows that compare equal keep their order, also when reversed.
+    const bool reversed = m_reversed;
+    const auto before = [kind, reversed](const Row& a, const Row& b) {
+        return reversed ? CompareCells(kind, b.text, b.value, a.text, a.value) < 0
+                        : CompareCells(kind, a.text, a.value, b.text, b.value) < 0;
+    };
+    std::vector<Row> rows;
+    rows.reserve(size_t(m_list->topLevelItemCount()));
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        rows.push_back({item->text(m_column), item->data(m_column, SortValueRole), item});
+    }
+    // A list read in the order it is sorted by (the date, mostly) stays as it is.
+    if (std::is_sorted(rows.begin(), rows.end(), before))
+        return;
     QTreeWidgetItem* current = m_list->currentItem();
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     QList<QTreeWidgetItem*> items = m_list->invisibleRootItem()->takeChildren();
-    std::vector<Row> rows;
-    rows.reserve(items.size());
-    for (QTreeWidgetItem* item : std::as_const(items))
-        rows.push_back({item->text(m_column), item->data(m_column, SortValueRole), item});
-    const SortKind kind = columnKind(m_column);
-    // Stable both ways: rows that compare equal keep their order, also when reversed.
-    if (m_reversed)
-        std::stable_sort(rows.begin(), rows.end(), [kind](const Row& a, const Row& b) {
-            return CompareCells(kind, b.text, b.value, a.text, a.value) < 0;
-        });
-    else
-        std::stable_sort(rows.begin(), rows.end(), [kind](const Row& a, const Row& b) {
-            return CompareCells(kind, a.text, a.value, b.text, b.value) < 0;
-        });
+    std::stable_sort(rows.begin(), rows.end(), before);
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i] = rows[size_t(i)].item;
     m_list->addTopLevelItems(items);
