@@ -19,6 +19,9 @@ struct LedgerState {
     int selectedEntryId = 0;   // the one selected row of the list, 0 for none
     int focusedCategoryId = 0; // the tree's focused category node, 0 for none
     QDate repeatUntil;         // dtpOpakovatDo
+    // The category tree's header sort: the column, -1 until the first click (rows newest first).
+    int treeSortColumn = -1;
+    bool treeSortReverse = false;
 };
 
 // The ledger's state, one per kind, made at its first use.

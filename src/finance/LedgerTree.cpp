@@ -1,5 +1,9 @@
 #include "finance/LedgerTree.h"
 
+#include <algorithm>
+#include <functional>
+
+#include <QCollator>
 #include <QSqlQuery>
 
 #include "store/RowValues.h"
@@ -45,6 +49,46 @@ QList<LedgerRow> LoadTreeChildren(Database& db, const LedgerKind& kind, int vehi
     AddPeriodCondition(s, period, QStringLiteral("t.datum"));
     s.sql += QStringLiteral(" ORDER BY t.datum DESC, t.id DESC");
     return ReadRows(db, s);
+}
+
+QString TreeCountWordKey(qint64 count)
+{
+    if (count == 1)
+        return QStringLiteral("1_Item");
+    if (count >= 2 && count <= 4)
+        return QStringLiteral("2_4_Items");
+    return QStringLiteral("5_More_Items");
+}
+
+void SortTreeRows(QList<LedgerRow>& rows, int column, bool reverse)
+{
+    std::function<int(const LedgerRow&, const LedgerRow&)> compare;
+    switch (column) {
+    case TreeDate:
+        compare = [](const LedgerRow& a, const LedgerRow& b) {
+            return a.date < b.date ? -1 : (b.date < a.date ? 1 : 0);
+        };
+        break;
+    case TreeDescription: {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        compare = [collator](const LedgerRow& a, const LedgerRow& b) {
+            return collator.compare(a.description, b.description);
+        };
+        break;
+    }
+    case TreeAmount:
+        compare = [](const LedgerRow& a, const LedgerRow& b) {
+            return a.amount < b.amount ? -1 : (b.amount < a.amount ? 1 : 0);
+        };
+        break;
+    default:
+        return;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const LedgerRow& a, const LedgerRow& b) {
+        const int c = compare(a, b);
+        return reverse ? c > 0 : c < 0;
+    });
 }
 
 } // namespace Finance

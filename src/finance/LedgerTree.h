@@ -32,4 +32,16 @@ QList<TreeCategory> LoadTreeCategories(Database& db, const LedgerKind& kind, int
 QList<LedgerRow> LoadTreeChildren(Database& db, const LedgerKind& kind, int vehicleId, int categoryId,
                                   const LedgerPeriod& period);
 
+// The tree's columns.
+enum TreeColumn { TreeDate = 0, TreeDescription = 1, TreeAmount = 2, TreeColumnCount = 3 };
+
+// The key (section "Other") of the word after a category's count: "1_Item" for one row,
+// "2_4_Items" for two to four, "5_More_Items" for any other count, none included.
+QString TreeCountWordKey(qint64 count);
+
+// Orders one category's rows by a tree column, stably: the date, the description in the locale's
+// order without regard to case, or the exact amount; reversed, equal rows keep their order too.
+// A column that is none of them leaves the rows as they are.
+void SortTreeRows(QList<LedgerRow>& rows, int column, bool reverse);
+
 } // namespace Finance

@@ -1,19 +1,22 @@
 #include "finance/TfmVydaje.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <tuple>
+#include <utility>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ColumnLayout.h"
 #include "core/DateFormat.h"
 #include "core/DropDownCombo.h"
 #include "core/Helpers.h"
@@ -29,11 +32,17 @@
 #include "core/WebAddresses.h"
 #include "finance/LedgerDelete.h"
 #include "finance/LedgerFilter.h"
+#include "finance/LedgerTree.h"
+#include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrVydaje.h"
+#include "finance/TfmKategorie.h"
 #include "finance/TfmVydajeEdit.h"
+#include "store/DocumentSlots.h"
 #include "store/VersionCheck.h"
+#include "ui_TfmVydaje.h"
 
 using namespace Finance;
+using Documents::DocumentTable;
 
 namespace
 {
@@ -44,6 +53,9 @@ constexpr int kDateColumn = 0;
 constexpr int kAmountColumn = 2;
 constexpr int kRowImage = 0;
 constexpr int kSeriesRowImage = 80;
+constexpr int kListPageImage = 74;
+constexpr int kTreePageImage = 75;
+constexpr int kTreeColumnWidth = 150;
 constexpr int kF14 = Qt::Key_F14;
 
 Database& db()
@@ -56,12 +68,63 @@ QString withCurrency(Cents amount)
     return FormatAmount(amount) + QLatin1Char(' ') + Settings::CurrencySymbol(settings());
 }
 
+QString amountCaption()
+{
+    return Preloz("Other", "ColAmount") + QStringLiteral(" (") + Settings::CurrencySymbol(settings()) +
+           QLatin1Char(')');
+}
+
 } // namespace
 
-TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind) : QDialog(parent), m_kind(kind)
+TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmVydaje>()), m_kind(kind)
 {
+    ui->setupUi(this);
     setObjectName(kind.isExpenditures() ? QStringLiteral("TfmVydaje") : QStringLiteral("TfmPrijmy"));
-    buildWindow();
+    PageControl1 = ui->PageControl1;
+    TabSheet1 = ui->TabSheet1;
+    TabSheet2 = ui->TabSheet2;
+    cboVydaje = ui->cboVydaje;
+    cboMesic = ui->cboMesic;
+    cboRok = ui->cboRok;
+    lvVydaje = ui->lvVydaje;
+    Label1 = ui->Label1;
+    Label3 = ui->Label3;
+    Label2 = ui->Label2;
+    Label5 = ui->Label5;
+    Label6 = ui->Label6;
+    lblSoucet = ui->lblSoucet;
+    lblPrijmy = ui->lblPrijmy;
+    lblZustatek = ui->lblZustatek;
+    Label4 = ui->Label4;
+    cboVydajeStrom = ui->cboVydajeStrom;
+    cboMesicStrom = ui->cboMesicStrom;
+    cboRokStrom = ui->cboRokStrom;
+    VST = ui->VST;
+    lblSoucetStrom = ui->lblSoucetStrom;
+    lblPrijmyStrom = ui->lblPrijmyStrom;
+    lblZustatekStrom = ui->lblZustatekStrom;
+    btPridat = ui->btPridat;
+    btUpravit = ui->btUpravit;
+    btSmazat = ui->btSmazat;
+    btTisk = ui->btTisk;
+    btExport = ui->btExport;
+    btImport = ui->btImport;
+    btKategorie = ui->btKategorie;
+    btFiltr = ui->btFiltr;
+    btRefresh = ui->btRefresh;
+    btNapoveda = ui->btNapoveda;
+    btZavrit = ui->btZavrit;
+    btZvolit = ui->btZvolit;
+    m_list = {cboVydaje, cboMesic, cboRok, lblSoucet, lblPrijmy, lblZustatek, Label5, Label6, {}};
+    m_tree = {cboVydajeStrom, cboMesicStrom, cboRokStrom, lblSoucetStrom, lblPrijmyStrom, lblZustatekStrom,
+              ui->Label8,     ui->Label14,   {}};
+    InfoPanel = NewBusyPanel(this);
+    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+
+    setUpWindow();
+    setUpMenus();
+    setUpTree();
     m_sorting = new SortableList(lvVydaje, kLedgerSortArrows);
     // After the list's own handler: the ledger remembers the sort for the run.
     connect(lvVydaje->header(), &QHeaderView::sectionClicked, this, [this] {
@@ -76,141 +139,21 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind) : QDialog(parent),
 
 TfmVydaje::~TfmVydaje() = default;
 
-void TfmVydaje::buildWindow()
+void TfmVydaje::setUpWindow()
 {
-    setMinimumSize(500, 400);
-    resize(820, 520);
-    const auto button = [this](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    const auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    const auto combo = [this](const char* name) {
-        auto* c = new DropDownCombo(this);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
-    btPridat = button("btPridat");
-    btUpravit = button("btUpravit");
-    btSmazat = button("btSmazat");
-    btTisk = button("btTisk");
-    btExport = button("btExport");
-    btImport = button("btImport");
-    btKategorie = button("btKategorie");
-    btFiltr = button("btFiltr");
-    btRefresh = button("btRefresh");
-    btNapoveda = button("btNapoveda");
-    btZavrit = button("btZavrit");
-    btZvolit = button("btZvolit");
     btZvolit->hide();
-    // Added, edited, printed, exported and imported by the windows that are not there yet.
-    for (QPushButton* later : {btPridat, btUpravit, btTisk, btExport, btImport, btKategorie})
+    // Printed, exported and imported by the windows that are not there yet.
+    for (QPushButton* later : {btTisk, btExport, btImport})
         later->setEnabled(false);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, AppIcon(74), QString());
-
-    cboVydaje = combo("cboVydaje");
-    cboMesic = combo("cboMesic");
-    cboRok = combo("cboRok");
-    Label1 = label("Label1");
-    Label3 = label("Label3");
-    Label2 = label("Label2");
-    Label5 = label("Label5");
-    Label6 = label("Label6");
-    lblSoucet = label("lblSoucet");
-    lblPrijmy = label("lblPrijmy");
-    lblZustatek = label("lblZustatek");
-    Label4 = label("Label4");
-    Label4->setFixedWidth(250);
-    Label4->setWordWrap(true);
-    Label4->setCursor(Qt::PointingHandCursor);
-    Label4->installEventFilter(this);
+    // Only expenditures have their edit dialog here.
+    btPridat->setEnabled(m_kind.isExpenditures());
+    btUpravit->setEnabled(m_kind.isExpenditures());
+    PageControl1->setTabIcon(PageControl1->indexOf(TabSheet1), AppIcon(kListPageImage));
+    PageControl1->setTabIcon(PageControl1->indexOf(TabSheet2), AppIcon(kTreePageImage));
     Label4->hide();
-    lvVydaje = new QTreeWidget(this);
-    lvVydaje->setObjectName(QStringLiteral("lvVydaje"));
-    lvVydaje->setRootIsDecorated(false);
-    lvVydaje->setUniformRowHeights(true);
-    lvVydaje->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvVydaje->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvVydaje->header()->setStretchLastSection(false);
+    Label4->installEventFilter(this);
     lvVydaje->header()->setSectionsClickable(true);
     lvVydaje->header()->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    auto* page = new QVBoxLayout(TabSheet1);
-    auto* selectors = new QGridLayout;
-    selectors->addWidget(Label3, 0, 0);
-    selectors->addWidget(cboVydaje, 1, 0);
-    selectors->addWidget(Label1, 0, 1, 1, 2);
-    selectors->addWidget(cboMesic, 1, 1);
-    selectors->addWidget(cboRok, 1, 2);
-    selectors->setColumnStretch(3, 1);
-    selectors->addWidget(Label4, 0, 4, 2, 1);
-    page->addLayout(selectors);
-    page->addWidget(lvVydaje, 1);
-    auto* sums = new QGridLayout;
-    sums->addWidget(Label2, 0, 0);
-    sums->addWidget(lblSoucet, 0, 1, Qt::AlignRight);
-    sums->addWidget(Label5, 1, 0);
-    sums->addWidget(lblPrijmy, 1, 1, Qt::AlignRight);
-    sums->addWidget(Label6, 2, 0);
-    sums->addWidget(lblZustatek, 2, 1, Qt::AlignRight);
-    sums->setColumnStretch(2, 1);
-    page->addLayout(sums);
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btPridat, btUpravit, btSmazat, btTisk, btExport, btImport, btKategorie, btFiltr,
-                           btRefresh, btNapoveda})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btZvolit);
-    buttons->addWidget(btZavrit);
-    auto* window = new QHBoxLayout(this);
-    window->addWidget(PageControl1, 1);
-    window->addLayout(buttons);
-
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    const struct {
-        const char* name;
-        const char* key;
-        int image;
-        QPushButton* button;
-    } items[] = {{"pmNovyZaznam", "NewRecord", 7, btPridat},
-                 {"pmUpravitZaznam", "EditRecord", 8, btUpravit},
-                 {"pmSmazatZaznam", "DeleteRecord", 9, btSmazat}};
-    for (const auto& item : items) {
-        QAction* action = PopupMenu3->addAction(AppIcon(item.image), QString());
-        action->setObjectName(QLatin1String(item.name));
-        QPushButton* button = item.button;
-        const char* key = item.key;
-        // An item does what its button does, while the button may.
-        connect(PopupMenu3, &QMenu::aboutToShow, this, [action, button, key] {
-            action->setText(Preloz("MenuEdit", key));
-            action->setEnabled(button->isEnabled());
-        });
-        connect(action, &QAction::triggered, button, &QPushButton::click);
-    }
-    pmSloupce = new QMenu(this);
-    pmSloupce->setObjectName(QStringLiteral("pmSloupce"));
-    pmKategorie = pmSloupce->addAction(QString());
-    pmKategorie->setObjectName(QStringLiteral("pmKategorie"));
-    pmKategorie->setCheckable(true);
-    connect(pmKategorie, &QAction::triggered, this, &TfmVydaje::pmKategorieClick);
-
-    connect(lvVydaje, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (!chooseMode())
-            PopupMenu3->popup(lvVydaje->viewport()->mapToGlobal(pos));
-    });
     connect(lvVydaje->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         pmKategorie->setText(Preloz("Other", "ColCategory"));
         pmKategorie->setChecked(ZobrazitKategorii.read());
@@ -219,22 +162,137 @@ void TfmVydaje::buildWindow()
     connect(lvVydaje, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (chooseMode())
             limitChosenRows();
-        const QList<int> ids = selectedIds();
-        state().selectedEntryId = ids.size() == 1 ? ids.first() : 0;
+        updateNewSource();
     });
+    connect(lvVydaje, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (!chooseMode())
+            btUpravitClick();
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TfmVydaje::pageChanged);
     // The selector combos: the category list is read again at each drop-down, the years too;
     // closing a drop-down without a choice keeps the chosen item.
-    connect(cboVydaje, &DropDownCombo::aboutToDropDown, this, &TfmVydaje::fillCategories);
-    connect(cboRok, &DropDownCombo::aboutToDropDown, this, &TfmVydaje::fillYears);
+    for (PageSelectors* page : {&m_list, &m_tree}) {
+        connect(page->category, &DropDownCombo::aboutToDropDown, this,
+                [this, page] { fillCategories(*page); });
+        connect(page->year, &DropDownCombo::aboutToDropDown, this, [this, page] { fillYears(*page); });
+    }
     connect(cboVydaje, qOverload<int>(&QComboBox::activated), this, &TfmVydaje::cboVydajeSelect);
     connect(cboMesic, qOverload<int>(&QComboBox::activated), this, &TfmVydaje::cboMesicSelect);
     connect(cboRok, qOverload<int>(&QComboBox::activated), this, &TfmVydaje::cboRokSelect);
+    connect(cboVydajeStrom, qOverload<int>(&QComboBox::activated), this, &TfmVydaje::cboVydajeStromSelect);
+    connect(cboMesicStrom, qOverload<int>(&QComboBox::activated), this, &TfmVydaje::cboMesicStromSelect);
+    connect(cboRokStrom, qOverload<int>(&QComboBox::activated), this, &TfmVydaje::cboRokStromSelect);
+    connect(btPridat, &QPushButton::clicked, this, &TfmVydaje::btPridatClick);
+    connect(btUpravit, &QPushButton::clicked, this, &TfmVydaje::btUpravitClick);
     connect(btSmazat, &QPushButton::clicked, this, &TfmVydaje::btSmazatClick);
+    connect(btKategorie, &QPushButton::clicked, this, &TfmVydaje::btKategorieClick);
     connect(btFiltr, &QPushButton::clicked, this, &TfmVydaje::btFiltrClick);
     connect(btRefresh, &QPushButton::clicked, this, &TfmVydaje::btRefreshClick);
     connect(btNapoveda, &QPushButton::clicked, this, &TfmVydaje::btNapovedaClick);
     connect(btZvolit, &QPushButton::clicked, this, &TfmVydaje::btZvolitClick);
     connect(btZavrit, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfmVydaje::setUpMenus()
+{
+    // New, Edit and Delete of a pop-up menu do what their buttons do, while the buttons may.
+    const auto addRecordItems = [this](QMenu* menu, const char* suffix) {
+        const struct {
+            const char* name;
+            const char* key;
+            int image;
+            QPushButton* button;
+        } items[] = {{"pmNovyZaznam", "NewRecord", 7, btPridat},
+                     {"pmUpravitZaznam", "EditRecord", 8, btUpravit},
+                     {"pmSmazatZaznam", "DeleteRecord", 9, btSmazat}};
+        QList<QAction*> actions;
+        for (const auto& item : items) {
+            QAction* action = menu->addAction(AppIcon(item.image), QString());
+            action->setObjectName(QLatin1String(item.name) + QLatin1String(suffix));
+            QPushButton* button = item.button;
+            const char* key = item.key;
+            connect(menu, &QMenu::aboutToShow, this, [action, button, key] {
+                action->setText(Preloz("MenuEdit", key));
+                action->setEnabled(button->isEnabled());
+            });
+            connect(action, &QAction::triggered, button, &QPushButton::click);
+            actions << action;
+        }
+        return actions;
+    };
+    // The document submenu of a pop-up menu; shown for a ledger with documents only.
+    const auto addDocumentItem = [this](QMenu* menu, const char* submenuName, const char* itemName) {
+        QMenu* submenu = menu->addMenu(QString());
+        submenu->setObjectName(QLatin1String(submenuName));
+        submenu->menuAction()->setVisible(m_kind.hasDocument);
+        QAction* item = submenu->addAction(QString());
+        item->setObjectName(QLatin1String(itemName));
+        return std::pair{submenu, item};
+    };
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    addRecordItems(PopupMenu3, "");
+    std::tie(pmAttDocs, pmAttDoc1) = addDocumentItem(PopupMenu3, "pmAttDocs", "pmAttDoc1");
+    connect(PopupMenu3, &QMenu::aboutToShow, this, [this] {
+        m_documentId = selectedIds().value(0);
+        prepareDocumentItem(pmAttDoc1, m_documentId);
+    });
+    connect(pmAttDoc1, &QAction::triggered, this, &TfmVydaje::pmAttDoc1Click);
+    connect(lvVydaje, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!chooseMode())
+            PopupMenu3->popup(lvVydaje->viewport()->mapToGlobal(pos));
+    });
+
+    pmSloupce = new QMenu(this);
+    pmSloupce->setObjectName(QStringLiteral("pmSloupce"));
+    pmKategorie = pmSloupce->addAction(QString());
+    pmKategorie->setObjectName(QStringLiteral("pmKategorie"));
+    pmKategorie->setCheckable(true);
+    connect(pmKategorie, &QAction::triggered, this, &TfmVydaje::pmKategorieClick);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    const QList<QAction*> treeItems = addRecordItems(PopupMenu2, "2");
+    pmNovyZaznam2 = treeItems.at(0);
+    pmUpravitZaznam2 = treeItems.at(1);
+    pmSmazatZaznam2 = treeItems.at(2);
+    std::tie(pmAttDocsTree, pmAttDoc1Tree) = addDocumentItem(PopupMenu2, "pmAttDocsTree", "pmAttDoc1Tree");
+    PopupMenu2->addSeparator();
+    pmRozbalitVse = PopupMenu2->addAction(QString());
+    pmRozbalitVse->setObjectName(QStringLiteral("pmRozbalitVse"));
+    pmSbalitVse = PopupMenu2->addAction(QString());
+    pmSbalitVse->setObjectName(QStringLiteral("pmSbalitVse"));
+    connect(PopupMenu2, &QMenu::aboutToShow, this, [this] {
+        m_treeDocumentId = focusedTreeEntryId();
+        prepareDocumentItem(pmAttDoc1Tree, m_treeDocumentId);
+    });
+    connect(pmAttDoc1Tree, &QAction::triggered, this, &TfmVydaje::pmAttDoc1TreeClick);
+    connect(pmRozbalitVse, &QAction::triggered, this, &TfmVydaje::pmRozbalitVseClick);
+    connect(pmSbalitVse, &QAction::triggered, this, &TfmVydaje::pmSbalitVseClick);
+}
+
+void TfmVydaje::setUpTree()
+{
+    m_treeModel = new LedgerTreeModel(this);
+    VST->setModel(m_treeModel);
+    QHeaderView* header = VST->header();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_treeLayout =
+        std::make_unique<ColumnLayout>(header, ColumnLayoutKeys{m_kind.treeLayoutSection, kTreeColumnWidth});
+    m_treeLayout->offerColumnMenu();
+    connect(header, &QHeaderView::sectionClicked, this, &TfmVydaje::treeHeaderClick);
+    // Rows are read when their category opens and dropped when it closes.
+    connect(VST, &QTreeView::expanded, this, &TfmVydaje::loadTreeChildren);
+    connect(VST, &QTreeView::collapsed, m_treeModel, &LedgerTreeModel::dropChildren);
+    connect(VST->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfmVydaje::updateNewSource);
+    connect(VST, &QTreeView::doubleClicked, this, &TfmVydaje::btUpravitClick);
+    connect(VST, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu2->popup(VST->viewport()->mapToGlobal(pos)); });
+    FollowListLook(VST, true);
 }
 
 LedgerState& TfmVydaje::state() const
@@ -260,6 +318,15 @@ void TfmVydaje::setChooseMode(bool choose, bool hideImport)
     lvVydaje->setSelectionMode(chooseFeature ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
     lvVydaje->setContextMenuPolicy(chooseFeature ? Qt::NoContextMenu : Qt::CustomContextMenu);
+    {
+        // The tree page is no page of choose mode; the page shown is set at the showing.
+        const QSignalBlocker blocker(PageControl1);
+        const int treeTab = PageControl1->indexOf(TabSheet2);
+        if (chooseFeature && treeTab >= 0)
+            PageControl1->removeTab(treeTab);
+        else if (!chooseFeature && treeTab < 0)
+            PageControl1->insertTab(1, TabSheet2, AppIcon(kTreePageImage), Preloz("Other", "Tree"));
+    }
     m_chosen.reset();
 }
 
@@ -293,31 +360,56 @@ void TfmVydaje::showEvent(QShowEvent* event)
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
     translate();
-    fillMonths();
     VytvorSloupce();
-    cboRok->clear();
-    cboRok->addItem(Preloz("Other", "All_Vse"));
-    cboVydaje->clear();
-    m_categories.clear();
-    fillCategories();
-    cboVydaje->setCurrentIndex(0);
-    PageControl1->setCurrentIndex(0);
+    VytvorSloupceStromu();
+    for (PageSelectors* page : {&m_list, &m_tree}) {
+        fillMonths(*page);
+        page->year->clear();
+        page->year->addItem(Preloz("Other", "All_Vse"));
+        page->category->clear();
+        page->categories.clear();
+        fillCategories(*page);
+        page->category->setCurrentIndex(0);
+    }
+    {
+        const QSignalBlocker blocker(PageControl1);
+        PageControl1->setCurrentWidget(TabSheet1);
+    }
+    // The tree is read when its page opens.
+    m_treeModel->setCategories({}, ReadTreeLook());
     btFiltr->setEnabled(true);
     m_chosen.reset();
     cboVydajeSelect();
     CenterOnScreen(this);
 }
 
+void TfmVydaje::done(int result)
+{
+    if (m_treeLayout->restored()) {
+        SettingsBatch batch;
+        m_treeLayout->save(batch.ini());
+        batch.commit();
+    }
+    QDialog::done(result);
+}
+
 void TfmVydaje::translate()
 {
-    PageControl1->setTabText(0, Preloz("Other", "List"));
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet1), Preloz("Other", "List"));
+    if (const int treeTab = PageControl1->indexOf(TabSheet2); treeTab >= 0)
+        PageControl1->setTabText(treeTab, Preloz("Other", "Tree"));
     const QString keys = m_kind.windowKeys;
     const auto text = [&keys](const char* key) { return Preloz("Dialogs", keys + QLatin1String(key)); };
-    Label2->setText(text("Total") + QLatin1Char(':'));
-    Label5->setText(text("Incomes") + QLatin1Char(':'));
-    Label6->setText(text("Balance") + QLatin1Char(':'));
-    Label3->setText(text("ExpCtg") + QLatin1Char(':'));
-    Label1->setText(text("Date"));
+    for (QLabel* total : {Label2, ui->Label7})
+        total->setText(text("Total") + QLatin1Char(':'));
+    for (QLabel* incomes : {Label5, ui->Label8})
+        incomes->setText(text("Incomes") + QLatin1Char(':'));
+    for (QLabel* balance : {Label6, ui->Label14})
+        balance->setText(text("Balance") + QLatin1Char(':'));
+    for (QLabel* category : {Label3, ui->Label12})
+        category->setText(text("ExpCtg") + QLatin1Char(':'));
+    for (QLabel* period : {Label1, ui->Label11})
+        period->setText(text("Date"));
     Label4->setText(text("FilterLabel"));
     const struct {
         QPushButton* button;
@@ -333,49 +425,53 @@ void TfmVydaje::translate()
         if (b.image >= 0)
             b.button->setIcon(AppIcon(b.image));
     }
+    for (QMenu* documents : {pmAttDocs, pmAttDocsTree})
+        documents->setTitle(Preloz("Dialogs", "dlgVMAttachedDocuments"));
+    pmRozbalitVse->setText(Preloz("Other", "ExpandAll"));
+    pmSbalitVse->setText(Preloz("Other", "CollapseAll"));
 }
 
-void TfmVydaje::fillMonths()
+void TfmVydaje::fillMonths(PageSelectors& page)
 {
-    cboMesic->clear();
-    cboMesic->addItem(Preloz("Other", "All_Vsechny"));
+    page.month->clear();
+    page.month->addItem(Preloz("Other", "All_Vsechny"));
     static const char* const kMonthKeys[] = {"January",   "February", "March",    "April",
                                              "May",       "June",     "July",     "August",
                                              "September", "October",  "November", "December"};
     const bool system = Settings::MesiceZeSystemu.read();
     for (int month = 1; month <= 12; ++month)
-        cboMesic->addItem(system ? PrvniVelke(QLocale().standaloneMonthName(month, QLocale::LongFormat))
-                                 : Preloz("Other", kMonthKeys[month - 1]));
-    cboMesic->setCurrentIndex(0);
+        page.month->addItem(system ? PrvniVelke(QLocale().standaloneMonthName(month, QLocale::LongFormat))
+                                   : Preloz("Other", kMonthKeys[month - 1]));
+    page.month->setCurrentIndex(0);
 }
 
-void TfmVydaje::fillCategories()
+void TfmVydaje::fillCategories(PageSelectors& page)
 {
     // Names may repeat: the chosen category is kept by its id.
-    const int index = cboVydaje->currentIndex();
-    const int chosenId = index > 0 && index <= m_categories.size() ? m_categories.at(index - 1).id : 0;
+    const int index = page.category->currentIndex();
+    const int chosenId = index > 0 && index <= page.categories.size() ? page.categories.at(index - 1).id : 0;
     try {
-        m_categories = ReadCategories(db(), m_kind);
+        page.categories = ReadCategories(db(), m_kind);
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
-    cboVydaje->clear();
-    cboVydaje->addItem(Preloz("Other", "All_Vse"));
+    page.category->clear();
+    page.category->addItem(Preloz("Other", "All_Vse"));
     int chosen = 0;
-    for (int i = 0; i < m_categories.size(); ++i) {
-        cboVydaje->addItem(m_categories.at(i).name);
-        if (m_categories.at(i).id == chosenId)
+    for (int i = 0; i < page.categories.size(); ++i) {
+        page.category->addItem(page.categories.at(i).name);
+        if (page.categories.at(i).id == chosenId)
             chosen = i + 1;
     }
-    cboVydaje->setCurrentIndex(chosen);
+    page.category->setCurrentIndex(chosen);
 }
 
-void TfmVydaje::fillYears()
+void TfmVydaje::fillYears(PageSelectors& page)
 {
     if (vehicleId() <= 0)
         return;
-    const int year = cboRok->currentIndex() > 0 ? cboRok->currentText().toInt() : 0;
+    const int year = page.year->currentIndex() > 0 ? page.year->currentText().toInt() : 0;
     QList<int> years;
     try {
         years = ReadYears(db(), m_kind, vehicleId());
@@ -383,23 +479,49 @@ void TfmVydaje::fillYears()
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
-    cboRok->clear();
-    cboRok->addItem(Preloz("Other", "All_Vse"));
+    page.year->clear();
+    page.year->addItem(Preloz("Other", "All_Vse"));
     for (int y : years)
-        cboRok->addItem(QString::number(y));
-    cboRok->setCurrentIndex(std::max(0, int(years.indexOf(year)) + 1));
+        page.year->addItem(QString::number(y));
+    page.year->setCurrentIndex(std::max(0, int(years.indexOf(year)) + 1));
+}
+
+ListSelection TfmVydaje::selectionOf(const PageSelectors& page) const
+{
+    ListSelection s;
+    const int category = page.category->currentIndex();
+    if (category > 0 && category <= page.categories.size())
+        s.categoryId = page.categories.at(category - 1).id;
+    if (page.year->currentIndex() > 0)
+        s.period.year = page.year->currentText().toInt();
+    s.period.month = std::max(0, page.month->currentIndex());
+    return s;
 }
 
 ListSelection TfmVydaje::selection() const
 {
-    ListSelection s;
-    const int category = cboVydaje->currentIndex();
-    if (category > 0 && category <= m_categories.size())
-        s.categoryId = m_categories.at(category - 1).id;
-    if (cboRok->currentIndex() > 0)
-        s.period.year = cboRok->currentText().toInt();
-    s.period.month = std::max(0, cboMesic->currentIndex());
-    return s;
+    return selectionOf(m_list);
+}
+
+ListSelection TfmVydaje::treeSelection() const
+{
+    return selectionOf(m_tree);
+}
+
+bool TfmVydaje::monthChosen(PageSelectors& page)
+{
+    if (page.month->currentIndex() > 0 && page.year->currentIndex() <= 0) {
+        ShowWarning(Preloz("Dialogs", "FilterNoYear"));
+        page.month->setCurrentIndex(0);
+        return false;
+    }
+    return true;
+}
+
+void TfmVydaje::yearChosen(PageSelectors& page)
+{
+    if (page.year->currentIndex() <= 0)
+        page.month->setCurrentIndex(0);
 }
 
 QList<int> TfmVydaje::selectedIds() const
@@ -413,11 +535,26 @@ QList<int> TfmVydaje::selectedIds() const
     return ids;
 }
 
+bool TfmVydaje::treePageActive() const
+{
+    return PageControl1->currentWidget() == TabSheet2;
+}
+
+int TfmVydaje::focusedTreeEntryId() const
+{
+    const LedgerRow* row = m_treeModel->entry(VST->currentIndex());
+    return row ? row->id : 0;
+}
+
+int TfmVydaje::focusedTreeCategoryId() const
+{
+    const TreeCategory* category = m_treeModel->category(VST->currentIndex());
+    return category ? category->id : 0;
+}
+
 void TfmVydaje::VytvorSloupce()
 {
-    QStringList captions = {Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"),
-                            Preloz("Other", "ColAmount") + QStringLiteral(" (") +
-                                Settings::CurrencySymbol(settings()) + QLatin1Char(')')};
+    QStringList captions = {Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"), amountCaption()};
     QList<int> widths = {90, 395, 80};
     if (ZobrazitKategorii.read()) {
         captions << Preloz("Other", "ColCategory");
@@ -435,6 +572,15 @@ void TfmVydaje::VytvorSloupce()
         state().sortReverse = false;
     }
     m_sorting->resetSort();
+}
+
+void TfmVydaje::VytvorSloupceStromu()
+{
+    m_treeModel->setCaptions(
+        {Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"), amountCaption()});
+    m_treeLayout->setDesigned(QList<int>(TreeColumnCount, kTreeColumnWidth));
+    m_treeLayout->restore(settings());
+    showTreeSort();
 }
 
 void TfmVydaje::showRows(const QList<LedgerRow>& rows, bool markSeries)
@@ -469,16 +615,16 @@ void TfmVydaje::applySort()
         m_sorting->clickHeader(s.sortColumn);
 }
 
-void TfmVydaje::showSums(Cents total, std::optional<Cents> incomes)
+void TfmVydaje::showSums(PageSelectors& page, Cents total, std::optional<Cents> incomes)
 {
-    lblSoucet->setText(withCurrency(total));
+    page.total->setText(withCurrency(total));
     const bool shown = incomes.has_value();
-    lblPrijmy->setText(shown ? withCurrency(*incomes) : QString());
-    lblZustatek->setText(shown ? withCurrency(*incomes - total) : QString());
-    lblPrijmy->setVisible(shown);
-    lblZustatek->setVisible(shown);
-    Label5->setVisible(m_kind.showsIncomesAndBalance);
-    Label6->setVisible(m_kind.showsIncomesAndBalance);
+    page.incomes->setText(shown ? withCurrency(*incomes) : QString());
+    page.balance->setText(shown ? withCurrency(*incomes - total) : QString());
+    page.incomes->setVisible(shown);
+    page.balance->setVisible(shown);
+    page.incomesCaption->setVisible(m_kind.showsIncomesAndBalance);
+    page.balanceCaption->setVisible(m_kind.showsIncomesAndBalance);
 }
 
 void TfmVydaje::setFiltered(bool filtered)
@@ -498,7 +644,7 @@ void TfmVydaje::cboVydajeSelect()
         return;
     }
     // Incomes go with every category only.
-    showSums(list.total, s.categoryId > 0 ? std::nullopt : list.incomes);
+    showSums(m_list, list.total, s.categoryId > 0 ? std::nullopt : list.incomes);
     const bool markSeries = m_kind.marksSeriesRows && Settings::OdlisitOpakovaneVydaje.read();
     showRows(list.rows, markSeries);
     setFiltered(false);
@@ -506,24 +652,204 @@ void TfmVydaje::cboVydajeSelect()
 
 void TfmVydaje::cboMesicSelect()
 {
-    if (cboMesic->currentIndex() > 0 && cboRok->currentIndex() <= 0) {
-        ShowWarning(Preloz("Dialogs", "FilterNoYear"));
-        cboMesic->setCurrentIndex(0);
-        return;
-    }
-    cboVydajeSelect();
+    if (monthChosen(m_list))
+        cboVydajeSelect();
 }
 
 void TfmVydaje::cboRokSelect()
 {
-    if (cboRok->currentIndex() <= 0)
-        cboMesic->setCurrentIndex(0);
+    yearChosen(m_list);
     cboVydajeSelect();
+}
+
+void TfmVydaje::cboVydajeStromSelect()
+{
+    const ListSelection s = treeSelection();
+    LedgerSums sums;
+    QList<TreeCategory> categories;
+    try {
+        sums = LoadSums(db(), m_kind, vehicleId(), s);
+        categories = LoadTreeCategories(db(), m_kind, vehicleId(), s);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    showSums(m_tree, sums.total, s.categoryId > 0 ? std::nullopt : sums.incomes);
+    m_treeModel->sortChildren(state().treeSortColumn, state().treeSortReverse);
+    m_treeModel->setCategories(categories, ReadTreeLook());
+    showTreeSort();
+    updateNewSource();
+}
+
+void TfmVydaje::cboMesicStromSelect()
+{
+    if (monthChosen(m_tree))
+        cboVydajeStromSelect();
+}
+
+void TfmVydaje::cboRokStromSelect()
+{
+    yearChosen(m_tree);
+    cboVydajeStromSelect();
+}
+
+void TfmVydaje::pageChanged()
+{
+    const bool tree = treePageActive();
+    btFiltr->setEnabled(!tree);
+    if (tree)
+        cboVydajeStromSelect();
+    else
+        cboVydajeSelect();
+    updateNewSource();
+}
+
+void TfmVydaje::reloadActivePage()
+{
+    if (treePageActive())
+        cboVydajeStromSelect();
+    else
+        cboVydajeSelect();
+}
+
+void TfmVydaje::updateNewSource()
+{
+    LedgerState& s = state();
+    if (treePageActive()) {
+        s.selectedEntryId = focusedTreeEntryId();
+        s.focusedCategoryId = focusedTreeCategoryId();
+    } else {
+        const QList<int> ids = selectedIds();
+        s.selectedEntryId = ids.size() == 1 ? ids.first() : 0;
+        s.focusedCategoryId = 0;
+    }
+}
+
+int TfmVydaje::targetId() const
+{
+    return treePageActive() ? focusedTreeEntryId() : selectedIds().value(0);
+}
+
+void TfmVydaje::treeHeaderClick(int column)
+{
+    ToggleSortColumn(column, state().treeSortColumn, state().treeSortReverse);
+    m_treeModel->sortChildren(state().treeSortColumn, state().treeSortReverse);
+    showTreeSort();
+}
+
+void TfmVydaje::showTreeSort()
+{
+    const LedgerState& s = state();
+    VST->header()->setSortIndicator(s.treeSortColumn,
+                                    s.treeSortReverse ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TfmVydaje::loadTreeChildren(const QModelIndex& category)
+{
+    const TreeCategory* node = m_treeModel->category(category);
+    if (!node || m_treeModel->childrenLoaded(category))
+        return;
+    QList<LedgerRow> rows;
+    try {
+        // The period as the page's selectors hold it now.
+        rows = LoadTreeChildren(db(), m_kind, vehicleId(), node->id, treeSelection().period);
+    } catch (const std::exception& e) {
+        VST->collapse(category);
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    m_treeModel->setChildren(category, rows);
+}
+
+void TfmVydaje::pmRozbalitVseClick()
+{
+    for (int row = 0; row < m_treeModel->rowCount(); ++row)
+        VST->expand(m_treeModel->index(row, 0));
+}
+
+void TfmVydaje::pmSbalitVseClick()
+{
+    for (int row = 0; row < m_treeModel->rowCount(); ++row)
+        VST->collapse(m_treeModel->index(row, 0));
+}
+
+void TfmVydaje::prepareDocumentItem(QAction* item, int id)
+{
+    item->setText(Preloz("Other", "NoDocument"));
+    item->setEnabled(false);
+    if (id <= 0 || !m_kind.hasDocument)
+        return;
+    QList<Documents::StoredDocument> names;
+    try {
+        names = Documents::ReadStoredNames(db(), DocumentTable::Expenditures, id);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    if (names.isEmpty() || names.first().isEmpty())
+        return;
+    item->setText(names.first().description);
+    item->setEnabled(true);
+}
+
+void TfmVydaje::openDocument(int id)
+{
+    if (id > 0 && m_kind.hasDocument)
+        ShowStoredDocument(DocumentTable::Expenditures, id, 1, busyNotice());
+}
+
+void TfmVydaje::pmAttDoc1Click()
+{
+    openDocument(m_documentId);
+}
+
+void TfmVydaje::pmAttDoc1TreeClick()
+{
+    openDocument(m_treeDocumentId);
+}
+
+BusyNotice TfmVydaje::busyNotice()
+{
+    return {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }};
+}
+
+void TfmVydaje::ZobrazPanel(const QString& text)
+{
+    ShowBusyPanel(InfoPanel, text);
+}
+
+void TfmVydaje::SkryjPanel()
+{
+    InfoPanel->hide();
 }
 
 void TfmVydaje::btRefreshClick()
 {
-    cboVydajeSelect();
+    reloadActivePage();
+}
+
+void TfmVydaje::btPridatClick()
+{
+    if (!m_kind.isExpenditures())
+        return;
+    updateNewSource();
+    if (NewExpenditure({state().selectedEntryId, state().focusedCategoryId}))
+        reloadActivePage();
+}
+
+void TfmVydaje::btUpravitClick()
+{
+    if (!m_kind.isExpenditures())
+        return;
+    const int id = targetId();
+    if (id > 0 && EditExpenditure(id))
+        reloadActivePage();
+}
+
+void TfmVydaje::btKategorieClick()
+{
+    ShowCategories(m_kind.ledger);
+    reloadActivePage();
 }
 
 void TfmVydaje::btFiltrClick()
@@ -562,10 +888,9 @@ void TfmVydaje::btFiltrClick()
 
 void TfmVydaje::btSmazatClick()
 {
-    const QList<int> ids = selectedIds();
-    if (ids.isEmpty())
+    const int id = targetId();
+    if (id <= 0)
         return;
-    const int id = ids.first();
     if (Settings::PotvrzovatSmazani.read() && AskYesNo(Preloz("Dialogs", "ConfirmRecordDeletion"),
                                                        Preloz(m_kind.deleteQuestionKey), 14) != ResultYes)
         return;
@@ -583,7 +908,7 @@ void TfmVydaje::btSmazatClick()
         ShowStandardError(QStringLiteral("CantDelRecord"), e);
         return;
     }
-    cboVydajeSelect();
+    reloadActivePage();
 }
 
 void TfmVydaje::limitChosenRows()

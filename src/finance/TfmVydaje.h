@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QDialog>
@@ -10,20 +11,35 @@
 #include "finance/LedgerKind.h"
 #include "finance/LedgerList.h"
 #include "finance/LedgerState.h"
+#include "store/DocumentSlotControls.h"
 
+class ColumnLayout;
 class DropDownCombo;
 class QAction;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QTabWidget;
+class QTreeView;
 class QTreeWidget;
 class SortableList;
 class TfmFiltrVydaje;
 
+namespace Finance
+{
+class LedgerTreeModel;
+}
+
+namespace Ui
+{
+class TfmVydaje;
+}
+
 // A ledger's window: the current vehicle's rows of a period and category as a sortable list with
-// the sums of the period, the filter, delete and, for expenditures, choose mode. The program keeps
-// one for the run; what the ledger remembers between showings is its LedgerState.
+// the sums of the period, the filter, delete and, for expenditures, choose mode; and the same rows
+// grouped by category on the tree page. The program keeps one for the run; what the ledger
+// remembers between showings is its LedgerState.
 class TfmVydaje : public QDialog
 {
     Q_OBJECT
@@ -37,32 +53,54 @@ public:
     Finance::LedgerState& state() const;
     SortableList& sorting() const { return *m_sorting; }
     TfmFiltrVydaje& filterWindow();
+    Finance::LedgerTreeModel& treeModel() const { return *m_treeModel; }
+    ColumnLayout& treeLayout() const { return *m_treeLayout; }
 
-    // Browse mode, or choose mode (Choose shown, several rows selectable, no pop-up menu); set
-    // before each showing.
+    // Browse mode, or choose mode (Choose shown, several rows selectable, no pop-up menu, no
+    // tree page); set before each showing.
     void setChooseMode(bool choose, bool hideImport);
     bool chooseMode() const;
     // What the last Choose read; none after Close, Esc or a read failure.
     std::optional<Finance::ChosenEntries> takeChosen();
 
-    // The period and category of the selectors.
+    // The period and category of the list page's selectors, and of the tree page's.
     Finance::ListSelection selection() const;
+    Finance::ListSelection treeSelection() const;
     // The selected rows' ids in list order.
     QList<int> selectedIds() const;
+    bool treePageActive() const;
+    // The tree's focused row node's id, and its focused category node's id; 0 for none.
+    int focusedTreeEntryId() const;
+    int focusedTreeCategoryId() const;
 
     void VytvorSloupce();
+    void VytvorSloupceStromu();
     void cboVydajeSelect();
     void cboMesicSelect();
     void cboRokSelect();
+    void cboVydajeStromSelect();
+    void cboMesicStromSelect();
+    void cboRokStromSelect();
+    void btPridatClick();
+    void btUpravitClick();
+    void btKategorieClick();
     void btFiltrClick();
     void btSmazatClick();
     void btZvolitClick();
     void btRefreshClick();
     void btNapovedaClick();
     void pmKategorieClick();
+    void pmRozbalitVseClick();
+    void pmSbalitVseClick();
+    void pmAttDoc1Click();
+    void pmAttDoc1TreeClick();
+    // The window's busy notice, centred and in front of everything; hidden by SkryjPanel.
+    void ZobrazPanel(const QString& text);
+    void SkryjPanel();
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
+    QWidget* TabSheet2;
     DropDownCombo* cboVydaje;
     DropDownCombo* cboMesic;
     DropDownCombo* cboRok;
@@ -76,6 +114,14 @@ public:
     QLabel* lblPrijmy;
     QLabel* lblZustatek;
     QLabel* Label4; // the list is filtered; a click ends the filter
+    DropDownCombo* cboVydajeStrom;
+    DropDownCombo* cboMesicStrom;
+    DropDownCombo* cboRokStrom;
+    QTreeView* VST;
+    QLabel* lblSoucetStrom;
+    QLabel* lblPrijmyStrom;
+    QLabel* lblZustatekStrom;
+    QLabel* InfoPanel;
     QPushButton* btPridat;
     QPushButton* btUpravit;
     QPushButton* btSmazat;
@@ -89,30 +135,81 @@ public:
     QPushButton* btZavrit;
     QPushButton* btZvolit;
     QMenu* PopupMenu3;
+    QMenu* pmAttDocs;
+    QAction* pmAttDoc1;
     QMenu* pmSloupce;
     QAction* pmKategorie;
+    QMenu* PopupMenu2;
+    QAction* pmNovyZaznam2;
+    QAction* pmUpravitZaznam2;
+    QAction* pmSmazatZaznam2;
+    QMenu* pmAttDocsTree;
+    QAction* pmAttDoc1Tree;
+    QAction* pmRozbalitVse;
+    QAction* pmSbalitVse;
+
+public slots:
+    // Saves the tree's column layout at every close, whichever way the window ends.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildWindow();
+    // One page's selectors and sums; both pages fill and read theirs the same way.
+    struct PageSelectors {
+        DropDownCombo* category;
+        DropDownCombo* month;
+        DropDownCombo* year;
+        QLabel* total;
+        QLabel* incomes;
+        QLabel* balance;
+        QLabel* incomesCaption;
+        QLabel* balanceCaption;
+        QList<Finance::Category> categories;
+    };
+
+    void setUpWindow();
+    void setUpMenus();
+    void setUpTree();
     void translate();
-    void fillMonths();
-    void fillCategories();
-    void fillYears();
+    void fillMonths(PageSelectors& page);
+    void fillCategories(PageSelectors& page);
+    void fillYears(PageSelectors& page);
+    Finance::ListSelection selectionOf(const PageSelectors& page) const;
+    // False when a month was chosen without a year (refused, the month set back).
+    bool monthChosen(PageSelectors& page);
+    void yearChosen(PageSelectors& page);
+    void showSums(PageSelectors& page, Finance::Cents total, std::optional<Finance::Cents> incomes);
     void showRows(const QList<Finance::LedgerRow>& rows, bool markSeries);
-    void showSums(Finance::Cents total, std::optional<Finance::Cents> incomes);
     void applySort();
     void limitChosenRows();
     void setFiltered(bool filtered);
+    void pageChanged();
+    void reloadActivePage();
+    // What New copies from: the active page's one selected or focused row, the focused category.
+    void updateNewSource();
+    int targetId() const;
+    void treeHeaderClick(int column);
+    void showTreeSort();
+    void loadTreeChildren(const QModelIndex& category);
+    // The document item of a pop-up menu for a row (0: none): its description, or "NoDocument".
+    void prepareDocumentItem(QAction* item, int id);
+    void openDocument(int id);
+    BusyNotice busyNotice();
     int vehicleId() const;
 
+    std::unique_ptr<Ui::TfmVydaje> ui;
     const Finance::LedgerKind& m_kind;
     SortableList* m_sorting = nullptr;
     TfmFiltrVydaje* m_filter = nullptr;
-    QList<Finance::Category> m_categories;
+    Finance::LedgerTreeModel* m_treeModel = nullptr;
+    std::unique_ptr<ColumnLayout> m_treeLayout;
+    PageSelectors m_list;
+    PageSelectors m_tree;
+    int m_documentId = 0;     // the row whose document the list's menu offers
+    int m_treeDocumentId = 0; // the same for the tree's menu
     std::optional<Finance::ChosenEntries> m_chosen;
 };
 

@@ -1,21 +1,30 @@
 // The expenditures window shown offscreen on real databases, new and upgraded: the document
 // columns repaired on show, the period and category selectors with the sums and the incomes, the
 // series mark, the header sort kept for the run, the category column, the filter, delete with
-// its series question, and choose mode as the repair dialog calls it.
+// its series question, and choose mode as the repair dialog calls it; the category tree page with
+// its words, colours, lazy rows, sort and saved column layout; New, Edit, Delete and Manage
+// categories from both pages, and the attached document of both pop-up menus.
 
 #include <memory>
 
+#include <QComboBox>
+#include <QFile>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/ColumnLayout.h"
 #include "core/DropDownCombo.h"
 #include "core/IconTable.h"
 #include "core/Ini.h"
@@ -24,8 +33,11 @@
 #include "core/Settings.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
+#include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrVydaje.h"
+#include "finance/TfmKategorie.h"
 #include "finance/TfmVydaje.h"
+#include "finance/TfmVydajeEdit.h"
 
 using namespace Finance;
 
@@ -77,10 +89,29 @@ private slots:
     void keys_data();
     void keys();
     void chooseReadFailureGivesNothing();
+    void treeWords_data();
+    void treeWords();
+    void treeCategoriesOfPeriod();
+    void zeroSumCategoryExpands();
+    void collapseDropsRows();
+    void treeSortKept();
+    void treeLayoutSaved();
+    void commandsReloadActivePage_data();
+    void commandsReloadActivePage();
+    void newFromFocusedCategory();
+    void documentItems_data();
+    void documentItems();
+    void categoriesReload();
 
 private:
     void open();
-    void chooseYear(int year, int month = 0);
+    void openTree();
+    void chooseYear(int year, int month = 0, bool tree = false);
+    // The tree's category node of that name, and texts of its rows in a column.
+    QModelIndex node(const QString& name);
+    QStringList rowTexts(const QString& name, int column);
+    QString summaryOf(const QString& name) { return node(name).siblingAtColumn(1).data().toString(); }
+    void clearCategories() { Exec(Database::main(), QStringLiteral("DELETE FROM typy_vydaju")); }
     QStringList column(int c);
     void selectRow(int row);
 
@@ -110,6 +141,8 @@ void TestExpendituresWindow::cleanup()
 {
     m_window.reset();
     delete ExistingProgramWindow<TfmVydaje>();
+    delete ExistingProgramWindow<TfmVydajeEdit>();
+    delete ExistingProgramWindow<TfmKategorie>();
     m_desktop.reset();
     m_dialogs.reset();
     m_main.reset();
@@ -128,15 +161,41 @@ void TestExpendituresWindow::open()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
-void TestExpendituresWindow::chooseYear(int year, int month)
+void TestExpendituresWindow::openTree()
 {
-    emit m_window->cboRok->aboutToDropDown();
-    const int index = m_window->cboRok->findText(QString::number(year));
+    open();
+    m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+}
+
+void TestExpendituresWindow::chooseYear(int year, int month, bool tree)
+{
+    DropDownCombo* years = tree ? m_window->cboRokStrom : m_window->cboRok;
+    DropDownCombo* months = tree ? m_window->cboMesicStrom : m_window->cboMesic;
+    emit years->aboutToDropDown();
+    const int index = years->findText(QString::number(year));
     QVERIFY(index > 0);
-    m_window->cboRok->setCurrentIndex(index);
-    m_window->cboRokSelect();
-    m_window->cboMesic->setCurrentIndex(month);
-    m_window->cboMesicSelect();
+    years->setCurrentIndex(index);
+    tree ? m_window->cboRokStromSelect() : m_window->cboRokSelect();
+    months->setCurrentIndex(month);
+    tree ? m_window->cboMesicStromSelect() : m_window->cboMesicSelect();
+}
+
+QModelIndex TestExpendituresWindow::node(const QString& name)
+{
+    const QAbstractItemModel* model = m_window->VST->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == name)
+            return model->index(row, 0);
+    return {};
+}
+
+QStringList TestExpendituresWindow::rowTexts(const QString& name, int column)
+{
+    const QModelIndex category = node(name);
+    QStringList texts;
+    for (int row = 0; row < m_window->VST->model()->rowCount(category); ++row)
+        texts << m_window->VST->model()->index(row, column, category).data().toString();
+    return texts;
 }
 
 QStringList TestExpendituresWindow::column(int c)
@@ -506,6 +565,396 @@ void TestExpendituresWindow::chooseReadFailureGivesNothing()
     });
     QVERIFY(!ChooseExpenditures(false).has_value());
     QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantObtainData").left(10)));
+}
+
+namespace
+{
+
+QString moneyCents(Cents cents)
+{
+    return FormatAmount(cents) + QLatin1Char(' ') + Settings::CurrencySymbol(settings());
+}
+
+QString summary(qint64 count, const QString& word, Cents sum)
+{
+    return QStringLiteral("     <  %1 %2 / %3  >").arg(count).arg(Preloz("Other", word), moneyCents(sum));
+}
+
+QColor foreground(const QModelIndex& index)
+{
+    return index.data(Qt::ForegroundRole).value<QColor>();
+}
+
+} // namespace
+
+void TestExpendituresWindow::treeWords_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("none") << 0 << "5_More_Items";
+    QTest::newRow("one") << 1 << "1_Item";
+    QTest::newRow("three") << 3 << "2_4_Items";
+    QTest::newRow("five") << 5 << "5_More_Items";
+}
+
+void TestExpendituresWindow::treeWords()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, word);
+    clearCategories();
+    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
+    for (int day = 1; day <= rows; ++day)
+        AddEntry(exp(), m_vehicle, QDate(2024, 1, day), QStringLiteral("1.50"), fuel);
+    openTree();
+    QCOMPARE(summaryOf(QStringLiteral("Fuel")), summary(rows, word, rows * 150));
+    // Only a category with rows opens.
+    QCOMPARE(m_window->VST->model()->hasChildren(node(QStringLiteral("Fuel"))), rows > 0);
+}
+
+void TestExpendituresWindow::treeCategoriesOfPeriod()
+{
+    clearCategories();
+    const int toll = AddCategory(exp(), QStringLiteral("Toll"));
+    const int empty = AddCategory(exp(), QStringLiteral("Empty"));
+    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
+    AddEntry(exp(), m_vehicle, QDate(2023, 12, 31), QStringLiteral("1.15"), toll);
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 10), QStringLiteral("0.29"), toll);
+    AddEntry(exp(), m_vehicle, QDate(2024, 3, 1), QStringLiteral("10.00"), fuel);
+    AddEntry(exp(), AddVehicle(QStringLiteral("Van")), QDate(2024, 2, 2), QStringLiteral("5.00"), empty);
+    AddEntry(IncomeKind(), m_vehicle, QDate(2024, 2, 10), QStringLiteral("100.00"));
+    openTree();
+    QVERIFY(!m_window->btFiltr->isEnabled());
+    const auto names = [this] {
+        QStringList n;
+        for (int row = 0; row < m_window->VST->model()->rowCount(); ++row)
+            n << m_window->VST->model()->index(row, 0).data().toString();
+        return n;
+    };
+    // Every category by name, an empty one grey and closed; names bold in the year rows' colour.
+    QCOMPARE(names(), (QStringList{"Empty", "Fuel", "Toll"}));
+    const QModelIndex emptyNode = node(QStringLiteral("Empty"));
+    QCOMPARE(summaryOf(QStringLiteral("Empty")), summary(0, "5_More_Items", 0));
+    QCOMPARE(foreground(emptyNode.siblingAtColumn(1)), QColor(0x80, 0x80, 0x80));
+    QVERIFY(!m_window->VST->model()->hasChildren(emptyNode));
+    QVERIFY(!foreground(node(QStringLiteral("Toll")).siblingAtColumn(1)).isValid());
+    QCOMPARE(foreground(emptyNode), QColor(255, 69, 0));
+    QVERIFY(emptyNode.data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(m_window->lblSoucetStrom->text(), money("11.44"));
+    QCOMPARE(m_window->lblZustatekStrom->text(), money("88.56"));
+    // A year: only its categories, with its counts and sums.
+    chooseYear(2024, 0, true);
+    QCOMPARE(names(), (QStringList{"Fuel", "Toll"}));
+    QCOMPARE(summaryOf(QStringLiteral("Toll")), summary(1, "1_Item", 29));
+    QCOMPARE(m_window->lblSoucetStrom->text(), money("10.29"));
+    // A category hides the incomes and the balance.
+    emit m_window->cboVydajeStrom->aboutToDropDown();
+    m_window->cboVydajeStrom->setCurrentIndex(m_window->cboVydajeStrom->findText(QStringLiteral("Toll")));
+    m_window->cboVydajeStromSelect();
+    QCOMPARE(names(), QStringList{"Toll"});
+    QVERIFY(m_window->lblPrijmyStrom->isHidden());
+    QVERIFY(m_window->lblZustatekStrom->isHidden());
+    // A month without a year is refused here too.
+    m_window->cboRokStrom->setCurrentIndex(0);
+    m_window->cboRokStromSelect();
+    m_window->cboMesicStrom->setCurrentIndex(3);
+    m_window->cboMesicStromSelect();
+    QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "FilterNoYear")));
+    QCOMPARE(m_window->cboMesicStrom->currentIndex(), 0);
+    m_window->PageControl1->setCurrentWidget(m_window->TabSheet1);
+    QVERIFY(m_window->btFiltr->isEnabled());
+}
+
+void TestExpendituresWindow::zeroSumCategoryExpands()
+{
+    clearCategories();
+    settings().WriteBool(QStringLiteral("ostatni"), QStringLiteral("OdlisitOpakovaneVydaje"), true);
+    const int free = AddCategory(exp(), QStringLiteral("Free"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("0.00"), free, QStringLiteral("a"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 2, 2), QStringLiteral("0.00"), free, QStringLiteral("b"), 3);
+    openTree();
+    const QModelIndex freeNode = node(QStringLiteral("Free"));
+    QCOMPARE(summaryOf(QStringLiteral("Free")), summary(2, "2_4_Items", 0));
+    QCOMPARE(foreground(freeNode.siblingAtColumn(1)), QColor(0x80, 0x80, 0x80));
+    QVERIFY(m_window->VST->model()->hasChildren(freeNode));
+    m_window->VST->expand(freeNode);
+    QCOMPARE(rowTexts(QStringLiteral("Free"), 1), (QStringList{"b", "a"}));
+    QCOMPARE(rowTexts(QStringLiteral("Free"), 2), (QStringList{money("0.00"), money("0.00")}));
+    // A recurring row's description in the tree's own navy, amounts in maroon.
+    const QModelIndex b = m_window->VST->model()->index(0, 1, freeNode);
+    QCOMPARE(foreground(b), QColor(0, 0, 0x80));
+    QVERIFY(!foreground(b.siblingAtRow(1)).isValid());
+    QCOMPARE(foreground(b.siblingAtColumn(2)), QColor(0x80, 0, 0));
+}
+
+void TestExpendituresWindow::collapseDropsRows()
+{
+    clearCategories();
+    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
+    const int toll = AddCategory(exp(), QStringLiteral("Toll"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel, QStringLiteral("first"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), toll, QStringLiteral("toll"));
+    openTree();
+    const QAbstractItemModel* model = m_window->VST->model();
+    m_window->VST->expand(node(QStringLiteral("Fuel")));
+    QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), QStringList{"first"});
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel, QStringLiteral("second"));
+    m_window->VST->collapse(node(QStringLiteral("Fuel")));
+    QCOMPARE(model->rowCount(node(QStringLiteral("Fuel"))), 0);
+    m_window->VST->expand(node(QStringLiteral("Fuel")));
+    QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), (QStringList{"second", "first"}));
+    // Expand all reads every category; collapse all drops them all.
+    m_window->pmSbalitVse->trigger();
+    m_window->pmRozbalitVse->trigger();
+    QVERIFY(m_window->VST->isExpanded(node(QStringLiteral("Toll"))));
+    QCOMPARE(rowTexts(QStringLiteral("Toll"), 1), QStringList{"toll"});
+    QCOMPARE(model->rowCount(node(QStringLiteral("Fuel"))), 2);
+    m_window->pmSbalitVse->trigger();
+    QCOMPARE(model->rowCount(node(QStringLiteral("Fuel"))) + model->rowCount(node(QStringLiteral("Toll"))),
+             0);
+}
+
+void TestExpendituresWindow::treeSortKept()
+{
+    clearCategories();
+    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
+    const int toll = AddCategory(exp(), QStringLiteral("Toll"));
+    AddEntry(exp(), m_vehicle, QDate(2023, 1, 1), QStringLiteral("3.00"), fuel, QStringLiteral("f-old"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel, QStringLiteral("F-new"));
+    AddEntry(exp(), m_vehicle, QDate(2023, 6, 1), QStringLiteral("2.00"), toll, QStringLiteral("t-mid"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("5.00"), toll, QStringLiteral("T-a"));
+    openTree();
+    QHeaderView* header = m_window->VST->header();
+    m_window->VST->expand(node(QStringLiteral("Fuel")));
+    QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), (QStringList{"F-new", "f-old"}));
+    m_window->VST->setCurrentIndex(m_window->VST->model()->index(0, 1, node(QStringLiteral("Fuel"))));
+    emit header->sectionClicked(0);
+    QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), (QStringList{"f-old", "F-new"}));
+    // The focus stays on its row.
+    QCOMPARE(m_window->VST->currentIndex().data().toString(), QStringLiteral("F-new"));
+    // A category opened later comes in the same order.
+    m_window->VST->expand(node(QStringLiteral("Toll")));
+    QCOMPARE(rowTexts(QStringLiteral("Toll"), 1), (QStringList{"t-mid", "T-a"}));
+    emit header->sectionClicked(0);
+    QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), (QStringList{"F-new", "f-old"}));
+    emit header->sectionClicked(1);
+    QCOMPARE(rowTexts(QStringLiteral("Toll"), 1), (QStringList{"T-a", "t-mid"}));
+    QCOMPARE(m_window->VST->model()->index(0, 0).data().toString(), QStringLiteral("Fuel"));
+    // The next showing of the run keeps the sort.
+    m_window.reset();
+    openTree();
+    QCOMPARE(m_window->VST->header()->sortIndicatorSection(), 1);
+    QCOMPARE(m_window->VST->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    m_window->VST->expand(node(QStringLiteral("Fuel")));
+    QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), (QStringList{"F-new", "f-old"}));
+}
+
+void TestExpendituresWindow::treeLayoutSaved()
+{
+    const QString section = QStringLiteral("SloupceVydajeStrom");
+    Ini& ini = settings();
+    ini.WriteInteger(section, QStringLiteral("PocetSloupcu"), 3);
+    ini.WriteBool(section, QStringLiteral("ViditelnostSloupec2"), false);
+    ini.WriteInteger(section, QStringLiteral("SirkaSloupec1"), 220);
+    ini.WriteString(section, QStringLiteral("Stale"), QStringLiteral("x"));
+    openTree();
+    QHeaderView* header = m_window->VST->header();
+    QVERIFY(header->isSectionHidden(2));
+    QCOMPARE(header->sectionSize(1), 220);
+    QCOMPARE(header->sectionSize(0), 150);
+    header->moveSection(1, 0);
+    m_window->btZavrit->click();
+    QCOMPARE(ini.ReadInteger(section, QStringLiteral("PocetSloupcu"), 0), 3);
+    QVERIFY(!ini.ReadBool(section, QStringLiteral("ViditelnostSloupec2"), true));
+    QCOMPARE(ini.ReadInteger(section, QStringLiteral("SirkaSloupec1"), 0), 220);
+    QCOMPARE(ini.ReadInteger(section, QStringLiteral("PoziceSloupec0"), -1), 1);
+    QCOMPARE(ini.ReadInteger(section, QStringLiteral("PoziceSloupec1"), -1), 0);
+    QVERIFY(!ini.ValueExists(section, QStringLiteral("Stale")));
+    // The next showing comes back as closed, the amount still hidden.
+    open();
+    m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+    QVERIFY(m_window->VST->header()->isSectionHidden(2));
+    QCOMPARE(m_window->VST->header()->visualIndex(1), 0);
+}
+
+void TestExpendituresWindow::commandsReloadActivePage_data()
+{
+    QTest::addColumn<bool>("tree");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Cents>("total");
+    for (const bool tree : {false, true}) {
+        const char* page = tree ? "tree" : "list";
+        QTest::addRow("%s new", page) << tree << "new" << 2 << Cents(1200);
+        QTest::addRow("%s edit", page) << tree << "edit" << 1 << Cents(800);
+        QTest::addRow("%s double click", page) << tree << "double click" << 1 << Cents(800);
+        QTest::addRow("%s delete", page) << tree << "delete" << 0 << Cents(0);
+        QTest::addRow("%s refresh", page) << tree << "refresh" << 2 << Cents(600);
+    }
+}
+
+void TestExpendituresWindow::commandsReloadActivePage()
+{
+    QFETCH(bool, tree);
+    QFETCH(QString, command);
+    QFETCH(int, count);
+    QFETCH(Cents, total);
+    clearCategories();
+    settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PotvrzovatSmazani"), false);
+    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("5.00"), fuel, QStringLiteral("first"));
+    tree ? openTree() : open();
+    if (tree) {
+        m_window->VST->expand(node(QStringLiteral("Fuel")));
+        m_window->VST->setCurrentIndex(m_window->VST->model()->index(0, 0, node(QStringLiteral("Fuel"))));
+    } else {
+        selectRow(0);
+    }
+    const QString decimal = QLocale().decimalPoint();
+    const auto typeAmount = [this](const QString& amount) {
+        m_dialogs->answer([amount](QDialog* d) {
+            auto* editor = qobject_cast<TfmVydajeEdit*>(d);
+            if (!editor)
+                return int(QDialog::Rejected);
+            editor->ledCena->setText(amount);
+            editor->btOk->click();
+            return editor->result();
+        });
+    };
+    if (command == QLatin1String("new")) {
+        typeAmount(QStringLiteral("7") + decimal + QStringLiteral("00"));
+        m_window->btPridat->click();
+    } else if (command == QLatin1String("edit")) {
+        typeAmount(QStringLiteral("8") + decimal + QStringLiteral("00"));
+        m_window->btUpravit->click();
+    } else if (command == QLatin1String("double click")) {
+        typeAmount(QStringLiteral("8") + decimal + QStringLiteral("00"));
+        if (tree)
+            emit m_window->VST->doubleClicked(m_window->VST->currentIndex());
+        else
+            emit m_window->lvVydaje->itemDoubleClicked(m_window->lvVydaje->topLevelItem(0), 0);
+    } else if (command == QLatin1String("delete")) {
+        m_window->btSmazat->click();
+    } else {
+        AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel);
+        QWidget* view = tree ? static_cast<QWidget*>(m_window->VST) : m_window->lvVydaje;
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F5);
+    }
+    QCOMPARE(m_window->treePageActive(), tree);
+    if (tree) {
+        QCOMPARE(summaryOf(QStringLiteral("Fuel")), summary(count, TreeCountWordKey(count), total));
+        QCOMPARE(m_window->lblSoucetStrom->text(), moneyCents(total));
+    } else {
+        QCOMPARE(m_window->lvVydaje->topLevelItemCount(), count);
+        QCOMPARE(m_window->lblSoucet->text(), moneyCents(total));
+    }
+}
+
+void TestExpendituresWindow::newFromFocusedCategory()
+{
+    clearCategories();
+    AddCategory(exp(), QStringLiteral("Alpha"));
+    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("5.00"), fuel);
+    openTree();
+    m_window->VST->setCurrentIndex(node(QStringLiteral("Fuel")));
+    QCOMPARE(State(Ledger::Expenditures).focusedCategoryId, fuel);
+    // Edit and Delete have no row to act on.
+    m_window->btUpravit->click();
+    m_window->btSmazat->click();
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QString chosen;
+    m_dialogs->answer([&chosen](QDialog* d) {
+        auto* editor = qobject_cast<TfmVydajeEdit*>(d);
+        chosen = editor ? editor->cboTyp->currentText() : QString();
+        return int(QDialog::Rejected);
+    });
+    m_window->pmNovyZaznam2->trigger();
+    QCOMPARE(chosen, QStringLiteral("Fuel"));
+    QCOMPARE(RowCount(QStringLiteral("vydaje")), 1);
+}
+
+void TestExpendituresWindow::documentItems_data()
+{
+    QTest::addColumn<bool>("tree");
+    QTest::newRow("list") << false;
+    QTest::newRow("tree") << true;
+}
+
+void TestExpendituresWindow::documentItems()
+{
+    QFETCH(bool, tree);
+    clearCategories();
+    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
+    const int with =
+        AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel, QStringLiteral("with"));
+    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("2.00"), fuel, QStringLiteral("without"));
+    const int nulled = AddEntry(exp(), m_vehicle, QDate(2023, 12, 31), QStringLiteral("3.00"), fuel,
+                                QStringLiteral("nulled"));
+    open(); // adds the document columns to an old database
+    const QByteArray bytes("bill\0bytes", 10);
+    const QString update = QStringLiteral(
+        "UPDATE vydaje SET dokument1 = ?, dokument1_nazev = ?, dokument1_popis = ? WHERE id = ?");
+    Exec(Database::main(), update,
+         {bytes, QStringLiteral("C:\\docs\\bill.pdf"), QStringLiteral("Bill"), with});
+    Exec(Database::main(), update, {bytes, QStringLiteral("NULL"), QStringLiteral("x"), nulled});
+    if (tree) {
+        m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+        m_window->VST->expand(node(QStringLiteral("Fuel")));
+    }
+    QMenu* menu = tree ? m_window->PopupMenu2 : m_window->PopupMenu3;
+    QAction* item = tree ? m_window->pmAttDoc1Tree : m_window->pmAttDoc1;
+    // Focuses the row of that description (none for an empty one) and opens the menu.
+    const auto openOn = [&](const QString& description) {
+        if (tree) {
+            const int row = int(rowTexts(QStringLiteral("Fuel"), 1).indexOf(description));
+            const QModelIndex category = node(QStringLiteral("Fuel"));
+            m_window->VST->setCurrentIndex(row < 0 ? category
+                                                   : m_window->VST->model()->index(row, 0, category));
+        } else {
+            m_window->lvVydaje->clearSelection();
+            const int row = int(column(1).indexOf(description));
+            if (row >= 0)
+                selectRow(row);
+        }
+        emit menu->aboutToShow();
+    };
+    for (const QString& none : {QString(), QStringLiteral("without"), QStringLiteral("nulled")}) {
+        openOn(none);
+        QVERIFY2(!item->isEnabled(), qPrintable(none));
+        QCOMPARE(item->text(), Preloz("Other", "NoDocument"));
+    }
+    openOn(QStringLiteral("with"));
+    QVERIFY(item->isEnabled());
+    QCOMPARE(item->text(), QStringLiteral("Bill"));
+    item->trigger();
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    const QString copy = m_desktop->openedUrls.first().toLocalFile();
+    QCOMPARE(QFileInfo(copy).absolutePath() + QLatin1Char('/'),
+             QFileInfo(appContext().TempFolder).absoluteFilePath());
+    QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("bill.pdf"));
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QVERIFY(m_window->InfoPanel->isHidden());
+}
+
+void TestExpendituresWindow::categoriesReload()
+{
+    clearCategories();
+    openTree();
+    QCOMPARE(m_window->VST->model()->rowCount(), 0);
+    bool categoriesShown = false;
+    m_dialogs->answer([&categoriesShown](QDialog* d) {
+        auto* categories = qobject_cast<TfmKategorie*>(d);
+        categoriesShown = categories && categories->ledger() == Ledger::Expenditures;
+        AddCategory(exp(), QStringLiteral("Added"));
+        return int(QDialog::Accepted);
+    });
+    m_window->btKategorie->click();
+    QVERIFY(categoriesShown);
+    QVERIFY(node(QStringLiteral("Added")).isValid());
+    QVERIFY(m_window->treePageActive());
 }
 
 QTEST_MAIN(TestExpendituresWindow)

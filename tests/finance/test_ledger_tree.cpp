@@ -1,6 +1,7 @@
 // The category tree's data for both ledgers: every category with "all" selected (empty ones with
 // a count of 0), only those with rows in a chosen period or category, counts and exact sums from
-// one grouped statement, zero-sum categories still expandable, and a category's rows newest first.
+// one grouped statement, zero-sum categories still expandable, a category's rows newest first, the
+// word after a count, and the orders of a category's rows.
 
 #include <memory>
 
@@ -25,6 +26,10 @@ private slots:
     void categories();
     void children_data();
     void children();
+    void countWords_data();
+    void countWords();
+    void sortedRows_data();
+    void sortedRows();
 
 private:
     void fill(const LedgerKind& kind);
@@ -134,6 +139,66 @@ void TestLedgerTree::children()
              (QStringList{"c", "b"}));
     QCOMPARE(LoadTreeChildren(Database::main(), kind, m_car, m_ids["Free"], {2024, 2}).size(), 2);
     QVERIFY(LoadTreeChildren(Database::main(), kind, m_car, m_ids["Empty"], {}).isEmpty());
+}
+
+void TestLedgerTree::countWords_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("none") << 0 << "5_More_Items";
+    QTest::newRow("one") << 1 << "1_Item";
+    QTest::newRow("two") << 2 << "2_4_Items";
+    QTest::newRow("four") << 4 << "2_4_Items";
+    QTest::newRow("five") << 5 << "5_More_Items";
+    QTest::newRow("eleven") << 11 << "5_More_Items";
+}
+
+void TestLedgerTree::countWords()
+{
+    QFETCH(int, count);
+    QFETCH(QString, key);
+    QCOMPARE(TreeCountWordKey(count), key);
+}
+
+void TestLedgerTree::sortedRows_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<QStringList>("order");
+    // Loaded newest first; equal dates and amounts keep that order either way.
+    QTest::newRow("as loaded") << -1 << false << QStringList{"beta", "Alpha", "alpha2", "Zulu"};
+    QTest::newRow("date") << int(TreeDate) << false << QStringList{"Zulu", "alpha2", "beta", "Alpha"};
+    QTest::newRow("date reversed") << int(TreeDate) << true << QStringList{"beta", "Alpha", "alpha2", "Zulu"};
+    QTest::newRow("description without case")
+        << int(TreeDescription) << false << QStringList{"Alpha", "alpha2", "beta", "Zulu"};
+    QTest::newRow("description reversed")
+        << int(TreeDescription) << true << QStringList{"Zulu", "beta", "alpha2", "Alpha"};
+    // 1000.00 after 999.00: exact amounts, not texts.
+    QTest::newRow("amount") << int(TreeAmount) << false << QStringList{"Alpha", "alpha2", "Zulu", "beta"};
+    QTest::newRow("amount reversed") << int(TreeAmount) << true
+                                     << QStringList{"beta", "Zulu", "Alpha", "alpha2"};
+}
+
+void TestLedgerTree::sortedRows()
+{
+    QFETCH(int, column);
+    QFETCH(bool, reverse);
+    QFETCH(QStringList, order);
+    const auto row = [](int id, const QDate& date, const char* description, Cents amount) {
+        LedgerRow r;
+        r.id = id;
+        r.date = date;
+        r.description = QLatin1String(description);
+        r.amount = amount;
+        return r;
+    };
+    QList<LedgerRow> rows{row(1, QDate(2024, 3, 1), "beta", 100000), row(2, QDate(2024, 3, 1), "Alpha", 500),
+                          row(3, QDate(2024, 2, 1), "alpha2", 500), row(4, QDate(2023, 1, 1), "Zulu", 99900)};
+    SortTreeRows(rows, column, reverse);
+    QStringList got;
+    for (const LedgerRow& r : rows)
+        got << r.description;
+    QCOMPARE(got, order);
 }
 
 QTEST_GUILESS_MAIN(TestLedgerTree)
