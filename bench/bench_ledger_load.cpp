@@ -1,7 +1,8 @@
 // The expenditures window with 10,000 and 100,000 expenditures of one vehicle in ten categories:
 // (a) the list statement alone on the engine (every row fetched, every column read), against
-// (b) the load of the list page (sums, rows, list items, sort). Prints the medians per size and
-// the ratio; at full size a ratio above the target fails the run, and so does a time per row at
+// (b) the load of the list page (sums, rows, list items, sort) and (c) the load of the category
+// tree with every category expanded (as prints and exports do). Prints the medians per size and
+// the ratios; at full size a ratio above the target fails the run, and so does a time per row at
 // the larger size above 1.5 times that at the smaller (growth that is not linear).
 //
 //     bench_ledger_load [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "../tests/support/FakeMainWindow.h"
@@ -88,6 +91,26 @@ double listPage(TfmVydaje& window)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The tree page loaded and every category expanded.
+double treePage(TfmVydaje& window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    window.cboVydajeStromSelect();
+    window.pmRozbalitVseClick();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The rows under the tree's categories.
+int treeRows(const QTreeView* tree)
+{
+    const QAbstractItemModel* model = tree->model();
+    int rows = 0;
+    for (int i = 0; i < model->rowCount(); ++i)
+        rows += model->rowCount(model->index(i, 0));
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,8 +130,8 @@ int main(int argc, char** argv)
     main.vehicleIndex = 0;
 
     bool missed = false;
-    QList<double> perRow;
-    std::printf("%10s %12s %12s %8s\n", "rows", "alone ms", "list ms", "ratio");
+    QList<double> listPerRow, treePerRow;
+    std::printf("%10s %12s %12s %8s %12s %8s\n", "rows", "alone ms", "list ms", "ratio", "tree ms", "ratio");
     for (int size : options.sizes()) {
         int vehicle = 0;
         try {
@@ -121,28 +144,33 @@ int main(int argc, char** argv)
         main.vehicleId = QString::number(vehicle);
         TfmVydaje window;
         window.show(); // the showing loads the list once, untimed
-        QList<double> alone, whole;
+        window.PageControl1->setCurrentIndex(1);
+        QList<double> alone, list, tree;
         int rows = 0;
         for (int r = 0; r < runs; ++r) {
             alone << statementAlone(db, vehicle, &rows);
-            whole << listPage(window);
+            list << listPage(window);
+            tree << treePage(window);
         }
-        if (rows != size || window.lvVydaje->topLevelItemCount() != size) {
-            std::fprintf(stderr, "read %d, shown %d of %d\n", rows, window.lvVydaje->topLevelItemCount(),
-                         size);
+        if (rows != size || window.lvVydaje->topLevelItemCount() != size || treeRows(window.VST) != size) {
+            std::fprintf(stderr, "read %d, listed %d, in the tree %d of %d\n", rows,
+                         window.lvVydaje->topLevelItemCount(), treeRows(window.VST), size);
             return 1;
         }
         const double a = Bench::Median(alone);
-        const double b = Bench::Median(whole);
-        perRow << b / size;
-        std::printf("%10d %12.1f %12.1f %8.2f\n", size, a, b, b / a);
-        if (!options.smallest && b / a > options.target)
+        const double b = Bench::Median(list);
+        const double c = Bench::Median(tree);
+        listPerRow << b / size;
+        treePerRow << c / size;
+        std::printf("%10d %12.1f %12.1f %8.2f %12.1f %8.2f\n", size, a, b, b / a, c, c / a);
+        if (!options.smallest && (b / a > options.target || c / a > options.target))
             missed = true;
     }
-    if (perRow.size() > 1) {
-        const double growth = perRow.last() / perRow.first();
-        std::printf("time per row, largest against smallest: %.2f\n", growth);
-        if (growth > kGrowthTarget)
+    if (listPerRow.size() > 1) {
+        const double listGrowth = listPerRow.last() / listPerRow.first();
+        const double treeGrowth = treePerRow.last() / treePerRow.first();
+        std::printf("time per row, largest against smallest: list %.2f, tree %.2f\n", listGrowth, treeGrowth);
+        if (listGrowth > kGrowthTarget || treeGrowth > kGrowthTarget)
             missed = true;
     }
     if (missed) {

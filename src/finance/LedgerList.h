@@ -76,3 +76,6 @@ QList<LedgerRow> ReadRows(Database& db, const BoundStatement& statement);
 void AddPeriodCondition(BoundStatement& statement, const LedgerPeriod& period, const QString& column);
 
 } // namespace Finance
+
+// A list of 100,000 rows grows by moving memory, not row by row.
+Q_DECLARE_TYPEINFO(Finance::LedgerRow, Q_RELOCATABLE_TYPE);
