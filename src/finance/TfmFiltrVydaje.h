@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QList>
 
@@ -14,6 +16,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace Ui
+{
+class TfmFiltrVydaje;
+}
+
 // The filter dialog of a ledger's list page. The program keeps one for the run, so its fields
 // stay between uses; only the category list is rebuilt before each showing.
 class TfmFiltrVydaje : public QDialog
@@ -23,6 +30,7 @@ class TfmFiltrVydaje : public QDialog
 public:
     explicit TfmFiltrVydaje(QWidget* parent = nullptr,
                             const Finance::LedgerKind& kind = Finance::ExpenditureKind());
+    ~TfmFiltrVydaje() override;
 
     // Fills the category list ("All_Vse" first, chosen) and the captions; the other fields keep
     // what they held.
@@ -44,10 +52,7 @@ public:
     void accept() override;
 
 private:
+    std::unique_ptr<Ui::TfmFiltrVydaje> m_ui;
     const Finance::LedgerKind& m_kind;
     QList<Finance::Category> m_categories;
-    QLabel* m_dateAnd;
-    QLabel* m_categoryLabel;
-    QLabel* m_noteLabel;
-    QLabel* m_amountLabel;
 };

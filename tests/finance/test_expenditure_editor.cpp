@@ -75,6 +75,7 @@ private slots:
     void cleanup();
 
     void newWithoutCategoryWarns();
+    void fieldLimits();
     void prefill_data();
     void prefill();
     void newSingleWithPointsAndDocument();
@@ -183,6 +184,28 @@ void TestExpenditureEditor::newWithoutCategoryWarns()
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
     QVERIFY(m_dialogs->shown.first().text.contains(Preloz("Buttons", "ManageCtg")));
     QCOMPARE(RowCount(QStringLiteral("vydaje")), 0);
+}
+
+void TestExpenditureEditor::fieldLimits()
+{
+    AddCategory(ExpenditureKind(), QStringLiteral("Fuel"));
+    runNew([](TfmVydajeEdit& d) {
+        QCOMPARE(d.objectName(), QStringLiteral("fmVydajeEdit"));
+        // What the columns hold: zivotnost an integer, body.body ten digits, the document's name
+        // and description, body.nazev.
+        QCOMPARE(d.ledZivotnost->maxLength(), 9);
+        QCOMPARE(d.ledBody->maxLength(), 10);
+        QCOMPARE(d.edDokument1->maxLength(), Documents::kNameLength);
+        QVERIFY(d.edDokument1->isReadOnly());
+        QCOMPARE(d.ledPopisDokumentu1->maxLength(), Documents::kDescriptionLength);
+        QCOMPARE(d.cboBodyNazev->lineEdit()->maxLength(), kProgrammeLength);
+        d.moPopis->setPlainText(QString(kDescriptionLength + 5, QLatin1Char('x')));
+        QCOMPARE(d.moPopis->toPlainText().size(), kDescriptionLength);
+        QVERIFY(d.lblId->isHidden());
+        QVERIFY(d.lblOId->isHidden());
+        QVERIFY(d.btOk->isDefault());
+        d.btStorno->click();
+    });
 }
 
 void TestExpenditureEditor::prefill_data()
