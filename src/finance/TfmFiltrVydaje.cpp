@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,9 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
     connect(edCena, &QLineEdit::textEdited, this, [this] { KeepDigitsOnly(edCena, true); });
     connect(btOK, &QPushButton::clicked, this, &TfmFiltrVydaje::accept);
     connect(btStorno, &QPushButton::clicked, this, &TfmFiltrVydaje::reject);
+
+    // The window sees keys before its controls.
+    PreviewKeys(this, this);
 }
 
 TfmFiltrVydaje::~TfmFiltrVydaje() = default;
@@ -106,4 +110,22 @@ void TfmFiltrVydaje::accept()
     }
     lbTypVydaje->setText(QString::number(cboTypVydaje->currentIndex()));
     QDialog::accept();
+}
+
+bool TfmFiltrVydaje::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // A drop-down list or calendar keeps its own keys.
+    if (event->type() != QEvent::KeyPress || !widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (AnswerEnterEsc(
+            key, [this] { btOK->click(); }, [this] { btStorno->click(); }))
+        return true;
+    // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
+    const QString typed = key->text();
+    if (watched == edCena && !typed.isEmpty() && typed.at(0).isPrint() &&
+        !AcceptsTypedCharacter(edCena->text(), typed, true))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }

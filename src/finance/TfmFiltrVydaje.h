@@ -22,7 +22,8 @@ class TfmFiltrVydaje;
 }
 
 // The filter dialog of a ledger's list page. The program keeps one for the run, so its fields
-// stay between uses; only the category list is rebuilt before each showing.
+// stay between uses; only the category list is rebuilt before each showing. Enter is OK, Esc
+// Cancel; the amount field takes digits and one decimal separator of the locale.
 class TfmFiltrVydaje : public QDialog
 {
     Q_OBJECT
@@ -50,6 +51,9 @@ public:
     QPushButton* btStorno;
 
     void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TfmFiltrVydaje> m_ui;

@@ -386,6 +386,13 @@ void TfmVydajeEdit::btOkClick()
         accept();
 }
 
+void TfmVydajeEdit::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        CenterOnScreen(this);
+}
+
 bool TfmVydajeEdit::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -395,6 +402,14 @@ bool TfmVydajeEdit::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (AnswerEnterEsc(
                 key, [this] { btOkClick(); }, [this] { reject(); }))
+            return true;
+        // The number fields take digits (the amount one decimal separator too); control
+        // characters (Backspace, Tab, shortcuts) and keys without text pass.
+        const QString typed = key->text();
+        if ((watched == ledCena || watched == ledZivotnost || watched == ledBody) && !typed.isEmpty() &&
+            typed.at(0).isPrint() &&
+            !Finance::AcceptsTypedCharacter(static_cast<QLineEdit*>(widget)->text(), typed,
+                                            watched == ledCena))
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Label4 &&
                cbOpakovanyVydaj->isEnabled()) {

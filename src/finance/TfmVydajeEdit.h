@@ -83,6 +83,7 @@ public slots:
     void btOkClick();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
