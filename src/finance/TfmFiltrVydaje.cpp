@@ -3,8 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,62 +14,33 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
+#include "ui_TfmFiltrVydaje.h"
 
 using namespace Finance;
 
-TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind) : QDialog(parent), m_kind(kind)
+TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfmFiltrVydaje>()), m_kind(kind)
 {
-    setObjectName(QStringLiteral("TfmFiltrVydaje"));
-    const auto named = [](QWidget* widget, const char* name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    cbDatum = static_cast<QCheckBox*>(named(new QCheckBox(this), "cbDatum"));
-    dtpDatumOd = static_cast<QDateEdit*>(named(new QDateEdit(Today(), this), "dtpDatumOd"));
-    dtpDatumDo = static_cast<QDateEdit*>(named(new QDateEdit(Today(), this), "dtpDatumDo"));
+    m_ui->setupUi(this);
+    Ui::TfmFiltrVydaje* u = m_ui.get();
+    cbDatum = u->cbDatum;
+    dtpDatumOd = u->dtpDatumOd;
+    dtpDatumDo = u->dtpDatumDo;
+    cboTypVydaje = u->cboTypVydaje;
+    edPoznamka = u->edPoznamka;
+    cboPorovnani = u->cboPorovnani;
+    edCena = u->edCena;
+    lbTypVydaje = u->lbTypVydaje;
+    btOK = u->btOK;
+    btStorno = u->btStorno;
+
     for (QDateEdit* picker : {dtpDatumOd, dtpDatumDo}) {
-        picker->setCalendarPopup(true);
         picker->setDisplayFormat(DateFormat::ShortDateFormat());
-        picker->setEnabled(false);
+        picker->setDate(Today());
     }
-    cboTypVydaje = static_cast<QComboBox*>(named(new QComboBox(this), "cboTypVydaje"));
-    edPoznamka = static_cast<QLineEdit*>(named(new QLineEdit(this), "edPoznamka"));
-    cboPorovnani = static_cast<QComboBox*>(named(new QComboBox(this), "cboPorovnani"));
     cboPorovnani->addItems(AmountComparisons());
     cboPorovnani->setCurrentIndex(int(AmountComparisons().indexOf(QStringLiteral("="))));
-    edCena = static_cast<QLineEdit*>(named(new QLineEdit(this), "edCena"));
-    lbTypVydaje = static_cast<QLabel*>(named(new QLabel(this), "lbTypVydaje"));
-    lbTypVydaje->hide();
-    btOK = static_cast<QPushButton*>(named(new QPushButton(this), "btOK"));
-    btStorno = static_cast<QPushButton*>(named(new QPushButton(this), "btStorno"));
-    m_dateAnd = new QLabel(this);
-    m_categoryLabel = new QLabel(this);
-    m_noteLabel = new QLabel(this);
-    m_amountLabel = new QLabel(this);
-    m_categoryLabel->setWordWrap(kind.filterLabelWordWrap);
-
-    auto* grid = new QGridLayout(this);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(dtpDatumOd);
-    dates->addWidget(m_dateAnd);
-    dates->addWidget(dtpDatumDo);
-    grid->addWidget(cbDatum, 0, 0);
-    grid->addLayout(dates, 0, 1);
-    grid->addWidget(m_categoryLabel, 1, 0);
-    grid->addWidget(cboTypVydaje, 1, 1);
-    grid->addWidget(m_noteLabel, 2, 0);
-    grid->addWidget(edPoznamka, 2, 1);
-    grid->addWidget(m_amountLabel, 3, 0);
-    auto* amount = new QHBoxLayout;
-    amount->addWidget(cboPorovnani);
-    amount->addWidget(edCena, 1);
-    grid->addLayout(amount, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
-    grid->addLayout(buttons, 4, 0, 1, 2);
-    btOK->setDefault(true);
+    u->lblCategory->setWordWrap(kind.filterLabelWordWrap);
 
     connect(cbDatum, &QCheckBox::toggled, this, [this](bool on) {
         dtpDatumOd->setEnabled(on);
@@ -79,19 +49,25 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind) : QDialo
     connect(edCena, &QLineEdit::textEdited, this, [this] { KeepDigitsOnly(edCena, true); });
     connect(btOK, &QPushButton::clicked, this, &TfmFiltrVydaje::accept);
     connect(btStorno, &QPushButton::clicked, this, &TfmFiltrVydaje::reject);
+
+    // The window sees keys before its controls.
+    PreviewKeys(this, this);
 }
+
+TfmFiltrVydaje::~TfmFiltrVydaje() = default;
 
 void TfmFiltrVydaje::prepare(const QList<Category>& categories)
 {
     const QString keys = m_kind.filterKeys;
     setWindowTitle(Preloz("Dialogs", keys + QStringLiteral("Caption")));
     cbDatum->setText(Preloz("Dialogs", keys + QStringLiteral("DateBetween")));
-    m_dateAnd->setText(Preloz("Dialogs", keys + QStringLiteral("DateAnd")));
-    m_categoryLabel->setText(
+    Ui::TfmFiltrVydaje* u = m_ui.get();
+    u->lblAnd->setText(Preloz("Dialogs", keys + QStringLiteral("DateAnd")));
+    u->lblCategory->setText(
         Preloz("Dialogs", keys + (m_kind.isExpenditures() ? QStringLiteral("ExpenditureCategory")
                                                           : QStringLiteral("IncomeCategory"))));
-    m_noteLabel->setText(Preloz("Dialogs", keys + QStringLiteral("Note")));
-    m_amountLabel->setText(Preloz("Dialogs", keys + QStringLiteral("Amount")));
+    u->lblNote->setText(Preloz("Dialogs", keys + QStringLiteral("Note")));
+    u->lblAmount->setText(Preloz("Dialogs", keys + QStringLiteral("Amount")));
     btOK->setText(Preloz("Buttons", "OK"));
     btOK->setIcon(AppIcon(13));
     btStorno->setText(Preloz("Buttons", "Cancel"));
@@ -134,4 +110,22 @@ void TfmFiltrVydaje::accept()
     }
     lbTypVydaje->setText(QString::number(cboTypVydaje->currentIndex()));
     QDialog::accept();
+}
+
+bool TfmFiltrVydaje::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // A drop-down list or calendar keeps its own keys.
+    if (event->type() != QEvent::KeyPress || !widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (AnswerEnterEsc(
+            key, [this] { btOK->click(); }, [this] { btStorno->click(); }))
+        return true;
+    // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
+    const QString typed = key->text();
+    if (watched == edCena && !typed.isEmpty() && typed.at(0).isPrint() &&
+        !AcceptsTypedCharacter(edCena->text(), typed, true))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QList>
 
@@ -14,8 +16,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace Ui
+{
+class TfmFiltrVydaje;
+}
+
 // The filter dialog of a ledger's list page. The program keeps one for the run, so its fields
-// stay between uses; only the category list is rebuilt before each showing.
+// stay between uses; only the category list is rebuilt before each showing. Enter is OK, Esc
+// Cancel; the amount field takes digits and one decimal separator of the locale.
 class TfmFiltrVydaje : public QDialog
 {
     Q_OBJECT
@@ -23,6 +31,7 @@ class TfmFiltrVydaje : public QDialog
 public:
     explicit TfmFiltrVydaje(QWidget* parent = nullptr,
                             const Finance::LedgerKind& kind = Finance::ExpenditureKind());
+    ~TfmFiltrVydaje() override;
 
     // Fills the category list ("All_Vse" first, chosen) and the captions; the other fields keep
     // what they held.
@@ -43,11 +52,11 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    std::unique_ptr<Ui::TfmFiltrVydaje> m_ui;
     const Finance::LedgerKind& m_kind;
     QList<Finance::Category> m_categories;
-    QLabel* m_dateAnd;
-    QLabel* m_categoryLabel;
-    QLabel* m_noteLabel;
-    QLabel* m_amountLabel;
 };

@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +22,7 @@
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "store/Database.h"
+#include "ui_TfmVydajeEdit.h"
 
 using Finance::Category;
 using Finance::EntryProblem;
@@ -42,22 +41,6 @@ const Finance::LedgerKind& kind()
 // The repetition kinds in the order of Finance::Repeat.
 const char* const kRepeatKeys[] = {"Daily", "Weekly", "Every14Days", "Monthly", "Yearly"};
 constexpr int kMonthly = 3;
-constexpr int kLifetimeDigits = 9; // fits zivotnost (integer)
-constexpr int kPointsDigits = 10;
-
-QLabel* newLabel(const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-template <class W> W* named(const char* name, QWidget* parent)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString editableNumber(int value)
 {
@@ -94,100 +77,39 @@ std::optional<SeriesScope> AskSeriesScope(const QString& questionKey)
     }
 }
 
-TfmVydajeEdit::TfmVydajeEdit(QWidget* parent) : QDialog(parent)
+TfmVydajeEdit::TfmVydajeEdit(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmVydajeEdit>())
 {
-    setObjectName(QStringLiteral("fmVydajeEdit"));
+    m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Ui::TfmVydajeEdit* u = m_ui.get();
+    ledCena = u->ledCena;
+    dtpDatum = u->dtpDatum;
+    cboTyp = u->cboTyp;
+    moPopis = u->moPopis;
+    ledZivotnost = u->ledZivotnost;
+    cboZivotnost = u->cboZivotnost;
+    ledBody = u->ledBody;
+    cboBodyNazev = u->cboBodyNazev;
+    cbOpakovanyVydaj = u->cbOpakovanyVydaj;
+    Label4 = u->Label4;
+    cboTypOpakovani = u->cboTypOpakovani;
+    dtpOpakovatDo = u->dtpOpakovatDo;
+    edDokument1 = u->edDokument1;
+    ledPopisDokumentu1 = u->ledPopisDokumentu1;
+    btVybrat1 = u->btVybrat1;
+    btSmazat1 = u->btSmazat1;
+    btZobrazit1 = u->btZobrazit1;
+    btUlozit1 = u->btUlozit1;
+    lblId = u->lblId;
+    lblOId = u->lblOId;
+    btOk = u->btOk;
+    btStorno = u->btStorno;
 
-    amountCaption = newLabel("Label6", this);
-    ledCena = named<QLineEdit>("ledCena", this);
-    Label1 = newLabel("Label1", this);
-    dtpDatum = named<QDateEdit>("dtpDatum", this);
-    Label2 = newLabel("Label2", this);
-    cboTyp = named<QComboBox>("cboTyp", this);
-    Label3 = newLabel("Label3", this);
-    moPopis = named<QPlainTextEdit>("moPopis", this);
-    lifetimeCaption = newLabel("Label7", this);
-    ledZivotnost = named<QLineEdit>("ledZivotnost", this);
-    cboZivotnost = named<QComboBox>("cboZivotnost", this);
-    pointsCaption = newLabel("Label8", this);
-    ledBody = named<QLineEdit>("ledBody", this);
-    cboBodyNazev = named<QComboBox>("cboBodyNazev", this);
-    cbOpakovanyVydaj = named<QCheckBox>("cbOpakovanyVydaj", this);
-    Label4 = newLabel("Label4", this);
-    cboTypOpakovani = named<QComboBox>("cboTypOpakovani", this);
-    Label5 = newLabel("Label5", this);
-    dtpOpakovatDo = named<QDateEdit>("dtpOpakovatDo", this);
-    Label9 = newLabel("Label9", this);
-    edDokument1 = named<QLineEdit>("edDokument1", this);
-    documentCaption = newLabel("Label10", this);
-    ledPopisDokumentu1 = named<QLineEdit>("ledPopisDokumentu1", this);
-    btVybrat1 = named<QToolButton>("btVybrat1", this);
-    btSmazat1 = named<QToolButton>("btSmazat1", this);
-    btZobrazit1 = named<QToolButton>("btZobrazit1", this);
-    btUlozit1 = named<QToolButton>("btUlozit1", this);
-    lblId = newLabel("lblId", this);
-    lblOId = newLabel("lblOId", this);
-    btOk = named<QPushButton>("btOk", this);
-    btStorno = named<QPushButton>("btStorno", this);
-    lblId->hide();
-    lblOId->hide();
-
-    auto* grid = new QGridLayout(this);
-    int row = 0;
-    grid->addWidget(amountCaption, row, 0);
-    grid->addWidget(ledCena, row, 1);
-    grid->addWidget(Label1, row, 2);
-    grid->addWidget(dtpDatum, row++, 3);
-    grid->addWidget(Label2, row, 0);
-    grid->addWidget(cboTyp, row++, 1, 1, 3);
-    grid->addWidget(Label3, row, 0, Qt::AlignTop);
-    grid->addWidget(moPopis, row++, 1, 1, 3);
-    grid->addWidget(lifetimeCaption, row, 0);
-    grid->addWidget(ledZivotnost, row, 1);
-    grid->addWidget(cboZivotnost, row++, 2, 1, 2);
-    grid->addWidget(pointsCaption, row, 0);
-    grid->addWidget(ledBody, row, 1);
-    grid->addWidget(cboBodyNazev, row++, 2, 1, 2);
-    auto* repetition = new QHBoxLayout;
-    repetition->addWidget(cbOpakovanyVydaj);
-    repetition->addWidget(Label4);
-    repetition->addStretch();
-    grid->addLayout(repetition, row, 0, 1, 2);
-    grid->addWidget(cboTypOpakovani, row++, 2, 1, 2);
-    grid->addWidget(Label5, row, 0, 1, 2);
-    grid->addWidget(dtpOpakovatDo, row++, 2, 1, 2);
-    grid->addWidget(Label9, row++, 0, 1, 4);
-    auto* document = new QHBoxLayout;
-    document->addWidget(edDokument1, 1);
-    for (QToolButton* button : {btVybrat1, btSmazat1, btZobrazit1, btUlozit1})
-        document->addWidget(button);
-    grid->addLayout(document, row++, 0, 1, 4);
-    grid->addWidget(documentCaption, row, 0);
-    grid->addWidget(ledPopisDokumentu1, row++, 1, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btStorno);
-    grid->addLayout(buttons, row, 0, 1, 4);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
-
-    for (QDateEdit* date : {dtpDatum, dtpOpakovatDo}) {
-        date->setCalendarPopup(true);
+    for (QDateEdit* date : {dtpDatum, dtpOpakovatDo})
         date->setDisplayFormat(DateFormat::ShortDateFormat());
-    }
     dtpOpakovatDo->setDate(Today());
-    moPopis->setTabChangesFocus(true);
-    moPopis->setFixedHeight(60);
-    edDokument1->setReadOnly(true);
-    edDokument1->setMaxLength(Documents::kNameLength);
-    ledPopisDokumentu1->setMaxLength(Documents::kDescriptionLength);
-    ledZivotnost->setMaxLength(kLifetimeDigits);
-    ledBody->setMaxLength(kPointsDigits);
-    cboBodyNazev->setEditable(true);
     cboBodyNazev->lineEdit()->setMaxLength(Finance::kProgrammeLength);
-    btOk->setDefault(true);
 
     connect(ledCena, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledCena, true); });
     connect(ledZivotnost, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledZivotnost, false); });
@@ -210,6 +132,8 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent) : QDialog(parent)
     PreviewKeys(this, this);
 }
 
+TfmVydajeEdit::~TfmVydajeEdit() = default;
+
 TfmVydajeEdit::Mode TfmVydajeEdit::mode() const
 {
     return windowTitle() == Preloz("Dialogs", "dlgExpEditExpenditure") ? Mode::Edit : Mode::New;
@@ -222,16 +146,17 @@ DocumentSlotControls TfmVydajeEdit::slotControls() const
 
 void TfmVydajeEdit::translate()
 {
-    amountCaption->setText(Preloz("Dialogs", "dlgEEAmount"));
-    Label1->setText(Preloz("Dialogs", "dlgEEDate"));
-    Label2->setText(Preloz("Dialogs", "dlgEEExpCtg"));
-    Label3->setText(Preloz("Dialogs", "dlgEEDescription"));
-    lifetimeCaption->setText(Preloz("Dialogs", "dlgEELifetime"));
-    pointsCaption->setText(Preloz("Dialogs", "dlgEEFidelityPts"));
+    Ui::TfmVydajeEdit* u = m_ui.get();
+    u->Label6->setText(Preloz("Dialogs", "dlgEEAmount"));
+    u->Label1->setText(Preloz("Dialogs", "dlgEEDate"));
+    u->Label2->setText(Preloz("Dialogs", "dlgEEExpCtg"));
+    u->Label3->setText(Preloz("Dialogs", "dlgEEDescription"));
+    u->Label7->setText(Preloz("Dialogs", "dlgEELifetime"));
+    u->Label8->setText(Preloz("Dialogs", "dlgEEFidelityPts"));
     Label4->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentExpenditure"));
-    Label5->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentUntil"));
-    Label9->setText(Preloz("Dialogs", "dlgVMAttachedDocuments"));
-    documentCaption->setText(Preloz("Dialogs", "dlgVMDescription"));
+    u->Label5->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentUntil"));
+    u->Label9->setText(Preloz("Dialogs", "dlgVMAttachedDocuments"));
+    u->Label10->setText(Preloz("Dialogs", "dlgVMDescription"));
     btOk->setText(Preloz("Buttons", "OK"));
     btOk->setIcon(AppIcon(13));
     btStorno->setText(Preloz("Buttons", "Cancel"));
@@ -282,7 +207,7 @@ void TfmVydajeEdit::updateEnabled()
     const bool series = isNew && cbOpakovanyVydaj->isChecked();
     cboTypOpakovani->setEnabled(series);
     dtpOpakovatDo->setEnabled(series);
-    Label5->setEnabled(series);
+    m_ui->Label5->setEnabled(series);
     // A series stores no document.
     for (QWidget* w : std::initializer_list<QWidget*>{edDokument1, ledPopisDokumentu1, btVybrat1, btSmazat1,
                                                       btZobrazit1, btUlozit1})
@@ -461,14 +386,30 @@ void TfmVydajeEdit::btOkClick()
         accept();
 }
 
+void TfmVydajeEdit::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        CenterOnScreen(this);
+}
+
 bool TfmVydajeEdit::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) // a drop-down list or calendar keeps its own events
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
         if (AnswerEnterEsc(
-                static_cast<QKeyEvent*>(event), [this] { btOkClick(); }, [this] { reject(); }))
+                key, [this] { btOkClick(); }, [this] { reject(); }))
+            return true;
+        // The number fields take digits (the amount one decimal separator too); control
+        // characters (Backspace, Tab, shortcuts) and keys without text pass.
+        const QString typed = key->text();
+        if ((watched == ledCena || watched == ledZivotnost || watched == ledBody) && !typed.isEmpty() &&
+            typed.at(0).isPrint() &&
+            !Finance::AcceptsTypedCharacter(static_cast<QLineEdit*>(widget)->text(), typed,
+                                            watched == ledCena))
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Label4 &&
                cbOpakovanyVydaj->isEnabled()) {

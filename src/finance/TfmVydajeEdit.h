@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QDialog>
@@ -18,6 +19,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+
+namespace Ui
+{
+class TfmVydajeEdit;
+}
 
 // What New copies from the ledger window's current selection: one selected expenditure row (its
 // id), or the category of the tree's focused category node (its id); both 0 for nothing.
@@ -39,6 +45,7 @@ public:
     enum class Mode { New, Edit };
 
     explicit TfmVydajeEdit(QWidget* parent = nullptr);
+    ~TfmVydajeEdit() override;
 
     Mode mode() const;
 
@@ -76,6 +83,7 @@ public slots:
     void btOkClick();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -92,15 +100,7 @@ private:
     bool readEntry(Finance::LedgerEntry& entry, Finance::Recurrence& recurrence);
     bool save(const Finance::LedgerEntry& entry, const Finance::Recurrence& recurrence);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label5;
-    QLabel* Label9;
-    QLabel* amountCaption;
-    QLabel* lifetimeCaption;
-    QLabel* pointsCaption;
-    QLabel* documentCaption;
+    std::unique_ptr<Ui::TfmVydajeEdit> m_ui;
     QLabel* Panel; // the busy notice
     int m_vehicleId = 0;
 };

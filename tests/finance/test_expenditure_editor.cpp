@@ -75,6 +75,9 @@ private slots:
     void cleanup();
 
     void newWithoutCategoryWarns();
+    void fieldLimits();
+    void typing_data();
+    void typing();
     void prefill_data();
     void prefill();
     void newSingleWithPointsAndDocument();
@@ -183,6 +186,81 @@ void TestExpenditureEditor::newWithoutCategoryWarns()
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
     QVERIFY(m_dialogs->shown.first().text.contains(Preloz("Buttons", "ManageCtg")));
     QCOMPARE(RowCount(QStringLiteral("vydaje")), 0);
+}
+
+void TestExpenditureEditor::fieldLimits()
+{
+    AddCategory(ExpenditureKind(), QStringLiteral("Fuel"));
+    runNew([](TfmVydajeEdit& d) {
+        QCOMPARE(d.objectName(), QStringLiteral("fmVydajeEdit"));
+        // What the columns hold: zivotnost an integer, body.body ten digits, the document's name
+        // and description, body.nazev.
+        QCOMPARE(d.ledZivotnost->maxLength(), 9);
+        QCOMPARE(d.ledBody->maxLength(), 10);
+        QCOMPARE(d.edDokument1->maxLength(), Documents::kNameLength);
+        QVERIFY(d.edDokument1->isReadOnly());
+        QCOMPARE(d.ledPopisDokumentu1->maxLength(), Documents::kDescriptionLength);
+        QCOMPARE(d.cboBodyNazev->lineEdit()->maxLength(), kProgrammeLength);
+        d.moPopis->setPlainText(QString(kDescriptionLength + 5, QLatin1Char('x')));
+        QCOMPARE(d.moPopis->toPlainText().size(), kDescriptionLength);
+        QVERIFY(d.lblId->isHidden());
+        QVERIFY(d.lblOId->isHidden());
+        QVERIFY(d.btOk->isDefault());
+        d.btStorno->click();
+    });
+
+    // Centred on the screen, not on the window that owns it.
+    QWidget owner;
+    owner.setGeometry(0, 0, 120, 90);
+    owner.show();
+    TfmVydajeEdit d(&owner);
+    d.show();
+    const QRect area = d.screen()->availableGeometry();
+    QCOMPARE(d.pos(), area.center() - QPoint(d.width() / 2, d.height() / 2));
+}
+
+void TestExpenditureEditor::typing_data()
+{
+    // '#' stands for the locale's decimal separator. Typed, then three Backspaces and "#3".
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("retyped");
+    QTest::newRow("amount") << "ledCena"
+                            << "1x2#5#0- "
+                            << "12#50"
+                            << "12#3";
+    QTest::newRow("lifetime") << "ledZivotnost"
+                              << "1#5-x2"
+                              << "152"
+                              << "3";
+    QTest::newRow("points") << "ledBody"
+                            << "+4#0e"
+                            << "40"
+                            << "3";
+}
+
+void TestExpenditureEditor::typing()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, retyped);
+    const QString separator = QLocale().decimalPoint();
+    for (QString* s : {&keys, &text, &retyped})
+        s->replace(QLatin1Char('#'), separator);
+    AddCategory(ExpenditureKind(), QStringLiteral("Fuel"));
+    runNew([&](TfmVydajeEdit& d) {
+        auto* edit = d.findChild<QLineEdit*>(field);
+        QTest::keyClicks(edit, keys);
+        QCOMPARE(edit->text(), text);
+        // Backspace still edits, and a removed separator may be typed again.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, separator + QStringLiteral("3"));
+        QCOMPARE(edit->text(), retyped);
+        d.btStorno->click();
+    });
 }
 
 void TestExpenditureEditor::prefill_data()

@@ -22,6 +22,8 @@ private slots:
     void typed();
     void formats_data();
     void formats();
+    void typedCharacter_data();
+    void typedCharacter();
 };
 
 void TestLedgerMoney::engineText_data()
@@ -118,6 +120,57 @@ void TestLedgerMoney::formats()
     QFETCH(QString, editable);
     QCOMPARE(Finance::FormatAmount(cents, QLocale(locale)), shown);
     QCOMPARE(Finance::EditableAmount(cents, QLocale(locale)), editable);
+}
+
+void TestLedgerMoney::typedCharacter_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("decimal");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("digit") << "en_US"
+                           << "12"
+                           << "5" << true << true;
+    QTest::newRow("digit in a whole number") << "en_US"
+                                             << ""
+                                             << "0" << false << true;
+    QTest::newRow("first separator") << "en_US"
+                                     << "12"
+                                     << "." << true << true;
+    QTest::newRow("second separator") << "en_US"
+                                      << "1.2"
+                                      << "." << true << false;
+    QTest::newRow("comma locale") << "cs_CZ"
+                                  << "12"
+                                  << "," << true << true;
+    QTest::newRow("not the locale's separator") << "cs_CZ"
+                                                << "12"
+                                                << "." << true << false;
+    QTest::newRow("separator in a whole number") << "en_US"
+                                                 << "12"
+                                                 << "." << false << false;
+    QTest::newRow("sign") << "en_US"
+                          << ""
+                          << "-" << true << false;
+    QTest::newRow("letter") << "en_US"
+                            << "1"
+                            << "e" << true << false;
+    QTest::newRow("blank") << "en_US"
+                           << "1"
+                           << " " << true << false;
+    QTest::newRow("other script's digit") << "en_US"
+                                          << "1" << QString(QChar(0x0663)) << true << false;
+}
+
+void TestLedgerMoney::typedCharacter()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(bool, decimal);
+    QFETCH(bool, accepted);
+    QCOMPARE(Finance::AcceptsTypedCharacter(text, typed, decimal, QLocale(locale)), accepted);
 }
 
 QTEST_GUILESS_MAIN(TestLedgerMoney)
