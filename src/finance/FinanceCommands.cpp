@@ -3,6 +3,7 @@
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "finance/TfmKategorie.h"
+#include "finance/TfmNaEuro.h"
 
 namespace Finance
 {
@@ -14,6 +15,7 @@ void registerCommands()
         mmKatVydaju, [] { ShowCategories(Ledger::Expenditures); }, DatabaseConnected);
     registerCommand(
         mmKatPrijmu, [] { ShowCategories(Ledger::Incomes); }, DatabaseConnected);
+    registerCommand(mmPrepocetMeny, mmPrepocetMenyClick, DatabaseConnected);
 }
 
 } // namespace Finance
