@@ -6,7 +6,7 @@
 // vehicle's rows, and every row. Prints the medians and the ratio b/a per scope; at full size a
 // ratio above the target fails the run.
 //
-//     bench_currency_conversion [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 1.5)
+//     bench_currency_conversion [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 1.5)
 //
 // --smallest: 1,000 rows once, no target (a check that the benchmark works).
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 1;
+    defaults.runs = 3;
     defaults.fullSizes = {1000, 100000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     const int size = options.smallest ? options.fullSizes.first() : options.fullSizes.last();
