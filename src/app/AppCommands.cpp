@@ -69,6 +69,8 @@ void registerCommands()
 {
     using namespace Commands;
     registerCommand(mmNastaveni, ShowSettingsWindow, DatabaseConnected);
+    registerCommand(
+        SettingsLocalization, [] { ShowSettingsPage(TfmNastaveni::Localization); }, DatabaseConnected);
     registerCommand(mmAlkoholmetrExcel, openAlcoholmeter);
     registerCommand(mmZaznamNehodyPDF, [] { openProgramDocument(QStringLiteral("zaznam-o-nehode.pdf")); });
     registerCommand(mmPrvniPomocPDF,

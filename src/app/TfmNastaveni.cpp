@@ -1023,9 +1023,14 @@ void TfmNastaveni::done(int result)
 
 void ShowSettingsWindow()
 {
+    ShowSettingsPage(TfmNastaveni::General);
+}
+
+void ShowSettingsPage(int page)
+{
     MainWindowApi* window = mainWindow();
     TfmNastaveni settingsWindow(window ? window->widget() : nullptr);
-    settingsWindow.setPage(TfmNastaveni::General);
+    settingsWindow.setPage(page);
     execModal(&settingsWindow);
 
     // Whatever closed the window: the charset chosen in it is used from now on.

@@ -101,3 +101,5 @@ private:
 // The menu item mmNastaveni: shows the window modally on its first page, then applies a changed
 // charset, the language and the main list's columns again and raises the main window.
 void ShowSettingsWindow();
+// The same on another page (a TfmNastaveni::Page).
+void ShowSettingsPage(int page);

@@ -99,5 +99,8 @@ inline const QString mmOProgramu = QStringLiteral("mmOProgramu");
 
 // The vehicle management, also opened from the no-vehicle notice.
 inline const QString VehicleManagement = mmSpravaVozidel;
+// The settings window on its localisation page (the currency symbol), opened after a currency
+// conversion; no menu item runs it.
+inline const QString SettingsLocalization = QStringLiteral("SettingsLocalization");
 
 } // namespace Commands

@@ -4,6 +4,7 @@
 #include "core/Commands.h"
 #include "finance/LedgerState.h"
 #include "finance/TfmKategorie.h"
+#include "finance/TfmNaEuro.h"
 #include "finance/TfmVydaje.h"
 #include "finance/TfmVydajeEdit.h"
 
@@ -28,6 +29,7 @@ void registerCommands()
         mmKatVydaju, [] { ShowCategories(Ledger::Expenditures); }, DatabaseConnected);
     registerCommand(
         mmKatPrijmu, [] { ShowCategories(Ledger::Incomes); }, DatabaseConnected);
+    registerCommand(mmPrepocetMeny, mmPrepocetMenyClick, DatabaseConnected);
 }
 
 } // namespace Finance

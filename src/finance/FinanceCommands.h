@@ -4,7 +4,8 @@ namespace Finance
 {
 
 // The ledgers' menu commands: the expenditures window, a new expenditure from the main window,
-// and the category lists of expenditures and incomes.
+// the category lists of expenditures and incomes, and the conversion of every stored amount to
+// another currency.
 void registerCommands();
 
 } // namespace Finance

@@ -688,10 +688,11 @@ void TestMainMenu::registeredCommandsEnableAndRun()
 void TestMainMenu::registeredNamesAreMenuItems()
 {
     // Every subsystem's commands, as the program registers them at start: each must be run by a
-    // menu or pop-up item of the same name, or nobody could ever run it.
+    // menu or pop-up item of the same name, or nobody could ever run it. A command that another
+    // subsystem runs by its name is the exception.
     Commands::clearForTesting();
     RegisterCommands();
-    QSet<QString> items;
+    QSet<QString> items{Commands::SettingsLocalization};
     for (const QList<MenuTables::Entry>* table :
          {&MenuTables::mainMenuEntries(), &MenuTables::popupEntries()})
         for (const MenuTables::Entry& entry : *table)

@@ -21,6 +21,7 @@
 #include "FakeMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "app/AppCommands.h"
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -70,6 +71,7 @@ private slots:
     void helpOpensTheSettingsPage_data();
     void helpOpensTheSettingsPage();
     void commandAppliesCharsetAndRefreshesMainWindow();
+    void localisationCommandOpensItsPage();
 
 private:
     template <typename T> T* child(const char* name)
@@ -759,6 +761,25 @@ void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
 
     m_main->connected = false;
     QVERIFY(!Commands::enabled(Commands::mmNastaveni));
+}
+
+// Another subsystem opens the window on its localisation page by the command's name; the main
+// window is refreshed after it as after the menu item.
+void TestSettingsWindow::localisationCommandOpensItsPage()
+{
+    AppCommands::registerCommands();
+    int page = -1;
+    m_dialogs->answer([&page](QDialog* dialog) {
+        page = qobject_cast<TfmNastaveni*>(dialog)->page();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::SettingsLocalization));
+    QCOMPARE(page, int(TfmNastaveni::Localization));
+    QCOMPARE(m_main->listReloads, 1);
+    QCOMPARE(m_main->raises, 1);
+
+    m_main->connected = false;
+    QVERIFY(!Commands::enabled(Commands::SettingsLocalization));
 }
 
 QTEST_MAIN(TestSettingsWindow)

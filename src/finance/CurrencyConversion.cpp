@@ -1,0 +1,157 @@
+#include "finance/CurrencyConversion.h"
+
+#include <algorithm>
+
+#include <QVariant>
+
+#include "core/TextAid.h"
+#include "finance/LedgerKind.h"
+#include "store/Database.h"
+
+namespace Finance
+{
+
+namespace
+{
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The rate as an exact decimal of the typed scale. A plain parameter would be described to the
+// engine with a scale of its own choosing, and the quotient's scale (so its rounding) would
+// differ from that of the number written into the statement.
+QString rateExpression(int decimals)
+{
+    return QStringLiteral("CAST(CAST(? AS VARCHAR(20)) AS NUMERIC(18,%1))").arg(decimals);
+}
+
+QString scopeCondition(const MoneyColumn& money, ConversionScope scope)
+{
+    return scope == ConversionScope::CurrentVehicle ? QStringLiteral(" AND %1 = ?").arg(money.vehicleColumn)
+                                                    : QString();
+}
+
+// How many whole digits the column's declaration allows; none for a column declared without a
+// precision (an integer, which the engine itself keeps within range).
+std::optional<int> declaredWholeDigits(Database& db, const MoneyColumn& money)
+{
+    const QList<QVariantMap> rows =
+        Rows(db,
+             QStringLiteral(
+                 "SELECT f.rdb$field_precision AS prec, f.rdb$field_scale AS scale "
+                 "FROM rdb$relation_fields r JOIN rdb$fields f ON f.rdb$field_name = r.rdb$field_source "
+                 "WHERE r.rdb$relation_name = ? AND r.rdb$field_name = ?"),
+             {money.table.toUpper(), money.column.toUpper()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const int precision = rows.first().value(QStringLiteral("PREC")).toInt();
+    if (precision <= 0)
+        return std::nullopt;
+    return precision + rows.first().value(QStringLiteral("SCALE")).toInt(); // the scale is negative
+}
+
+// The engine stores a decimal of up to 9 digits in 32 bits whatever its declared precision, so
+// it would keep 45.900 / 0.001 in a decimal(5,3) column: such a quotient is refused here.
+void checkDeclaredPrecision(Database& db, const MoneyColumn& money, ConversionScope scope, int vehicleId)
+{
+    const std::optional<int> wholeDigits = declaredWholeDigits(db, money);
+    if (!wholeDigits)
+        return;
+    qint64 limit = 1;
+    for (int i = 0; i < *wholeDigits; ++i)
+        limit *= 10;
+    QVariantList values{limit};
+    if (scope == ConversionScope::CurrentVehicle)
+        values << vehicleId;
+    const QVariant tooLarge = Scalar(
+        db,
+        QStringLiteral("SELECT FIRST 1 CAST(%1 AS VARCHAR(40)) FROM %2 WHERE ABS(%1) >= CAST(? AS BIGINT)%3")
+            .arg(money.column, money.table, scopeCondition(money, scope)),
+        values);
+    if (tooLarge.isValid())
+        throw DatabaseError(
+            DelphiFormat(Preloz("Dialogs", "dlgCCAmountOutOfRange"),
+                         {tooLarge.toString(), money.table + QLatin1Char('.') + money.column}));
+}
+
+} // namespace
+
+const QList<MoneyColumn>& ConvertedColumns()
+{
+    static const QList<MoneyColumn> columns = {
+        {QStringLiteral("tankovani"), QStringLiteral("celkova_cena"), QStringLiteral("aid"), false},
+        {QStringLiteral("tankovani"), QStringLiteral("cena_za_l"), QStringLiteral("aid"), false},
+        {ExpenditureKind().table, QStringLiteral("cena"), QStringLiteral("aid"), false},
+        {IncomeKind().table, QStringLiteral("cena"), QStringLiteral("aid"), false},
+        {QStringLiteral("auta"), QStringLiteral("cena"), QStringLiteral("id"), true},
+    };
+    return columns;
+}
+
+std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale& locale)
+{
+    const QString text = typed.trimmed();
+    const QString separator = locale.decimalPoint();
+    QString whole;
+    QString fraction;
+    bool separated = false;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype separatorLength = 0;
+        if (!separator.isEmpty() && QStringView(text).mid(i).startsWith(separator))
+            separatorLength = separator.size();
+        else if (text.at(i) == QLatin1Char('.'))
+            separatorLength = 1;
+        if (separatorLength > 0) {
+            if (separated)
+                return std::nullopt;
+            separated = true;
+            i += separatorLength;
+            continue;
+        }
+        if (!isAsciiDigit(text.at(i)))
+            return std::nullopt;
+        (separated ? fraction : whole) += text.at(i);
+        ++i;
+    }
+    if (whole.size() > kRateWholeDigits || fraction.size() > kRateDecimals)
+        return std::nullopt;
+    const QString digits = whole + fraction;
+    if (!std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c != QLatin1Char('0'); }))
+        return std::nullopt; // no digit, or zero
+    ExchangeRate rate;
+    rate.decimalText = whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty())
+        rate.decimalText += QLatin1Char('.') + fraction;
+    rate.decimals = int(fraction.size());
+    return rate;
+}
+
+bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
+                          const QLocale& locale)
+{
+    const std::optional<ExchangeRate> rate = ReadExchangeRate(typedRate, locale);
+    if (!rate)
+        return false;
+    const QString divisor = rateExpression(rate->decimals);
+    QVariantList values{rate->decimalText};
+    if (scope == ConversionScope::CurrentVehicle)
+        values << vehicleId;
+
+    Transaction tx(db);
+    for (const MoneyColumn& money : ConvertedColumns()) {
+        QString quotient = QStringLiteral("%1 / %2").arg(money.column, divisor);
+        if (money.wholeNumber)
+            quotient = QStringLiteral("CAST(%1 AS INTEGER)").arg(quotient);
+        QString sql = QStringLiteral("UPDATE %1 SET %2 = %3").arg(money.table, money.column, quotient);
+        if (scope == ConversionScope::CurrentVehicle)
+            sql += QStringLiteral(" WHERE %1 = ?").arg(money.vehicleColumn);
+        Exec(db, sql, values);
+        checkDeclaredPrecision(db, money, scope, vehicleId);
+    }
+    tx.commit();
+    return true;
+}
+
+} // namespace Finance

@@ -1,0 +1,150 @@
+#include "finance/TfmNaEuro.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QShowEvent>
+
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/ProgramWindow.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/TfmNevybranoVozidlo.h"
+#include "store/Backup.h"
+#include "store/Database.h"
+#include "ui_TfmNaEuro.h"
+
+using Finance::ConversionScope;
+
+namespace
+{
+constexpr int kWidth = 362;
+constexpr int kHeight = 228;
+constexpr int kConvertImage = 37;
+} // namespace
+
+TfmNaEuro::TfmNaEuro(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TfmNaEuro>())
+{
+    ui->setupUi(this);
+    setFixedSize(kWidth, kHeight);
+    connect(ui->ledKurz, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ui->ledKurz, true); });
+    connect(ui->btPrepocitat, &QPushButton::clicked, this, &TfmNaEuro::btPrepocitatClick);
+    connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
+    PreviewKeys(this, this);
+}
+
+TfmNaEuro::~TfmNaEuro() = default;
+
+ConversionScope TfmNaEuro::scope() const
+{
+    return ui->cboRozsah->currentIndex() == 1 ? ConversionScope::AllVehicles
+                                              : ConversionScope::CurrentVehicle;
+}
+
+QString TfmNaEuro::rate() const
+{
+    return ui->ledKurz->text();
+}
+
+void TfmNaEuro::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        FormShow();
+        CenterOnScreen(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void TfmNaEuro::FormShow()
+{
+    // The symbol the amounts are stored in now, as the settings name it.
+    ui->lblMena->setText(Settings::CurrencySymbol(settings()));
+    ui->btPrepocitat->setIcon(AppIcon(kConvertImage));
+    setWindowTitle(Preloz("Dialogs", "dlgCCCaption"));
+    ui->Label1->setText(Preloz("Dialogs", "dlgCCLabel1"));
+    ui->Label2->setText(Preloz("Dialogs", "dlgCCLabel2"));
+    ui->Label3->setText(Preloz("Dialogs", "dlgCCConversionScope"));
+    ui->lblKurz->setText(Preloz("Dialogs", "dlgCCExchangeRate"));
+    ui->btZavrit->setText(Preloz("Buttons", "Close"));
+    ui->btPrepocitat->setText(Preloz("Buttons", "Convert"));
+    ui->cboRozsah->clear();
+    ui->cboRozsah->addItems({Preloz("Other", "CurrVehicle"), Preloz("Other", "AllVehicles")});
+    ui->cboRozsah->setCurrentIndex(0);
+}
+
+void TfmNaEuro::btPrepocitatClick()
+{
+    // A rate the conversion would refuse keeps the dialog open before anything is backed up.
+    if (ui->ledKurz->text().trimmed().isEmpty()) {
+        ShowError(Preloz("Dialogs", "dlgCCEnterExchangeRate"));
+        ui->ledKurz->setFocus();
+        return;
+    }
+    if (!Finance::ReadExchangeRate(ui->ledKurz->text())) {
+        ShowError(Preloz("Dialogs", "dlgCCInvalidExchangeRate"));
+        ui->ledKurz->setFocus();
+        return;
+    }
+    accept();
+}
+
+bool TfmNaEuro::acceptsTyping(const QString& typed) const
+{
+    const QChar c = typed.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return true;
+    const QString separator = QLocale().decimalPoint();
+    return typed == separator && !ui->ledKurz->text().contains(separator);
+}
+
+bool TfmNaEuro::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this ||
+        event->type() != QEvent::KeyPress) // an open list keeps its keys
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (AnswerEnterEsc(
+            key, [this] { btPrepocitatClick(); }, [this] { reject(); }))
+        return true;
+    // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
+    const QString typed = key->text();
+    if (watched == ui->ledKurz && !typed.isEmpty() && typed.at(0).isPrint() && !acceptsTyping(typed))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void mmPrepocetMenyClick()
+{
+    if (!RequireVehicle())
+        return;
+    TfmNaEuro& dialog = ProgramWindow<TfmNaEuro>();
+    if (execModal(&dialog) != QDialog::Accepted)
+        return;
+    // The backup reports its own failure; nothing is converted then.
+    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false))
+        return;
+    MainWindowApi* main = mainWindow();
+    const ConversionScope scope = dialog.scope();
+    try {
+        if (!Finance::ConvertStoredAmounts(Database::main(), dialog.rate(), scope,
+                                           main->currentVehicleId().toInt())) {
+            ShowError(Preloz("Dialogs", "dlgCCInvalidExchangeRate"));
+            return;
+        }
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantConvertCurr"), e);
+        return;
+    }
+    main->AktualizujSeznamVST(false, false);
+    if (scope != ConversionScope::AllVehicles)
+        return;
+    ShowInfo(Preloz("Dialogs", "SetNewCurrSymbol"));
+    Commands::run(Commands::SettingsLocalization);
+}

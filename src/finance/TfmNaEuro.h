@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+
+#include "finance/CurrencyConversion.h"
+
+namespace Ui
+{
+class TfmNaEuro;
+}
+
+// The currency conversion's dialog: the scope (cboRozsah, set back to the current vehicle at
+// every showing) and the exchange rate (ledKurz, kept between showings) beside the old currency
+// symbol. Convert closes it with OK only for a rate the conversion accepts.
+class TfmNaEuro : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfmNaEuro(QWidget* parent = nullptr);
+    ~TfmNaEuro() override;
+
+    Finance::ConversionScope scope() const;
+    QString rate() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void btPrepocitatClick();
+    bool acceptsTyping(const QString& typed) const;
+
+    std::unique_ptr<Ui::TfmNaEuro> ui;
+};
+
+// The menu item mmPrepocetMeny: with a vehicle selected, the dialog; on OK the automatic backup,
+// then the conversion in one transaction and the main list's reload; after all vehicles the
+// notice to set the new symbol and the settings window on its localisation page.
+void mmPrepocetMenyClick();
