@@ -1,5 +1,7 @@
 #include "core/DateFormat.h"
 
+#include <optional>
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -13,7 +15,9 @@ namespace
 struct ShortDate {
     QString format;
     QChar separator;
-    QString order; // "dmy", "mdy" or "ymd"
+    QString order;           // "dmy", "mdy" or "ymd"
+    bool padded[3] = {};     // the day or month of each field written with two digits
+    bool asciiDigits = true; // the locale writes numbers with 0-9
 };
 
 ShortDate shortDateOf(const QString& locale)
@@ -54,20 +58,22 @@ ShortDate shortDateOf(const QString& locale)
             f = QStringLiteral("yyyy");
         else if (f.size() > 2)
             f = f.left(2); // a month name is not a short date
+        result.padded[result.order.size()] = f.size() == 2;
         result.order += f.at(0).toLower();
     }
     result.format = fields.join(result.separator);
     return result;
 }
 
-// Lists format a date for every row, so the program's form is worked out once per locale form.
-ShortDate shortDate()
+// Lists format a date for every row, so the program's form is worked out once per locale.
+const ShortDate& shortDate()
 {
-    thread_local QString cachedFor;
+    thread_local std::optional<QLocale> cachedFor;
     thread_local ShortDate cached;
-    const QString locale = QLocale().dateFormat(QLocale::ShortFormat);
-    if (cachedFor.isNull() || locale != cachedFor) {
-        cached = shortDateOf(locale);
+    const QLocale locale;
+    if (!cachedFor || *cachedFor != locale) {
+        cached = shortDateOf(locale.dateFormat(QLocale::ShortFormat));
+        cached.asciiDigits = locale.zeroDigit() == QLatin1String("0");
         cachedFor = locale;
     }
     return cached;
@@ -98,7 +104,28 @@ QString LongTimeFormat()
 
 QString FormatShortDate(const QDate& date)
 {
-    return QLocale().toString(date, ShortDateFormat());
+    // Written by hand from the worked-out form: formatting through the locale reads the format
+    // again for every date, and lists write one for every row. Other digits than 0-9 and years
+    // that do not take four digits go through the locale.
+    const ShortDate& form = shortDate();
+    const QLocale locale;
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999 ||
+        locale.zeroDigit() != QLatin1String("0"))
+        return locale.toString(date, form.format);
+    QString text;
+    text.reserve(10);
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            text += form.separator;
+        const QChar field = form.order.at(i);
+        const int value = field == QLatin1Char('d')   ? date.day()
+                          : field == QLatin1Char('m') ? date.month()
+                                                      : date.year();
+        if (form.padded[i] && value < 10)
+            text += QLatin1Char('0');
+        text += QString::number(value);
+    }
+    return text;
 }
 
 QString FormatDateTime(const QDateTime& dateTime)

@@ -98,13 +98,24 @@ void SortableList::setColumnKinds(const QList<SortKind>& kinds)
 
 QTreeWidgetItem* SortableList::addRow(const QStringList& texts, const QVariant& id)
 {
+    QTreeWidgetItem* row = makeRow(texts, id);
+    m_list->addTopLevelItem(row);
+    return row;
+}
+
+QTreeWidgetItem* SortableList::makeRow(const QStringList& texts, const QVariant& id)
+{
     auto* row = new SortableListItem(this);
     for (int i = 0; i < texts.size(); ++i)
         row->setText(i, texts.at(i));
     if (!id.isNull())
         row->setData(0, IdRole, id);
-    m_list->addTopLevelItem(row);
     return row;
+}
+
+void SortableList::addRows(const QList<QTreeWidgetItem*>& rows)
+{
+    m_list->addTopLevelItems(rows);
 }
 
 void SortableList::clickHeader(int column)

@@ -55,6 +55,10 @@ public:
 
     // A new row at the end with these texts and the record id (none when the id is null).
     QTreeWidgetItem* addRow(const QStringList& texts, const QVariant& id = {});
+    // A row made but not yet in the list, and rows added together: a long list fills several times
+    // faster when its rows come complete and at once.
+    QTreeWidgetItem* makeRow(const QStringList& texts, const QVariant& id = {});
+    void addRows(const QList<QTreeWidgetItem*>& rows);
     static QVariant rowId(const QTreeWidgetItem* row) { return row->data(0, IdRole); }
     static void setSortValue(QTreeWidgetItem* row, int column, const QVariant& value)
     {

@@ -14,25 +14,24 @@ namespace Finance
 QList<TreeCategory> LoadTreeCategories(Database& db, const LedgerKind& kind, int vehicleId,
                                        const ListSelection& selection)
 {
-    const QString columns =
-        QStringLiteral("c.id, c.popis, COUNT(t.id), %1").arg(AmountAsText(QStringLiteral("SUM(t.cena)")));
-    BoundStatement s;
-    if (selection.categoryId <= 0 && !selection.period.hasDates()) {
-        s.add(
-            QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 t ON t.typ = c.id AND t.aid = ? "
-                           "GROUP BY c.id, c.popis ORDER BY %4")
-                .arg(columns, kind.categoryTable, kind.table,
-                     kind.treeAllCategoriesByName ? QStringLiteral("c.popis, c.id") : QStringLiteral("c.id")),
-            vehicleId);
-    } else {
-        s.add(QStringLiteral("SELECT %1 FROM %2 t JOIN %3 c ON c.id = t.typ WHERE t.aid = ?")
-                  .arg(columns, kind.table, kind.categoryTable),
-              vehicleId);
-        if (selection.categoryId > 0)
-            s.add(QStringLiteral(" AND t.typ = ?"), selection.categoryId);
-        AddPeriodCondition(s, selection.period, QStringLiteral("t.datum"));
-        s.sql += QStringLiteral(" GROUP BY c.id, c.popis ORDER BY c.popis, c.id");
-    }
+    // The vehicle's rows are counted and summed per category in one pass over them, and only then
+    // joined to the categories: joining first reads the rows once per category.
+    BoundStatement s{QStringLiteral("SELECT t.typ, COUNT(*), SUM(t.cena) FROM %1 t WHERE t.aid = ?").arg(kind.table),
+                     {vehicleId}};
+    if (selection.categoryId > 0)
+        s.add(QStringLiteral(" AND t.typ = ?"), selection.categoryId);
+    AddPeriodCondition(s, selection.period, QStringLiteral("t.datum"));
+    s.sql += QStringLiteral(" GROUP BY t.typ");
+    const QString columns = QStringLiteral("c.id, c.popis, COALESCE(g.n, 0), %1")
+                                .arg(AmountAsText(QStringLiteral("COALESCE(g.s, 0)")));
+    const QString grouped = QStringLiteral("(%1) g (typ, n, s)").arg(s.sql);
+    if (selection.categoryId <= 0 && !selection.period.hasDates())
+        s.sql = QStringLiteral("SELECT %1 FROM %2 c LEFT JOIN %3 ON g.typ = c.id ORDER BY %4")
+                    .arg(columns, kind.categoryTable, grouped,
+                         kind.treeAllCategoriesByName ? QStringLiteral("c.popis, c.id") : QStringLiteral("c.id"));
+    else
+        s.sql = QStringLiteral("SELECT %1 FROM %2 JOIN %3 c ON c.id = g.typ ORDER BY c.popis, c.id")
+                    .arg(columns, grouped, kind.categoryTable);
     QSqlQuery query = Exec(db, s.sql, s.values);
     QList<TreeCategory> categories;
     while (query.next())
@@ -49,6 +48,20 @@ QList<LedgerRow> LoadTreeChildren(Database& db, const LedgerKind& kind, int vehi
     AddPeriodCondition(s, period, QStringLiteral("t.datum"));
     s.sql += QStringLiteral(" ORDER BY t.datum DESC, t.id DESC");
     return ReadRows(db, s);
+}
+
+QHash<int, QList<LedgerRow>> LoadAllTreeChildren(Database& db, const LedgerKind& kind, int vehicleId,
+                                                 const LedgerPeriod& period)
+{
+    BoundStatement s = RowsStatement(kind, vehicleId);
+    s.sql += QStringLiteral(" AND t.typ IS NOT NULL");
+    AddPeriodCondition(s, period, QStringLiteral("t.datum"));
+    s.sql += QStringLiteral(" ORDER BY t.datum DESC, t.id DESC");
+    QHash<int, QList<LedgerRow>> children;
+    for (LedgerRow& row : ReadRows(db, s))
+        if (row.categoryId > 0)
+            children[row.categoryId].append(std::move(row));
+    return children;
 }
 
 QString TreeCountWordKey(qint64 count)

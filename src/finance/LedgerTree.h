@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,10 @@ QList<TreeCategory> LoadTreeCategories(Database& db, const LedgerKind& kind, int
 // The vehicle's rows of one category in the period, newest first.
 QList<LedgerRow> LoadTreeChildren(Database& db, const LedgerKind& kind, int vehicleId, int categoryId,
                                   const LedgerPeriod& period);
+// The rows of every category at once, as expanding each category would read them, by category
+// id: one read where expanding them one by one reads the vehicle's rows once per category.
+QHash<int, QList<LedgerRow>> LoadAllTreeChildren(Database& db, const LedgerKind& kind, int vehicleId,
+                                                 const LedgerPeriod& period);
 
 // The tree's columns.
 enum TreeColumn { TreeDate = 0, TreeDescription = 1, TreeAmount = 2, TreeColumnCount = 3 };

@@ -587,16 +587,24 @@ void TfmVydaje::showRows(const QList<LedgerRow>& rows, bool markSeries)
 {
     lvVydaje->clear();
     const bool categoryShown = lvVydaje->columnCount() > 3;
+    const QIcon rowIcon = AppIcon(kRowImage);
+    const QIcon seriesIcon = AppIcon(kSeriesRowImage);
+    const QLocale locale;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
     for (const LedgerRow& r : rows) {
-        QStringList texts = {DateFormat::FormatShortDate(r.date), r.description, FormatAmount(r.amount)};
+        QStringList texts = {DateFormat::FormatShortDate(r.date), r.description,
+                             FormatAmount(r.amount, locale)};
         if (categoryShown)
             texts << r.category;
-        QTreeWidgetItem* row = m_sorting->addRow(texts, r.id);
+        QTreeWidgetItem* row = m_sorting->makeRow(texts, r.id);
         SortableList::setSortValue(row, kDateColumn, r.date);
         SortableList::setSortValue(row, kAmountColumn, r.amount);
         row->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
-        row->setIcon(0, AppIcon(markSeries && r.seriesId > 0 ? kSeriesRowImage : kRowImage));
+        row->setIcon(0, markSeries && r.seriesId > 0 ? seriesIcon : rowIcon);
+        items.append(row);
     }
+    m_sorting->addRows(items);
     applySort();
 }
 
@@ -763,8 +771,23 @@ void TfmVydaje::loadTreeChildren(const QModelIndex& category)
 
 void TfmVydaje::pmRozbalitVseClick()
 {
-    for (int row = 0; row < m_treeModel->rowCount(); ++row)
-        VST->expand(m_treeModel->index(row, 0));
+    // Every category's rows in one read: prints and exports expand the whole tree.
+    QHash<int, QList<LedgerRow>> children;
+    try {
+        children = LoadAllTreeChildren(db(), m_kind, vehicleId(), treeSelection().period);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    for (int row = 0; row < m_treeModel->rowCount(); ++row) {
+        const QModelIndex category = m_treeModel->index(row, 0);
+        const TreeCategory* node = m_treeModel->category(category);
+        if (!node || !node->expandable())
+            continue;
+        if (!m_treeModel->childrenLoaded(category))
+            m_treeModel->setChildren(category, children.take(node->id));
+        VST->expand(category);
+    }
 }
 
 void TfmVydaje::pmSbalitVseClick()

@@ -52,6 +52,26 @@ private slots:
         QCOMPARE(DateFormat::ParseShortDate(written), QDate(2026, 3, 5)); // reads back what it writes
     }
 
+    // Lists write their dates by hand from the worked-out form; it must write what the locale
+    // writes with that form.
+    void writtenAsTheLocaleWrites_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("date");
+        for (const char* locale : {"cs_CZ", "en_US", "hu_HU", "sk_SK", "ar_EG"})
+            for (const QDate& date :
+                 {QDate(2026, 3, 5), QDate(1999, 12, 31), QDate(999, 1, 2), QDate(10000, 10, 11), QDate()})
+                QTest::addRow("%s %s", locale, qPrintable(date.toString(Qt::ISODate)))
+                    << QString::fromLatin1(locale) << date;
+    }
+    void writtenAsTheLocaleWrites()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDate, date);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(DateFormat::FormatShortDate(date), QLocale().toString(date, DateFormat::ShortDateFormat()));
+    }
+
     void longTimeHasNoZone_data()
     {
         QTest::addColumn<QString>("locale");

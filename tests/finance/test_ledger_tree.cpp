@@ -139,6 +139,27 @@ void TestLedgerTree::children()
              (QStringList{"c", "b"}));
     QCOMPARE(LoadTreeChildren(Database::main(), kind, m_car, m_ids["Free"], {2024, 2}).size(), 2);
     QVERIFY(LoadTreeChildren(Database::main(), kind, m_car, m_ids["Empty"], {}).isEmpty());
+
+    // Expanding everything at once reads what expanding each category reads, and nothing else.
+    const auto ids = [](const QList<LedgerRow>& rows) {
+        QList<int> i;
+        for (const LedgerRow& r : rows)
+            i << r.id;
+        return i;
+    };
+    for (const LedgerPeriod& period : {LedgerPeriod{}, LedgerPeriod{2024, 0}, LedgerPeriod{2024, 2}}) {
+        const QHash<int, QList<LedgerRow>> children =
+            LoadAllTreeChildren(Database::main(), kind, m_car, period);
+        int rows = 0;
+        for (const int category : m_ids) {
+            QCOMPARE(ids(children.value(category)),
+                     ids(LoadTreeChildren(Database::main(), kind, m_car, category, period)));
+            rows += int(children.value(category).size());
+        }
+        for (auto it = children.cbegin(); it != children.cend(); ++it)
+            QVERIFY(m_ids.values().contains(it.key()));
+        QCOMPARE(rows, period.year == 0 ? 6 : period.month == 0 ? 5 : 2);
+    }
 }
 
 void TestLedgerTree::countWords_data()
