@@ -108,24 +108,26 @@ QString FormatShortDate(const QDate& date)
     // again for every date, and lists write one for every row. Other digits than 0-9 and years
     // that do not take four digits go through the locale.
     const ShortDate& form = shortDate();
-    const QLocale locale;
-    if (!date.isValid() || date.year() < 1000 || date.year() > 9999 ||
-        locale.zeroDigit() != QLatin1String("0"))
-        return locale.toString(date, form.format);
-    QString text;
-    text.reserve(10);
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999 || !form.asciiDigits)
+        return QLocale().toString(date, form.format);
+    char16_t text[10];
+    int length = 0;
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            text += form.separator;
+            text[length++] = form.separator.unicode();
         const QChar field = form.order.at(i);
-        const int value = field == QLatin1Char('d')   ? date.day()
-                          : field == QLatin1Char('m') ? date.month()
-                                                      : date.year();
-        if (form.padded[i] && value < 10)
-            text += QLatin1Char('0');
-        text += QString::number(value);
+        if (field == QLatin1Char('y')) {
+            const int year = date.year();
+            for (int divisor = 1000; divisor > 0; divisor /= 10)
+                text[length++] = char16_t(u'0' + year / divisor % 10);
+            continue;
+        }
+        const int value = field == QLatin1Char('d') ? date.day() : date.month();
+        if (value >= 10 || form.padded[i])
+            text[length++] = char16_t(u'0' + value / 10);
+        text[length++] = char16_t(u'0' + value % 10);
     }
-    return text;
+    return QString(reinterpret_cast<const QChar*>(text), length);
 }
 
 QString FormatDateTime(const QDateTime& dateTime)
