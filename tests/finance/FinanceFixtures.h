@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "../office/OfficeFixtures.h"
+#include "../support/FakeMainWindow.h"
 #include "finance/LedgerKind.h"
 #include "finance/Money.h"
 
@@ -79,4 +80,16 @@ inline int AddRepair(int vehicle, const QVariantList& links)
                   {QStringLiteral("aid"), QStringLiteral("vid"), QStringLiteral("vid2"),
                    QStringLiteral("vid3"), QStringLiteral("vid4"), QStringLiteral("vid5")},
                   values);
+}
+
+// The main window as the ledger windows see it: connected, with a new vehicle chosen in it.
+inline std::unique_ptr<FakeMainWindow> ChooseNewVehicle(const QString& name, int* vehicle)
+{
+    auto main = std::make_unique<FakeMainWindow>();
+    main->connected = true;
+    *vehicle = AddVehicle(name);
+    main->vehicleIndex = 0;
+    main->vehicleId = QString::number(*vehicle);
+    main->vehicleText = name;
+    return main;
 }

@@ -126,12 +126,7 @@ private:
 void TestExpendituresWindow::init()
 {
     m_env = OpenShapedDatabase();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_main->connected = true;
-    m_vehicle = AddVehicle(QStringLiteral("Car"));
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_vehicle);
-    m_main->vehicleText = QStringLiteral("Car");
+    m_main = ChooseNewVehicle(QStringLiteral("Car"), &m_vehicle);
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
     State(Ledger::Expenditures) = {};
