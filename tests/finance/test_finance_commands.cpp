@@ -57,6 +57,12 @@ private slots:
     void windowOpensInBrowseMode();
     void newCopiesTheClosedWindowsSelection_data();
     void newCopiesTheClosedWindowsSelection();
+    void newAfterTheWindowClosed_data()
+    {
+        AddLedgers();
+        AddLedgerRows();
+    }
+    void newAfterTheWindowClosed();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -180,6 +186,33 @@ void TestFinanceCommands::newCopiesTheClosedWindowsSelection()
     else
         QCOMPARE(shownCategory, category);
     QCOMPARE(RowCount(kind.table), 1);
+}
+
+void TestFinanceCommands::newAfterTheWindowClosed()
+{
+    // The row left selected in the ledger's window is what New of the main window copies.
+    QFETCH(Ledger, ledger);
+    const LedgerKind& kind = Kind(ledger);
+    const int care = AddCategory(kind, QStringLiteral("Care"));
+    AddEntry(kind, m_vehicle, QDate(2024, 5, 1), QStringLiteral("3.00"), care, QStringLiteral("first"));
+    AddEntry(kind, m_vehicle, QDate(2024, 5, 2), QStringLiteral("7.25"), care, QStringLiteral("second"));
+    m_dialogs->answer([](QDialog* d) {
+        auto* w = qobject_cast<TfmVydaje*>(d);
+        w->lvVydaje->topLevelItem(1)->setSelected(true);
+        w->btZavrit->click();
+        return w->result();
+    });
+    QVERIFY(Commands::run(windowCommand(ledger)));
+    QString description;
+    m_dialogs->answer([&description](QDialog* d) {
+        auto* editor = qobject_cast<TfmVydajeEdit*>(d);
+        description = editor->moPopis->toPlainText();
+        editor->btStorno->click();
+        return editor->result();
+    });
+    QVERIFY(Commands::run(newCommand(ledger)));
+    QCOMPARE(description, QStringLiteral("second"));
+    QCOMPARE(RowCount(kind.table), 2);
 }
 
 QTEST_MAIN(TestFinanceCommands)
