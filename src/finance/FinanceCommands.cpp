@@ -11,20 +11,30 @@
 namespace Finance
 {
 
+namespace
+{
+
+NewEntrySource NewSourceOf(Ledger ledger)
+{
+    const LedgerState& state = State(ledger);
+    return {state.selectedEntryId, state.focusedCategoryId};
+}
+
+} // namespace
+
 void registerCommands()
 {
     using namespace Commands;
     // The main menu refuses these without a vehicle, before they run.
     registerCommand(
         mmVydaje, [] { ShowExpenditures(); }, DatabaseConnected);
-    // New from the main window copies what the closed expenditures window had selected.
     registerCommand(
-        mmNovyVydaj,
-        [] {
-            const LedgerState& state = State(Ledger::Expenditures);
-            NewExpenditure(NewExpenditureSource{state.selectedEntryId, state.focusedCategoryId});
-        },
-        DatabaseConnected);
+        mmPrijmy, [] { ShowIncomes(); }, DatabaseConnected);
+    // New from the main window copies what the closed ledger window had selected.
+    registerCommand(
+        mmNovyVydaj, [] { NewExpenditure(NewSourceOf(Ledger::Expenditures)); }, DatabaseConnected);
+    registerCommand(
+        mmNovyPrijem, [] { NewIncome(NewSourceOf(Ledger::Incomes)); }, DatabaseConnected);
     registerCommand(
         mmKatVydaju, [] { ShowCategories(Ledger::Expenditures); }, DatabaseConnected);
     registerCommand(

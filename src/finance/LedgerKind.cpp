@@ -24,6 +24,16 @@ LedgerKind makeExpenditures()
     k.titleKey = LangKey{"Dialogs", "ExpendituresFor"};
     k.categoryUsedKey = LangKey{"Dialogs", "dlgCATCantDelUsedCategoryE"};
     k.deleteQuestionKey = LangKey{"Dialogs", "dlgExpRepairConnQuestion"};
+    k.categoryCaptionKey = LangKey{"Dialogs", "dlgExpExpCtg"};
+    k.editorCategoryKey = LangKey{"Dialogs", "dlgEEExpCtg"};
+    k.filterCategoryKey = LangKey{"Dialogs", "dlgFEExpenditureCategory"};
+    k.newTitleKey = LangKey{"Dialogs", "dlgExpNewExpenditure"};
+    k.editTitleKey = LangKey{"Dialogs", "dlgExpEditExpenditure"};
+    k.noCategoryKey = LangKey{"Dialogs", "dlgExpNoCategory"};
+    k.names = {QStringLiteral("TfmVydaje"),      QStringLiteral("lvVydaje"),
+               QStringLiteral("cboVydaje"),      QStringLiteral("cboVydajeStrom"),
+               QStringLiteral("TfmFiltrVydaje"), QStringLiteral("cboTypVydaje"),
+               QStringLiteral("lbTypVydaje"),    QStringLiteral("fmVydajeEdit")};
     k.hasChooseMode = true;
     k.hasDocument = true;
     k.hasSeries = true;
@@ -33,6 +43,7 @@ LedgerKind makeExpenditures()
     k.showsIncomesAndBalance = true;
     k.marksSeriesRows = true;
     k.repairsDocumentColumns = true;
+    k.editorBusyNotice = true;
     k.treeAllCategoriesByName = true;
     k.filterLabelWidth = 250;
     k.filterLabelWordWrap = false;
@@ -57,6 +68,16 @@ LedgerKind makeIncomes()
     k.titleKey = LangKey{"Dialogs", "IncomesFor"};
     k.categoryUsedKey = LangKey{"Dialogs", "dlgCATCantDelUsedCategoryI"};
     k.deleteQuestionKey = LangKey{"Dialogs", "DeleteRecordQuestion"};
+    k.categoryCaptionKey = LangKey{"Dialogs", "dlgIncIncCtg"};
+    k.editorCategoryKey = LangKey{"Dialogs", "dlgIEIncCtg"};
+    k.filterCategoryKey = LangKey{"Dialogs", "dlgFIIncomeCategory"};
+    k.newTitleKey = LangKey{"Dialogs", "dlgIncNewIncome"};
+    k.editTitleKey = LangKey{"Dialogs", "dlgIncEditIncome"};
+    k.noCategoryKey = LangKey{"Dialogs", "dlgIncNoCategory"};
+    k.names = {QStringLiteral("TfmPrijmy"),      QStringLiteral("lvPrijmy"),
+               QStringLiteral("cboPrijmy"),      QStringLiteral("cboPrijmyStrom"),
+               QStringLiteral("TfmFiltrPrijmy"), QStringLiteral("cboTypPrijmy"),
+               QStringLiteral("lbTypPrijmy"),    QStringLiteral("fmPrijmyEdit")};
     k.treeAllCategoriesByName = false;
     k.filterLabelWidth = 212;
     k.filterLabelWordWrap = true;

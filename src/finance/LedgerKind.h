@@ -25,14 +25,32 @@ struct LedgerKind {
     QString seriesColumn;      // oid; empty without series
 
     // Settings and texts.
-    QString treeLayoutSection; // SloupceVydajeStrom, SloupcePrijmyStrom
-    QString modeWord;          // the categories editor's mode: "vydaje", "prijmy"
-    QString windowKeys;        // prefix of the window's keys: "dlgExp", "dlgInc"
-    QString editorKeys;        // prefix of the edit dialog's keys: "dlgEE", "dlgIE"
-    QString filterKeys;        // prefix of the filter dialog's keys: "dlgFE", "dlgFI"
-    LangKey titleKey;          // "ExpendituresFor", "IncomesFor"
-    LangKey categoryUsedKey;   // refusal to delete a used category, %s = its name
-    LangKey deleteQuestionKey; // the confirmation of Delete
+    QString treeLayoutSection;  // SloupceVydajeStrom, SloupcePrijmyStrom
+    QString modeWord;           // the categories editor's mode: "vydaje", "prijmy"
+    QString windowKeys;         // prefix of the window's keys: "dlgExp", "dlgInc"
+    QString editorKeys;         // prefix of the edit dialog's keys: "dlgEE", "dlgIE"
+    QString filterKeys;         // prefix of the filter dialog's keys: "dlgFE", "dlgFI"
+    LangKey titleKey;           // "ExpendituresFor", "IncomesFor"
+    LangKey categoryUsedKey;    // refusal to delete a used category, %s = its name
+    LangKey deleteQuestionKey;  // the confirmation of Delete
+    LangKey categoryCaptionKey; // the window's category selectors: "dlgExpExpCtg", "dlgIncIncCtg"
+    LangKey editorCategoryKey;  // the edit dialog's category: "dlgEEExpCtg", "dlgIEIncCtg"
+    LangKey filterCategoryKey;  // the filter's category: "dlgFEExpenditureCategory", "dlgFIIncomeCategory"
+    LangKey newTitleKey;        // the edit dialog's caption for a new row, also its mode
+    LangKey editTitleKey;       // the same for a change
+    LangKey noCategoryKey;      // New refused without a category, %s = the "ManageCtg" caption
+
+    // The object names of the windows and of the controls named after the ledger.
+    struct Names {
+        QString window;              // TfmVydaje, TfmPrijmy
+        QString list;                // lvVydaje, lvPrijmy
+        QString categoryCombo;       // cboVydaje, cboPrijmy
+        QString treeCategoryCombo;   // cboVydajeStrom, cboPrijmyStrom
+        QString filter;              // TfmFiltrVydaje, TfmFiltrPrijmy
+        QString filterCategoryCombo; // cboTypVydaje, cboTypPrijmy
+        QString filterCategoryIndex; // lbTypVydaje, lbTypPrijmy
+        QString editor;              // fmVydajeEdit, fmPrijmyEdit
+    } names;
 
     // What only expenditures have.
     bool hasChooseMode = false;  // picking up to five rows for a repair
@@ -44,6 +62,7 @@ struct LedgerKind {
     bool showsIncomesAndBalance = false;
     bool marksSeriesRows = false; // icon and colour of recurring rows
     bool repairsDocumentColumns = false;
+    bool editorBusyNotice = false; // the edit dialog's notice while it saves
 
     // The incomes' own habits.
     bool treeAllCategoriesByName = true; // with no category and no year: sorted by name, else table order

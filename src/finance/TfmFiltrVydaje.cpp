@@ -22,6 +22,7 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfmFiltrVydaje>()), m_kind(kind)
 {
     m_ui->setupUi(this);
+    setObjectName(kind.names.filter);
     Ui::TfmFiltrVydaje* u = m_ui.get();
     cbDatum = u->cbDatum;
     dtpDatumOd = u->dtpDatumOd;
@@ -31,6 +32,8 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
     cboPorovnani = u->cboPorovnani;
     edCena = u->edCena;
     lbTypVydaje = u->lbTypVydaje;
+    cboTypVydaje->setObjectName(kind.names.filterCategoryCombo);
+    lbTypVydaje->setObjectName(kind.names.filterCategoryIndex);
     btOK = u->btOK;
     btStorno = u->btStorno;
 
@@ -40,7 +43,6 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
     }
     cboPorovnani->addItems(AmountComparisons());
     cboPorovnani->setCurrentIndex(int(AmountComparisons().indexOf(QStringLiteral("="))));
-    u->lblCategory->setWordWrap(kind.filterLabelWordWrap);
 
     connect(cbDatum, &QCheckBox::toggled, this, [this](bool on) {
         dtpDatumOd->setEnabled(on);
@@ -63,9 +65,7 @@ void TfmFiltrVydaje::prepare(const QList<Category>& categories)
     cbDatum->setText(Preloz("Dialogs", keys + QStringLiteral("DateBetween")));
     Ui::TfmFiltrVydaje* u = m_ui.get();
     u->lblAnd->setText(Preloz("Dialogs", keys + QStringLiteral("DateAnd")));
-    u->lblCategory->setText(
-        Preloz("Dialogs", keys + (m_kind.isExpenditures() ? QStringLiteral("ExpenditureCategory")
-                                                          : QStringLiteral("IncomeCategory"))));
+    u->lblCategory->setText(Preloz(m_kind.filterCategoryKey));
     u->lblNote->setText(Preloz("Dialogs", keys + QStringLiteral("Note")));
     u->lblAmount->setText(Preloz("Dialogs", keys + QStringLiteral("Amount")));
     btOK->setText(Preloz("Buttons", "OK"));

@@ -34,8 +34,10 @@
 #include "finance/LedgerFilter.h"
 #include "finance/LedgerTree.h"
 #include "finance/LedgerTreeModel.h"
+#include "finance/TfmFiltrPrijmy.h"
 #include "finance/TfmFiltrVydaje.h"
 #include "finance/TfmKategorie.h"
+#include "finance/TfmPrijmy.h"
 #include "finance/TfmVydajeEdit.h"
 #include "store/DocumentSlots.h"
 #include "store/VersionCheck.h"
@@ -80,7 +82,7 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
     : QDialog(parent), ui(std::make_unique<Ui::TfmVydaje>()), m_kind(kind)
 {
     ui->setupUi(this);
-    setObjectName(kind.isExpenditures() ? QStringLiteral("TfmVydaje") : QStringLiteral("TfmPrijmy"));
+    setObjectName(kind.names.window);
     PageControl1 = ui->PageControl1;
     TabSheet1 = ui->TabSheet1;
     TabSheet2 = ui->TabSheet2;
@@ -93,6 +95,8 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
     Label2 = ui->Label2;
     Label5 = ui->Label5;
     Label6 = ui->Label6;
+    Label13 = ui->Label13;
+    Label14 = ui->Label14;
     lblSoucet = ui->lblSoucet;
     lblPrijmy = ui->lblPrijmy;
     lblZustatek = ui->lblZustatek;
@@ -116,9 +120,13 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
     btNapoveda = ui->btNapoveda;
     btZavrit = ui->btZavrit;
     btZvolit = ui->btZvolit;
+    lvVydaje->setObjectName(kind.names.list);
+    cboVydaje->setObjectName(kind.names.categoryCombo);
+    cboVydajeStrom->setObjectName(kind.names.treeCategoryCombo);
+    removeAbsentControls();
     m_list = {cboVydaje, cboMesic, cboRok, lblSoucet, lblPrijmy, lblZustatek, Label5, Label6, {}};
     m_tree = {cboVydajeStrom, cboMesicStrom, cboRokStrom, lblSoucetStrom, lblPrijmyStrom, lblZustatekStrom,
-              ui->Label8,     ui->Label14,   {}};
+              Label13,        Label14,       {}};
     InfoPanel = NewBusyPanel(this);
     InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
 
@@ -139,18 +147,34 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
 
 TfmVydaje::~TfmVydaje() = default;
 
+void TfmVydaje::removeAbsentControls()
+{
+    // What the ledger lacks is not there at all, rather than hidden.
+    const auto remove = [](auto*& widget) {
+        delete widget;
+        widget = nullptr;
+    };
+    if (!m_kind.showsIncomesAndBalance) {
+        for (QLabel** label : {&Label5, &Label6, &lblPrijmy, &lblZustatek, &Label13, &Label14,
+                               &lblPrijmyStrom, &lblZustatekStrom})
+            remove(*label);
+    }
+    if (!m_kind.hasChooseMode)
+        remove(btZvolit);
+}
+
 void TfmVydaje::setUpWindow()
 {
-    btZvolit->hide();
+    if (btZvolit)
+        btZvolit->hide();
     // Printed, exported and imported by the windows that are not there yet.
     for (QPushButton* later : {btTisk, btExport, btImport})
         later->setEnabled(false);
-    // Only expenditures have their edit dialog here.
-    btPridat->setEnabled(m_kind.isExpenditures());
-    btUpravit->setEnabled(m_kind.isExpenditures());
     PageControl1->setTabIcon(PageControl1->indexOf(TabSheet1), AppIcon(kListPageImage));
     PageControl1->setTabIcon(PageControl1->indexOf(TabSheet2), AppIcon(kTreePageImage));
     Label4->hide();
+    Label4->setFixedWidth(m_kind.filterLabelWidth);
+    Label4->setWordWrap(m_kind.filterLabelWordWrap);
     Label4->installEventFilter(this);
     lvVydaje->header()->setSectionsClickable(true);
     lvVydaje->header()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -189,7 +213,8 @@ void TfmVydaje::setUpWindow()
     connect(btFiltr, &QPushButton::clicked, this, &TfmVydaje::btFiltrClick);
     connect(btRefresh, &QPushButton::clicked, this, &TfmVydaje::btRefreshClick);
     connect(btNapoveda, &QPushButton::clicked, this, &TfmVydaje::btNapovedaClick);
-    connect(btZvolit, &QPushButton::clicked, this, &TfmVydaje::btZvolitClick);
+    if (btZvolit)
+        connect(btZvolit, &QPushButton::clicked, this, &TfmVydaje::btZvolitClick);
     connect(btZavrit, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -220,11 +245,12 @@ void TfmVydaje::setUpMenus()
         }
         return actions;
     };
-    // The document submenu of a pop-up menu; shown for a ledger with documents only.
+    // The document submenu of a pop-up menu; a ledger without documents has none.
     const auto addDocumentItem = [this](QMenu* menu, const char* submenuName, const char* itemName) {
+        if (!m_kind.hasDocument)
+            return std::pair<QMenu*, QAction*>{nullptr, nullptr};
         QMenu* submenu = menu->addMenu(QString());
         submenu->setObjectName(QLatin1String(submenuName));
-        submenu->menuAction()->setVisible(m_kind.hasDocument);
         QAction* item = submenu->addAction(QString());
         item->setObjectName(QLatin1String(itemName));
         return std::pair{submenu, item};
@@ -234,11 +260,13 @@ void TfmVydaje::setUpMenus()
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     addRecordItems(PopupMenu3, "");
     std::tie(pmAttDocs, pmAttDoc1) = addDocumentItem(PopupMenu3, "pmAttDocs", "pmAttDoc1");
-    connect(PopupMenu3, &QMenu::aboutToShow, this, [this] {
-        m_documentId = selectedIds().value(0);
-        prepareDocumentItem(pmAttDoc1, m_documentId);
-    });
-    connect(pmAttDoc1, &QAction::triggered, this, &TfmVydaje::pmAttDoc1Click);
+    if (pmAttDoc1) {
+        connect(PopupMenu3, &QMenu::aboutToShow, this, [this] {
+            m_documentId = selectedIds().value(0);
+            prepareDocumentItem(pmAttDoc1, m_documentId);
+        });
+        connect(pmAttDoc1, &QAction::triggered, this, &TfmVydaje::pmAttDoc1Click);
+    }
     connect(lvVydaje, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!chooseMode())
             PopupMenu3->popup(lvVydaje->viewport()->mapToGlobal(pos));
@@ -263,11 +291,13 @@ void TfmVydaje::setUpMenus()
     pmRozbalitVse->setObjectName(QStringLiteral("pmRozbalitVse"));
     pmSbalitVse = PopupMenu2->addAction(QString());
     pmSbalitVse->setObjectName(QStringLiteral("pmSbalitVse"));
-    connect(PopupMenu2, &QMenu::aboutToShow, this, [this] {
-        m_treeDocumentId = focusedTreeEntryId();
-        prepareDocumentItem(pmAttDoc1Tree, m_treeDocumentId);
-    });
-    connect(pmAttDoc1Tree, &QAction::triggered, this, &TfmVydaje::pmAttDoc1TreeClick);
+    if (pmAttDoc1Tree) {
+        connect(PopupMenu2, &QMenu::aboutToShow, this, [this] {
+            m_treeDocumentId = focusedTreeEntryId();
+            prepareDocumentItem(pmAttDoc1Tree, m_treeDocumentId);
+        });
+        connect(pmAttDoc1Tree, &QAction::triggered, this, &TfmVydaje::pmAttDoc1TreeClick);
+    }
     connect(pmRozbalitVse, &QAction::triggered, this, &TfmVydaje::pmRozbalitVseClick);
     connect(pmSbalitVse, &QAction::triggered, this, &TfmVydaje::pmSbalitVseClick);
 }
@@ -303,7 +333,7 @@ LedgerState& TfmVydaje::state() const
 TfmFiltrVydaje& TfmVydaje::filterWindow()
 {
     if (!m_filter)
-        m_filter = new TfmFiltrVydaje(this, m_kind);
+        m_filter = m_kind.isExpenditures() ? new TfmFiltrVydaje(this) : new TfmFiltrPrijmy(this);
     return *m_filter;
 }
 
@@ -313,7 +343,8 @@ void TfmVydaje::setChooseMode(bool choose, bool hideImport)
     for (QPushButton* b : {btPridat, btUpravit, btSmazat, btTisk, btExport, btKategorie, btRefresh})
         b->setVisible(!chooseFeature);
     btImport->setVisible(!(chooseFeature && hideImport));
-    btZvolit->setVisible(chooseFeature);
+    if (btZvolit)
+        btZvolit->setVisible(chooseFeature);
     btZavrit->setVisible(true);
     lvVydaje->setSelectionMode(chooseFeature ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
@@ -332,7 +363,7 @@ void TfmVydaje::setChooseMode(bool choose, bool hideImport)
 
 bool TfmVydaje::chooseMode() const
 {
-    return !btZvolit->isHidden();
+    return btZvolit && !btZvolit->isHidden();
 }
 
 std::optional<ChosenEntries> TfmVydaje::takeChosen()
@@ -354,10 +385,12 @@ void TfmVydaje::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Databases made before the document slot need its columns before any read.
-    try {
-        AddExpenditureDocumentSlot(db());
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (m_kind.repairsDocumentColumns) {
+        try {
+            AddExpenditureDocumentSlot(db());
+        } catch (const std::exception& e) {
+            ShowStandardError(QStringLiteral("CantObtainData"), e);
+        }
     }
     translate();
     VytvorSloupce();
@@ -400,15 +433,17 @@ void TfmVydaje::translate()
         PageControl1->setTabText(treeTab, Preloz("Other", "Tree"));
     const QString keys = m_kind.windowKeys;
     const auto text = [&keys](const char* key) { return Preloz("Dialogs", keys + QLatin1String(key)); };
-    for (QLabel* total : {Label2, ui->Label7})
+    for (QLabel* total : {Label2, ui->Label10})
         total->setText(text("Total") + QLatin1Char(':'));
-    for (QLabel* incomes : {Label5, ui->Label8})
-        incomes->setText(text("Incomes") + QLatin1Char(':'));
-    for (QLabel* balance : {Label6, ui->Label14})
-        balance->setText(text("Balance") + QLatin1Char(':'));
-    for (QLabel* category : {Label3, ui->Label12})
-        category->setText(text("ExpCtg") + QLatin1Char(':'));
-    for (QLabel* period : {Label1, ui->Label11})
+    if (m_kind.showsIncomesAndBalance) {
+        for (QLabel* incomes : {Label5, Label13})
+            incomes->setText(text("Incomes") + QLatin1Char(':'));
+        for (QLabel* balance : {Label6, Label14})
+            balance->setText(text("Balance") + QLatin1Char(':'));
+    }
+    for (QLabel* category : {Label1, ui->Label7})
+        category->setText(Preloz(m_kind.categoryCaptionKey) + QLatin1Char(':'));
+    for (QLabel* period : {Label3, ui->Label8})
         period->setText(text("Date"));
     Label4->setText(text("FilterLabel"));
     const struct {
@@ -420,13 +455,16 @@ void TfmVydaje::translate()
                    {btKategorie, "ManageCtg", -1}, {btFiltr, "Filter", 40},  {btRefresh, nullptr, 35},
                    {btNapoveda, "Help", 54},       {btZavrit, "Close", -1},  {btZvolit, "Choose", -1}};
     for (const auto& b : buttons) {
+        if (!b.button)
+            continue;
         if (b.key)
             b.button->setText(Preloz("Buttons", b.key));
         if (b.image >= 0)
             b.button->setIcon(AppIcon(b.image));
     }
     for (QMenu* documents : {pmAttDocs, pmAttDocsTree})
-        documents->setTitle(Preloz("Dialogs", "dlgVMAttachedDocuments"));
+        if (documents)
+            documents->setTitle(Preloz("Dialogs", "dlgVMAttachedDocuments"));
     pmRozbalitVse->setText(Preloz("Other", "ExpandAll"));
     pmSbalitVse->setText(Preloz("Other", "CollapseAll"));
 }
@@ -626,13 +664,13 @@ void TfmVydaje::applySort()
 void TfmVydaje::showSums(PageSelectors& page, Cents total, std::optional<Cents> incomes)
 {
     page.total->setText(withCurrency(total));
+    if (!m_kind.showsIncomesAndBalance)
+        return;
     const bool shown = incomes.has_value();
     page.incomes->setText(shown ? withCurrency(*incomes) : QString());
     page.balance->setText(shown ? withCurrency(*incomes - total) : QString());
     page.incomes->setVisible(shown);
     page.balance->setVisible(shown);
-    page.incomesCaption->setVisible(m_kind.showsIncomesAndBalance);
-    page.balanceCaption->setVisible(m_kind.showsIncomesAndBalance);
 }
 
 void TfmVydaje::setFiltered(bool filtered)
@@ -853,19 +891,15 @@ void TfmVydaje::btRefreshClick()
 
 void TfmVydaje::btPridatClick()
 {
-    if (!m_kind.isExpenditures())
-        return;
     updateNewSource();
-    if (NewExpenditure({state().selectedEntryId, state().focusedCategoryId}))
+    if (NewLedgerEntry(m_kind, {state().selectedEntryId, state().focusedCategoryId}))
         reloadActivePage();
 }
 
 void TfmVydaje::btUpravitClick()
 {
-    if (!m_kind.isExpenditures())
-        return;
     const int id = targetId();
-    if (id > 0 && EditExpenditure(id))
+    if (id > 0 && EditLedgerEntry(m_kind, id))
         reloadActivePage();
 }
 
@@ -891,10 +925,12 @@ void TfmVydaje::btFiltrClick()
     if (execModal(&dialog) != QDialog::Accepted)
         return;
     state().filter = dialog.filter();
-    lblPrijmy->clear();
-    lblZustatek->clear();
-    lblPrijmy->hide();
-    lblZustatek->hide();
+    for (QLabel* label : {lblPrijmy, lblZustatek}) {
+        if (label) {
+            label->clear();
+            label->hide();
+        }
+    }
     std::optional<FilteredRows> rows;
     try {
         rows = LoadFiltered(db(), m_kind, vehicleId(), state().filter);
@@ -1002,10 +1038,10 @@ bool TfmVydaje::eventFilter(QObject* watched, QEvent* event)
 namespace
 {
 
-// Shows the program's expenditures window in browse or choose mode under the vehicle's caption.
-TfmVydaje& showExpenditureWindow(bool choose, bool hideImport)
+// Shows the program's window of a ledger in browse or choose mode under the vehicle's caption.
+template <class Window> Window& showLedgerWindow(bool choose, bool hideImport)
 {
-    TfmVydaje& window = ProgramWindow<TfmVydaje>();
+    Window& window = ProgramWindow<Window>();
     window.setChooseMode(choose, hideImport);
     const MainWindowApi* main = mainWindow();
     window.setWindowTitle(Preloz(window.kind().titleKey) + QLatin1Char(' ') +
@@ -1018,12 +1054,17 @@ TfmVydaje& showExpenditureWindow(bool choose, bool hideImport)
 
 void ShowExpenditures()
 {
-    showExpenditureWindow(false, false);
+    showLedgerWindow<TfmVydaje>(false, false);
+}
+
+void ShowIncomes()
+{
+    showLedgerWindow<TfmPrijmy>(false, false);
 }
 
 std::optional<ChosenEntries> ChooseExpenditures(bool hideImport)
 {
-    TfmVydaje& window = showExpenditureWindow(true, hideImport);
+    TfmVydaje& window = showLedgerWindow<TfmVydaje>(true, hideImport);
     std::optional<ChosenEntries> chosen = window.takeChosen();
     window.setChooseMode(false, false);
     return chosen;

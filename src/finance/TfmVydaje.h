@@ -105,14 +105,17 @@ public:
     DropDownCombo* cboMesic;
     DropDownCombo* cboRok;
     QTreeWidget* lvVydaje;
-    QLabel* Label1; // period
-    QLabel* Label3; // category
+    QLabel* Label1; // category
+    QLabel* Label3; // period
     QLabel* Label2;
+    // The incomes and balance and their captions, of both pages: none without them.
     QLabel* Label5;
     QLabel* Label6;
     QLabel* lblSoucet;
     QLabel* lblPrijmy;
     QLabel* lblZustatek;
+    QLabel* Label13;
+    QLabel* Label14;
     QLabel* Label4; // the list is filtered; a click ends the filter
     DropDownCombo* cboVydajeStrom;
     DropDownCombo* cboMesicStrom;
@@ -133,9 +136,9 @@ public:
     QPushButton* btRefresh;
     QPushButton* btNapoveda;
     QPushButton* btZavrit;
-    QPushButton* btZvolit;
+    QPushButton* btZvolit; // none without choose mode
     QMenu* PopupMenu3;
-    QMenu* pmAttDocs;
+    QMenu* pmAttDocs; // none without documents, nor its item; the same on the tree's menu
     QAction* pmAttDoc1;
     QMenu* pmSloupce;
     QAction* pmKategorie;
@@ -170,6 +173,7 @@ private:
         QList<Finance::Category> categories;
     };
 
+    void removeAbsentControls();
     void setUpWindow();
     void setUpMenus();
     void setUpTree();
@@ -213,7 +217,8 @@ private:
     std::optional<Finance::ChosenEntries> m_chosen;
 };
 
-// The expenditures of the current vehicle in browse mode.
+// The expenditures, or the incomes, of the current vehicle in browse mode.
 void ShowExpenditures();
+void ShowIncomes();
 // Choose mode for a repair: none after Close, Esc or a read failure, else what was chosen.
 std::optional<Finance::ChosenEntries> ChooseExpenditures(bool hideImport);

@@ -1,5 +1,7 @@
 #include "finance/TfmVydajeEdit.h"
 
+#include "finance/TfmPrijmyEdit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,11 +34,6 @@ using Finance::SeriesScope;
 
 namespace
 {
-
-const Finance::LedgerKind& kind()
-{
-    return Finance::ExpenditureKind();
-}
 
 // The repetition kinds in the order of Finance::Repeat.
 const char* const kRepeatKeys[] = {"Daily", "Weekly", "Every14Days", "Monthly", "Yearly"};
@@ -77,9 +74,11 @@ std::optional<SeriesScope> AskSeriesScope(const QString& questionKey)
     }
 }
 
-TfmVydajeEdit::TfmVydajeEdit(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmVydajeEdit>())
+TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfmVydajeEdit>()), m_kind(kind)
 {
     m_ui->setupUi(this);
+    setObjectName(kind.names.editor);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Ui::TfmVydajeEdit* u = m_ui.get();
@@ -119,14 +118,16 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent) : QDialog(parent), m_ui(std::make_
     connect(btOk, &QPushButton::clicked, this, &TfmVydajeEdit::btOkClick);
     connect(btStorno, &QPushButton::clicked, this, &QDialog::reject);
 
+    if (kind.editorBusyNotice)
+        Panel = NewBusyPanel(this);
     // Show and Save open what is stored with the expenditure being edited, never a newly chosen file.
-    Panel = NewBusyPanel(this);
-    SetUpDocumentSlot(
-        slotControls(), 1,
-        {this,
-         Documents::DocumentTable::Expenditures,
-         [this] { return mode() == Mode::Edit ? lblId->text().toInt() : 0; },
-         {[this](const QString& text) { ShowBusyPanel(Panel, text); }, [this] { Panel->hide(); }}});
+    if (kind.hasDocument)
+        SetUpDocumentSlot(slotControls(), 1,
+                          {this,
+                           Documents::DocumentTable::Expenditures,
+                           [this] { return mode() == Mode::Edit ? lblId->text().toInt() : 0; },
+                           {[this](const QString& text) { showBusy(text); }, [this] { hideBusy(); }}});
+    hideAbsentControls();
 
     // The window sees keys and clicks on the repetition caption before its controls.
     PreviewKeys(this, this);
@@ -134,9 +135,37 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
 TfmVydajeEdit::~TfmVydajeEdit() = default;
 
+void TfmVydajeEdit::hideAbsentControls()
+{
+    Ui::TfmVydajeEdit* u = m_ui.get();
+    const auto hide = [](bool absent, std::initializer_list<QWidget*> widgets) {
+        if (absent)
+            for (QWidget* w : widgets)
+                w->hide();
+    };
+    hide(!m_kind.hasLifetime, {u->Label7, ledZivotnost, cboZivotnost});
+    hide(!m_kind.hasPoints, {u->Label8, ledBody, cboBodyNazev});
+    hide(!m_kind.hasSeries, {cbOpakovanyVydaj, Label4, cboTypOpakovani, u->Label5, dtpOpakovatDo, lblOId});
+    hide(!m_kind.hasDocument, {u->Label9, edDokument1, btVybrat1, btSmazat1, btZobrazit1, btUlozit1,
+                               u->Label10, ledPopisDokumentu1});
+    adjustSize();
+}
+
+void TfmVydajeEdit::showBusy(const QString& text)
+{
+    if (Panel)
+        ShowBusyPanel(Panel, text);
+}
+
+void TfmVydajeEdit::hideBusy()
+{
+    if (Panel)
+        Panel->hide();
+}
+
 TfmVydajeEdit::Mode TfmVydajeEdit::mode() const
 {
-    return windowTitle() == Preloz("Dialogs", "dlgExpEditExpenditure") ? Mode::Edit : Mode::New;
+    return windowTitle() == Preloz(m_kind.editTitleKey) ? Mode::Edit : Mode::New;
 }
 
 DocumentSlotControls TfmVydajeEdit::slotControls() const
@@ -147,10 +176,11 @@ DocumentSlotControls TfmVydajeEdit::slotControls() const
 void TfmVydajeEdit::translate()
 {
     Ui::TfmVydajeEdit* u = m_ui.get();
-    u->Label6->setText(Preloz("Dialogs", "dlgEEAmount"));
-    u->Label1->setText(Preloz("Dialogs", "dlgEEDate"));
-    u->Label2->setText(Preloz("Dialogs", "dlgEEExpCtg"));
-    u->Label3->setText(Preloz("Dialogs", "dlgEEDescription"));
+    const QString keys = m_kind.editorKeys;
+    u->Label6->setText(Preloz("Dialogs", keys + QStringLiteral("Amount")));
+    u->Label1->setText(Preloz("Dialogs", keys + QStringLiteral("Date")));
+    u->Label2->setText(Preloz(m_kind.editorCategoryKey));
+    u->Label3->setText(Preloz("Dialogs", keys + QStringLiteral("Description")));
     u->Label7->setText(Preloz("Dialogs", "dlgEELifetime"));
     u->Label8->setText(Preloz("Dialogs", "dlgEEFidelityPts"));
     Label4->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentExpenditure"));
@@ -161,7 +191,8 @@ void TfmVydajeEdit::translate()
     btOk->setIcon(AppIcon(13));
     btStorno->setText(Preloz("Buttons", "Cancel"));
     btStorno->setIcon(AppIcon(12));
-    TranslateDocumentSlot(slotControls());
+    if (m_kind.hasDocument)
+        TranslateDocumentSlot(slotControls());
 
     // The lifetime's unit is stored by its index: 0 km, 1 months, 2 mi.
     const int unit = cboZivotnost->currentIndex();
@@ -217,30 +248,33 @@ void TfmVydajeEdit::updateEnabled()
 void TfmVydajeEdit::prepareShowing()
 {
     translate();
-    Panel->hide();
+    hideBusy();
     cboBodyNazev->clear();
     // The programme names offered are a convenience: without them the dialog still works.
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        QSqlQuery query = Exec(db, QStringLiteral("SELECT DISTINCT nazev FROM body WHERE nazev IS NOT NULL"));
-        while (query.next())
-            cboBodyNazev->addItem(query.value(0).toString());
-        tx.commit();
-    } catch (const std::exception&) {
+    if (m_kind.hasPoints) {
+        try {
+            Database& db = Database::main();
+            Transaction tx(db);
+            QSqlQuery query =
+                Exec(db, QStringLiteral("SELECT DISTINCT nazev FROM body WHERE nazev IS NOT NULL"));
+            while (query.next())
+                cboBodyNazev->addItem(query.value(0).toString());
+            tx.commit();
+        } catch (const std::exception&) {
+        }
     }
     cboBodyNazev->setCurrentIndex(-1);
     cboBodyNazev->setEditText(QString());
     updateEnabled();
-    appContext().DocumentChanged[1] = false;
+    if (m_kind.hasDocument)
+        appContext().DocumentChanged[1] = false;
     ledCena->setFocus();
 }
 
-void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories,
-                               const NewExpenditureSource& source)
+void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories, const NewEntrySource& source)
 {
     m_vehicleId = vehicleId;
-    setWindowTitle(Preloz("Dialogs", "dlgExpNewExpenditure"));
+    setWindowTitle(Preloz(m_kind.newTitleKey));
     translate();
     for (QLineEdit* edit : {ledCena, ledZivotnost, ledBody, edDokument1, ledPopisDokumentu1})
         edit->clear();
@@ -258,8 +292,8 @@ void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories,
     try {
         Database& db = Database::main();
         Transaction tx(db);
-        if (source.expenditureId > 0) {
-            if (const auto stored = Finance::ReadEntry(db, kind(), source.expenditureId)) {
+        if (source.entryId > 0) {
+            if (const auto stored = Finance::ReadEntry(db, m_kind, source.entryId)) {
                 const LedgerEntry& e = stored->entry;
                 ledCena->setText(Finance::EditableAmount(e.amount));
                 ledZivotnost->setText(editableNumber(e.lifetime));
@@ -268,7 +302,7 @@ void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories,
                 if (e.categoryId > 0)
                     selectCategory(e.categoryId);
             }
-        } else if (source.categoryId > 0 && Finance::ReadCategoryName(db, kind(), source.categoryId)) {
+        } else if (source.categoryId > 0 && Finance::ReadCategoryName(db, m_kind, source.categoryId)) {
             selectCategory(source.categoryId);
         }
         tx.commit();
@@ -281,7 +315,7 @@ void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories,
 
 bool TfmVydajeEdit::prepareEdit(int id)
 {
-    setWindowTitle(Preloz("Dialogs", "dlgExpEditExpenditure"));
+    setWindowTitle(Preloz(m_kind.editTitleKey));
     translate();
     ledBody->clear();
     cboTypOpakovani->setCurrentIndex(kMonthly);
@@ -289,13 +323,16 @@ bool TfmVydajeEdit::prepareEdit(int id)
 
     Database& db = Database::main();
     Transaction tx(db);
-    const QList<Category> categories = Finance::ReadCategories(db, kind());
-    const std::optional<Finance::StoredEntry> stored = Finance::ReadEntry(db, kind(), id);
+    const QList<Category> categories = Finance::ReadCategories(db, m_kind);
+    const std::optional<Finance::StoredEntry> stored = Finance::ReadEntry(db, m_kind, id);
     tx.commit();
     if (!stored)
         return false;
     const LedgerEntry& e = stored->entry;
-    m_vehicleId = e.vehicleId;
+    // A change moves the row to the current vehicle.
+    const MainWindowApi* main = mainWindow();
+    const int current = main ? main->currentVehicleId().toInt() : 0;
+    m_vehicleId = current > 0 ? current : e.vehicleId;
     fillCategories(categories);
     // A deleted category leaves none chosen: OK then asks for one.
     selectCategory(e.categoryId);
@@ -316,7 +353,7 @@ bool TfmVydajeEdit::readEntry(LedgerEntry& entry, Recurrence& recurrence)
 {
     entry.vehicleId = m_vehicleId;
     entry.date = dtpDatum->date();
-    if (mode() == Mode::New && cbOpakovanyVydaj->isChecked()) {
+    if (m_kind.hasSeries && mode() == Mode::New && cbOpakovanyVydaj->isChecked()) {
         recurrence.on = true;
         recurrence.repeat = Finance::Repeat(cboTypOpakovani->currentIndex());
         recurrence.until = dtpOpakovatDo->date();
@@ -342,7 +379,7 @@ bool TfmVydajeEdit::readEntry(LedgerEntry& entry, Recurrence& recurrence)
         entry.points = ledBody->text().trimmed().toLongLong();
         entry.programme = cboBodyNazev->currentText();
     }
-    if (!recurrence.on)
+    if (m_kind.hasDocument && !recurrence.on)
         entry.document = {edDokument1->text(), ledPopisDokumentu1->text(), appContext().DocumentChanged[1]};
     return true;
 }
@@ -351,19 +388,19 @@ bool TfmVydajeEdit::save(const LedgerEntry& entry, const Recurrence& recurrence)
 {
     std::optional<SeriesScope> scope = SeriesScope::OnlyThis;
     const bool isNew = mode() == Mode::New;
-    if (!isNew && !lblOId->text().isEmpty())
+    if (m_kind.hasSeries && !isNew && !lblOId->text().isEmpty())
         scope = AskSeriesScope(QStringLiteral("dlgEERecurrentEditAllQuestion"));
     if (!scope)
         return false; // cancelled: nothing saved, the dialog stays open
     Finance::SaveResult result;
     try {
-        ShowBusyPanel(Panel, Preloz("Dialogs", "SavingData"));
+        showBusy(Preloz("Dialogs", "SavingData"));
         Database& db = Database::main();
-        result = isNew ? Finance::InsertEntry(db, kind(), entry, recurrence)
-                       : Finance::UpdateEntry(db, kind(), lblId->text().toInt(), entry, *scope);
-        Panel->hide();
+        result = isNew ? Finance::InsertEntry(db, m_kind, entry, recurrence)
+                       : Finance::UpdateEntry(db, m_kind, lblId->text().toInt(), entry, *scope);
+        hideBusy();
     } catch (const std::exception& e) {
-        Panel->hide();
+        hideBusy();
         ShowStandardError(QStringLiteral("CantSaveData"), e);
         return false;
     }
@@ -419,7 +456,20 @@ bool TfmVydajeEdit::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool NewExpenditure(const NewExpenditureSource& source)
+namespace
+{
+
+// The program's edit dialog of the ledger.
+TfmVydajeEdit& editorOf(const Finance::LedgerKind& kind)
+{
+    if (kind.isExpenditures())
+        return ProgramWindow<TfmVydajeEdit>();
+    return ProgramWindow<TfmPrijmyEdit>();
+}
+
+} // namespace
+
+bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& source)
 {
     MainWindowApi* main = mainWindow();
     const int vehicleId = main ? main->currentVehicleId().toInt() : 0;
@@ -429,24 +479,24 @@ bool NewExpenditure(const NewExpenditureSource& source)
     try {
         Database& db = Database::main();
         Transaction tx(db);
-        categories = Finance::ReadCategories(db, kind());
+        categories = Finance::ReadCategories(db, kind);
         tx.commit();
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return false;
     }
     if (categories.isEmpty()) {
-        ShowWarning(DelphiFormat(Preloz("Dialogs", "dlgExpNoCategory"), {Preloz("Buttons", "ManageCtg")}));
+        ShowWarning(DelphiFormat(Preloz(kind.noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
         return false;
     }
-    TfmVydajeEdit& dialog = ProgramWindow<TfmVydajeEdit>();
+    TfmVydajeEdit& dialog = editorOf(kind);
     dialog.prepareNew(vehicleId, categories, source);
     return execModal(&dialog) == QDialog::Accepted;
 }
 
-bool EditExpenditure(int id)
+bool EditLedgerEntry(const Finance::LedgerKind& kind, int id)
 {
-    TfmVydajeEdit& dialog = ProgramWindow<TfmVydajeEdit>();
+    TfmVydajeEdit& dialog = editorOf(kind);
     try {
         if (!dialog.prepareEdit(id)) { // deleted meanwhile
             ShowError(Preloz("Dialogs", "CantObtainData"));
@@ -457,4 +507,24 @@ bool EditExpenditure(int id)
         return false;
     }
     return execModal(&dialog) == QDialog::Accepted;
+}
+
+bool NewExpenditure(const NewEntrySource& source)
+{
+    return NewLedgerEntry(Finance::ExpenditureKind(), source);
+}
+
+bool EditExpenditure(int id)
+{
+    return EditLedgerEntry(Finance::ExpenditureKind(), id);
+}
+
+bool NewIncome(const NewEntrySource& source)
+{
+    return NewLedgerEntry(Finance::IncomeKind(), source);
+}
+
+bool EditIncome(int id)
+{
+    return EditLedgerEntry(Finance::IncomeKind(), id);
 }

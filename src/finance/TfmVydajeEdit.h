@@ -25,18 +25,19 @@ namespace Ui
 class TfmVydajeEdit;
 }
 
-// What New copies from the ledger window's current selection: one selected expenditure row (its
-// id), or the category of the tree's focused category node (its id); both 0 for nothing.
-struct NewExpenditureSource {
-    int expenditureId = 0;
+// What New copies from the ledger window's current selection: one selected row (its id), or the
+// category of the tree's focused category node (its id); both 0 for nothing.
+struct NewEntrySource {
+    int entryId = 0;
     int categoryId = 0;
 };
 
-// The expenditure edit dialog: one new expenditure (or a recurring series of them) of the current
-// vehicle, or a change of a stored one (alone or with its whole series). Its mode is its caption
-// ("dlgExpNewExpenditure", "dlgExpEditExpenditure"), set by the command that prepares it. OK
-// checks and saves; a refused or failed save keeps the dialog open with what the user typed.
-// Enter anywhere presses OK, Esc Cancel.
+// A ledger's edit dialog: one new row of the current vehicle (for expenditures also a recurring
+// series of them), or a change of a stored one (alone or with its whole series). Its mode is its
+// caption (the kind's new and edit titles), set by the command that prepares it. What the ledger
+// lacks (lifetime, points, series, document, busy notice) is not shown. OK checks and saves; a
+// refused or failed save keeps the dialog open with what the user typed. Enter anywhere presses
+// OK, Esc Cancel.
 class TfmVydajeEdit : public QDialog
 {
     Q_OBJECT
@@ -44,16 +45,17 @@ class TfmVydajeEdit : public QDialog
 public:
     enum class Mode { New, Edit };
 
-    explicit TfmVydajeEdit(QWidget* parent = nullptr);
+    explicit TfmVydajeEdit(QWidget* parent = nullptr,
+                           const Finance::LedgerKind& kind = Finance::ExpenditureKind());
     ~TfmVydajeEdit() override;
 
     Mode mode() const;
 
     // New: empties the fields for the vehicle, fills the categories and copies what the source
     // points at (never the date or the document; a failure there is ignored).
-    void prepareNew(int vehicleId, const QList<Finance::Category>& categories,
-                    const NewExpenditureSource& source);
-    // Edit: the stored row. Throws DatabaseError; false when the row does not exist.
+    void prepareNew(int vehicleId, const QList<Finance::Category>& categories, const NewEntrySource& source);
+    // Edit: the stored row, saved for the current vehicle. Throws DatabaseError; false when the row
+    // does not exist.
     bool prepareEdit(int id);
 
     QLineEdit* ledCena;
@@ -87,6 +89,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void hideAbsentControls();
+    void showBusy(const QString& text);
+    void hideBusy();
     void translate();
     // What every showing sets: texts, the programme names, the enabled controls.
     void prepareShowing();
@@ -101,7 +106,8 @@ private:
     bool save(const Finance::LedgerEntry& entry, const Finance::Recurrence& recurrence);
 
     std::unique_ptr<Ui::TfmVydajeEdit> m_ui;
-    QLabel* Panel; // the busy notice
+    const Finance::LedgerKind& m_kind;
+    QLabel* Panel = nullptr; // the busy notice; none for a ledger without one
     int m_vehicleId = 0;
 };
 
@@ -109,10 +115,15 @@ private:
 // none when the box is closed or left with Esc.
 std::optional<Finance::SeriesScope> AskSeriesScope(const QString& questionKey);
 
-// The New command for the current vehicle (MainWindowApi): warns "dlgExpNoCategory" and returns
-// false when no category exists; otherwise prepares the dialog (prefilled from source), shows it
-// and returns true when it saved.
-bool NewExpenditure(const NewExpenditureSource& source);
-// The Edit command for expenditure id: false when it cannot be read (the standard error shown)
-// or when the dialog did not save; true after a save.
+// The New command of a ledger for the current vehicle (MainWindowApi): warns with the kind's
+// "no category" text and returns false when no category exists; otherwise prepares the ledger's
+// dialog (prefilled from source), shows it and returns true when it saved.
+bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& source);
+// The Edit command for row id of a ledger: false when it cannot be read (the standard error
+// shown) or when the dialog did not save; true after a save.
+bool EditLedgerEntry(const Finance::LedgerKind& kind, int id);
+
+bool NewExpenditure(const NewEntrySource& source);
 bool EditExpenditure(int id);
+bool NewIncome(const NewEntrySource& source);
+bool EditIncome(int id);

@@ -779,13 +779,15 @@ void TestMainMenu::officeItemsOpenTheKind()
 void TestMainMenu::ledgerItemsEnabled_data()
 {
     QTest::addColumn<QString>("item");
-    for (const char* name : {"mmVydaje", "ToolButton9", "mmNovyVydaj", "pmNovyVydaj"})
+    for (const char* name :
+         {"mmVydaje", "ToolButton9", "mmNovyVydaj", "pmNovyVydaj", "mmPrijmy", "ToolButton20", "mmNovyPrijem",
+          "pmNovyPrijem"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 void TestMainMenu::ledgerItemsEnabled()
 {
-    // The program's own registration: the items run the expenditures commands once connected.
+    // The program's own registration: the items run the ledgers' commands once connected.
     QFETCH(QString, item);
     m_frame->connected = false;
     m_menu->refreshCommandStates();

@@ -28,6 +28,35 @@ inline void AddLedgerRows()
         QTest::newRow(LedgerName(ledger)) << ledger;
 }
 
+// Global rows of a test over both database shapes and both ledgers, for tests whose every case
+// runs for either ledger.
+inline void AddShapesAndLedgers()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<Finance::Ledger>("ledger");
+    for (const auto& [shape, name] :
+         {std::pair{Shape::New, "new"}, std::pair{Shape::UpgradedVersion1, "upgraded"}})
+        for (const Finance::Ledger ledger : {Finance::Ledger::Expenditures, Finance::Ledger::Incomes})
+            QTest::addRow("%s %s", name, LedgerName(ledger)) << shape << ledger;
+}
+// The ledger of the running global row, and the other one.
+inline const Finance::LedgerKind& LedgerOfRow()
+{
+    QFETCH_GLOBAL(Finance::Ledger, ledger);
+    return Finance::Kind(ledger);
+}
+inline const Finance::LedgerKind& OtherLedgerOfRow()
+{
+    return LedgerOfRow().isExpenditures() ? Finance::IncomeKind() : Finance::ExpenditureKind();
+}
+// A case of one ledger only is skipped for the other.
+#define EXPENDITURES_ONLY()                                                                                  \
+    if (!LedgerOfRow().isExpenditures())                                                                     \
+    QSKIP("expenditures only")
+#define INCOMES_ONLY()                                                                                       \
+    if (LedgerOfRow().isExpenditures())                                                                      \
+    QSKIP("incomes only")
+
 // A category of the ledger (its id from the ledger's category generator); returns its id.
 inline int AddCategory(const Finance::LedgerKind& kind, const QString& name)
 {

@@ -1,5 +1,5 @@
-// The ledger commands the main window runs: the expenditures window in browse mode under the
-// vehicle's caption, and a new expenditure that copies what the closed window had selected.
+// The ledger commands the main window runs, for both ledgers: the ledger's window in browse mode
+// under the vehicle's caption, and a new row that copies what the closed window had selected.
 
 #include <memory>
 
@@ -18,10 +18,27 @@
 #include "core/TextAid.h"
 #include "finance/FinanceCommands.h"
 #include "finance/LedgerState.h"
+#include "finance/TfmPrijmy.h"
+#include "finance/TfmPrijmyEdit.h"
 #include "finance/TfmVydaje.h"
 #include "finance/TfmVydajeEdit.h"
 
 using namespace Finance;
+
+namespace
+{
+
+// The main window's commands of a ledger: its window, and New.
+const QString& windowCommand(Ledger ledger)
+{
+    return ledger == Ledger::Expenditures ? Commands::mmVydaje : Commands::mmPrijmy;
+}
+const QString& newCommand(Ledger ledger)
+{
+    return ledger == Ledger::Expenditures ? Commands::mmNovyVydaj : Commands::mmNovyPrijem;
+}
+
+} // namespace
 
 class TestFinanceCommands : public QObject
 {
@@ -32,9 +49,20 @@ private slots:
     void init();
     void cleanup();
 
-    void expendituresOpenInBrowseMode();
+    void windowOpensInBrowseMode_data()
+    {
+        AddLedgers();
+        AddLedgerRows();
+    }
+    void windowOpensInBrowseMode();
     void newCopiesTheClosedWindowsSelection_data();
     void newCopiesTheClosedWindowsSelection();
+    void newAfterTheWindowClosed_data()
+    {
+        AddLedgers();
+        AddLedgerRows();
+    }
+    void newAfterTheWindowClosed();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -49,6 +77,7 @@ void TestFinanceCommands::init()
     m_main = ChooseNewVehicle(QStringLiteral("Car"), &m_vehicle);
     m_dialogs = std::make_unique<ScriptedDialogs>();
     State(Ledger::Expenditures) = {};
+    State(Ledger::Incomes) = {};
     Commands::clearForTesting();
     Finance::registerCommands();
 }
@@ -57,87 +86,98 @@ void TestFinanceCommands::cleanup()
 {
     Commands::clearForTesting();
     delete ExistingProgramWindow<TfmVydaje>();
+    delete ExistingProgramWindow<TfmPrijmy>();
+    delete ExistingProgramWindow<TfmVydajeEdit>();
+    delete ExistingProgramWindow<TfmPrijmyEdit>();
     m_dialogs.reset();
     m_main.reset();
     Database::main().close();
     m_env.reset();
 }
 
-void TestFinanceCommands::expendituresOpenInBrowseMode()
+void TestFinanceCommands::windowOpensInBrowseMode()
 {
-    AddEntry(ExpenditureKind(), m_vehicle, QDate(2024, 5, 1), QStringLiteral("12.50"), 0,
-             QStringLiteral("wash"));
+    QFETCH(Ledger, ledger);
+    const LedgerKind& kind = Kind(ledger);
+    AddEntry(kind, m_vehicle, QDate(2024, 5, 1), QStringLiteral("12.50"), 0, QStringLiteral("wash"));
     m_main->connected = false;
-    QVERIFY(!Commands::enabled(Commands::mmVydaje));
-    QVERIFY(!Commands::enabled(Commands::mmNovyVydaj));
+    QVERIFY(!Commands::enabled(windowCommand(ledger)));
+    QVERIFY(!Commands::enabled(newCommand(ledger)));
     m_main->connected = true;
-    QVERIFY(Commands::enabled(Commands::mmVydaje));
-    QVERIFY(Commands::enabled(Commands::mmNovyVydaj));
+    QVERIFY(Commands::enabled(windowCommand(ledger)));
+    QVERIFY(Commands::enabled(newCommand(ledger)));
 
     bool browse = false;
     int rows = -1;
     m_dialogs->answer([&](QDialog* d) {
-        auto* w = static_cast<TfmVydaje*>(d);
-        browse = w->btZvolit->isHidden() && !w->btPridat->isHidden() && !w->btSmazat->isHidden();
+        auto* w = qobject_cast<TfmVydaje*>(d);
+        browse = !w->chooseMode() && !w->btPridat->isHidden() && !w->btSmazat->isHidden() &&
+                 !w->btUpravit->isHidden();
         rows = w->lvVydaje->topLevelItemCount();
         w->btZavrit->click();
         return w->result();
     });
-    QVERIFY(Commands::run(Commands::mmVydaje));
+    QVERIFY(Commands::run(windowCommand(ledger)));
     QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].objectName, QStringLiteral("TfmVydaje"));
-    QCOMPARE(m_dialogs->shown[0].caption, Preloz("Dialogs", "ExpendituresFor") + QStringLiteral(" Car"));
+    QCOMPARE(m_dialogs->shown[0].objectName, kind.names.window);
+    QCOMPARE(m_dialogs->shown[0].caption, Preloz(kind.titleKey) + QStringLiteral(" Car"));
     QVERIFY(browse);
     QCOMPARE(rows, 1);
 }
 
 void TestFinanceCommands::newCopiesTheClosedWindowsSelection_data()
 {
+    QTest::addColumn<Ledger>("ledger");
     QTest::addColumn<bool>("fromEntry");    // the list's selected row
     QTest::addColumn<bool>("fromCategory"); // the tree's focused category
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("category"); // the chosen category's name
-    QTest::newRow("selected row") << true << false << "12.50"
-                                  << "wash"
-                                  << "Care";
-    QTest::newRow("focused category") << false << true << ""
-                                      << ""
-                                      << "Tolls";
-    QTest::newRow("nothing") << false << false << ""
-                             << ""
-                             << "";
+    for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
+        const QByteArray name = LedgerName(ledger);
+        QTest::newRow(name + " selected row") << ledger << true << false << "12.50"
+                                              << "wash"
+                                              << "Care";
+        QTest::newRow(name + " focused category") << ledger << false << true << ""
+                                                  << ""
+                                                  << "Tolls";
+        QTest::newRow(name + " nothing") << ledger << false << false << ""
+                                         << ""
+                                         << "";
+    }
 }
 
 void TestFinanceCommands::newCopiesTheClosedWindowsSelection()
 {
+    QFETCH(Ledger, ledger);
     QFETCH(bool, fromEntry);
     QFETCH(bool, fromCategory);
     QFETCH(QString, amount);
     QFETCH(QString, description);
     QFETCH(QString, category);
-    const LedgerKind& kind = ExpenditureKind();
+    const LedgerKind& kind = Kind(ledger);
     const int care = AddCategory(kind, QStringLiteral("Care"));
     const int tolls = AddCategory(kind, QStringLiteral("Tolls"));
     const int entry =
         AddEntry(kind, m_vehicle, QDate(2024, 5, 1), QStringLiteral("12.50"), care, QStringLiteral("wash"));
-    State(Ledger::Expenditures).selectedEntryId = fromEntry ? entry : 0;
-    State(Ledger::Expenditures).focusedCategoryId = fromCategory ? tolls : 0;
+    State(ledger).selectedEntryId = fromEntry ? entry : 0;
+    State(ledger).focusedCategoryId = fromCategory ? tolls : 0;
 
     QString shownAmount;
     QString shownDescription;
     QString shownCategory;
     m_dialogs->answer([&](QDialog* d) {
-        auto* editor = static_cast<TfmVydajeEdit*>(d);
+        auto* editor = qobject_cast<TfmVydajeEdit*>(d);
         shownAmount = editor->ledCena->text();
         shownDescription = editor->moPopis->toPlainText();
         shownCategory = editor->cboTyp->currentText();
         editor->btStorno->click();
         return editor->result();
     });
-    QVERIFY(Commands::run(Commands::mmNovyVydaj));
+    QVERIFY(Commands::run(newCommand(ledger)));
     QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].objectName, QStringLiteral("fmVydajeEdit"));
+    QCOMPARE(m_dialogs->shown[0].objectName, kind.names.editor);
+    QCOMPARE(m_dialogs->shown[0].caption, Preloz(kind.newTitleKey));
     QCOMPARE(shownAmount, amount);
     QCOMPARE(shownDescription, description);
     // Without anything to copy the dialog offers the first category of the list.
@@ -145,7 +185,34 @@ void TestFinanceCommands::newCopiesTheClosedWindowsSelection()
         QVERIFY(!shownCategory.isEmpty());
     else
         QCOMPARE(shownCategory, category);
-    QCOMPARE(RowCount(QStringLiteral("vydaje")), 1);
+    QCOMPARE(RowCount(kind.table), 1);
+}
+
+void TestFinanceCommands::newAfterTheWindowClosed()
+{
+    // The row left selected in the ledger's window is what New of the main window copies.
+    QFETCH(Ledger, ledger);
+    const LedgerKind& kind = Kind(ledger);
+    const int care = AddCategory(kind, QStringLiteral("Care"));
+    AddEntry(kind, m_vehicle, QDate(2024, 5, 1), QStringLiteral("3.00"), care, QStringLiteral("first"));
+    AddEntry(kind, m_vehicle, QDate(2024, 5, 2), QStringLiteral("7.25"), care, QStringLiteral("second"));
+    m_dialogs->answer([](QDialog* d) {
+        auto* w = qobject_cast<TfmVydaje*>(d);
+        w->lvVydaje->topLevelItem(1)->setSelected(true);
+        w->btZavrit->click();
+        return w->result();
+    });
+    QVERIFY(Commands::run(windowCommand(ledger)));
+    QString description;
+    m_dialogs->answer([&description](QDialog* d) {
+        auto* editor = qobject_cast<TfmVydajeEdit*>(d);
+        description = editor->moPopis->toPlainText();
+        editor->btStorno->click();
+        return editor->result();
+    });
+    QVERIFY(Commands::run(newCommand(ledger)));
+    QCOMPARE(description, QStringLiteral("second"));
+    QCOMPARE(RowCount(kind.table), 2);
 }
 
 QTEST_MAIN(TestFinanceCommands)

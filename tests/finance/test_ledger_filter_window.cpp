@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "core/TextAid.h"
 #include "finance/LedgerFilter.h"
+#include "finance/TfmFiltrPrijmy.h"
 #include "finance/TfmFiltrVydaje.h"
 
 using namespace Finance;
@@ -41,7 +42,10 @@ private:
     // A new dialog of the ledger with two categories, shown.
     TfmFiltrVydaje& open(Ledger ledger = Ledger::Expenditures)
     {
-        m_dialog = std::make_unique<TfmFiltrVydaje>(nullptr, Kind(ledger));
+        if (ledger == Ledger::Incomes)
+            m_dialog = std::make_unique<TfmFiltrPrijmy>();
+        else
+            m_dialog = std::make_unique<TfmFiltrVydaje>();
         m_dialog->prepare({{1, QStringLiteral("Fuel")}, {2, QStringLiteral("Service")}});
         m_dialog->show();
         return *m_dialog;
@@ -70,9 +74,13 @@ void TestLedgerFilterWindow::firstUse()
     QFETCH(Ledger, ledger);
     const LedgerKind& kind = Kind(ledger);
     TfmFiltrVydaje& d = open(ledger);
-    QCOMPARE(d.objectName(), QStringLiteral("TfmFiltrVydaje"));
+    // Named as the ledger names them, with the ledger's texts.
+    QCOMPARE(d.objectName(), kind.names.filter);
+    QCOMPARE(d.cboTypVydaje->objectName(), kind.names.filterCategoryCombo);
+    QCOMPARE(d.lbTypVydaje->objectName(), kind.names.filterCategoryIndex);
     QCOMPARE(d.windowTitle(), Preloz("Dialogs", kind.filterKeys + QStringLiteral("Caption")));
     QCOMPARE(d.cbDatum->text(), Preloz("Dialogs", kind.filterKeys + QStringLiteral("DateBetween")));
+    QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblCategory"))->text(), Preloz(kind.filterCategoryKey));
     QCOMPARE(d.btOK->text(), Preloz("Buttons", "OK"));
     QCOMPARE(d.cboTypVydaje->count(), 3);
     QCOMPARE(d.cboTypVydaje->currentText(), Preloz("Other", "All_Vse"));

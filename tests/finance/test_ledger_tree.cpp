@@ -9,6 +9,7 @@
 
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
+#include "finance/Categories.h"
 #include "finance/LedgerTree.h"
 
 using namespace Finance;
@@ -80,11 +81,10 @@ void TestLedgerTree::categories_data()
     QTest::addColumn<int>("month");
     QTest::addColumn<QStringList>("nodes"); // "name count sum-in-cents"
     for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
-        const bool exp = ledger == Ledger::Expenditures;
-        const char* n = exp ? "expenditures" : "incomes";
-        const QStringList byName{"Empty 0 0", "Free 2 0", "Fuel 1 1000", "Toll 3 100000143"};
-        const QStringList byId{"Toll 3 100000143", "Empty 0 0", "Fuel 1 1000", "Free 2 0"};
-        QTest::addRow("%s all", n) << ledger << "" << 0 << 0 << (exp ? byName : byId);
+        const char* n = LedgerName(ledger);
+        // Income categories come in the table's own order, checked in the test.
+        QTest::addRow("%s all", n) << ledger << "" << 0 << 0
+                                   << QStringList{"Empty 0 0", "Free 2 0", "Fuel 1 1000", "Toll 3 100000143"};
         QTest::addRow("%s year", n) << ledger << "" << 2024 << 0
                                     << QStringList{"Free 2 0", "Fuel 1 1000", "Toll 2 100000028"};
         QTest::addRow("%s month", n) << ledger << "" << 2024 << 1 << QStringList{"Fuel 1 1000", "Toll 1 29"};
@@ -110,6 +110,17 @@ void TestLedgerTree::categories()
     for (const TreeCategory& c : got) {
         texts << QStringLiteral("%1 %2 %3").arg(c.name).arg(c.count).arg(c.sum);
         QCOMPARE(c.expandable(), c.count > 0);
+    }
+    if (!kind.treeAllCategoriesByName && category.isEmpty() && year == 0) {
+        // Every income category in the order the table gives them, as the category lists show them.
+        QStringList tableOrder;
+        for (const Category& c : ReadCategories(Database::main(), kind))
+            tableOrder << c.name;
+        QStringList names;
+        for (const TreeCategory& c : got)
+            names << c.name;
+        QCOMPARE(names, tableOrder);
+        texts.sort();
     }
     QCOMPARE(texts, nodes);
 }

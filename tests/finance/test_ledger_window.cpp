@@ -1,9 +1,11 @@
-// The expenditures window shown offscreen on real databases, new and upgraded: the document
-// columns repaired on show, the period and category selectors with the sums and the incomes, the
-// series mark, the header sort kept for the run, the category column, the filter, delete with
-// its series question, and choose mode as the repair dialog calls it; the category tree page with
-// its words, colours, lazy rows, sort and saved column layout; New, Edit, Delete and Manage
-// categories from both pages, and the attached document of both pop-up menus.
+// The window of either ledger shown offscreen on real databases, new and upgraded: the period and
+// category selectors with the sums (and, for expenditures, the incomes), the header sort kept for
+// the run, the shared category column, the filter, the category tree page with its words,
+// colours, lazy rows, sort and saved column layout; New, Edit, Delete and Manage categories from
+// both pages. Expenditures only: the document columns repaired on show, the series mark, delete
+// with its series question and repair links, choose mode as the repair dialog calls it and the
+// attached document of both pop-up menus. Incomes only: what the window does not have, the
+// category tree in the table's order and a delete that touches nothing else.
 
 #include <memory>
 
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -36,6 +40,8 @@
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrVydaje.h"
 #include "finance/TfmKategorie.h"
+#include "finance/TfmPrijmy.h"
+#include "finance/TfmPrijmyEdit.h"
 #include "finance/TfmVydaje.h"
 #include "finance/TfmVydajeEdit.h"
 
@@ -44,15 +50,14 @@ using namespace Finance;
 namespace
 {
 
-const LedgerKind& exp()
+QString moneyCents(Cents cents)
 {
-    return ExpenditureKind();
+    return FormatAmount(cents) + QLatin1Char(' ') + Settings::CurrencySymbol(settings());
 }
 
 QString money(const char* decimal)
 {
-    return FormatAmount(*CentsFromDecimalText(QLatin1String(decimal))) + QLatin1Char(' ') +
-           Settings::CurrencySymbol(settings());
+    return moneyCents(*CentsFromDecimalText(QLatin1String(decimal)));
 }
 
 QImage iconImage(const QIcon& icon)
@@ -60,14 +65,24 @@ QImage iconImage(const QIcon& icon)
     return icon.pixmap(16, 16).toImage();
 }
 
+QString summary(qint64 count, const QString& word, Cents sum)
+{
+    return QStringLiteral("     <  %1 %2 / %3  >").arg(count).arg(Preloz("Other", word), moneyCents(sum));
+}
+
+QColor foreground(const QModelIndex& index)
+{
+    return index.data(Qt::ForegroundRole).value<QColor>();
+}
+
 } // namespace
 
-class TestExpendituresWindow : public QObject
+class TestLedgerWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase_data() { AddShapes(); }
+    void initTestCase_data() { AddShapesAndLedgers(); }
     void init();
     void cleanup();
 
@@ -102,6 +117,9 @@ private slots:
     void documentItems_data();
     void documentItems();
     void categoriesReload();
+    void controlsOfTheLedger();
+    void treeOfIncomesInTableOrder();
+    void incomeDeletionTouchesNothingElse();
 
 private:
     void open();
@@ -111,7 +129,11 @@ private:
     QModelIndex node(const QString& name);
     QStringList rowTexts(const QString& name, int column);
     QString summaryOf(const QString& name) { return node(name).siblingAtColumn(1).data().toString(); }
-    void clearCategories() { Exec(Database::main(), QStringLiteral("DELETE FROM typy_vydaju")); }
+    void clearCategories()
+    {
+        Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(LedgerOfRow().categoryTable));
+    }
+    QStringList categoryNames();
     QStringList column(int c);
     void selectRow(int row);
 
@@ -123,20 +145,22 @@ private:
     int m_vehicle = 0;
 };
 
-void TestExpendituresWindow::init()
+void TestLedgerWindow::init()
 {
     m_env = OpenShapedDatabase();
     m_main = ChooseNewVehicle(QStringLiteral("Car"), &m_vehicle);
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
     State(Ledger::Expenditures) = {};
+    State(Ledger::Incomes) = {};
 }
 
-void TestExpendituresWindow::cleanup()
+void TestLedgerWindow::cleanup()
 {
     m_window.reset();
     delete ExistingProgramWindow<TfmVydaje>();
     delete ExistingProgramWindow<TfmVydajeEdit>();
+    delete ExistingProgramWindow<TfmPrijmyEdit>();
     delete ExistingProgramWindow<TfmKategorie>();
     m_desktop.reset();
     m_dialogs.reset();
@@ -145,10 +169,11 @@ void TestExpendituresWindow::cleanup()
     m_env.reset();
 }
 
-void TestExpendituresWindow::open()
+void TestLedgerWindow::open()
 {
     if (!m_window)
-        m_window = std::make_unique<TfmVydaje>();
+        m_window =
+            LedgerOfRow().isExpenditures() ? std::make_unique<TfmVydaje>() : std::make_unique<TfmPrijmy>();
     m_window->hide();
     m_window->setChooseMode(false, false);
     m_window->show();
@@ -156,13 +181,13 @@ void TestExpendituresWindow::open()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
-void TestExpendituresWindow::openTree()
+void TestLedgerWindow::openTree()
 {
     open();
     m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
 }
 
-void TestExpendituresWindow::chooseYear(int year, int month, bool tree)
+void TestLedgerWindow::chooseYear(int year, int month, bool tree)
 {
     DropDownCombo* years = tree ? m_window->cboRokStrom : m_window->cboRok;
     DropDownCombo* months = tree ? m_window->cboMesicStrom : m_window->cboMesic;
@@ -175,7 +200,7 @@ void TestExpendituresWindow::chooseYear(int year, int month, bool tree)
     tree ? m_window->cboMesicStromSelect() : m_window->cboMesicSelect();
 }
 
-QModelIndex TestExpendituresWindow::node(const QString& name)
+QModelIndex TestLedgerWindow::node(const QString& name)
 {
     const QAbstractItemModel* model = m_window->VST->model();
     for (int row = 0; row < model->rowCount(); ++row)
@@ -184,7 +209,7 @@ QModelIndex TestExpendituresWindow::node(const QString& name)
     return {};
 }
 
-QStringList TestExpendituresWindow::rowTexts(const QString& name, int column)
+QStringList TestLedgerWindow::rowTexts(const QString& name, int column)
 {
     const QModelIndex category = node(name);
     QStringList texts;
@@ -193,7 +218,7 @@ QStringList TestExpendituresWindow::rowTexts(const QString& name, int column)
     return texts;
 }
 
-QStringList TestExpendituresWindow::column(int c)
+QStringList TestLedgerWindow::column(int c)
 {
     QStringList texts;
     for (int i = 0; i < m_window->lvVydaje->topLevelItemCount(); ++i)
@@ -201,37 +226,48 @@ QStringList TestExpendituresWindow::column(int c)
     return texts;
 }
 
-void TestExpendituresWindow::selectRow(int row)
+QStringList TestLedgerWindow::categoryNames()
+{
+    QStringList names;
+    for (const Category& c : ReadCategories(Database::main(), LedgerOfRow()))
+        names << c.name;
+    return names;
+}
+
+void TestLedgerWindow::selectRow(int row)
 {
     m_window->lvVydaje->topLevelItem(row)->setSelected(true);
 }
 
-void TestExpendituresWindow::documentColumnsRepairedOnShow()
+void TestLedgerWindow::documentColumnsRepairedOnShow()
 {
+    EXPENDITURES_ONLY();
     open();
     // Every shape has the document slot after a showing.
     Exec(Database::main(), QStringLiteral("SELECT dokument1, dokument1_nazev, dokument1_popis FROM vydaje"));
 }
 
-void TestExpendituresWindow::browseButtons()
+void TestLedgerWindow::browseButtons()
 {
     open();
     for (QPushButton* later : {m_window->btTisk, m_window->btExport, m_window->btImport}) {
         QVERIFY(!later->isHidden());
         QVERIFY(!later->isEnabled());
     }
-    QVERIFY(m_window->btZvolit->isHidden());
+    QVERIFY(!m_window->chooseMode());
     QVERIFY(m_window->btFiltr->isEnabled());
     // A vehicle without rows: zeros everywhere and an empty list.
     QCOMPARE(m_window->lvVydaje->topLevelItemCount(), 0);
     QCOMPARE(m_window->lblSoucet->text(), money("0"));
-    QCOMPARE(m_window->lblPrijmy->text(), money("0"));
-    QCOMPARE(m_window->lblZustatek->text(), money("0"));
+    if (LedgerOfRow().showsIncomesAndBalance) {
+        QCOMPARE(m_window->lblPrijmy->text(), money("0"));
+        QCOMPARE(m_window->lblZustatek->text(), money("0"));
+    }
     m_window->btNapoveda->click();
     QCOMPARE(m_desktop->openedUrls.size(), 1);
 }
 
-void TestExpendituresWindow::periodsAndSums_data()
+void TestLedgerWindow::periodsAndSums_data()
 {
     QTest::addColumn<bool>("byCategory");
     QTest::addColumn<int>("year");
@@ -254,7 +290,7 @@ void TestExpendituresWindow::periodsAndSums_data()
                                               << "" << 1;
 }
 
-void TestExpendituresWindow::periodsAndSums()
+void TestLedgerWindow::periodsAndSums()
 {
     QFETCH(bool, byCategory);
     QFETCH(int, year);
@@ -263,15 +299,16 @@ void TestExpendituresWindow::periodsAndSums()
     QFETCH(QString, incomes);
     QFETCH(QString, balance);
     QFETCH(int, rows);
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("10.10"), fuel, QStringLiteral("a"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 2, 29), QStringLiteral("10.10"), 0, QStringLiteral("b"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 3, 1), QStringLiteral("1234540.69"), 0, QStringLiteral("c"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 12, 31), QStringLiteral("2.00"), 0, QStringLiteral("d"));
-    AddEntry(exp(), m_vehicle, QDate(2023, 5, 5), QStringLiteral("5.00"), 0, QStringLiteral("e"));
-    AddEntry(exp(), AddVehicle(QStringLiteral("Other")), QDate(2024, 2, 2), QStringLiteral("7.00"));
-    AddEntry(IncomeKind(), m_vehicle, QDate(2024, 2, 10), QStringLiteral("100.00"));
-    AddEntry(IncomeKind(), m_vehicle, QDate(2022, 1, 1), QStringLiteral("50.00"));
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("10.10"), fuel, QStringLiteral("a"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 2, 29), QStringLiteral("10.10"), 0, QStringLiteral("b"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 3, 1), QStringLiteral("1234540.69"), 0,
+             QStringLiteral("c"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 12, 31), QStringLiteral("2.00"), 0, QStringLiteral("d"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2023, 5, 5), QStringLiteral("5.00"), 0, QStringLiteral("e"));
+    AddEntry(LedgerOfRow(), AddVehicle(QStringLiteral("Other")), QDate(2024, 2, 2), QStringLiteral("7.00"));
+    AddEntry(OtherLedgerOfRow(), m_vehicle, QDate(2024, 2, 10), QStringLiteral("100.00"));
+    AddEntry(OtherLedgerOfRow(), m_vehicle, QDate(2022, 1, 1), QStringLiteral("50.00"));
     open();
     if (year > 0)
         chooseYear(year, month);
@@ -282,6 +319,13 @@ void TestExpendituresWindow::periodsAndSums()
     }
     QCOMPARE(m_window->lvVydaje->topLevelItemCount(), rows);
     QCOMPARE(m_window->lblSoucet->text(), money(total.toLatin1()));
+    // The total is the sum of the rows shown.
+    Cents shown = 0;
+    for (int i = 0; i < m_window->lvVydaje->topLevelItemCount(); ++i)
+        shown += m_window->lvVydaje->topLevelItem(i)->data(2, SortableList::SortValueRole).value<Cents>();
+    QCOMPARE(money(total.toLatin1()), moneyCents(shown));
+    if (!LedgerOfRow().showsIncomesAndBalance)
+        return;
     QCOMPARE(m_window->lblPrijmy->isHidden(), incomes.isEmpty());
     QCOMPARE(m_window->lblZustatek->isHidden(), incomes.isEmpty());
     if (!incomes.isEmpty()) {
@@ -294,9 +338,9 @@ void TestExpendituresWindow::periodsAndSums()
     QVERIFY(!m_window->lblPrijmy->isHidden());
 }
 
-void TestExpendituresWindow::monthWithoutYearIsRefused()
+void TestLedgerWindow::monthWithoutYearIsRefused()
 {
-    AddEntry(exp(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("1.00"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("1.00"));
     open();
     m_window->cboMesic->setCurrentIndex(2);
     m_window->cboMesicSelect();
@@ -310,30 +354,35 @@ void TestExpendituresWindow::monthWithoutYearIsRefused()
     QCOMPARE(m_window->cboMesic->currentIndex(), 0);
 }
 
-void TestExpendituresWindow::seriesRowsMarked_data()
+void TestLedgerWindow::seriesRowsMarked_data()
 {
     QTest::addColumn<bool>("distinguish");
     QTest::newRow("marked") << true;
     QTest::newRow("plain") << false;
 }
 
-void TestExpendituresWindow::seriesRowsMarked()
+void TestLedgerWindow::seriesRowsMarked()
 {
+    EXPENDITURES_ONLY();
     QFETCH(bool, distinguish);
     settings().WriteBool(QStringLiteral("ostatni"), QStringLiteral("OdlisitOpakovaneVydaje"), distinguish);
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), 0, QStringLiteral("single"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), 0, QStringLiteral("series"), 3);
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), 0,
+             QStringLiteral("single"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), 0, QStringLiteral("series"),
+             3);
     open();
     QCOMPARE(iconImage(m_window->lvVydaje->topLevelItem(0)->icon(0)), iconImage(AppIcon(0)));
     QCOMPARE(iconImage(m_window->lvVydaje->topLevelItem(1)->icon(0)),
              iconImage(AppIcon(distinguish ? 80 : 0)));
 }
 
-void TestExpendituresWindow::amountSortKeptForTheRun()
+void TestLedgerWindow::amountSortKeptForTheRun()
 {
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1000.00"), 0, QStringLiteral("thousand"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("999.00"), 0, QStringLiteral("nine"));
-    AddEntry(exp(), m_vehicle, QDate(2023, 1, 2), QStringLiteral("5.00"), 0, QStringLiteral("five"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1000.00"), 0,
+             QStringLiteral("thousand"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("999.00"), 0,
+             QStringLiteral("nine"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2023, 1, 2), QStringLiteral("5.00"), 0, QStringLiteral("five"));
     open();
     QCOMPARE(column(1), (QStringList{"five", "thousand", "nine"}));
     QCOMPARE(m_window->sorting().arrowImage(0), 4);
@@ -351,10 +400,10 @@ void TestExpendituresWindow::amountSortKeptForTheRun()
     QCOMPARE(m_window->sorting().arrowImage(2), 5);
 }
 
-void TestExpendituresWindow::categoryColumn()
+void TestLedgerWindow::categoryColumn()
 {
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel);
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel);
     open();
     QCOMPARE(m_window->lvVydaje->columnCount(), 3);
     QVERIFY(m_window->lvVydaje->headerItem()->text(2).contains(Settings::CurrencySymbol(settings())));
@@ -362,16 +411,24 @@ void TestExpendituresWindow::categoryColumn()
     QCOMPARE(m_window->lvVydaje->columnCount(), 4);
     QCOMPARE(column(3), QStringList{"Fuel"});
     QVERIFY(settings().ReadBool(QStringLiteral("sloupce"), QStringLiteral("ZobrazitKategorii"), false));
+    // One key for both ledgers: the other window shows the column too.
+    {
+        TfmVydaje other(nullptr, OtherLedgerOfRow());
+        other.show();
+        QCOMPARE(other.lvVydaje->columnCount(), 4);
+    }
     m_window->pmKategorieClick();
     QCOMPARE(m_window->lvVydaje->columnCount(), 3);
 }
 
-void TestExpendituresWindow::filter()
+void TestLedgerWindow::filter()
 {
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("12.50"), fuel, QStringLiteral("50% off"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("3.00"), 0, QStringLiteral("500 off"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 3), QStringLiteral("4.00"), 0, QStringLiteral("other"));
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("12.50"), fuel,
+             QStringLiteral("50% off"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("3.00"), 0,
+             QStringLiteral("500 off"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 3), QStringLiteral("4.00"), 0, QStringLiteral("other"));
     open();
     m_dialogs->answer([](QDialog* d) {
         auto* f = static_cast<TfmFiltrVydaje*>(d);
@@ -383,10 +440,13 @@ void TestExpendituresWindow::filter()
     // Taken literally, in any case, rows without a category too.
     QCOMPARE(column(1), QStringList{"50% off"});
     QCOMPARE(m_window->lblSoucet->text(), money("12.50"));
-    QVERIFY(m_window->lblPrijmy->isHidden());
+    if (LedgerOfRow().showsIncomesAndBalance)
+        QVERIFY(m_window->lblPrijmy->isHidden());
     QVERIFY(!m_window->Label4->isHidden());
-    QVERIFY(State(Ledger::Expenditures).filtered);
-    QCOMPARE(State(Ledger::Expenditures).filter.note, QStringLiteral("% OFF"));
+    QCOMPARE(m_window->Label4->width(), LedgerOfRow().filterLabelWidth);
+    QCOMPARE(m_window->Label4->wordWrap(), LedgerOfRow().filterLabelWordWrap);
+    QVERIFY(State(LedgerOfRow().ledger).filtered);
+    QCOMPARE(State(LedgerOfRow().ledger).filter.note, QStringLiteral("% OFF"));
     // The dialog keeps its fields; a cancel leaves the list as it was.
     QString kept;
     m_dialogs->answer([&kept](QDialog* d) {
@@ -406,14 +466,27 @@ void TestExpendituresWindow::filter()
     });
     m_window->btFiltrClick();
     QCOMPARE(column(1), QStringList{"50% off"});
+    // With every category, rows without one are found too; an amount typed with the locale's
+    // separator is a number.
+    m_dialogs->answer([](QDialog* d) {
+        auto* f = static_cast<TfmFiltrVydaje*>(d);
+        f->edPoznamka->setText(QStringLiteral("OFF"));
+        f->cboPorovnani->setCurrentText(QStringLiteral(">"));
+        f->edCena->setText(QStringLiteral("2") + QLocale().decimalPoint() + QStringLiteral("5"));
+        f->btOK->click();
+        return f->result();
+    });
+    m_window->btFiltrClick();
+    QCOMPARE(column(1), (QStringList{"50% off", "500 off"}));
+    QCOMPARE(m_window->lblSoucet->text(), money("15.50"));
     // A click on the notice shows the selectors' rows again.
     QTest::mouseClick(m_window->Label4, Qt::LeftButton);
     QCOMPARE(m_window->lvVydaje->topLevelItemCount(), 3);
     QVERIFY(m_window->Label4->isHidden());
-    QVERIFY(!State(Ledger::Expenditures).filtered);
+    QVERIFY(!State(LedgerOfRow().ledger).filtered);
 }
 
-void TestExpendituresWindow::deletion_data()
+void TestLedgerWindow::deletion_data()
 {
     QTest::addColumn<QList<int>>("answers"); // confirmation, then the series question
     QTest::addColumn<bool>("inSeries");
@@ -426,19 +499,20 @@ void TestExpendituresWindow::deletion_data()
     QTest::newRow("Esc cancels") << QList<int>{ResultYes} << true << QStringList{"a", "b1", "b2", "c"};
 }
 
-void TestExpendituresWindow::deletion()
+void TestLedgerWindow::deletion()
 {
+    EXPENDITURES_ONLY();
     QFETCH(QList<int>, answers);
     QFETCH(bool, inSeries);
     QFETCH(QStringList, left);
     const int a =
-        AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), 0, QStringLiteral("a"));
-    const int b1 =
-        AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), 0, QStringLiteral("b1"), 7);
-    const int b2 =
-        AddEntry(exp(), m_vehicle, QDate(2024, 2, 2), QStringLiteral("1.00"), 0, QStringLiteral("b2"), 7);
+        AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), 0, QStringLiteral("a"));
+    const int b1 = AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), 0,
+                            QStringLiteral("b1"), 7);
+    const int b2 = AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 2, 2), QStringLiteral("1.00"), 0,
+                            QStringLiteral("b2"), 7);
     const int c =
-        AddEntry(exp(), m_vehicle, QDate(2024, 3, 1), QStringLiteral("1.00"), 0, QStringLiteral("c"));
+        AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 3, 1), QStringLiteral("1.00"), 0, QStringLiteral("c"));
     const int repair = AddRepair(m_vehicle, {a, b1, b2, c, QVariant()});
     open();
     selectRow(inSeries ? 1 : 0);
@@ -455,7 +529,7 @@ void TestExpendituresWindow::deletion()
         QCOMPARE(q.value(i).isNull(), !left.contains(names.at(i)));
 }
 
-void TestExpendituresWindow::choose_data()
+void TestLedgerWindow::choose_data()
 {
     QTest::addColumn<QList<int>>("rows"); // selected, in list order; empty: Close
     QTest::addColumn<bool>("chosen");
@@ -467,17 +541,20 @@ void TestExpendituresWindow::choose_data()
     QTest::newRow("two rows") << QList<int>{0, 2} << true << "1234567.89" << QDate() << "";
 }
 
-void TestExpendituresWindow::choose()
+void TestLedgerWindow::choose()
 {
+    EXPENDITURES_ONLY();
     QFETCH(QList<int>, rows);
     QFETCH(bool, chosen);
     QFETCH(QString, sum);
     QFETCH(QDate, date);
     QFETCH(QString, description);
-    const QList<int> ids{
-        AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1234567.00"), 0, QStringLiteral("car")),
-        AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("0.29"), 0, QStringLiteral("filter")),
-        AddEntry(exp(), m_vehicle, QDate(2024, 1, 3), QStringLiteral("0.89"), 0, QStringLiteral("oil"))};
+    const QList<int> ids{AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1234567.00"),
+                                  0, QStringLiteral("car")),
+                         AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("0.29"), 0,
+                                  QStringLiteral("filter")),
+                         AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 3), QStringLiteral("0.89"), 0,
+                                  QStringLiteral("oil"))};
     bool chooseShown = false;
     bool browseHidden = false;
     m_dialogs->answer([&](QDialog* d) {
@@ -509,11 +586,12 @@ void TestExpendituresWindow::choose()
     QVERIFY(ExistingProgramWindow<TfmVydaje>()->btZvolit->isHidden());
 }
 
-void TestExpendituresWindow::sixthSelectionDropsTheFirst()
+void TestLedgerWindow::sixthSelectionDropsTheFirst()
 {
+    EXPENDITURES_ONLY();
     QList<int> ids;
     for (int day = 1; day <= 6; ++day)
-        ids << AddEntry(exp(), m_vehicle, QDate(2024, 1, day), QStringLiteral("1.00"));
+        ids << AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, day), QStringLiteral("1.00"));
     open();
     m_window->setChooseMode(true, false);
     for (int row = 0; row < 6; ++row)
@@ -521,7 +599,7 @@ void TestExpendituresWindow::sixthSelectionDropsTheFirst()
     QCOMPARE(m_window->selectedIds(), ids.mid(1));
 }
 
-void TestExpendituresWindow::keys_data()
+void TestLedgerWindow::keys_data()
 {
     QTest::addColumn<bool>("choose");
     QTest::addColumn<int>("left");
@@ -529,26 +607,29 @@ void TestExpendituresWindow::keys_data()
     QTest::newRow("choose: Delete is hidden") << true << 1;
 }
 
-void TestExpendituresWindow::keys()
+void TestLedgerWindow::keys()
 {
     QFETCH(bool, choose);
     QFETCH(int, left);
+    if (choose && !LedgerOfRow().hasChooseMode)
+        QSKIP("no choose mode");
     settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PotvrzovatSmazani"), false);
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
     open();
     m_window->setChooseMode(choose, false);
     m_window->lvVydaje->setFocus();
     selectRow(0);
     QTest::keyClick(m_window->lvVydaje, Qt::Key_Delete);
-    QCOMPARE(RowCount(QStringLiteral("vydaje")), left);
+    QCOMPARE(RowCount(LedgerOfRow().table), left);
     // Esc closes in both modes.
     QTest::keyClick(m_window->lvVydaje, Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
 }
 
-void TestExpendituresWindow::chooseReadFailureGivesNothing()
+void TestLedgerWindow::chooseReadFailureGivesNothing()
 {
-    const int id = AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
+    EXPENDITURES_ONLY();
+    const int id = AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
     m_dialogs->answer([id](QDialog* d) {
         auto* w = static_cast<TfmVydaje*>(d);
         w->lvVydaje->topLevelItem(0)->setSelected(true);
@@ -562,27 +643,7 @@ void TestExpendituresWindow::chooseReadFailureGivesNothing()
     QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantObtainData").left(10)));
 }
 
-namespace
-{
-
-QString moneyCents(Cents cents)
-{
-    return FormatAmount(cents) + QLatin1Char(' ') + Settings::CurrencySymbol(settings());
-}
-
-QString summary(qint64 count, const QString& word, Cents sum)
-{
-    return QStringLiteral("     <  %1 %2 / %3  >").arg(count).arg(Preloz("Other", word), moneyCents(sum));
-}
-
-QColor foreground(const QModelIndex& index)
-{
-    return index.data(Qt::ForegroundRole).value<QColor>();
-}
-
-} // namespace
-
-void TestExpendituresWindow::treeWords_data()
+void TestLedgerWindow::treeWords_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("word");
@@ -592,31 +653,32 @@ void TestExpendituresWindow::treeWords_data()
     QTest::newRow("five") << 5 << "5_More_Items";
 }
 
-void TestExpendituresWindow::treeWords()
+void TestLedgerWindow::treeWords()
 {
     QFETCH(int, rows);
     QFETCH(QString, word);
     clearCategories();
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     for (int day = 1; day <= rows; ++day)
-        AddEntry(exp(), m_vehicle, QDate(2024, 1, day), QStringLiteral("1.50"), fuel);
+        AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, day), QStringLiteral("1.50"), fuel);
     openTree();
     QCOMPARE(summaryOf(QStringLiteral("Fuel")), summary(rows, word, rows * 150));
     // Only a category with rows opens.
     QCOMPARE(m_window->VST->model()->hasChildren(node(QStringLiteral("Fuel"))), rows > 0);
 }
 
-void TestExpendituresWindow::treeCategoriesOfPeriod()
+void TestLedgerWindow::treeCategoriesOfPeriod()
 {
     clearCategories();
-    const int toll = AddCategory(exp(), QStringLiteral("Toll"));
-    const int empty = AddCategory(exp(), QStringLiteral("Empty"));
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    AddEntry(exp(), m_vehicle, QDate(2023, 12, 31), QStringLiteral("1.15"), toll);
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 10), QStringLiteral("0.29"), toll);
-    AddEntry(exp(), m_vehicle, QDate(2024, 3, 1), QStringLiteral("10.00"), fuel);
-    AddEntry(exp(), AddVehicle(QStringLiteral("Van")), QDate(2024, 2, 2), QStringLiteral("5.00"), empty);
-    AddEntry(IncomeKind(), m_vehicle, QDate(2024, 2, 10), QStringLiteral("100.00"));
+    const int toll = AddCategory(LedgerOfRow(), QStringLiteral("Toll"));
+    const int empty = AddCategory(LedgerOfRow(), QStringLiteral("Empty"));
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2023, 12, 31), QStringLiteral("1.15"), toll);
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 10), QStringLiteral("0.29"), toll);
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 3, 1), QStringLiteral("10.00"), fuel);
+    AddEntry(LedgerOfRow(), AddVehicle(QStringLiteral("Van")), QDate(2024, 2, 2), QStringLiteral("5.00"),
+             empty);
+    AddEntry(OtherLedgerOfRow(), m_vehicle, QDate(2024, 2, 10), QStringLiteral("100.00"));
     openTree();
     QVERIFY(!m_window->btFiltr->isEnabled());
     const auto names = [this] {
@@ -625,8 +687,11 @@ void TestExpendituresWindow::treeCategoriesOfPeriod()
             n << m_window->VST->model()->index(row, 0).data().toString();
         return n;
     };
-    // Every category by name, an empty one grey and closed; names bold in the year rows' colour.
-    QCOMPARE(names(), (QStringList{"Empty", "Fuel", "Toll"}));
+    // Every category (expenditure ones by name, income ones in the table's order), an empty one
+    // grey and closed; names bold in the year rows' colour.
+    const QStringList all =
+        LedgerOfRow().treeAllCategoriesByName ? QStringList{"Empty", "Fuel", "Toll"} : categoryNames();
+    QCOMPARE(names(), all);
     const QModelIndex emptyNode = node(QStringLiteral("Empty"));
     QCOMPARE(summaryOf(QStringLiteral("Empty")), summary(0, "5_More_Items", 0));
     QCOMPARE(foreground(emptyNode.siblingAtColumn(1)), QColor(0x80, 0x80, 0x80));
@@ -635,7 +700,8 @@ void TestExpendituresWindow::treeCategoriesOfPeriod()
     QCOMPARE(foreground(emptyNode), QColor(255, 69, 0));
     QVERIFY(emptyNode.data(Qt::FontRole).value<QFont>().bold());
     QCOMPARE(m_window->lblSoucetStrom->text(), money("11.44"));
-    QCOMPARE(m_window->lblZustatekStrom->text(), money("88.56"));
+    if (LedgerOfRow().showsIncomesAndBalance)
+        QCOMPARE(m_window->lblZustatekStrom->text(), money("88.56"));
     // A year: only its categories, with its counts and sums.
     chooseYear(2024, 0, true);
     QCOMPARE(names(), (QStringList{"Fuel", "Toll"}));
@@ -646,8 +712,10 @@ void TestExpendituresWindow::treeCategoriesOfPeriod()
     m_window->cboVydajeStrom->setCurrentIndex(m_window->cboVydajeStrom->findText(QStringLiteral("Toll")));
     m_window->cboVydajeStromSelect();
     QCOMPARE(names(), QStringList{"Toll"});
-    QVERIFY(m_window->lblPrijmyStrom->isHidden());
-    QVERIFY(m_window->lblZustatekStrom->isHidden());
+    if (LedgerOfRow().showsIncomesAndBalance) {
+        QVERIFY(m_window->lblPrijmyStrom->isHidden());
+        QVERIFY(m_window->lblZustatekStrom->isHidden());
+    }
     // A month without a year is refused here too.
     m_window->cboRokStrom->setCurrentIndex(0);
     m_window->cboRokStromSelect();
@@ -659,13 +727,14 @@ void TestExpendituresWindow::treeCategoriesOfPeriod()
     QVERIFY(m_window->btFiltr->isEnabled());
 }
 
-void TestExpendituresWindow::zeroSumCategoryExpands()
+void TestLedgerWindow::zeroSumCategoryExpands()
 {
     clearCategories();
     settings().WriteBool(QStringLiteral("ostatni"), QStringLiteral("OdlisitOpakovaneVydaje"), true);
-    const int free = AddCategory(exp(), QStringLiteral("Free"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("0.00"), free, QStringLiteral("a"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 2, 2), QStringLiteral("0.00"), free, QStringLiteral("b"), 3);
+    const int free = AddCategory(LedgerOfRow(), QStringLiteral("Free"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("0.00"), free, QStringLiteral("a"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 2, 2), QStringLiteral("0.00"), free, QStringLiteral("b"),
+             3);
     openTree();
     const QModelIndex freeNode = node(QStringLiteral("Free"));
     QCOMPARE(summaryOf(QStringLiteral("Free")), summary(2, "2_4_Items", 0));
@@ -674,25 +743,28 @@ void TestExpendituresWindow::zeroSumCategoryExpands()
     m_window->VST->expand(freeNode);
     QCOMPARE(rowTexts(QStringLiteral("Free"), 1), (QStringList{"b", "a"}));
     QCOMPARE(rowTexts(QStringLiteral("Free"), 2), (QStringList{money("0.00"), money("0.00")}));
-    // A recurring row's description in the tree's own navy, amounts in maroon.
+    // A recurring expenditure's description in the tree's own navy, amounts in maroon.
     const QModelIndex b = m_window->VST->model()->index(0, 1, freeNode);
-    QCOMPARE(foreground(b), QColor(0, 0, 0x80));
+    QCOMPARE(foreground(b), LedgerOfRow().marksSeriesRows ? QColor(0, 0, 0x80) : QColor());
     QVERIFY(!foreground(b.siblingAtRow(1)).isValid());
     QCOMPARE(foreground(b.siblingAtColumn(2)), QColor(0x80, 0, 0));
 }
 
-void TestExpendituresWindow::collapseDropsRows()
+void TestLedgerWindow::collapseDropsRows()
 {
     clearCategories();
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    const int toll = AddCategory(exp(), QStringLiteral("Toll"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel, QStringLiteral("first"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), toll, QStringLiteral("toll"));
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    const int toll = AddCategory(LedgerOfRow(), QStringLiteral("Toll"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel,
+             QStringLiteral("first"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), toll,
+             QStringLiteral("toll"));
     openTree();
     const QAbstractItemModel* model = m_window->VST->model();
     m_window->VST->expand(node(QStringLiteral("Fuel")));
     QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), QStringList{"first"});
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel, QStringLiteral("second"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel,
+             QStringLiteral("second"));
     m_window->VST->collapse(node(QStringLiteral("Fuel")));
     QCOMPARE(model->rowCount(node(QStringLiteral("Fuel"))), 0);
     m_window->VST->expand(node(QStringLiteral("Fuel")));
@@ -708,15 +780,19 @@ void TestExpendituresWindow::collapseDropsRows()
              0);
 }
 
-void TestExpendituresWindow::treeSortKept()
+void TestLedgerWindow::treeSortKept()
 {
     clearCategories();
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    const int toll = AddCategory(exp(), QStringLiteral("Toll"));
-    AddEntry(exp(), m_vehicle, QDate(2023, 1, 1), QStringLiteral("3.00"), fuel, QStringLiteral("f-old"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel, QStringLiteral("F-new"));
-    AddEntry(exp(), m_vehicle, QDate(2023, 6, 1), QStringLiteral("2.00"), toll, QStringLiteral("t-mid"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("5.00"), toll, QStringLiteral("T-a"));
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    const int toll = AddCategory(LedgerOfRow(), QStringLiteral("Toll"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2023, 1, 1), QStringLiteral("3.00"), fuel,
+             QStringLiteral("f-old"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel,
+             QStringLiteral("F-new"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2023, 6, 1), QStringLiteral("2.00"), toll,
+             QStringLiteral("t-mid"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 2, 1), QStringLiteral("5.00"), toll,
+             QStringLiteral("T-a"));
     openTree();
     QHeaderView* header = m_window->VST->header();
     m_window->VST->expand(node(QStringLiteral("Fuel")));
@@ -733,7 +809,10 @@ void TestExpendituresWindow::treeSortKept()
     QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), (QStringList{"F-new", "f-old"}));
     emit header->sectionClicked(1);
     QCOMPARE(rowTexts(QStringLiteral("Toll"), 1), (QStringList{"T-a", "t-mid"}));
-    QCOMPARE(m_window->VST->model()->index(0, 0).data().toString(), QStringLiteral("Fuel"));
+    // The categories keep their own order.
+    const QString first =
+        LedgerOfRow().treeAllCategoriesByName ? QStringLiteral("Fuel") : categoryNames().first();
+    QCOMPARE(m_window->VST->model()->index(0, 0).data().toString(), first);
     // The next showing of the run keeps the sort.
     m_window.reset();
     openTree();
@@ -743,9 +822,9 @@ void TestExpendituresWindow::treeSortKept()
     QCOMPARE(rowTexts(QStringLiteral("Fuel"), 1), (QStringList{"F-new", "f-old"}));
 }
 
-void TestExpendituresWindow::treeLayoutSaved()
+void TestLedgerWindow::treeLayoutSaved()
 {
-    const QString section = QStringLiteral("SloupceVydajeStrom");
+    const QString section = LedgerOfRow().treeLayoutSection;
     Ini& ini = settings();
     ini.WriteInteger(section, QStringLiteral("PocetSloupcu"), 3);
     ini.WriteBool(section, QStringLiteral("ViditelnostSloupec2"), false);
@@ -771,7 +850,7 @@ void TestExpendituresWindow::treeLayoutSaved()
     QCOMPARE(m_window->VST->header()->visualIndex(1), 0);
 }
 
-void TestExpendituresWindow::commandsReloadActivePage_data()
+void TestLedgerWindow::commandsReloadActivePage_data()
 {
     QTest::addColumn<bool>("tree");
     QTest::addColumn<QString>("command");
@@ -787,7 +866,7 @@ void TestExpendituresWindow::commandsReloadActivePage_data()
     }
 }
 
-void TestExpendituresWindow::commandsReloadActivePage()
+void TestLedgerWindow::commandsReloadActivePage()
 {
     QFETCH(bool, tree);
     QFETCH(QString, command);
@@ -795,8 +874,9 @@ void TestExpendituresWindow::commandsReloadActivePage()
     QFETCH(Cents, total);
     clearCategories();
     settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PotvrzovatSmazani"), false);
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("5.00"), fuel, QStringLiteral("first"));
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("5.00"), fuel,
+             QStringLiteral("first"));
     tree ? openTree() : open();
     if (tree) {
         m_window->VST->expand(node(QStringLiteral("Fuel")));
@@ -830,7 +910,7 @@ void TestExpendituresWindow::commandsReloadActivePage()
     } else if (command == QLatin1String("delete")) {
         m_window->btSmazat->click();
     } else {
-        AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel);
+        AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel);
         QWidget* view = tree ? static_cast<QWidget*>(m_window->VST) : m_window->lvVydaje;
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F5);
@@ -845,15 +925,15 @@ void TestExpendituresWindow::commandsReloadActivePage()
     }
 }
 
-void TestExpendituresWindow::newFromFocusedCategory()
+void TestLedgerWindow::newFromFocusedCategory()
 {
     clearCategories();
-    AddCategory(exp(), QStringLiteral("Alpha"));
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("5.00"), fuel);
+    AddCategory(LedgerOfRow(), QStringLiteral("Alpha"));
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("5.00"), fuel);
     openTree();
     m_window->VST->setCurrentIndex(node(QStringLiteral("Fuel")));
-    QCOMPARE(State(Ledger::Expenditures).focusedCategoryId, fuel);
+    QCOMPARE(State(LedgerOfRow().ledger).focusedCategoryId, fuel);
     // Edit and Delete have no row to act on.
     m_window->btUpravit->click();
     m_window->btSmazat->click();
@@ -866,25 +946,27 @@ void TestExpendituresWindow::newFromFocusedCategory()
     });
     m_window->pmNovyZaznam2->trigger();
     QCOMPARE(chosen, QStringLiteral("Fuel"));
-    QCOMPARE(RowCount(QStringLiteral("vydaje")), 1);
+    QCOMPARE(RowCount(LedgerOfRow().table), 1);
 }
 
-void TestExpendituresWindow::documentItems_data()
+void TestLedgerWindow::documentItems_data()
 {
     QTest::addColumn<bool>("tree");
     QTest::newRow("list") << false;
     QTest::newRow("tree") << true;
 }
 
-void TestExpendituresWindow::documentItems()
+void TestLedgerWindow::documentItems()
 {
+    EXPENDITURES_ONLY();
     QFETCH(bool, tree);
     clearCategories();
-    const int fuel = AddCategory(exp(), QStringLiteral("Fuel"));
-    const int with =
-        AddEntry(exp(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel, QStringLiteral("with"));
-    AddEntry(exp(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("2.00"), fuel, QStringLiteral("without"));
-    const int nulled = AddEntry(exp(), m_vehicle, QDate(2023, 12, 31), QStringLiteral("3.00"), fuel,
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    const int with = AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel,
+                              QStringLiteral("with"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("2.00"), fuel,
+             QStringLiteral("without"));
+    const int nulled = AddEntry(LedgerOfRow(), m_vehicle, QDate(2023, 12, 31), QStringLiteral("3.00"), fuel,
                                 QStringLiteral("nulled"));
     open(); // adds the document columns to an old database
     const QByteArray bytes("bill\0bytes", 10);
@@ -934,7 +1016,7 @@ void TestExpendituresWindow::documentItems()
     QVERIFY(m_window->InfoPanel->isHidden());
 }
 
-void TestExpendituresWindow::categoriesReload()
+void TestLedgerWindow::categoriesReload()
 {
     clearCategories();
     openTree();
@@ -942,8 +1024,8 @@ void TestExpendituresWindow::categoriesReload()
     bool categoriesShown = false;
     m_dialogs->answer([&categoriesShown](QDialog* d) {
         auto* categories = qobject_cast<TfmKategorie*>(d);
-        categoriesShown = categories && categories->ledger() == Ledger::Expenditures;
-        AddCategory(exp(), QStringLiteral("Added"));
+        categoriesShown = categories && categories->ledger() == LedgerOfRow().ledger;
+        AddCategory(LedgerOfRow(), QStringLiteral("Added"));
         return int(QDialog::Accepted);
     });
     m_window->btKategorie->click();
@@ -952,5 +1034,100 @@ void TestExpendituresWindow::categoriesReload()
     QVERIFY(m_window->treePageActive());
 }
 
-QTEST_MAIN(TestExpendituresWindow)
-#include "test_expenditures_window.moc"
+void TestLedgerWindow::controlsOfTheLedger()
+{
+    open();
+    const LedgerKind& k = LedgerOfRow();
+    QCOMPARE(m_window->objectName(), k.names.window);
+    QCOMPARE(m_window->lvVydaje->objectName(), k.names.list);
+    QCOMPARE(m_window->cboVydaje->objectName(), k.names.categoryCombo);
+    QCOMPARE(m_window->cboVydajeStrom->objectName(), k.names.treeCategoryCombo);
+    QCOMPARE(m_window->Label1->text(), Preloz(k.categoryCaptionKey) + QLatin1Char(':'));
+    // What the ledger lacks is not there at all.
+    const struct {
+        const char* name;
+        bool present;
+    } controls[] = {{"btZvolit", k.hasChooseMode},
+                    {"Label5", k.showsIncomesAndBalance},
+                    {"Label6", k.showsIncomesAndBalance},
+                    {"Label13", k.showsIncomesAndBalance},
+                    {"Label14", k.showsIncomesAndBalance},
+                    {"lblPrijmy", k.showsIncomesAndBalance},
+                    {"lblZustatek", k.showsIncomesAndBalance},
+                    {"lblPrijmyStrom", k.showsIncomesAndBalance},
+                    {"lblZustatekStrom", k.showsIncomesAndBalance},
+                    {"pmAttDocs", k.hasDocument},
+                    {"pmAttDocsTree", k.hasDocument},
+                    {"pmAttDoc1", k.hasDocument},
+                    {"Label2", true},
+                    {"lblSoucet", true},
+                    {"Label10", true},
+                    {"lblSoucetStrom", true}};
+    for (const auto& c : controls)
+        QVERIFY2((m_window->findChild<QObject*>(QLatin1String(c.name)) != nullptr) == c.present, c.name);
+    // Browse mode only: one row at a time, with its pop-up menu, and the tree page.
+    QCOMPARE(m_window->lvVydaje->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(m_window->PageControl1->count(), 2);
+    QCOMPARE(m_window->PopupMenu2->actions().size(), k.hasDocument ? 7 : 6);
+}
+
+void TestLedgerWindow::treeOfIncomesInTableOrder()
+{
+    INCOMES_ONLY();
+    // Added in an order that is neither by name nor the reverse of it.
+    const int zeta = AddCategory(LedgerOfRow(), QStringLiteral("Zeta"));
+    const int alpha = AddCategory(LedgerOfRow(), QStringLiteral("Alpha"));
+    AddCategory(LedgerOfRow(), QStringLiteral("Mid"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), zeta);
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("2.00"), alpha);
+    openTree();
+    QStringList names;
+    for (int row = 0; row < m_window->VST->model()->rowCount(); ++row)
+        names << m_window->VST->model()->index(row, 0).data().toString();
+    QCOMPARE(names, categoryNames());
+    QCOMPARE(names.mid(names.size() - 3), (QStringList{"Zeta", "Alpha", "Mid"}));
+    // A year lists its categories by name.
+    chooseYear(2024, 0, true);
+    QCOMPARE(m_window->VST->model()->rowCount(), 2);
+    QCOMPARE(m_window->VST->model()->index(0, 0).data().toString(), QStringLiteral("Alpha"));
+    QCOMPARE(m_window->VST->model()->index(1, 0).data().toString(), QStringLiteral("Zeta"));
+}
+
+void TestLedgerWindow::incomeDeletionTouchesNothingElse()
+{
+    INCOMES_ONLY();
+    const int id =
+        AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), 0, QStringLiteral("a"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("2.00"), 0, QStringLiteral("b"));
+    const int expenditure =
+        AddEntry(OtherLedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
+    AddRepair(m_vehicle, {id, expenditure, QVariant(), QVariant(), QVariant()});
+    // Every row of the other tables, as text.
+    const auto others = [] {
+        QStringList rows;
+        for (const char* table : {"vydaje", "opravy", "typy_prijmu", "typy_vydaju", "auta", "body"}) {
+            QSqlQuery q = Exec(Database::main(), QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
+            while (q.next()) {
+                QStringList values{QLatin1String(table)};
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << q.value(i).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    };
+    const QStringList before = others();
+    open();
+    selectRow(0);
+    m_dialogs->answer(ResultYes);
+    m_window->btSmazatClick();
+    // One question, the plain one; no series question follows.
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "DeleteRecordQuestion"));
+    QCOMPARE(column(1), QStringList{"b"});
+    QCOMPARE(RowCount(LedgerOfRow().table), 1);
+    QCOMPARE(others(), before);
+}
+
+QTEST_MAIN(TestLedgerWindow)
+#include "test_ledger_window.moc"

@@ -1,6 +1,9 @@
-// The expenditure edit dialog and its New and Edit commands, worked offscreen on a real database:
-// the refusal without categories, the prefill, the checks of OK that keep the dialog open, single
-// and recurring saves, changes of one or all of a series (Esc saving nothing), and the document.
+// The edit dialog of either ledger and its New and Edit commands, worked offscreen on a real
+// database: the refusal without categories, the prefill, the checks of OK that keep the dialog
+// open, a change without a category, texts stored as typed. Expenditures only: lifetime, points,
+// recurring saves, changes of one or all of a series (Esc saving nothing) and the document.
+// Incomes only: the controls the dialog does not have, and a change moving the income to the
+// current vehicle.
 
 #include <functional>
 #include <memory>
@@ -9,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,12 +21,16 @@
 
 #include "../support/FakeMainWindow.h"
 #include "FinanceFixtures.h"
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "finance/LedgerEntry.h"
+#include "finance/TfmPrijmyEdit.h"
 #include "finance/TfmVydajeEdit.h"
+#include "store/DatabaseCreation.h"
 
 using namespace Finance;
 
@@ -34,30 +42,43 @@ struct Row {
     Cents amount = 0;
     int category = 0;
     QString description;
-    int lifetime = 0;
+    int vehicle = 0;
+    int lifetime = 0; // expenditures only
     int unit = 0;
     QVariant series;
 };
 
 Row stored(int id)
 {
+    const bool expenditures = LedgerOfRow().isExpenditures();
     QSqlQuery q =
         Exec(Database::main(),
-             QStringLiteral("SELECT datum, %1, typ, popis, zivotnost, zivotnost_jednotky, oid FROM vydaje "
-                            "WHERE id = ?")
-                 .arg(AmountAsText(QStringLiteral("cena"))),
+             QStringLiteral("SELECT datum, %1, typ, popis, aid%2 FROM %3 WHERE id = ?")
+                 .arg(AmountAsText(QStringLiteral("cena")),
+                      expenditures ? QStringLiteral(", zivotnost, zivotnost_jednotky, oid") : QString(),
+                      LedgerOfRow().table),
              {id});
     Row r;
-    if (q.next())
-        r = {q.value(0).toDate(), CentsFromColumn(q.value(1)), q.value(2).toInt(), q.value(3).toString(),
-             q.value(4).toInt(),  q.value(5).toInt(),          q.value(6)};
+    if (q.next()) {
+        r.date = q.value(0).toDate();
+        r.amount = CentsFromColumn(q.value(1));
+        r.category = q.value(2).toInt();
+        r.description = q.value(3).toString();
+        r.vehicle = q.value(4).toInt();
+        if (expenditures) {
+            r.lifetime = q.value(5).toInt();
+            r.unit = q.value(6).toInt();
+            r.series = q.value(7);
+        }
+    }
     return r;
 }
 
 QList<int> allIds()
 {
     QList<int> ids;
-    QSqlQuery q = Exec(Database::main(), QStringLiteral("SELECT id FROM vydaje ORDER BY datum, id"));
+    QSqlQuery q = Exec(Database::main(),
+                       QStringLiteral("SELECT id FROM %1 ORDER BY datum, id").arg(LedgerOfRow().table));
     while (q.next())
         ids << q.value(0).toInt();
     return ids;
@@ -65,12 +86,12 @@ QList<int> allIds()
 
 } // namespace
 
-class TestExpenditureEditor : public QObject
+class TestLedgerEditor : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase_data() { AddShapes(); }
+    void initTestCase_data() { AddShapesAndLedgers(); }
     void init();
     void cleanup();
 
@@ -88,6 +109,9 @@ private slots:
     void editSeries();
     void editUnreadable();
     void editWithoutCategory();
+    void textsStoredAsTyped();
+    void changeMovesToTheCurrentVehicle();
+    void failedSaveKeepsInput();
     void documentRemovedAndGone();
     void showStoredDocument();
 
@@ -108,13 +132,13 @@ private:
         });
         return command();
     }
-    bool runNew(const std::function<void(TfmVydajeEdit&)>& work, const NewExpenditureSource& source = {})
+    bool runNew(const std::function<void(TfmVydajeEdit&)>& work, const NewEntrySource& source = {})
     {
-        return run([source] { return NewExpenditure(source); }, work);
+        return run([source] { return NewLedgerEntry(LedgerOfRow(), source); }, work);
     }
     bool runEdit(int id, const std::function<void(TfmVydajeEdit&)>& work)
     {
-        return run([id] { return EditExpenditure(id); }, work);
+        return run([id] { return EditLedgerEntry(LedgerOfRow(), id); }, work);
     }
     // An expenditure of the car on 10 January 2023.
     LedgerEntry entry(int category, Cents amount) const
@@ -138,7 +162,8 @@ private:
     {
         QStringList texts;
         for (const ShownDialog& shown : m_dialogs->shown)
-            if (shown.className != QLatin1String("TfmVydajeEdit"))
+            if (shown.className != QLatin1String("TfmVydajeEdit") &&
+                shown.className != QLatin1String("TfmPrijmyEdit"))
                 texts << shown.text;
         return texts;
     }
@@ -153,12 +178,12 @@ private:
     int m_points = 0;
 };
 
-void TestExpenditureEditor::init()
+void TestLedgerEditor::init()
 {
     m_env = OpenShapedDatabase();
     m_car = AddVehicle(QStringLiteral("Car"));
     // Every test makes the categories it needs: a new database comes with some of its own.
-    Exec(Database::main(), QStringLiteral("DELETE FROM typy_vydaju"));
+    Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(LedgerOfRow().categoryTable));
     m_main = std::make_unique<FakeMainWindow>();
     m_main->vehicleIndex = 0;
     m_main->vehicleId = QString::number(m_car);
@@ -170,8 +195,10 @@ void TestExpenditureEditor::init()
     m_open = false;
 }
 
-void TestExpenditureEditor::cleanup()
+void TestLedgerEditor::cleanup()
 {
+    delete ExistingProgramWindow<TfmVydajeEdit>();
+    delete ExistingProgramWindow<TfmPrijmyEdit>();
     m_dialogs.reset();
     m_desktop.reset();
     m_main.reset();
@@ -179,20 +206,41 @@ void TestExpenditureEditor::cleanup()
     m_env.reset();
 }
 
-void TestExpenditureEditor::newWithoutCategoryWarns()
+void TestLedgerEditor::newWithoutCategoryWarns()
 {
-    QVERIFY(!NewExpenditure({}));
+    QVERIFY(!NewLedgerEntry(LedgerOfRow(), {}));
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
-    QVERIFY(m_dialogs->shown.first().text.contains(Preloz("Buttons", "ManageCtg")));
-    QCOMPARE(RowCount(QStringLiteral("vydaje")), 0);
+    QCOMPARE(m_dialogs->shown.first().text,
+             DelphiFormat(Preloz(LedgerOfRow().noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
+    QCOMPARE(RowCount(LedgerOfRow().table), 0);
 }
 
-void TestExpenditureEditor::fieldLimits()
+void TestLedgerEditor::fieldLimits()
 {
-    AddCategory(ExpenditureKind(), QStringLiteral("Fuel"));
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     runNew([](TfmVydajeEdit& d) {
-        QCOMPARE(d.objectName(), QStringLiteral("fmVydajeEdit"));
+        QCOMPARE(d.objectName(), LedgerOfRow().names.editor);
+        QCOMPARE(d.windowTitle(), Preloz(LedgerOfRow().newTitleKey));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                 Preloz(LedgerOfRow().editorCategoryKey));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label6"))->text(),
+                 Preloz("Dialogs", LedgerOfRow().editorKeys + QStringLiteral("Amount")));
+        d.moPopis->setPlainText(QString(kDescriptionLength + 5, QLatin1Char('x')));
+        QCOMPARE(d.moPopis->toPlainText().size(), kDescriptionLength);
+        QVERIFY(d.lblId->isHidden());
+        QVERIFY(d.btOk->isDefault());
+        if (!LedgerOfRow().isExpenditures()) {
+            // No lifetime, points, repetition, document nor busy notice.
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     d.ledZivotnost, d.cboZivotnost, d.ledBody, d.cboBodyNazev, d.cbOpakovanyVydaj, d.Label4,
+                     d.cboTypOpakovani, d.dtpOpakovatDo, d.edDokument1, d.ledPopisDokumentu1, d.btVybrat1,
+                     d.btSmazat1, d.btZobrazit1, d.btUlozit1})
+                QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+            QCOMPARE(d.findChildren<QLabel*>(QStringLiteral("InfoPanel")).size(), 0);
+            d.btStorno->click();
+            return;
+        }
         // What the columns hold: zivotnost an integer, body.body ten digits, the document's name
         // and description, body.nazev.
         QCOMPARE(d.ledZivotnost->maxLength(), 9);
@@ -201,11 +249,7 @@ void TestExpenditureEditor::fieldLimits()
         QVERIFY(d.edDokument1->isReadOnly());
         QCOMPARE(d.ledPopisDokumentu1->maxLength(), Documents::kDescriptionLength);
         QCOMPARE(d.cboBodyNazev->lineEdit()->maxLength(), kProgrammeLength);
-        d.moPopis->setPlainText(QString(kDescriptionLength + 5, QLatin1Char('x')));
-        QCOMPARE(d.moPopis->toPlainText().size(), kDescriptionLength);
-        QVERIFY(d.lblId->isHidden());
         QVERIFY(d.lblOId->isHidden());
-        QVERIFY(d.btOk->isDefault());
         d.btStorno->click();
     });
 
@@ -213,13 +257,13 @@ void TestExpenditureEditor::fieldLimits()
     QWidget owner;
     owner.setGeometry(0, 0, 120, 90);
     owner.show();
-    TfmVydajeEdit d(&owner);
+    TfmVydajeEdit d(&owner, LedgerOfRow());
     d.show();
     const QRect area = d.screen()->availableGeometry();
     QCOMPARE(d.pos(), area.center() - QPoint(d.width() / 2, d.height() / 2));
 }
 
-void TestExpenditureEditor::typing_data()
+void TestLedgerEditor::typing_data()
 {
     // '#' stands for the locale's decimal separator. Typed, then three Backspaces and "#3".
     QTest::addColumn<QString>("field");
@@ -240,16 +284,18 @@ void TestExpenditureEditor::typing_data()
                             << "3";
 }
 
-void TestExpenditureEditor::typing()
+void TestLedgerEditor::typing()
 {
     QFETCH(QString, field);
     QFETCH(QString, keys);
     QFETCH(QString, text);
     QFETCH(QString, retyped);
+    if (field != QLatin1String("ledCena"))
+        EXPENDITURES_ONLY();
     const QString separator = QLocale().decimalPoint();
     for (QString* s : {&keys, &text, &retyped})
         s->replace(QLatin1Char('#'), separator);
-    AddCategory(ExpenditureKind(), QStringLiteral("Fuel"));
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     runNew([&](TfmVydajeEdit& d) {
         auto* edit = d.findChild<QLineEdit*>(field);
         QTest::keyClicks(edit, keys);
@@ -263,7 +309,7 @@ void TestExpenditureEditor::typing()
     });
 }
 
-void TestExpenditureEditor::prefill_data()
+void TestLedgerEditor::prefill_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("chosen"); // the category chosen: the row's, the node's or the first
@@ -288,39 +334,42 @@ void TestExpenditureEditor::prefill_data()
                               << "";
 }
 
-void TestExpenditureEditor::prefill()
+void TestLedgerEditor::prefill()
 {
     QFETCH(QString, source);
     QFETCH(QString, chosen);
     QFETCH(QString, amount);
     QFETCH(QString, description);
-    const LedgerKind& kind = ExpenditureKind();
+    const LedgerKind& kind = LedgerOfRow();
+    const bool expenditures = kind.isExpenditures();
     AddCategory(kind, QStringLiteral("Fuel"));
     const int second = AddCategory(kind, QStringLiteral("Service"));
     const int twin = AddCategory(kind, QStringLiteral("Service"));
     const int row = AddEntry(kind, m_car, QDate(2020, 2, 3), QStringLiteral("1234.50"), twin, "Oil change");
-    Exec(Database::main(),
-         QStringLiteral(
-             "UPDATE vydaje SET zivotnost = 15000, zivotnost_jednotky = 2, dokument1_nazev = 'a.pdf', "
-             "dokument1_popis = 'A' WHERE id = ?"),
-         {row});
-    NewExpenditureSource from;
+    if (expenditures)
+        Exec(Database::main(),
+             QStringLiteral(
+                 "UPDATE vydaje SET zivotnost = 15000, zivotnost_jednotky = 2, dokument1_nazev = 'a.pdf', "
+                 "dokument1_popis = 'A' WHERE id = ?"),
+             {row});
+    NewEntrySource from;
     if (source == QLatin1String("row"))
-        from.expenditureId = row;
+        from.entryId = row;
     else if (source == QLatin1String("category"))
         from.categoryId = second;
     else if (source == QLatin1String("gone"))
-        from.expenditureId = row + 100;
+        from.entryId = row + 100;
 
     // A dialog left with other values before shows only what this New gives it.
     runNew([](TfmVydajeEdit& d) {
+        d.ledCena->setText(QStringLiteral("3"));
         d.ledBody->setText(QStringLiteral("7"));
         d.cbOpakovanyVydaj->setChecked(true);
         d.btStorno->click();
     });
     QVERIFY(!runNew(
         [&](TfmVydajeEdit& d) {
-            QCOMPARE(d.windowTitle(), Preloz("Dialogs", "dlgExpNewExpenditure"));
+            QCOMPARE(d.windowTitle(), Preloz(kind.newTitleKey));
             QCOMPARE(d.cboTyp->count(), 3);
             // The engine lists the categories in its own order (rows deleted by init() leave room
             // it may reuse), so the choice is told by id.
@@ -330,6 +379,11 @@ void TestExpenditureEditor::prefill()
             QCOMPARE(d.cboTyp->currentData().toInt(), expected);
             QCOMPARE(d.ledCena->text(), amount);
             QCOMPARE(d.moPopis->toPlainText(), description);
+            QCOMPARE(d.dtpDatum->date(), QDate(2024, 5, 17));
+            if (!expenditures) {
+                QTest::keyClick(d.ledCena, Qt::Key_Escape);
+                return;
+            }
             QCOMPARE(d.ledZivotnost->text(),
                      source == QLatin1String("row") ? QStringLiteral("15000") : QString());
             QCOMPARE(d.cboZivotnost->currentIndex(), source == QLatin1String("row") ? 2 : 0);
@@ -345,11 +399,12 @@ void TestExpenditureEditor::prefill()
         },
         from));
     QVERIFY(!m_open);
-    QCOMPARE(RowCount(QStringLiteral("vydaje")), 1);
+    QCOMPARE(RowCount(kind.table), 1);
 }
 
-void TestExpenditureEditor::newSingleWithPointsAndDocument()
+void TestLedgerEditor::newSingleWithPointsAndDocument()
 {
+    EXPENDITURES_ONLY();
     const LedgerKind& kind = ExpenditureKind();
     AddCategory(kind, QStringLiteral("Fuel"));
     const int service = AddCategory(kind, QStringLiteral("Service"));
@@ -395,8 +450,9 @@ void TestExpenditureEditor::newSingleWithPointsAndDocument()
     });
 }
 
-void TestExpenditureEditor::newMonthlySeries()
+void TestLedgerEditor::newMonthlySeries()
 {
+    EXPENDITURES_ONLY();
     const LedgerKind& kind = ExpenditureKind();
     const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
     const QString path = writeFile(QStringLiteral("a.pdf"), "x");
@@ -439,7 +495,7 @@ void TestExpenditureEditor::newMonthlySeries()
     });
 }
 
-void TestExpenditureEditor::refusedOkKeepsInput_data()
+void TestLedgerEditor::refusedOkKeepsInput_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QDate>("until"); // invalid: no series
@@ -455,13 +511,15 @@ void TestExpenditureEditor::refusedOkKeepsInput_data()
                                 << false;
 }
 
-void TestExpenditureEditor::refusedOkKeepsInput()
+void TestLedgerEditor::refusedOkKeepsInput()
 {
     QFETCH(QString, amount);
     QFETCH(QDate, until);
     QFETCH(QString, message);
     QFETCH(bool, focusOnAmount);
-    AddCategory(ExpenditureKind(), QStringLiteral("Fuel"));
+    if (until.isValid())
+        EXPENDITURES_ONLY();
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     QVERIFY(!runNew([&](TfmVydajeEdit& d) {
         d.activateWindow();
         d.ledCena->setText(amount);
@@ -477,11 +535,11 @@ void TestExpenditureEditor::refusedOkKeepsInput()
     }));
     QVERIFY(m_open);
     QCOMPARE(errorsShown(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(RowCount(QStringLiteral("vydaje")), 0);
+    QCOMPARE(RowCount(LedgerOfRow().table), 0);
     QCOMPARE(RowCount(QStringLiteral("body")), m_points);
 }
 
-void TestExpenditureEditor::editSeries_data()
+void TestLedgerEditor::editSeries_data()
 {
     QTest::addColumn<int>("answer"); // 0: the box closed or left with Esc
     QTest::addColumn<QList<Cents>>("amounts");
@@ -493,8 +551,9 @@ void TestExpenditureEditor::editSeries_data()
     QTest::newRow("cancelled") << 0 << QList<Cents>{1000, 1000, 1000} << original;
 }
 
-void TestExpenditureEditor::editSeries()
+void TestLedgerEditor::editSeries()
 {
+    EXPENDITURES_ONLY();
     QFETCH(int, answer);
     QFETCH(QList<Cents>, amounts);
     QFETCH(QList<QDate>, dates);
@@ -534,17 +593,17 @@ void TestExpenditureEditor::editSeries()
     }
 }
 
-void TestExpenditureEditor::editUnreadable()
+void TestLedgerEditor::editUnreadable()
 {
-    QVERIFY(!EditExpenditure(4711));
+    QVERIFY(!EditLedgerEntry(LedgerOfRow(), 4711));
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
     QVERIFY(m_dialogs->shown.first().text.contains(Preloz("Dialogs", "CantObtainData")));
 }
 
-void TestExpenditureEditor::editWithoutCategory()
+void TestLedgerEditor::editWithoutCategory()
 {
-    const LedgerKind& kind = ExpenditureKind();
+    const LedgerKind& kind = LedgerOfRow();
     const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
     // No category (or one deleted from an upgraded database, which has no foreign keys to stop it).
     const int id = AddEntry(kind, m_car, QDate(2023, 1, 10), QStringLiteral("5.00"), 0, "Orphan");
@@ -562,8 +621,9 @@ void TestExpenditureEditor::editWithoutCategory()
     QCOMPARE(stored(id).description, QStringLiteral("Orphan"));
 }
 
-void TestExpenditureEditor::documentRemovedAndGone()
+void TestLedgerEditor::documentRemovedAndGone()
 {
+    EXPENDITURES_ONLY();
     const LedgerKind& kind = ExpenditureKind();
     const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
     LedgerEntry e = entry(fuel, 100);
@@ -602,8 +662,9 @@ void TestExpenditureEditor::documentRemovedAndGone()
              1);
 }
 
-void TestExpenditureEditor::showStoredDocument()
+void TestLedgerEditor::showStoredDocument()
 {
+    EXPENDITURES_ONLY();
     const LedgerKind& kind = ExpenditureKind();
     const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
     const int id = AddEntry(kind, m_car, QDate(2023, 1, 10), QStringLiteral("5.00"), fuel);
@@ -651,5 +712,66 @@ void TestExpenditureEditor::showStoredDocument()
     QVERIFY(m_desktop->openedUrls.isEmpty());
 }
 
-QTEST_MAIN(TestExpenditureEditor)
-#include "test_expenditure_editor.moc"
+void TestLedgerEditor::textsStoredAsTyped()
+{
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    const QString text = QStringLiteral("O'Hare \"100%\" _x_; DROP TABLE prijmy; --");
+    QVERIFY(runNew([&](TfmVydajeEdit& d) {
+        d.ledCena->setText(QStringLiteral("999999") + QLocale().decimalPoint() + QStringLiteral("99"));
+        d.moPopis->setPlainText(text);
+        d.btOk->click();
+    }));
+    const QList<int> ids = allIds();
+    QCOMPARE(ids.size(), 1);
+    const Row r = stored(ids.first());
+    QCOMPARE(r.description, text);
+    QCOMPARE(r.amount, kMaxAmount);
+    QCOMPARE(r.category, fuel);
+    QCOMPARE(r.vehicle, m_car);
+}
+
+void TestLedgerEditor::changeMovesToTheCurrentVehicle()
+{
+    const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    const int van = AddVehicle(QStringLiteral("Van"));
+    const int id = AddEntry(LedgerOfRow(), van, QDate(2023, 1, 10), QStringLiteral("5.00"), fuel, "Wash");
+    QVERIFY(runEdit(id, [](TfmVydajeEdit& d) {
+        QCOMPARE(d.windowTitle(), Preloz(LedgerOfRow().editTitleKey));
+        QCOMPARE(d.ledCena->text(), QStringLiteral("5") + QLocale().decimalPoint() + QStringLiteral("00"));
+        d.btOk->click();
+    }));
+    QCOMPARE(stored(id).vehicle, m_car);
+    QCOMPARE(stored(id).description, QStringLiteral("Wash"));
+}
+
+void TestLedgerEditor::failedSaveKeepsInput()
+{
+    // A database whose character set cannot hold every character.
+    Database::main().close();
+    const QString path = m_env->dataFolder() + QStringLiteral("win1250.fdb");
+    InstallDatabase(QStringLiteral("win1250"), path, [](const QString& target) {
+        Database db(QStringLiteral("fixture"));
+        CreateDatabase(db, ParamsFor(target), QStringLiteral("WIN1250"));
+        db.close();
+    });
+    Database::main().open(ParamsFor(path));
+    m_car = AddVehicle(QStringLiteral("Car"));
+    m_main->vehicleId = QString::number(m_car);
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    const int before = RowCount(LedgerOfRow().table);
+    const QString text = QStringLiteral("Škoda \u65e5\u672c");
+    QVERIFY(!runNew([&](TfmVydajeEdit& d) {
+        d.ledCena->setText(QStringLiteral("12"));
+        d.moPopis->setPlainText(text);
+        d.btOk->click();
+        QCOMPARE(d.moPopis->toPlainText(), text);
+        QCOMPARE(d.ledCena->text(), QStringLiteral("12"));
+    }));
+    QVERIFY(m_open);
+    QCOMPARE(errorsShown().size(), 1);
+    QVERIFY(errorsShown().first().contains(Preloz("Dialogs", "CantSaveData")));
+    QCOMPARE(RowCount(LedgerOfRow().table), before);
+}
+
+QTEST_MAIN(TestLedgerEditor)
+#include "test_ledger_editor.moc"
