@@ -46,7 +46,8 @@ LedgerKind makeExpenditures()
     k.editorBusyNotice = true;
     k.treeAllCategoriesByName = true;
     k.filterLabelWidth = 250;
-    k.filterLabelWordWrap = false;
+    // The notice is longer than 250 pixels in every language; on one line it would be cut off.
+    k.filterLabelWordWrap = true;
     return k;
 }
 
