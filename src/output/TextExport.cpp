@@ -12,10 +12,20 @@ QByteArray TextFileBytes(const QStringList& lines)
     return lines.isEmpty() ? QByteArray() : (lines.join(crlf) + crlf).toUtf8();
 }
 
+QString ProgramNameAndVersion()
+{
+    return QStringLiteral("Vozlog ") + VersionText();
+}
+
+QString CreatedWithText(const QDateTime& createdOn)
+{
+    return Preloz("Other", "CreatedOn") + QLatin1Char(' ') + DateFormat::FormatDateTime(createdOn) +
+           QLatin1Char(' ') + Preloz("Other", "WithProg");
+}
+
 QStringList ClosingLines(const QDateTime& createdOn)
 {
     return {QString(), QString(), QStringLiteral("---"),
-            Preloz("Other", "CreatedOn") + QLatin1Char(' ') + DateFormat::FormatDateTime(createdOn) +
-                QLatin1Char(' ') + Preloz("Other", "WithProg") + QStringLiteral(" Vozlog ") + VersionText(),
+            CreatedWithText(createdOn) + QLatin1Char(' ') + ProgramNameAndVersion(),
             WebAddresses::HomePage(appContext().WebLanguage)};
 }

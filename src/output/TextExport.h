@@ -8,6 +8,12 @@
 // one too. Lines are written as they are.
 QByteArray TextFileBytes(const QStringList& lines);
 
+// "Vozlog " and the version, as the exports' footers name the program.
+QString ProgramNameAndVersion();
+
+// The start of every export's creation line: "<CreatedOn> <short date> <long time> <WithProg>".
+QString CreatedWithText(const QDateTime& createdOn);
+
 // The lines every text export ends with: two empty lines, "---", the line
 // "<CreatedOn> <short date> <long time> <WithProg> Vozlog <version>" and the program's home page.
 QStringList ClosingLines(const QDateTime& createdOn);

@@ -3,19 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
+
+#include "PythonScript.h"
 
 namespace
 {
-
-// Debian's interpreter is the one its python3-openpyxl serves; a PATH may put another first.
-QString python()
-{
-    const QString system =
-        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    return system.isEmpty() ? QStringLiteral("python3") : system;
-}
 
 QVariant readValue(const QJsonValue& value)
 {
@@ -41,20 +33,9 @@ QStringList XlsxReadBook::sheetNames() const
 XlsxReadBook ReadXlsx(const QString& path)
 {
     XlsxReadBook book;
-    QProcess process;
-    process.start(python(), {QStringLiteral(SOURCE_DIR "/tests/support/read_xlsx.py"), path});
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        book.error =
-            process.errorString() + QLatin1Char(' ') + QString::fromUtf8(process.readAllStandardError());
+    const QJsonDocument document = RunSupportScript(QStringLiteral("read_xlsx.py"), {path}, book.error);
+    if (!book.error.isEmpty())
         return book;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(process.readAllStandardOutput(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        book.error = parseError.errorString();
-        return book;
-    }
     for (const QJsonValue& sheetValue : document.object().value(QStringLiteral("sheets")).toArray()) {
         const QJsonObject s = sheetValue.toObject();
         XlsxReadSheet sheet;

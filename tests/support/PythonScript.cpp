@@ -1,0 +1,34 @@
+#include "PythonScript.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace
+{
+
+// Debian's interpreter is the one its python3 packages serve; a PATH may put another first.
+QString python()
+{
+    const QString system =
+        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    return system.isEmpty() ? QStringLiteral("python3") : system;
+}
+
+} // namespace
+
+QJsonDocument RunSupportScript(const QString& script, const QStringList& arguments, QString& error)
+{
+    QProcess process;
+    process.start(python(), QStringList{QStringLiteral(SOURCE_DIR "/tests/support/") + script} + arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        error = process.errorString() + QLatin1Char(' ') +
+                QString::fromUtf8(process.readAllStandardError()).trimmed();
+        return QJsonDocument();
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(process.readAllStandardOutput(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        error = parseError.errorString();
+    return document;
+}
