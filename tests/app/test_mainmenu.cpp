@@ -779,9 +779,8 @@ void TestMainMenu::officeItemsOpenTheKind()
 void TestMainMenu::ledgerItemsEnabled_data()
 {
     QTest::addColumn<QString>("item");
-    for (const char* name :
-         {"mmVydaje", "ToolButton9", "mmNovyVydaj", "pmNovyVydaj", "mmPrijmy", "ToolButton20", "mmNovyPrijem",
-          "pmNovyPrijem"})
+    for (const char* name : {"mmVydaje", "ToolButton9", "mmNovyVydaj", "pmNovyVydaj", "mmPrijmy",
+                             "ToolButton20", "mmNovyPrijem", "pmNovyPrijem", "mmPrepocetMeny"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
