@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 
 #include "core/AppContext.h"
@@ -23,6 +22,7 @@
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "refuelling/CodeLists.h"
 #include "store/Database.h"
 #include "ui_TfmVydajeEdit.h"
 
@@ -253,13 +253,7 @@ void TfmVydajeEdit::prepareShowing()
     // The programme names offered are a convenience: without them the dialog still works.
     if (m_kind.hasPoints) {
         try {
-            Database& db = Database::main();
-            Transaction tx(db);
-            QSqlQuery query =
-                Exec(db, QStringLiteral("SELECT DISTINCT nazev FROM body WHERE nazev IS NOT NULL"));
-            while (query.next())
-                cboBodyNazev->addItem(query.value(0).toString());
-            tx.commit();
+            cboBodyNazev->addItems(FidelityPoints::ReadNames(Database::main()));
         } catch (const std::exception&) {
         }
     }
