@@ -232,10 +232,11 @@ void ShowStandardError(const QString& operationKey, const std::exception& error)
     ShowError(StandardErrorText(operationKey, error));
 }
 
-bool ConfirmDeletion()
+bool ConfirmDeletion(const QString& question)
 {
     if (!Settings::PotvrzovatSmazani.read())
         return true;
-    return AskYesNo(Preloz("Dialogs", "ConfirmRecordDeletion"), Preloz("Dialogs", "DeleteRecordQuestion"),
+    return AskYesNo(Preloz("Dialogs", "ConfirmRecordDeletion"),
+                    question.isEmpty() ? Preloz("Dialogs", "DeleteRecordQuestion") : question,
                     14) == ResultYes;
 }

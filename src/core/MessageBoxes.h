@@ -104,7 +104,7 @@ int ShowQuestion(const QString& text); // ResultYes or ResultNo
 int AskYesNo(const QString& caption, const QString& question, int yesImage = 13);
 // Asks before a record is deleted while the settings ask for it ([obecne] PotvrzovatSmazani);
 // true when the deletion may go on.
-bool ConfirmDeletion();
+bool ConfirmDeletion(const QString& question = QString());
 // The error box under the caller's caption instead of its own.
 void ShowErrorCaptioned(const QString& caption, const QString& text);
 void ShowWarning(const QString& text);

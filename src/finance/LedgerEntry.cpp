@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "core/TextAid.h"
+#include "finance/Categories.h"
 #include "store/RowValues.h"
 
 namespace Finance
@@ -50,9 +51,7 @@ Columns entryColumns(const LedgerKind& kind, const LedgerEntry& e, bool withDate
 
 bool categoryExists(Database& db, const LedgerKind& kind, int id)
 {
-    return id > 0 &&
-           Scalar(db, QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(kind.categoryTable), {id})
-               .isValid();
+    return id > 0 && ReadCategoryName(db, kind, id).has_value();
 }
 
 Documents::DocumentSlots slotOne(const Documents::DocumentSlot& document)

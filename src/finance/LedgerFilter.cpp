@@ -1,5 +1,7 @@
 #include "finance/LedgerFilter.h"
 
+#include "refuelling/MainListFilter.h"
+
 namespace Finance
 {
 
@@ -24,9 +26,8 @@ QString literalPattern(const QString& text)
 
 const QStringList& AmountComparisons()
 {
-    static const QStringList comparisons{QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("="),
-                                         QStringLiteral("<>"), QStringLiteral(">="), QStringLiteral("<=")};
-    return comparisons;
+    // The same operators, in the same order, as the main list's price filter.
+    return Refuelling::PriceComparisons();
 }
 
 bool FilterAmountValid(const LedgerFilter& filter, const QLocale& locale)

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QDate>
-
 #include "finance/LedgerFilter.h"
 #include "finance/LedgerKind.h"
 
 // What a ledger remembers for the whole run, whether its window is open or not: the sort of the
-// list, the filter dialog's fields, whether the list shows the filter's result, the selection
-// that New copies from, and the end date of the last series.
+// list and of the tree, the filter dialog's fields, whether the list shows the filter's result,
+// and the selection that New copies from.
 namespace Finance
 {
 
@@ -18,7 +16,6 @@ struct LedgerState {
     bool filtered = false;     // Filtrovano: the list shows the filter's rows
     int selectedEntryId = 0;   // the one selected row of the list, 0 for none
     int focusedCategoryId = 0; // the tree's focused category node, 0 for none
-    QDate repeatUntil;         // dtpOpakovatDo
     // The category tree's header sort: the column, -1 until the first click (rows newest first).
     int treeSortColumn = -1;
     bool treeSortReverse = false;

@@ -71,7 +71,6 @@ void LedgerTreeModel::dropChildren(const QModelIndex& category)
     if (!node.rows.isEmpty()) {
         beginRemoveRows(category, 0, int(node.rows.size()) - 1);
         node.rows.clear();
-        node.loaded = false;
         endRemoveRows();
     }
     node.loaded = false;

@@ -44,8 +44,6 @@ public:
 
     // Column -1: the order the rows were handed in.
     void sortChildren(int column, bool reverse);
-    int sortColumn() const { return m_sortColumn; }
-    bool sortReversed() const { return m_sortReverse; }
 
     // What a node holds: a category node, or a row node; null for the other kind.
     const TreeCategory* category(const QModelIndex& index) const;

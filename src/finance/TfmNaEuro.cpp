@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
+#include "finance/Money.h"
 #include "store/Backup.h"
 #include "store/Database.h"
 #include "ui_TfmNaEuro.h"
@@ -94,15 +95,6 @@ void TfmNaEuro::btPrepocitatClick()
     accept();
 }
 
-bool TfmNaEuro::acceptsTyping(const QString& typed) const
-{
-    const QChar c = typed.at(0);
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return true;
-    const QString separator = QLocale().decimalPoint();
-    return typed == separator && !ui->ledKurz->text().contains(separator);
-}
-
 bool TfmNaEuro::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -115,7 +107,8 @@ bool TfmNaEuro::eventFilter(QObject* watched, QEvent* event)
         return true;
     // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
     const QString typed = key->text();
-    if (watched == ui->ledKurz && !typed.isEmpty() && typed.at(0).isPrint() && !acceptsTyping(typed))
+    if (watched == ui->ledKurz && !typed.isEmpty() && typed.at(0).isPrint() &&
+        !AcceptsTypedCharacter(ui->ledKurz->text(), typed, true))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -32,7 +32,6 @@ protected:
 private:
     void FormShow();
     void btPrepocitatClick();
-    bool acceptsTyping(const QString& typed) const;
 
     std::unique_ptr<Ui::TfmNaEuro> ui;
 };

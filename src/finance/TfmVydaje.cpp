@@ -741,12 +741,8 @@ void TfmVydaje::cboRokStromSelect()
 
 void TfmVydaje::pageChanged()
 {
-    const bool tree = treePageActive();
-    btFiltr->setEnabled(!tree);
-    if (tree)
-        cboVydajeStromSelect();
-    else
-        cboVydajeSelect();
+    btFiltr->setEnabled(!treePageActive());
+    reloadActivePage();
     updateNewSource();
 }
 
@@ -836,9 +832,8 @@ void TfmVydaje::pmSbalitVseClick()
 
 void TfmVydaje::prepareDocumentItem(QAction* item, int id)
 {
-    item->setText(Preloz("Other", "NoDocument"));
-    item->setEnabled(false);
-    if (id <= 0 || !m_kind.hasDocument)
+    CaptionDocumentItem(item, nullptr);
+    if (id <= 0)
         return;
     QList<Documents::StoredDocument> names;
     try {
@@ -847,10 +842,7 @@ void TfmVydaje::prepareDocumentItem(QAction* item, int id)
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
-    if (names.isEmpty() || names.first().isEmpty())
-        return;
-    item->setText(names.first().description);
-    item->setEnabled(true);
+    CaptionDocumentItem(item, names.isEmpty() ? nullptr : &names.first());
 }
 
 void TfmVydaje::openDocument(int id)
@@ -911,7 +903,7 @@ void TfmVydaje::btKategorieClick()
 
 void TfmVydaje::btFiltrClick()
 {
-    if (PageControl1->currentWidget() != TabSheet1)
+    if (treePageActive())
         return;
     QList<Category> categories;
     try {
@@ -950,8 +942,7 @@ void TfmVydaje::btSmazatClick()
     const int id = targetId();
     if (id <= 0)
         return;
-    if (Settings::PotvrzovatSmazani.read() && AskYesNo(Preloz("Dialogs", "ConfirmRecordDeletion"),
-                                                       Preloz(m_kind.deleteQuestionKey), 14) != ResultYes)
+    if (!ConfirmDeletion(Preloz(m_kind.deleteQuestionKey)))
         return;
     try {
         SeriesScope scope = SeriesScope::OnlyThis;

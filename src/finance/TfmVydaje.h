@@ -54,7 +54,6 @@ public:
     SortableList& sorting() const { return *m_sorting; }
     TfmFiltrVydaje& filterWindow();
     Finance::LedgerTreeModel& treeModel() const { return *m_treeModel; }
-    ColumnLayout& treeLayout() const { return *m_treeLayout; }
 
     // Browse mode, or choose mode (Choose shown, several rows selectable, no pop-up menu, no
     // tree page); set before each showing.

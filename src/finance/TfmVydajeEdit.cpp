@@ -247,7 +247,6 @@ void TfmVydajeEdit::updateEnabled()
 
 void TfmVydajeEdit::prepareShowing()
 {
-    translate();
     hideBusy();
     cboBodyNazev->clear();
     // The programme names offered are a convenience: without them the dialog still works.

@@ -56,14 +56,8 @@ SlotFlags captionItems(QMenu* popup, const std::array<QString, Documents::kDocum
     SlotFlags held{};
     for (int slot = 0; slot < Documents::kDocumentSlots; ++slot) {
         held[slot] = slot < stored.size() && !stored[slot].isEmpty();
-        QAction* item = popup->findChild<QAction*>(names[slot]);
-        if (!item)
-            continue;
-        // A description is plain text: "&" would make a shortcut of the next letter.
-        item->setText(held[slot]
-                          ? QString(stored[slot].description).replace(QLatin1Char('&'), QStringLiteral("&&"))
-                          : Preloz("Other", "NoDocument"));
-        item->setEnabled(held[slot]);
+        if (QAction* item = popup->findChild<QAction*>(names[slot]))
+            CaptionDocumentItem(item, slot < stored.size() ? &stored[slot] : nullptr);
     }
     return held;
 }

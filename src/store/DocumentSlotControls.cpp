@@ -1,5 +1,6 @@
 #include "store/DocumentSlotControls.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -212,4 +213,14 @@ void ShowBusyPanel(QLabel* panel, const QString& text)
     panel->show();
     panel->raise();
     panel->repaint();
+}
+
+bool CaptionDocumentItem(QAction* item, const Documents::StoredDocument* stored)
+{
+    const bool held = stored && !stored->isEmpty();
+    // A description is plain text: "&" would make a shortcut of the next letter.
+    item->setText(held ? QString(stored->description).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                       : Preloz("Other", "NoDocument"));
+    item->setEnabled(held);
+    return held;
 }

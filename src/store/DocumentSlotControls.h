@@ -5,6 +5,7 @@
 
 #include "store/DocumentSlots.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -60,6 +61,10 @@ bool ShowStoredDocument(Documents::DocumentTable table, int id, int slot, const 
 // Writes a stored document to a file the user chooses and tells so. An empty slot does nothing.
 void ExportStoredDocument(QWidget* parent, Documents::DocumentTable table, int id, int slot,
                           const BusyNotice& busy);
+
+// A pop-up menu's item for a stored document: its description (as plain text) and enabled, or
+// "NoDocument" and disabled when there is none. True when it holds a document.
+bool CaptionDocumentItem(QAction* item, const Documents::StoredDocument* stored);
 
 // A window's own busy notice: a framed label centred on the window, hidden until shown.
 QLabel* NewBusyPanel(QWidget* window);

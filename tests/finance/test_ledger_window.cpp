@@ -1001,6 +1001,13 @@ void TestLedgerWindow::documentItems()
         QVERIFY2(!item->isEnabled(), qPrintable(none));
         QCOMPARE(item->text(), Preloz("Other", "NoDocument"));
     }
+    // A description is plain text in the menu: "&" makes no shortcut.
+    Exec(Database::main(), QStringLiteral("UPDATE vydaje SET dokument1_popis = ? WHERE id = ?"),
+         {QStringLiteral("Bill & receipt"), with});
+    openOn(QStringLiteral("with"));
+    QCOMPARE(item->text(), QStringLiteral("Bill && receipt"));
+    Exec(Database::main(), QStringLiteral("UPDATE vydaje SET dokument1_popis = ? WHERE id = ?"),
+         {QStringLiteral("Bill"), with});
     openOn(QStringLiteral("with"));
     QVERIFY(item->isEnabled());
     QCOMPARE(item->text(), QStringLiteral("Bill"));
