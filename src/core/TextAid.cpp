@@ -199,6 +199,15 @@ QString DelphiFormat(const QString& format, const QVariantList& args)
     return out;
 }
 
+QString CountWordKey(qint64 count, const QString& singularKey)
+{
+    if (count == 1)
+        return singularKey;
+    if (count >= 2 && count <= 4)
+        return QStringLiteral("2_4_Items");
+    return QStringLiteral("5_More_Items");
+}
+
 QString PrvniVelke(const QString& text)
 {
     if (text.isEmpty())

@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QSqlQuery>
 
+#include "core/TextAid.h"
 #include "finance/Categories.h"
 #include "store/RowValues.h"
 
@@ -95,11 +96,7 @@ QHash<int, QList<LedgerRow>> LoadAllTreeChildren(Database& db, const LedgerKind&
 
 QString TreeCountWordKey(qint64 count)
 {
-    if (count == 1)
-        return QStringLiteral("1_Item");
-    if (count >= 2 && count <= 4)
-        return QStringLiteral("2_4_Items");
-    return QStringLiteral("5_More_Items");
+    return CountWordKey(count, QStringLiteral("1_Item"));
 }
 
 void SortTreeRows(QList<LedgerRow>& rows, int column, bool reverse)

@@ -321,12 +321,8 @@ QList<int> ReadRefuellingYears(Database& db, int vehicleId)
 
 QString CountText(qsizetype n, const QString& singularKey)
 {
-    QString key = QStringLiteral("5_More_Items");
-    if (n == 1)
-        key = singularKey;
-    else if (n >= 2 && n <= 4)
-        key = QStringLiteral("2_4_Items");
-    return QString::number(n) + QLatin1Char(' ') + Preloz(QStringLiteral("Other"), key);
+    return QString::number(n) + QLatin1Char(' ') +
+           Preloz(QStringLiteral("Other"), CountWordKey(n, singularKey));
 }
 
 StatusTexts MainListStatus(const MainListData& data, ListCheck check, double quickConsumption,
