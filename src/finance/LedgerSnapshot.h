@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "finance/LedgerKind.h"
+#include "finance/Money.h"
+#include "output/ExportFiles.h"
+
+// What a ledger window shows on its active page, taken once when a print or an export starts.
+// Every print and export of the ledgers is made from a snapshot alone, so a file can be checked
+// from a snapshot built by hand, without a window.
+namespace Finance
+{
+
+enum class LedgerPage { List, Tree };
+
+// A row of the list page, or an entry of a category on the tree page.
+struct SnapshotRow {
+    // Invalid for a row without a date: the tree's exports leave such an entry out, its print
+    // shows an empty line.
+    QDate date;
+    QString dateText; // the date as the page shows it
+    QString description;
+    Cents amount = 0;
+    QString amountText; // the amount as the page shows it, without currency
+    QString category;   // empty for a row without a category
+};
+
+// A category of the tree page with its rows, as the whole tree expanded shows them.
+struct SnapshotCategory {
+    QString name;
+    Cents sum = 0;
+    qint64 count = 0;
+    QList<SnapshotRow> entries; // in the tree's order; none for a category without rows
+};
+
+// The filter dialog's fields, as the prints and exports of a filtered list describe them.
+struct SnapshotFilter {
+    bool byDate = false; // cbDatum
+    QDate from;          // dtpDatumOd
+    QDate to;            // dtpDatumDo
+    QString text;        // the text field as typed, untrimmed
+    QString comparison;  // the comparison combo's text
+    QString amount;      // the amount field as typed, untrimmed
+    QString category;    // the category the filter was applied with ("All_Vse" for all)
+};
+
+struct LedgerSnapshot {
+    const LedgerKind* kind = &ExpenditureKind();
+    LedgerPage page = LedgerPage::List;
+    // Filtrovano: the list page shows the filter's result. Only the list page is ever filtered.
+    bool filtered = false;
+    SnapshotFilter filter;
+    // The active page's selectors as they read.
+    QString yearText;
+    QString monthText;
+    QString categoryText;
+    // The list page's column captions (three, or four with the category column); the rows'
+    // fields follow them.
+    QStringList columns;
+    QList<SnapshotRow> rows; // the list page's rows in the list's order
+    QList<SnapshotCategory> tree;
+    QString totalText; // the active page's total label: the sum and the currency
+    QString vehicle;   // the main window's vehicle text, brackets and all
+    QString currency;  // CurrencySymbol
+    QDateTime now;
+    // [obecne] BarevneRadky: alternate rows shaded.
+    bool shadeRows = false;
+    // [sloupce] ZobrazitKategorii: the HTML list has a category cell.
+    bool categoryCell = false;
+
+    bool isList() const { return page == LedgerPage::List; }
+    bool isFilteredList() const { return isList() && filtered; }
+    // The list has rows, or the tree has categories: what the active page must hold to be
+    // printed or exported.
+    bool hasContent() const { return isList() ? !rows.isEmpty() : !tree.isEmpty(); }
+};
+
+// "ExpendituresFor V" ("IncomesFor V"): the HTML title.
+QString LedgerTitle(const LedgerSnapshot& snapshot);
+// The title, followed by " / FilteredList" on a filtered list: the heading of the report and
+// of the HTML page.
+QString LedgerHeading(const LedgerSnapshot& snapshot);
+
+// The lines that describe a filtered list:
+// "Period: <from> - <to>" ("Period: Undefined" without the date range);
+QString FilterPeriodText(const SnapshotFilter& filter);
+// "Text: <text>; " when the text, trimmed, is not empty, then "Price <op> <amount>; " when the
+// amount, trimmed, is not empty; empty with neither.
+QString FilterCriteriaText(const SnapshotFilter& filter);
+
+// The labels of the selectors, as the prints and exports of an unfiltered page show them:
+// "Year", "Month" and the ledger's category caption, each with its first letter in upper case.
+QString YearLabel();
+QString MonthLabel();
+QString CategoryLabel(const LedgerKind& kind);
+
+// The amount column's caption: "ColAmount (<currency>)".
+QString AmountCaption(const QString& currency);
+
+// The export file's name: "ExpendituresFor V (dd-MM-yyyy hh-mm-ss).<extension>", the vehicle's
+// brackets as parentheses when asked (PDF).
+ExportName LedgerExportName(const LedgerSnapshot& snapshot, const QString& extension,
+                            bool bracketsAsParentheses = false);
+
+} // namespace Finance
