@@ -36,6 +36,7 @@
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrPrijmy.h"
 #include "finance/TfmFiltrVydaje.h"
+#include "finance/TfmImportVydaju.h"
 #include "finance/TfmKategorie.h"
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydajeEdit.h"
@@ -167,9 +168,10 @@ void TfmVydaje::setUpWindow()
 {
     if (btZvolit)
         btZvolit->hide();
-    // Printed, exported and imported by the windows that are not there yet.
-    for (QPushButton* later : {btTisk, btExport, btImport})
+    // Printed and exported by the windows that are not there yet.
+    for (QPushButton* later : {btTisk, btExport})
         later->setEnabled(false);
+    connect(btImport, &QPushButton::clicked, this, &TfmVydaje::btImportClick);
     PageControl1->setTabIcon(PageControl1->indexOf(TabSheet1), AppIcon(kListPageImage));
     PageControl1->setTabIcon(PageControl1->indexOf(TabSheet2), AppIcon(kTreePageImage));
     Label4->hide();
@@ -879,6 +881,12 @@ void TfmVydaje::SkryjPanel()
 void TfmVydaje::btRefreshClick()
 {
     reloadActivePage();
+}
+
+void TfmVydaje::btImportClick()
+{
+    if (ShowLedgerImport(m_kind))
+        btRefreshClick();
 }
 
 void TfmVydaje::btPridatClick()

@@ -87,6 +87,7 @@ public:
     void btSmazatClick();
     void btZvolitClick();
     void btRefreshClick();
+    void btImportClick();
     void btNapovedaClick();
     void pmKategorieClick();
     void pmRozbalitVseClick();

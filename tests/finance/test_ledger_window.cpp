@@ -250,10 +250,12 @@ void TestLedgerWindow::documentColumnsRepairedOnShow()
 void TestLedgerWindow::browseButtons()
 {
     open();
-    for (QPushButton* later : {m_window->btTisk, m_window->btExport, m_window->btImport}) {
+    for (QPushButton* later : {m_window->btTisk, m_window->btExport}) {
         QVERIFY(!later->isHidden());
         QVERIFY(!later->isEnabled());
     }
+    QVERIFY(!m_window->btImport->isHidden());
+    QVERIFY(m_window->btImport->isEnabled());
     QVERIFY(!m_window->chooseMode());
     QVERIFY(m_window->btFiltr->isEnabled());
     // A vehicle without rows: zeros everywhere and an empty list.
