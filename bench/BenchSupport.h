@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +19,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/SysAid.h"
+#include "output/ExportFiles.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
@@ -46,6 +50,23 @@ inline Options ReadOptions(const QStringList& args, Options options = {})
             options.target = args.at(++i).toDouble();
     }
     return options;
+}
+
+// Writes a file as every export does (WriteFileWhole); false when it cannot be written.
+inline bool WriteWhole(const QString& path, const std::function<void(QIODevice&)>& write)
+{
+    try {
+        WriteFileWhole(path, write);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline double Median(QList<double> values)

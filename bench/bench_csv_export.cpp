@@ -14,12 +14,10 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
 #include "output/CsvWriter.h"
-#include "output/ExportFiles.h"
 
 namespace
 {
@@ -45,35 +43,15 @@ QList<QStringList> makeRows(int count)
     return rows;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    try {
-        WriteFileWhole(path, [&bytes](QIODevice& device) { device.write(bytes); });
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
+// The rows through the CSV writer, as every export writes its file.
 bool writeRows(const QString& path, const QList<QStringList>& rows)
 {
-    try {
-        WriteFileWhole(path, [&rows](QIODevice& device) {
-            CsvWriter csv(device);
-            for (const QStringList& row : rows)
-                csv.writeRow(row);
-            csv.flush();
-        });
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return Bench::WriteWhole(path, [&rows](QIODevice& device) {
+        CsvWriter csv(device);
+        for (const QStringList& row : rows)
+            csv.writeRow(row);
+        csv.flush();
+    });
 }
 
 } // namespace
@@ -103,7 +81,7 @@ int main(int argc, char** argv)
         for (int r = 0; r < runs + (options.smallest ? 0 : 1); ++r) {
             QElapsedTimer timer;
             timer.start();
-            if (!writeFile(bytesPath, bytes)) {
+            if (!Bench::WriteWhole(bytesPath, [&bytes](QIODevice& device) { device.write(bytes); })) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(bytesPath));
                 return 2;
             }
@@ -114,7 +92,7 @@ int main(int argc, char** argv)
                 return 2;
             }
             const double b = timer.nsecsElapsed() / 1e6;
-            if (readFile(writerPath) != bytes) {
+            if (Bench::ReadAll(writerPath) != bytes) {
                 std::fprintf(stderr, "the writer wrote other bytes than the reference\n");
                 return 1;
             }
