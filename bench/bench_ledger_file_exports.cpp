@@ -15,7 +15,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -89,7 +88,6 @@ int main(int argc, char** argv)
     Bench::Options defaults;
     defaults.fullSizes = {1000, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    const int runs = options.runCount();
     appContext().ResourceFolder = SysAid::ResourceFolder();
     appContext().LanguageName = QStringLiteral("english");
     appContext().WebLanguage = QStringLiteral("en");
@@ -100,8 +98,6 @@ int main(int argc, char** argv)
     } formats[] = {{"csv", WriteLedgerCsv}, {"html", WriteLedgerHtml}};
 
     QTemporaryDir dir;
-    const QString bytesPath = dir.filePath(QStringLiteral("bytes"));
-    const QString exportPath = dir.filePath(QStringLiteral("export"));
     bool missed = false;
     std::printf("%10s %6s %6s %12s %12s %8s\n", "rows", "page", "format", "QFile ms", "export ms", "ratio");
     for (int size : options.sizes()) {
@@ -114,33 +110,13 @@ int main(int argc, char** argv)
                     buffer.open(QIODevice::WriteOnly);
                     format.write(snapshot, buffer);
                 }
-                QList<double> plain, exported;
-                for (int r = 0; r < runs + (options.smallest ? 0 : 1); ++r) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    if (!Bench::WriteWhole(bytesPath, [&bytes](QIODevice& device) { device.write(bytes); })) {
-                        std::fprintf(stderr, "cannot write %s\n", qPrintable(bytesPath));
-                        return 2;
-                    }
-                    const double a = timer.nsecsElapsed() / 1e6;
-                    timer.restart();
-                    if (!Bench::WriteWhole(exportPath,
-                                           [&](QIODevice& device) { format.write(snapshot, device); })) {
-                        std::fprintf(stderr, "cannot write %s\n", qPrintable(exportPath));
-                        return 2;
-                    }
-                    const double b = timer.nsecsElapsed() / 1e6;
-                    if (Bench::ReadAll(exportPath) != bytes) {
-                        std::fprintf(stderr, "the export wrote other bytes than the reference\n");
-                        return 1;
-                    }
-                    if (r == 0 && !options.smallest)
-                        continue; // one untimed round, so both start from the same warm cache
-                    plain << a;
-                    exported << b;
-                }
-                const double a = Bench::Median(plain);
-                const double b = Bench::Median(exported);
+                Bench::WriteTimes times;
+                if (!Bench::TimeWrites(
+                        dir.path(), bytes, [&](QIODevice& device) { format.write(snapshot, device); },
+                        options, times))
+                    return 2;
+                const double a = times.bytes;
+                const double b = times.writer;
                 const char* pageName = page == LedgerPage::List ? "list" : "tree";
                 std::printf("%10d %6s %6s %12.2f %12.2f %8.2f\n", size, pageName, format.name, a, b, b / a);
                 if (!options.smallest && size == kTargetSize && b / a > options.target) {
