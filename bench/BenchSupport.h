@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +20,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/SysAid.h"
+#include "output/ExportFiles.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
@@ -48,10 +53,70 @@ inline Options ReadOptions(const QStringList& args, Options options = {})
     return options;
 }
 
+// Writes a file as every export does (WriteFileWhole); false when it cannot be written.
+inline bool WriteWhole(const QString& path, const std::function<void(QIODevice&)>& write)
+{
+    try {
+        WriteFileWhole(path, write);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline double Median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// How long writing a file takes: its bytes as they stand, and the same bytes made by a writer.
+struct WriteTimes {
+    double bytes = 0;  // median, ms
+    double writer = 0; // median, ms
+};
+
+// Writes `bytes` as they stand and the file of `write` into `folder`, both as every export does,
+// over the options' runs (at full size after one untimed round, so both start from the same warm
+// cache). False after saying why when a write fails or `write` writes other bytes.
+inline bool TimeWrites(const QString& folder, const QByteArray& bytes,
+                       const std::function<void(QIODevice&)>& write, const Options& options,
+                       WriteTimes& times)
+{
+    const QString bytesPath = folder + QStringLiteral("/bytes");
+    const QString writerPath = folder + QStringLiteral("/writer");
+    QList<double> plain, written;
+    for (int r = 0; r < options.runCount() + (options.smallest ? 0 : 1); ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!WriteWhole(bytesPath, [&bytes](QIODevice& device) { device.write(bytes); })) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(bytesPath));
+            return false;
+        }
+        const double a = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        if (!WriteWhole(writerPath, write)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(writerPath));
+            return false;
+        }
+        const double b = timer.nsecsElapsed() / 1e6;
+        if (ReadAll(writerPath) != bytes) {
+            std::fprintf(stderr, "the writer wrote other bytes than the reference\n");
+            return false;
+        }
+        if (r == 0 && !options.smallest)
+            continue;
+        plain << a;
+        written << b;
+    }
+    times = {Median(plain), Median(written)};
+    return true;
 }
 
 // A vehicle with `count` refuellings, one every day, 500 km apart, every fifth one partial;

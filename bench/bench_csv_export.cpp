@@ -13,13 +13,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
 #include "output/CsvWriter.h"
-#include "output/ExportFiles.h"
 
 namespace
 {
@@ -45,35 +42,13 @@ QList<QStringList> makeRows(int count)
     return rows;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+// The rows through the CSV writer.
+void writeRows(QIODevice& device, const QList<QStringList>& rows)
 {
-    try {
-        WriteFileWhole(path, [&bytes](QIODevice& device) { device.write(bytes); });
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
-bool writeRows(const QString& path, const QList<QStringList>& rows)
-{
-    try {
-        WriteFileWhole(path, [&rows](QIODevice& device) {
-            CsvWriter csv(device);
-            for (const QStringList& row : rows)
-                csv.writeRow(row);
-            csv.flush();
-        });
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    CsvWriter csv(device);
+    for (const QStringList& row : rows)
+        csv.writeRow(row);
+    csv.flush();
 }
 
 } // namespace
@@ -82,11 +57,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const Bench::Options options = Bench::ReadOptions(app.arguments()); // 1,000, 10,000 and 100,000 rows
-    const int runs = options.runCount();
 
     QTemporaryDir dir;
-    const QString bytesPath = dir.filePath(QStringLiteral("bytes.csv"));
-    const QString writerPath = dir.filePath(QStringLiteral("writer.csv"));
     bool missed = false;
     std::printf("%10s %12s %12s %8s\n", "rows", "QFile ms", "writer ms", "ratio");
     for (int size : options.sizes()) {
@@ -99,32 +71,12 @@ int main(int argc, char** argv)
             for (const QStringList& row : rows)
                 reference.writeRow(row);
         }
-        QList<double> plain, writer;
-        for (int r = 0; r < runs + (options.smallest ? 0 : 1); ++r) {
-            QElapsedTimer timer;
-            timer.start();
-            if (!writeFile(bytesPath, bytes)) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(bytesPath));
-                return 2;
-            }
-            const double a = timer.nsecsElapsed() / 1e6;
-            timer.restart();
-            if (!writeRows(writerPath, rows)) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(writerPath));
-                return 2;
-            }
-            const double b = timer.nsecsElapsed() / 1e6;
-            if (readFile(writerPath) != bytes) {
-                std::fprintf(stderr, "the writer wrote other bytes than the reference\n");
-                return 1;
-            }
-            if (r == 0 && !options.smallest)
-                continue; // one untimed round, so both start from the same warm cache
-            plain << a;
-            writer << b;
-        }
-        const double a = Bench::Median(plain);
-        const double b = Bench::Median(writer);
+        Bench::WriteTimes times;
+        if (!Bench::TimeWrites(
+                dir.path(), bytes, [&rows](QIODevice& device) { writeRows(device, rows); }, options, times))
+            return 2;
+        const double a = times.bytes;
+        const double b = times.writer;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
         if (!options.smallest && size == kTargetSize && b / a > options.target)
             missed = true;

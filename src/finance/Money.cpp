@@ -22,9 +22,13 @@ std::optional<qint64> digitsValue(QStringView digits)
     return value;
 }
 
+// The cents of a non-negative amount. Written by hand: amounts are formatted for every row of a
+// list and of an export, and a formatted argument cost more than the rest of the amount.
 QString twoDigits(Cents cents)
 {
-    return QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    const int c = int(cents % 100);
+    const QChar digits[2] = {QChar(u'0' + c / 10), QChar(u'0' + c % 10)};
+    return QString(digits, 2);
 }
 
 } // namespace
@@ -113,8 +117,12 @@ bool AcceptsTypedCharacter(const QString& text, const QString& typed, bool decim
 QString FormatAmount(Cents amount, const QLocale& locale)
 {
     const Cents a = amount < 0 ? -amount : amount;
-    return (amount < 0 ? locale.negativeSign() : QString()) + locale.toString(qlonglong(a / 100)) +
-           locale.decimalPoint() + twoDigits(a);
+    QString text = locale.toString(qlonglong(a / 100));
+    if (amount < 0)
+        text.prepend(locale.negativeSign());
+    text += locale.decimalPoint();
+    text += twoDigits(a);
+    return text;
 }
 
 QString EditableAmount(Cents amount, const QLocale& locale)

@@ -1,6 +1,7 @@
 #include "output/HtmlWriter.h"
 
 #include <QIODevice>
+#include <QStringEncoder>
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
@@ -16,10 +17,48 @@ constexpr qsizetype kHtmlChunk = 64 * 1024;
 
 void HtmlPiece::appendTo(QByteArray& out) const
 {
-    if (m_markup)
+    if (m_markup) {
         out.append(m_literal.data(), qsizetype(m_literal.size()));
-    else
-        out.append(HtmlEscaped(m_text).toUtf8());
+        return;
+    }
+    // Escaped and encoded straight into the buffer, run by run between the characters that become
+    // entities: escaping into a new string and encoding that cost several times the writing of
+    // the bytes.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const QStringView text(m_text);
+    const auto appendRun = [&](qsizetype from, qsizetype to) {
+        if (from == to)
+            return;
+        const QStringView run = text.sliced(from, to - from);
+        const qsizetype start = out.size();
+        out.resize(start + encoder.requiredSpace(run.size()));
+        char* const end = encoder.appendToBuffer(out.data() + start, run);
+        out.resize(end - out.constData());
+    };
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i].unicode()) {
+        case u'&':
+            entity = "&amp;";
+            break;
+        case u'<':
+            entity = "&lt;";
+            break;
+        case u'>':
+            entity = "&gt;";
+            break;
+        case u'"':
+            entity = "&quot;";
+            break;
+        default:
+            continue;
+        }
+        appendRun(from, i);
+        out.append(entity);
+        from = i + 1;
+    }
+    appendRun(from, text.size());
 }
 
 QString HtmlEscaped(const QString& text)

@@ -97,6 +97,8 @@ private slots:
             << QByteArray("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88 "
                           "\xC3\xBAp\xC4\x9Bl");
         QTest::newRow("currency &") << QStringLiteral("&") << QByteArray("&amp;");
+        QTest::newRow("four-byte letter beside markup")
+            << QStringLiteral("<\U0001F697>") << QByteArray("&lt;\xF0\x9F\x9A\x97&gt;");
         QTest::newRow("apostrophe") << QStringLiteral("it's") << QByteArray("it's");
     }
     void textIsEscapedAndMarkupIsNot()

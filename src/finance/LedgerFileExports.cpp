@@ -1,0 +1,175 @@
+#include "finance/LedgerFileExports.h"
+
+#include <QIODevice>
+#include <QLocale>
+
+#include "core/DateFormat.h"
+#include "core/TextAid.h"
+#include "output/CsvWriter.h"
+#include "output/HtmlWriter.h"
+#include "output/TextExport.h"
+
+namespace Finance
+{
+
+namespace
+{
+
+// The list's category column is the fourth; the list has it only when the setting shows it.
+constexpr qsizetype kCategoryColumn = 3;
+
+void writeListCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
+{
+    csv.writeRow(snapshot.columns);
+    // One list of fields for every row, so that a row costs no allocation of its own.
+    QStringList fields(snapshot.columns.size() > kCategoryColumn ? 4 : 3);
+    for (const SnapshotRow& row : snapshot.rows) {
+        fields[0] = row.dateText;
+        fields[1] = row.description;
+        fields[2] = row.amountText;
+        if (fields.size() > kCategoryColumn)
+            fields[kCategoryColumn] = row.category;
+        csv.writeRow(fields);
+    }
+}
+
+void writeTreeCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
+{
+    csv.writeRow({Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"),
+                  AmountCaption(snapshot.currency), Preloz("Other", "ColCategory")});
+    const QLocale locale;
+    QStringList fields(4);
+    for (const SnapshotCategory& category : snapshot.tree) {
+        fields[3] = category.name;
+        for (const SnapshotRow& entry : category.entries) {
+            if (!entry.date.isValid())
+                continue;
+            fields[0] = DateFormat::FormatShortDate(entry.date);
+            fields[1] = entry.description;
+            fields[2] = FormatAmount(entry.amount, locale);
+            csv.writeRow(fields);
+        }
+    }
+}
+
+// A data row's start: the alternate rows (the second, fourth, …) shaded when the setting asks.
+Markup rowStart(const LedgerSnapshot& snapshot, qsizetype index)
+{
+    return snapshot.shadeRows && index % 2 == 1 ? Markup(R"(<tr style="background-color: #cbcbcb"><td>)")
+                                                : Markup("<tr><td>");
+}
+
+void writeCriteriaTable(const LedgerSnapshot& snapshot, HtmlWriter& html)
+{
+    const QString labels[] = {YearLabel(), MonthLabel(), CategoryLabel(*snapshot.kind)};
+    const QString values[] = {snapshot.yearText, snapshot.monthText, snapshot.categoryText};
+    html.line(1, {Markup(R"(<table style="border: none; border-collapse: collapse">)")});
+    for (int i = 0; i < 3; ++i)
+        html.line(2, {Markup(R"(<tr><td style="border: 1px solid black; font-weight: bold; padding: 3px">)"),
+                      labels[i],
+                      Markup(R"(:</td><td style="border-bottom: 1px dotted black; padding: 3px; )"
+                             R"(margin-left: 3px">)"),
+                      values[i], Markup("</td></tr>")});
+    html.line(1, {Markup("</table><br /><br />")});
+}
+
+void writeFilterLines(const LedgerSnapshot& snapshot, HtmlWriter& html)
+{
+    const SnapshotFilter& filter = snapshot.filter;
+    html.line(0, {FilterPeriodText(filter), Markup("<br />")});
+    html.line(0, {FilterCriteriaText(filter), Markup("<br />")});
+    html.line(0, {Preloz(snapshot.kind->categoryCaptionKey) + QStringLiteral(": ") + filter.category,
+                  Markup("<br /><br />")});
+}
+
+void writeListRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
+{
+    for (qsizetype i = 0; i < snapshot.rows.size(); ++i) {
+        const SnapshotRow& row = snapshot.rows.at(i);
+        QList<HtmlPiece> pieces{rowStart(snapshot, i),
+                                row.dateText,
+                                Markup("</td><td>"),
+                                row.description,
+                                Markup(R"(</td><td style="color: maroon">)"),
+                                row.amountText,
+                                Markup(" "),
+                                snapshot.currency};
+        if (snapshot.categoryCell)
+            pieces << Markup("</td><td>") << row.category;
+        pieces << Markup("</td></tr>");
+        html.line(2, pieces);
+    }
+}
+
+void writeTreeRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
+{
+    const QLocale locale;
+    for (const SnapshotCategory& category : snapshot.tree) {
+        if (category.entries.isEmpty())
+            continue;
+        html.line(2, {Markup(R"(<tr style="background-color: black; color: white"><th>)"), category.name,
+                      Markup("</th><td></td><td>"), FormatAmount(category.sum, locale), Markup(" "),
+                      snapshot.currency, Markup("</td></tr>")});
+        // The shading counts every entry of the category, also one left out for want of a date.
+        for (qsizetype i = 0; i < category.entries.size(); ++i) {
+            const SnapshotRow& entry = category.entries.at(i);
+            if (!entry.date.isValid())
+                continue;
+            html.line(2, {rowStart(snapshot, i), DateFormat::FormatShortDate(entry.date), Markup("</td><td>"),
+                          entry.description, Markup(R"(</td><td style="color: maroon">)"),
+                          FormatAmount(entry.amount, locale), Markup(" "), snapshot.currency,
+                          Markup("</td></tr>")});
+        }
+    }
+}
+
+// Three cells, also below list rows of four.
+void writeClosingRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
+{
+    html.line(2, {Markup("<tr><td>&nbsp;</td><td>&nbsp;</td><td>&nbsp;</td></tr>")});
+    html.line(2,
+              {Markup(R"(<tr><td style="border-top: 1px solid black; border-bottom: 1px solid black; )"
+                      R"(font-weight: bold; padding: 3px">)"),
+               Preloz("Other", "Total") + QStringLiteral(": "),
+               Markup(R"(</td><td style="border-top: 1px solid black; border-bottom: 1px solid black; )"
+                      R"(padding: 3px">&nbsp;</td><td style="border-top: 1px solid black; )"
+                      R"(border-bottom: 1px solid black; font-weight: bold; color: maroon; padding: 3px">)"),
+               snapshot.totalText, Markup("</td></tr>")});
+}
+
+} // namespace
+
+void WriteLedgerCsv(const LedgerSnapshot& snapshot, QIODevice& device)
+{
+    CsvWriter csv(device, CsvWriter::LastSeparator::Omitted);
+    if (snapshot.isList())
+        writeListCsv(snapshot, csv);
+    else
+        writeTreeCsv(snapshot, csv);
+    csv.flush();
+}
+
+void WriteLedgerHtml(const LedgerSnapshot& snapshot, QIODevice& device)
+{
+    HtmlWriter html(device);
+    html.writeHead(LedgerTitle(snapshot));
+    html.line(0, {Markup("<h1>"), LedgerHeading(snapshot), Markup("</h1><br /><br />")});
+    if (snapshot.isFilteredList())
+        writeFilterLines(snapshot, html);
+    else
+        writeCriteriaTable(snapshot, html);
+    html.line(1, {Markup(R"(<table width="900" style="border: none; border-collapse: collapse">)")});
+    if (snapshot.isList())
+        writeListRows(snapshot, html);
+    else
+        writeTreeRows(snapshot, html);
+    writeClosingRows(snapshot, html);
+    html.line(1, {Markup("</table><br /><br />")});
+    html.line(0, {Markup(R"(<div style="font-size: 80%; border-top: 1px dotted gray">)"),
+                  CreatedWithText(snapshot.now), Markup(" <strong>"), ProgramNameAndVersion(),
+                  Markup("</strong><br />")});
+    html.writeClosing(Markup("</div>"));
+    html.flush();
+}
+
+} // namespace Finance
