@@ -3,7 +3,6 @@
 #include <QIODevice>
 #include <QLocale>
 
-#include "core/DateFormat.h"
 #include "core/TextAid.h"
 #include "output/CsvWriter.h"
 #include "output/HtmlWriter.h"
@@ -37,16 +36,15 @@ void writeTreeCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
 {
     csv.writeRow({Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"),
                   AmountCaption(snapshot.currency), Preloz("Other", "ColCategory")});
-    const QLocale locale;
     QStringList fields(4);
     for (const SnapshotCategory& category : snapshot.tree) {
         fields[3] = category.name;
         for (const SnapshotRow& entry : category.entries) {
             if (!entry.date.isValid())
                 continue;
-            fields[0] = DateFormat::FormatShortDate(entry.date);
+            fields[0] = entry.dateText;
             fields[1] = entry.description;
-            fields[2] = FormatAmount(entry.amount, locale);
+            fields[2] = entry.amountText;
             csv.writeRow(fields);
         }
     }
@@ -115,9 +113,9 @@ void writeTreeRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
             const SnapshotRow& entry = category.entries.at(i);
             if (!entry.date.isValid())
                 continue;
-            html.line(2, {rowStart(snapshot, i), DateFormat::FormatShortDate(entry.date), Markup("</td><td>"),
-                          entry.description, Markup(R"(</td><td style="color: maroon">)"),
-                          FormatAmount(entry.amount, locale), Markup(" "), snapshot.currency,
+            html.line(2, {rowStart(snapshot, i), entry.dateText, Markup("</td><td>"), entry.description,
+                          Markup(R"(</td><td style="color: maroon">)"), entry.amountText, Markup(" "),
+                          snapshot.currency,
                           Markup("</td></tr>")});
         }
     }

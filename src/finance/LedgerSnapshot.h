@@ -23,10 +23,10 @@ struct SnapshotRow {
     // Invalid for a row without a date: the tree's exports leave such an entry out, its print
     // shows an empty line.
     QDate date;
-    QString dateText; // the date as the page shows it
+    QString dateText; // the date as the page shows it (the short date), empty without one
     QString description;
     Cents amount = 0;
-    QString amountText; // the amount as the page shows it, without currency
+    QString amountText; // the amount as the page shows it (FormatAmount), without currency
     QString category;   // empty for a row without a category
 };
 
