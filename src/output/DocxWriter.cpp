@@ -420,7 +420,11 @@ std::vector<std::pair<QString, QByteArray>> DocxDocument::files() const
 
 void DocxDocument::write(QIODevice& device) const
 {
-    const auto parts = files();
+    WriteDocxPackage(device, files());
+}
+
+void WriteDocxPackage(QIODevice& device, const std::vector<std::pair<QString, QByteArray>>& parts)
+{
     std::unique_ptr<archive, ArchiveWriteFree> zip(archive_write_new());
     if (!zip)
         failDocument(QStringLiteral("libarchive: out of memory"));

@@ -110,3 +110,7 @@ private:
     // The w:rPr of each format met so far: a document uses a handful, run after run.
     mutable std::vector<std::pair<Format, QByteArray>> m_properties;
 };
+
+// Zips the files of a package (as DocxDocument::files gives them) into the device, in their order,
+// deflated and without zip64 records. Throws FileError as DocxDocument::write.
+void WriteDocxPackage(QIODevice& device, const std::vector<std::pair<QString, QByteArray>>& files);

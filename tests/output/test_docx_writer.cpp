@@ -368,6 +368,78 @@ private slots:
         QCOMPARE(read.tables, 0);
     }
 
+    // The validity check itself finds what a strict reader refuses, so a sound file is not sound
+    // for want of looking.
+    void validityCheckFindsFaults_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("bold after the size") << "word/document.xml"
+                                             << "<w:sz w:val=\"20\"/>"
+                                             << "<w:sz w:val=\"20\"/><w:b/>"
+                                             << "b out of order in rPr";
+        QTest::newRow("a paragraph after the section") << "word/document.xml"
+                                                       << "</w:body>"
+                                                       << "<w:p/></w:body>"
+                                                       << "w:sectPr is not the last child of w:body";
+        QTest::newRow("page size after the margins")
+            << "word/document.xml"
+            << "<w:pgSz"
+            << "<w:pgMar w:top=\"1\" w:right=\"1\" w:bottom=\"1\" "
+               "w:left=\"1\" w:header=\"1\" w:footer=\"1\" w:gutter=\"0\"/><w:pgSz"
+            << "pgSz out of order in sectPr";
+        QTest::newRow("edge spaces not kept") << "word/document.xml"
+                                              << "<w:t xml:space=\"preserve\">"
+                                              << "<w:t>"
+                                              << "without xml:space";
+        QTest::newRow("an unknown r:id") << "word/document.xml"
+                                         << "r:id=\"rIdHeader1\""
+                                         << "r:id=\"rIdNone\""
+                                         << "r:id=rIdNone has no relationship";
+        QTest::newRow("a missing target") << "word/_rels/document.xml.rels"
+                                          << "Target=\"styles.xml\""
+                                          << "Target=\"missing.xml\""
+                                          << "target word/missing.xml is missing";
+        QTest::newRow("no content type for the header") << "[Content_Types].xml"
+                                                        << "<Override PartName=\"/word/header1.xml\""
+                                                        << "<Override PartName=\"/other\""
+                                                        << "word/header1.xml is not of type";
+        QTest::newRow("not well-formed") << "word/styles.xml"
+                                         << "</w:styles>"
+                                         << ""
+                                         << "not well-formed";
+    }
+    void validityCheckFindsFaults()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, problem);
+        DocxDocument document;
+        typeHeaderAndFooter(document);
+        document.setSize(10);
+        document.setBold(true);
+        document.typeText(QStringLiteral(" bold "));
+        auto files = document.files();
+        bool changed = false;
+        for (auto& [name, data] : files)
+            if (name == part) {
+                changed = data.contains(from.toUtf8());
+                data.replace(from.toUtf8(), to.toUtf8());
+            }
+        QVERIFY2(changed, "the fault is not made");
+        const QString path = m_dir.filePath(QStringLiteral("faulty.docx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        WriteDocxPackage(file, files);
+        file.close();
+        const DocxReadDocument read = ReadDocx(path);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QVERIFY2(faults(read).contains(problem), qPrintable(faults(read)));
+    }
+
     // A save that fails throws FileError with its reason, leaves no file of its own and keeps an
     // older file of that name.
     void failedSave_data()
