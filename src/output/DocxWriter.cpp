@@ -1,0 +1,462 @@
+#include "DocxWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <memory>
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QSizeF>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include "core/Errors.h"
+#include "output/ExportFiles.h"
+
+namespace
+{
+
+const QByteArray XmlDeclaration =
+    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+const QByteArray Namespaces =
+    QByteArrayLiteral(" xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+                      " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"");
+const QByteArray RelationshipsNamespace =
+    QByteArrayLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+const QByteArray RelationshipTypes =
+    QByteArrayLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+const QByteArray ContentTypePrefix =
+    QByteArrayLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
+
+const QString HeaderName = QStringLiteral("word/header1.xml");
+const QString FooterName = QStringLiteral("word/footer1.xml");
+const QByteArray HeaderId = QByteArrayLiteral("rIdHeader1");
+const QByteArray FooterId = QByteArrayLiteral("rIdFooter1");
+
+// The distance of the header and footer from the page's edge: a word processor's usual 12.5 mm.
+constexpr int HeaderFooterDistance = 709;
+
+int twips(double millimetres)
+{
+    return int(std::lround(millimetres * 1440 / 25.4));
+}
+
+QByteArray number(int value)
+{
+    return QByteArray::number(value);
+}
+
+// What XML 1.0 lets a document hold; the rest is dropped.
+bool xmlCharacter(char16_t c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
+// A font name as an attribute value.
+QByteArray attribute(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (xmlCharacter(c.unicode()) && !c.isSurrogate())
+            kept += c;
+    return kept.toHtmlEscaped().toUtf8();
+}
+
+// A run's text: tabs and line breaks as their own elements, the rest in w:t elements that keep
+// their spaces.
+void appendText(QByteArray& xml, const QString& text)
+{
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == u'&' || u == u'<' || u == u'>' || c.isSurrogate() || u >= 0xFFFE;
+    });
+    if (plain && !text.startsWith(QLatin1Char(' ')) && !text.endsWith(QLatin1Char(' ')) &&
+        !text.contains(QLatin1String("  "))) {
+        xml += QByteArrayLiteral("<w:t>");
+        xml += text.toUtf8();
+        xml += QByteArrayLiteral("</w:t>");
+        return;
+    }
+    QString chunk;
+    const auto flush = [&] {
+        if (chunk.isEmpty())
+            return;
+        const bool keepSpaces = chunk.startsWith(QLatin1Char(' ')) || chunk.endsWith(QLatin1Char(' ')) ||
+                                chunk.contains(QLatin1String("  "));
+        xml += keepSpaces ? QByteArrayLiteral("<w:t xml:space=\"preserve\">") : QByteArrayLiteral("<w:t>");
+        xml += chunk.toUtf8();
+        xml += QByteArrayLiteral("</w:t>");
+        chunk.clear();
+    };
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+                chunk += text.at(i);
+                chunk += text.at(++i);
+            }
+            continue; // a lone half of a pair is no character
+        }
+        switch (c) {
+        case u'\t':
+            flush();
+            xml += QByteArrayLiteral("<w:tab/>");
+            continue;
+        case u'\r':
+            if (i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            [[fallthrough]];
+        case u'\n':
+        case u'\v':
+            flush();
+            xml += QByteArrayLiteral("<w:br/>");
+            continue;
+        case u'&':
+            chunk += QLatin1String("&amp;");
+            continue;
+        case u'<':
+            chunk += QLatin1String("&lt;");
+            continue;
+        case u'>':
+            chunk += QLatin1String("&gt;");
+            continue;
+        default:
+            if (QChar::isLowSurrogate(c) || !xmlCharacter(c))
+                continue;
+            chunk += QChar(c);
+        }
+    }
+    flush();
+}
+
+struct ArchiveWriteFree {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+struct ArchiveEntryFree {
+    void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+
+[[noreturn]] void failDocument(const QString& reason)
+{
+    throw FileError(QStringLiteral("The document cannot be written: %1").arg(reason));
+}
+
+void checkArchive(archive* a, int result)
+{
+    if (result < ARCHIVE_WARN) {
+        const char* text = archive_error_string(a);
+        failDocument(text ? QString::fromLocal8Bit(text) : QStringLiteral("libarchive error %1").arg(result));
+    }
+}
+
+la_ssize_t writeToDevice(archive* a, void* client, const void* buffer, size_t length)
+{
+    auto* device = static_cast<QIODevice*>(client);
+    if (device->write(static_cast<const char*>(buffer), qint64(length)) != qint64(length)) {
+        archive_set_error(a, EIO, "%s", device->errorString().toLocal8Bit().constData());
+        return -1;
+    }
+    return la_ssize_t(length);
+}
+
+} // namespace
+
+DocxDocument::DocxDocument() : m_pageSize(QPageSize::A4), m_margins(25, 25, 25, 25)
+{
+    const Format normal{DefaultFont, int(DefaultSize * 2), false, -1, false};
+    for (Cursor& c : m_cursors)
+        c.format = normal;
+}
+
+void DocxDocument::setPart(Part part)
+{
+    m_part = part;
+    cursor().used = true;
+}
+
+void DocxDocument::setFont(const QString& name)
+{
+    cursor().format.font = name;
+}
+
+void DocxDocument::setSize(double points)
+{
+    cursor().format.halfPoints = int(qBound(2L, std::lround(points * 2), 3276L));
+}
+
+void DocxDocument::setBold(bool bold)
+{
+    cursor().format.bold = bold;
+}
+
+void DocxDocument::setColor(int officeBgr)
+{
+    if (officeBgr < 0 || officeBgr > 0xFFFFFF) {
+        cursor().format.color = -1;
+        return;
+    }
+    const int red = officeBgr & 0xFF, green = (officeBgr >> 8) & 0xFF, blue = (officeBgr >> 16) & 0xFF;
+    cursor().format.color = red << 16 | green << 8 | blue;
+}
+
+void DocxDocument::setUnderline(bool underline)
+{
+    cursor().format.underline = underline;
+}
+
+void DocxDocument::setAlignment(Alignment alignment)
+{
+    cursor().alignment = alignment;
+}
+
+void DocxDocument::typeText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    Cursor& c = cursor();
+    if (!c.runs.empty() && !c.runs.back().pageBreak && c.runs.back().format == c.format)
+        c.runs.back().text += text;
+    else
+        c.runs.push_back({c.format, text, false});
+}
+
+void DocxDocument::typeParagraph()
+{
+    Cursor& c = cursor();
+    QByteArray paragraph;
+    appendParagraph(paragraph, c);
+    // Grown by doubling: QByteArray alone may grow a long text by little more than each append.
+    if (c.done.capacity() < c.done.size() + paragraph.size())
+        c.done.reserve(std::max(2 * c.done.capacity(), c.done.size() + paragraph.size()));
+    c.done += paragraph;
+    c.runs.clear();
+}
+
+void DocxDocument::insertPageBreak()
+{
+    Cursor& c = cursor();
+    c.runs.push_back({c.format, QString(), true});
+    typeParagraph();
+}
+
+void DocxDocument::setPageSize(const QPageSize& size)
+{
+    m_pageSize = size;
+}
+
+void DocxDocument::setOrientation(QPageLayout::Orientation orientation)
+{
+    m_orientation = orientation;
+}
+
+void DocxDocument::setMargins(const QMarginsF& millimetres)
+{
+    m_margins = millimetres;
+}
+
+namespace
+{
+
+QByteArray runProperties(const QString& font, int halfPoints, bool bold, int color, bool underline)
+{
+    const QByteArray name = attribute(font);
+    QByteArray xml = QByteArrayLiteral("<w:rPr><w:rFonts w:ascii=\"") + name + "\" w:hAnsi=\"" + name +
+                     "\" w:eastAsia=\"" + name + "\" w:cs=\"" + name + "\"/>";
+    if (bold)
+        xml += QByteArrayLiteral("<w:b/><w:bCs/>");
+    if (color >= 0)
+        xml += QByteArrayLiteral("<w:color w:val=\"") +
+               QByteArray::number(color, 16).rightJustified(6, '0').toUpper() + "\"/>";
+    xml += QByteArrayLiteral("<w:sz w:val=\"") + number(halfPoints) + "\"/><w:szCs w:val=\"" +
+           number(halfPoints) + "\"/>";
+    if (underline)
+        xml += QByteArrayLiteral("<w:u w:val=\"single\"/>");
+    return xml + QByteArrayLiteral("</w:rPr>");
+}
+
+} // namespace
+
+const QByteArray& DocxDocument::properties(const Format& f) const
+{
+    for (const auto& [format, xml] : m_properties)
+        if (format == f)
+            return xml;
+    return m_properties.emplace_back(f, runProperties(f.font, f.halfPoints, f.bold, f.color, f.underline))
+        .second;
+}
+
+void DocxDocument::appendParagraph(QByteArray& xml, const Cursor& cursor) const
+{
+    static const char* const justification[] = {nullptr, "center", "right", "both"};
+    const Format& mark = cursor.format; // the paragraph mark's own formatting sets an empty line's height
+    xml += QByteArrayLiteral("<w:p><w:pPr>");
+    if (const char* jc = justification[int(cursor.alignment)])
+        xml += QByteArrayLiteral("<w:jc w:val=\"") + jc + "\"/>";
+    xml += properties(mark);
+    xml += QByteArrayLiteral("</w:pPr>");
+    for (const Run& run : cursor.runs) {
+        xml += QByteArrayLiteral("<w:r>");
+        xml += properties(run.format);
+        if (run.pageBreak)
+            xml += QByteArrayLiteral("<w:br w:type=\"page\"/>");
+        else
+            appendText(xml, run.text);
+        xml += QByteArrayLiteral("</w:r>");
+    }
+    xml += QByteArrayLiteral("</w:p>");
+}
+
+QByteArray DocxDocument::partXml(Part part) const
+{
+    const Cursor& c = m_cursors[size_t(part)];
+    QByteArray last; // the current paragraph, maybe empty
+    appendParagraph(last, c);
+    QByteArray start, end;
+    switch (part) {
+    case Part::Header:
+        start = XmlDeclaration + "<w:hdr" + Namespaces + ">";
+        end = QByteArrayLiteral("</w:hdr>");
+        break;
+    case Part::Footer:
+        start = XmlDeclaration + "<w:ftr" + Namespaces + ">";
+        end = QByteArrayLiteral("</w:ftr>");
+        break;
+    case Part::Body:
+        start = XmlDeclaration + "<w:document" + Namespaces + "><w:body>";
+        end = sectionXml() + "</w:body></w:document>";
+        break;
+    }
+    // Made in one piece: a long body is copied once.
+    QByteArray xml;
+    xml.reserve(start.size() + c.done.size() + last.size() + end.size());
+    xml.append(start).append(c.done).append(last).append(end);
+    return xml;
+}
+
+QByteArray DocxDocument::sectionXml() const
+{
+    QByteArray xml = QByteArrayLiteral("<w:sectPr>");
+    if (m_cursors[size_t(Part::Header)].used)
+        xml += QByteArrayLiteral("<w:headerReference w:type=\"default\" r:id=\"") + HeaderId + "\"/>";
+    if (m_cursors[size_t(Part::Footer)].used)
+        xml += QByteArrayLiteral("<w:footerReference w:type=\"default\" r:id=\"") + FooterId + "\"/>";
+    const QSizeF size = m_pageSize.size(QPageSize::Millimeter);
+    const bool landscape = m_orientation == QPageLayout::Landscape;
+    const int shorter = twips(std::min(size.width(), size.height()));
+    const int longer = twips(std::max(size.width(), size.height()));
+    xml += QByteArrayLiteral("<w:pgSz w:w=\"") + number(landscape ? longer : shorter) + "\" w:h=\"" +
+           number(landscape ? shorter : longer) + "\"" + (landscape ? " w:orient=\"landscape\"" : "") + "/>";
+    const auto margin = [](double mm) { return number(std::max(0, twips(mm))); };
+    xml += QByteArrayLiteral("<w:pgMar w:top=\"") + margin(m_margins.top()) + "\" w:right=\"" +
+           margin(m_margins.right()) + "\" w:bottom=\"" + margin(m_margins.bottom()) + "\" w:left=\"" +
+           margin(m_margins.left()) + "\" w:header=\"" + number(HeaderFooterDistance) + "\" w:footer=\"" +
+           number(HeaderFooterDistance) + "\" w:gutter=\"0\"/>";
+    return xml + QByteArrayLiteral("</w:sectPr>");
+}
+
+std::vector<std::pair<QString, QByteArray>> DocxDocument::files() const
+{
+    const bool header = m_cursors[size_t(Part::Header)].used;
+    const bool footer = m_cursors[size_t(Part::Footer)].used;
+
+    QByteArray types = XmlDeclaration +
+                       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                       "<Default Extension=\"rels\" "
+                       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                       "<Override PartName=\"/word/document.xml\" ContentType=\"" +
+                       ContentTypePrefix +
+                       "document.main+xml\"/><Override PartName=\"/word/styles.xml\" ContentType=\"" +
+                       ContentTypePrefix + "styles+xml\"/>";
+    if (header)
+        types += "<Override PartName=\"/" + HeaderName.toUtf8() + "\" ContentType=\"" + ContentTypePrefix +
+                 "header+xml\"/>";
+    if (footer)
+        types += "<Override PartName=\"/" + FooterName.toUtf8() + "\" ContentType=\"" + ContentTypePrefix +
+                 "footer+xml\"/>";
+    types += "</Types>";
+
+    const QByteArray packageRels = XmlDeclaration + "<Relationships xmlns=\"" + RelationshipsNamespace +
+                                   "\"><Relationship Id=\"rId1\" Type=\"" + RelationshipTypes +
+                                   "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+
+    QByteArray documentRels = XmlDeclaration + "<Relationships xmlns=\"" + RelationshipsNamespace +
+                              "\"><Relationship Id=\"rIdStyles\" Type=\"" + RelationshipTypes +
+                              "styles\" Target=\"styles.xml\"/>";
+    if (header)
+        documentRels += "<Relationship Id=\"" + HeaderId + "\" Type=\"" + RelationshipTypes +
+                        "header\" Target=\"header1.xml\"/>";
+    if (footer)
+        documentRels += "<Relationship Id=\"" + FooterId + "\" Type=\"" + RelationshipTypes +
+                        "footer\" Target=\"footer1.xml\"/>";
+    documentRels += "</Relationships>";
+
+    // Normal: the default font and no space between paragraphs, as typed lines expect.
+    const QByteArray styles =
+        XmlDeclaration + "<w:styles" + Namespaces + "><w:docDefaults><w:rPrDefault>" +
+        runProperties(DefaultFont, int(DefaultSize * 2), false, -1, false) +
+        "</w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"
+        "</w:pPr></w:pPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+        "w:val=\"Normal\"/><w:qFormat/>"
+        "</w:style></w:styles>";
+
+    std::vector<std::pair<QString, QByteArray>> files{
+        {QStringLiteral("[Content_Types].xml"), types},
+        {QStringLiteral("_rels/.rels"), packageRels},
+        {QStringLiteral("word/document.xml"), partXml(Part::Body)},
+        {QStringLiteral("word/_rels/document.xml.rels"), documentRels},
+        {QStringLiteral("word/styles.xml"), styles},
+    };
+    if (header)
+        files.emplace_back(HeaderName, partXml(Part::Header));
+    if (footer)
+        files.emplace_back(FooterName, partXml(Part::Footer));
+    return files;
+}
+
+void DocxDocument::write(QIODevice& device) const
+{
+    WriteDocxPackage(device, files());
+}
+
+void WriteDocxPackage(QIODevice& device, const std::vector<std::pair<QString, QByteArray>>& parts)
+{
+    std::unique_ptr<archive, ArchiveWriteFree> zip(archive_write_new());
+    if (!zip)
+        failDocument(QStringLiteral("libarchive: out of memory"));
+    archive* a = zip.get();
+    checkArchive(a, archive_write_set_format_zip(a));
+    checkArchive(a, archive_write_set_format_option(a, "zip", "compression", "deflate"));
+    checkArchive(a, archive_write_set_bytes_in_last_block(a, 1)); // no padding after the zip's end
+    checkArchive(a, archive_write_open(a, &device, nullptr, writeToDevice, nullptr));
+    const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
+    for (const auto& [name, data] : parts) {
+        std::unique_ptr<archive_entry, ArchiveEntryFree> entry(archive_entry_new());
+        archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+        archive_entry_set_filetype(entry.get(), AE_IFREG);
+        archive_entry_set_perm(entry.get(), 0644);
+        // A known size keeps libarchive from writing zip64 records, which some readers refuse.
+        archive_entry_set_size(entry.get(), data.size());
+        archive_entry_set_mtime(entry.get(), now, 0);
+        checkArchive(a, archive_write_header(a, entry.get()));
+        if (archive_write_data(a, data.constData(), size_t(data.size())) != data.size())
+            checkArchive(a, ARCHIVE_FATAL);
+        checkArchive(a, archive_write_finish_entry(a));
+    }
+    checkArchive(a, archive_write_close(a));
+}
+
+void DocxDocument::save(const QString& path) const
+{
+    WriteFileWhole(path, [&](QIODevice& device) {
+        try {
+            write(device);
+        } catch (const FileError& e) {
+            throw FileError(QStringLiteral("%1: %2").arg(path, e.message())); // which file failed
+        }
+    });
+}
