@@ -82,6 +82,7 @@ LedgerKind makeIncomes()
     k.treeAllCategoriesByName = false;
     k.filterLabelWidth = 212;
     k.filterLabelWordWrap = true;
+    k.exportsWhenEitherPageHasContent = true;
     return k;
 }
 
