@@ -16,17 +16,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "BenchSupport.h"
+#include "ImportBench.h"
 #include "core/Helpers.h"
 #include "core/Settings.h"
-#include "output/CsvImportModel.h"
 #include "refuelling/RefuellingImport.h"
 
 namespace
@@ -116,60 +111,17 @@ bool insertRaw(Database& db, const QList<Row>& rows, int fuel, int payment)
 {
     const int vehicle = newVehicle(db);
     Refuelling::RefuellingCsvRules rules(optionsFor(vehicle), fuel, payment);
-    try {
-        Transaction tx(db);
-        QSqlQuery query(db.handle());
-        query.setForwardOnly(true);
-        if (!query.prepare(rules.insertStatement()))
-            throw DatabaseError(query.lastError().text());
-        for (const Row& r : rows) {
-            const QVariantList values{vehicle, r.date, r.odometer, r.total, r.volume,
-                                      r.price, fuel,   payment,    r.note};
-            for (int i = 0; i < values.size(); ++i)
-                query.bindValue(i, values.at(i));
-            if (!query.exec())
-                throw DatabaseError(query.lastError().text());
-        }
-        tx.commit();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "the raw insert failed: %s\n", e.what());
-        return false;
-    }
-    return true;
+    return Bench::InsertRaw(db, rules.insertStatement(), int(rows.size()), [&](int i) {
+        const Row& r = rows.at(i);
+        return QVariantList{vehicle, r.date, r.odometer, r.total, r.volume, r.price, fuel, payment, r.note};
+    });
 }
 
 // (b): the import's time without its backup, in ms; none after saying why.
 std::optional<double> importFile(Database& db, const QString& path, int fuel, int payment)
 {
-    const int vehicle = newVehicle(db);
-    Refuelling::RefuellingCsvRules rules(optionsFor(vehicle), fuel, payment);
-    QElapsedTimer timer;
-    timer.start();
-    CsvImportModel grid;
-    grid.setFields(rules.fields());
-    CsvReadOptions read;
-    read.skipFirstRow = true;
-    CsvImportResult result;
-    try {
-        grid.load(path, read);
-        for (int column = 0; column < 6; ++column)
-            grid.assign(column, rules.fields().at(column).id);
-        QList<QVariantList> checked;
-        result.problems = CheckAll(db, grid.table(), rules, {}, &checked);
-        if (result.problems.isEmpty())
-            result = StoreCheckedRows(db, rules.insertStatement(), checked);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "the import failed: %s\n", e.what());
-        return std::nullopt;
-    }
-    const qint64 total = timer.nsecsElapsed();
-    if (result.outcome != CsvImportResult::Outcome::Imported || result.imported != grid.table().rows.size()) {
-        std::fprintf(
-            stderr, "the import stored nothing: %s\n",
-            qPrintable(result.problems.isEmpty() ? QString() : CsvProblemLine(result.problems.first())));
-        return std::nullopt;
-    }
-    return total / 1e6;
+    Refuelling::RefuellingCsvRules rules(optionsFor(newVehicle(db)), fuel, payment);
+    return Bench::TimeImport(db, path, rules);
 }
 
 } // namespace
@@ -179,14 +131,7 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    Bench::Options defaults;
-    defaults.runs = 3;
-    defaults.target = 2.0;
-    defaults.fullSizes = {10000, 100000};
-    Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    if (options.smallest)
-        options.fullSizes = {kSmallestSize};
-    const int runs = options.runCount();
+    const Bench::Options options = Bench::ImportOptions(app.arguments(), 3, kSmallestSize);
 
     Bench::World world;
     if (!world.open())
@@ -196,50 +141,12 @@ int main(int argc, char** argv)
     const int fuel = firstId(db, QStringLiteral("nazvy_paliv"));
     const int payment = firstId(db, QStringLiteral("typy_plateb"));
 
-    bool missed = false;
-    double firstPerRow = 0;
-    double lastPerRow = 0;
-    std::printf("%10s %12s %12s %8s %12s\n", "rows", "raw ms", "import ms", "ratio", "us per row");
-    for (int size : options.sizes()) {
-        const QList<Row> rows = makeRows(size);
-        const QString path = dir.filePath(QStringLiteral("refuellings.csv"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(csvText(rows)) < 0) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 2;
-        }
-        file.close();
-
-        QList<double> raw, imported;
-        for (int r = 0; r < runs; ++r) {
-            QElapsedTimer timer;
-            timer.start();
-            if (!insertRaw(db, rows, fuel, payment))
-                return 2;
-            raw << timer.nsecsElapsed() / 1e6;
-            const std::optional<double> import = importFile(db, path, fuel, payment);
-            if (!import)
-                return 1;
-            imported << *import;
-        }
-        const double a = Bench::Median(raw);
-        const double b = Bench::Median(imported);
-        const double perRow = b * 1000 / size;
-        std::printf("%10d %12.2f %12.2f %8.2f %12.2f\n", size, a, b, b / a, perRow);
-        if (!options.smallest && b / a > options.target)
-            missed = true;
-        if (firstPerRow == 0)
-            firstPerRow = perRow;
-        lastPerRow = perRow;
-    }
-    if (!options.smallest && lastPerRow > kPerRowTarget * firstPerRow) {
-        std::printf("target missed: a row takes %.2f times as long at the largest size as at the smallest\n",
-                    lastPerRow / firstPerRow);
-        missed = true;
-    }
-    if (missed) {
-        std::printf("target missed: the import takes more than %.2f times the raw insert\n", options.target);
-        return 1;
-    }
-    return 0;
+    QList<Row> rows;
+    return Bench::CompareImport(options, kPerRowTarget, dir.filePath(QStringLiteral("refuellings.csv")),
+                                {[&rows](int size) {
+                                     rows = makeRows(size);
+                                     return csvText(rows);
+                                 },
+                                 [&] { return insertRaw(db, rows, fuel, payment); },
+                                 [&](const QString& path) { return importFile(db, path, fuel, payment); }});
 }

@@ -51,15 +51,17 @@ Platform realPlatform()
     };
     p.now = [] { return QDateTime::currentDateTime(); };
     p.keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
-    // Each real platform has its own memory of the answers, so a reset asks afresh.
-    // One question per type and run, shared by both seams.
+    // Each real platform has its own memory of the answers, so a reset asks afresh. A program
+    // found is remembered for the run, shared by both seams; a type without one is asked again
+    // each time, so a program associated meanwhile is found.
     auto answers = std::make_shared<QHash<QString, QString>>();
     p.associatedProgram = [answers](const QString& mimeType) {
         const auto known = answers->constFind(mimeType);
         if (known != answers->constEnd())
             return known.value();
         const QString program = askDesktopForProgram(mimeType);
-        answers->insert(mimeType, program);
+        if (!program.isEmpty())
+            answers->insert(mimeType, program);
         return program;
     };
     p.hasAssociatedProgram = [program = p.associatedProgram](const QString& mimeType) {

@@ -30,9 +30,9 @@ struct Platform {
     // The live state of the modifier keys (not the state of the last event).
     std::function<Qt::KeyboardModifiers()> keyboardModifiers;
     // Whether the desktop has a program that opens this MIME type (or URL scheme handler, such
-    // as "x-scheme-handler/mailto"). The real answer is asked once per type and run: the desktop
-    // does not change its associations under a running program often enough to ask each time a
-    // menu opens.
+    // as "x-scheme-handler/mailto"). A program found is remembered for the run; a type without
+    // one is asked again each time, so a program the user associates meanwhile is offered at
+    // the next opening of a menu.
     std::function<bool(const QString& mimeType)> hasAssociatedProgram;
     // The desktop file id of that program ("calc.desktop"), empty without one; the same question.
     std::function<QString(const QString& mimeType)> associatedProgram;

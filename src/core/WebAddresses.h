@@ -35,6 +35,12 @@ inline QString HelpTopicPage(const QString& webLanguage, const QString& topic)
                : HomePage(webLanguage);
 }
 
+// The help page of the CSV imports.
+inline QString ImportCsvHelpPage(const QString& webLanguage)
+{
+    return HelpTopicPage(webLanguage, QStringLiteral("import-csv"));
+}
+
 inline QString DownloadPage(const QString& webLanguage)
 {
     return Host + (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog-stahnout/")

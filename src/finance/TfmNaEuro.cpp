@@ -108,7 +108,7 @@ bool TfmNaEuro::eventFilter(QObject* watched, QEvent* event)
     // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
     const QString typed = key->text();
     if (watched == ui->ledKurz && !typed.isEmpty() && typed.at(0).isPrint() &&
-        !AcceptsTypedCharacter(ui->ledKurz->text(), typed, true))
+        !Finance::AcceptsTypedCharacter(ui->ledKurz->text(), typed, true))
         return true;
     return QDialog::eventFilter(watched, event);
 }

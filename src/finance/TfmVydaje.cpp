@@ -41,6 +41,7 @@
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrPrijmy.h"
 #include "finance/TfmFiltrVydaje.h"
+#include "finance/TfmImportVydaju.h"
 #include "finance/TfmKategorie.h"
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydajeEdit.h"
@@ -172,8 +173,7 @@ void TfmVydaje::setUpWindow()
 {
     if (btZvolit)
         btZvolit->hide();
-    // Imported by a window that is not there yet.
-    btImport->setEnabled(false);
+    connect(btImport, &QPushButton::clicked, this, &TfmVydaje::btImportClick);
     PageControl1->setTabIcon(PageControl1->indexOf(TabSheet1), AppIcon(kListPageImage));
     PageControl1->setTabIcon(PageControl1->indexOf(TabSheet2), AppIcon(kTreePageImage));
     Label4->hide();
@@ -916,6 +916,12 @@ void TfmVydaje::SkryjPanel()
 void TfmVydaje::btRefreshClick()
 {
     reloadActivePage();
+}
+
+void TfmVydaje::btImportClick()
+{
+    if (ShowLedgerImport(m_kind))
+        btRefreshClick();
 }
 
 void TfmVydaje::btPridatClick()

@@ -93,6 +93,7 @@ public:
     void btSmazatClick();
     void btZvolitClick();
     void btRefreshClick();
+    void btImportClick();
     void btNapovedaClick();
     void pmKategorieClick();
     void pmRozbalitVseClick();

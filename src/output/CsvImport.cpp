@@ -152,17 +152,20 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
         return result;
     }
 
-    return StoreCheckedRows(db, rules.insertStatement(), bound, progress);
+    return StoreCheckedRows(db, rules.insertStatement(), bound, progress, &rules);
 }
 
 CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
-                                 const QList<QVariantList>& rows, const CsvProgress& progress)
+                                 const QList<QVariantList>& rows, const CsvProgress& progress,
+                                 CsvImportRules* confirm)
 {
     CsvImportResult result;
     int rowNumber = 0;
     try {
         Transaction transaction(db);
         db.checkUsable();
+        if (confirm)
+            confirm->confirm(db);
         QSqlQuery query(db.handle());
         query.setForwardOnly(true);
         if (!query.prepare(insertStatement))
@@ -181,6 +184,10 @@ CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
     } catch (const DatabaseError& error) {
         result.outcome = CsvImportResult::Outcome::Failed;
         result.problems.append({rowNumber, CsvFailureText(CsvFailure::Save, error)});
+        return result;
+    } catch (const CsvError& refusal) {
+        result.outcome = CsvImportResult::Outcome::Failed;
+        result.problems.append({0, refusal.message()});
         return result;
     }
     result.outcome = CsvImportResult::Outcome::Imported;

@@ -75,6 +75,10 @@ public:
                           QStringList* problems) = 0;
     // The fixed statement with "?" placeholders, prepared once for all rows.
     virtual QString insertStatement() const = 0;
+    // Runs in the storing transaction before the first row: confirms that what every row refers
+    // to (a chosen category) is still there. Throws CsvError with a finished message to stop the
+    // run (Failed, the message as it is); a DatabaseError stops it as a failed save.
+    virtual void confirm(Database& db) { Q_UNUSED(db); }
 };
 
 // Checks every row (the file's structure first: a non-empty cell past the first row's columns,
@@ -106,11 +110,13 @@ struct CsvImportResult {
 CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& rules,
                           const CsvProgress& progress = {});
 
-// The storing step of RunImport, after its check and backup: one transaction, `insertStatement`
-// prepared once, each row's values bound and executed, commit; a failure rolls everything back
-// and names the row (Failed), else Imported. The same rule on a running transaction applies.
+// The storing step of RunImport, after its check and backup: one transaction, `confirm` (the
+// rules' confirm, when given), `insertStatement` prepared once, each row's values bound and
+// executed, commit; a failure rolls everything back and names the row (Failed), else Imported.
+// The same rule on a running transaction applies.
 CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
-                                 const QList<QVariantList>& rows, const CsvProgress& progress = {});
+                                 const QList<QVariantList>& rows, const CsvProgress& progress = {},
+                                 CsvImportRules* confirm = nullptr);
 
 // Texts, built in one place so every import speaks alike (section "Dialogs"):
 // - "Row N: " + message;

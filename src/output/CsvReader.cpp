@@ -243,6 +243,16 @@ QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRo
 
 std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale)
 {
+    const std::optional<QString> number = ReadLocaleDecimal(text, locale);
+    if (!number)
+        return std::nullopt;
+    bool ok = false;
+    const double value = number->toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<QString> ReadLocaleDecimal(const QString& text, const QLocale& locale)
+{
     const QString s = text.trimmed();
     const QString group = locale.groupSeparator();
     const QString decimal = locale.decimalPoint();
@@ -298,9 +308,7 @@ std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& local
     }
     if (i != end || digits == 0)
         return std::nullopt;
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return number;
 }
 
 QString LocaleNumberExample(const QLocale& locale)

@@ -81,5 +81,8 @@ QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRo
 // separator; blanks around it are dropped. None for anything else, so "12,50" under en_US or
 // "12.50" under de_DE is refused rather than read as 1250.
 std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale = QLocale());
+// The same number, read by the same rule, as decimal text with a point and no grouping
+// ("-1234.50", ".5", "7"), so that a caller may cut or store its digits exactly.
+std::optional<QString> ReadLocaleDecimal(const QString& text, const QLocale& locale = QLocale());
 // An example of that form for messages: "-1,234.56" (en_US), "-1.234,56" (de_DE).
 QString LocaleNumberExample(const QLocale& locale = QLocale());

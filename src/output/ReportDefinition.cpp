@@ -34,6 +34,48 @@ QColor ReportColor::resolved() const
     return QColor();
 }
 
+ReportItem ReportItem::textItem(double x, double y, double width, double height, const QString& text)
+{
+    ReportItem item;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.height = height;
+    item.text = text;
+    return item;
+}
+
+ReportItem ReportItem::horizontalLine(double x, double y, double width, bool dotted)
+{
+    ReportItem item;
+    item.kind = Kind::Line;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.dotted = dotted;
+    return item;
+}
+
+ReportBand CreatedAndPageFooter(double height, double width, const QRectF& created, const QRectF& page)
+{
+    const ReportColor silver = ReportColor::rgbColor(0xC0, 0xC0, 0xC0);
+    ReportBand footer{ReportBand::Kind::PageFooter, height, {}, false, {}};
+    ReportItem rule = ReportItem::horizontalLine(0, 0, width, true);
+    rule.lineColor = silver;
+    footer.items << rule
+                 << ReportItem::textItem(
+                        created.x(), created.y(), created.width(), created.height(),
+                        QStringLiteral("[VytvorenoDne] [DATE] [TIME] [programem] [nazevverzeprog]"))
+                 << ReportItem::textItem(page.x(), page.y(), page.width(), page.height(),
+                                         QStringLiteral("[strana]: [Page#] / [TotalPages#]"));
+    footer.items.last().align = Qt::AlignRight;
+    for (qsizetype i = 1; i < footer.items.size(); ++i) {
+        footer.items[i].font.size = 7;
+        footer.items[i].font.color = silver;
+    }
+    return footer;
+}
+
 QSizeF ReportDefinition::pageSizeMm() const
 {
     QSizeF size =

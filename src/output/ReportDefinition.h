@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRectF>
 #include <QString>
 
 #include "core/Errors.h"
@@ -129,6 +130,11 @@ struct ReportItem {
     bool visible = true; // a hidden item carries a value for templates but prints nothing
     QList<ReportStyle> styles;
     bool operator==(const ReportItem&) const = default;
+
+    // A text item in the default font, at its place in the band.
+    static ReportItem textItem(double x, double y, double width, double height, const QString& text);
+    // A horizontal line `width` long at height y.
+    static ReportItem horizontalLine(double x, double y, double width, bool dotted = false);
 };
 
 struct ReportBand {
@@ -140,6 +146,11 @@ struct ReportBand {
     QList<ReportItem> items;
     bool operator==(const ReportBand&) const = default;
 };
+
+// The page footer of the built-in reports: a dotted silver line over `width`, then in silver 7 pt
+// "[VytvorenoDne] [DATE] [TIME] [programem] [nazevverzeprog]" in `created` and, right-aligned,
+// "[strana]: [Page#] / [TotalPages#]" in `page` (places in the band, mm).
+ReportBand CreatedAndPageFooter(double height, double width, const QRectF& created, const QRectF& page);
 
 struct ReportDefinition {
     QString dataSet; // the name that [dataSet."field"] references use

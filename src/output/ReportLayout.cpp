@@ -8,6 +8,8 @@
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Platform.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
 
 namespace
 {
@@ -434,6 +436,21 @@ void ReportVariableTable::set(const QString& name, const QVariant& value)
 QVariant ReportVariableTable::value(const QString& name) const
 {
     return m_values.value(name.toLower());
+}
+
+void ReportVariableTable::setTitleTexts(const QString& heading, const QString& filter, const QString& filter2)
+{
+    set(QStringLiteral("nadpis"), heading);
+    set(QStringLiteral("filtr"), filter);
+    set(QStringLiteral("filtr2"), filter2);
+}
+
+void ReportVariableTable::setPageFooterTexts()
+{
+    set(QStringLiteral("VytvorenoDne"), Preloz("Other", "CreatedOn"));
+    set(QStringLiteral("programem"), Preloz("Other", "WithProg"));
+    set(QStringLiteral("nazevverzeprog"), QStringLiteral("Vozlog ") + VersionText());
+    set(QStringLiteral("strana"), Preloz("Other", "Page"));
 }
 
 ReportVariables ReportVariableTable::callback() const

@@ -29,6 +29,10 @@ public:
     void set(const QString& name, const QVariant& value);
     QVariant value(const QString& name) const;
     ReportVariables callback() const;
+    // The title's heading and filter lines: nadpis, filtr, filtr2.
+    void setTitleTexts(const QString& heading, const QString& filter, const QString& filter2);
+    // The texts of CreatedAndPageFooter: VytvorenoDne, programem, nazevverzeprog, strana.
+    void setPageFooterTexts();
 
 private:
     QHash<QString, QVariant> m_values; // by lower-case name

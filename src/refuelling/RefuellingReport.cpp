@@ -6,7 +6,6 @@
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Settings.h"
-#include "core/SysAid.h"
 #include "core/TextAid.h"
 
 namespace Refuelling
@@ -44,25 +43,9 @@ const RefuellingReportColumn kReportColumns[] = {
     {"sloupecPoznamka", "poznamka", 213, 46, Qt::AlignLeft, kPlainValue},
 };
 
-ReportItem reportText(double x, double y, double width, double height, const QString& text)
+ReportItem reportRule(double y)
 {
-    ReportItem item;
-    item.x = x;
-    item.y = y;
-    item.width = width;
-    item.height = height;
-    item.text = text;
-    return item;
-}
-
-ReportItem reportRule(double y, bool dotted = false)
-{
-    ReportItem item;
-    item.kind = ReportItem::Kind::Line;
-    item.y = y;
-    item.width = kReportWidth;
-    item.dotted = dotted;
-    return item;
+    return ReportItem::horizontalLine(0, y, kReportWidth);
 }
 
 QString fieldRef(const char* field)
@@ -78,7 +61,7 @@ ReportCondition barvaIs(const char* value)
 ReportItem reportTotal(const RefuellingReportColumn& c, ReportAggregate::Function function,
                        ReportFormat format)
 {
-    ReportItem item = reportText(c.x, 1, c.width, 5.5, QString());
+    ReportItem item = ReportItem::textItem(c.x, 1, c.width, 5.5, QString());
     item.font.bold = true;
     item.align = Qt::AlignRight;
     item.format = format;
@@ -96,17 +79,17 @@ ReportDefinition RefuellingReportDefinition()
     d.orientation = QPageLayout::Landscape;
 
     ReportBand title{ReportBand::Kind::Title, 19, {}, false, {}};
-    ReportItem heading = reportText(1, 0, kReportWidth - 1, 7, QStringLiteral("[nadpis]"));
+    ReportItem heading = ReportItem::textItem(1, 0, kReportWidth - 1, 7, QStringLiteral("[nadpis]"));
     heading.font.size = 12;
     heading.font.bold = true;
-    title.items << heading << reportText(1, 7.5, kReportWidth - 1, 5, QStringLiteral("[filtr]"))
-                << reportText(1, 12.5, kReportWidth - 1, 5, QStringLiteral("[filtr2]"));
+    title.items << heading << ReportItem::textItem(1, 7.5, kReportWidth - 1, 5, QStringLiteral("[filtr]"))
+                << ReportItem::textItem(1, 12.5, kReportWidth - 1, 5, QStringLiteral("[filtr2]"));
 
     ReportBand header{ReportBand::Kind::ColumnHeader, 7, {}, false, {}};
     ReportBand data{ReportBand::Kind::Data, 5.5, {}, false, {}};
 
     // The whole line's background, first of these that holds.
-    ReportItem background = reportText(0, 0, kReportWidth, 5.5, QString());
+    ReportItem background = ReportItem::textItem(0, 0, kReportWidth, 5.5, QString());
     ReportStyle overLimit;
     overLimit.when = {barvaIs("50")};
     overLimit.fill = ReportColor::rgbColor(0xFF, 0xF0, 0xF5);
@@ -121,13 +104,13 @@ ReportDefinition RefuellingReportDefinition()
     data.items << background;
 
     for (const RefuellingReportColumn& c : kReportColumns) {
-        ReportItem caption = reportText(c.x, 0.5, c.width, 5.5,
-                                        QLatin1Char('[') + QLatin1String(c.caption) + QLatin1Char(']'));
+        ReportItem caption = ReportItem::textItem(
+            c.x, 0.5, c.width, 5.5, QLatin1Char('[') + QLatin1String(c.caption) + QLatin1Char(']'));
         caption.font.bold = true;
         caption.align = c.align;
         header.items << caption;
 
-        ReportItem value = reportText(c.x, 0.25, c.width, 5, fieldRef(c.field));
+        ReportItem value = ReportItem::textItem(c.x, 0.25, c.width, 5, fieldRef(c.field));
         value.align = c.align;
         value.format = c.format;
         data.items << value;
@@ -135,13 +118,13 @@ ReportDefinition RefuellingReportDefinition()
     header.items << reportRule(6.5);
     // Present for templates that colour by them, not printed.
     for (const char* field : {"barva", "odliseneradky"}) {
-        ReportItem hidden = reportText(0, 0.25, 10, 5, fieldRef(field));
+        ReportItem hidden = ReportItem::textItem(0, 0.25, 10, 5, fieldRef(field));
         hidden.visible = false;
         data.items << hidden;
     }
 
     ReportBand summary{ReportBand::Kind::Summary, 7, {}, false, {}};
-    ReportItem count = reportText(1, 1, 45, 5.5, QStringLiteral("[polozek]"));
+    ReportItem count = ReportItem::textItem(1, 1, 45, 5.5, QStringLiteral("[polozek]"));
     count.font.bold = true;
     using Function = ReportAggregate::Function;
     summary.items << reportRule(0) << count
@@ -151,20 +134,8 @@ ReportDefinition RefuellingReportDefinition()
                   << reportTotal(kReportColumns[ColUjeto], Function::Sum,
                                  {ReportFormat::Kind::Number, 0, false});
 
-    ReportBand footer{ReportBand::Kind::PageFooter, 5, {}, false, {}};
-    ReportItem footerRule = reportRule(0, true);
-    const ReportColor silver = ReportColor::rgbColor(0xC0, 0xC0, 0xC0);
-    footerRule.lineColor = silver;
-    ReportItem created = reportText(
-        1, 0.5, 170, 4, QStringLiteral("[VytvorenoDne] [DATE] [TIME] [programem] [NAZEVVERZEPROG]"));
-    ReportItem page =
-        reportText(180, 0.5, kReportWidth - 180, 4, QStringLiteral("[strana]: [Page#] / [TotalPages#]"));
-    page.align = Qt::AlignRight;
-    for (ReportItem* item : {&created, &page}) {
-        item->font.size = 7;
-        item->font.color = silver;
-    }
-    footer.items << footerRule << created << page;
+    const ReportBand footer = CreatedAndPageFooter(5, kReportWidth, QRectF(1, 0.5, 170, 4),
+                                                   QRectF(180, 0.5, kReportWidth - 180, 4));
 
     d.bands << title << header << data << summary << footer;
     return d;
@@ -220,9 +191,7 @@ ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts, qs
 {
     const QString volume = Settings::Objem.read();
     ReportVariableTable table;
-    table.set(QStringLiteral("nadpis"), texts.heading);
-    table.set(QStringLiteral("filtr"), texts.filter);
-    table.set(QStringLiteral("filtr2"), texts.filter2);
+    table.setTitleTexts(texts.heading, texts.filter, texts.filter2);
     table.set(QStringLiteral("sloupecDatum"), Preloz("Other", "ColDate"));
     table.set(QStringLiteral("sloupecTachometr"), Preloz("Other", "ColOdometer"));
     table.set(QStringLiteral("sloupecCena"), Preloz("Other", "ColPrice"));
@@ -237,10 +206,7 @@ ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts, qs
     table.set(QStringLiteral("polozek"), CountText(rowCount, QStringLiteral("1_Item")) +
                                              QStringLiteral(" / ") + FormatConsumption(quickConsumption) +
                                              QLatin1Char(' ') + appContext().ConsumptionUnitLabel);
-    table.set(QStringLiteral("VytvorenoDne"), Preloz("Other", "CreatedOn"));
-    table.set(QStringLiteral("programem"), Preloz("Other", "WithProg"));
-    table.set(QStringLiteral("nazevverzeprog"), QStringLiteral("Vozlog ") + VersionText());
-    table.set(QStringLiteral("strana"), Preloz("Other", "Page"));
+    table.setPageFooterTexts();
     return table.callback();
 }
 

@@ -211,40 +211,42 @@ private slots:
         QCOMPARE(questions, asked.isEmpty() ? QStringList() : QStringList{asked});
     }
 
-    // The real seams ask xdg-mime (a stand-in on PATH here) once per type and run, whether a
-    // program is there and which one.
-    void desktopAskedOncePerType_data()
+    // The real seams ask xdg-mime (a stand-in on PATH here). A program found is remembered for
+    // the run; a type without one is asked again, so a program associated meanwhile is found.
+    void desktopAskedUntilAssociated()
     {
-        QTest::addColumn<QString>("answer"); // what xdg-mime prints ("" = no program)
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("associated") << "calc.desktop" << true;
-        QTest::newRow("not associated") << "" << false;
-    }
-    void desktopAskedOncePerType()
-    {
-        QFETCH(QString, answer);
         QTemporaryDir bin;
         const QString log = bin.filePath(QStringLiteral("asked"));
+        const QString answerFile = bin.filePath(QStringLiteral("answer"));
         QFile script(bin.filePath(QStringLiteral("xdg-mime")));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n[ -n '%2' ] && echo '%2'\nexit 0\n")
-                         .arg(log, answer)
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\ncat '%2' 2>/dev/null\nexit 0\n")
+                         .arg(log, answerFile)
                          .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const auto associate = [&answerFile](const QByteArray& program) {
+            QFile answer(answerFile);
+            return answer.open(QIODevice::WriteOnly) && answer.write(program) == program.size();
+        };
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", bin.path().toUtf8());
         resetPlatform();
-        const bool first = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
-        const bool second = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
-        const QString program = platform().associatedProgram(QStringLiteral("text/csv"));
+        const QString type = QStringLiteral("text/csv");
+        QList<bool> answers;
+        answers << platform().hasAssociatedProgram(type) << platform().hasAssociatedProgram(type);
+        const bool associated = associate("calc.desktop\n");
+        answers << platform().hasAssociatedProgram(type);
+        const QString program = platform().associatedProgram(type);
+        associate(""); // remembered: not asked again
+        answers << platform().hasAssociatedProgram(type);
         qputenv("PATH", savedPath);
-        QTEST(first, "expected");
-        QCOMPARE(second, first);
-        QCOMPARE(program, answer);
+        QVERIFY(associated);
+        QCOMPARE(answers, (QList<bool>{false, false, true, true}));
+        QCOMPARE(program, QStringLiteral("calc.desktop"));
         QFile asked(log);
         QVERIFY(asked.open(QIODevice::ReadOnly));
-        QCOMPARE(asked.readAll(), QByteArray("query default text/csv\n"));
+        QCOMPARE(asked.readAll(), QByteArray("query default text/csv\n").repeated(3));
     }
 
     void desktopWithoutXdgMime()

@@ -250,10 +250,10 @@ void TestLedgerWindow::documentColumnsRepairedOnShow()
 void TestLedgerWindow::browseButtons()
 {
     open();
-    for (QPushButton* output : {m_window->btTisk, m_window->btExport})
-        QVERIFY(output->isEnabled());
-    QVERIFY(!m_window->btImport->isHidden());
-    QVERIFY(!m_window->btImport->isEnabled());
+    for (QPushButton* button : {m_window->btTisk, m_window->btExport, m_window->btImport}) {
+        QVERIFY(!button->isHidden());
+        QVERIFY(button->isEnabled());
+    }
     QVERIFY(!m_window->chooseMode());
     QVERIFY(m_window->btFiltr->isEnabled());
     // A vehicle without rows: zeros everywhere and an empty list.

@@ -69,7 +69,19 @@ public:
                               "VALUES (gen_id(gid_vydaje,1), ?, ?, ?, ?, ?)");
     }
 
+    void confirm(Database& db) override
+    {
+        confirmedInTransaction = db.inTransaction();
+        // The rows are stored after it: none is yet.
+        rowsWhenConfirmed = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt();
+        if (!refusal.isEmpty())
+            throw CsvError(refusal);
+    }
+
     int prepared = 0;
+    bool confirmedInTransaction = false;
+    int rowsWhenConfirmed = -1;
+    QString refusal; // confirm refuses with it
     QVariant vehicle;
     QVariant category;
 };
@@ -221,6 +233,25 @@ private slots:
                  qPrintable(result.problems[0].message));
         QVERIFY(result.problems[0].message.endsWith(Preloz("Dialogs", "dlgICSVImportWillBeTerminated")));
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
+        QVERIFY(!Database::main().inTransaction());
+    }
+
+    // The rules confirm what the rows refer to inside the storing transaction, before the first
+    // row; their refusal stops the run with its own text and stores nothing.
+    void confirmRunsBeforeTheRows()
+    {
+        ExpenditureRules rules;
+        QCOMPARE(int(RunImport(Database::main(), table("1.3.2022;10;a\n"), rules).outcome),
+                 int(CsvImportResult::Outcome::Imported));
+        QVERIFY(rules.confirmedInTransaction);
+        QCOMPARE(rules.rowsWhenConfirmed, 0);
+
+        rules.refusal = QStringLiteral("The category is gone.");
+        const CsvImportResult result =
+            RunImport(Database::main(), table("1.3.2022;10;a\n2.3.2022;20;b\n"), rules);
+        QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Failed));
+        QCOMPARE(pairs(result.problems), (Problems{{0, QStringLiteral("The category is gone.")}}));
+        QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 1);
         QVERIFY(!Database::main().inTransaction());
     }
 

@@ -432,6 +432,41 @@ private slots:
         QCOMPARE(value.has_value(), ok);
         if (ok)
             QTEST(*value, "value");
+        // The decimal text takes exactly what the number takes.
+        QCOMPARE(ReadLocaleDecimal(text, QLocale(locale)).has_value(), ok);
+    }
+
+    // The decimal text keeps every digit as written, so a caller cuts it without a binary fraction.
+    void decimalText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decimal");
+        QTest::newRow("cs_CZ grouped") << "cs_CZ"
+                                       << "1 234,50"
+                                       << "1234.50";
+        QTest::newRow("cs_CZ third decimal") << "cs_CZ"
+                                             << "-12,349"
+                                             << "-12.349";
+        QTest::newRow("cs_CZ 0,29") << "cs_CZ"
+                                    << "0,29"
+                                    << "0.29";
+        QTest::newRow("en_US grouped") << "en_US"
+                                       << "+1,234.5"
+                                       << "1234.5";
+        QTest::newRow("en_US only a fraction") << "en_US"
+                                               << ".5"
+                                               << ".5";
+        QTest::newRow("en_US many digits") << "en_US"
+                                           << "123456789012345678901.99"
+                                           << "123456789012345678901.99";
+    }
+    void decimalText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, decimal);
+        QCOMPARE(ReadLocaleDecimal(text, QLocale(locale)), std::optional<QString>(decimal));
     }
 
     // The form the messages show is one the reader takes, and the default locale is the one used.

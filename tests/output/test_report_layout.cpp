@@ -3,6 +3,7 @@
 
 #include "ReportFixtures.h"
 #include "TestSupport.h"
+#include "core/SysAid.h"
 #include "output/ReportLayout.h"
 
 using namespace ReportFixtures;
@@ -494,6 +495,44 @@ private slots:
         QCOMPARE(asked.count(QStringLiteral("Slovo")), 1);
         QVERIFY(!asked.contains(QStringLiteral("slovo")));
         QVERIFY(!asked.contains(QStringLiteral("Page#")));
+    }
+
+    // The built-in reports' title texts and page footer: the program's own words in the footer,
+    // silver and small, the page number on the right of every page.
+    void sharedTitleAndPageFooter()
+    {
+        ReportDefinition d = genericDefinition();
+        d.bands.last() = CreatedAndPageFooter(6, 195.9, QRectF(1, 1, 78, 4), QRectF(142, 1, 52, 4));
+        ReportVariableTable variables;
+        variables.setTitleTexts(QStringLiteral("Heading"), QStringLiteral("Filter"),
+                                QStringLiteral("Filter 2"));
+        variables.setPageFooterTexts();
+        QCOMPARE(variables.value(QStringLiteral("FILTR2")).toString(), QStringLiteral("Filter 2"));
+        const Table table = numberedRows(50);
+        const ReportDocument doc = LayoutReport(d, table.data(), variables.callback());
+        QCOMPARE(doc.pages.size(), 2);
+        QCOMPARE(doc.pages.at(0).texts().mid(0, 2), (QStringList{"Heading", "Filter"}));
+        const QString created =
+            QStringLiteral("Created on 3/14/2026 9:26:53 AM with the program Vozlog ") + VersionText();
+        for (int p = 0; p < 2; ++p) {
+            const QList<ReportPrimitive> footer =
+                primitivesAt(doc.pages.at(p), ReportPrimitive::Kind::Text, 254.4);
+            QCOMPARE(footer.size(), 2);
+            QCOMPARE(footer.at(0).text, created);
+            QCOMPARE(footer.at(0).rect, QRectF(1, 254.4, 78, 4));
+            QCOMPARE(footer.at(1).text, QStringLiteral("Page: %1 / 2").arg(p + 1));
+            QCOMPARE(footer.at(1).align, Qt::AlignRight);
+            for (const ReportPrimitive& text : footer) {
+                QCOMPARE(text.font->size, 7.0);
+                QCOMPARE(text.color, ReportColor::rgbColor(0xC0, 0xC0, 0xC0));
+            }
+            const QList<ReportPrimitive> rule =
+                primitivesAt(doc.pages.at(p), ReportPrimitive::Kind::Line, 253.4);
+            QCOMPARE(rule.size(), 1);
+            QVERIFY(rule.at(0).dotted);
+            QCOMPARE(rule.at(0).rect.width(), 195.9);
+            QCOMPARE(rule.at(0).color, ReportColor::rgbColor(0xC0, 0xC0, 0xC0));
+        }
     }
 
     // A definition that cannot be laid out is refused with the place named.

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "../output/CsvImportDriver.h"
 #include "MainListWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
@@ -31,47 +32,12 @@
 #include "store/Backup.h"
 #include "store/Connection.h"
 
+using namespace ImportDriver;
+
 namespace
 {
 
 const QDate kToday(2021, 7, 1);
-
-template <typename T> T* child(QWidget* window, const char* name)
-{
-    T* widget = window->findChild<T*>(QLatin1String(name));
-    if (!widget)
-        qFatal("no %s", name);
-    return widget;
-}
-
-QAction* item(TfmImportCSV* window, const char* name)
-{
-    QAction* action = window->PopupMenu1()->findChild<QAction*>(QLatin1String(name));
-    if (!action)
-        qFatal("no %s", name);
-    return action;
-}
-
-// Picks a grid column through the pop-up menu, as the user does: a cell of the column, then the
-// menu item. False when the item was disabled.
-bool assign(TfmImportCSV* window, int column, const char* itemName)
-{
-    auto* grid = child<QTableView>(window, "SG1");
-    grid->setCurrentIndex(grid->model()->index(1, column));
-    window->PopupMenu1Popup();
-    QAction* action = item(window, itemName);
-    if (!action->isEnabled())
-        return false;
-    action->trigger();
-    return true;
-}
-
-// The window's result after a key (Rejected while it stays open).
-int press(QDialog* window, Qt::Key key)
-{
-    QTest::keyClick(child<QTableView>(window, "SG1"), key);
-    return window->isVisible() ? int(QDialog::Rejected) : window->result();
-}
 
 int refuellingCount()
 {

@@ -1,0 +1,155 @@
+#pragma once
+
+// What the import benchmarks share: the yardstick (the rows through a bare prepared INSERT), the
+// import's own steps without its backup, and their comparison over the sizes.
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "BenchSupport.h"
+#include "output/CsvImportModel.h"
+
+namespace Bench
+{
+
+// An import benchmark's options: 10,000 and 100,000 rows (`smallestSize` rows with --smallest),
+// the import at most twice the yardstick.
+inline Options ImportOptions(const QStringList& args, int runs, int smallestSize)
+{
+    Options defaults;
+    defaults.runs = runs;
+    defaults.target = 2.0;
+    defaults.fullSizes = {10000, 100000};
+    Options options = ReadOptions(args, defaults);
+    if (options.smallest)
+        options.fullSizes = {smallestSize};
+    return options;
+}
+
+// (a): `count` rows' values straight into `statement` in one transaction. False after saying why.
+inline bool InsertRaw(Database& db, const QString& statement, int count,
+                      const std::function<QVariantList(int row)>& values)
+{
+    try {
+        Transaction tx(db);
+        QSqlQuery query(db.handle());
+        query.setForwardOnly(true);
+        if (!query.prepare(statement))
+            throw DatabaseError(query.lastError().text());
+        for (int row = 0; row < count; ++row) {
+            const QVariantList bound = values(row);
+            for (int i = 0; i < bound.size(); ++i)
+                query.bindValue(i, bound.at(i));
+            if (!query.exec())
+                throw DatabaseError(query.lastError().text());
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the raw insert failed: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+// (b): the import's time without its backup, in ms: the file read into the grid (its first line
+// skipped), the rules' fields assigned to its columns in their order, every row checked, then all
+// stored. None after saying why.
+inline std::optional<double> TimeImport(Database& db, const QString& path, CsvImportRules& rules)
+{
+    QElapsedTimer timer;
+    timer.start();
+    CsvImportModel grid;
+    grid.setFields(rules.fields());
+    CsvReadOptions read;
+    read.skipFirstRow = true;
+    CsvImportResult result;
+    try {
+        grid.load(path, read);
+        for (int column = 0; column < rules.fields().size(); ++column)
+            grid.assign(column, rules.fields().at(column).id);
+        QList<QVariantList> checked;
+        result.problems = CheckAll(db, grid.table(), rules, {}, &checked);
+        if (result.problems.isEmpty())
+            result = StoreCheckedRows(db, rules.insertStatement(), checked, {}, &rules);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the import failed: %s\n", e.what());
+        return std::nullopt;
+    }
+    const qint64 total = timer.nsecsElapsed();
+    if (result.outcome != CsvImportResult::Outcome::Imported || result.imported != grid.table().rows.size()) {
+        std::fprintf(
+            stderr, "the import stored nothing: %s\n",
+            qPrintable(result.problems.isEmpty() ? QString() : CsvProblemLine(result.problems.first())));
+        return std::nullopt;
+    }
+    return total / 1e6;
+}
+
+// The import benchmarks: at each size a file written once, then in each run the yardstick (the
+// same rows through a bare prepared INSERT) and the import of the file, each in ms. Prints the
+// medians, the ratio and the import's time per row; returns the exit code: 2 when the file or
+// the yardstick failed, 1 when the import failed or, at full size, a target was missed (the
+// ratio above options.target at any size, or a row at the largest size taking more than
+// perRowTarget times as long as at the smallest), else 0.
+struct ImportComparison {
+    std::function<QByteArray(int size)> file;                         // also makes the rows
+    std::function<bool()> yardstick;                                  // false after saying why
+    std::function<std::optional<double>(const QString& path)> import; // none after saying why
+};
+
+inline int CompareImport(const Options& options, double perRowTarget, const QString& path,
+                         const ImportComparison& comparison)
+{
+    bool missed = false;
+    double firstPerRow = 0;
+    double lastPerRow = 0;
+    std::printf("%10s %12s %12s %8s %12s\n", "rows", "raw ms", "import ms", "ratio", "us per row");
+    for (int size : options.sizes()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(comparison.file(size)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 2;
+        }
+        file.close();
+
+        QList<double> raw, imported;
+        for (int r = 0; r < options.runCount(); ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!comparison.yardstick())
+                return 2;
+            raw << timer.nsecsElapsed() / 1e6;
+            const std::optional<double> import = comparison.import(path);
+            if (!import)
+                return 1;
+            imported << *import;
+        }
+        const double a = Median(raw);
+        const double b = Median(imported);
+        const double perRow = b * 1000 / size;
+        std::printf("%10d %12.2f %12.2f %8.2f %12.2f\n", size, a, b, b / a, perRow);
+        if (!options.smallest && b / a > options.target)
+            missed = true;
+        if (firstPerRow == 0)
+            firstPerRow = perRow;
+        lastPerRow = perRow;
+    }
+    if (!options.smallest && lastPerRow > perRowTarget * firstPerRow) {
+        std::printf("target missed: a row takes %.2f times as long at the largest size as at the smallest\n",
+                    lastPerRow / firstPerRow);
+        missed = true;
+    }
+    if (missed) {
+        std::printf("target missed: the import takes more than %.2f times the raw insert\n", options.target);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace Bench

@@ -1,0 +1,151 @@
+#include "finance/LedgerImport.h"
+
+#include "core/DateFormat.h"
+#include "core/TextAid.h"
+#include "finance/LedgerEntry.h"
+#include "output/CsvReader.h"
+#include "store/Database.h"
+
+namespace Finance
+{
+
+namespace
+{
+
+QString dialogText(const char* key)
+{
+    return Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(key));
+}
+
+} // namespace
+
+QString ImportFieldCaption(ImportField field)
+{
+    switch (field) {
+    case ImportField::Date:
+        return Preloz(QStringLiteral("Other"), QStringLiteral("ColDate"));
+    case ImportField::Description:
+        return Preloz(QStringLiteral("Other"), QStringLiteral("ColDescription"));
+    case ImportField::Amount:
+        break;
+    }
+    return Preloz(QStringLiteral("Other"), QStringLiteral("ColAmount"));
+}
+
+QList<CsvField> LedgerImportFields()
+{
+    QList<CsvField> list;
+    for (ImportField f : {ImportField::Date, ImportField::Description, ImportField::Amount})
+        list.append({int(f), ImportFieldCaption(f), f != ImportField::Description});
+    return list;
+}
+
+std::optional<Cents> ReadImportAmount(const QString& text, const QLocale& locale)
+{
+    const std::optional<QString> decimal = ReadLocaleDecimal(text, locale);
+    if (!decimal)
+        return std::nullopt;
+    // More whole digits than cents can hold: a number, but far beyond any column.
+    const std::optional<Cents> cents = CentsFromDecimalText(*decimal);
+    if (!cents)
+        return decimal->startsWith(QLatin1Char('-')) ? -kMaxAmount - 1 : kMaxAmount + 1;
+    return cents;
+}
+
+std::variant<ImportedEntry, QStringList> CheckImportRow(const QString& date, const QString& amount,
+                                                        const QString& description, const QDate& today)
+{
+    QStringList problems;
+    ImportedEntry entry;
+    const QString dateText = date.trimmed();
+    const QString amountText = amount.trimmed();
+    if (dateText.isEmpty()) {
+        problems << dialogText("dlgICSVMissingDate");
+    } else {
+        entry.date = DateFormat::ParseShortDate(dateText);
+        if (!entry.date.isValid())
+            problems << CsvBadDateMessage(ImportFieldCaption(ImportField::Date), dateText);
+        else if (entry.date > today)
+            problems << dialogText("dlgICSVEntryFutureDate");
+    }
+    if (amountText.isEmpty()) {
+        problems << dialogText("dlgICSVMissingTotalPrice");
+    } else if (const std::optional<Cents> cents = ReadImportAmount(amountText)) {
+        if (*cents > kMaxAmount || *cents < -kMaxAmount)
+            problems << DelphiFormat(
+                dialogText("dlgICSVAmountOutOfRange"),
+                QStringList{amountText, FormatAmount(-kMaxAmount), FormatAmount(kMaxAmount)});
+        entry.amount = *cents;
+    } else {
+        problems << CsvBadNumberMessage(ImportFieldCaption(ImportField::Amount), amountText);
+    }
+    if (description.size() > kDescriptionLength)
+        problems << DelphiFormat(dialogText("dlgICSVDescriptionTooLong"), {kDescriptionLength});
+    entry.description = description;
+    if (!problems.isEmpty())
+        return problems;
+    return entry;
+}
+
+LangKey CategoryLookupFailedKey(const LedgerKind& kind)
+{
+    return kind.isExpenditures() ? LangKey{"Dialogs", "dlgICSVCantFindExpenditure"}
+                                 : LangKey{"Dialogs", "dlgICSVCantFindIncome"};
+}
+
+LedgerCsvRules::LedgerCsvRules(const LedgerKind& kind, int vehicleId, int categoryId, const QDate& today)
+    : m_kind(kind), m_vehicleId(vehicleId), m_categoryId(categoryId), m_today(today)
+{
+}
+
+QList<CsvField> LedgerCsvRules::fields() const
+{
+    return LedgerImportFields();
+}
+
+void LedgerCsvRules::prepare(Database&)
+{
+    // A row depends on nothing stored; the category is confirmed when the rows are stored.
+}
+
+bool LedgerCsvRules::checkRow(int, const CsvRowValues& values, QVariantList* bound, QStringList* problems)
+{
+    const auto value = [&values](ImportField f) { return values.value(int(f)); };
+    const auto result = CheckImportRow(value(ImportField::Date), value(ImportField::Amount),
+                                       value(ImportField::Description), m_today);
+    if (const auto* found = std::get_if<QStringList>(&result)) {
+        problems->append(*found);
+        return false;
+    }
+    const auto& entry = std::get<ImportedEntry>(result);
+    *bound = {m_vehicleId, entry.description, DecimalText(entry.amount), entry.date, m_categoryId};
+    return true;
+}
+
+QString LedgerCsvRules::insertStatement() const
+{
+    return QStringLiteral("INSERT INTO %1 (id, aid, popis, cena, datum, typ) "
+                          "VALUES (gen_id(%2, 1), ?, ?, %3, ?, ?)")
+        .arg(m_kind.table, m_kind.generator, AmountParameter());
+}
+
+void LedgerCsvRules::confirm(Database& db)
+{
+    QString reason;
+    try {
+        if (Scalar(db, QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(m_kind.categoryTable),
+                   {m_categoryId})
+                .isValid())
+            return;
+        reason =
+            DelphiFormat(dialogText("ReasonErrorDescription"),
+                         QStringList{QStringLiteral("ECategoryNotFound"), dialogText("dlgICSVCategoryGone")});
+    } catch (const DatabaseError& error) {
+        reason = DelphiFormat(dialogText("ReasonErrorDescription"),
+                              QStringList{error.className(), error.message()});
+    }
+    throw CsvError(Preloz(CategoryLookupFailedKey(m_kind)) + reason +
+                   dialogText("dlgICSVImportWillBeTerminated"));
+}
+
+} // namespace Finance

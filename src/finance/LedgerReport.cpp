@@ -1,0 +1,247 @@
+#include "finance/LedgerReport.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/DateFormat.h"
+#include "core/TextAid.h"
+
+namespace Finance
+{
+
+namespace
+{
+
+constexpr double kReportWidth = 215.9 - 2 * 10;
+
+const ReportColor kGrey = ReportColor::rgbColor(0x80, 0x80, 0x80);
+const ReportColor kBlack = ReportColor::rgbColor(0, 0, 0);
+const ReportFormat kAmountFormat{ReportFormat::Kind::Number, 2, false};
+
+QString dataSetOf(const LedgerKind& kind)
+{
+    return kind.isExpenditures() ? QStringLiteral("dsVydaje") : QStringLiteral("dsPrijmy");
+}
+
+ReportItem reportText(double x, double y, double width, double height, const QString& text, bool bold = false)
+{
+    ReportItem item = ReportItem::textItem(x, y, width, height, text);
+    item.font.bold = bold;
+    return item;
+}
+
+ReportCondition condition(ReportCondition::Op op, const char* field, const char* value = "")
+{
+    return {op, QString::fromLatin1(field), QString::fromLatin1(value)};
+}
+
+ReportStyle fillWhen(QList<ReportCondition> when, ReportColor fill)
+{
+    ReportStyle style;
+    style.when = std::move(when);
+    style.fill = fill;
+    return style;
+}
+
+ReportStyle textWhen(QList<ReportCondition> when, std::optional<bool> bold, ReportColor color)
+{
+    ReportStyle style;
+    style.when = std::move(when);
+    style.bold = bold;
+    style.textColor = color;
+    return style;
+}
+
+// Where a line of the data set comes from: a list row, a tree category, or one of its entries.
+struct DataLine {
+    qsizetype category = -1; // the tree's category; -1 on the list
+    qsizetype row = -1;      // the list's row or the category's entry; -1 for the category itself
+};
+
+std::vector<DataLine> dataLines(const LedgerSnapshot& snapshot)
+{
+    std::vector<DataLine> lines;
+    if (snapshot.isList()) {
+        for (qsizetype row = 0; row < snapshot.rows.size(); ++row)
+            lines.push_back({-1, row});
+        return lines;
+    }
+    for (qsizetype category = 0; category < snapshot.tree.size(); ++category) {
+        lines.push_back({category, -1});
+        for (qsizetype entry = 0; entry < snapshot.tree.at(category).entries.size(); ++entry)
+            lines.push_back({category, entry});
+    }
+    return lines;
+}
+
+// The amount as the report prints and sums it: from the exact cents, never from display text.
+QVariant amountValue(Cents amount)
+{
+    return double(amount) / 100.0;
+}
+
+} // namespace
+
+ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
+{
+    ReportDefinition d;
+    d.dataSet = dataSetOf(kind);
+    d.pageSize = QPageSize::Letter;
+    d.orientation = QPageLayout::Portrait;
+    const auto field = [&d](const char* name) {
+        return QStringLiteral("[%1.\"%2\"]").arg(d.dataSet, QString::fromLatin1(name));
+    };
+
+    ReportBand title{ReportBand::Kind::Title, 19, {}, false, {}};
+    title.items << reportText(1, 0, 191, 5, QStringLiteral("[nadpis]"), true)
+                << reportText(1, 7, 191, 5, QStringLiteral("[filtr]"))
+                << reportText(1, 13, 191, 5, QStringLiteral("[filtr2]"));
+
+    ReportBand header{ReportBand::Kind::ColumnHeader, 6, {}, false, {}};
+    ReportItem amountCaption = reportText(111, 0.5, 32, 5, QStringLiteral("[slCastka]"), true);
+    amountCaption.align = Qt::AlignRight;
+    header.items << reportText(1, 0.5, 27, 5, QStringLiteral("[slDatum]"), true)
+                 << reportText(28, 0.5, 81, 5, QStringLiteral("[slPopis]"), true) << amountCaption
+                 << reportText(143, 0.5, 52, 5, QStringLiteral("[slKategorie]"), true)
+                 << ReportItem::horizontalLine(0, 6, kReportWidth);
+
+    using Op = ReportCondition::Op;
+    const ReportCondition noDate = condition(Op::Empty, "datum");
+    ReportBand data{ReportBand::Kind::Data, 6, {}, false, {}};
+    // The whole line's background, the first of these that holds.
+    ReportItem background = reportText(0, 0, kReportWidth, 6, QString());
+    background.styles = {
+        fillWhen({condition(Op::Equals, "barva", "50")}, ReportColor::rgbColor(0xFF, 0xEF, 0xF5)),
+        fillWhen({condition(Op::Equals, "barva", "18")}, ReportColor::rgbColor(0xFF, 0xE4, 0xE1)),
+        fillWhen({condition(Op::OddLine, ""), condition(Op::Equals, "odliseneradky", "1")},
+                 ReportColor::buttonFace()),
+    };
+    // A line without a date is a category of the tree: its name bold, grey while it sums to nothing.
+    ReportItem description = reportText(28, 0.5, 81, 5, field("popis"));
+    description.styles = {textWhen({noDate, condition(Op::Equals, "castka", "0")}, true, kGrey),
+                          textWhen({noDate}, true, kBlack)};
+    ReportItem amount = reportText(111, 0.5, 32, 5, field("castka"));
+    amount.align = Qt::AlignRight;
+    amount.format = kAmountFormat;
+    amount.styles = {textWhen({noDate}, std::nullopt, kGrey)};
+    data.items << background << reportText(1, 0.5, 27, 5, field("datum")) << description << amount
+               << reportText(143, 0.5, kind.isExpenditures() ? 51 : 52, 5, field("kategorie"));
+    // Present for templates that use them, not printed.
+    for (const char* name : {"odliseneradky", "barva", "strom"}) {
+        ReportItem hidden = reportText(0, 0.5, 10, 5, field(name));
+        hidden.visible = false;
+        data.items << hidden;
+    }
+
+    ReportBand summary{ReportBand::Kind::Summary, 6, {}, false, {}};
+    ReportItem count = reportText(17, 0.5, 25, 5, QString(), true);
+    count.format = {ReportFormat::Kind::Number, 0, false};
+    // Entries only: the tree's category lines, which have an empty date, are not items.
+    count.aggregate =
+        ReportAggregate{ReportAggregate::Function::Count, {}, {condition(Op::NotEquals, "datum")}, 1, {}};
+    ReportItem sum = reportText(111, 0.5, 49, 5, QString(), true);
+    sum.align = Qt::AlignRight;
+    sum.format = kAmountFormat;
+    // The tree's category lines repeat the sums of their entries.
+    sum.aggregate = ReportAggregate{ReportAggregate::Function::Sum,
+                                    QStringLiteral("castka"),
+                                    {},
+                                    2,
+                                    {condition(Op::Equals, "strom", "1")}};
+    summary.items << ReportItem::horizontalLine(0, 0, kReportWidth)
+                  << reportText(1, 0.5, 16, 5, QStringLiteral("[polozek]"), true) << count << sum;
+
+    const ReportBand footer =
+        CreatedAndPageFooter(6, kReportWidth, QRectF(1, 1, 78, 4), QRectF(142, 1, 52, 4));
+
+    d.bands << title << header << data << summary << footer;
+    return d;
+}
+
+ReportData LedgerReportData(const LedgerSnapshot& snapshot)
+{
+    std::vector<DataLine> lines = dataLines(snapshot);
+    const int rowCount = int(lines.size());
+    return {rowCount, [&snapshot, lines = std::move(lines)](int index, const QString& field) -> QVariant {
+                const DataLine& line = lines.at(size_t(index));
+                const bool tree = line.category >= 0;
+                if (tree && line.row < 0) {
+                    const SnapshotCategory& category = snapshot.tree.at(line.category);
+                    if (field == QLatin1String("datum") || field == QLatin1String("kategorie"))
+                        return QString();
+                    if (field == QLatin1String("popis"))
+                        return category.name;
+                    if (field == QLatin1String("castka"))
+                        return amountValue(category.sum);
+                    if (field == QLatin1String("strom"))
+                        return 1;
+                    return QVariant();
+                }
+                const SnapshotRow& row =
+                    tree ? snapshot.tree.at(line.category).entries.at(line.row) : snapshot.rows.at(line.row);
+                if (tree && !row.date.isValid())
+                    return QVariant();
+                if (field == QLatin1String("datum"))
+                    return tree ? DateFormat::FormatShortDate(row.date) : row.dateText;
+                if (field == QLatin1String("popis"))
+                    return row.description;
+                if (field == QLatin1String("castka"))
+                    return amountValue(row.amount);
+                if (field == QLatin1String("kategorie"))
+                    return row.category;
+                if (field == QLatin1String("odliseneradky"))
+                    return snapshot.shadeRows ? 1 : 0;
+                if (field == QLatin1String("strom"))
+                    return tree ? 1 : 0;
+                return QVariant();
+            }};
+}
+
+LedgerReportTexts LedgerReportHeading(const LedgerSnapshot& snapshot)
+{
+    LedgerReportTexts texts{LedgerHeading(snapshot), {}, {}};
+    if (snapshot.isFilteredList()) {
+        texts.filter =
+            FilterPeriodText(snapshot.filter) + QStringLiteral("; ") + FilterCriteriaText(snapshot.filter);
+        texts.filter2 =
+            Preloz(snapshot.kind->categoryCaptionKey) + QStringLiteral(": ") + snapshot.filter.category;
+    } else {
+        texts.filter = YearLabel() + QStringLiteral(": ") + snapshot.yearText + QStringLiteral(" / ") +
+                       MonthLabel() + QStringLiteral(": ") + snapshot.monthText;
+        texts.filter2 = CategoryLabel(*snapshot.kind) + QStringLiteral(": ") + snapshot.categoryText;
+    }
+    return texts;
+}
+
+ReportVariables LedgerReportVariables(const LedgerReportTexts& texts, const LedgerSnapshot& snapshot)
+{
+    ReportVariableTable table;
+    table.setTitleTexts(texts.heading, texts.filter, texts.filter2);
+    table.set(QStringLiteral("slDatum"), Preloz("Other", "ColDate"));
+    table.set(QStringLiteral("slPopis"), Preloz("Other", "ColDescription"));
+    table.set(QStringLiteral("slKategorie"), Preloz("Other", "ColCategory"));
+    table.set(QStringLiteral("slCastka"), AmountCaption(snapshot.currency));
+    table.set(QStringLiteral("polozek"), PrvniVelke(Preloz("Other", "5_More_Items")) + QLatin1Char(':'));
+    table.setPageFooterTexts();
+    return table.callback();
+}
+
+ReportTemplateSlot& LedgerTemplateSlot(const LedgerKind& kind)
+{
+    if (kind.isExpenditures()) {
+        static ReportTemplateSlot expenditures(LedgerReportDefinition(kind), {QStringLiteral("vydaje*.vrep")},
+                                               {QStringLiteral("expenses*.vrep")});
+        return expenditures;
+    }
+    static ReportTemplateSlot incomes(LedgerReportDefinition(kind), {QStringLiteral("prijmy*.vrep")},
+                                      {QStringLiteral("incomes*.vrep")});
+    return incomes;
+}
+
+ReportDocument LayoutLedgerReport(const ReportDefinition& definition, const LedgerSnapshot& snapshot)
+{
+    return LayoutReport(definition, LedgerReportData(snapshot),
+                        LedgerReportVariables(LedgerReportHeading(snapshot), snapshot));
+}
+
+} // namespace Finance

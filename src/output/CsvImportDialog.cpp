@@ -1,0 +1,273 @@
+#include "output/CsvImportDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QUrl>
+
+#include "core/AppContext.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "output/CsvImportModel.h"
+#include "output/CsvReader.h"
+#include "store/Database.h"
+
+namespace
+{
+
+constexpr int kGridColumnWidth = 70;
+constexpr int kBrowseImage = 39;
+constexpr int kImportImage = 44;
+constexpr int kCancelImage = 12;
+constexpr int kHelpImage = 54;
+
+// Keeps the busy notice painted while the engine reads, checks and stores.
+CsvProgress keepNoticePainted()
+{
+    return [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+}
+
+} // namespace
+
+CsvImportDialog::CsvImportDialog(QWidget* parent)
+    : QDialog(parent), m_model(new CsvImportModel(this)), m_popup(new QMenu(this))
+{
+}
+
+CsvImportDialog::~CsvImportDialog() = default;
+
+void CsvImportDialog::setUpImport(const Controls& controls, const QList<FieldItem>& items)
+{
+    m_controls = controls;
+    m_controls.separator->setCurrentIndex(m_controls.separator->findText(QStringLiteral(",")));
+    m_controls.separator->lineEdit()->setMaxLength(3);
+    m_controls.grid->setModel(m_model);
+    m_controls.grid->horizontalHeader()->setDefaultSectionSize(kGridColumnWidth);
+
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_unusedItem = m_popup->addAction(QString());
+    m_unusedItem->setObjectName(QStringLiteral("Neprevzit1"));
+    connect(m_unusedItem, &QAction::triggered, this, [this] { assignSelectedColumn(-1); });
+    for (const FieldItem& item : items) {
+        QAction* action = m_popup->addAction(QString());
+        action->setObjectName(QString::fromLatin1(item.objectName));
+        action->setData(item.fieldId);
+        const int id = item.fieldId;
+        connect(action, &QAction::triggered, this, [this, id] { assignSelectedColumn(id); });
+        m_fieldItems << action;
+    }
+    connect(m_controls.grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu1Popup();
+        m_popup->popup(m_controls.grid->viewport()->mapToGlobal(pos));
+    });
+
+    connect(m_controls.browse, &QPushButton::clicked, this, &CsvImportDialog::BitBtn1Click);
+    connect(m_controls.separator, &QComboBox::editTextChanged, this, &CsvImportDialog::cboOddelovacChange);
+    connect(m_controls.skipFirst, &QCheckBox::clicked, this, &CsvImportDialog::cbBez1RadkuClick);
+    connect(m_controls.check, &QPushButton::clicked, this, &CsvImportDialog::btTestClick);
+    connect(m_controls.import, &QPushButton::clicked, this, &CsvImportDialog::btImportClick);
+    connect(m_controls.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_controls.help, &QPushButton::clicked, this, &CsvImportDialog::btNapovedaClick);
+    PreviewKeys(this, this);
+}
+
+void CsvImportDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_controls.browse->setIcon(AppIcon(kBrowseImage));
+    m_controls.import->setIcon(AppIcon(kImportImage));
+    m_controls.cancel->setIcon(AppIcon(kCancelImage));
+    m_controls.help->setIcon(AppIcon(kHelpImage));
+    m_fileName.clear();
+    m_controls.file->clear();
+    prepareShowing();
+    m_model->clear();
+    m_model->setFields(importFields());
+    CenterOnScreen(this);
+}
+
+void CsvImportDialog::BitBtn1Click()
+{
+    const QString filter = Preloz("Dialogs", "dlgICSVCSVFiles") + QStringLiteral(" (*.csv);;") +
+                           Preloz("Dialogs", "dlgICSVTextFiles") + QStringLiteral(" (*.txt);;") +
+                           Preloz("Dialogs", "dlgICSVAllFiles") + QStringLiteral(" (*)");
+    const QString path =
+        platform().getOpenFileName(this, Preloz("Dialogs", "dlgICSVChooseCSVFile"), m_fileName, filter);
+    if (path.isEmpty())
+        return;
+    m_fileName = path;
+    LoadPreview();
+}
+
+void CsvImportDialog::cboOddelovacChange()
+{
+    if (!m_fileName.isEmpty() && !m_controls.separator->currentText().trimmed().isEmpty())
+        LoadPreview();
+}
+
+void CsvImportDialog::cbBez1RadkuClick()
+{
+    cboOddelovacChange();
+}
+
+CsvReadOptions CsvImportDialog::readOptions() const
+{
+    CsvReadOptions options;
+    options.separator = CsvSeparatorFromText(m_controls.separator->currentText());
+    options.skipFirstRow = m_controls.skipFirst->isChecked();
+    return options;
+}
+
+void CsvImportDialog::LoadPreview()
+{
+    m_controls.file->setText(m_fileName);
+    try {
+        CsvReadOptions options = readOptions();
+        options.maxRows = 1;
+        m_model->load(m_fileName, options);
+    } catch (const VozlogError& e) {
+        ShowError(CsvFailureText(CsvFailure::Preview, e));
+    }
+}
+
+void CsvImportDialog::PopupMenu1Popup()
+{
+    m_unusedItem->setText(Preloz("Other", "Unused"));
+    const QList<CsvField>& fields = m_model->fields();
+    for (QAction* item : std::as_const(m_fieldItems)) {
+        const int id = item->data().toInt();
+        for (const CsvField& field : fields)
+            if (field.id == id)
+                item->setText(field.caption);
+        // A field stands above one column at most.
+        item->setEnabled(!IsColumnAssigned(*m_model, id));
+    }
+}
+
+void CsvImportDialog::assignSelectedColumn(int fieldId)
+{
+    const QModelIndex current = m_controls.grid->currentIndex();
+    if (current.isValid())
+        m_model->assign(current.column(), fieldId);
+}
+
+bool CsvImportDialog::readWholeFile()
+{
+    try {
+        CsvReadOptions options = readOptions();
+        MainBusyNotice busy(Preloz("Dialogs", "ReadingData"));
+        options.progress = keepNoticePainted();
+        m_model->load(m_fileName, options);
+    } catch (const VozlogError& e) {
+        ShowError(CsvFailureText(CsvFailure::ReadFile, e));
+        return false;
+    }
+    return true;
+}
+
+void CsvImportDialog::showProblems(const CsvProblems& problems)
+{
+    ShowError(CsvProblemsText(problems));
+    for (const CsvProblem& problem : problems) {
+        if (problem.row > 0) {
+            // Row 0 of the grid holds the assignments, so data row n is grid row n.
+            m_controls.grid->setCurrentIndex(m_model->index(problem.row, 0));
+            m_controls.grid->setFocus();
+            return;
+        }
+    }
+}
+
+void CsvImportDialog::btTestClick()
+{
+    if (m_fileName.isEmpty()) {
+        ShowError(Preloz("Dialogs", "dlgICSVDefineFile"));
+        return;
+    }
+    if (!readWholeFile())
+        return;
+    CsvProblems problems;
+    try {
+        const std::unique_ptr<CsvImportRules> rules = makeRules();
+        MainBusyNotice busy(Preloz("Dialogs", "ReadingData"));
+        problems = CheckAll(Database::main(), m_model->table(), *rules, keepNoticePainted());
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    if (problems.isEmpty())
+        ShowInfo(Preloz("Dialogs", "dlgICSVCheckOK"));
+    else
+        showProblems(problems);
+}
+
+void CsvImportDialog::btImportClick()
+{
+    if (m_fileName.isEmpty()) {
+        ShowError(Preloz("Dialogs", "dlgICSVDefineFile"));
+        return;
+    }
+    if (!mayImport() || !readWholeFile())
+        return;
+    CsvImportResult result;
+    try {
+        const std::unique_ptr<CsvImportRules> rules = makeRules();
+        MainBusyNotice busy(Preloz("Dialogs", "SavingData"));
+        result = RunImport(Database::main(), m_model->table(), *rules, keepNoticePainted());
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    switch (result.outcome) {
+    case CsvImportResult::Outcome::Imported:
+        accept();
+        break;
+    case CsvImportResult::Outcome::BackupFailed:
+        // The backup told its failure itself.
+        done(resultAfterFailedBackup());
+        break;
+    case CsvImportResult::Outcome::Problems:
+    case CsvImportResult::Outcome::Failed:
+        showProblems(result.problems);
+        break;
+    }
+}
+
+void CsvImportDialog::btNapovedaClick()
+{
+    platform().openUrl(QUrl(WebAddresses::ImportCsvHelpPage(appContext().WebLanguage)));
+}
+
+bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) // a drop-down list or the pop-up menu keeps its own keys
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (AnswerEnterEsc(
+                key, [this] { btImportClick(); }, [this] { reject(); }))
+            return true;
+        if (key->key() == Qt::Key_F1) {
+            btNapovedaClick();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_controls.file) {
+        BitBtn1Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
