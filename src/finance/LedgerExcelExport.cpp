@@ -175,7 +175,8 @@ void writeFooter(XlsxSheet& sheet, int last, Cents total, const LedgerSnapshot& 
 
 QString ExcelBusyText()
 {
-    return Preloz("Dialogs", "ExportingData") + QStringLiteral("...");
+    // The text ends in its own dots already, as in the refuelling list's export.
+    return Preloz("Dialogs", "ExportingData");
 }
 
 std::unique_ptr<XlsxWorkbook> LedgerWorkbook(const LedgerSnapshot& snapshot, const ExcelProgress& progress)

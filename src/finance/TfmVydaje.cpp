@@ -31,9 +31,11 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "output/ExportFiles.h"
+#include "output/XlsxWriter.h"
 #include "output/ReportRenderer.h"
 #include "output/ReportTemplateSlot.h"
 #include "finance/LedgerDelete.h"
+#include "finance/LedgerExcelExport.h"
 #include "finance/LedgerFileExports.h"
 #include "finance/LedgerFilter.h"
 #include "finance/LedgerReport.h"
@@ -1184,11 +1186,31 @@ void TfmVydaje::btExportClick()
 
 void TfmVydaje::PopupMenu1Popup()
 {
-    // Written by their own exports, which are not there yet.
-    Excel1->setEnabled(false);
+    // Asked at every opening: a program associated meanwhile enables its item.
+    Excel1->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+    // Written by its own export, which is not there yet.
     Word1->setEnabled(false);
     for (QAction* always : {CSV1, HTML1, PDF1})
         always->setEnabled(true);
+}
+
+void TfmVydaje::Excel1Click()
+{
+    if (!fileExportAllowed())
+        return;
+    ZobrazPanel(ExcelBusyText());
+    LedgerSnapshot s;
+    std::unique_ptr<XlsxWorkbook> book;
+    try {
+        s = snapshot();
+        book = LedgerWorkbook(s, [this](const QString& text) { ZobrazPanel(text); });
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QLatin1String(LedgerExcelOutcome().failure.key), e);
+        return;
+    }
+    SkryjPanel();
+    WriteExport(LedgerExcelName(s), [&book](QIODevice& device) { book->write(device); }, LedgerExcelOutcome());
 }
 
 namespace

@@ -101,6 +101,7 @@ public:
     void btTiskClick();
     void btExportClick();
     void PopupMenu1Popup();
+    void Excel1Click();
     void CSV1Click();
     void HTML1Click();
     void PDF1Click();

@@ -22,6 +22,7 @@
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
+#include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
@@ -157,17 +158,21 @@ void TestLedgerWindowExports::exportMenu()
         names << a->objectName();
     QCOMPARE(names, (QStringList{"Excel1", "Word1", "CSV1", "HTML1", "PDF1"}));
 
-    QTest::mouseClick(m_window->btExport, Qt::LeftButton);
-    QTRY_VERIFY(m_window->PopupMenu1->isVisible());
-    // At the button's lower left corner, three pixels down.
-    QCOMPARE(m_window->PopupMenu1->pos(),
-             m_window->btExport->mapToGlobal(QPoint(0, m_window->btExport->height() + 3)));
-    // Excel and Word are written by exports that are not there yet.
-    QVERIFY(!m_window->Excel1->isEnabled());
-    QVERIFY(!m_window->Word1->isEnabled());
-    for (QAction* always : {m_window->CSV1, m_window->HTML1, m_window->PDF1})
-        QVERIFY(always->isEnabled());
-    m_window->PopupMenu1->hide();
+    // Excel is offered while a program opens workbooks, asked at each opening; Word is written
+    // by an export that is not there yet.
+    for (const bool associated : {false, true}) {
+        setAssociatedPrograms(associated ? QStringList{kSpreadsheetType} : QStringList{});
+        QTest::mouseClick(m_window->btExport, Qt::LeftButton);
+        QTRY_VERIFY(m_window->PopupMenu1->isVisible());
+        // At the button's lower left corner, three pixels down.
+        QCOMPARE(m_window->PopupMenu1->pos(),
+                 m_window->btExport->mapToGlobal(QPoint(0, m_window->btExport->height() + 3)));
+        QCOMPARE(m_window->Excel1->isEnabled(), associated);
+        QVERIFY(!m_window->Word1->isEnabled());
+        for (QAction* always : {m_window->CSV1, m_window->HTML1, m_window->PDF1})
+            QVERIFY(always->isEnabled());
+        m_window->PopupMenu1->hide();
+    }
 }
 
 void TestLedgerWindowExports::filesOfTheListPage_data()
@@ -181,6 +186,8 @@ void TestLedgerWindowExports::filesOfTheListPage_data()
                           << "htm" << false;
     QTest::newRow("PDF") << "PDF1"
                          << "pdf" << false;
+    QTest::newRow("Excel") << "Excel1"
+                           << "xlsx" << false;
 }
 
 void TestLedgerWindowExports::filesOfTheListPage()
@@ -193,13 +200,17 @@ void TestLedgerWindowExports::filesOfTheListPage()
     m_window->findChild<QAction*>(item)->trigger();
 
     // A PDF shows the plate in parentheses; the other files keep its brackets.
-    const QString path =
-        exportFile(file == QLatin1String("pdf") ? QStringLiteral("Car (AB 123)") : kVehicle, file);
+    const bool parentheses = file == QLatin1String("pdf") || file == QLatin1String("xlsx");
+    const QString path = exportFile(parentheses ? QStringLiteral("Car (AB 123)") : kVehicle, file);
     QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
-    if (file == QLatin1String("pdf")) {
+    if (file == QLatin1String("xlsx")) {
+        const XlsxReadBook book = ReadXlsx(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.first().cell(7, 2).value.toString(), QStringLiteral("He said \"hi\"; <b>&"));
+    } else if (file == QLatin1String("pdf")) {
         const QString text = PdfTools::text(path);
         QVERIFY2(text.contains(Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + kVehicle), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("He said \"hi\"; <b>&")), qPrintable(text));
@@ -249,6 +260,8 @@ void TestLedgerWindowExports::emptyPageGivesNothing_data()
         QTest::addRow("%s, empty tree", item) << item << true << false;
         QTest::addRow("%s, empty list, tree with categories", item) << item << false << true;
     }
+    QTest::addRow("Excel1, empty list") << "Excel1" << false << false;
+    QTest::addRow("Excel1, empty list, tree with categories") << "Excel1" << false << true;
 }
 
 void TestLedgerWindowExports::emptyPageGivesNothing()
@@ -283,7 +296,8 @@ void TestLedgerWindowExports::emptyPageGivesNothing()
 
     // The incomes' CSV and HTML run when either page has content; the empty list's file then has
     // no rows.
-    const bool fileExport = item == QLatin1String("CSV1") || item == QLatin1String("HTML1");
+    const bool fileExport =
+        item == QLatin1String("CSV1") || item == QLatin1String("HTML1") || item == QLatin1String("Excel1");
     if (otherPageHasContent && fileExport && kind.exportsWhenEitherPageHasContent) {
         QCOMPARE(exportedFiles().size(), 1);
         QCOMPARE(m_desktop->openedUrls.size(), 1);
@@ -363,6 +377,8 @@ void TestLedgerWindowExports::failuresAreShownAndOpenNothing_data()
                           << "CantCreateHTMFile";
     QTest::newRow("PDF") << "PDF1"
                          << "CantExportPDF";
+    QTest::newRow("Excel") << "Excel1"
+                           << "CantCreateXLSFile";
     QTest::newRow("print") << "btTisk"
                            << "CantPrintRecords";
 }
