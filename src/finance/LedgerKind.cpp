@@ -83,6 +83,8 @@ LedgerKind makeIncomes()
     k.filterLabelWidth = 212;
     k.filterLabelWordWrap = true;
     k.exportsWhenEitherPageHasContent = true;
+    k.wordNeedsListRows = true;
+    k.wordFooterSecure = true;
     return k;
 }
 

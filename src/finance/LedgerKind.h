@@ -71,6 +71,10 @@ struct LedgerKind {
     // The file exports (CSV, HTML, Excel) run when either page has content, not only the active
     // one; an empty active page then gives a file without rows.
     bool exportsWhenEitherPageHasContent = false;
+    // The Word export runs only while the list page has rows, whichever page is shown.
+    bool wordNeedsListRows = false;
+    // The Word footer's home page has the encrypted web scheme (https), not http.
+    bool wordFooterSecure = false;
 
     bool isExpenditures() const { return ledger == Ledger::Expenditures; }
 };

@@ -39,6 +39,7 @@
 #include "finance/LedgerFileExports.h"
 #include "finance/LedgerFilter.h"
 #include "finance/LedgerReport.h"
+#include "finance/LedgerWordExport.h"
 #include "finance/LedgerTree.h"
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrPrijmy.h"
@@ -322,15 +323,14 @@ void TfmVydaje::setUpExportMenu()
         int image;
         void (TfmVydaje::*click)();
     } items[] = {{&Excel1, "Excel1", "Excel", 25, nullptr},
-                 {&Word1, "Word1", "Word", 27, nullptr},
+                 {&Word1, "Word1", "Word", 27, &TfmVydaje::Word1Click},
                  {&CSV1, "CSV1", "CSV", 26, &TfmVydaje::CSV1Click},
                  {&HTML1, "HTML1", "HTML", 29, &TfmVydaje::HTML1Click},
                  {&PDF1, "PDF1", "PDF", 56, &TfmVydaje::PDF1Click}};
     for (const auto& item : items) {
         QAction* action = PopupMenu1->addAction(AppIcon(item.image), QLatin1String(item.caption));
         action->setObjectName(QLatin1String(item.name));
-        if (item.click)
-            connect(action, &QAction::triggered, this, item.click);
+        connect(action, &QAction::triggered, this, item.click);
         *item.item = action;
     }
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TfmVydaje::PopupMenu1Popup);
@@ -1188,10 +1188,29 @@ void TfmVydaje::PopupMenu1Popup()
 {
     // Asked at every opening: a program associated meanwhile enables its item.
     Excel1->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
-    // Written by its own export, which is not there yet.
-    Word1->setEnabled(false);
+    Word1->setEnabled(ClassesRootKeyExists(QStringLiteral("Word.Application")));
     for (QAction* always : {CSV1, HTML1, PDF1})
         always->setEnabled(true);
+}
+
+void TfmVydaje::Word1Click()
+{
+    if (m_kind.wordNeedsListRows ? lvVydaje->topLevelItemCount() == 0 : !activePageHasContent())
+        return;
+    ZobrazPanel(Preloz("Dialogs", "ExportingData"));
+    LedgerSnapshot s;
+    std::optional<DocxDocument> document;
+    try {
+        s = snapshot();
+        document = LedgerDocument(s, [this](const QString& text) { ZobrazPanel(text); });
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QLatin1String(LedgerWordOutcome().failure.key), e);
+        return;
+    }
+    SkryjPanel();
+    WriteExport(LedgerWordName(s), [&document](QIODevice& device) { document->write(device); },
+                LedgerWordOutcome());
 }
 
 void TfmVydaje::Excel1Click()

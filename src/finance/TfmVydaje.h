@@ -102,6 +102,7 @@ public:
     void btExportClick();
     void PopupMenu1Popup();
     void Excel1Click();
+    void Word1Click();
     void CSV1Click();
     void HTML1Click();
     void PDF1Click();

@@ -22,6 +22,7 @@
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
+#include "DocxReader.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/ProgramWindow.h"
@@ -68,6 +69,7 @@ private slots:
     void treeExportsExpandTheWholeTree();
     void emptyPageGivesNothing_data();
     void emptyPageGivesNothing();
+    void wordOfIncomesFollowsTheList();
     void previewPrintsThePage();
     void shiftTemplateKeptForTheLedger();
     void failuresAreShownAndOpenNothing_data();
@@ -158,17 +160,21 @@ void TestLedgerWindowExports::exportMenu()
         names << a->objectName();
     QCOMPARE(names, (QStringList{"Excel1", "Word1", "CSV1", "HTML1", "PDF1"}));
 
-    // Excel is offered while a program opens workbooks, asked at each opening; Word is written
-    // by an export that is not there yet.
-    for (const bool associated : {false, true}) {
-        setAssociatedPrograms(associated ? QStringList{kSpreadsheetType} : QStringList{});
+    // Excel and Word are offered while a program opens their files, asked at each opening.
+    const struct {
+        QStringList associated;
+        bool excel;
+        bool word;
+    } openings[] = {{{}, false, false}, {{kSpreadsheetType}, true, false}, {{kWordProcessorType}, false, true}};
+    for (const auto& opening : openings) {
+        setAssociatedPrograms(opening.associated);
         QTest::mouseClick(m_window->btExport, Qt::LeftButton);
         QTRY_VERIFY(m_window->PopupMenu1->isVisible());
         // At the button's lower left corner, three pixels down.
         QCOMPARE(m_window->PopupMenu1->pos(),
                  m_window->btExport->mapToGlobal(QPoint(0, m_window->btExport->height() + 3)));
-        QCOMPARE(m_window->Excel1->isEnabled(), associated);
-        QVERIFY(!m_window->Word1->isEnabled());
+        QCOMPARE(m_window->Excel1->isEnabled(), opening.excel);
+        QCOMPARE(m_window->Word1->isEnabled(), opening.word);
         for (QAction* always : {m_window->CSV1, m_window->HTML1, m_window->PDF1})
             QVERIFY(always->isEnabled());
         m_window->PopupMenu1->hide();
@@ -188,6 +194,8 @@ void TestLedgerWindowExports::filesOfTheListPage_data()
                          << "pdf" << false;
     QTest::newRow("Excel") << "Excel1"
                            << "xlsx" << false;
+    QTest::newRow("Word") << "Word1"
+                          << "docx" << false;
 }
 
 void TestLedgerWindowExports::filesOfTheListPage()
@@ -210,6 +218,13 @@ void TestLedgerWindowExports::filesOfTheListPage()
         const XlsxReadBook book = ReadXlsx(path);
         QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
         QCOMPARE(book.sheets.first().cell(7, 2).value.toString(), QStringLiteral("He said \"hi\"; <b>&"));
+    } else if (file == QLatin1String("docx")) {
+        const DocxReadDocument document = ReadDocx(path);
+        QVERIFY2(document.error.isEmpty() && document.problems.isEmpty(),
+                 qPrintable(document.error + document.problems.join(QLatin1Char('\n'))));
+        QVERIFY2(DocxReadDocument::texts(document.body).contains(QStringLiteral("3/1/2021  He said \"hi\"; <b>&  10.00 ") +
+                                                                 Settings::CurrencySymbol(settings())),
+                 qPrintable(DocxReadDocument::texts(document.body).join(QLatin1Char('|'))));
     } else if (file == QLatin1String("pdf")) {
         const QString text = PdfTools::text(path);
         QVERIFY2(text.contains(Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + kVehicle), qPrintable(text));
@@ -262,6 +277,10 @@ void TestLedgerWindowExports::emptyPageGivesNothing_data()
     }
     QTest::addRow("Excel1, empty list") << "Excel1" << false << false;
     QTest::addRow("Excel1, empty list, tree with categories") << "Excel1" << false << true;
+    // Word looks at the active page, or for incomes at the list whichever page is shown.
+    QTest::addRow("Word1, empty list") << "Word1" << false << false;
+    QTest::addRow("Word1, empty tree") << "Word1" << true << false;
+    QTest::addRow("Word1, empty list, tree with categories") << "Word1" << false << true;
 }
 
 void TestLedgerWindowExports::emptyPageGivesNothing()
@@ -306,6 +325,27 @@ void TestLedgerWindowExports::emptyPageGivesNothing()
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(exportedFiles().isEmpty());
     QVERIFY(m_desktop->openedUrls.isEmpty());
+}
+
+void TestLedgerWindowExports::wordOfIncomesFollowsTheList()
+{
+    // The incomes' Word export runs while the list has rows, also from an empty tree page, whose
+    // document then has its heading and total only; expenditures give nothing then.
+    const LedgerKind& kind = LedgerOfRow();
+    AddEntry(kind, m_vehicle, QDate(2021, 3, 1), QStringLiteral("10.00"));
+    open();
+    m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+    QCOMPARE(m_window->VST->model()->rowCount(), 0);
+    m_window->Word1Click();
+    if (!kind.wordNeedsListRows) {
+        QVERIFY(exportedFiles().isEmpty());
+        return;
+    }
+    const QString path = exportFile(kVehicle, QStringLiteral("docx"));
+    const QStringList body = DocxReadDocument::texts(ReadDocx(path).body);
+    QCOMPARE(body.size(), 7); // four heading lines, an empty one, an empty one and the total
+    QCOMPARE(body.last(), QStringLiteral("Total: ") + m_window->lblSoucetStrom->text());
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
 }
 
 void TestLedgerWindowExports::previewPrintsThePage()
@@ -379,6 +419,8 @@ void TestLedgerWindowExports::failuresAreShownAndOpenNothing_data()
                          << "CantExportPDF";
     QTest::newRow("Excel") << "Excel1"
                            << "CantCreateXLSFile";
+    QTest::newRow("Word") << "Word1"
+                          << "CantCreateDOCFile";
     QTest::newRow("print") << "btTisk"
                            << "CantPrintRecords";
 }
