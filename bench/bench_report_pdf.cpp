@@ -13,11 +13,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFont>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "BenchReport.h"
 #include "BenchSupport.h"
 #include "core/AppContext.h"
 #include "core/SysAid.h"
@@ -98,31 +96,6 @@ ReportData rows(int count)
             }};
 }
 
-// (a): the same texts at the same places, painted straight onto the writer.
-double textsAlone(const ReportDocument& document, const QString& path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QPdfWriter writer(path);
-    writer.setPageLayout(document.definition->pageLayout());
-    QPainter painter(&writer);
-    const double perMm = writer.logicalDpiX() / 25.4;
-    painter.setFont(QFont(QStringLiteral("Arial"), 10));
-    for (qsizetype p = 0; p < document.pages.size(); ++p) {
-        if (p > 0)
-            writer.newPage();
-        for (const ReportPrimitive& primitive : document.pages.at(p).primitives)
-            if (primitive.kind == ReportPrimitive::Kind::Text) {
-                const QRectF& r = primitive.rect;
-                painter.drawText(QRectF(r.x() * perMm, r.y() * perMm, r.width() * perMm, r.height() * perMm),
-                                 int(primitive.align | Qt::AlignVCenter | Qt::TextSingleLine),
-                                 primitive.text);
-            }
-    }
-    painter.end();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 // (b): layout and rendering of the whole report.
 double wholeReport(const ReportDefinition& definition, int count, const QString& path)
 {
@@ -163,7 +136,7 @@ int main(int argc, char** argv)
         const ReportDocument document = LayoutReport(definition, rows(size), {});
         QList<double> alone, whole;
         for (int r = 0; r < runs; ++r) {
-            alone << textsAlone(document, path);
+            alone << Bench::PaintTextsAlone(document, path);
             whole << wholeReport(definition, size, path);
         }
         const double a = Bench::Median(alone);

@@ -26,6 +26,14 @@ inline QString HomePage(const QString& webLanguage)
            (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog/") : QStringLiteral("/vozlog-en/"));
 }
 
+// The home page with the unencrypted web scheme, as some export footers write it.
+inline QString PlainHomePage(const QString& webLanguage)
+{
+    QUrl address(HomePage(webLanguage));
+    address.setScheme(QStringLiteral("http"));
+    return address.toString();
+}
+
 // A window's page of the Czech help ("topic" is its folder there); other languages have no help
 // pages and get the home page.
 inline QString HelpTopicPage(const QString& webLanguage, const QString& topic)

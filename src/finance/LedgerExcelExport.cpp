@@ -1,7 +1,6 @@
 #include "finance/LedgerExcelExport.h"
 
 #include <QColor>
-#include <QUrl>
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
@@ -145,10 +144,8 @@ int writeTreeRows(XlsxSheet& sheet, const LedgerSnapshot& snapshot, const RowFor
 // The home page in the form the page's footer shows: http for the list, https for the tree.
 QString footerAddress(bool list)
 {
-    QUrl address(WebAddresses::HomePage(appContext().WebLanguage));
-    if (list)
-        address.setScheme(QStringLiteral("http"));
-    return address.toString();
+    const QString& language = appContext().WebLanguage;
+    return list ? WebAddresses::PlainHomePage(language) : WebAddresses::HomePage(language);
 }
 
 void writeFooter(XlsxSheet& sheet, int last, Cents total, const LedgerSnapshot& snapshot,
@@ -175,7 +172,8 @@ void writeFooter(XlsxSheet& sheet, int last, Cents total, const LedgerSnapshot& 
 
 QString ExcelBusyText()
 {
-    return Preloz("Dialogs", "ExportingData") + QStringLiteral("...");
+    // The text ends in its own dots already, as in the refuelling list's export.
+    return Preloz("Dialogs", "ExportingData");
 }
 
 std::unique_ptr<XlsxWorkbook> LedgerWorkbook(const LedgerSnapshot& snapshot, const ExcelProgress& progress)

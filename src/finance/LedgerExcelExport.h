@@ -17,7 +17,7 @@ namespace Finance
 // Told the busy notice's text before each data row (list) or node (tree).
 using ExcelProgress = Refuelling::ExcelProgress;
 
-// The busy notice's text while the workbook is begun: "ExportingData...".
+// The busy notice's text while the workbook is begun: "ExportingData" (ending in its own dots).
 QString ExcelBusyText();
 
 // One sheet named after the vehicle: the title block (filtered list, list, or tree), the header

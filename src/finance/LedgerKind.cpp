@@ -82,6 +82,9 @@ LedgerKind makeIncomes()
     k.treeAllCategoriesByName = false;
     k.filterLabelWidth = 212;
     k.filterLabelWordWrap = true;
+    k.exportsWhenEitherPageHasContent = true;
+    k.wordNeedsListRows = true;
+    k.wordFooterSecure = true;
     return k;
 }
 

@@ -68,6 +68,13 @@ struct LedgerKind {
     bool treeAllCategoriesByName = true; // with no category and no year: sorted by name, else table order
     int filterLabelWidth = 250;
     bool filterLabelWordWrap = false;
+    // The file exports (CSV, HTML, Excel) run when either page has content, not only the active
+    // one; an empty active page then gives a file without rows.
+    bool exportsWhenEitherPageHasContent = false;
+    // The Word export runs only while the list page has rows, whichever page is shown.
+    bool wordNeedsListRows = false;
+    // The Word footer's home page has the encrypted web scheme (https), not http.
+    bool wordFooterSecure = false;
 
     bool isExpenditures() const { return ledger == Ledger::Expenditures; }
 };

@@ -30,8 +30,16 @@
 #include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "output/ExportFiles.h"
+#include "output/XlsxWriter.h"
+#include "output/ReportRenderer.h"
+#include "output/ReportTemplateSlot.h"
 #include "finance/LedgerDelete.h"
+#include "finance/LedgerExcelExport.h"
+#include "finance/LedgerFileExports.h"
 #include "finance/LedgerFilter.h"
+#include "finance/LedgerReport.h"
+#include "finance/LedgerWordExport.h"
 #include "finance/LedgerTree.h"
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrPrijmy.h"
@@ -168,9 +176,6 @@ void TfmVydaje::setUpWindow()
 {
     if (btZvolit)
         btZvolit->hide();
-    // Printed and exported by the windows that are not there yet.
-    for (QPushButton* later : {btTisk, btExport})
-        later->setEnabled(false);
     connect(btImport, &QPushButton::clicked, this, &TfmVydaje::btImportClick);
     PageControl1->setTabIcon(PageControl1->indexOf(TabSheet1), AppIcon(kListPageImage));
     PageControl1->setTabIcon(PageControl1->indexOf(TabSheet2), AppIcon(kTreePageImage));
@@ -215,6 +220,8 @@ void TfmVydaje::setUpWindow()
     connect(btFiltr, &QPushButton::clicked, this, &TfmVydaje::btFiltrClick);
     connect(btRefresh, &QPushButton::clicked, this, &TfmVydaje::btRefreshClick);
     connect(btNapoveda, &QPushButton::clicked, this, &TfmVydaje::btNapovedaClick);
+    connect(btTisk, &QPushButton::clicked, this, &TfmVydaje::btTiskClick);
+    connect(btExport, &QPushButton::clicked, this, &TfmVydaje::btExportClick);
     if (btZvolit)
         connect(btZvolit, &QPushButton::clicked, this, &TfmVydaje::btZvolitClick);
     connect(btZavrit, &QPushButton::clicked, this, &QDialog::accept);
@@ -302,6 +309,31 @@ void TfmVydaje::setUpMenus()
     }
     connect(pmRozbalitVse, &QAction::triggered, this, &TfmVydaje::pmRozbalitVseClick);
     connect(pmSbalitVse, &QAction::triggered, this, &TfmVydaje::pmSbalitVseClick);
+    setUpExportMenu();
+}
+
+void TfmVydaje::setUpExportMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const struct {
+        QAction** item;
+        const char* name;
+        const char* caption;
+        int image;
+        void (TfmVydaje::*click)();
+    } items[] = {{&Excel1, "Excel1", "Excel", 25, nullptr},
+                 {&Word1, "Word1", "Word", 27, &TfmVydaje::Word1Click},
+                 {&CSV1, "CSV1", "CSV", 26, &TfmVydaje::CSV1Click},
+                 {&HTML1, "HTML1", "HTML", 29, &TfmVydaje::HTML1Click},
+                 {&PDF1, "PDF1", "PDF", 56, &TfmVydaje::PDF1Click}};
+    for (const auto& item : items) {
+        QAction* action = PopupMenu1->addAction(AppIcon(item.image), QLatin1String(item.caption));
+        action->setObjectName(QLatin1String(item.name));
+        connect(action, &QAction::triggered, this, item.click);
+        *item.item = action;
+    }
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfmVydaje::PopupMenu1Popup);
 }
 
 void TfmVydaje::setUpTree()
@@ -645,6 +677,7 @@ void TfmVydaje::showRows(const QList<LedgerRow>& rows, bool markSeries)
         items.append(row);
     }
     m_sorting->addRows(items);
+    m_shownRows = rows;
     applySort();
 }
 
@@ -807,14 +840,18 @@ void TfmVydaje::loadTreeChildren(const QModelIndex& category)
 
 void TfmVydaje::pmRozbalitVseClick()
 {
-    // Every category's rows in one read: prints and exports expand the whole tree.
-    QHash<int, QList<LedgerRow>> children;
     try {
-        children = LoadAllTreeChildren(db(), m_kind, vehicleId(), treeSelection().period);
+        expandWholeTree();
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
-        return;
     }
+}
+
+void TfmVydaje::expandWholeTree()
+{
+    // Every category's rows in one read: prints and exports expand the whole tree.
+    QHash<int, QList<LedgerRow>> children =
+        LoadAllTreeChildren(db(), m_kind, vehicleId(), treeSelection().period);
     for (int row = 0; row < m_treeModel->rowCount(); ++row) {
         const QModelIndex category = m_treeModel->index(row, 0);
         const TreeCategory* node = m_treeModel->category(category);
@@ -1032,6 +1069,201 @@ bool TfmVydaje::eventFilter(QObject* watched, QEvent* event)
     // Choose mode hides the buttons that change or leave the list, and with them their keys.
     return AnswerListWindowKeys(this, watched, event, btZavrit, buttonOf) ||
            QDialog::eventFilter(watched, event);
+}
+
+LedgerSnapshot TfmVydaje::snapshot()
+{
+    LedgerSnapshot s;
+    s.kind = &m_kind;
+    s.page = treePageActive() ? LedgerPage::Tree : LedgerPage::List;
+    const PageSelectors& page = s.isList() ? m_list : m_tree;
+    s.yearText = page.year->currentText();
+    s.monthText = page.month->currentText();
+    s.categoryText = page.category->currentText();
+    s.totalText = page.total->text();
+    const MainWindowApi* main = mainWindow();
+    s.vehicle = main ? main->currentVehicleText() : QString();
+    s.currency = Settings::CurrencySymbol(settings());
+    s.now = Now();
+    s.shadeRows = Settings::BarevneRadky.read();
+    s.categoryCell = ZobrazitKategorii.read();
+    if (s.isList()) {
+        s.filtered = state().filtered;
+        if (s.filtered) {
+            // The filter as the dialog held it when it was applied.
+            const LedgerFilter& f = state().filter;
+            s.filter = {f.useDates, f.from,   f.to,
+                        f.note,     f.comparison,
+                        f.amount,   f.category.chosen() ? f.category.name : Preloz("Other", "All_Vse")};
+        }
+        for (int c = 0; c < lvVydaje->columnCount(); ++c)
+            s.columns << lvVydaje->headerItem()->text(c);
+        QHash<int, const LedgerRow*> byId;
+        byId.reserve(m_shownRows.size());
+        for (const LedgerRow& r : m_shownRows)
+            byId.insert(r.id, &r);
+        s.rows.reserve(lvVydaje->topLevelItemCount());
+        for (int i = 0; i < lvVydaje->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = lvVydaje->topLevelItem(i);
+            const LedgerRow* r = byId.value(SortableList::rowId(item).toInt());
+            if (r)
+                s.rows.append({r->date, item->text(0), r->description, r->amount, item->text(kAmountColumn),
+                               r->category});
+        }
+        return s;
+    }
+    expandWholeTree();
+    const QLocale locale;
+    for (int row = 0; row < m_treeModel->rowCount(); ++row) {
+        const QModelIndex node = m_treeModel->index(row, 0);
+        const TreeCategory* category = m_treeModel->category(node);
+        if (!category)
+            continue;
+        SnapshotCategory c{category->name, category->sum, category->count, {}};
+        for (int child = 0; child < m_treeModel->rowCount(node); ++child) {
+            const LedgerRow* r = m_treeModel->entry(m_treeModel->index(child, 0, node));
+            if (r)
+                c.entries.append({r->date, DateFormat::FormatShortDate(r->date), r->description, r->amount,
+                                  FormatAmount(r->amount, locale), category->name});
+        }
+        s.tree.append(std::move(c));
+    }
+    return s;
+}
+
+bool TfmVydaje::activePageHasContent() const
+{
+    return treePageActive() ? m_treeModel->rowCount() > 0 : lvVydaje->topLevelItemCount() > 0;
+}
+
+bool TfmVydaje::fileExportAllowed() const
+{
+    if (m_kind.exportsWhenEitherPageHasContent)
+        return lvVydaje->topLevelItemCount() > 0 || m_treeModel->rowCount() > 0;
+    return activePageHasContent();
+}
+
+void TfmVydaje::btTiskClick()
+{
+    runReport(false);
+}
+
+void TfmVydaje::PDF1Click()
+{
+    runReport(true);
+}
+
+void TfmVydaje::runReport(bool pdf)
+{
+    if (!activePageHasContent())
+        return;
+    ZobrazPanel(Preloz("Dialogs", pdf ? "ExportingData" : "Printing"));
+    QString path;
+    try {
+        const ReportDefinition& definition = LedgerTemplateSlot(m_kind).choose(this);
+        const LedgerSnapshot s = snapshot();
+        const ReportDocument document = LayoutLedgerReport(definition, s);
+        if (!pdf) {
+            SkryjPanel();
+            ReportRenderer::preview(document, this);
+            return;
+        }
+        path = ExportFilePath(LedgerExportName(s, QStringLiteral("pdf"), true));
+        ReportRenderer::writePdf(document, path, LedgerHeading(s));
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(pdf ? QStringLiteral("CantExportPDF") : QStringLiteral("CantPrintRecords"), e);
+        return;
+    }
+    SkryjPanel();
+    platform().openUrl(QUrl::fromLocalFile(path));
+}
+
+void TfmVydaje::btExportClick()
+{
+    PopupMenu1->popup(btExport->mapToGlobal(QPoint(0, btExport->height() + 3)));
+}
+
+void TfmVydaje::PopupMenu1Popup()
+{
+    // Asked at every opening: a program associated meanwhile enables its item.
+    Excel1->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+    Word1->setEnabled(ClassesRootKeyExists(QStringLiteral("Word.Application")));
+    for (QAction* always : {CSV1, HTML1, PDF1})
+        always->setEnabled(true);
+}
+
+void TfmVydaje::Word1Click()
+{
+    if (m_kind.wordNeedsListRows ? lvVydaje->topLevelItemCount() == 0 : !activePageHasContent())
+        return;
+    ZobrazPanel(Preloz("Dialogs", "ExportingData"));
+    LedgerSnapshot s;
+    std::optional<DocxDocument> document;
+    try {
+        s = snapshot();
+        document = LedgerDocument(s, [this](const QString& text) { ZobrazPanel(text); });
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QLatin1String(LedgerWordOutcome().failure.key), e);
+        return;
+    }
+    SkryjPanel();
+    WriteExport(LedgerWordName(s), [&document](QIODevice& device) { document->write(device); },
+                LedgerWordOutcome());
+}
+
+void TfmVydaje::Excel1Click()
+{
+    if (!fileExportAllowed())
+        return;
+    ZobrazPanel(ExcelBusyText());
+    LedgerSnapshot s;
+    std::unique_ptr<XlsxWorkbook> book;
+    try {
+        s = snapshot();
+        book = LedgerWorkbook(s, [this](const QString& text) { ZobrazPanel(text); });
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QLatin1String(LedgerExcelOutcome().failure.key), e);
+        return;
+    }
+    SkryjPanel();
+    WriteExport(LedgerExcelName(s), [&book](QIODevice& device) { book->write(device); }, LedgerExcelOutcome());
+}
+
+namespace
+{
+
+// A file export of a ledger's page: the snapshot and the file, or the failure's message.
+void exportLedgerFile(TfmVydaje& window, const QString& extension,
+                      void (*write)(const LedgerSnapshot&, QIODevice&), const ExportOutcome& outcome)
+{
+    LedgerSnapshot s;
+    try {
+        s = window.snapshot();
+    } catch (const std::exception& e) {
+        ShowStandardError(QLatin1String(outcome.failure.key), e);
+        return;
+    }
+    WriteExport(LedgerExportName(s, extension), [&s, write](QIODevice& device) { write(s, device); }, outcome);
+}
+
+} // namespace
+
+void TfmVydaje::CSV1Click()
+{
+    if (fileExportAllowed())
+        exportLedgerFile(*this, QStringLiteral("csv"), WriteLedgerCsv,
+                         {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
+                          LangKey{"Dialogs", "CantCreateCSVFile"}});
+}
+
+void TfmVydaje::HTML1Click()
+{
+    if (fileExportAllowed())
+        exportLedgerFile(*this, QStringLiteral("htm"), WriteLedgerHtml,
+                         {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}});
 }
 
 namespace

@@ -10,6 +10,7 @@
 #include "finance/LedgerChoice.h"
 #include "finance/LedgerKind.h"
 #include "finance/LedgerList.h"
+#include "finance/LedgerSnapshot.h"
 #include "finance/LedgerState.h"
 #include "store/DocumentSlotControls.h"
 
@@ -72,6 +73,11 @@ public:
     int focusedTreeEntryId() const;
     int focusedTreeCategoryId() const;
 
+    // The active page as prints and exports take it: the list's rows in the list's order, or the
+    // tree with every category expanded (its rows read first). Throws DatabaseError when they
+    // cannot be read.
+    Finance::LedgerSnapshot snapshot();
+
     void VytvorSloupce();
     void VytvorSloupceStromu();
     void cboVydajeSelect();
@@ -92,6 +98,14 @@ public:
     void pmKategorieClick();
     void pmRozbalitVseClick();
     void pmSbalitVseClick();
+    void btTiskClick();
+    void btExportClick();
+    void PopupMenu1Popup();
+    void Excel1Click();
+    void Word1Click();
+    void CSV1Click();
+    void HTML1Click();
+    void PDF1Click();
     void pmAttDoc1Click();
     void pmAttDoc1TreeClick();
     // The window's busy notice, centred and in front of everything; hidden by SkryjPanel.
@@ -150,6 +164,12 @@ public:
     QAction* pmAttDoc1Tree;
     QAction* pmRozbalitVse;
     QAction* pmSbalitVse;
+    QMenu* PopupMenu1; // the export menu
+    QAction* Excel1;
+    QAction* Word1;
+    QAction* CSV1;
+    QAction* HTML1;
+    QAction* PDF1;
 
 public slots:
     // Saves the tree's column layout at every close, whichever way the window ends.
@@ -198,6 +218,16 @@ private:
     void treeHeaderClick(int column);
     void showTreeSort();
     void loadTreeChildren(const QModelIndex& category);
+    // Reads the rows of every category not yet expanded and expands them all; throws
+    // DatabaseError.
+    void expandWholeTree();
+    // What a print or an export needs before it starts: the active page holds rows or categories
+    // (for the file exports of incomes, either page does).
+    bool activePageHasContent() const;
+    bool fileExportAllowed() const;
+    // The print (a preview to print from) or the PDF file of the active page.
+    void runReport(bool pdf);
+    void setUpExportMenu();
     // The document item of a pop-up menu for a row (0: none): its description, or "NoDocument".
     void prepareDocumentItem(QAction* item, int id);
     void openDocument(int id);
@@ -212,6 +242,7 @@ private:
     std::unique_ptr<ColumnLayout> m_treeLayout;
     PageSelectors m_list;
     PageSelectors m_tree;
+    QList<Finance::LedgerRow> m_shownRows; // the list page's rows, in reading order
     int m_documentId = 0;     // the row whose document the list's menu offers
     int m_treeDocumentId = 0; // the same for the tree's menu
     std::optional<Finance::ChosenEntries> m_chosen;

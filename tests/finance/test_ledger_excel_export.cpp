@@ -476,7 +476,7 @@ void TestLedgerExcelExport::progress_data()
 {
     QTest::addColumn<LedgerSnapshot>("snapshot");
     QTest::addColumn<QStringList>("texts");
-    const QString e = QStringLiteral("Exporting data......");
+    const QString e = QStringLiteral("Exporting data...");
 
     LedgerSnapshot two = listOf(Ledger::Expenditures);
     two.rows.removeLast();
@@ -500,7 +500,7 @@ void TestLedgerExcelExport::progress()
     QStringList texts;
     LedgerWorkbook(snapshot, [&](const QString& text) { texts << text; });
     QTEST(texts, "texts");
-    QCOMPARE(ExcelBusyText(), QStringLiteral("Exporting data......"));
+    QCOMPARE(ExcelBusyText(), QStringLiteral("Exporting data..."));
 }
 
 void TestLedgerExcelExport::awkwardTexts_data()

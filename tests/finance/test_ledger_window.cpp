@@ -250,12 +250,10 @@ void TestLedgerWindow::documentColumnsRepairedOnShow()
 void TestLedgerWindow::browseButtons()
 {
     open();
-    for (QPushButton* later : {m_window->btTisk, m_window->btExport}) {
-        QVERIFY(!later->isHidden());
-        QVERIFY(!later->isEnabled());
+    for (QPushButton* button : {m_window->btTisk, m_window->btExport, m_window->btImport}) {
+        QVERIFY(!button->isHidden());
+        QVERIFY(button->isEnabled());
     }
-    QVERIFY(!m_window->btImport->isHidden());
-    QVERIFY(m_window->btImport->isEnabled());
     QVERIFY(!m_window->chooseMode());
     QVERIFY(m_window->btFiltr->isEnabled());
     // A vehicle without rows: zeros everywhere and an empty list.

@@ -86,6 +86,8 @@ void setModifiers(Qt::KeyboardModifiers modifiers);
 void setAssociatedPrograms(const QStringList& mimeTypes);
 inline const QString kSpreadsheetType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+inline const QString kWordProcessorType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
 
 // Points the user's folders into `home`, where the program's start looks for them: the data
 // folder becomes home + "/data/Vozlog/", the runtime folder home + "/runtime" (mode 0700).

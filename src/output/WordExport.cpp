@@ -1,0 +1,25 @@
+#include "output/WordExport.h"
+
+#include "core/DateFormat.h"
+#include "output/DocxWriter.h"
+#include "output/TextExport.h"
+
+void TypeExportHeaderAndFooter(DocxDocument& document, const QDateTime& createdOn, const QString& homePage)
+{
+    const auto setLook = [&document] {
+        document.setFont(QStringLiteral("Arial"));
+        document.setSize(8);
+        document.setBold(true);
+        document.setAlignment(DocxDocument::Alignment::Right);
+    };
+    document.setPart(DocxDocument::Part::Header);
+    setLook();
+    document.typeText(DateFormat::FormatDateTime(createdOn));
+    document.setPart(DocxDocument::Part::Footer);
+    setLook();
+    document.typeText(ProgramNameAndVersion());
+    document.typeParagraph();
+    document.setBold(false);
+    document.typeText(homePage);
+    document.setPart(DocxDocument::Part::Body);
+}

@@ -1,0 +1,462 @@
+// The print, PDF, CSV and HTML of either ledger window, offscreen on a real database: the export
+// menu, what each item writes and opens from the page that is shown, the empty pages that give
+// nothing (and the incomes' files that run when the other page has content), the preview, the
+// template picked with Shift and kept for the ledger after its window is gone, and failures.
+
+#include <memory>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "../output/PdfTools.h"
+#include "FakeMainWindow.h"
+#include "FinanceFixtures.h"
+#include "TestSupport.h"
+#include "DocxReader.h"
+#include "XlsxReader.h"
+#include "core/AppContext.h"
+#include "core/ProgramWindow.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "finance/LedgerReport.h"
+#include "finance/LedgerState.h"
+#include "finance/TfmPrijmy.h"
+#include "finance/TfmVydaje.h"
+#include "output/ReportTemplateFile.h"
+#include "output/ReportTemplateSlot.h"
+
+using namespace Finance;
+
+namespace
+{
+
+const QString kVehicle = QStringLiteral("Car [AB 123]");
+const QString kStamp = QStringLiteral(" (13-03-2021 14-05-09)");
+
+QList<QAction*> namedActions(QMenu* menu)
+{
+    QList<QAction*> actions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            actions << a;
+    return actions;
+}
+
+} // namespace
+
+class TestLedgerWindowExports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { AddLedgers(); AddLedgerRows(); }
+    void init();
+    void cleanup();
+
+    void exportMenu();
+    void filesOfTheListPage_data();
+    void filesOfTheListPage();
+    void treeExportsExpandTheWholeTree();
+    void emptyPageGivesNothing_data();
+    void emptyPageGivesNothing();
+    void wordOfIncomesFollowsTheList();
+    void previewPrintsThePage();
+    void shiftTemplateKeptForTheLedger();
+    void failuresAreShownAndOpenNothing_data();
+    void failuresAreShownAndOpenNothing();
+
+private:
+    void open();
+    void addRows();
+    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+    QString exportFile(const QString& vehicle, const QString& extension) const
+    {
+        return exportFolder() + Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + vehicle + kStamp +
+               QLatin1Char('.') + extension;
+    }
+    QStringList exportedFiles() const { return QDir(exportFolder()).entryList(QDir::Files); }
+    void resetTemplates()
+    {
+        for (const LedgerKind* kind : {&ExpenditureKind(), &IncomeKind()})
+            LedgerTemplateSlot(*kind) = ReportTemplateSlot(LedgerReportDefinition(*kind), {}, {});
+    }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<TfmVydaje> m_window;
+    int m_vehicle = 0;
+};
+
+void TestLedgerWindowExports::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_env = std::make_unique<TestEnvironment>();
+    OpenVehicleDatabase(Shape::New, m_env->dataFolder() + QStringLiteral("ledger.fdb"));
+    m_main = ChooseNewVehicle(kVehicle, &m_vehicle);
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
+    State(Ledger::Expenditures) = {};
+    State(Ledger::Incomes) = {};
+    resetTemplates();
+    QDir().mkpath(exportFolder());
+}
+
+void TestLedgerWindowExports::cleanup()
+{
+    setModifiers(Qt::NoModifier);
+    m_window.reset();
+    resetTemplates();
+    m_desktop.reset();
+    m_dialogs.reset();
+    m_main.reset();
+    Database::main().close();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestLedgerWindowExports::open()
+{
+    if (!m_window)
+        m_window =
+            LedgerOfRow().isExpenditures() ? std::make_unique<TfmVydaje>() : std::make_unique<TfmPrijmy>();
+    m_window->hide();
+    m_window->setChooseMode(false, false);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestLedgerWindowExports::addRows()
+{
+    const LedgerKind& kind = LedgerOfRow();
+    const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
+    const int oil = AddCategory(kind, QStringLiteral("Oil"));
+    AddEntry(kind, m_vehicle, QDate(2021, 3, 1), QStringLiteral("10.00"), fuel, QStringLiteral("He said \"hi\"; <b>&"));
+    AddEntry(kind, m_vehicle, QDate(2021, 3, 2), QStringLiteral("20.00"), fuel, QStringLiteral("second"));
+    AddEntry(kind, m_vehicle, QDate(2021, 3, 3), QStringLiteral("5.00"), oil, QStringLiteral("oil"));
+}
+
+void TestLedgerWindowExports::exportMenu()
+{
+    open();
+    QVERIFY(m_window->btTisk->isEnabled());
+    QVERIFY(m_window->btExport->isEnabled());
+    QCOMPARE(m_window->PopupMenu1->objectName(), QStringLiteral("PopupMenu1"));
+    QStringList names;
+    for (QAction* a : namedActions(m_window->PopupMenu1))
+        names << a->objectName();
+    QCOMPARE(names, (QStringList{"Excel1", "Word1", "CSV1", "HTML1", "PDF1"}));
+
+    // Excel and Word are offered while a program opens their files, asked at each opening.
+    const struct {
+        QStringList associated;
+        bool excel;
+        bool word;
+    } openings[] = {{{}, false, false}, {{kSpreadsheetType}, true, false}, {{kWordProcessorType}, false, true}};
+    for (const auto& opening : openings) {
+        setAssociatedPrograms(opening.associated);
+        QTest::mouseClick(m_window->btExport, Qt::LeftButton);
+        QTRY_VERIFY(m_window->PopupMenu1->isVisible());
+        // At the button's lower left corner, three pixels down.
+        QCOMPARE(m_window->PopupMenu1->pos(),
+                 m_window->btExport->mapToGlobal(QPoint(0, m_window->btExport->height() + 3)));
+        QCOMPARE(m_window->Excel1->isEnabled(), opening.excel);
+        QCOMPARE(m_window->Word1->isEnabled(), opening.word);
+        for (QAction* always : {m_window->CSV1, m_window->HTML1, m_window->PDF1})
+            QVERIFY(always->isEnabled());
+        m_window->PopupMenu1->hide();
+    }
+}
+
+void TestLedgerWindowExports::filesOfTheListPage_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file"); // its extension and vehicle text
+    QTest::addColumn<bool>("folderOpened");
+    QTest::newRow("CSV") << "CSV1"
+                         << "csv" << true;
+    QTest::newRow("HTML") << "HTML1"
+                          << "htm" << false;
+    QTest::newRow("PDF") << "PDF1"
+                         << "pdf" << false;
+    QTest::newRow("Excel") << "Excel1"
+                           << "xlsx" << false;
+    QTest::newRow("Word") << "Word1"
+                          << "docx" << false;
+}
+
+void TestLedgerWindowExports::filesOfTheListPage()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    QFETCH(bool, folderOpened);
+    addRows();
+    open();
+    m_window->findChild<QAction*>(item)->trigger();
+
+    // A PDF shows the plate in parentheses; the other files keep its brackets.
+    const bool parentheses = file == QLatin1String("pdf") || file == QLatin1String("xlsx");
+    const QString path = exportFile(parentheses ? QStringLiteral("Car (AB 123)") : kVehicle, file);
+    QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    if (file == QLatin1String("xlsx")) {
+        const XlsxReadBook book = ReadXlsx(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.first().cell(7, 2).value.toString(), QStringLiteral("He said \"hi\"; <b>&"));
+    } else if (file == QLatin1String("docx")) {
+        const DocxReadDocument document = ReadDocx(path);
+        QVERIFY2(document.error.isEmpty() && document.problems.isEmpty(),
+                 qPrintable(document.error + document.problems.join(QLatin1Char('\n'))));
+        QVERIFY2(DocxReadDocument::texts(document.body).contains(QStringLiteral("3/1/2021  He said \"hi\"; <b>&  10.00 ") +
+                                                                 Settings::CurrencySymbol(settings())),
+                 qPrintable(DocxReadDocument::texts(document.body).join(QLatin1Char('|'))));
+    } else if (file == QLatin1String("pdf")) {
+        const QString text = PdfTools::text(path);
+        QVERIFY2(text.contains(Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + kVehicle), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("He said \"hi\"; <b>&")), qPrintable(text));
+    } else {
+        // The description as it is stored, quoted or escaped.
+        QVERIFY2(bytes.contains(file == QLatin1String("csv") ? "\"He said \"\"hi\"\"; <b>&\""
+                                                             : "He said &quot;hi&quot;; &lt;b&gt;&amp;"),
+                 bytes.constData());
+    }
+    if (folderOpened) {
+        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CSVCreatedSaved")});
+        QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
+    } else {
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    }
+    QVERIFY(m_window->InfoPanel->isHidden());
+}
+
+void TestLedgerWindowExports::treeExportsExpandTheWholeTree()
+{
+    addRows();
+    open();
+    m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+    QCOMPARE(m_window->VST->model()->rowCount(), 2);
+    m_window->CSV1Click();
+
+    const QString path = exportFile(kVehicle, QStringLiteral("csv"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    // The header, the three rows with their categories, and nothing after the last CR LF.
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines.at(1).endsWith("\"Fuel\"\r") && lines.at(3).endsWith("\"Oil\"\r"), lines.at(3).constData());
+    // The tree stays expanded.
+    for (int row = 0; row < 2; ++row)
+        QVERIFY(m_window->VST->isExpanded(m_window->VST->model()->index(row, 0)));
+}
+
+void TestLedgerWindowExports::emptyPageGivesNothing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("treeActive");
+    QTest::addColumn<bool>("otherPageHasContent");
+    for (const char* item : {"btTisk", "PDF1", "CSV1", "HTML1"}) {
+        QTest::addRow("%s, empty list", item) << item << false << false;
+        QTest::addRow("%s, empty tree", item) << item << true << false;
+        QTest::addRow("%s, empty list, tree with categories", item) << item << false << true;
+    }
+    QTest::addRow("Excel1, empty list") << "Excel1" << false << false;
+    QTest::addRow("Excel1, empty list, tree with categories") << "Excel1" << false << true;
+    // Word looks at the active page, or for incomes at the list whichever page is shown.
+    QTest::addRow("Word1, empty list") << "Word1" << false << false;
+    QTest::addRow("Word1, empty tree") << "Word1" << true << false;
+    QTest::addRow("Word1, empty list, tree with categories") << "Word1" << false << true;
+}
+
+void TestLedgerWindowExports::emptyPageGivesNothing()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, treeActive);
+    QFETCH(bool, otherPageHasContent);
+    const LedgerKind& kind = LedgerOfRow();
+    open();
+    if (otherPageHasContent) {
+        // The list shows 2022, the tree every year.
+        AddEntry(kind, m_vehicle, QDate(2021, 3, 1), QStringLiteral("10.00"), AddCategory(kind, QStringLiteral("Fuel")));
+        AddEntry(kind, m_vehicle, QDate(2022, 3, 1), QStringLiteral("1.00"));
+        m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+        QCOMPARE(m_window->VST->model()->rowCount(), 1);
+        m_window->PageControl1->setCurrentWidget(m_window->TabSheet1);
+        emit m_window->cboRok->aboutToDropDown();
+        m_window->cboRok->setCurrentIndex(m_window->cboRok->findText(QStringLiteral("2022")));
+        m_window->cboRokSelect();
+        Exec(Database::main(), QStringLiteral("DELETE FROM %1 WHERE datum > ?").arg(kind.table),
+             {QDate(2022, 1, 1)});
+        m_window->cboRokSelect();
+        QCOMPARE(m_window->lvVydaje->topLevelItemCount(), 0);
+    } else if (treeActive) {
+        m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+    }
+
+    if (item == QLatin1String("btTisk"))
+        m_window->btTisk->click();
+    else
+        m_window->findChild<QAction*>(item)->trigger();
+
+    // The incomes' CSV and HTML run when either page has content; the empty list's file then has
+    // no rows.
+    const bool fileExport =
+        item == QLatin1String("CSV1") || item == QLatin1String("HTML1") || item == QLatin1String("Excel1");
+    if (otherPageHasContent && fileExport && kind.exportsWhenEitherPageHasContent) {
+        QCOMPARE(exportedFiles().size(), 1);
+        QCOMPARE(m_desktop->openedUrls.size(), 1);
+        return;
+    }
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(exportedFiles().isEmpty());
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+}
+
+void TestLedgerWindowExports::wordOfIncomesFollowsTheList()
+{
+    // The incomes' Word export runs while the list has rows, also from an empty tree page, whose
+    // document then has its heading and total only; expenditures give nothing then.
+    const LedgerKind& kind = LedgerOfRow();
+    AddEntry(kind, m_vehicle, QDate(2021, 3, 1), QStringLiteral("10.00"));
+    open();
+    m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+    QCOMPARE(m_window->VST->model()->rowCount(), 0);
+    m_window->Word1Click();
+    if (!kind.wordNeedsListRows) {
+        QVERIFY(exportedFiles().isEmpty());
+        return;
+    }
+    const QString path = exportFile(kVehicle, QStringLiteral("docx"));
+    const QStringList body = DocxReadDocument::texts(ReadDocx(path).body);
+    QCOMPARE(body.size(), 7); // four heading lines, an empty one, an empty one and the total
+    QCOMPARE(body.last(), QStringLiteral("Total: ") + m_window->lblSoucetStrom->text());
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+}
+
+void TestLedgerWindowExports::previewPrintsThePage()
+{
+    addRows();
+    open();
+    const QString printed = m_env->dataFolder() + QStringLiteral("printed.pdf");
+    bool busyAtPreview = true;
+    m_dialogs->answer([&](QDialog* dialog) {
+        busyAtPreview = m_window->InfoPanel->isVisible();
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        QPrinter* printer = preview->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printed);
+        emit preview->paintRequested(printer);
+        return int(QDialog::Accepted);
+    });
+    m_window->btTisk->click();
+
+    QVERIFY(!busyAtPreview);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    const QString text = PdfTools::text(printed);
+    for (const QString& expected : {Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + kVehicle,
+                                    QStringLiteral("He said \"hi\"; <b>&"), QStringLiteral("35.00")})
+        QVERIFY2(text.contains(expected), qPrintable(text));
+    QVERIFY(exportedFiles().isEmpty());
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+}
+
+void TestLedgerWindowExports::shiftTemplateKeptForTheLedger()
+{
+    const LedgerKind& kind = LedgerOfRow();
+    addRows();
+    ReportDefinition custom = LedgerReportDefinition(kind);
+    custom.bands.first().items.first().text = QStringLiteral("MY TEMPLATE [NADPIS]");
+    const QString templateFile = m_env->dataFolder() + QStringLiteral("mine.vrep");
+    ReportTemplateFile::save(custom, templateFile);
+
+    // Shift and Cancel: the built-in template prints.
+    open();
+    setModifiers(Qt::ShiftModifier);
+    m_dialogs->answer(int(QDialog::Rejected)); // the preview closed
+    m_window->btTisk->click();
+    QCOMPARE(LedgerTemplateSlot(kind).currentFile(), QString());
+
+    // Shift and a file: kept for the ledger after its window is gone.
+    m_desktop->openFileAnswers << templateFile;
+    m_window->btTisk->click();
+    m_window.reset();
+    setModifiers(Qt::NoModifier);
+    open();
+    m_window->PDF1Click();
+    const QString text = PdfTools::text(exportFile(QStringLiteral("Car (AB 123)"), QStringLiteral("pdf")));
+    QVERIFY2(text.contains(QStringLiteral("MY TEMPLATE ") + Preloz(kind.titleKey)), qPrintable(text));
+    // The other ledger keeps its own.
+    const LedgerKind& other = OtherLedgerOfRow();
+    QCOMPARE(LedgerTemplateSlot(other).currentFile(), QString());
+}
+
+void TestLedgerWindowExports::failuresAreShownAndOpenNothing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("operationKey");
+    QTest::newRow("CSV") << "CSV1"
+                         << "CantCreateCSVFile";
+    QTest::newRow("HTML") << "HTML1"
+                          << "CantCreateHTMFile";
+    QTest::newRow("PDF") << "PDF1"
+                         << "CantExportPDF";
+    QTest::newRow("Excel") << "Excel1"
+                           << "CantCreateXLSFile";
+    QTest::newRow("Word") << "Word1"
+                          << "CantCreateDOCFile";
+    QTest::newRow("print") << "btTisk"
+                           << "CantPrintRecords";
+}
+
+void TestLedgerWindowExports::failuresAreShownAndOpenNothing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, operationKey);
+    addRows();
+    open();
+    // The export folder is a file; the print gets a template file that is no template.
+    QDir(exportFolder()).removeRecursively();
+    QFile blocker(m_env->dataFolder() + QStringLiteral("export"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString broken = m_env->dataFolder() + QStringLiteral("broken.vrep");
+    QFile brokenFile(broken);
+    QVERIFY(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write("{ not json");
+    brokenFile.close();
+    if (item == QLatin1String("btTisk")) {
+        setModifiers(Qt::ShiftModifier);
+        m_desktop->openFileAnswers << broken;
+        m_window->btTisk->click();
+    } else {
+        m_window->findChild<QAction*>(item)->trigger();
+    }
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY2(m_dialogs->texts().first().startsWith(Preloz("Dialogs", operationKey)),
+             qPrintable(m_dialogs->texts().first()));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(m_window->InfoPanel->isHidden());
+    // The built-in template stays after the bad file.
+    QCOMPARE(LedgerTemplateSlot(LedgerOfRow()).currentFile(), QString());
+}
+
+QTEST_MAIN(TestLedgerWindowExports)
+#include "test_ledger_window_exports.moc"
