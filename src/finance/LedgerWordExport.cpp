@@ -11,8 +11,8 @@ namespace Finance
 namespace
 {
 
-constexpr int kBlack = 0;
-constexpr int kGrey = 8421504; // #808080
+constexpr int kTextBlack = 0;
+constexpr int kTextGrey = 8421504; // #808080
 
 // Every body line sets its font first.
 void setLine(DocxDocument& document, int color)
@@ -34,15 +34,15 @@ void typeHeading(DocxDocument& d, const LedgerSnapshot& s)
 {
     const QString category = Preloz(s.kind->categoryCaptionKey) + QStringLiteral(": ");
     if (s.isFilteredList()) {
-        typeLine(d, kBlack, true, LedgerHeading(s));
-        typeLine(d, kBlack, false, FilterPeriodText(s.filter));
-        typeLine(d, kGrey, false, FilterCriteriaText(s.filter));
-        typeLine(d, kGrey, false, category + s.filter.category);
+        typeLine(d, kTextBlack, true, LedgerHeading(s));
+        typeLine(d, kTextBlack, false, FilterPeriodText(s.filter));
+        typeLine(d, kTextGrey, false, FilterCriteriaText(s.filter));
+        typeLine(d, kTextGrey, false, category + s.filter.category);
     } else {
-        typeLine(d, kBlack, true, LedgerTitle(s));
-        typeLine(d, kBlack, false, YearLabel() + QStringLiteral(": ") + s.yearText);
-        typeLine(d, kBlack, false, MonthLabel() + QStringLiteral(": ") + s.monthText);
-        typeLine(d, kGrey, false, category + s.categoryText);
+        typeLine(d, kTextBlack, true, LedgerTitle(s));
+        typeLine(d, kTextBlack, false, YearLabel() + QStringLiteral(": ") + s.yearText);
+        typeLine(d, kTextBlack, false, MonthLabel() + QStringLiteral(": ") + s.monthText);
+        typeLine(d, kTextGrey, false, category + s.categoryText);
     }
     d.typeParagraph();
 }
@@ -50,7 +50,7 @@ void typeHeading(DocxDocument& d, const LedgerSnapshot& s)
 // "date  description  " then the amount and currency in bold; the paragraph stays open.
 void typeRow(DocxDocument& d, const SnapshotRow& row, const QString& amountText, const QString& currency)
 {
-    setLine(d, kBlack);
+    setLine(d, kTextBlack);
     d.typeText(row.dateText + QStringLiteral("  ") + row.description + QStringLiteral("  "));
     d.setBold(true);
     d.typeText(amountText + QLatin1Char(' ') + currency);
@@ -104,7 +104,7 @@ void typeTreeRows(DocxDocument& d, const LedgerSnapshot& s, const WordProgress& 
         if (c.entries.isEmpty())
             continue;
         d.typeParagraph();
-        setLine(d, kBlack);
+        setLine(d, kTextBlack);
         d.setBold(true);
         d.typeText(c.name + QStringLiteral(" / ") + FormatAmount(c.sum) + QLatin1Char(' ') + s.currency);
         d.setBold(false);
@@ -134,7 +134,7 @@ DocxDocument LedgerDocument(const LedgerSnapshot& snapshot, const WordProgress& 
     else
         typeTreeRows(document, snapshot, progress);
     document.typeParagraph();
-    setLine(document, kBlack);
+    setLine(document, kTextBlack);
     document.setBold(true);
     document.typeText(Preloz("Other", "Total") + QStringLiteral(": ") + snapshot.totalText);
     document.setBold(false);

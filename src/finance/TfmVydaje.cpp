@@ -322,7 +322,7 @@ void TfmVydaje::setUpExportMenu()
         const char* caption;
         int image;
         void (TfmVydaje::*click)();
-    } items[] = {{&Excel1, "Excel1", "Excel", 25, nullptr},
+    } items[] = {{&Excel1, "Excel1", "Excel", 25, &TfmVydaje::Excel1Click},
                  {&Word1, "Word1", "Word", 27, &TfmVydaje::Word1Click},
                  {&CSV1, "CSV1", "CSV", 26, &TfmVydaje::CSV1Click},
                  {&HTML1, "HTML1", "HTML", 29, &TfmVydaje::HTML1Click},

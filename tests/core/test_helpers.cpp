@@ -220,14 +220,17 @@ private slots:
         const QString answerFile = bin.filePath(QStringLiteral("answer"));
         QFile script(bin.filePath(QStringLiteral("xdg-mime")));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\ncat '%2' 2>/dev/null\nexit 0\n")
+        // Shell built-ins only: PATH holds nothing else.
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+                                    "[ -s '%2' ] && read -r program < '%2' && echo \"$program\"\nexit 0\n")
                          .arg(log, answerFile)
                          .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const auto associate = [&answerFile](const QByteArray& program) {
             QFile answer(answerFile);
-            return answer.open(QIODevice::WriteOnly) && answer.write(program) == program.size();
+            return answer.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   answer.write(program) == program.size();
         };
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", bin.path().toUtf8());

@@ -25,6 +25,7 @@
 #include "DocxReader.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
+#include "core/DropDownCombo.h"
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -105,6 +106,9 @@ void TestLedgerWindowExports::init()
     m_env = std::make_unique<TestEnvironment>();
     OpenVehicleDatabase(Shape::New, m_env->dataFolder() + QStringLiteral("ledger.fdb"));
     m_main = ChooseNewVehicle(kVehicle, &m_vehicle);
+    // Without a year the tree shows every category: only the tests' own are there.
+    for (const LedgerKind* kind : {&ExpenditureKind(), &IncomeKind()})
+        Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(kind->categoryTable));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
     setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));

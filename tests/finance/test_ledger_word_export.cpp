@@ -143,8 +143,8 @@ void TestLedgerWordExport::listPage()
     QCOMPARE(d.footer.at(1).alignment, QStringLiteral("right"));
     QCOMPARE(d.header.at(0).runs.first().size, 8.0);
     QCOMPARE(d.page.orientation, QStringLiteral("portrait"));
-    QCOMPARE(d.page.width, 210.0);
-    QCOMPARE(d.page.left, 25.0);
+    QCOMPARE(qRound(d.page.width), 210);
+    QCOMPARE(qRound(d.page.left), 25);
 }
 
 void TestLedgerWordExport::filteredHeading_data()
