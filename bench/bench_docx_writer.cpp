@@ -1,7 +1,7 @@
-// The .docx writer against libarchive alone: a ledger-like document of 10,000 paragraphs (date,
-// description, a bold amount, the category; a page header and footer) (a) whose part texts, made
-// once beforehand, are zipped straight with libarchive, (b) typed through the writer and saved
-// whole or not at all. So (b)/(a) is what typing, the XML and the whole-file save add to the zip's
+// The ledgers' Word export against libarchive alone: the document of a list page of 10,000 rows
+// (date, description, a bold amount, the category; the page header and footer) (a) whose part
+// texts, made once beforehand, are zipped straight with libarchive, (b) laid out from the page's
+// snapshot, typed through the writer and saved whole or not at all. So (b)/(a) is what typing, the XML and the whole-file save add to the zip's
 // own work. Prints the times per size and the ratio; at full size a ratio above the target at
 // 10,000 paragraphs fails the run.
 //
@@ -23,6 +23,9 @@
 #include <archive_entry.h>
 
 #include "BenchSupport.h"
+#include "core/AppContext.h"
+#include "core/SysAid.h"
+#include "finance/LedgerWordExport.h"
 #include "output/DocxWriter.h"
 
 namespace
@@ -30,74 +33,27 @@ namespace
 
 constexpr int kTargetSize = 10000;
 
-// A ledger row's texts, made before the clock runs.
-struct Row {
-    QString date, description, amount, category;
-};
-
-std::vector<Row> makeRows(int count)
+// A ledger's list page of `count` rows, made before the clock runs.
+Finance::LedgerSnapshot makeSnapshot(int count)
 {
-    std::vector<Row> rows;
-    rows.reserve(size_t(count));
+    Finance::LedgerSnapshot s;
+    s.vehicle = QStringLiteral("Bench [1]");
+    s.currency = QStringLiteral("Kč");
+    s.now = QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9));
+    s.yearText = QStringLiteral("2021");
+    s.monthText = s.categoryText = QStringLiteral("všechny");
+    s.categoryCell = true;
+    s.totalText = QStringLiteral("12 345 678,00 Kč");
+    s.rows.reserve(count);
     const QDate first(2021, 1, 1);
-    for (int i = 0; i < count; ++i)
-        rows.push_back(
-            {first.addDays(i % 365).toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  "),
-             QStringLiteral("Výměna oleje & filtrů č. %1  ").arg(i),
-             QStringLiteral("%1,%2 Kč").arg(1000 + i * 37 % 9000).arg(i % 100, 2, 10, QLatin1Char('0')),
-             QStringLiteral("  (Servis <%1>)").arg(i % 7)});
-    return rows;
-}
-
-DocxDocument typeLedger(const std::vector<Row>& rows)
-{
-    DocxDocument d;
-    // Arial 8, bold, on the right.
-    const auto small = [&d](DocxDocument::Part part) {
-        d.setPart(part);
-        d.setFont(QStringLiteral("Arial"));
-        d.setSize(8);
-        d.setBold(true);
-        d.setAlignment(DocxDocument::Alignment::Right);
-    };
-    small(DocxDocument::Part::Header);
-    d.typeText(QStringLiteral("13.03.2021 14:05:09"));
-    small(DocxDocument::Part::Footer);
-    d.typeText(QStringLiteral("Vozlog 1.0"));
-    d.typeParagraph();
-    d.setBold(false);
-    d.typeText(QStringLiteral("https://example.invalid/"));
-    d.setPart(DocxDocument::Part::Body);
-    d.setFont(QStringLiteral("Arial"));
-    d.setSize(10);
-    d.setColor(0);
-    d.setBold(true);
-    d.typeText(QStringLiteral("Výdaje pro Bench [1]"));
-    d.typeParagraph();
-    d.setBold(false);
-    d.typeText(QStringLiteral("Rok: 2021"));
-    d.typeParagraph();
-    d.setColor(8421504);
-    d.typeText(QStringLiteral("Kategorie: všechny"));
-    d.typeParagraph();
-    d.typeParagraph();
-    for (const Row& row : rows) {
-        d.setFont(QStringLiteral("Arial"));
-        d.setSize(10);
-        d.setColor(0);
-        d.typeText(row.date);
-        d.typeText(row.description);
-        d.setBold(true);
-        d.typeText(row.amount);
-        d.setBold(false);
-        d.typeText(row.category);
-        d.typeParagraph();
+    for (int i = 0; i < count; ++i) {
+        const QDate date = first.addDays(i % 365);
+        const Finance::Cents amount = 100000 + i * 3700 % 900000 + i % 100;
+        s.rows.append({date, date.toString(QStringLiteral("dd.MM.yyyy")),
+                       QStringLiteral("Výměna oleje & filtrů č. %1").arg(i), amount, Finance::FormatAmount(amount),
+                       QStringLiteral("Servis <%1>").arg(i % 7)});
     }
-    d.typeParagraph();
-    d.setBold(true);
-    d.typeText(QStringLiteral("Celkem: 12 345 678,00 Kč"));
-    d.setBold(false);
-    return d;
+    return s;
 }
 
 struct ArchiveFree {
@@ -140,6 +96,8 @@ int main(int argc, char** argv)
     defaults.fullSizes = {1000, 10000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     const int runs = options.runCount();
+    appContext().ResourceFolder = SysAid::ResourceFolder();
+    appContext().LanguageName = QStringLiteral("english");
 
     QTemporaryDir dir;
     const QString directPath = dir.filePath(QStringLiteral("direct.docx"));
@@ -147,8 +105,8 @@ int main(int argc, char** argv)
     bool missed = false;
     std::printf("%10s %14s %12s %8s\n", "paragraphs", "libarchive ms", "writer ms", "ratio");
     for (int size : options.sizes()) {
-        const std::vector<Row> rows = makeRows(size);
-        const auto files = typeLedger(rows).files();
+        const Finance::LedgerSnapshot snapshot = makeSnapshot(size);
+        const auto files = Finance::LedgerDocument(snapshot).files();
         QList<double> direct, written;
         for (int r = 0; r < runs + (options.smallest ? 0 : 1); ++r) {
             QElapsedTimer timer;
@@ -160,7 +118,7 @@ int main(int argc, char** argv)
             const double a = timer.nsecsElapsed() / 1e6;
             timer.restart();
             try {
-                typeLedger(rows).save(writerPath);
+                Finance::LedgerDocument(snapshot).save(writerPath);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(writerPath), e.what());
                 return 2;

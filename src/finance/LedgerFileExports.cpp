@@ -20,15 +20,12 @@ constexpr qsizetype kCategoryColumn = 3;
 void writeListCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
 {
     csv.writeRow(snapshot.columns);
-    // One list of fields for every row, so that a row costs no allocation of its own.
-    QStringList fields(snapshot.columns.size() > kCategoryColumn ? 4 : 3);
+    const bool categoryColumn = snapshot.columns.size() > kCategoryColumn;
     for (const SnapshotRow& row : snapshot.rows) {
-        fields[0] = row.dateText;
-        fields[1] = row.description;
-        fields[2] = row.amountText;
-        if (fields.size() > kCategoryColumn)
-            fields[kCategoryColumn] = row.category;
-        csv.writeRow(fields);
+        if (categoryColumn)
+            csv.writeRow({row.dateText, row.description, row.amountText, row.category});
+        else
+            csv.writeRow({row.dateText, row.description, row.amountText});
     }
 }
 
@@ -36,16 +33,10 @@ void writeTreeCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
 {
     csv.writeRow({Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"),
                   AmountCaption(snapshot.currency), Preloz("Other", "ColCategory")});
-    QStringList fields(4);
     for (const SnapshotCategory& category : snapshot.tree) {
-        fields[3] = category.name;
         for (const SnapshotRow& entry : category.entries) {
-            if (!entry.date.isValid())
-                continue;
-            fields[0] = entry.dateText;
-            fields[1] = entry.description;
-            fields[2] = entry.amountText;
-            csv.writeRow(fields);
+            if (entry.date.isValid())
+                csv.writeRow({entry.dateText, entry.description, entry.amountText, category.name});
         }
     }
 }
@@ -84,18 +75,13 @@ void writeListRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
 {
     for (qsizetype i = 0; i < snapshot.rows.size(); ++i) {
         const SnapshotRow& row = snapshot.rows.at(i);
-        QList<HtmlPiece> pieces{rowStart(snapshot, i),
-                                row.dateText,
-                                Markup("</td><td>"),
-                                row.description,
-                                Markup(R"(</td><td style="color: maroon">)"),
-                                row.amountText,
-                                Markup(" "),
-                                snapshot.currency};
+        html.beginLine(2);
+        html.add({rowStart(snapshot, i), row.dateText, Markup("</td><td>"), row.description,
+                  Markup(R"(</td><td style="color: maroon">)"), row.amountText, Markup(" "), snapshot.currency});
         if (snapshot.categoryCell)
-            pieces << Markup("</td><td>") << row.category;
-        pieces << Markup("</td></tr>");
-        html.line(2, pieces);
+            html.add({Markup("</td><td>"), row.category});
+        html.add({Markup("</td></tr>")});
+        html.endLine();
     }
 }
 

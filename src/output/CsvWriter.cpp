@@ -3,15 +3,15 @@
 #include <QIODevice>
 
 #include "core/Errors.h"
+#include "output/Utf8Text.h"
 
 namespace
 {
 
 constexpr qsizetype kCsvChunk = 512 * 1024;
 
-// One UTF-16 unit takes at most 3 bytes of UTF-8 (a surrogate pair 4 for its 2); a quote takes
-// 2 once doubled.
-constexpr qsizetype kCsvBytesPerUnit = 3;
+// A quote takes 2 bytes once doubled, fewer than any unit may take.
+constexpr qsizetype kCsvBytesPerUnit = Utf8Text::MaxBytesPerUnit;
 
 } // namespace
 
@@ -30,48 +30,37 @@ CsvWriter::~CsvWriter()
 
 void CsvWriter::writeRow(const QStringList& fields)
 {
+    write(fields);
+}
+
+void CsvWriter::writeRow(std::initializer_list<QStringView> fields)
+{
+    write(fields);
+}
+
+template <class Fields> void CsvWriter::write(const Fields& fields)
+{
     // The row is encoded here in one pass, with the quotes, separators and doubled quotes put in
     // on the way: a writer that went through a converter per field cost several times the
     // writing of its bytes.
     qsizetype room = 2;
-    for (const QString& field : fields)
+    for (const auto& field : fields)
         room += kCsvBytesPerUnit * field.size() + 3;
     const qsizetype start = m_buffer.size();
     m_buffer.resize(start + room);
     char* out = m_buffer.data() + start;
-    const qsizetype count = fields.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString& field = fields.at(i);
-        const char16_t* p = reinterpret_cast<const char16_t*>(field.constData());
-        const char16_t* const end = p + field.size();
+    const qsizetype count = qsizetype(fields.size());
+    qsizetype i = 0;
+    for (const auto& field : fields) {
         *out++ = '"';
-        while (p < end) {
-            const char16_t c = *p++;
-            if (c < 0x80) {
-                if (c == u'"')
-                    *out++ = '"';
-                *out++ = char(c);
-            } else if (c < 0x800) {
-                *out++ = char(0xC0 | (c >> 6));
-                *out++ = char(0x80 | (c & 0x3F));
-            } else if ((c & 0xF800) != 0xD800) {
-                *out++ = char(0xE0 | (c >> 12));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-            } else if ((c & 0xFC00) == 0xD800 && p < end && (*p & 0xFC00) == 0xDC00) {
-                const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
-                *out++ = char(0xF0 | (u >> 18));
-                *out++ = char(0x80 | ((u >> 12) & 0x3F));
-                *out++ = char(0x80 | ((u >> 6) & 0x3F));
-                *out++ = char(0x80 | (u & 0x3F));
-            } else { // half a surrogate pair: the replacement character
-                *out++ = '\xEF';
-                *out++ = '\xBF';
-                *out++ = '\xBD';
-            }
-        }
+        out = Utf8Text::Append(out, field, [](char* to, char c) {
+            if (c == '"')
+                *to++ = '"';
+            *to++ = c;
+            return to;
+        });
         *out++ = '"';
-        if (m_lastSeparator == LastSeparator::Written || i + 1 < count)
+        if (m_lastSeparator == LastSeparator::Written || ++i < count)
             *out++ = ';';
     }
     *out++ = '\r';

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QByteArray>
+#include <QStringView>
 #include <QStringList>
 
 class QIODevice;
@@ -29,10 +32,13 @@ public:
 
     // Throws FileError when the device takes no more.
     void writeRow(const QStringList& fields);
+    // The same for fields that are only looked at (no list to build per row).
+    void writeRow(std::initializer_list<QStringView> fields);
     // Hands what is held to the device; throws FileError when it is not taken.
     void flush();
 
 private:
+    template <class Fields> void write(const Fields& fields);
     QIODevice& m_device;
     // Rows are gathered in a small buffer used over and over, so that a large file costs no
     // more memory than a small one.

@@ -1,64 +1,81 @@
 #include "output/HtmlWriter.h"
 
+#include <algorithm>
+
 #include <QIODevice>
-#include <QStringEncoder>
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/WebAddresses.h"
 #include "output/TextExport.h"
+#include "output/Utf8Text.h"
 
 namespace
 {
 
-constexpr qsizetype kHtmlChunk = 64 * 1024;
+// Handed to the device in large pieces: each write to a file costs a call into the system.
+constexpr qsizetype kHtmlChunk = 512 * 1024;
 
 } // namespace
 
-void HtmlPiece::appendTo(QByteArray& out) const
+namespace
 {
-    if (m_markup) {
-        out.append(m_literal.data(), qsizetype(m_literal.size()));
-        return;
+
+// The longest entity.
+constexpr qsizetype kEntityBytes = 6;
+
+// The characters that text may not hold as they are: all below 64, one bit each.
+constexpr quint64 kEscapedCharacters = (quint64(1) << '&') | (quint64(1) << '<') | (quint64(1) << '>') |
+                                       (quint64(1) << '"');
+
+// Writes an ASCII character of text, or its entity when text may not hold it as it is. Nearly
+// every character is none of them: a bit test rather than a jump per character.
+inline char* appendEscaped(char* out, char c)
+{
+    if (quint8(c) >= 64 || !((kEscapedCharacters >> quint8(c)) & 1)) {
+        *out = c;
+        return out + 1;
     }
-    // Escaped and encoded straight into the buffer, run by run between the characters that become
-    // entities: escaping into a new string and encoding that cost several times the writing of
-    // the bytes.
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    const QStringView text(m_text);
-    const auto appendRun = [&](qsizetype from, qsizetype to) {
-        if (from == to)
-            return;
-        const QStringView run = text.sliced(from, to - from);
-        const qsizetype start = out.size();
-        out.resize(start + encoder.requiredSpace(run.size()));
-        char* const end = encoder.appendToBuffer(out.data() + start, run);
-        out.resize(end - out.constData());
-    };
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char* entity = nullptr;
-        switch (text[i].unicode()) {
-        case u'&':
-            entity = "&amp;";
-            break;
-        case u'<':
-            entity = "&lt;";
-            break;
-        case u'>':
-            entity = "&gt;";
-            break;
-        case u'"':
-            entity = "&quot;";
-            break;
-        default:
-            continue;
-        }
-        appendRun(from, i);
-        out.append(entity);
-        from = i + 1;
+    switch (c) {
+    case '&':
+        return std::copy_n("&amp;", 5, out);
+    case '<':
+        return std::copy_n("&lt;", 4, out);
+    case '>':
+        return std::copy_n("&gt;", 4, out);
+    default:
+        return std::copy_n("&quot;", 6, out);
     }
-    appendRun(from, text.size());
+}
+
+} // namespace
+
+qsizetype HtmlPiece::maxBytes() const
+{
+    switch (m_kind) {
+    case Kind::Markup:
+        return qsizetype(m_literal.size());
+    case Kind::TextLiteral:
+        return kEntityBytes * qsizetype(m_literal.size());
+    case Kind::Text:
+        break;
+    }
+    return std::max(kEntityBytes, Utf8Text::MaxBytesPerUnit) * m_text.size();
+}
+
+char* HtmlPiece::write(char* out) const
+{
+    switch (m_kind) {
+    case Kind::Markup:
+        return std::copy(m_literal.begin(), m_literal.end(), out);
+    case Kind::TextLiteral:
+        for (const char c : m_literal)
+            out = appendEscaped(out, c);
+        return out;
+    case Kind::Text:
+        break;
+    }
+    return Utf8Text::Append(out, m_text, [](char* to, char c) { return appendEscaped(to, c); });
 }
 
 QString HtmlEscaped(const QString& text)
@@ -67,7 +84,10 @@ QString HtmlEscaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
-HtmlWriter::HtmlWriter(QIODevice& device) : m_device(device) {}
+HtmlWriter::HtmlWriter(QIODevice& device) : m_device(device)
+{
+    m_buffer.reserve(2 * kHtmlChunk);
+}
 
 HtmlWriter::~HtmlWriter()
 {
@@ -75,11 +95,34 @@ HtmlWriter::~HtmlWriter()
         m_device.write(m_buffer);
 }
 
-void HtmlWriter::line(int tabs, const QList<HtmlPiece>& pieces)
+void HtmlWriter::line(int tabs, std::initializer_list<HtmlPiece> pieces)
+{
+    beginLine(tabs);
+    add(pieces);
+    endLine();
+}
+
+void HtmlWriter::beginLine(int tabs)
 {
     m_buffer.append(qsizetype(qMax(tabs, 0)), '\t');
+}
+
+void HtmlWriter::add(std::initializer_list<HtmlPiece> pieces)
+{
+    // Escaped and encoded straight into the buffer in one pass, which grows once per call.
+    qsizetype room = 0;
     for (const HtmlPiece& piece : pieces)
-        piece.appendTo(m_buffer);
+        room += piece.maxBytes();
+    const qsizetype start = m_buffer.size();
+    m_buffer.resize(start + room);
+    char* out = m_buffer.data() + start;
+    for (const HtmlPiece& piece : pieces)
+        out = piece.write(out);
+    m_buffer.resize(out - m_buffer.constData());
+}
+
+void HtmlWriter::endLine()
+{
     m_buffer.append("\r\n");
     if (m_buffer.size() >= kHtmlChunk)
         flush();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 class QIODevice;
 
@@ -27,21 +29,28 @@ private:
     std::string_view m_literal;
 };
 
-// One piece of a line: text (escaped when written) or markup.
+// One piece of a line: text (escaped when written) or markup. A piece only refers to its text, so
+// pieces are made where a line is written, in its braces.
 class HtmlPiece
 {
 public:
-    HtmlPiece(const QString& text) : m_text(text) {}
+    HtmlPiece(const QString& text) : m_kind(Kind::Text), m_text(text) {}
     // A bare literal is text as well (UTF-8): markup must be marked.
-    template <std::size_t N> HtmlPiece(const char (&text)[N]) : m_text(QString::fromUtf8(text, N - 1)) {}
-    HtmlPiece(Markup markup) : m_markup(true), m_literal(markup.literal()) {}
+    template <std::size_t N>
+    HtmlPiece(const char (&text)[N]) : m_kind(Kind::TextLiteral), m_literal(text, N - 1)
+    {
+    }
+    HtmlPiece(Markup markup) : m_kind(Kind::Markup), m_literal(markup.literal()) {}
 
-    // Appends the piece's UTF-8 bytes: markup as it stands, text escaped.
-    void appendTo(QByteArray& out) const;
+    // The most bytes the piece can take, and its UTF-8 bytes written at `out` (markup as it
+    // stands, text escaped); returns their end.
+    qsizetype maxBytes() const;
+    char* write(char* out) const;
 
 private:
-    bool m_markup = false;
-    QString m_text;
+    enum class Kind { Text, TextLiteral, Markup };
+    Kind m_kind;
+    QStringView m_text;
     std::string_view m_literal;
 };
 
@@ -60,7 +69,12 @@ public:
 
     // One line: `tabs` tab characters, the pieces one after another, CR LF. Throws FileError when
     // the device takes no more.
-    void line(int tabs, const QList<HtmlPiece>& pieces);
+    void line(int tabs, std::initializer_list<HtmlPiece> pieces);
+    // The same line written in parts, for lines whose pieces vary: begin, add as often as
+    // needed, end.
+    void beginLine(int tabs);
+    void add(std::initializer_list<HtmlPiece> pieces);
+    void endLine();
 
     // The lines every export begins with, up to and including "<body>": the document type, the
     // head with the content type (UTF-8), the author (ProgramNameAndVersion) and the title.

@@ -184,15 +184,17 @@ void TestLedgerImportWindow::importFromTheLedgerWindow()
         window->PopupMenu1Popup();
         usedItemsDisabled = !item(window, "Datum1")->isEnabled() && !item(window, "Popis1")->isEnabled() &&
                             !item(window, "Cena1")->isEnabled() && item(window, "Neprevzit1")->isEnabled();
-        // The second of the twin names, chosen by its id.
-        combo->setCurrentIndex(1);
+        // The second of the twin names, chosen by its id (the list has the table's order, which
+        // the engine does not promise to keep).
+        combo->setCurrentIndex(combo->findData(m_category));
         // Enter in the separator box starts the import.
         QTest::keyClick(separatorBox(window)->lineEdit(), Qt::Key_Return);
         return window->isVisible() ? int(QDialog::Rejected) : window->result();
     });
     QCOMPARE(size, LedgerOfRow().isExpenditures() ? QSize(587, 406) : QSize(611, 428));
-    QCOMPARE(categories, (QStringList{"Twin", "Twin", "Another"}));
-    QCOMPARE(ids.at(1).toInt(), m_category);
+    categories.sort();
+    QCOMPARE(categories, (QStringList{"Another", "Twin", "Twin"}));
+    QVERIFY(ids.contains(QVariant(m_category)));
     QCOMPARE(fileShown, file);
     QVERIFY(usedItemsDisabled);
     QCOMPARE(m_dialogs->texts().mid(1), QStringList{QStringLiteral("The database backup has been made.")});

@@ -3,6 +3,7 @@
 // nothing (and the incomes' files that run when the other page has content), the preview, the
 // template picked with Shift and kept for the ledger after its window is gone, and failures.
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -263,7 +264,12 @@ void TestLedgerWindowExports::treeExportsExpandTheWholeTree()
     const QList<QByteArray> lines = written.readAll().split('\n');
     // The header, the three rows with their categories, and nothing after the last CR LF.
     QCOMPARE(lines.size(), 5);
-    QVERIFY2(lines.at(1).endsWith("\"Fuel\"\r") && lines.at(3).endsWith("\"Oil\"\r"), lines.at(3).constData());
+    // Each row with its own category (incomes list their categories in the table's order).
+    QList<QByteArray> rows = lines.mid(1, 3);
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, (QList<QByteArray>{"\"3/1/2021\";\"He said \"\"hi\"\"; <b>&\";\"10.00\";\"Fuel\"\r",
+                                      "\"3/2/2021\";\"second\";\"20.00\";\"Fuel\"\r",
+                                      "\"3/3/2021\";\"oil\";\"5.00\";\"Oil\"\r"}));
     // The tree stays expanded.
     for (int row = 0; row < 2; ++row)
         QVERIFY(m_window->VST->isExpanded(m_window->VST->model()->index(row, 0)));
