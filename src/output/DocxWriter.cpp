@@ -65,70 +65,68 @@ QByteArray attribute(const QString& text)
 }
 
 // A run's text: tabs and line breaks as their own elements, the rest in w:t elements that keep
-// their spaces.
+// their spaces. The text between the characters that need care is encoded a stretch at a time.
 void appendText(QByteArray& xml, const QString& text)
 {
-    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x20 || u == u'&' || u == u'<' || u == u'>' || c.isSurrogate() || u >= 0xFFFE;
-    });
-    if (plain && !text.startsWith(QLatin1Char(' ')) && !text.endsWith(QLatin1Char(' ')) &&
-        !text.contains(QLatin1String("  "))) {
-        xml += QByteArrayLiteral("<w:t>");
-        xml += text.toUtf8();
-        xml += QByteArrayLiteral("</w:t>");
-        return;
-    }
-    QString chunk;
+    QByteArray chunk; // the escaped UTF-8 of the w:t being made; entities hold no blanks
     const auto flush = [&] {
         if (chunk.isEmpty())
             return;
-        const bool keepSpaces = chunk.startsWith(QLatin1Char(' ')) || chunk.endsWith(QLatin1Char(' ')) ||
-                                chunk.contains(QLatin1String("  "));
+        const bool keepSpaces = chunk.startsWith(' ') || chunk.endsWith(' ') || chunk.contains("  ");
         xml += keepSpaces ? QByteArrayLiteral("<w:t xml:space=\"preserve\">") : QByteArrayLiteral("<w:t>");
-        xml += chunk.toUtf8();
+        xml += chunk;
         xml += QByteArrayLiteral("</w:t>");
         chunk.clear();
     };
-    const qsizetype size = text.size();
+    const QStringView view(text);
+    const qsizetype size = view.size();
+    qsizetype from = 0;
+    const auto takeStretch = [&](qsizetype to) {
+        if (to > from)
+            chunk += view.sliced(from, to - from).toUtf8();
+    };
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = view[i].unicode();
+        if (c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && !QChar::isSurrogate(c) && c < 0xFFFE)
+            continue;
+        takeStretch(i);
         if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-                chunk += text.at(i);
-                chunk += text.at(++i);
-            }
-            continue; // a lone half of a pair is no character
-        }
-        switch (c) {
-        case u'\t':
-            flush();
-            xml += QByteArrayLiteral("<w:tab/>");
-            continue;
-        case u'\r':
-            if (i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+            if (i + 1 < size && QChar::isLowSurrogate(view[i + 1].unicode())) {
+                chunk += view.sliced(i, 2).toUtf8();
                 ++i;
-            [[fallthrough]];
-        case u'\n':
-        case u'\v':
-            flush();
-            xml += QByteArrayLiteral("<w:br/>");
-            continue;
-        case u'&':
-            chunk += QLatin1String("&amp;");
-            continue;
-        case u'<':
-            chunk += QLatin1String("&lt;");
-            continue;
-        case u'>':
-            chunk += QLatin1String("&gt;");
-            continue;
-        default:
-            if (QChar::isLowSurrogate(c) || !xmlCharacter(c))
-                continue;
-            chunk += QChar(c);
+            }
+            // a lone half of a pair is no character
+        } else {
+            switch (c) {
+            case u'\t':
+                flush();
+                xml += QByteArrayLiteral("<w:tab/>");
+                break;
+            case u'\r':
+                if (i + 1 < size && view[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                [[fallthrough]];
+            case u'\n':
+            case u'\v':
+                flush();
+                xml += QByteArrayLiteral("<w:br/>");
+                break;
+            case u'&':
+                chunk += QByteArrayLiteral("&amp;");
+                break;
+            case u'<':
+                chunk += QByteArrayLiteral("&lt;");
+                break;
+            case u'>':
+                chunk += QByteArrayLiteral("&gt;");
+                break;
+            default:
+                break; // what XML 1.0 does not allow is dropped
+            }
         }
+        from = i + 1;
     }
+    takeStretch(size);
     flush();
 }
 
@@ -226,12 +224,12 @@ void DocxDocument::typeText(const QString& text)
 void DocxDocument::typeParagraph()
 {
     Cursor& c = cursor();
-    QByteArray paragraph;
-    appendParagraph(paragraph, c);
-    // Grown by doubling: QByteArray alone may grow a long text by little more than each append.
-    if (c.done.capacity() < c.done.size() + paragraph.size())
-        c.done.reserve(std::max(2 * c.done.capacity(), c.done.size() + paragraph.size()));
-    c.done += paragraph;
+    // Written straight into the part, which grows by doubling: QByteArray alone may grow a long
+    // text by little more than each append.
+    constexpr qsizetype kRoom = 64 * 1024;
+    if (c.done.capacity() - c.done.size() < kRoom)
+        c.done.reserve(2 * c.done.capacity() + kRoom);
+    appendParagraph(c.done, c);
     c.runs.clear();
 }
 

@@ -86,13 +86,22 @@ QString HtmlEscaped(const QString& text)
 
 HtmlWriter::HtmlWriter(QIODevice& device) : m_device(device)
 {
-    m_buffer.reserve(2 * kHtmlChunk);
+    m_buffer.resize(2 * kHtmlChunk);
 }
 
 HtmlWriter::~HtmlWriter()
 {
-    if (!m_buffer.isEmpty())
-        m_device.write(m_buffer);
+    if (m_used > 0)
+        m_device.write(m_buffer.constData(), m_used);
+}
+
+char* HtmlWriter::room(qsizetype bytes)
+{
+    // The buffer is only ever grown; what it holds is counted in m_used, so a line costs no call
+    // into QByteArray beyond this check.
+    if (m_used + bytes > m_buffer.size())
+        m_buffer.resize(std::max(2 * m_buffer.size(), m_used + bytes));
+    return m_buffer.data() + m_used;
 }
 
 void HtmlWriter::line(int tabs, std::initializer_list<HtmlPiece> pieces)
@@ -104,27 +113,31 @@ void HtmlWriter::line(int tabs, std::initializer_list<HtmlPiece> pieces)
 
 void HtmlWriter::beginLine(int tabs)
 {
-    m_buffer.append(qsizetype(qMax(tabs, 0)), '\t');
+    const qsizetype count = qMax(tabs, 0);
+    std::fill_n(room(count), count, '\t');
+    m_used += count;
 }
 
 void HtmlWriter::add(std::initializer_list<HtmlPiece> pieces)
 {
-    // Escaped and encoded straight into the buffer in one pass, which grows once per call.
-    qsizetype room = 0;
+    // Escaped and encoded straight into the buffer in one pass.
+    qsizetype bytes = 0;
     for (const HtmlPiece& piece : pieces)
-        room += piece.maxBytes();
-    const qsizetype start = m_buffer.size();
-    m_buffer.resize(start + room);
-    char* out = m_buffer.data() + start;
+        bytes += piece.maxBytes();
+    char* const start = room(bytes);
+    char* out = start;
     for (const HtmlPiece& piece : pieces)
         out = piece.write(out);
-    m_buffer.resize(out - m_buffer.constData());
+    m_used += out - start;
 }
 
 void HtmlWriter::endLine()
 {
-    m_buffer.append("\r\n");
-    if (m_buffer.size() >= kHtmlChunk)
+    char* out = room(2);
+    out[0] = '\r';
+    out[1] = '\n';
+    m_used += 2;
+    if (m_used >= kHtmlChunk)
         flush();
 }
 
@@ -155,8 +168,8 @@ void HtmlWriter::writeClosing(Markup afterLink)
 
 void HtmlWriter::flush()
 {
-    const bool taken = m_device.write(m_buffer) == m_buffer.size();
-    m_buffer.resize(0);
+    const bool taken = m_device.write(m_buffer.constData(), m_used) == m_used;
+    m_used = 0;
     if (!taken)
         throw FileError(m_device.errorString());
 }

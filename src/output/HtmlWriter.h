@@ -91,5 +91,9 @@ public:
 
 private:
     QIODevice& m_device;
-    QByteArray m_buffer;
+    // Room for `bytes` more at the end of what the buffer holds.
+    char* room(qsizetype bytes);
+
+    QByteArray m_buffer; // its first m_used bytes are the lines not yet handed to the device
+    qsizetype m_used = 0;
 };
