@@ -31,8 +31,7 @@ void writeTitleBlock(XlsxSheet& sheet, const LedgerSnapshot& snapshot)
     if (snapshot.isFilteredList()) {
         sheet.cell(2, 1).setText(FilterPeriodText(snapshot.filter));
         sheet.cell(3, 1).setText(FilterCriteriaText(snapshot.filter));
-        sheet.cell(4, 1).setText(Preloz(snapshot.kind->categoryCaptionKey) + QStringLiteral(": ") +
-                                 snapshot.filter.category);
+        sheet.cell(4, 1).setText(FilterCategoryText(snapshot));
         return;
     }
     sheet.cell(2, 1).setText(labelled(YearLabel()));
@@ -74,7 +73,7 @@ void writeRow(XlsxSheet& sheet, int r, const SnapshotRow& row, const RowFormats&
         date.setText(row.dateText);
     sheet.cell(r, ColumnDescription).setText(row.description);
     sheet.setColumnWidth(ColumnDescription, 70);
-    sheet.cell(r, ColumnAmount).setNumberFormat(formats.amount).setNumber(double(row.amount) / 100.0);
+    sheet.cell(r, ColumnAmount).setNumberFormat(formats.amount).setNumber(AmountNumber(row.amount));
     sheet.setColumnWidth(ColumnAmount, 15);
 }
 
@@ -86,8 +85,7 @@ int writeListRows(XlsxSheet& sheet, const LedgerSnapshot& snapshot, const RowFor
     int r = kHeaderRow;
     for (qint64 i = 0; i < count; ++i) {
         if (progress)
-            progress(ExcelBusyText() + QLatin1Char('(') + QString::number((i + 1) * 100 / count) +
-                     QStringLiteral("%)"));
+            progress(ExportProgressText((i + 1) * 100 / count));
         const SnapshotRow& row = snapshot.rows.at(i);
         r = kFirstDataRow + int(i);
         writeRow(sheet, r, row, formats);
@@ -106,10 +104,7 @@ int writeListRows(XlsxSheet& sheet, const LedgerSnapshot& snapshot, const RowFor
 int writeTreeRows(XlsxSheet& sheet, const LedgerSnapshot& snapshot, const RowFormats& formats,
                   const ExcelProgress& progress, Cents& total)
 {
-    qint64 nodes = snapshot.tree.size();
-    for (const SnapshotCategory& category : snapshot.tree)
-        nodes += category.entries.size();
-    const QString currency = QLatin1Char(' ') + snapshot.currency;
+    const qint64 nodes = snapshot.treeNodeCount();
     int last = kHeaderRow;
     int r = kFirstDataRow;
     const auto tell = [&] {
@@ -123,9 +118,7 @@ int writeTreeRows(XlsxSheet& sheet, const LedgerSnapshot& snapshot, const RowFor
         tell();
         if (category.entries.isEmpty())
             continue; // visited, but no row
-        sheet.cell(r, ColumnDescription)
-            .setText(category.name + QStringLiteral(" / ") + FormatAmount(category.sum) + currency)
-            .setBold();
+        sheet.cell(r, ColumnDescription).setText(TreeCategoryHeading(category, snapshot.currency)).setBold();
         last = r++;
         for (qsizetype k = 0; k < category.entries.size(); ++k) {
             if (k > 0)
@@ -154,7 +147,7 @@ void writeFooter(XlsxSheet& sheet, int last, Cents total, const LedgerSnapshot& 
     sheet.cell(last + 2, 1).setText(Preloz("Other", "Total")).setBold();
     XlsxCell& sum =
         sheet.cell(last + 2, ColumnAmount)
-            .setFormula(QStringLiteral("=SUM(C%1:C%2)").arg(kFirstDataRow).arg(last), double(total) / 100.0)
+            .setFormula(QStringLiteral("=SUM(C%1:C%2)").arg(kFirstDataRow).arg(last), AmountNumber(total))
             .setBold();
     if (!snapshot.isList())
         sum.setNumberFormat(formats.amount);

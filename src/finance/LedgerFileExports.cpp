@@ -67,17 +67,23 @@ void writeFilterLines(const LedgerSnapshot& snapshot, HtmlWriter& html)
     const SnapshotFilter& filter = snapshot.filter;
     html.line(0, {FilterPeriodText(filter), Markup("<br />")});
     html.line(0, {FilterCriteriaText(filter), Markup("<br />")});
-    html.line(0, {Preloz(snapshot.kind->categoryCaptionKey) + QStringLiteral(": ") + filter.category,
-                  Markup("<br /><br />")});
+    html.line(0, {FilterCategoryText(snapshot), Markup("<br /><br />")});
+}
+
+// A row's date, description and amount cells, the `index`th of its table or category, up to its
+// last cell's end; the line stays open.
+void beginRow(const LedgerSnapshot& snapshot, qsizetype index, const SnapshotRow& row, HtmlWriter& html)
+{
+    html.beginLine(2);
+    html.add({rowStart(snapshot, index), row.dateText, Markup("</td><td>"), row.description,
+              Markup(R"(</td><td style="color: maroon">)"), row.amountText, Markup(" "), snapshot.currency});
 }
 
 void writeListRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
 {
     for (qsizetype i = 0; i < snapshot.rows.size(); ++i) {
         const SnapshotRow& row = snapshot.rows.at(i);
-        html.beginLine(2);
-        html.add({rowStart(snapshot, i), row.dateText, Markup("</td><td>"), row.description,
-                  Markup(R"(</td><td style="color: maroon">)"), row.amountText, Markup(" "), snapshot.currency});
+        beginRow(snapshot, i, row, html);
         if (snapshot.categoryCell)
             html.add({Markup("</td><td>"), row.category});
         html.add({Markup("</td></tr>")});
@@ -99,10 +105,9 @@ void writeTreeRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
             const SnapshotRow& entry = category.entries.at(i);
             if (!entry.date.isValid())
                 continue;
-            html.line(2, {rowStart(snapshot, i), entry.dateText, Markup("</td><td>"), entry.description,
-                          Markup(R"(</td><td style="color: maroon">)"), entry.amountText, Markup(" "),
-                          snapshot.currency,
-                          Markup("</td></tr>")});
+            beginRow(snapshot, i, entry, html);
+            html.add({Markup("</td></tr>")});
+            html.endLine();
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/DateFormat.h"
 #include "core/TextAid.h"
 
 namespace Finance
@@ -72,12 +71,6 @@ std::vector<DataLine> dataLines(const LedgerSnapshot& snapshot)
             lines.push_back({category, entry});
     }
     return lines;
-}
-
-// The amount as the report prints and sums it: from the exact cents, never from display text.
-QVariant amountValue(Cents amount)
-{
-    return double(amount) / 100.0;
 }
 
 } // namespace
@@ -172,7 +165,7 @@ ReportData LedgerReportData(const LedgerSnapshot& snapshot)
                     if (field == QLatin1String("popis"))
                         return category.name;
                     if (field == QLatin1String("castka"))
-                        return amountValue(category.sum);
+                        return AmountNumber(category.sum);
                     if (field == QLatin1String("strom"))
                         return 1;
                     return QVariant();
@@ -182,11 +175,11 @@ ReportData LedgerReportData(const LedgerSnapshot& snapshot)
                 if (tree && !row.date.isValid())
                     return QVariant();
                 if (field == QLatin1String("datum"))
-                    return tree ? DateFormat::FormatShortDate(row.date) : row.dateText;
+                    return row.dateText;
                 if (field == QLatin1String("popis"))
                     return row.description;
                 if (field == QLatin1String("castka"))
-                    return amountValue(row.amount);
+                    return AmountNumber(row.amount);
                 if (field == QLatin1String("kategorie"))
                     return row.category;
                 if (field == QLatin1String("odliseneradky"))
@@ -203,8 +196,7 @@ LedgerReportTexts LedgerReportHeading(const LedgerSnapshot& snapshot)
     if (snapshot.isFilteredList()) {
         texts.filter =
             FilterPeriodText(snapshot.filter) + QStringLiteral("; ") + FilterCriteriaText(snapshot.filter);
-        texts.filter2 =
-            Preloz(snapshot.kind->categoryCaptionKey) + QStringLiteral(": ") + snapshot.filter.category;
+        texts.filter2 = FilterCategoryText(snapshot);
     } else {
         texts.filter = YearLabel() + QStringLiteral(": ") + snapshot.yearText + QStringLiteral(" / ") +
                        MonthLabel() + QStringLiteral(": ") + snapshot.monthText;

@@ -1,5 +1,7 @@
 #include "finance/LedgerSnapshot.h"
 
+#include <algorithm>
+
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
 
@@ -39,6 +41,30 @@ QString FilterCriteriaText(const SnapshotFilter& filter)
         text += Preloz("Other", "Price") + QLatin1Char(' ') + filter.comparison + QLatin1Char(' ') +
                 filter.amount + QStringLiteral("; ");
     return text;
+}
+
+QString FilterCategoryText(const LedgerSnapshot& snapshot)
+{
+    return Preloz(snapshot.kind->categoryCaptionKey) + QStringLiteral(": ") + snapshot.filter.category;
+}
+
+QString TreeCategoryHeading(const SnapshotCategory& category, const QString& currency)
+{
+    return category.name + QStringLiteral(" / ") + FormatAmount(category.sum) + QLatin1Char(' ') + currency;
+}
+
+QString ExportProgressText(qint64 percent)
+{
+    return Preloz("Dialogs", "ExportingData") + QLatin1Char('(') +
+           QString::number(std::min<qint64>(percent, 100)) + QStringLiteral("%)");
+}
+
+qsizetype LedgerSnapshot::treeNodeCount() const
+{
+    qsizetype nodes = tree.size();
+    for (const SnapshotCategory& category : tree)
+        nodes += category.entries.size();
+    return nodes;
 }
 
 QString YearLabel()

@@ -78,6 +78,8 @@ struct LedgerSnapshot {
     // The list has rows, or the tree has categories: what the active page must hold to be
     // printed or exported.
     bool hasContent() const { return isList() ? !rows.isEmpty() : !tree.isEmpty(); }
+    // The tree's nodes: its categories and all their entries.
+    qsizetype treeNodeCount() const;
 };
 
 // "ExpendituresFor V" ("IncomesFor V"): the HTML title.
@@ -92,6 +94,15 @@ QString FilterPeriodText(const SnapshotFilter& filter);
 // "Text: <text>; " when the text, trimmed, is not empty, then "Price <op> <amount>; " when the
 // amount, trimmed, is not empty; empty with neither.
 QString FilterCriteriaText(const SnapshotFilter& filter);
+
+// "dlgExpExpCtg: <category>": the filter's category as a filtered list describes it.
+QString FilterCategoryText(const LedgerSnapshot& snapshot);
+
+// "<name> / <sum> <currency>": a tree category's heading in the Excel and Word files.
+QString TreeCategoryHeading(const SnapshotCategory& category, const QString& currency);
+
+// "ExportingData(<percent>%)", at most 100 %: the busy notice while a file export fills.
+QString ExportProgressText(qint64 percent);
 
 // The labels of the selectors, as the prints and exports of an unfiltered page show them:
 // "Year", "Month" and the ledger's category caption, each with its first letter in upper case.

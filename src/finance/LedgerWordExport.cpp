@@ -32,49 +32,43 @@ void typeLine(DocxDocument& document, int color, bool bold, const QString& text)
 
 void typeHeading(DocxDocument& d, const LedgerSnapshot& s)
 {
-    const QString category = Preloz(s.kind->categoryCaptionKey) + QStringLiteral(": ");
     if (s.isFilteredList()) {
         typeLine(d, kTextBlack, true, LedgerHeading(s));
         typeLine(d, kTextBlack, false, FilterPeriodText(s.filter));
         typeLine(d, kTextGrey, false, FilterCriteriaText(s.filter));
-        typeLine(d, kTextGrey, false, category + s.filter.category);
+        typeLine(d, kTextGrey, false, FilterCategoryText(s));
     } else {
         typeLine(d, kTextBlack, true, LedgerTitle(s));
         typeLine(d, kTextBlack, false, YearLabel() + QStringLiteral(": ") + s.yearText);
         typeLine(d, kTextBlack, false, MonthLabel() + QStringLiteral(": ") + s.monthText);
-        typeLine(d, kTextGrey, false, category + s.categoryText);
+        typeLine(d, kTextGrey, false,
+                 Preloz(s.kind->categoryCaptionKey) + QStringLiteral(": ") + s.categoryText);
     }
     d.typeParagraph();
 }
 
 // "date  description  " then the amount and currency in bold; the paragraph stays open.
-void typeRow(DocxDocument& d, const SnapshotRow& row, const QString& amountText, const QString& currency)
+void typeRow(DocxDocument& d, const SnapshotRow& row, const QString& currency)
 {
     setLine(d, kTextBlack);
     d.typeText(row.dateText + QStringLiteral("  ") + row.description + QStringLiteral("  "));
     d.setBold(true);
-    d.typeText(amountText + QLatin1Char(' ') + currency);
+    d.typeText(row.amountText + QLatin1Char(' ') + currency);
     d.setBold(false);
-}
-
-QString progressText(const QString& exporting, qint64 percent)
-{
-    return exporting + QLatin1Char('(') + QString::number(std::min<qint64>(percent, 100)) + QStringLiteral("%)");
 }
 
 void typeListRows(DocxDocument& d, const LedgerSnapshot& s, const WordProgress& progress)
 {
-    const QString exporting = Preloz("Dialogs", "ExportingData");
     const qint64 count = s.rows.size();
     for (qint64 i = 0; i < count; ++i) {
         const SnapshotRow& row = s.rows.at(i);
         if (progress)
-            progress(progressText(exporting, (i + 1) * 100 / count));
+            progress(ExportProgressText((i + 1) * 100 / count));
         if (row.dateText.isEmpty()) {
             d.typeParagraph();
             continue;
         }
-        typeRow(d, row, row.amountText, s.currency);
+        typeRow(d, row, s.currency);
         if (s.categoryCell)
             d.typeText(QStringLiteral("  (") + row.category + QLatin1Char(')'));
         d.typeParagraph();
@@ -83,37 +77,34 @@ void typeListRows(DocxDocument& d, const LedgerSnapshot& s, const WordProgress& 
 
 void typeTreeRows(DocxDocument& d, const LedgerSnapshot& s, const WordProgress& progress)
 {
-    const QString exporting = Preloz("Dialogs", "ExportingData");
-    qint64 nodes = s.tree.size();
-    for (const SnapshotCategory& c : s.tree)
-        nodes += c.entries.size();
+    const qint64 nodes = s.treeNodeCount();
     // The notice counts the nodes as the tree walks them: a category with rows is shown with its
     // first row, and a node without a date (a category without rows, a row without one) takes
     // no step, so the count can pass 100 % and stays there.
     qint64 k = 1;
     const auto typeEntry = [&](const SnapshotRow& row) {
         if (row.date.isValid()) {
-            typeRow(d, row, FormatAmount(row.amount), s.currency);
+            typeRow(d, row, s.currency);
             d.typeParagraph();
             ++k;
         }
     };
     for (const SnapshotCategory& c : s.tree) {
         if (progress)
-            progress(progressText(exporting, k * 100 / nodes));
+            progress(ExportProgressText(k * 100 / nodes));
         if (c.entries.isEmpty())
             continue;
         d.typeParagraph();
         setLine(d, kTextBlack);
         d.setBold(true);
-        d.typeText(c.name + QStringLiteral(" / ") + FormatAmount(c.sum) + QLatin1Char(' ') + s.currency);
+        d.typeText(TreeCategoryHeading(c, s.currency));
         d.setBold(false);
         d.typeParagraph();
         ++k;
         typeEntry(c.entries.first());
         for (qsizetype e = 1; e < c.entries.size(); ++e) {
             if (progress)
-                progress(progressText(exporting, k * 100 / nodes));
+                progress(ExportProgressText(k * 100 / nodes));
             typeEntry(c.entries.at(e));
         }
     }

@@ -43,6 +43,13 @@ QString FormatAmount(Cents amount, const QLocale& locale = QLocale());
 // is filled with it.
 QString EditableAmount(Cents amount, const QLocale& locale = QLocale());
 
+// The amount as a number for what holds only doubles (report values, spreadsheet cells); exact
+// to the cent for any amount a ledger holds.
+inline double AmountNumber(Cents amount)
+{
+    return double(amount) / 100.0;
+}
+
 // SQL fragments. A bound amount is passed as text and converted by the engine, exactly.
 QString AmountParameter();
 // An amount column or sum read as text, so it is never a double on the way.

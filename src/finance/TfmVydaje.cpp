@@ -30,24 +30,24 @@
 #include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "output/ExportFiles.h"
-#include "output/XlsxWriter.h"
-#include "output/ReportRenderer.h"
-#include "output/ReportTemplateSlot.h"
 #include "finance/LedgerDelete.h"
 #include "finance/LedgerExcelExport.h"
 #include "finance/LedgerFileExports.h"
 #include "finance/LedgerFilter.h"
 #include "finance/LedgerReport.h"
-#include "finance/LedgerWordExport.h"
 #include "finance/LedgerTree.h"
 #include "finance/LedgerTreeModel.h"
+#include "finance/LedgerWordExport.h"
 #include "finance/TfmFiltrPrijmy.h"
 #include "finance/TfmFiltrVydaje.h"
 #include "finance/TfmImportVydaju.h"
 #include "finance/TfmKategorie.h"
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydajeEdit.h"
+#include "output/ExportFiles.h"
+#include "output/ReportRenderer.h"
+#include "output/ReportTemplateSlot.h"
+#include "output/XlsxWriter.h"
 #include "store/DocumentSlots.h"
 #include "store/VersionCheck.h"
 #include "ui_TfmVydaje.h"
@@ -1092,9 +1092,13 @@ LedgerSnapshot TfmVydaje::snapshot()
         if (s.filtered) {
             // The filter as the dialog held it when it was applied.
             const LedgerFilter& f = state().filter;
-            s.filter = {f.useDates, f.from,   f.to,
-                        f.note,     f.comparison,
-                        f.amount,   f.category.chosen() ? f.category.name : Preloz("Other", "All_Vse")};
+            s.filter = {f.useDates,
+                        f.from,
+                        f.to,
+                        f.note,
+                        f.comparison,
+                        f.amount,
+                        f.category.chosen() ? f.category.name : Preloz("Other", "All_Vse")};
         }
         for (int c = 0; c < lvVydaje->columnCount(); ++c)
             s.columns << lvVydaje->headerItem()->text(c);
@@ -1193,77 +1197,66 @@ void TfmVydaje::PopupMenu1Popup()
         always->setEnabled(true);
 }
 
+void TfmVydaje::exportPage(bool busyNotice, const ExportOutcome& outcome, const PageFileMaker& make)
+{
+    if (busyNotice)
+        ZobrazPanel(Preloz("Dialogs", "ExportingData"));
+    LedgerSnapshot s;
+    PageFile file;
+    try {
+        s = snapshot();
+        file = make(s, [this](const QString& text) { ZobrazPanel(text); });
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QLatin1String(outcome.failure.key), e);
+        return;
+    }
+    SkryjPanel();
+    WriteExport(file.name, file.write, outcome);
+}
+
 void TfmVydaje::Word1Click()
 {
     if (m_kind.wordNeedsListRows ? lvVydaje->topLevelItemCount() == 0 : !activePageHasContent())
         return;
-    ZobrazPanel(Preloz("Dialogs", "ExportingData"));
-    LedgerSnapshot s;
-    std::optional<DocxDocument> document;
-    try {
-        s = snapshot();
-        document = LedgerDocument(s, [this](const QString& text) { ZobrazPanel(text); });
-    } catch (const std::exception& e) {
-        SkryjPanel();
-        ShowStandardError(QLatin1String(LedgerWordOutcome().failure.key), e);
-        return;
-    }
-    SkryjPanel();
-    WriteExport(LedgerWordName(s), [&document](QIODevice& device) { document->write(device); },
-                LedgerWordOutcome());
+    exportPage(true, LedgerWordOutcome(), [](const LedgerSnapshot& s, const WordProgress& progress) {
+        const auto document = std::make_shared<DocxDocument>(LedgerDocument(s, progress));
+        return PageFile{LedgerWordName(s), [document](QIODevice& device) { document->write(device); }};
+    });
 }
 
 void TfmVydaje::Excel1Click()
 {
     if (!fileExportAllowed())
         return;
-    ZobrazPanel(ExcelBusyText());
-    LedgerSnapshot s;
-    std::unique_ptr<XlsxWorkbook> book;
-    try {
-        s = snapshot();
-        book = LedgerWorkbook(s, [this](const QString& text) { ZobrazPanel(text); });
-    } catch (const std::exception& e) {
-        SkryjPanel();
-        ShowStandardError(QLatin1String(LedgerExcelOutcome().failure.key), e);
-        return;
-    }
-    SkryjPanel();
-    WriteExport(LedgerExcelName(s), [&book](QIODevice& device) { book->write(device); }, LedgerExcelOutcome());
+    exportPage(true, LedgerExcelOutcome(), [](const LedgerSnapshot& s, const ExcelProgress& progress) {
+        const std::shared_ptr<XlsxWorkbook> book = LedgerWorkbook(s, progress);
+        return PageFile{LedgerExcelName(s), [book](QIODevice& device) { book->write(device); }};
+    });
 }
-
-namespace
-{
-
-// A file export of a ledger's page: the snapshot and the file, or the failure's message.
-void exportLedgerFile(TfmVydaje& window, const QString& extension,
-                      void (*write)(const LedgerSnapshot&, QIODevice&), const ExportOutcome& outcome)
-{
-    LedgerSnapshot s;
-    try {
-        s = window.snapshot();
-    } catch (const std::exception& e) {
-        ShowStandardError(QLatin1String(outcome.failure.key), e);
-        return;
-    }
-    WriteExport(LedgerExportName(s, extension), [&s, write](QIODevice& device) { write(s, device); }, outcome);
-}
-
-} // namespace
 
 void TfmVydaje::CSV1Click()
 {
-    if (fileExportAllowed())
-        exportLedgerFile(*this, QStringLiteral("csv"), WriteLedgerCsv,
-                         {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
-                          LangKey{"Dialogs", "CantCreateCSVFile"}});
+    if (!fileExportAllowed())
+        return;
+    exportPage(
+        false,
+        {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"}, LangKey{"Dialogs", "CantCreateCSVFile"}},
+        [](const LedgerSnapshot& s, const auto&) {
+            return PageFile{LedgerExportName(s, QStringLiteral("csv")),
+                            [&s](QIODevice& device) { WriteLedgerCsv(s, device); }};
+        });
 }
 
 void TfmVydaje::HTML1Click()
 {
-    if (fileExportAllowed())
-        exportLedgerFile(*this, QStringLiteral("htm"), WriteLedgerHtml,
-                         {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}});
+    if (!fileExportAllowed())
+        return;
+    exportPage(false, {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}},
+               [](const LedgerSnapshot& s, const auto&) {
+                   return PageFile{LedgerExportName(s, QStringLiteral("htm")),
+                                   [&s](QIODevice& device) { WriteLedgerHtml(s, device); }};
+               });
 }
 
 namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@
 class ColumnLayout;
 class DropDownCombo;
 class QAction;
+class QIODevice;
 class QLabel;
 class QMenu;
 class QModelIndex;
@@ -228,6 +230,17 @@ private:
     // The print (a preview to print from) or the PDF file of the active page.
     void runReport(bool pdf);
     void setUpExportMenu();
+    // A file export of the active page: its name and what fills it, made from the page's
+    // snapshot; the Excel and Word exports build their file up front, telling the busy notice.
+    struct PageFile {
+        ExportName name;
+        std::function<void(QIODevice&)> write;
+    };
+    using PageFileMaker = std::function<PageFile(const Finance::LedgerSnapshot&,
+                                                 const std::function<void(const QString&)>& progress)>;
+    // Takes the snapshot, makes the file and writes it whole; the notice (when asked for) is hidden
+    // on every path, and a failure shows the outcome's message.
+    void exportPage(bool busyNotice, const ExportOutcome& outcome, const PageFileMaker& make);
     // The document item of a pop-up menu for a row (0: none): its description, or "NoDocument".
     void prepareDocumentItem(QAction* item, int id);
     void openDocument(int id);
@@ -243,8 +256,8 @@ private:
     PageSelectors m_list;
     PageSelectors m_tree;
     QList<Finance::LedgerRow> m_shownRows; // the list page's rows, in reading order
-    int m_documentId = 0;     // the row whose document the list's menu offers
-    int m_treeDocumentId = 0; // the same for the tree's menu
+    int m_documentId = 0;                  // the row whose document the list's menu offers
+    int m_treeDocumentId = 0;              // the same for the tree's menu
     std::optional<Finance::ChosenEntries> m_chosen;
 };
 

@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include <QByteArray>
-#include <QStringView>
 #include <QStringList>
+#include <QStringView>
 
 class QIODevice;
 

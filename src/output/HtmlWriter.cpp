@@ -25,8 +25,8 @@ namespace
 constexpr qsizetype kEntityBytes = 6;
 
 // The characters that text may not hold as they are: all below 64, one bit each.
-constexpr quint64 kEscapedCharacters = (quint64(1) << '&') | (quint64(1) << '<') | (quint64(1) << '>') |
-                                       (quint64(1) << '"');
+constexpr quint64 kEscapedCharacters =
+    (quint64(1) << '&') | (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '"');
 
 // Writes an ASCII character of text, or its entity when text may not hold it as it is. Nearly
 // every character is none of them: a bit test rather than a jump per character.
