@@ -83,6 +83,12 @@ OdometerChange ReadLastOdometerChange(Database& db, int vehicleId)
     return change;
 }
 
+bool SpansOdometerChange(const QDate& firstDate, const QDate& lastDate, const QDate& changeDate)
+{
+    return changeDate.isValid() && firstDate.isValid() && lastDate.isValid() && firstDate < changeDate &&
+           changeDate <= lastDate;
+}
+
 OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change)
 {
     OdometerStatus status;
@@ -123,9 +129,8 @@ OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerCha
     if (count > 1) {
         // Single precision as the values were always kept: the fuel burnt after the first refuelling.
         const float burnt = totalLitres - lastLitres;
-        const bool spansChange = change.date.isValid() && firstDate < change.date && change.date <= lastDate;
-        const qint64 distance =
-            qint64(status.lastRefuelOdometer) - firstReading - (spansChange ? change.offset : 0);
+        const qint64 distance = qint64(status.lastRefuelOdometer) - firstReading -
+                                (SpansOdometerChange(firstDate, lastDate, change.date) ? change.offset : 0);
         if (distance > 0)
             status.quickConsumption = double(burnt) / double(distance) * 100.0;
     }
@@ -267,8 +272,8 @@ MainListData LoadMainList(Database& db, const MainListRequest& request)
     RowRules rules = request.rules;
     rules.tankVolume = data.tankVolume;
     rules.lastOdometerChange = request.change.date;
-    bool rowsBeforeChange = false;
-    bool rowsFromChange = false;
+    QDate firstDate;
+    QDate lastDate;
     while (query.next()) {
         StatementRow row;
         row.id = query.value(0).toInt();
@@ -296,11 +301,12 @@ MainListData LoadMainList(Database& db, const MainListRequest& request)
             data.rows.push_back(BuildRow(row, rules));
         }
         data.distanceTotal += row.distance.value_or(0);
-        if (request.change.date.isValid())
-            (row.datum < request.change.date ? rowsBeforeChange : rowsFromChange) = true;
+        if (!firstDate.isValid())
+            firstDate = row.datum;
+        lastDate = row.datum;
     }
     // The replacement's jump is in the distances only when the list has rows on both sides of it.
-    if (rowsBeforeChange && rowsFromChange)
+    if (SpansOdometerChange(firstDate, lastDate, request.change.date))
         data.distanceTotal -= request.change.offset;
     return data;
 }

@@ -68,6 +68,11 @@ struct OdometerChange {
 // The vehicle's latest odometer replacement.
 OdometerChange ReadLastOdometerChange(Database& db, int vehicleId);
 
+// Whether refuellings from firstDate to lastDate span the replacement of changeDate, so their
+// distances hold its jump: the first is dated before it, the last on or after it (a refuelling
+// on the day of the replacement reads the new odometer). False without a replacement.
+bool SpansOdometerChange(const QDate& firstDate, const QDate& lastDate, const QDate& changeDate);
+
 struct OdometerStatus {
     int lastTripOdometer = 0;   // arrival of the latest trip; 0 without trips
     int lastRefuelOdometer = 0; // latest refuelling; 0 without refuellings

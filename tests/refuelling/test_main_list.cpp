@@ -100,6 +100,8 @@ private slots:
     void suspiciousLoad();
     void odometerStatus_data();
     void odometerStatus();
+    void spansOdometerChange_data();
+    void spansOdometerChange();
     void refuellingYears();
 
 private:
@@ -469,6 +471,31 @@ void TestMainList::odometerStatus()
     QCOMPARE(ReadOdometerStatus(Database::main(), single, {}).quickConsumption, 0.0);
     Fixture::AddRefuelling(single, {QDate(2021, 1, 2), 1000, 40});
     QCOMPARE(ReadOdometerStatus(Database::main(), single, {}).quickConsumption, 0.0);
+}
+
+void TestMainList::spansOdometerChange_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QDate>("change");
+    QTest::addColumn<bool>("spans");
+    const QDate change(2022, 6, 1);
+    QTest::newRow("across") << QDate(2022, 1, 1) << QDate(2022, 12, 31) << change << true;
+    QTest::newRow("last on the day") << QDate(2022, 1, 1) << change << change << true;
+    QTest::newRow("first on the day") << change << QDate(2022, 12, 31) << change << false;
+    QTest::newRow("wholly before") << QDate(2021, 1, 1) << QDate(2021, 12, 31) << change << false;
+    QTest::newRow("wholly after") << QDate(2023, 1, 1) << QDate(2023, 12, 31) << change << false;
+    QTest::newRow("no replacement") << QDate(2021, 1, 1) << QDate(2023, 12, 31) << QDate() << false;
+    QTest::newRow("no refuellings") << QDate() << QDate() << change << false;
+}
+
+void TestMainList::spansOdometerChange()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QDate, change);
+    QFETCH(bool, spans);
+    QCOMPARE(SpansOdometerChange(first, last, change), spans);
 }
 
 void TestMainList::refuellingYears()

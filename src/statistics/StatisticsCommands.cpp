@@ -1,0 +1,18 @@
+#include "statistics/StatisticsCommands.h"
+
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "statistics/TfmStatistiky.h"
+
+namespace Statistics
+{
+
+void registerCommands()
+{
+    using namespace Commands;
+    // The main menu refuses it without a vehicle (the no-vehicle notice) before it runs.
+    registerCommand(
+        mmStatistiky, [] { ShowStatistics(TfmStatistiky::StartPage::Statistics); }, DatabaseConnected);
+}
+
+} // namespace Statistics

@@ -1,0 +1,606 @@
+#include "statistics/TfmStatistiky.h"
+
+#include <cmath>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QtCharts/QChartView>
+
+#include "core/AppContext.h"
+#include "core/IconTable.h"
+#include "core/ListLook.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "core/TfmNevybranoVozidlo.h"
+#include "core/WebAddresses.h"
+#include "refuelling/TfmVyberRidice.h"
+#include "statistics/OverallStatsBuilder.h"
+#include "statistics/VehicleStatsBuilder.h"
+#include "store/Database.h"
+#include "ui_TfmStatistiky.h"
+
+using namespace Statistics;
+
+namespace
+{
+
+const QString kAllDrivers = QStringLiteral("NULL");
+const QString kChartSeparator = QStringLiteral("---");
+constexpr int kGrafSeparator = 4;
+constexpr int kGrafPorovnaniSeparator = 3;
+
+QString ButtonText(const char* key)
+{
+    return Preloz(QStringLiteral("Buttons"), QString::fromLatin1(key));
+}
+
+void SetItemLook(QTreeWidgetItem* item, const StatRow& row, int columns)
+{
+    const Highlight look = HighlightOf(row);
+    if (look == Highlight::None)
+        return;
+    for (int c = 0; c < columns; ++c) {
+        QFont font = item->font(c);
+        font.setBold(true);
+        item->setFont(c, font);
+        if (look == Highlight::Strong)
+            item->setForeground(c, Qt::red);
+    }
+}
+
+} // namespace
+
+TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmStatistiky>())
+{
+    m_ui->setupUi(this);
+    setSizeGripEnabled(true);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto action = [](QMenu* menu, const char* name) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    pmStatistiky = action(PopupMenu1, "pmStatistiky");
+    Excel1 = action(PopupMenu1, "Excel1");
+    Word1 = action(PopupMenu1, "Word1");
+    TXT1 = action(PopupMenu1, "TXT1");
+    HTML1 = action(PopupMenu1, "HTML1");
+    PDF1 = action(PopupMenu1, "PDF1");
+    pmStrucnaZprava = action(PopupMenu1, "pmStrucnaZprava");
+    Word2 = action(PopupMenu1, "Word2");
+    TXT2 = action(PopupMenu1, "TXT2");
+    PDF2 = action(PopupMenu1, "PDF2");
+    for (QAction* header : {pmStatistiky, pmStrucnaZprava}) {
+        QFont font = header->font();
+        font.setBold(true);
+        header->setFont(font);
+    }
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    pmTiskStatistiky = action(PopupMenu3, "pmTiskStatistiky");
+    pmTiskStrucnaZprava = action(PopupMenu3, "pmTiskStrucnaZprava");
+
+    Panel = new QLabel(this);
+    Panel->setObjectName(QStringLiteral("Panel"));
+    Panel->setAlignment(Qt::AlignCenter);
+    Panel->setFrameShape(QFrame::Panel);
+    Panel->setAutoFillBackground(true);
+    Panel->hide();
+
+    // The columns take their share of the window's width, the last one too.
+    for (QTreeWidget* list : {m_ui->lvStat, m_ui->lvHromStat, m_ui->lvHistRidicu}) {
+        list->setSortingEnabled(false);
+        list->header()->setStretchLastSection(false);
+    }
+
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this](int page) { PageControl1Change(page); });
+    connect(m_ui->dtpDatumOd, &QDateEdit::dateChanged, this, &TfmStatistiky::dtpDatumOdChange);
+    connect(m_ui->dtpDatumDo, &QDateEdit::dateChanged, this, &TfmStatistiky::dtpDatumOdChange);
+    connect(m_ui->cboTypPHM, &QComboBox::activated, this, &TfmStatistiky::filterSelect);
+    connect(m_ui->cboPumpa, &QComboBox::activated, this, &TfmStatistiky::filterSelect);
+    connect(m_ui->cboGraf, &QComboBox::activated, this, &TfmStatistiky::cboGrafSelect);
+    connect(m_ui->cboGrafPorovnani, &QComboBox::activated, this, &TfmStatistiky::cboGrafPorovnaniSelect);
+    connect(m_ui->cboGrafPorovnani2, &QComboBox::activated, this, &TfmStatistiky::cboGrafPorovnani2Select);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TfmStatistiky::BitBtn1Click);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TfmStatistiky::BitBtn2Click);
+    connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmStatistiky::btNapovedaClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btExport, &QPushButton::clicked, this,
+            [this] { PopupMenu1->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height()))); });
+    connect(m_ui->btTisk, &QPushButton::clicked, this,
+            [this] { PopupMenu3->popup(m_ui->btTisk->mapToGlobal(QPoint(0, m_ui->btTisk->height()))); });
+}
+
+TfmStatistiky::~TfmStatistiky() = default;
+
+void TfmStatistiky::setStartPage(StartPage page)
+{
+    m_ui->lblExtra->setText(QString::number(int(page)));
+}
+
+int TfmStatistiky::vehicleId() const
+{
+    MainWindowApi* main = mainWindow();
+    return main ? main->currentVehicleId().toInt() : 0;
+}
+
+void TfmStatistiky::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfmStatistiky::FormShow()
+{
+    MainWindowApi* main = mainWindow();
+    if (!main || main->currentVehicleIndex() < 0)
+        return;
+    for (QTreeWidget* list : {m_ui->lvStat, m_ui->lvHromStat, m_ui->lvHistRidicu})
+        ApplyListLook(list, false);
+    setImages();
+    fillChartCombos();
+    setCaptions();
+    ZobrazujemeForm = true;
+
+    QDate first(1899, 12, 30);
+    try {
+        const QVariant date = Scalar(
+            Database::main(),
+            QStringLiteral("SELECT FIRST 1 datum FROM tankovani WHERE aid=? ORDER BY datum"), {vehicleId()});
+        if (date.isValid() && !date.isNull())
+            first = date.toDate();
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    }
+    {
+        const QSignalBlocker fromBlocker(m_ui->dtpDatumOd);
+        const QSignalBlocker toBlocker(m_ui->dtpDatumDo);
+        m_ui->dtpDatumOd->setMinimumDate(QDate(1899, 12, 30));
+        m_ui->dtpDatumDo->setMinimumDate(QDate(1899, 12, 30));
+        m_ui->dtpDatumOd->setDate(first);
+        m_ui->dtpDatumDo->setDate(Today());
+    }
+    HlaskaONadrziZobrazena = false;
+    m_ui->lbIdRidice->setText(kAllDrivers);
+    NicNenacitat = false;
+    m_savedGraf = m_savedGrafPorovnani = -1;
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->cboGraf), static_cast<QWidget*>(m_ui->cboGrafPorovnani),
+                       static_cast<QWidget*>(m_ui->lvStat), static_cast<QWidget*>(m_ui->lvHromStat)})
+        w->setEnabled(true);
+
+    // The filters are filled before any page is computed, so each page is computed once.
+    fillFilterCombos();
+    const QString extra = m_ui->lblExtra->text();
+    const int page = extra == QLatin1String("1")   ? PageVehicles
+                     : extra == QLatin1String("2") ? PageDrivers
+                                                   : PageStatistics;
+    {
+        const QSignalBlocker blocker(m_ui->PageControl1);
+        m_ui->PageControl1->setCurrentIndex(page);
+    }
+    PageControl1Change(page, page != PageStatistics);
+    ZobrazujemeForm = false;
+    applyColumnWidths();
+    if (m_ui->PageControl1->currentIndex() == PageStatistics)
+        AktualizujStatistiky();
+}
+
+void TfmStatistiky::setImages()
+{
+    for (QPushButton* button : {m_ui->btExport, m_ui->btGraf, m_ui->btTisk})
+        button->setIcon(AppIcon(5));
+    Excel1->setIcon(AppIcon(25));
+    Word1->setIcon(AppIcon(27));
+    Word2->setIcon(AppIcon(27));
+    TXT1->setIcon(AppIcon(28));
+    TXT2->setIcon(AppIcon(28));
+    HTML1->setIcon(AppIcon(29));
+    PDF1->setIcon(AppIcon(56));
+    PDF2->setIcon(AppIcon(56));
+    m_ui->btNapoveda->setIcon(AppIcon(54));
+    m_ui->BitBtn2->setIcon(AppIcon(12));
+}
+
+void TfmStatistiky::fillChartCombos()
+{
+    const auto fill = [](QComboBox* combo, std::initializer_list<const char*> keys) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        for (const char* key : keys)
+            combo->addItem(key ? Dlg(key) : kChartSeparator);
+        combo->setCurrentIndex(-1);
+    };
+    fill(m_ui->cboGraf,
+         {"dlgStatConsumption", "dlgStatMovedDistance", "dlgStatFuelPriceProgress", "dlgStatFilledFuelVolume",
+          nullptr, "dlgStatExpenditures", "dlgStatExpendituresInclFuel", "dlgStatMonthlyExpenditures",
+          "dlgStatMonthlyFuelExpenditures", "dlgStatMonthlyExpendituresInclFuel", "dlgStatIncomes",
+          "dlgStatMonthlyIncomes", "dlgStatMonthlyBalance", "dlgStatMonthlyBalanceNoFuel", nullptr,
+          "dlgStatRefuelingDrivers", "dlgStatTripsDrivers", "dlgStatDistanceDrivers",
+          "dlgStatTimeSpentTripsDrivers"});
+    fill(m_ui->cboGrafPorovnani,
+         {"dlgStatConsumption", "dlgStatMovedDistance", "dlgStatFilledFuelVolume", nullptr,
+          "dlgStatExpenditures", "dlgStatFuelExpenditures", "dlgStatExpendituresInclFuel",
+          "dlgStatRepairsTotalCost", "dlgStatIncomes", "dlgStatBalance"});
+    fill(m_ui->cboGrafPorovnani2,
+         {"dlgStatRefuelingsNo", "dlgStatTripsNo", "dlgStatCoveredDistance", "dlgStatTimeSpentTrips"});
+}
+
+void TfmStatistiky::setCaptions()
+{
+    m_ui->lblRidic->setText(Dlg("dlgRefDriver"));
+    m_ui->Label1->setText(Dlg("dlgStatFrom"));
+    m_ui->Label2->setText(Dlg("dlgStatTo"));
+    m_ui->Label3->setText(Dlg("dlgStatFuelType"));
+    m_ui->Label4->setText(Dlg("dlgStatPetrolStation"));
+    QTabWidget* pages = m_ui->PageControl1;
+    const char* pageKeys[] = {"dlgStatStatistics",       "dlgStatOverallStatisticsAllVehicles",
+                              "dlgStatCharts",           "dlgStatVehicleComparison",
+                              "dlgStatDriverComparison", "dlgStatDriversHistory"};
+    for (int i = 0; i < pages->count(); ++i)
+        pages->setTabText(i, Dlg(pageKeys[i]));
+    m_ui->btGraf->setText(ButtonText("Chart"));
+    m_ui->btTisk->setText(ButtonText("Print"));
+    m_ui->btNapoveda->setText(ButtonText("Help"));
+    m_ui->btZavrit->setText(ButtonText("Close"));
+    m_ui->btExport->setText(ButtonText("Export"));
+    m_ui->BitBtn2->setText(Dlg("dlgStatAllDrivers"));
+    Excel1->setText(QStringLiteral("Excel"));
+    Word1->setText(QStringLiteral("Word"));
+    Word2->setText(QStringLiteral("Word"));
+    TXT1->setText(QStringLiteral("TXT"));
+    TXT2->setText(QStringLiteral("TXT"));
+    HTML1->setText(QStringLiteral("HTML"));
+    PDF1->setText(QStringLiteral("PDF"));
+    PDF2->setText(QStringLiteral("PDF"));
+    pmStatistiky->setText(Dlg("dlgStatStatistics") + QLatin1Char(':'));
+    pmStrucnaZprava->setText(Dlg("dlgStatBriefReport") + QLatin1Char(':'));
+    pmTiskStatistiky->setText(Dlg("dlgStatStatistics"));
+    pmTiskStrucnaZprava->setText(Dlg("dlgStatBriefReport"));
+}
+
+void TfmStatistiky::fillFilterCombos()
+{
+    const auto fill = [](QComboBox* combo, const QString& all, const QString& table) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItem(all);
+        try {
+            QSqlQuery query = Exec(Database::main(), QStringLiteral("SELECT nazev FROM %1").arg(table));
+            while (query.next())
+                combo->addItem(query.value(0).toString());
+        } catch (const DatabaseError& e) {
+            ShowStandardError(QStringLiteral("CantObtainData"), e);
+        }
+        combo->setCurrentIndex(0);
+    };
+    fill(m_ui->cboTypPHM, OtherText("All_Vse"), QStringLiteral("nazvy_paliv"));
+    fill(m_ui->cboPumpa, OtherText("All_Vsechny"), QStringLiteral("pumpy"));
+}
+
+void TfmStatistiky::applyColumnWidths()
+{
+    const int width = this->width();
+    const auto apply = [width](QTreeWidget* list, std::initializer_list<int> percents) {
+        if (list->columnCount() < int(percents.size()))
+            list->setColumnCount(int(percents.size()));
+        int column = 0;
+        for (int percent : percents)
+            list->setColumnWidth(column++, int(std::lround(width * percent / 100.0)));
+    };
+    apply(m_ui->lvStat, {60, 20, 15});
+    apply(m_ui->lvHromStat, {60, 20, 15});
+    apply(m_ui->lvHistRidicu, {45, 45});
+}
+
+void TfmStatistiky::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    applyColumnWidths();
+    if (Panel->isVisible())
+        Panel->move((width() - Panel->width()) / 2, (height() - Panel->height()) / 2);
+}
+
+void TfmStatistiky::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        m_ui->btZavrit->click();
+        return;
+    case Qt::Key_F1:
+        m_ui->btNapoveda->click();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TfmStatistiky::btNapovedaClick()
+{
+    platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
+}
+
+void TfmStatistiky::ZobrazPanel(const QString& text)
+{
+    Panel->resize(300, 40);
+    Panel->move(width() / 2 - Panel->width() / 2, height() / 2 - Panel->height() / 2);
+    Panel->setText(text);
+    Panel->show();
+    Panel->raise();
+    Panel->repaint();
+}
+
+void TfmStatistiky::SkryjPanel()
+{
+    Panel->hide();
+}
+
+void TfmStatistiky::PageControl1Change(int page, bool compute)
+{
+    const bool listPage = page == PageStatistics || page == PageOverall || page == PageHistory;
+    m_ui->btExport->setVisible(listPage);
+    m_ui->btGraf->setVisible(!listPage);
+    m_ui->btExport->setEnabled(true);
+    m_ui->btTisk->setEnabled(true);
+    {
+        const QSignalBlocker fuelBlocker(m_ui->cboTypPHM);
+        const QSignalBlocker stationBlocker(m_ui->cboPumpa);
+        m_ui->cboTypPHM->setCurrentIndex(0);
+        m_ui->cboPumpa->setCurrentIndex(0);
+    }
+    m_ui->cboTypPHM->setEnabled(page == PageStatistics || page == PageCharts);
+    m_ui->cboPumpa->setEnabled(false);
+    m_ui->cboGraf->setVisible(page == PageCharts);
+    m_ui->cboGrafPorovnani->setVisible(page == PageVehicles);
+    m_ui->cboGrafPorovnani2->setVisible(page == PageDrivers);
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->lblRidic), static_cast<QWidget*>(m_ui->ledRidic),
+                       static_cast<QWidget*>(m_ui->BitBtn1), static_cast<QWidget*>(m_ui->BitBtn2)})
+        w->setVisible(page == PageDrivers);
+    pmTiskStrucnaZprava->setEnabled(page == PageStatistics);
+    switch (page) {
+    case PageStatistics:
+    case PageOverall:
+        for (QAction* a : {Word1, TXT1, HTML1, PDF1})
+            a->setEnabled(true);
+        for (QAction* a : {Word2, TXT2, PDF2})
+            a->setEnabled(page == PageStatistics);
+        pmStatistiky->setText(
+            Dlg(page == PageStatistics ? "dlgStatStatistics" : "dlgStatOverallStatisticsAllVehicles") +
+            QLatin1Char(':'));
+        break;
+    case PageHistory:
+        for (QAction* a : {Word1, TXT1, HTML1, PDF1, Word2, TXT2, PDF2})
+            a->setEnabled(false);
+        m_ui->btTisk->setEnabled(false);
+        pmStatistiky->setText(Dlg("dlgStatDriversHistory") + QLatin1Char(':'));
+        break;
+    default: {
+        QComboBox* combo = page == PageCharts     ? m_ui->cboGraf
+                           : page == PageVehicles ? m_ui->cboGrafPorovnani
+                                                  : m_ui->cboGrafPorovnani2;
+        const QSignalBlocker blocker(combo);
+        if (combo->currentIndex() < 0)
+            combo->setCurrentIndex(0);
+        break;
+    }
+    }
+    if (compute)
+        computePage(page);
+}
+
+void TfmStatistiky::computePage(int page)
+{
+    switch (page) {
+    case PageStatistics:
+        AktualizujStatistiky();
+        break;
+    case PageOverall:
+        AktualizujHromadneStatistiky();
+        break;
+    case PageCharts:
+        cboGrafSelect();
+        break;
+    case PageVehicles:
+        cboGrafPorovnaniSelect();
+        break;
+    case PageDrivers:
+        cboGrafPorovnani2Select();
+        break;
+    case PageHistory:
+        AktualizujHistoriiRidicu();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmStatistiky::dtpDatumOdChange()
+{
+    const int page = m_ui->PageControl1->currentIndex();
+    if (m_ui->dtpDatumOd->date() >= m_ui->dtpDatumDo->date()) {
+        if (!NicNenacitat) {
+            m_savedGraf = m_ui->cboGraf->currentIndex();
+            m_savedGrafPorovnani = m_ui->cboGrafPorovnani->currentIndex();
+        }
+        {
+            const QSignalBlocker grafBlocker(m_ui->cboGraf);
+            const QSignalBlocker porovnaniBlocker(m_ui->cboGrafPorovnani);
+            m_ui->cboGraf->setCurrentIndex(kGrafSeparator);
+            m_ui->cboGrafPorovnani->setCurrentIndex(kGrafPorovnaniSeparator);
+        }
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_ui->cboGraf), static_cast<QWidget*>(m_ui->cboGrafPorovnani),
+              static_cast<QWidget*>(m_ui->cboTypPHM), static_cast<QWidget*>(m_ui->lvStat),
+              static_cast<QWidget*>(m_ui->lvHromStat)})
+            w->setEnabled(false);
+        NicNenacitat = true;
+        return;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->cboGraf), static_cast<QWidget*>(m_ui->cboGrafPorovnani),
+                       static_cast<QWidget*>(m_ui->lvStat), static_cast<QWidget*>(m_ui->lvHromStat)})
+        w->setEnabled(true);
+    if (NicNenacitat) {
+        // The range is valid again: the chart choices and the page's filters come back.
+        const QSignalBlocker grafBlocker(m_ui->cboGraf);
+        const QSignalBlocker porovnaniBlocker(m_ui->cboGrafPorovnani);
+        m_ui->cboGraf->setCurrentIndex(m_savedGraf);
+        m_ui->cboGrafPorovnani->setCurrentIndex(m_savedGrafPorovnani);
+        m_ui->cboTypPHM->setEnabled(page == PageStatistics || page == PageCharts);
+    }
+    NicNenacitat = false;
+    computePage(page);
+}
+
+void TfmStatistiky::filterSelect()
+{
+    const int page = m_ui->PageControl1->currentIndex();
+    if (page == PageStatistics)
+        AktualizujStatistiky();
+    else if (page == PageCharts)
+        cboGrafSelect();
+}
+
+void TfmStatistiky::BitBtn1Click()
+{
+    int id = 0;
+    QString name;
+    if (!ChooseDriver(&id, &name))
+        return;
+    m_ui->lbIdRidice->setText(QString::number(id));
+    m_ui->ledRidic->setText(name);
+    cboGrafPorovnani2Select();
+}
+
+void TfmStatistiky::BitBtn2Click()
+{
+    m_ui->lbIdRidice->setText(kAllDrivers);
+    m_ui->ledRidic->setText(Dlg("dlgStatAllDrivers"));
+    cboGrafPorovnani2Select();
+}
+
+void TfmStatistiky::cboGrafSelect() {}
+
+void TfmStatistiky::cboGrafPorovnaniSelect() {}
+
+void TfmStatistiky::cboGrafPorovnani2Select()
+{
+    if (m_ui->lbIdRidice->text() == kAllDrivers)
+        m_ui->ledRidic->setText(Dlg("dlgStatAllDrivers"));
+}
+
+void TfmStatistiky::showNotices(const std::vector<Notice>& notices)
+{
+    for (const Notice& notice : notices) {
+        switch (notice.kind) {
+        case Notice::Error:
+            ShowError(notice.text);
+            break;
+        case Notice::Warning:
+            ShowWarning(notice.text);
+            break;
+        case Notice::Info:
+            ShowInfo(notice.text);
+            break;
+        }
+    }
+}
+
+void TfmStatistiky::fillList(QTreeWidget* list, const std::vector<StatRow>& rows, int columns)
+{
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const StatRow& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        if (row.kind != RowKind::Separator) {
+            item->setText(0, row.label);
+            item->setText(1, row.value);
+            if (columns > 2)
+                item->setText(2, row.unit);
+            SetItemLook(item, row, columns);
+        }
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
+void TfmStatistiky::AktualizujStatistiky()
+{
+    MainWindowApi* main = mainWindow();
+    if (!main || main->currentVehicleIndex() < 0)
+        return;
+    VehicleStatsRequest request;
+    request.vehicleId = vehicleId();
+    request.caption = main->currentVehicleText();
+    request.from = m_ui->dtpDatumOd->date();
+    request.to = m_ui->dtpDatumDo->date();
+    if (m_ui->cboTypPHM->currentIndex() > 0)
+        request.fuelName = m_ui->cboTypPHM->currentText();
+    request.today = Today();
+    request.stopWhenEmpty = !ZobrazujemeForm;
+    request.warnWhenEmpty = !ZobrazujemeForm;
+    VehicleStats stats = VehicleStatsBuilder(Database::main()).build(request, HlaskaONadrziZobrazena);
+    if (stats.rowsBuilt) {
+        m_statRows = std::move(stats.rows);
+        m_brief = stats.brief;
+        fillList(m_ui->lvStat, m_statRows, 3);
+        m_ui->moStrucnaZprava->setPlainText(m_brief.join(QLatin1Char('\n')));
+    }
+    showNotices(stats.notices);
+}
+
+void TfmStatistiky::AktualizujHromadneStatistiky()
+{
+    {
+        const QSignalBlocker blocker(m_ui->cboPumpa);
+        m_ui->cboPumpa->setCurrentIndex(0);
+    }
+    m_overallRows.clear();
+    m_ui->lvHromStat->clear();
+    OverallStats stats = BuildOverallStats(
+        Database::main(), {m_ui->dtpDatumOd->date(), m_ui->dtpDatumDo->date(), Today(), ZobrazujemeForm},
+        HlaskaONadrziZobrazena);
+    m_overallRows = std::move(stats.rows);
+    fillList(m_ui->lvHromStat, m_overallRows, 3);
+    showNotices(stats.notices);
+}
+
+void TfmStatistiky::AktualizujHistoriiRidicu()
+{
+    m_historyRows.clear();
+    m_ui->lvHistRidicu->clear();
+    DriversHistory history = BuildDriversHistory(Database::main(), vehicleId(), m_ui->dtpDatumOd->date(),
+                                                 m_ui->dtpDatumDo->date());
+    m_historyRows = std::move(history.rows);
+    fillList(m_ui->lvHistRidicu, m_historyRows, 2);
+    showNotices(history.notices);
+}
+
+TfmStatistiky& StatisticsWindow()
+{
+    static QPointer<TfmStatistiky> window;
+    if (!window)
+        window = new TfmStatistiky(DialogOwner());
+    return *window;
+}
+
+void ShowStatistics(TfmStatistiky::StartPage page)
+{
+    if (!RequireVehicle())
+        return;
+    TfmStatistiky& window = StatisticsWindow();
+    window.setStartPage(page);
+    window.setWindowTitle(Preloz(QStringLiteral("Dialogs"), QStringLiteral("StatisticsFor")) +
+                          QLatin1Char(' ') + mainWindow()->currentVehicleText());
+    execModal(&window);
+}

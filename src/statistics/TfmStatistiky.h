@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QDialog>
+#include <QStringList>
+
+#include "statistics/StatRows.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTreeWidget;
+
+namespace Ui
+{
+class TfmStatistiky;
+}
+
+// The statistics window: one vehicle's statistics and brief report, the overall statistics of all
+// vehicles, the charts, the comparisons and the drivers' history on six pages over a date range.
+// It only shows what the builders return; it is made once for the run and prepared at every
+// showing.
+class TfmStatistiky : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The page the window opens on (lblExtra "0", "1", "2").
+    enum class StartPage { Statistics = 0, VehicleComparison = 1, DriverComparison = 2 };
+    // Page indexes of PageControl1 (they differ from the TabSheet numbers).
+    enum Page { PageStatistics, PageOverall, PageCharts, PageVehicles, PageDrivers, PageHistory };
+
+    explicit TfmStatistiky(QWidget* parent = nullptr);
+    ~TfmStatistiky() override;
+    Ui::TfmStatistiky* ui() const { return m_ui.get(); }
+
+    // Before show().
+    void setStartPage(StartPage page);
+
+    void AktualizujStatistiky();
+    void AktualizujHromadneStatistiky();
+    void AktualizujHistoriiRidicu();
+    // The chart pages draw through these; their charts come with the chart builders.
+    void cboGrafSelect();
+    void cboGrafPorovnaniSelect();
+    void cboGrafPorovnani2Select();
+
+    // The busy notice, shown and painted at once; the caller hides it.
+    void ZobrazPanel(const QString& text);
+    void SkryjPanel();
+
+    // The rows and the brief report the lists show, for the exports.
+    const std::vector<Statistics::StatRow>& statisticsRows() const { return m_statRows; }
+    const std::vector<Statistics::StatRow>& overallRows() const { return m_overallRows; }
+    const std::vector<Statistics::StatRow>& historyRows() const { return m_historyRows; }
+    const QStringList& briefReport() const { return m_brief; }
+
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu3 = nullptr;
+    QAction *pmStatistiky, *Excel1, *Word1, *TXT1, *HTML1, *PDF1, *pmStrucnaZprava, *Word2, *TXT2, *PDF2;
+    QAction *pmTiskStatistiky, *pmTiskStrucnaZprava;
+
+    bool ZobrazujemeForm = false;
+    bool NicNenacitat = false;
+    bool HlaskaONadrziZobrazena = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void PageControl1Change(int page, bool compute = true);
+    void dtpDatumOdChange();
+    void filterSelect();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void btNapovedaClick();
+    void fillChartCombos();
+    void fillFilterCombos();
+    void setCaptions();
+    void setImages();
+    void applyColumnWidths();
+    void computePage(int page);
+    int vehicleId() const;
+    void showNotices(const std::vector<Statistics::Notice>& notices);
+    static void fillList(QTreeWidget* list, const std::vector<Statistics::StatRow>& rows, int columns);
+
+    std::unique_ptr<Ui::TfmStatistiky> m_ui;
+    QLabel* Panel = nullptr;
+    std::vector<Statistics::StatRow> m_statRows;
+    std::vector<Statistics::StatRow> m_overallRows;
+    std::vector<Statistics::StatRow> m_historyRows;
+    QStringList m_brief;
+    // The chart choices an empty range replaced by "---", restored when the range is valid again.
+    int m_savedGraf = -1;
+    int m_savedGrafPorovnani = -1;
+};
+
+// The program's one statistics window, made at its first use.
+TfmStatistiky& StatisticsWindow();
+// Opens it on a start page for the main window's current vehicle (none: the no-vehicle notice).
+void ShowStatistics(TfmStatistiky::StartPage page);

@@ -1,0 +1,695 @@
+#include "statistics/VehicleStatsBuilder.h"
+
+#include <cmath>
+
+#include <QLocale>
+#include <QSqlQuery>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "refuelling/MainList.h"
+#include "statistics/StatsRange.h"
+#include "store/Database.h"
+
+namespace Statistics
+{
+
+namespace
+{
+
+const QString kNone = QStringLiteral("-");
+
+QString Money(double value)
+{
+    return FormatNumber(value, 8, 2);
+}
+
+QString Count(double value)
+{
+    return FormatNumber(value, 15, 0);
+}
+
+// Two decimals, no thousands separators.
+QString Plain(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 2);
+}
+
+QString DateText(const QDate& date)
+{
+    return DateFormat::FormatShortDate(date);
+}
+
+QString DriverName(const QSqlQuery& query, int first)
+{
+    if (query.value(first).isNull() && query.value(first + 1).isNull())
+        return QStringLiteral(" ");
+    return query.value(first).toString() + QLatin1Char(' ') + query.value(first + 1).toString();
+}
+
+// A guarded step failed: its text, then the reason.
+struct StepFailure {
+    QString text;
+};
+
+// The figures of the range statement the rows are built from.
+struct RangeFigures {
+    qint64 count = 0;
+    double distance = 0;
+    double gapDays = 0; // sum of rozestup
+    double litres = 0;  // refuelled volume
+    double lastLitres = 0;
+    double fuelCost = 0;
+    double averagePrice = 0;
+    QDate firstDate;
+    QDate lastDate;
+};
+
+class Build
+{
+public:
+    Build(Database& db, const VehicleStatsRequest& request, bool& tankNoticeShown, VehicleStats& out)
+        : m_db(db), r(request), m_tankNoticeShown(tankNoticeShown), out(out)
+    {
+    }
+
+    void run();
+
+private:
+    template <typename F> void guarded(const QString& text, F step)
+    {
+        try {
+            step();
+        } catch (const DatabaseError& e) {
+            throw StepFailure{StandardErrorTextWith(text, e)};
+        }
+    }
+    static QString StandardErrorTextWith(const QString& text, const DatabaseError& e)
+    {
+        return text + DelphiFormat(Dlg("ReasonErrorDescription"), {e.className(), e.message()}) +
+               Dlg("RepeatOrContactAuthor");
+    }
+    void notice(Notice::Kind kind, const QString& text) { out.notices.push_back({kind, text}); }
+    void add(const QString& label, const QString& value, const QString& unit)
+    {
+        out.rows.push_back({RowKind::Value, label, value, unit});
+    }
+    void separator() { out.rows.push_back(SeparatorRow()); }
+    void brief(const QString& line)
+    {
+        if (!r.block)
+            out.brief << line;
+    }
+    void briefBlank() { brief(QStringLiteral("\\n")); }
+    // The last row's "label: value" line, with " unit" when asked.
+    void briefLast(bool withUnit)
+    {
+        const StatRow& row = out.rows.back();
+        brief(row.label + QStringLiteral(": ") + row.value +
+              (withUnit ? QLatin1Char(' ') + row.unit : QString()));
+    }
+
+    void readVehicle();
+    void readRange();
+    void vehicleRows();
+    void inspectionRows();
+    void consumptionRows();
+    void priceRows();
+    void distanceRows();
+    void tyreRows();
+    void costRows();
+    void tankRows();
+
+    QVariantList rangeValues() const { return RangeValues(m_filter); }
+    QString rangeWhere() const
+    {
+        return QStringLiteral("aid=? AND datum >= ? AND datum <= ?") +
+               (m_filter.fuelId ? QStringLiteral(" AND phm=?") : QString());
+    }
+
+    Database& m_db;
+    const VehicleStatsRequest& r;
+    bool& m_tankNoticeShown;
+    VehicleStats& out;
+
+    RangeFilter m_filter;
+    QString m_rangeSql;
+    Refuelling::OdometerChange m_change;
+    Refuelling::OdometerStatus m_status;
+
+    // The vehicle.
+    QString m_modelYear, m_vin, m_type, m_engine, m_fuel, m_bought, m_owner, m_manufacturer;
+    qint64 m_price = 0;
+    int m_tank = 0;
+    double m_reserve = 0;
+
+    double m_highest = 0, m_lowest = 0;
+    QDate m_highestDate, m_lowestDate;
+    QString m_refuellingDriver = QStringLiteral(" ");
+    QString m_tripDriver = QStringLiteral(" ");
+    double m_expenditures = 0, m_incomes = 0;
+    double m_lowestPrice = 0, m_highestPrice = 0;
+    QDate m_lowestPriceDate, m_highestPriceDate;
+    RangeFigures m_range;
+
+    QString m_volumeUnit, m_distanceUnit, m_currency, m_consumptionUnit;
+};
+
+void Build::run()
+{
+    m_volumeUnit = Settings::Objem.read();
+    m_distanceUnit = Settings::Delka.read();
+    m_currency = appContext().CurrencySymbol;
+    m_consumptionUnit = appContext().ConsumptionUnitLabel;
+
+    Transaction transaction(m_db);
+    m_filter.vehicleId = r.vehicleId;
+    m_filter.from = r.from;
+    m_filter.to = r.to;
+    if (!r.fuelName.isEmpty()) // a fuel name no longer stored matches no refuelling
+        m_filter.fuelId = FuelIdByName(m_db, r.fuelName).value_or(-1);
+    m_rangeSql = RangeStatement(m_filter.fuelId.has_value(), false);
+
+    m_change = Refuelling::ReadLastOdometerChange(m_db, r.vehicleId);
+    m_status = Refuelling::ReadOdometerStatus(m_db, r.vehicleId, m_change);
+    readVehicle();
+    readRange();
+    if (out.outcome == VehicleStats::Outcome::NoRecords) {
+        transaction.commit(); // ends cleanly inside a caller's transaction too
+        return;
+    }
+
+    out.rowsBuilt = true;
+    out.rows.push_back(HeaderRow(r.caption));
+    separator();
+    vehicleRows();
+    separator();
+    briefBlank();
+    inspectionRows();
+    consumptionRows();
+    priceRows();
+    distanceRows();
+    tyreRows();
+    costRows();
+    tankRows();
+    separator();
+    if (!r.block) {
+        const std::vector<StatRow> points = FidelityRows(m_db);
+        out.rows.insert(out.rows.end(), points.begin(), points.end());
+    }
+    transaction.commit();
+}
+
+void Build::readVehicle()
+{
+    QSqlQuery vehicle = Exec(
+        m_db,
+        QStringLiteral("SELECT auta.nazev, auta.spz, auta.vyrobeno, auta.koupeno, auta.cena, auta.nadrz, "
+                       "auta.rezerva, auta.tachometr, auta.spotreba, auta.vin, typy_vozidel.typ_vozidla, "
+                       "majitele.majitel, auta.motorizace, paliva.palivo FROM auta "
+                       "LEFT JOIN typy_vozidel ON typy_vozidel.id=auta.typ_vozidla "
+                       "LEFT JOIN majitele ON majitele.id=auta.majitel "
+                       "LEFT JOIN paliva ON paliva.id=auta.palivo WHERE auta.id=?"),
+        {r.vehicleId});
+    int nadrz = 0;
+    if (vehicle.next()) {
+        m_modelYear = vehicle.value(2).toString();
+        m_bought = vehicle.value(3).isNull() ? QString() : DateText(vehicle.value(3).toDate());
+        m_price = vehicle.value(4).toLongLong();
+        nadrz = vehicle.value(5).toInt();
+        m_reserve = vehicle.value(6).toDouble();
+        m_manufacturer = vehicle.value(8).toString();
+        m_vin = vehicle.value(9).toString().trimmed();
+        m_type = vehicle.value(10).toString();
+        m_owner = vehicle.value(11).toString();
+        m_engine = vehicle.value(12).toString();
+        m_fuel = vehicle.value(13).toString();
+    }
+    m_tank = nadrz < 1 ? 0 : nadrz;
+    if (m_reserve == 0 && m_tank > 0)
+        m_reserve = nadrz * 0.12;
+    if (m_tank == 0 && !m_tankNoticeShown) {
+        notice(Notice::Info, Dlg("NoVehicleTank"));
+        m_tankNoticeShown = true;
+    }
+}
+
+void Build::readRange()
+{
+    const QVariantList values = rangeValues();
+    guarded(Dlg("CantObtainHighestFilledVol"), [&] {
+        const QString sql = QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE ") +
+                            rangeWhere() + QStringLiteral(" ORDER BY litru%1, datum, tachometr");
+        QSqlQuery highest = Exec(m_db, sql.arg(QStringLiteral(" DESC")), values);
+        if (highest.next()) {
+            m_highestDate = highest.value(0).toDate();
+            m_highest = highest.value(1).toDouble();
+        }
+        if (m_tank == 0)
+            m_tank = int(std::trunc(m_highest));
+        if (m_reserve == 0)
+            m_reserve = m_tank * 0.12;
+        QSqlQuery lowest = Exec(m_db, sql.arg(QString()), values);
+        if (lowest.next()) {
+            m_lowestDate = lowest.value(0).toDate();
+            m_lowest = lowest.value(1).toDouble();
+        }
+    });
+    guarded(Dlg("dlgStatCantObtainDriversData"), [&] {
+        QSqlQuery refuelling =
+            Exec(m_db,
+                 QStringLiteral("SELECT FIRST 1 ridici.jmeno, ridici.prijmeni FROM tankovani "
+                                "LEFT JOIN ridici ON ridici.id=tankovani.rid WHERE ") +
+                     rangeWhere() + QStringLiteral(" ORDER BY datum DESC, tachometr DESC"),
+                 values);
+        if (refuelling.next())
+            m_refuellingDriver = DriverName(refuelling, 0);
+        const QDateTime start(r.from, QTime(0, 0));
+        const QDateTime end(r.to, QTime(23, 59, 59));
+        QSqlQuery trip =
+            Exec(m_db,
+                 QStringLiteral("SELECT FIRST 1 ridici.jmeno, ridici.prijmeni FROM jizdy LEFT JOIN ridici ON "
+                                "ridici.id=jizdy.rid WHERE aid=? AND datum_odjezdu BETWEEN ? AND ? AND "
+                                "datum_prijezdu BETWEEN ? AND ? ORDER BY datum_prijezdu DESC"),
+                 {r.vehicleId, start, end, start, end});
+        if (trip.next())
+            m_tripDriver = DriverName(trip, 0);
+    });
+    guarded(Dlg("dlgStatCantObtainDataExpInc"), [&] {
+        const QVariantList sumValues{r.vehicleId, r.from, r.to};
+        m_expenditures =
+            Scalar(m_db,
+                   QStringLiteral("SELECT SUM(cena) FROM vydaje WHERE aid=? AND datum >= ? AND datum <= ?"),
+                   sumValues)
+                .toDouble();
+        m_incomes =
+            Scalar(m_db,
+                   QStringLiteral("SELECT SUM(cena) FROM prijmy WHERE aid=? AND datum >= ? AND datum <= ?"),
+                   sumValues)
+                .toDouble();
+    });
+    guarded(DelphiFormat(Dlg("dlgStatCantObtainDataPriceL"), {m_volumeUnit}), [&] {
+        const QString sql = QStringLiteral("SELECT FIRST 1 cena_za_l, datum FROM tankovani WHERE ") +
+                            rangeWhere() + QStringLiteral(" ORDER BY cena_za_l%1, datum, tachometr");
+        QSqlQuery lowest = Exec(m_db, sql.arg(QString()), values);
+        if (lowest.next()) {
+            m_lowestPrice = lowest.value(0).toDouble();
+            m_lowestPriceDate = lowest.value(1).toDate();
+        }
+        QSqlQuery highest = Exec(m_db, sql.arg(QStringLiteral(" DESC")), values);
+        if (highest.next()) {
+            m_highestPrice = highest.value(0).toDouble();
+            m_highestPriceDate = highest.value(1).toDate();
+        }
+    });
+    guarded(Dlg("CantObtainData"), [&] {
+        QSqlQuery totals = Exec(
+            m_db,
+            QStringLiteral("SELECT COUNT(*), SUM(tachometr_rozdil), SUM(rozestup) FROM (") + m_rangeSql + ')',
+            values);
+        totals.next();
+        m_range.count = totals.value(0).toLongLong();
+        out.count = m_range.count;
+        if (m_range.count == 0 && r.stopWhenEmpty) {
+            out.outcome = VehicleStats::Outcome::NoRecords;
+            out.rowsBuilt = true; // the list and the brief report are emptied
+            if (r.warnWhenEmpty)
+                notice(Notice::Warning, Dlg("dlgStatNoRecordsFound"));
+            return;
+        }
+        m_range.distance = totals.value(1).toDouble();
+        m_range.gapDays = totals.value(2).toDouble();
+        QSqlQuery rows = Exec(m_db, m_rangeSql, values);
+        while (rows.next()) {
+            if (!m_range.firstDate.isValid()) {
+                m_range.firstDate = rows.value(1).toDate();
+                m_range.litres = rows.value(14).toDouble();
+                m_range.averagePrice = rows.value(16).toDouble();
+                m_range.fuelCost = rows.value(20).toDouble();
+            }
+            m_range.lastDate = rows.value(1).toDate();
+            m_range.lastLitres = rows.value(3).toDouble();
+        }
+        if (Refuelling::SpansOdometerChange(m_range.firstDate, m_range.lastDate, m_change.date))
+            m_range.distance -= m_change.offset;
+        out.distance = m_range.distance;
+    });
+}
+
+void Build::vehicleRows()
+{
+    const auto item = [&](bool shown, const char* key, const QString& value) {
+        if (!shown)
+            return;
+        add(Dlg(key), value, QString());
+        briefLast(false);
+    };
+    item(!m_modelYear.isEmpty() && m_modelYear != QLatin1String("0"), "dlgStatModelYear", m_modelYear);
+    item(!m_vin.isEmpty(), "dlgStatVIN", m_vin);
+    item(!m_type.isEmpty(), "dlgStatVehicleType", m_type);
+    item(!m_engine.isEmpty(), "dlgStatCubature", m_engine);
+    item(!m_fuel.isEmpty(), "dlgStatFuel", m_fuel);
+    item(!m_bought.isEmpty() && m_bought != QLatin1String("0"), "dlgStatDateOfBuy", m_bought);
+    item(!m_owner.isEmpty(), "dlgStatOwner", m_owner);
+}
+
+void Build::inspectionRows()
+{
+    const int warnDays = Settings::UdrzbaMesice.read() * 30;
+    bool any = false;
+    try {
+        QSqlQuery query = Exec(
+            m_db,
+            QStringLiteral("SELECT popis, datum FROM prohlidky WHERE aid=? AND statistiky=1 ORDER BY datum"),
+            {r.vehicleId});
+        while (query.next()) {
+            const QDate due = query.value(1).toDate();
+            const qint64 days = r.today.daysTo(due);
+            QString status;
+            if (due > r.today && days > warnDays)
+                status = QStringLiteral("OK (%1 %2)").arg(days).arg(OtherText("Days"));
+            else if (due > r.today)
+                status = QStringLiteral("%1 %2 !").arg(days).arg(OtherText("Days"));
+            else
+                status = QStringLiteral("! ! !");
+            out.rows.push_back({RowKind::Inspection, query.value(0).toString(), DateText(due), status});
+            brief(out.rows.back().label + QLatin1Char(' ') + out.rows.back().value + QLatin1Char(' ') +
+                  status);
+            any = true;
+        }
+    } catch (const DatabaseError& e) {
+        notice(Notice::Error, StandardErrorTextWith(Dlg("CantObtainData"), e));
+    }
+    if (any) {
+        separator();
+        briefBlank();
+    }
+}
+
+void Build::consumptionRows()
+{
+    const bool several = m_range.count >= 2;
+    if (several) {
+        const double quick = m_status.quickConsumption;
+        add(Dlg("dlgStatAverConsumption"), quick > 0 ? FormatConsumption(quick) : kNone, m_consumptionUnit);
+        brief(out.rows.back().label + QStringLiteral(": ") + FormatConsumption(quick));
+
+        QStringList kinds;
+        for (int kind = 0; kind < 3; ++kind)
+            kinds << FormatConsumption(Scalar(m_db,
+                                              QStringLiteral("SELECT AVG(spotreba) FROM (") + m_rangeSql +
+                                                  QStringLiteral(") WHERE misto_jizdy=? AND spotreba > 0"),
+                                              rangeValues() << kind)
+                                           .toDouble());
+        add(OtherText("CTTown") + QLatin1Char('/') + OtherText("CTOutOfTown") + QLatin1Char('/') +
+                OtherText("CTHighway"),
+            kinds.join(QLatin1Char('/')), m_consumptionUnit);
+        briefLast(true);
+
+        if (!m_manufacturer.isEmpty()) {
+            QString shown;
+            if (ManufacturerConsumption(m_manufacturer, shown))
+                add(Dlg("dlgStatVehicleManufacturerConsumption"), shown, m_consumptionUnit);
+            else
+                notice(Notice::Error, Dlg("WrongManufacturerConsumption"));
+        }
+    }
+    separator();
+    briefBlank();
+    add(Dlg("dlgStatLastDriverRefueled"), m_refuellingDriver, QString());
+    briefLast(false);
+    add(Dlg("dlgStatLastDriverOnTrip"), m_tripDriver, QString());
+    briefLast(false);
+    separator();
+    briefBlank();
+}
+
+void Build::priceRows()
+{
+    const int priceDecimals = Settings::DesMistaCenaL.read();
+    if (m_range.count >= 2) {
+        // Only measured consumptions: the row across a replacement is negative.
+        const double average = Scalar(m_db,
+                                      QStringLiteral("SELECT AVG(spotreba) FROM (") + m_rangeSql +
+                                          QStringLiteral(") WHERE spotreba > 0"),
+                                      rangeValues())
+                                   .toDouble();
+        add(Dlg("dlgStatAverageFromAverConsumption"), FormatConsumption(average), m_consumptionUnit);
+    }
+    const auto price = [&](double value) { return FormatNumber(value, 8, priceDecimals); };
+    const auto dated = [](const QString& label, const QDate& date) {
+        return label + QStringLiteral("  (") + DateText(date) + QLatin1Char(')');
+    };
+    add(DelphiFormat(Dlg("dlgStatAverPricePerL"), {m_volumeUnit}), price(m_range.averagePrice), m_currency);
+    add(dated(DelphiFormat(Dlg("dlgStatLowestPricePerL"), {m_volumeUnit}), m_lowestPriceDate),
+        price(m_lowestPrice), m_currency);
+    add(dated(DelphiFormat(Dlg("dlgStatHighestPricePerL"), {m_volumeUnit}), m_highestPriceDate),
+        price(m_highestPrice), m_currency);
+    add(dated(Dlg("dlgStatLowestRefVolume"), m_lowestDate), FormatVolume(m_lowest), m_volumeUnit);
+    add(dated(Dlg("dlgStatHighestRefVolume"), m_highestDate), FormatVolume(m_highest), m_volumeUnit);
+}
+
+void Build::distanceRows()
+{
+    const double distance = m_range.distance;
+    const double consumed = m_range.count >= 2 ? m_range.litres - m_range.lastLitres : 0;
+    if (m_range.count >= 2) {
+        separator();
+        const QString perKm =
+            Dlg("dlgStatAverPricePerKm") + QLatin1Char(' ') + m_distanceUnit + QStringLiteral(" (");
+        const auto perDistance = [&](double cost) { return distance > 0 ? Plain(cost / distance) : kNone; };
+        add(perKm + Dlg("dlgStatFuelOnly") + QLatin1Char(')'), perDistance(m_range.fuelCost), m_currency);
+        briefLast(true);
+        add(perKm + Dlg("dlgStatFuelAndExpenditures") + QLatin1Char(')'),
+            perDistance(m_range.fuelCost + m_expenditures), m_currency);
+        briefLast(true);
+        add(perKm + Dlg("dlgStatFuelAndExpendituresAndVehiclePrice") + QLatin1Char(')'),
+            perDistance(m_range.fuelCost + m_expenditures + double(m_price)), m_currency);
+        briefLast(true);
+        // Both units converted: display distance over display volume.
+        add(PrvniVelke(m_distanceUnit) + QLatin1Char('/') + m_volumeUnit,
+            distance > 0 && consumed > 0 ? FormatDistance(distance / ConvertVolume(consumed)) : kNone,
+            m_distanceUnit);
+        const qint64 days = r.from.daysTo(r.to);
+        add(Dlg("dlgStatAverDistancePerDay"), FormatDistance(days < 1 ? distance : distance / double(days)),
+            m_distanceUnit);
+        const double interval = m_range.gapDays / double(m_range.count - 1);
+        add(Dlg("dlgStatAverRefInterval"), interval > 0 ? Plain(interval) : kNone, OtherText("Days"));
+    }
+    separator();
+    add(Dlg("dlgStatTotalFuel") + QStringLiteral(" (") + OtherText("Consumed") + QLatin1Char('/') +
+            OtherText("Refueled") + QLatin1Char(')'),
+        (consumed > 0 ? FormatVolume(consumed) : QStringLiteral(" - ")) + QLatin1Char('/') +
+            FormatVolume(m_range.litres),
+        m_volumeUnit);
+    add(Dlg("dlgStatTotalDistance") + QLatin1Char(' ') + Dlg("dlgStatDistanceDescription"),
+        FormatDistance(distance), m_distanceUnit);
+    separator();
+}
+
+void Build::tyreRows()
+{
+    // Summer, winter, universal: each change lasts until the next change of any kind, or until the
+    // vehicle's latest reading.
+    struct TyreKind {
+        int type;
+        QString caption;
+    };
+    const TyreKind kinds[] = {{1, Dlg("dlgStatDistanceOnSummerTyres")},
+                              {2, Dlg("dlgStatDistanceOnWinterTyres")},
+                              {0, Dlg("dlgStatDistanceOnUniversalTyres")}};
+    bool anyDistance = false;
+    try {
+        for (const TyreKind& kind : kinds) {
+            const qint64 changes =
+                Scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM pneu WHERE aid=? AND typ_pneu=?"),
+                       {r.vehicleId, kind.type})
+                    .toLongLong();
+            if (changes == 0)
+                continue;
+            QSqlQuery query = Exec(
+                m_db,
+                QStringLiteral(
+                    "SELECT datum, tachometr FROM pneu WHERE aid=? AND typ_pneu=? ORDER BY datum, tachometr"),
+                {r.vehicleId, kind.type});
+            qint64 kilometres = 0;
+            while (query.next()) {
+                const QDate date = query.value(0).toDate();
+                const qint64 start = query.value(1).toLongLong();
+                const QVariant next =
+                    Scalar(m_db,
+                           QStringLiteral("SELECT FIRST 1 tachometr FROM pneu WHERE aid=? AND "
+                                          "datum >= ? AND tachometr > ? ORDER BY tachometr"),
+                           {r.vehicleId, date, start});
+                qint64 end = 0;
+                if (next.isValid() && !next.isNull()) {
+                    end = next.toLongLong();
+                } else {
+                    const qint64 trip =
+                        Scalar(m_db,
+                               QStringLiteral(
+                                   "SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
+                                   "datum_prijezdu >= ? AND tachometr_cil > ? ORDER BY tachometr_cil DESC"),
+                               {r.vehicleId, QDateTime(date, QTime(0, 0)), start})
+                            .toLongLong();
+                    end = std::max<qint64>(m_status.lastRefuelOdometer, trip);
+                }
+                if (end > start)
+                    kilometres += end - start;
+            }
+            add(kind.caption + QStringLiteral(" (") + Dlg("dlgStatTyreChangeNo") + QStringLiteral(": ") +
+                    QString::number(changes) + QLatin1Char(')'),
+                FormatDistance(double(kilometres)), m_distanceUnit);
+            anyDistance = anyDistance || kilometres > 0;
+        }
+    } catch (const DatabaseError& e) {
+        notice(Notice::Error, StandardErrorTextWith(Dlg("CantObtainData"), e));
+    }
+    if (anyDistance)
+        separator();
+}
+
+void Build::costRows()
+{
+    const double fuel = m_range.fuelCost;
+    const double price = double(m_price);
+    add(Dlg("dlgStatFuelExpenditures"), Money(fuel), m_currency);
+    add(Dlg("dlgStatOtherExpenditures"), Money(m_expenditures), m_currency);
+    briefBlank();
+    add(Dlg("dlgStatAllExpenditures"), Money(fuel + m_expenditures), m_currency);
+    briefLast(true);
+    add(Dlg("dlgStatAllExpendituresInclVehiclePrice"), Money(fuel + m_expenditures + price), m_currency);
+
+    const qint64 repairs =
+        Scalar(m_db, QStringLiteral("SELECT COUNT(id) FROM opravy WHERE aid=?"), {r.vehicleId}).toLongLong();
+    if (repairs > 0) {
+        const double cost =
+            Scalar(m_db,
+                   QStringLiteral(
+                       "SELECT SUM(vydaje.cena) FROM opravy, vydaje WHERE (vydaje.id = opravy.vid OR "
+                       "vydaje.id = opravy.vid2 OR vydaje.id = opravy.vid3 OR vydaje.id = opravy.vid4 OR "
+                       "vydaje.id = opravy.vid5) AND opravy.aid=?"),
+                   {r.vehicleId})
+                .toDouble();
+        separator();
+        briefBlank();
+        add(Dlg("dlgStatNumberOfRepairs"), Count(double(repairs)), QString());
+        briefLast(false);
+        add(Dlg("dlgStatRepairsTotalCost"), Money(cost), m_currency);
+        briefLast(true);
+    }
+    add(Dlg("dlgStatVehiclePrice"), Money(price), m_currency);
+    briefBlank();
+    separator();
+    add(Dlg("dlgStatIncomes"), Money(m_incomes), m_currency);
+    briefLast(true);
+    add(Dlg("dlgStatBalanceNoFuel"), Money(m_incomes - m_expenditures), m_currency);
+    briefLast(true);
+    add(Dlg("dlgStatBalanceOnlyFuel"), Money(m_incomes - fuel), m_currency);
+    briefLast(true);
+    add(Dlg("dlgStatBalanceInclFuel"), Money(m_incomes - (fuel + m_expenditures)), m_currency);
+    briefLast(true);
+    separator();
+}
+
+void Build::tankRows()
+{
+    if (m_range.count < 2)
+        return;
+    const double distance = m_range.distance;
+    const double consumed = m_range.litres - m_range.lastLitres;
+    const auto reach = [&](double litres) {
+        return consumed > 0 ? FormatDistance(distance * litres / consumed) : kNone;
+    };
+    add(Dlg("dlgStatDistanceFullTank") + QStringLiteral(" (") + QString::number(m_tank) + QLatin1Char(' ') +
+            m_volumeUnit + QLatin1Char(')'),
+        reach(m_tank), m_distanceUnit);
+    add(Dlg("dlgStatDistanceReserve") + QStringLiteral(" (") + FormatGeneral(m_reserve) + QLatin1Char(' ') +
+            m_volumeUnit + QLatin1Char(')'),
+        reach(m_reserve), m_distanceUnit);
+    if (m_filter.fuelId)
+        return;
+    // The vehicle's latest refuelling of all, whatever the range.
+    QSqlQuery latest = Exec(m_db,
+                            QStringLiteral("SELECT FIRST 1 litru, plna FROM tankovani WHERE aid=? "
+                                           "ORDER BY datum DESC, tachometr DESC"),
+                            {r.vehicleId});
+    double inTank = 0;
+    if (latest.next())
+        inTank = latest.value(1).toString().trimmed() == QLatin1String("p") ? double(m_tank)
+                                                                            : latest.value(0).toDouble();
+    add(Dlg("dlgStatDistanceLastRefueled"), reach(inTank), m_distanceUnit);
+    add(Dlg("dlgStatNextRefueling"),
+        consumed > 0 ? FormatDistance(m_status.lastRefuelOdometer + distance * inTank / consumed -
+                                      distance * m_reserve / consumed)
+                     : kNone,
+        m_distanceUnit);
+}
+
+} // namespace
+
+VehicleStats VehicleStatsBuilder::build(const VehicleStatsRequest& request, bool& tankNoticeShown)
+{
+    VehicleStats out;
+    Build build(m_db, request, tankNoticeShown, out);
+    try {
+        build.run();
+    } catch (const StepFailure& failure) {
+        out.outcome = VehicleStats::Outcome::Failed;
+        out.notices.push_back({Notice::Error, failure.text});
+    } catch (const DatabaseError& e) {
+        out.outcome = VehicleStats::Outcome::Failed;
+        out.unexpectedFailure = true;
+        out.failureClass = e.className();
+        out.failureMessage = e.message();
+        out.notices.push_back({Notice::Error, e.message()});
+    }
+    if (out.outcome == VehicleStats::Outcome::NoRecords) {
+        out.rows.clear();
+        out.brief.clear();
+    }
+    return out;
+}
+
+std::vector<StatRow> FidelityRows(Database& db)
+{
+    std::vector<StatRow> rows;
+    const QString label = Dlg("dlgStatFidelityPts");
+    const QString unit = OtherText("Points");
+    QSqlQuery query = Exec(db, QStringLiteral("SELECT SUM(body), nazev FROM body GROUP BY nazev"));
+    while (query.next())
+        rows.push_back({RowKind::Value, label + QStringLiteral(": ") + query.value(1).toString(),
+                        query.value(0).toString(), unit});
+    if (rows.empty())
+        rows.push_back({RowKind::Value, label, kNone, unit});
+    return rows;
+}
+
+bool ManufacturerConsumption(const QString& text, QString& shown)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    double numbers[3] = {0, 0, 0};
+    const QLocale locale;
+    for (int i = 0; i < 3 && i < parts.size(); ++i) {
+        const QString part = parts[i].trimmed();
+        if (part.isEmpty())
+            continue;
+        bool ok = false;
+        numbers[i] = locale.toDouble(part, &ok);
+        if (!ok)
+            return false;
+    }
+    shown = numbers[0] > 0 ? FormatConsumption(numbers[0]) : QString();
+    for (int i = 1; i < 3; ++i)
+        if (numbers[i] > 0)
+            shown += QLatin1Char('/') + FormatConsumption(numbers[i]);
+    return true;
+}
+
+} // namespace Statistics

@@ -1,0 +1,121 @@
+#pragma once
+
+// The statistics' own rows of the other subsystems' tables, written straight into the test's
+// database, and look-ups into the built rows by their captions.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include "../refuelling/RefuellingFixtures.h"
+#include "statistics/StatRows.h"
+
+namespace StatsFixture
+{
+
+inline void Insert(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    QStringList marks;
+    for (int i = 0; i <= columns.size(); ++i)
+        marks << QStringLiteral("?");
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO %1 (id, %2) VALUES (%3)")
+             .arg(table, columns.join(QLatin1Char(',')), marks.join(',')),
+         QVariantList{Fixture::NextId(table)} + values);
+}
+
+inline void AddExpenditure(int vehicle, double amount, const QDate& date)
+{
+    Insert(QStringLiteral("vydaje"), {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum")},
+           {vehicle, amount, date});
+}
+
+inline void AddIncome(int vehicle, double amount, const QDate& date)
+{
+    Insert(QStringLiteral("prijmy"), {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum")},
+           {vehicle, amount, date});
+}
+
+inline void AddInspection(int vehicle, const QString& text, const QDate& due, int shown = 1)
+{
+    Insert(QStringLiteral("prohlidky"),
+           {QStringLiteral("aid"), QStringLiteral("popis"), QStringLiteral("datum"),
+            QStringLiteral("statistiky")},
+           {vehicle, text, due, shown});
+}
+
+inline void AddTyreChange(int vehicle, const QDate& date, int odometer, int kind)
+{
+    Insert(QStringLiteral("pneu"),
+           {QStringLiteral("aid"), QStringLiteral("datum"), QStringLiteral("tachometr"),
+            QStringLiteral("typ_pneu")},
+           {vehicle, date, odometer, kind});
+}
+
+// Empties every table the statistics read, so each case starts from its own rows (a table a case
+// dropped on purpose stays away).
+inline void ClearTables()
+{
+    for (const char* table : {"opravy", "vydaje", "prijmy", "prohlidky", "pneu", "body", "jizdy",
+                              "vymena_tacho", "tankovani", "ridici", "auta"}) {
+        try {
+            Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        } catch (const DatabaseError&) {
+        }
+    }
+}
+
+template <typename Rows> bool HasLabel(const Rows& rows, const QString& label)
+{
+    for (const Statistics::StatRow& row : rows)
+        if (row.label == label)
+            return true;
+    return false;
+}
+
+// The first row with this label, else the first whose label starts with it; nullptr without one.
+template <typename Rows> const Statistics::StatRow* Find(const Rows& rows, const QString& label)
+{
+    for (const Statistics::StatRow& row : rows)
+        if (row.label == label)
+            return &row;
+    for (const Statistics::StatRow& row : rows)
+        if (row.label.startsWith(label))
+            return &row;
+    return nullptr;
+}
+
+template <typename Rows> QString ValueOf(const Rows& rows, const QString& label)
+{
+    const Statistics::StatRow* row = Find(rows, label);
+    return row ? row->value : QStringLiteral("<absent>");
+}
+
+// One database for a whole test class, in the program's data folder: US number formats, litres,
+// "CZK"; each case empties the tables first (ClearTables).
+class World
+{
+public:
+    // False when the database did not open.
+    bool open()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_env = std::make_unique<TestEnvironment>();
+        SetDisplayUnits(0);
+        appContext().CurrencySymbol = QStringLiteral("CZK");
+        InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+        return PripojDBExecute();
+    }
+    void close()
+    {
+        OdpojDBExecute();
+        m_env.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+    TestEnvironment& env() { return *m_env; }
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+} // namespace StatsFixture

@@ -1,0 +1,327 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "StatsFixtures.h"
+#include "core/CommandNames.h"
+#include "core/WebAddresses.h"
+#include "statistics/StatisticsCommands.h"
+#include "statistics/TfmStatistiky.h"
+
+using namespace Statistics;
+
+namespace
+{
+
+const QDate kToday(2024, 3, 15);
+
+} // namespace
+
+class TestStatisticsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void startPages_data();
+    void startPages();
+    void preparation();
+    void emptyRange();
+    void pageTable_data();
+    void pageTable();
+    void fuelChoiceAndReset();
+    void driverPicker();
+    void escapeAndHelp();
+    void vehicleWithoutRefuellings();
+    void command();
+
+private:
+    template <typename T> T* child(const char* name)
+    {
+        T* widget = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no %s", name);
+        return widget;
+    }
+    QTabWidget* pages() { return child<QTabWidget>("PageControl1"); }
+    void open(TfmStatistiky::StartPage page = TfmStatistiky::StartPage::Statistics)
+    {
+        m_window->setStartPage(page);
+        m_window->show();
+    }
+
+    StatsFixture::World m_world;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<TfmStatistiky> m_window;
+    int m_vehicle = 0;
+};
+
+void TestStatisticsWindow::initTestCase()
+{
+    QVERIFY(m_world.open());
+}
+
+void TestStatisticsWindow::init()
+{
+    StatsFixture::ClearTables();
+    setNow(QDateTime(kToday, QTime(12, 0)));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    m_main = std::make_unique<FakeMainWindow>();
+    m_vehicle = Fixture::AddVehicle(QStringLiteral("Octavia"), 50, 6);
+    m_main->connected = true;
+    m_main->vehicleIndex = 0;
+    m_main->vehicleId = QString::number(m_vehicle);
+    m_main->vehicleText = QStringLiteral("Octavia [AB123]");
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 5), 1000, 40});
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 4, 5), 1600, 40});
+    Fixture::AddRefuelling(m_vehicle, {QDate(2022, 4, 5), 2400, 45});
+    m_window = std::make_unique<TfmStatistiky>();
+    m_window->resize(743, 572);
+}
+
+void TestStatisticsWindow::cleanup()
+{
+    m_window.reset();
+    m_main.reset();
+    m_desktop.reset();
+    m_dialogs.reset();
+}
+
+void TestStatisticsWindow::cleanupTestCase()
+{
+    m_world.close();
+}
+
+void TestStatisticsWindow::startPages_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("statisticsComputed");
+    QTest::newRow("statistics") << 0 << int(TfmStatistiky::PageStatistics) << true;
+    QTest::newRow("vehicle comparison") << 1 << int(TfmStatistiky::PageVehicles) << false;
+    QTest::newRow("driver comparison") << 2 << int(TfmStatistiky::PageDrivers) << false;
+}
+
+void TestStatisticsWindow::startPages()
+{
+    QFETCH(int, start);
+    QFETCH(int, page);
+    QFETCH(bool, statisticsComputed);
+    open(TfmStatistiky::StartPage(start));
+    QCOMPARE(child<QLabel>("lblExtra")->text(), QString::number(start));
+    QCOMPARE(pages()->currentIndex(), page);
+    QCOMPARE(child<QTreeWidget>("lvStat")->topLevelItemCount() > 0, statisticsComputed);
+    if (page == TfmStatistiky::PageDrivers)
+        QCOMPARE(child<QLineEdit>("ledRidic")->text(), Dlg("dlgStatAllDrivers"));
+    else
+        QCOMPARE(child<QComboBox>("cboGrafPorovnani")->currentIndex(),
+                 page == TfmStatistiky::PageVehicles ? 0 : -1);
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestStatisticsWindow::preparation()
+{
+    Fixture::AddName(QStringLiteral("nazvy_paliv"), QStringLiteral("Zeta"));
+    open();
+    QCOMPARE(child<QDateEdit>("dtpDatumOd")->date(), QDate(2021, 3, 5));
+    QCOMPARE(child<QDateEdit>("dtpDatumDo")->date(), kToday);
+    QCOMPARE(child<QLabel>("lbIdRidice")->text(), QStringLiteral("NULL"));
+    QComboBox* fuel = child<QComboBox>("cboTypPHM");
+    QStringList fuels;
+    for (const QVariantMap& row : Rows(Database::main(), QStringLiteral("SELECT nazev FROM nazvy_paliv")))
+        fuels << row.value(QStringLiteral("NAZEV")).toString();
+    QStringList items;
+    for (int i = 0; i < fuel->count(); ++i)
+        items << fuel->itemText(i);
+    QCOMPARE(items, QStringList{OtherText("All_Vse")} + fuels);
+    QCOMPARE(child<QComboBox>("cboGraf")->count(), 19);
+    QCOMPARE(child<QComboBox>("cboGraf")->itemText(14), QStringLiteral("---"));
+
+    QTreeWidget* list = child<QTreeWidget>("lvStat");
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Octavia [AB123]"));
+    const int width = m_window->width();
+    QCOMPARE(list->columnWidth(0), qRound(width * 0.6));
+    QCOMPARE(list->columnWidth(1), qRound(width * 0.2));
+    QCOMPARE(list->columnWidth(2), qRound(width * 0.15));
+    m_window->resize(1000, 600);
+    QCOMPARE(list->columnWidth(0), 600);
+    QCOMPARE(list->columnWidth(1), 200);
+    QCOMPARE(list->columnWidth(2), 150);
+    QCOMPARE(child<QTreeWidget>("lvHistRidicu")->columnWidth(1), 450);
+}
+
+void TestStatisticsWindow::emptyRange()
+{
+    open();
+    QTreeWidget* list = child<QTreeWidget>("lvStat");
+    QComboBox* graf = child<QComboBox>("cboGraf");
+    {
+        const QSignalBlocker blocker(graf);
+        graf->setCurrentIndex(2);
+    }
+    const int rows = list->topLevelItemCount();
+    Fixture::AddRefuelling(m_vehicle, {QDate(2022, 5, 5), 3000, 45}); // would change the figures
+    QDateEdit* to = child<QDateEdit>("dtpDatumDo");
+    to->setDate(child<QDateEdit>("dtpDatumOd")->date());
+    QVERIFY(!list->isEnabled());
+    QVERIFY(!child<QTreeWidget>("lvHromStat")->isEnabled());
+    QVERIFY(!child<QComboBox>("cboTypPHM")->isEnabled());
+    QCOMPARE(graf->currentIndex(), 4);
+    QVERIFY(!graf->isEnabled());
+    QCOMPARE(child<QComboBox>("cboGrafPorovnani")->currentIndex(), 3);
+    QVERIFY(!child<QComboBox>("cboGrafPorovnani")->isEnabled());
+    QVERIFY(m_window->NicNenacitat);
+    QCOMPARE(list->topLevelItemCount(), rows);
+
+    // Valid again: enabled, the chart choice back, and page 0 computed with the new refuelling.
+    to->setDate(kToday);
+    QVERIFY(list->isEnabled());
+    QVERIFY(child<QComboBox>("cboTypPHM")->isEnabled());
+    QCOMPARE(graf->currentIndex(), 2);
+    QVERIFY(graf->isEnabled());
+    QVERIFY(!m_window->NicNenacitat);
+    QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
+             QStringLiteral("2,000"));
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestStatisticsWindow::pageTable_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("exportShown");
+    QTest::addColumn<QString>(
+        "enabledActions"); // of Word1 TXT1 HTML1 PDF1 Word2 TXT2 PDF2 pmTiskStrucnaZprava
+    QTest::addColumn<bool>("printEnabled");
+    QTest::addColumn<bool>("fuelEnabled");
+    QTest::addColumn<QString>("headerKey");
+    QTest::newRow("overall") << 1 << true << "11110000" << true << false
+                             << "dlgStatOverallStatisticsAllVehicles";
+    QTest::newRow("charts") << 2 << false << "11111110" << true << true << "dlgStatStatistics";
+    QTest::newRow("vehicles") << 3 << false << "11111110" << true << false << "dlgStatStatistics";
+    QTest::newRow("history") << 5 << true << "00000000" << false << false << "dlgStatDriversHistory";
+    QTest::newRow("statistics") << 0 << true << "11111111" << true << true << "dlgStatStatistics";
+}
+
+void TestStatisticsWindow::pageTable()
+{
+    QFETCH(int, page);
+    QFETCH(bool, exportShown);
+    QFETCH(QString, enabledActions);
+    QFETCH(bool, printEnabled);
+    QFETCH(bool, fuelEnabled);
+    QFETCH(QString, headerKey);
+    open();
+    pages()->setCurrentIndex(page == 0 ? 5 : 0); // from a page that sets every item
+    pages()->setCurrentIndex(page);
+    QCOMPARE(child<QPushButton>("btExport")->isVisibleTo(m_window.get()), exportShown);
+    QCOMPARE(child<QPushButton>("btGraf")->isVisibleTo(m_window.get()), !exportShown);
+    QString enabled;
+    for (QAction* action : {m_window->Word1, m_window->TXT1, m_window->HTML1, m_window->PDF1, m_window->Word2,
+                            m_window->TXT2, m_window->PDF2, m_window->pmTiskStrucnaZprava})
+        enabled += action->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    QCOMPARE(enabled, enabledActions);
+    QVERIFY(m_window->Excel1->isEnabled());
+    QCOMPARE(child<QPushButton>("btTisk")->isEnabled(), printEnabled);
+    QCOMPARE(child<QComboBox>("cboTypPHM")->isEnabled(), fuelEnabled);
+    QVERIFY(!child<QComboBox>("cboPumpa")->isEnabled());
+    QCOMPARE(m_window->pmStatistiky->text(), Dlg(headerKey.toLatin1().constData()) + QLatin1Char(':'));
+    if (page == TfmStatistiky::PageHistory)
+        QCOMPARE(child<QTreeWidget>("lvHistRidicu")->topLevelItemCount(), 5 + 3);
+    if (page == TfmStatistiky::PageOverall)
+        QCOMPARE(child<QTreeWidget>("lvHromStat")->topLevelItem(0)->text(0),
+                 QStringLiteral("Octavia [AB123]"));
+}
+
+void TestStatisticsWindow::fuelChoiceAndReset()
+{
+    const int diesel = Fixture::AddName(QStringLiteral("nazvy_paliv"), QStringLiteral("it's"));
+    Fixture::AddRefuelling(m_vehicle,
+                           {QDate(2022, 6, 1), 3000, 40, 30, QStringLiteral("p"), {}, {}, {}, diesel});
+    Fixture::AddRefuelling(m_vehicle,
+                           {QDate(2022, 7, 1), 3300, 20, 30, QStringLiteral("p"), {}, {}, {}, diesel});
+    open();
+    QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
+             QStringLiteral("2,300"));
+    QComboBox* fuel = child<QComboBox>("cboTypPHM");
+    fuel->setCurrentIndex(fuel->findText(QStringLiteral("it's")));
+    emit fuel->activated(fuel->currentIndex());
+    QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
+             QStringLiteral("300"));
+    pages()->setCurrentIndex(TfmStatistiky::PageOverall);
+    pages()->setCurrentIndex(TfmStatistiky::PageStatistics);
+    QCOMPARE(fuel->currentIndex(), 0);
+    QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
+             QStringLiteral("2,300"));
+}
+
+void TestStatisticsWindow::driverPicker()
+{
+    const int driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"));
+    open(TfmStatistiky::StartPage::DriverComparison);
+    QLabel* id = child<QLabel>("lbIdRidice");
+    QLineEdit* name = child<QLineEdit>("ledRidic");
+    m_dialogs->answer(QDialog::Rejected);
+    child<QPushButton>("BitBtn1")->click();
+    QCOMPARE(id->text(), QStringLiteral("NULL"));
+    QCOMPARE(name->text(), Dlg("dlgStatAllDrivers"));
+
+    m_dialogs->answer([](QDialog* picker) {
+        QTreeWidget* list = picker->findChild<QTreeWidget*>(QStringLiteral("lvRidici"));
+        list->setCurrentItem(list->topLevelItem(0));
+        return int(QDialog::Accepted);
+    });
+    child<QPushButton>("BitBtn1")->click();
+    QCOMPARE(id->text(), QString::number(driver));
+    QCOMPARE(name->text(), QStringLiteral("Jan Novak"));
+
+    child<QPushButton>("BitBtn2")->click();
+    QCOMPARE(id->text(), QStringLiteral("NULL"));
+    QCOMPARE(name->text(), Dlg("dlgStatAllDrivers"));
+}
+
+void TestStatisticsWindow::escapeAndHelp()
+{
+    open();
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl(WebAddresses::HomePage(appContext().WebLanguage))});
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+}
+
+void TestStatisticsWindow::vehicleWithoutRefuellings()
+{
+    const int empty = Fixture::AddVehicle(QStringLiteral("Empty"), 50, 6);
+    m_main->vehicleId = QString::number(empty);
+    open();
+    QCOMPARE(child<QDateEdit>("dtpDatumOd")->date(), QDate(1899, 12, 30));
+    QCOMPARE(m_dialogs->texts(), QStringList{Dlg("dlgStatNoRecordsFound")});
+    QCOMPARE(child<QTreeWidget>("lvStat")->topLevelItemCount(), 0);
+}
+
+void TestStatisticsWindow::command()
+{
+    Commands::clearForTesting();
+    Statistics::registerCommands();
+    QVERIFY(Commands::enabled(Commands::mmStatistiky));
+    m_main->connected = false;
+    QVERIFY(!Commands::enabled(Commands::mmStatistiky));
+    Commands::clearForTesting();
+}
+
+QTEST_MAIN(TestStatisticsWindow)
+#include "test_statistics_window.moc"
