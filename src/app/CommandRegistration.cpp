@@ -6,6 +6,7 @@
 #include "app/FinderCommands.h"
 #include "app/update/UpdateCommands.h"
 #include "finance/FinanceCommands.h"
+#include "maintenance/MaintenanceCommands.h"
 #include "office/OfficeCommands.h"
 #include "refuelling/RefuellingCommands.h"
 
@@ -17,6 +18,7 @@ void RegisterCommands()
     DatabaseAdmin::registerCommands();
     FinderCommands::registerCommands();
     Finance::registerCommands();
+    Maintenance::registerCommands();
     Office::registerCommands();
     Refuelling::registerCommands();
     UpdateCommands::registerCommands();
