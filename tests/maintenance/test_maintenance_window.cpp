@@ -94,6 +94,7 @@ private slots:
     void deleteAsksAndFails();
     void sortsByTypedValues();
     void search();
+    void failedSearchGoesBack();
     void startupBoxWritesAtOnce();
     void keysActOnPress();
     void failedLoadKeepsLabel();
@@ -418,6 +419,26 @@ void TestMaintenanceWindow::search()
     m_window->showBrowse();
     QCOMPARE(dialogs.shown.size(), 4);
     QCOMPARE(dialogs.shown.at(1).objectName, QStringLiteral("InputQueryTranslated"));
+}
+
+void TestMaintenanceWindow::failedSearchGoesBack()
+{
+    AddItem(m_car, 0, 500, QDate(2025, 1, 1), QStringLiteral("Oil"));
+    ScriptedDialogs dialogs;
+    dialogs.answer(working([](TfmUdrzba& w) {
+        Exec(Database::main(), QStringLiteral("ALTER TABLE udrzba ADD broken COMPUTED BY (1/0)"));
+        click(w, "btHledat");
+        Exec(Database::main(), QStringLiteral("ALTER TABLE udrzba DROP broken"));
+        QVERIFY(!w.searchShown());
+        QVERIFY(!w.updating());
+    }));
+    dialogs.answer(typing(QStringLiteral("oil")));
+    dialogs.answer(ResultOk);
+    dialogs.answer(ResultOk); // the reload of the whole list fails the same way
+    m_window->showBrowse();
+    QCOMPARE(dialogs.shown.size(), 4);
+    QVERIFY(dialogs.shown.at(2).text.contains(Preloz("Dialogs", "CantFindData")));
+    QVERIFY(!Database::main().inTransaction());
 }
 
 void TestMaintenanceWindow::startupBoxWritesAtOnce()
