@@ -6,6 +6,7 @@
 #include "app/FinderCommands.h"
 #include "app/update/UpdateCommands.h"
 #include "finance/FinanceCommands.h"
+#include "maintenance/MaintenanceCommands.h"
 #include "office/OfficeCommands.h"
 #include "refuelling/RefuellingCommands.h"
 #include "statistics/StatisticsCommands.h"
@@ -18,6 +19,7 @@ void RegisterCommands()
     DatabaseAdmin::registerCommands();
     FinderCommands::registerCommands();
     Finance::registerCommands();
+    Maintenance::registerCommands();
     Office::registerCommands();
     Refuelling::registerCommands();
     Statistics::registerCommands();

@@ -381,6 +381,12 @@ void TfmMain::setCurrentVehicleIndex(int index)
     m_frame.cboAuto->setCurrentIndex(index);
 }
 
+void TfmMain::selectVehicleQuietly(int index)
+{
+    QSignalBlocker blocker(m_frame.cboAuto);
+    m_frame.cboAuto->setCurrentIndex(index);
+}
+
 void TfmMain::reconnectDatabase()
 {
     OdpojDBExecute();

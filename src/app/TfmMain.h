@@ -68,6 +68,7 @@ public:
     void NastavJazykExecute() override;
     void refreshCommandStates() override;
     void setCurrentVehicleIndex(int index) override;
+    void selectVehicleQuietly(int index) override;
     void reconnectDatabase() override;
     void restoreListColumns() override;
 

@@ -45,6 +45,9 @@ public:
     virtual void refreshCommandStates() = 0; // asks every command's enabled rule again
     // Selects a vehicle of cboAuto by its index.
     virtual void setCurrentVehicleIndex(int index) = 0;
+    // Selects a vehicle of cboAuto by its index without the reactions of a change of vehicle
+    // (the main list is not reloaded), for a loop over the vehicles that restores the original.
+    virtual void selectVehicleQuietly(int index) { setCurrentVehicleIndex(index); }
     // Disconnects and connects the database again (a changed connection character set).
     virtual void reconnectDatabase() = 0;
     // Builds the main list's columns again and restores their stored layout (after the settings).

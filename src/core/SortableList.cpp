@@ -31,6 +31,18 @@ int sign(double d)
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
+bool isWholeNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double numberOf(const QString& text, const QVariant& value)
 {
     if (value.isValid())
@@ -69,6 +81,12 @@ int CompareCells(SortKind kind, const QString& textA, const QVariant& valueA, co
     case SortKind::Text:
         return CompareFoldedText(textA, textB);
     case SortKind::Number:
+        // Whole numbers compare exactly, also beyond a double's 53 bits; decimals as doubles.
+        if (isWholeNumber(valueA) && isWholeNumber(valueB)) {
+            const qint64 a = valueA.toLongLong();
+            const qint64 b = valueB.toLongLong();
+            return a < b ? -1 : (b < a ? 1 : 0);
+        }
         return sign(numberOf(textA, valueA) - numberOf(textB, valueB));
     case SortKind::Date: {
         const QDate a = valueA.toDate();

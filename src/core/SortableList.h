@@ -13,7 +13,8 @@ class QTreeWidget;
 // How the cells of one column compare when the list is sorted by it.
 enum class SortKind {
     Text,   // only a–z and A–Z fold together; every other character by its code
-    Number, // the number kept in the cell's sort value, else read from the text with the locale
+    Number, // the number kept in the cell's sort value (whole numbers exactly, decimals as doubles),
+            // else read from the text with the locale
     Date,   // the QDate kept in the cell's sort value; an empty date comes first
 };
 

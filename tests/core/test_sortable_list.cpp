@@ -109,6 +109,11 @@ private slots:
         QTest::newRow("no number counts as 0") << SortKind::Number << "x" << none << "-1" << none << 1;
         QTest::newRow("equal numbers")
             << SortKind::Number << "2" << QVariant(2) << "2.0" << QVariant(2.0) << 0;
+        QTest::newRow("whole numbers beyond a double's precision")
+            << SortKind::Number << "" << QVariant(qint64(9007199254740993)) << ""
+            << QVariant(qint64(9007199254740992)) << 1;
+        QTest::newRow("whole number against a decimal")
+            << SortKind::Number << "" << QVariant(qint64(400)) << "" << QVariant(400.5) << -1;
         QTest::newRow("dates by value") << SortKind::Date << "10.01.1991" << QVariant(QDate(1991, 1, 10))
                                         << "02.02.1990" << QVariant(QDate(1990, 2, 2)) << 1;
         QTest::newRow("empty date first")

@@ -1,0 +1,63 @@
+#include "maintenance/DueCheck.h"
+
+#include "core/AppContext.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "store/Database.h"
+
+namespace Maintenance
+{
+
+void ZjistiUdrzbuExecute(CheckOrigin origin, const ShowDue& showDue)
+{
+    MainWindowApi* window = mainWindow();
+    if (!window || window->currentVehicleIndex() < 0)
+        return;
+    const int months = Settings::UdrzbaMesice.read();
+    const int km = Settings::UdrzbaKm.read();
+    const QString vehicleId = window->currentVehicleId();
+    std::optional<Category> due;
+    try {
+        window->VypoctiRychlouSpotrebu(vehicleId);
+        const DueLimits limits = dueLimitsFor(Today(), months, appContext().CurrentOdometer, km);
+        Database& db = Database::main();
+        Transaction tx(db);
+        due = FirstDueCategory(db, vehicleId.toInt(), limits);
+        tx.commit(); // before any window shows
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    if (due)
+        showDue(*due);
+    else if (origin == CheckOrigin::Menu)
+        ShowInfo(DelphiFormat(Preloz(QStringLiteral("Dialogs"), QStringLiteral("CheckNoUpcomingDeadline")),
+                              {window->currentVehicleText()}));
+}
+
+void CheckAllVehicles(const ShowDue& showDue)
+{
+    MainWindowApi* window = mainWindow();
+    if (!window)
+        return;
+    const int original = window->currentVehicleIndex();
+    const int count = int(appContext().VehicleIds.size());
+    for (int i = 0; i < count; ++i) {
+        window->selectVehicleQuietly(i);
+        ZjistiUdrzbuExecute(CheckOrigin::Menu, showDue);
+    }
+    window->selectVehicleQuietly(original);
+    // The status values belong to the vehicle shown again, not to the last one checked.
+    if (original >= 0) {
+        try {
+            window->VypoctiRychlouSpotrebu(window->currentVehicleId());
+        } catch (const std::exception& e) {
+            ShowStandardError(QStringLiteral("CantObtainData"), e);
+        }
+    }
+}
+
+} // namespace Maintenance

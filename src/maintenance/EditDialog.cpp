@@ -1,0 +1,60 @@
+#include "maintenance/EditDialog.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "maintenance/EditTexts.h"
+#include "store/Database.h"
+
+using namespace Maintenance;
+
+MaintenanceEditDialog::MaintenanceEditDialog(QWidget* parent) : QDialog(parent) {}
+
+void MaintenanceEditDialog::setUpButtons(QPushButton* ok, QPushButton* cancel)
+{
+    setFixedSize(size());
+    connect(ok, &QPushButton::clicked, this, [this] { btOkClick(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    PreviewKeys(this, this);
+}
+
+void MaintenanceEditDialog::showButtons(QPushButton* ok, QPushButton* cancel)
+{
+    ok->setIcon(AppIcon(13));
+    cancel->setIcon(AppIcon(12));
+    ok->setText(ButtonText("OK"));
+    cancel->setText(ButtonText("Cancel"));
+    CenterOnScreen(this);
+}
+
+void MaintenanceEditDialog::begin(EditMode mode, qint64 id)
+{
+    m_mode = mode;
+    m_id = id;
+    setWindowTitle(DialogText(mode == EditMode::New ? "dlgMntNewRecord" : "dlgMntEditRecord"));
+}
+
+void MaintenanceEditDialog::saveAndClose(const std::function<qint64(int vehicleId)>& save)
+{
+    try {
+        m_id = save(mainWindow() ? mainWindow()->currentVehicleId().toInt() : 0);
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantSaveData"), e);
+        return;
+    }
+    accept();
+}
+
+bool MaintenanceEditDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this &&
+        AnswerEnterEsc(
+            static_cast<QKeyEvent*>(event), [this] { btOkClick(); }, [this] { reject(); }))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}

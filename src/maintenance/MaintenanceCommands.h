@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Maintenance
+{
+
+// The maintenance window, the due check of this vehicle and of all vehicles, and the due check
+// as a vehicle check of the main window's first showing.
+void registerCommands();
+
+} // namespace Maintenance

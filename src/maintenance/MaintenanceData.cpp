@@ -1,0 +1,373 @@
+#include "maintenance/MaintenanceData.h"
+
+#include <limits>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include "maintenance/MaintenanceDates.h"
+#include "store/Database.h"
+
+namespace Maintenance
+{
+
+namespace
+{
+
+const QString kDueOdometer = QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND hlidat=0 AND tachometr<=? "
+                                            "ORDER BY tachometr");
+const QString kDueDate =
+    QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND hlidat=1 AND datum<=? ORDER BY datum");
+const QString kDueBoth = QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND hlidat=2 AND (datum<=? OR "
+                                        "tachometr<=?) ORDER BY tachometr, datum");
+const QString kDueInspections =
+    QStringLiteral("SELECT * FROM prohlidky WHERE aid=? AND datum<=? ORDER BY datum");
+const QString kDueFirstAid =
+    QStringLiteral("SELECT * FROM lekarnicky WHERE aid=? AND datum<=? ORDER BY datum");
+
+// The odometer limit as the INTEGER column compares it: nothing stored lies above the column's
+// largest value, so a larger limit means the same.
+QVariant odometerLimit(qint64 odometer)
+{
+    return QVariant(int(std::min(odometer, kIntegerMax)));
+}
+
+QString tableOf(Category category)
+{
+    switch (category) {
+    case Category::Udrzba:
+        return QStringLiteral("udrzba");
+    case Category::Prohlidky:
+        return QStringLiteral("prohlidky");
+    case Category::Opravy:
+        return QStringLiteral("opravy");
+    case Category::Lekarnicka:
+        return QStringLiteral("lekarnicky");
+    }
+    return {};
+}
+
+// Appends the rows of a SELECT * (or of the repairs statement) as they are read.
+void appendRows(QSqlQuery& q, QList<ListRow>& rows)
+{
+    const QSqlRecord record = q.record();
+    const int id = record.indexOf(QStringLiteral("ID"));
+    const int odometer = record.indexOf(QStringLiteral("TACHOMETR"));
+    const int date = record.indexOf(QStringLiteral("DATUM"));
+    const int description = record.indexOf(QStringLiteral("POPIS"));
+    const int price = record.indexOf(QStringLiteral("PRICE"));
+    while (q.next()) {
+        ListRow row;
+        row.id = q.value(id).toLongLong();
+        if (odometer >= 0)
+            row.odometer = q.value(odometer).toLongLong();
+        row.date = q.value(date).toDate();
+        row.description = q.value(description).toString();
+        if (price >= 0)
+            row.price = q.value(price).toDouble(); // NULL (no linked expenditure) is 0
+        rows.append(row);
+    }
+    // The driver ends the rows quietly when a fetch fails.
+    if (q.lastError().isValid())
+        throw DatabaseError(q.lastError().text());
+}
+
+void run(Database& db, const QString& sql, const QVariantList& values, QList<ListRow>& rows)
+{
+    QSqlQuery q = Exec(db, sql, values);
+    appendRows(q, rows);
+}
+
+bool hasRow(Database& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = Exec(db, sql, values);
+    return q.next();
+}
+
+QVariant dateValue(const QDate& date)
+{
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+// The record by its id, read in a transaction of its own; throws when it is gone.
+QVariantMap readRecord(Database& db, Category category, qint64 id)
+{
+    Transaction tx(db);
+    const QList<QVariantMap> rows =
+        Rows(db, QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(tableOf(category)), {id});
+    tx.commit();
+    if (rows.isEmpty())
+        throw DatabaseError(QStringLiteral("The record %1 no longer exists.").arg(id),
+                            QStringLiteral("EDatabaseError"));
+    return rows.first();
+}
+
+} // namespace
+
+QString categoryWord(Category category)
+{
+    return category == Category::Lekarnicka ? QStringLiteral("lekarnicka") : tableOf(category);
+}
+
+DueLimits dueLimitsFor(const QDate& today, int months, qint64 currentOdometer, qint64 km)
+{
+    return {addMonthsClamped(today, months), currentOdometer + km};
+}
+
+std::optional<Category> FirstDueCategory(Database& db, int vehicleId, const DueLimits& limits)
+{
+    const QVariant o = odometerLimit(limits.odometer);
+    const QVariant d = dateValue(limits.date);
+    if (hasRow(db, kDueOdometer, {vehicleId, o}) || hasRow(db, kDueDate, {vehicleId, d}) ||
+        hasRow(db, kDueBoth, {vehicleId, d, o}))
+        return Category::Udrzba;
+    if (hasRow(db, kDueInspections, {vehicleId, d}))
+        return Category::Prohlidky;
+    if (hasRow(db, kDueFirstAid, {vehicleId, d}))
+        return Category::Lekarnicka;
+    return std::nullopt;
+}
+
+void LoadCategory(Database& db, Category category, int vehicleId, bool due, const DueLimits& limits,
+                  QList<ListRow>& rows)
+{
+    Transaction tx(db);
+    const QVariant o = odometerLimit(limits.odometer);
+    const QVariant d = dateValue(limits.date);
+    switch (category) {
+    case Category::Udrzba:
+        if (due) {
+            run(db, kDueOdometer, {vehicleId, o}, rows);
+            run(db, kDueDate, {vehicleId, d}, rows);
+            run(db, kDueBoth, {vehicleId, d, o}, rows);
+        } else {
+            run(db, QStringLiteral("SELECT * FROM udrzba WHERE aid=? ORDER BY tachometr"), {vehicleId}, rows);
+        }
+        break;
+    case Category::Prohlidky:
+        run(db, due ? kDueInspections : QStringLiteral("SELECT * FROM prohlidky WHERE aid=? ORDER BY datum"),
+            due ? QVariantList{vehicleId, d} : QVariantList{vehicleId}, rows);
+        break;
+    case Category::Lekarnicka:
+        run(db, due ? kDueFirstAid : QStringLiteral("SELECT * FROM lekarnicky WHERE aid=? ORDER BY datum"),
+            due ? QVariantList{vehicleId, d} : QVariantList{vehicleId}, rows);
+        break;
+    case Category::Opravy:
+        run(db,
+            QStringLiteral(
+                "SELECT opravy.id, opravy.datum, opravy.popis, (SELECT SUM(vydaje.cena) FROM vydaje "
+                "WHERE vydaje.id = opravy.vid OR vydaje.id = opravy.vid2 OR vydaje.id = opravy.vid3 "
+                "OR vydaje.id = opravy.vid4 OR vydaje.id = opravy.vid5) AS price FROM opravy WHERE "
+                "opravy.aid=? ORDER BY datum DESC"),
+            {vehicleId}, rows);
+        break;
+    }
+    tx.commit();
+}
+
+void SearchMaintenance(Database& db, int vehicleId, const QString& text, QList<ListRow>& rows)
+{
+    Transaction tx(db);
+    run(db, QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND UPPER(popis) LIKE ?"),
+        {vehicleId, QStringLiteral("%") + text.toUpper() + QStringLiteral("%")}, rows);
+    tx.commit();
+}
+
+DonePlan PlanDone(Database& db, Category category, qint64 id, qint64 lastRefuelOdometer, const QDate& today)
+{
+    const QVariantMap record = readRecord(db, category, id);
+    DonePlan plan;
+    const int months = record.value(QStringLiteral("OPAKOVAT_MESICE")).toInt();
+    switch (category) {
+    case Category::Udrzba:
+        if (record.value(QStringLiteral("OPAKOVAT")).toInt() == 1) {
+            plan.kind = DonePlan::Reschedule;
+            plan.newOdometer = record.value(QStringLiteral("OPAKOVAT_KM")).toLongLong() + lastRefuelOdometer;
+            if (plan.newOdometer > kIntegerMax)
+                throw DatabaseError(
+                    QStringLiteral("The next odometer reading %1 is out of range.").arg(plan.newOdometer),
+                    QStringLiteral("ERangeError"));
+            plan.newDate = addMonthsClamped(today, months);
+        } else {
+            plan.kind = DonePlan::AskThenDelete;
+        }
+        break;
+    case Category::Prohlidky:
+        if (months < 1) {
+            plan.kind = DonePlan::AskThenDelete;
+        } else {
+            plan.kind = DonePlan::Reschedule;
+            plan.newDate = addMonthsClamped(today, months);
+        }
+        break;
+    case Category::Lekarnicka:
+    case Category::Opravy:
+        plan.kind = DonePlan::Delete;
+        break;
+    }
+    return plan;
+}
+
+void ApplyDone(Database& db, Category category, qint64 id, const DonePlan& plan)
+{
+    Transaction tx(db);
+    if (plan.kind != DonePlan::Reschedule)
+        Exec(db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(tableOf(category)), {id});
+    else if (category == Category::Udrzba)
+        Exec(db, QStringLiteral("UPDATE udrzba SET tachometr=?, datum=? WHERE id=?"),
+             {int(plan.newOdometer), plan.newDate, id});
+    else
+        Exec(db, QStringLiteral("UPDATE prohlidky SET datum=? WHERE id=?"), {plan.newDate, id});
+    tx.commit();
+}
+
+bool DeleteRecord(Database& db, Category category, qint64 id)
+{
+    Transaction tx(db);
+    if (category == Category::Opravy) {
+        // Deleting an expenditure clears each link on its own, so any slot may hold one.
+        const QList<QVariantMap> links =
+            Rows(db, QStringLiteral("SELECT vid, vid2, vid3, vid4, vid5 FROM opravy WHERE id=?"), {id});
+        if (!links.isEmpty())
+            for (const QVariant& link : links.first())
+                if (!link.isNull())
+                    return false; // rolled back
+    }
+    Exec(db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(tableOf(category)), {id});
+    tx.commit();
+    return true;
+}
+
+MaintenanceItem ReadMaintenanceItem(Database& db, qint64 id)
+{
+    const QVariantMap r = readRecord(db, Category::Udrzba, id);
+    MaintenanceItem item;
+    item.tachometr = r.value(QStringLiteral("TACHOMETR")).toLongLong();
+    item.datum = r.value(QStringLiteral("DATUM")).toDate();
+    item.hlidat = std::clamp(r.value(QStringLiteral("HLIDAT")).toInt(), 0, 2);
+    item.opakovat = r.value(QStringLiteral("OPAKOVAT")).toInt() == 1;
+    item.opakovatKm = r.value(QStringLiteral("OPAKOVAT_KM")).toLongLong();
+    item.opakovatMesice = r.value(QStringLiteral("OPAKOVAT_MESICE")).toLongLong();
+    item.popis = r.value(QStringLiteral("POPIS")).toString();
+    return item;
+}
+
+qint64 SaveMaintenanceItem(Database& db, EditMode mode, qint64 id, int vehicleId, const MaintenanceItem& item)
+{
+    Transaction tx(db);
+    const QVariantList values{vehicleId,
+                              int(item.tachometr),
+                              dateValue(item.datum),
+                              item.hlidat,
+                              item.opakovat ? 1 : 0,
+                              int(item.opakovatKm),
+                              int(item.opakovatMesice),
+                              item.popis};
+    if (mode == EditMode::New) {
+        id = Scalar(db,
+                    QStringLiteral(
+                        "INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, opakovat_km, "
+                        "opakovat_mesice, popis) VALUES (gen_id(gid_udrzba,1), ?, ?, ?, ?, ?, ?, ?, ?) "
+                        "RETURNING id"),
+                    values)
+                 .toLongLong();
+    } else {
+        Exec(db,
+             QStringLiteral(
+                 "UPDATE udrzba SET aid=?, tachometr=?, datum=?, hlidat=?, opakovat=?, opakovat_km=?, "
+                 "opakovat_mesice=?, popis=? WHERE id=?"),
+             values + QVariantList{id});
+    }
+    tx.commit();
+    return id;
+}
+
+Inspection ReadInspection(Database& db, qint64 id)
+{
+    const QVariantMap r = readRecord(db, Category::Prohlidky, id);
+    Inspection inspection;
+    inspection.datum = r.value(QStringLiteral("DATUM")).toDate();
+    inspection.opakovatMesice = r.value(QStringLiteral("OPAKOVAT_MESICE")).toLongLong();
+    inspection.popis = r.value(QStringLiteral("POPIS")).toString();
+    const QVariant statistiky = r.value(QStringLiteral("STATISTIKY"));
+    inspection.statistiky = !statistiky.isNull() && statistiky.toInt() == 1;
+    return inspection;
+}
+
+qint64 SaveInspection(Database& db, EditMode mode, qint64 id, int vehicleId, const Inspection& inspection)
+{
+    Transaction tx(db);
+    const QVariantList values{vehicleId, dateValue(inspection.datum), int(inspection.opakovatMesice),
+                              inspection.popis, inspection.statistiky ? 1 : 0};
+    if (mode == EditMode::New) {
+        id = Scalar(
+                 db,
+                 QStringLiteral("INSERT INTO prohlidky (id, aid, datum, opakovat_mesice, popis, statistiky) "
+                                "VALUES (gen_id(gid_prohlidky,1), ?, ?, ?, ?, ?) RETURNING id"),
+                 values)
+                 .toLongLong();
+    } else {
+        Exec(db,
+             QStringLiteral("UPDATE prohlidky SET aid=?, datum=?, opakovat_mesice=?, popis=?, statistiky=? "
+                            "WHERE id=?"),
+             values + QVariantList{id});
+    }
+    tx.commit();
+    return id;
+}
+
+std::optional<qint64> FieldNumber(const QString& text)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+RuleResult ApplyItemRules(MaintenanceItem& item, const std::function<qint64()>& currentOdometer,
+                          const QDate& today, bool shiftHeld)
+{
+    const bool watchOdometer = item.hlidat == 0 || item.hlidat == 2;
+    const bool watchDate = item.hlidat == 1 || item.hlidat == 2;
+    if (item.tachometr > kIntegerMax || item.opakovatKm > kIntegerMax)
+        return {RuleResult::TooLarge, kIntegerMax};
+    if (item.opakovatMesice > kSmallintMax)
+        return {RuleResult::TooLarge, kSmallintMax};
+    if (item.opakovat && ((watchOdometer && item.opakovatKm <= 0) || (watchDate && item.opakovatMesice <= 0)))
+        return {RuleResult::NeedInterval, 0};
+    const qint64 c = currentOdometer();
+    if (!shiftHeld && watchOdometer && item.tachometr < c) {
+        if (!item.opakovat || item.opakovatKm < 1)
+            return {RuleResult::PastOdometer, c};
+        const qint64 moved = advanceOdometer(item.tachometr, c, item.opakovatKm);
+        if (moved > kIntegerMax)
+            return {RuleResult::TooLarge, kIntegerMax};
+        item.tachometr = moved;
+    }
+    if (!shiftHeld && watchDate && item.datum < today) {
+        if (!item.opakovat || item.opakovatMesice <= 0)
+            return {RuleResult::PastDate, 0};
+        item.datum = advanceUntilNotBefore(item.datum, int(item.opakovatMesice), today);
+    }
+    return {};
+}
+
+RuleResult ApplyInspectionRules(Inspection& inspection, const QDate& today)
+{
+    if (inspection.opakovatMesice > kSmallintMax)
+        return {RuleResult::TooLarge, kSmallintMax};
+    if (inspection.datum < today) {
+        if (inspection.opakovatMesice <= 0)
+            return {RuleResult::PastDate, 0};
+        inspection.datum = advanceUntilNotBefore(inspection.datum, int(inspection.opakovatMesice), today);
+    }
+    return {};
+}
+
+} // namespace Maintenance

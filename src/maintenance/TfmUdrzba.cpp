@@ -1,0 +1,483 @@
+#include "maintenance/TfmUdrzba.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/ListLook.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/SortableList.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "maintenance/EditTexts.h"
+#include "maintenance/TfmProhlidkyEdit.h"
+#include "maintenance/TfmUdrzbaEdit.h"
+#include "store/Database.h"
+#include "ui_TfmUdrzba.h"
+
+using namespace Maintenance;
+
+namespace
+{
+
+QString other(const char* key)
+{
+    return Preloz(QStringLiteral("Other"), QString::fromLatin1(key));
+}
+
+} // namespace
+
+TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmUdrzba>())
+{
+    ui->setupUi(this);
+    setModal(true);
+    m_list = new SortableList(ui->lvSeznamUdr, kOfficeSortArrows);
+    FollowListLook(ui->lvSeznamUdr, true);
+    PreviewKeys(this, this);
+
+    connect(ui->btUdrzba, &QToolButton::clicked, this, &TfmUdrzba::btUdrzbaClick);
+    connect(ui->btProhlidky, &QToolButton::clicked, this, &TfmUdrzba::btProhlidkyClick);
+    connect(ui->btOpravy, &QToolButton::clicked, this, &TfmUdrzba::btOpravyClick);
+    connect(ui->btLekarnicka, &QToolButton::clicked, this, &TfmUdrzba::btLekarnickaClick);
+    connect(ui->btPridat, &QPushButton::clicked, this, &TfmUdrzba::btPridatClick);
+    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmUdrzba::btUpravitClick);
+    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmUdrzba::btSmazatClick);
+    connect(ui->btSplneno, &QPushButton::clicked, this, &TfmUdrzba::btSplnenoClick);
+    connect(ui->btHledat, &QPushButton::clicked, this, &TfmUdrzba::btHledatClick);
+    connect(ui->btNapoveda, &QPushButton::clicked, this, &TfmUdrzba::btNapovedaClick);
+    connect(ui->btZavrit, &QPushButton::clicked, this, &TfmUdrzba::btZavritClick);
+    // Only the user's click writes the setting; ticking it while showing does not.
+    connect(ui->cbUpozornitPriStartu, &QCheckBox::clicked, this,
+            [](bool checked) { Settings::UpozornitPriStartu.write(checked); });
+    connect(ui->lvSeznamUdr, &QTreeWidget::itemChanged, this, &TfmUdrzba::lvSeznamUdrItemChecked);
+    connect(ui->lvSeznamUdr, &QTreeWidget::itemDoubleClicked, this, &TfmUdrzba::btUpravitClick);
+
+    // Templates, print and export have their own windows, not part of this one yet.
+    ui->btSablony->setEnabled(false);
+    ui->btTisk->setEnabled(false);
+    ui->btExport->setEnabled(false);
+
+    m_itemEdit = new TfmUdrzbaEdit(this);
+    m_inspectionEdit = new TfmProhlidkyEdit(this);
+}
+
+TfmUdrzba::~TfmUdrzba() = default;
+
+int TfmUdrzba::vehicleId() const
+{
+    const MainWindowApi* window = mainWindow();
+    return window ? window->currentVehicleId().toInt() : 0;
+}
+
+void TfmUdrzba::showBrowse()
+{
+    const MainWindowApi* window = mainWindow();
+    if (!window || window->currentVehicleIndex() < 0)
+        return;
+    m_dueMode = false;
+    ui->lblVozidlo->setText(window->currentVehicleText());
+    btUdrzbaClick();
+    execModal(this);
+}
+
+void TfmUdrzba::showDue(Category category)
+{
+    const MainWindowApi* window = mainWindow();
+    if (!window || window->currentVehicleIndex() < 0)
+        return;
+    m_dueMode = true;
+    ui->lblVozidlo->setText(window->currentVehicleText());
+    load(category);
+    execModal(this);
+}
+
+void TfmUdrzba::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfmUdrzba::FormShow()
+{
+    const std::pair<QAbstractButton*, int> images[] = {
+        {ui->btUdrzba, 21},   {ui->btProhlidky, 22}, {ui->btOpravy, 19}, {ui->btLekarnicka, 23},
+        {ui->btPridat, 7},    {ui->btUpravit, 8},    {ui->btSmazat, 9},  {ui->btSplneno, 13},
+        {ui->btNapoveda, 54}, {ui->btSablony, 5},    {ui->btHledat, 32}, {ui->btTisk, 30},
+        {ui->btExport, 66}};
+    for (const auto& [button, image] : images)
+        button->setIcon(AppIcon(image));
+    setWindowTitle(DialogText("VehicleMaintenance") + QStringLiteral(" - ") + ui->lblVozidlo->text());
+    ui->btUdrzba->setText(ButtonText("Maintenance"));
+    ui->btProhlidky->setText(ButtonText("Inspections"));
+    ui->btOpravy->setText(ButtonText("Repairs"));
+    ui->btLekarnicka->setText(ButtonText("FirstAidKit"));
+    ui->btSplneno->setText(ButtonText("Done"));
+    ui->btPridat->setText(ButtonText("Add"));
+    ui->btUpravit->setText(ButtonText("Edit"));
+    ui->btSmazat->setText(ButtonText("Delete"));
+    ui->btNapoveda->setText(ButtonText("Help"));
+    ui->btSablony->setText(ButtonText("Templates"));
+    ui->btTisk->setText(ButtonText("Print"));
+    ui->btExport->setText(ButtonText("Export"));
+    ui->btZavrit->setText(ButtonText("Close"));
+    setSearchCaption(false);
+    ui->cbUpozornitPriStartu->setText(Preloz(QStringLiteral("Settings"), QStringLiteral("AlertMeStartup")));
+    ui->cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read());
+    ApplyListLook(ui->lvSeznamUdr, true);
+    // Due mode: only Done and the categories that can be due.
+    ui->btPridat->setVisible(!m_dueMode);
+    ui->btUpravit->setVisible(!m_dueMode);
+    ui->btSmazat->setVisible(!m_dueMode);
+    ui->btOpravy->setVisible(!m_dueMode);
+    ui->btSplneno->setVisible(m_dueMode);
+    if (m_dueMode) {
+        ui->btSablony->setVisible(false);
+        ui->btHledat->setVisible(false);
+    }
+}
+
+void TfmUdrzba::setSearchCaption(bool back)
+{
+    m_searchShown = back;
+    ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
+}
+
+qint64 TfmUdrzba::selectedId() const
+{
+    const QList<QTreeWidgetItem*> selected = ui->lvSeznamUdr->selectedItems();
+    return selected.isEmpty() ? 0 : SortableList::rowId(selected.first()).toLongLong();
+}
+
+QList<QTreeWidgetItem*> TfmUdrzba::rowsInViewOrder() const
+{
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < ui->lvSeznamUdr->topLevelItemCount(); ++i)
+        rows << ui->lvSeznamUdr->topLevelItem(i);
+    return rows;
+}
+
+void TfmUdrzba::reload()
+{
+    load(m_category);
+}
+
+void TfmUdrzba::btUdrzbaClick()
+{
+    load(Category::Udrzba);
+}
+
+void TfmUdrzba::btProhlidkyClick()
+{
+    load(Category::Prohlidky);
+}
+
+void TfmUdrzba::btOpravyClick()
+{
+    if (!m_dueMode)
+        load(Category::Opravy);
+}
+
+void TfmUdrzba::btLekarnickaClick()
+{
+    load(Category::Lekarnicka);
+}
+
+void TfmUdrzba::buildColumns()
+{
+    QTreeWidget* list = ui->lvSeznamUdr;
+    QStringList captions;
+    QList<int> widths;
+    switch (m_category) {
+    case Category::Udrzba:
+        captions = {other("ColOdometer"), other("ColDate"), other("ColDescription")};
+        widths = {100, 90, 385};
+        m_list->setColumnKinds({SortKind::Number, SortKind::Date, SortKind::Text});
+        break;
+    case Category::Prohlidky:
+    case Category::Lekarnicka:
+        captions = {other("ColDate"), other("ColDescription")};
+        widths = {100, 485};
+        m_list->setColumnKinds({SortKind::Date, SortKind::Text});
+        break;
+    case Category::Opravy:
+        captions = {other("ColDate"), other("ColDescription"),
+                    other("Price") + QStringLiteral(" (") + Settings::CurrencySymbol(settings()) +
+                        QLatin1Char(')')};
+        widths = {90, 370, 115};
+        m_list->setColumnKinds({SortKind::Date, SortKind::Text, SortKind::Number});
+        break;
+    }
+    list->setColumnCount(int(captions.size()));
+    list->setHeaderLabels(captions);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths.at(i));
+}
+
+void TfmUdrzba::fillRows(const QList<ListRow>& rows, bool plainOdometer)
+{
+    const QLocale locale;
+    const bool checkable = m_dueMode && m_category != Category::Opravy;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const ListRow& row : rows) {
+        QTreeWidgetItem* item = nullptr;
+        switch (m_category) {
+        case Category::Udrzba:
+            item = m_list->makeRow(
+                {plainOdometer ? QString::number(row.odometer) : locale.toString(row.odometer),
+                 DateFormat::FormatShortDate(row.date), row.description},
+                row.id);
+            SortableList::setSortValue(item, 0, row.odometer);
+            SortableList::setSortValue(item, 1, row.date);
+            break;
+        case Category::Prohlidky:
+        case Category::Lekarnicka:
+            item = m_list->makeRow({DateFormat::FormatShortDate(row.date), row.description}, row.id);
+            SortableList::setSortValue(item, 0, row.date);
+            break;
+        case Category::Opravy:
+            item = m_list->makeRow(
+                {DateFormat::FormatShortDate(row.date), row.description, locale.toString(row.price, 'f', 2)},
+                row.id);
+            SortableList::setSortValue(item, 0, row.date);
+            SortableList::setSortValue(item, 2, row.price);
+            break;
+        }
+        if (checkable)
+            item->setCheckState(0, Qt::Unchecked);
+        items << item;
+    }
+    m_list->addRows(items);
+}
+
+void TfmUdrzba::load(Category category)
+{
+    m_category = category;
+    const bool maintenance = category == Category::Udrzba;
+    ui->btSablony->setVisible(maintenance && !m_dueMode);
+    ui->btHledat->setVisible(maintenance && !m_dueMode);
+    ui->btTisk->setVisible(maintenance || category == Category::Opravy);
+    ui->btExport->setVisible(maintenance || category == Category::Opravy);
+    // Repairs and first-aid kit items have their own dialog, not part of this window yet.
+    const bool editable = maintenance || category == Category::Prohlidky;
+    ui->btPridat->setEnabled(editable);
+    ui->btUpravit->setEnabled(editable);
+    if (maintenance && !m_dueMode)
+        setSearchCaption(false);
+
+    m_updating = true;
+    buildColumns();
+    ui->lvSeznamUdr->clear();
+    QList<ListRow> rows;
+    std::optional<DatabaseError> failure;
+    try {
+        const DueLimits limits = dueLimitsFor(Today(), Settings::UdrzbaMesice.read(),
+                                              appContext().CurrentOdometer, Settings::UdrzbaKm.read());
+        LoadCategory(Database::main(), category, vehicleId(), m_dueMode && category != Category::Opravy,
+                     limits, rows);
+    } catch (const DatabaseError& e) {
+        failure = e;
+    }
+    fillRows(rows, false);
+    if (!failure && maintenance && !m_dueMode)
+        m_list->sort();
+    m_updating = false;
+    if (failure) {
+        ShowStandardError(QStringLiteral("CantObtainData"), *failure);
+        return;
+    }
+    switch (category) {
+    case Category::Udrzba:
+        ui->lblKategorie->setText(DialogText("dlgMntMaintenance"));
+        break;
+    case Category::Prohlidky:
+        ui->lblKategorie->setText(DialogText("dlgMntInspections"));
+        break;
+    case Category::Opravy:
+        ui->lblKategorie->setText(DialogText("dlgMntRepairs"));
+        break;
+    case Category::Lekarnicka:
+        ui->lblKategorie->setText(DialogText("dlgMntFAKit"));
+        break;
+    }
+}
+
+void TfmUdrzba::btPridatClick()
+{
+    bool saved = false;
+    if (m_category == Category::Udrzba)
+        saved = m_itemEdit->prepare(EditMode::New, 0) && execModal(m_itemEdit) == QDialog::Accepted;
+    else if (m_category == Category::Prohlidky)
+        saved =
+            m_inspectionEdit->prepare(EditMode::New, 0) && execModal(m_inspectionEdit) == QDialog::Accepted;
+    if (saved)
+        reload();
+}
+
+void TfmUdrzba::btUpravitClick()
+{
+    const qint64 id = selectedId();
+    if (id == 0)
+        return;
+    bool saved = false;
+    if (m_category == Category::Udrzba)
+        saved = m_itemEdit->prepare(EditMode::Edit, id) && execModal(m_itemEdit) == QDialog::Accepted;
+    else if (m_category == Category::Prohlidky)
+        saved =
+            m_inspectionEdit->prepare(EditMode::Edit, id) && execModal(m_inspectionEdit) == QDialog::Accepted;
+    if (saved)
+        reload();
+}
+
+void TfmUdrzba::btSmazatClick()
+{
+    const qint64 id = selectedId();
+    if (id == 0 || !ConfirmDeletion())
+        return;
+    try {
+        if (!DeleteRecord(Database::main(), m_category, id)) {
+            ShowError(DialogText("dlgMntCantDelConnRecord"));
+            return;
+        }
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantDelRecord"), e);
+        return;
+    }
+    reload();
+}
+
+void TfmUdrzba::btSplnenoClick()
+{
+    const qint64 id = selectedId();
+    if (id == 0 || m_category == Category::Opravy)
+        return;
+    DonePlan plan;
+    try {
+        plan = PlanDone(Database::main(), m_category, id, appContext().LastRefuelOdometer, Today());
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    // This question is asked whatever the settings say about deletions.
+    if (plan.kind == DonePlan::AskThenDelete &&
+        AskYesNo(DialogText("ConfirmRecordDeletion"), DialogText("dlgMntDeleteRecordQuestionRecurrent"),
+                 14) != ResultYes)
+        return;
+    try {
+        ApplyDone(Database::main(), m_category, id, plan);
+    } catch (const DatabaseError& e) {
+        ShowStandardError(plan.kind == DonePlan::Reschedule ? QStringLiteral("CantObtainData")
+                                                            : QStringLiteral("CantDelRecord"),
+                          e);
+        return;
+    }
+    reload();
+}
+
+void TfmUdrzba::lvSeznamUdrItemChecked(QTreeWidgetItem* item)
+{
+    if (m_updating || !m_dueMode)
+        return;
+    if (item->checkState(0) == Qt::Checked) {
+        ui->lvSeznamUdr->setCurrentItem(item);
+        item->setSelected(true);
+        // Done reloads the list, which must not happen inside the item's own change.
+        QMetaObject::invokeMethod(this, &TfmUdrzba::btSplnenoClick, Qt::QueuedConnection);
+    } else {
+        item->setSelected(false);
+    }
+}
+
+void TfmUdrzba::btHledatClick()
+{
+    if (m_category != Category::Udrzba)
+        return;
+    if (m_searchShown) {
+        load(Category::Udrzba);
+        setSearchCaption(false);
+        return;
+    }
+    QString text;
+    if (!InputQueryTranslated(DialogText("dlgMntMaintSearching"), DialogText("dlgMntEnterTextToSearch"),
+                              text) ||
+        text.trimmed().isEmpty())
+        return;
+    m_updating = true;
+    ui->lvSeznamUdr->clear();
+    QList<ListRow> rows;
+    std::optional<DatabaseError> failure;
+    try {
+        SearchMaintenance(Database::main(), vehicleId(), text, rows);
+    } catch (const DatabaseError& e) {
+        failure = e;
+    }
+    if (!failure)
+        fillRows(rows, true);
+    m_updating = false;
+    if (failure) {
+        ShowStandardError(QStringLiteral("CantFindData"), *failure);
+        load(Category::Udrzba);
+        setSearchCaption(false);
+        return;
+    }
+    setSearchCaption(true);
+}
+
+void TfmUdrzba::btNapovedaClick()
+{
+    platform().openUrl(
+        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("udrzba-vozidla"))));
+}
+
+void TfmUdrzba::btZavritClick()
+{
+    m_dueMode = false;
+    accept();
+}
+
+bool TfmUdrzba::eventFilter(QObject* watched, QEvent* event)
+{
+    // The keys act on their press: a dialog closed by Enter must not let its release open Edit.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return QDialog::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_F1:
+        btNapovedaClick();
+        return true;
+    case Qt::Key_Escape:
+        btZavritClick();
+        return true;
+    case Qt::Key_Delete:
+        btSmazatClick();
+        return true;
+    case Qt::Key_Insert:
+        btPridatClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        btUpravitClick();
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+}
+
+TfmUdrzba& fmUdrzba()
+{
+    static QPointer<TfmUdrzba> window;
+    if (!window)
+        window = new TfmUdrzba(DialogOwner());
+    return *window;
+}

@@ -1,0 +1,206 @@
+#include "maintenance/TfmUdrzbaEdit.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "core/AppContext.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "maintenance/EditFields.h"
+#include "maintenance/EditTexts.h"
+#include "store/Database.h"
+#include "ui_TfmUdrzbaEdit.h"
+
+using namespace Maintenance;
+
+namespace
+{
+
+const int kKilometrePresets[] = {1000,   2000,   3000,   4000,   5000,   0,      10000,  15000, 20000,
+                                 30000,  40000,  45000,  50000,  60000,  75000,  80000,  90000, 0,
+                                 100000, 105000, 120000, 135000, 150000, 160000, 200000, 500000};
+
+const std::pair<const char*, int> kMonthPresets[] = {
+    {"N3msce1", 3},   {"N6msc1", 6},   {"N9msc1", 9},   {nullptr, 0},    {"N1rok1", 12},
+    {"N15roku1", 18}, {"N2roky1", 24}, {"N3roky1", 36}, {"N4roky1", 48}, {"N5let1", 60},
+    {"N721", 72},     {"N841", 84},    {"N8let1", 96},  {"N1081", 108},  {"N10let1", 120}};
+
+} // namespace
+
+TfmUdrzbaEdit::TfmUdrzbaEdit(QWidget* parent)
+    : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmUdrzbaEdit>())
+{
+    ui->setupUi(this);
+    MakeDigitsOnly(ui->ledTachometr);
+    MakeDigitsOnly(ui->ledKM);
+    MakeDigitsOnly(ui->ledMesice);
+    LimitLength(ui->moPopis, 500);
+
+    m_kmMenu = new QMenu(this);
+    m_kmMenu->setObjectName(QStringLiteral("pmKilometry"));
+    for (const int km : kKilometrePresets) {
+        if (km == 0) {
+            m_kmMenu->addSeparator();
+            continue;
+        }
+        QAction* item = m_kmMenu->addAction(QString::number(km));
+        item->setObjectName(QStringLiteral("N%1km1").arg(km));
+        connect(item, &QAction::triggered, this, [this, item] { ui->ledKM->setText(item->text()); });
+    }
+    m_monthMenu = new QMenu(this);
+    m_monthMenu->setObjectName(QStringLiteral("pmMesice"));
+    for (const auto& preset : kMonthPresets) {
+        const char* name = preset.first;
+        const int months = preset.second;
+        if (!name) {
+            m_monthMenu->addSeparator();
+            continue;
+        }
+        QAction* item = m_monthMenu->addAction(QString::number(months));
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this,
+                [this, months] { ui->ledMesice->setText(QString::number(months)); });
+    }
+    for (const auto& pair : {std::pair{ui->ledKM, m_kmMenu}, std::pair{ui->ledMesice, m_monthMenu}}) {
+        QLineEdit* edit = pair.first;
+        QMenu* menu = pair.second;
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this,
+                [edit, menu](const QPoint& at) { menu->popup(edit->mapToGlobal(at)); });
+    }
+    connect(ui->cbOpakovat, &QCheckBox::toggled, this, [this](bool on) {
+        ui->ledKM->setEnabled(on);
+        ui->ledMesice->setEnabled(on);
+    });
+    setUpButtons(ui->btOk, ui->btCancel);
+}
+
+TfmUdrzbaEdit::~TfmUdrzbaEdit() = default;
+
+int TfmUdrzbaEdit::watch() const
+{
+    return ui->rbHlidatDatum->isChecked() ? 1 : (ui->rbHlidatOboji->isChecked() ? 2 : 0);
+}
+
+void TfmUdrzbaEdit::setWatch(int watch)
+{
+    (watch == 1 ? ui->rbHlidatDatum : (watch == 2 ? ui->rbHlidatOboji : ui->rbHlidatTachometr))
+        ->setChecked(true);
+}
+
+bool TfmUdrzbaEdit::prepare(EditMode mode, qint64 id)
+{
+    begin(mode, id);
+    if (mode == EditMode::New) {
+        // Watch and Repeat keep what they showed last.
+        ui->dtpDatum->setDate(Today());
+        ui->ledTachometr->clear();
+        ui->ledKM->clear();
+        ui->ledMesice->clear();
+        ui->moPopis->clear();
+        return true;
+    }
+    MaintenanceItem item;
+    try {
+        item = ReadMaintenanceItem(Database::main(), id);
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return false;
+    }
+    ui->ledTachometr->setText(QString::number(item.tachometr));
+    ui->dtpDatum->setDate(item.datum.isValid() ? item.datum : Today());
+    setWatch(item.hlidat);
+    ui->cbOpakovat->setChecked(item.opakovat);
+    ui->ledKM->setText(QString::number(item.opakovatKm));
+    ui->ledMesice->setText(QString::number(item.opakovatMesice));
+    ui->moPopis->setPlainText(item.popis);
+    return true;
+}
+
+void TfmUdrzbaEdit::showEvent(QShowEvent* event)
+{
+    ui->ledKM->setEnabled(ui->cbOpakovat->isChecked());
+    ui->ledMesice->setEnabled(ui->cbOpakovat->isChecked());
+    ui->lblKM->setText(PrvniVelke(Settings::Delka.read()) + QLatin1Char(':'));
+    ui->gbHodnoty->setTitle(DialogText("dlgMEAlertValues"));
+    ui->lblTachometr->setText(DialogText("dlgMEOdometer") + QLatin1Char(':'));
+    ui->lblDatum->setText(DialogText("dlgMEDate") + QLatin1Char(':'));
+    ui->rgHlidat->setTitle(DialogText("dlgMEWatch") + QLatin1Char(':'));
+    ui->rbHlidatTachometr->setText(DialogText("dlgMEOdometer"));
+    ui->rbHlidatDatum->setText(DialogText("dlgMEDate"));
+    ui->rbHlidatOboji->setText(DialogText("dlgMEBoth"));
+    ui->gbOpakovani->setTitle(DialogText("dlgMERecurrency"));
+    ui->cbOpakovat->setText(DialogText("dlgMERepeatEvery"));
+    ui->lblMesice->setText(DialogText("dlgMEMonths"));
+    ui->lblPopis->setText(DialogText("dlgMEDescription"));
+    showButtons(ui->btOk, ui->btCancel);
+    QDialog::showEvent(event);
+}
+
+void TfmUdrzbaEdit::refuse(const QString& text)
+{
+    ShowError(text);
+}
+
+void TfmUdrzbaEdit::btOkClick()
+{
+    MaintenanceItem item;
+    item.datum = ui->dtpDatum->date();
+    for (QLineEdit* edit : {ui->ledTachometr, ui->ledKM, ui->ledMesice})
+        if (edit->text().trimmed().isEmpty())
+            edit->setText(QStringLiteral("0"));
+    const std::optional<qint64> odometer = FieldNumber(ui->ledTachometr->text());
+    const std::optional<qint64> km = FieldNumber(ui->ledKM->text());
+    const std::optional<qint64> months = FieldNumber(ui->ledMesice->text());
+    item.tachometr = odometer.value_or(kIntegerMax + 1);
+    item.opakovatKm = km.value_or(kIntegerMax + 1);
+    item.opakovatMesice = months.value_or(kSmallintMax + 1);
+    item.hlidat = watch();
+    item.opakovat = ui->cbOpakovat->isChecked();
+    item.popis = ui->moPopis->toPlainText();
+
+    const QString vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : QString();
+    RuleResult result;
+    try {
+        result = ApplyItemRules(
+            item,
+            [&vehicleId] {
+                if (mainWindow())
+                    mainWindow()->VypoctiRychlouSpotrebu(vehicleId);
+                return qint64(appContext().CurrentOdometer);
+            },
+            Today(), IsShiftDown());
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    // The catch-up shows in the fields, also when a later rule refuses.
+    if (item.tachometr <= kIntegerMax)
+        ui->ledTachometr->setText(QString::number(item.tachometr));
+    ui->dtpDatum->setDate(item.datum);
+    switch (result.outcome) {
+    case RuleResult::Ok:
+        break;
+    case RuleResult::NeedInterval:
+        refuse(DialogText("dlgMntEnterRepeatMonthsKM"));
+        return;
+    case RuleResult::PastOdometer:
+        refuse(DelphiFormat(DialogText("dlgMEPastOdometer"), {QString::number(result.value)}));
+        ui->ledTachometr->setFocus();
+        return;
+    case RuleResult::PastDate:
+        refuse(DialogText("dlgMEPastDate"));
+        return;
+    case RuleResult::TooLarge:
+        refuse(TooLargeText(result.value));
+        return;
+    }
+    saveAndClose([&item, this](int vehicleId) {
+        return SaveMaintenanceItem(Database::main(), mode(), m_id, vehicleId, item);
+    });
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+// One database per test program with a few vehicles; each case empties the record tables and
+// writes its own few rows with bound values. The main window stand-in selects vehicles by index
+// and computes their status values with the refuelling subsystem's own reads.
+
+#include <memory>
+
+#include <QtTest>
+
+#include "FakeMainWindow.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "refuelling/MainList.h"
+#include "store/Database.h"
+
+class VehicleMainWindow : public FakeMainWindow
+{
+public:
+    QString currentVehicleId() const override
+    {
+        return vehicleIndex < 0 ? QString() : appContext().VehicleIds.value(vehicleIndex);
+    }
+    QString currentVehicleText() const override
+    {
+        return vehicleIndex < 0 ? QString() : names.value(vehicleIndex);
+    }
+    void setCurrentVehicleIndex(int index) override
+    {
+        ++loudSelections;
+        vehicleIndex = index;
+    }
+    void selectVehicleQuietly(int index) override
+    {
+        ++quietSelections;
+        vehicleIndex = index;
+    }
+    void VypoctiRychlouSpotrebu(const QString& id) override
+    {
+        ++statusReads;
+        statusVehicle = id;
+        Database& db = Database::main();
+        Transaction tx(db);
+        const Refuelling::OdometerChange change = Refuelling::ReadLastOdometerChange(db, id.toInt());
+        const Refuelling::OdometerStatus status = Refuelling::ReadOdometerStatus(db, id.toInt(), change);
+        tx.commit();
+        AppContext& ctx = appContext();
+        ctx.LastRefuelOdometer = status.lastRefuelOdometer;
+        ctx.LastTripOdometer = status.lastTripOdometer;
+        ctx.CurrentOdometer = status.currentOdometer;
+        ctx.QuickConsumption = status.quickConsumption;
+    }
+
+    QStringList names;
+    QString statusVehicle;
+    int loudSelections = 0;
+    int quietSelections = 0;
+};
+
+namespace Mnt
+{
+
+inline QVariant NullDate()
+{
+    return QVariant(QMetaType::fromType<QDate>());
+}
+inline QVariant NullInt()
+{
+    return QVariant(QMetaType::fromType<int>());
+}
+
+inline int Insert(const QString& table, const QString& columns, const QVariantList& values)
+{
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    return Scalar(Database::main(),
+                  QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(gid_%1,1), %3) RETURNING id")
+                      .arg(table, columns, marks.join(QStringLiteral(", "))),
+                  values)
+        .toInt();
+}
+
+inline int AddVehicle(const QString& name)
+{
+    return Insert(QStringLiteral("auta"), QStringLiteral("nazev"), {name});
+}
+
+inline int AddRefuelling(int vehicle, const QDate& date, int odometer)
+{
+    return Insert(QStringLiteral("tankovani"),
+                  QStringLiteral("aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna"),
+                  {vehicle, date, odometer, 300.0, 10.0, 30.0, QStringLiteral("p")});
+}
+
+inline int AddTrip(int vehicle, const QDateTime& departure, int start, int end)
+{
+    return Insert(QStringLiteral("jizdy"),
+                  QStringLiteral("aid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil"),
+                  {vehicle, departure, departure.addSecs(3600), start, end});
+}
+
+// A maintenance item: watch 0 odometer, 1 date, 2 both.
+inline int AddItem(int vehicle, int watch, int odometer, const QVariant& date,
+                   const QString& text = QString(), int repeat = 0, int km = 0, int months = 0)
+{
+    return Insert(
+        QStringLiteral("udrzba"),
+        QStringLiteral("aid, tachometr, datum, hlidat, opakovat, opakovat_km, opakovat_mesice, popis"),
+        {vehicle, odometer, date, watch, repeat, km, months, text});
+}
+
+inline int AddInspection(int vehicle, const QVariant& date, int months = 0, const QString& text = QString(),
+                         const QVariant& statistics = 0)
+{
+    return Insert(QStringLiteral("prohlidky"),
+                  QStringLiteral("aid, datum, opakovat_mesice, popis, statistiky"),
+                  {vehicle, date, months, text, statistics});
+}
+
+inline int AddKit(int vehicle, const QVariant& date, const QString& text = QString())
+{
+    return Insert(QStringLiteral("lekarnicky"), QStringLiteral("aid, datum, popis"), {vehicle, date, text});
+}
+
+inline int AddExpenditure(int vehicle, double price)
+{
+    return Insert(QStringLiteral("vydaje"), QStringLiteral("aid, popis, cena, datum"),
+                  {vehicle, QStringLiteral("part"), price, QDate(2024, 1, 1)});
+}
+
+// A repair linked to up to five expenditures (a null entry leaves its slot empty).
+inline int AddRepair(int vehicle, const QDate& date, const QString& text, const QVariantList& links = {})
+{
+    QVariantList values{vehicle, date, text};
+    for (int i = 0; i < 5; ++i)
+        values << (i < links.size() && !links.at(i).isNull() ? links.at(i) : NullInt());
+    return Insert(QStringLiteral("opravy"), QStringLiteral("aid, datum, popis, vid, vid2, vid3, vid4, vid5"),
+                  values);
+}
+
+inline int Count(const QString& table, const QString& where = QStringLiteral("1=1"),
+                 const QVariantList& values = {})
+{
+    return Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where),
+                  values)
+        .toInt();
+}
+
+// Empties every table the cases write.
+inline void ClearRecords()
+{
+    for (const char* table : {"udrzba", "prohlidky", "opravy", "lekarnicky", "vydaje", "tankovani", "jizdy"})
+        Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+}
+
+// A trigger that makes the engine refuse a write ("INSERT", "UPDATE OR DELETE", ...) of udrzba
+// with the exception of CreateRefusal(), and its removal when it is there.
+inline void CreateRefusal()
+{
+    Exec(Database::main(), QStringLiteral("CREATE EXCEPTION test_refused 'refused by the test'"));
+}
+inline void RefuseWrites(const QString& event)
+{
+    Exec(Database::main(),
+         QStringLiteral("CREATE TRIGGER test_refuse FOR udrzba BEFORE %1 AS BEGIN EXCEPTION "
+                        "test_refused; END")
+             .arg(event));
+}
+inline void AllowWrites()
+{
+    if (Scalar(Database::main(),
+               QStringLiteral("SELECT COUNT(*) FROM rdb$triggers WHERE rdb$trigger_name = 'TEST_REFUSE'"))
+            .toInt() > 0)
+        Exec(Database::main(), QStringLiteral("DROP TRIGGER test_refuse"));
+}
+
+// The test program's world: settings, a database with `vehicles` vehicles, a main window
+// stand-in on the first one.
+struct World {
+    TestEnvironment env;
+    TestDatabase database;
+    VehicleMainWindow window;
+    QList<int> vehicles;
+
+    explicit World(int vehicleCount = 3)
+    {
+        for (int i = 0; i < vehicleCount; ++i) {
+            const QString name = QStringLiteral("Car %1").arg(i + 1);
+            vehicles << AddVehicle(name);
+            window.names << name;
+            appContext().VehicleIds << QString::number(vehicles.last());
+        }
+        window.vehicleIndex = 0;
+        window.connected = true;
+    }
+    ~World() { appContext().VehicleIds.clear(); }
+};
+
+} // namespace Mnt
