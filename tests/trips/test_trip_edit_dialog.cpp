@@ -49,9 +49,12 @@ private slots:
     void okSavesOrKeepsTheDialogOpen();
     void blankOdometersBecomeZero();
     void enterInAMemoConfirms();
+    void escCancels();
+    void placeListsAreSorted();
     void failedWriteKeepsTheInput();
     void multipleEditWritesNothing();
     void editUpdatesTheTrip();
+    void estimatePanel_data();
     void estimatePanel();
     void estimateWithoutTank();
 
@@ -98,6 +101,7 @@ void TestTripEditDialog::init()
 void TestTripEditDialog::cleanup()
 {
     m_editor.reset();
+    appContext().DpiAddedPercent = 0;
     m_dialogs.reset();
     setModifiers(Qt::NoModifier);
     Exec(Database::main(), QStringLiteral("DELETE FROM jizdy"));
@@ -446,6 +450,32 @@ void TestTripEditDialog::enterInAMemoConfirms()
         m_driver);
 }
 
+void TestTripEditDialog::escCancels()
+{
+    showNewTrip(QStringLiteral("1050"), QStringLiteral("1100"));
+    auto* memo = find<QPlainTextEdit>("moUcel");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Escape);
+    QVERIFY(!m_editor->isVisible());
+    QCOMPARE(m_editor->result(), int(QDialog::Rejected));
+    QCOMPARE(tripCount(), 1);
+}
+
+void TestTripEditDialog::placeListsAreSorted()
+{
+    auto* from = find<QComboBox>("cboOdkud");
+    from->setEditText(QStringLiteral("typed"));
+    TfmJizdyEdit::SetPlaces(from, {"brno", "Zlín", "Aš", "Ústí"});
+    QStringList items;
+    for (int i = 0; i < from->count(); ++i)
+        items << from->itemText(i);
+    QCOMPARE(items, (QStringList{"Aš", "brno", "Ústí", "Zlín"}));
+    QCOMPARE(from->currentText(), QStringLiteral("typed"));
+    // Longer pastes are cut to the column's 50 characters.
+    from->setEditText(QString(60, QLatin1Char('x')));
+    QCOMPARE(from->currentText().size(), 50);
+}
+
 void TestTripEditDialog::failedWriteKeepsTheInput()
 {
     Exec(Database::main(), QStringLiteral("CREATE EXCEPTION trip_refused 'refused'"));
@@ -507,8 +537,18 @@ void TestTripEditDialog::editUpdatesTheTrip()
     QCOMPARE(row.value("TYP_JIZDY").toInt(), 0);
 }
 
+void TestTripEditDialog::estimatePanel_data()
+{
+    QTest::addColumn<int>("dpiAddedPercent");
+    QTest::newRow("96 dpi") << 0;
+    QTest::newRow("110 dpi") << 14;
+}
+
 void TestTripEditDialog::estimatePanel()
 {
+    QFETCH(int, dpiAddedPercent);
+    appContext().DpiAddedPercent = dpiAddedPercent;
+    m_editor = std::make_unique<TfmJizdyEdit>();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Exec(Database::main(), QStringLiteral("UPDATE tankovani SET litru=45.5 WHERE tachometr=1200"));
     showNewTrip(QString(), QString());
@@ -520,7 +560,7 @@ void TestTripEditDialog::estimatePanel()
     button->click();
     QCOMPARE(button->text(), QStringLiteral("-"));
     QVERIFY(consumption->isVisible());
-    QCOMPARE(m_editor->height(), height + 40);
+    QCOMPARE(m_editor->height(), height + 40 + dpiAddedPercent);
     // 40 l over 300 km; 46 l at 1200, no trip after it.
     QCOMPARE(consumption->text(), QStringLiteral("Average consumption: 13.33"));
     QCOMPARE(find<QLabel>("lblZustatekPaliva")->text(),
