@@ -1,0 +1,411 @@
+#include "trips/TfmJizdyEdit.h"
+
+#include <algorithm>
+
+#include <QCollator>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "core/DateFormat.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/ProgramWindow.h"
+#include "core/TextAid.h"
+#include "trips/TripEstimate.h"
+#include "ui_TfmJizdyEdit.h"
+
+using namespace Trips;
+
+namespace
+{
+
+QString dialogs(const char* key)
+{
+    return Preloz(QStringLiteral("Dialogs"), QLatin1String(key));
+}
+
+// "30 min.", "1 h", "1,5 h" ... "12 h"; five hours read "5h".
+QString durationCaption(int minutes)
+{
+    if (minutes == 30)
+        return QStringLiteral("30 min.");
+    if (minutes == 300)
+        return QStringLiteral("5h");
+    const QString hours = QString::number(minutes / 60);
+    return minutes % 60 ? hours + QStringLiteral(",5 h") : hours + QStringLiteral(" h");
+}
+
+// Keeps a memo within its length, the cursor where it was as far as the text allows.
+void limitMemo(QPlainTextEdit* memo, int length)
+{
+    const QString text = memo->toPlainText();
+    if (text.size() <= length)
+        return;
+    QTextCursor cursor = memo->textCursor();
+    const int position = std::min(cursor.position(), length);
+    memo->setPlainText(text.left(length));
+    cursor = memo->textCursor();
+    cursor.setPosition(position);
+    memo->setTextCursor(cursor);
+}
+
+// An odometer field keeps its digits alone, whatever was pasted.
+void keepDigits(QLineEdit* edit)
+{
+    const QString digits = DigitsOnly(edit->text());
+    if (digits == edit->text())
+        return;
+    const int cursor = DigitsOnly(edit->text().left(edit->cursorPosition())).size();
+    edit->setText(digits);
+    edit->setCursorPosition(cursor);
+}
+
+} // namespace
+
+TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::make_unique<Ui::TfmJizdyEdit>())
+{
+    m_ui->setupUi(this);
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    for (QDateEdit* date : {u->dtpDatumOdjezdu, u->dtpDatumPrijezdu})
+        date->setDisplayFormat(DateFormat::ShortDateFormat());
+    for (QTimeEdit* time : {u->dtpCasOdjezdu, u->dtpCasPrijezdu})
+        time->setDisplayFormat(DateFormat::LongTimeFormat());
+    for (QComboBox* place : {u->cboOdkud, u->cboPres, u->cboKam})
+        place->lineEdit()->setMaxLength(PlaceLength);
+    u->Bevel4->setFixedHeight(EstimatePanelHeight() - std::max(0, layout()->spacing()));
+    u->Bevel4->hide();
+    u->btVyletInfo->setEnabled(false); // the route links come with their menu
+    buildMenus();
+
+    connect(u->btOk, &QPushButton::clicked, this, &TfmJizdyEdit::btOkClick);
+    connect(u->btStorno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(u->BitBtn1, &QPushButton::clicked, this, &TfmJizdyEdit::BitBtn1Click);
+    connect(u->BitBtn2, &QPushButton::clicked, this, &TfmJizdyEdit::BitBtn2Click);
+    connect(u->BitBtn3, &QPushButton::clicked, this, &TfmJizdyEdit::BitBtn3Click);
+    connect(u->BitBtn4, &QPushButton::clicked, this, &TfmJizdyEdit::BitBtn4Click);
+    connect(u->btRozbalit, &QPushButton::clicked, this, &TfmJizdyEdit::btRozbalitClick);
+    connect(u->btCasOdjezdu, &QPushButton::clicked, this,
+            [this] { popUpBelow(pmCasOdjezdu, m_ui->btCasOdjezdu); });
+    connect(u->btCasPrijezdu, &QPushButton::clicked, this,
+            [this] { popUpBelow(pmCasPrijezdu, m_ui->btCasPrijezdu); });
+    connect(u->btTrvaniCesty, &QPushButton::clicked, this,
+            [this] { popUpBelow(pmTrvaniCesty, m_ui->btTrvaniCesty); });
+    connect(u->dtpCasOdjezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::departureTimeChanged);
+    connect(u->dtpCasPrijezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::arrivalTimeChanged);
+    connect(u->dtpDatumOdjezdu, &QDateEdit::dateChanged, this, &TfmJizdyEdit::departureDateChanged);
+    for (QLineEdit* odometer : {u->ledTachoStart, u->ledTachoCil})
+        connect(odometer, &QLineEdit::textChanged, this, [odometer] { keepDigits(odometer); });
+    for (QPlainTextEdit* memo : {u->moUcel, u->moPoznamka})
+        connect(memo, &QPlainTextEdit::textChanged, this, [memo] { limitMemo(memo, MemoLength); });
+    previewKeys();
+}
+
+TfmJizdyEdit::~TfmJizdyEdit() = default;
+
+QString TfmJizdyEdit::captionOf(EditMode mode) const
+{
+    return TripEditCaption(mode);
+}
+
+void TfmJizdyEdit::buildMenus()
+{
+    pmCasOdjezdu = new QMenu(this);
+    pmCasOdjezdu->setObjectName(QStringLiteral("pmCasOdjezdu"));
+    pmCasPrijezdu = new QMenu(this);
+    pmCasPrijezdu->setObjectName(QStringLiteral("pmCasPrijezdu"));
+    for (int minutes = 6 * 60; minutes <= 20 * 60; minutes += 30) {
+        const QTime time(minutes / 60, minutes % 60);
+        const QString caption = time.toString(QStringLiteral("H:mm"));
+        connect(pmCasOdjezdu->addAction(caption), &QAction::triggered, this,
+                [this, time] { departureItem(time); });
+        connect(pmCasPrijezdu->addAction(caption), &QAction::triggered, this,
+                [this, time] { arrivalItem(time); });
+        if (minutes == 12 * 60) {
+            pmCasOdjezdu->addSeparator();
+            pmCasPrijezdu->addSeparator();
+        }
+    }
+    pmTrvaniCesty = new QMenu(this);
+    pmTrvaniCesty->setObjectName(QStringLiteral("pmTrvaniCesty"));
+    for (int minutes = 30; minutes <= 720; minutes += 30) {
+        QAction* item = pmTrvaniCesty->addAction(durationCaption(minutes));
+        item->setData(minutes);
+        connect(item, &QAction::triggered, this, [this, minutes] { durationItem(minutes); });
+    }
+}
+
+void TfmJizdyEdit::popUpBelow(QMenu* menu, QWidget* button)
+{
+    menu->popup(button->mapToGlobal(QPoint(0, button->height() + 3)));
+}
+
+void TfmJizdyEdit::translate()
+{
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    const struct {
+        QWidget* control;
+        const char* key;
+    } captions[] = {{u->Label1, "dlgRBEDepartureDate"},
+                    {u->Label4, "dlgRBEArrivalDate"},
+                    {u->Label5, "dlgRBEDepartureTime"},
+                    {u->Label6, "dlgRBEArrivalTime"},
+                    {u->Label7, "dlgRBEFrom"},
+                    {u->Label9, "dlgRBEOver"},
+                    {u->Label8, "dlgRBETo"},
+                    {u->lblRidic, "dlgRBEDriver"},
+                    {u->lblZakaznik, "dlgRBECustomer"},
+                    {u->Label10, "dlgRBETripCtg"},
+                    {u->btVyletInfo, "dlgRBEWebTripInfo"},
+                    {u->Label2, "dlgRBEPurpose"},
+                    {u->Label3, "dlgRBENote"},
+                    {u->lblTachoStart, "dlgRBEOdometerStart"},
+                    {u->lblTachoCil, "dlgRBEOdometerEnd"}};
+    for (const auto& c : captions) {
+        if (auto* label = qobject_cast<QLabel*>(c.control))
+            label->setText(dialogs(c.key));
+        else
+            static_cast<QPushButton*>(c.control)->setText(dialogs(c.key));
+    }
+    u->btOk->setText(Preloz("Buttons", "OK"));
+    u->btStorno->setText(Preloz("Buttons", "Cancel"));
+    u->btOk->setIcon(AppIcon(13));
+    u->btStorno->setIcon(AppIcon(12));
+    u->BitBtn2->setIcon(AppIcon(12));
+    u->BitBtn4->setIcon(AppIcon(12));
+    u->btVyletInfo->setIcon(AppIcon(5));
+    u->btTrvaniCesty->setIcon(AppIcon(93));
+    u->btCasOdjezdu->setIcon(AppIcon(81));
+    u->btCasPrijezdu->setIcon(AppIcon(81));
+}
+
+void TfmJizdyEdit::FormShow()
+{
+    translate();
+    if (mode() == EditMode::New)
+        resetForNewTrip();
+    if (m_estimateOpen)
+        btRozbalitClick();
+    // The captions are in: the window takes the size they need before the panel adds to it.
+    layout()->activate();
+    CenterOnScreen(this);
+}
+
+void TfmJizdyEdit::resetForNewTrip()
+{
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    // Whole seconds, as the table keeps them: a trip compares equal to what was stored.
+    const QDateTime now = WholeSeconds(Now());
+    u->dtpDatumOdjezdu->setDate(now.date());
+    u->dtpDatumPrijezdu->setDate(now.date());
+    u->dtpCasOdjezdu->setTime(now.time());
+    u->dtpCasPrijezdu->setTime(now.time());
+    // The opener's starting odometer stays.
+    u->ledTachoCil->clear();
+    u->ledRidic->clear();
+    u->ledZakaznik->clear();
+    u->moUcel->clear();
+    u->moPoznamka->clear();
+    u->cboTypJizdy->clear();
+    u->cboTypJizdy->addItems({Preloz("Other", "PrivateTrip"), Preloz("Other", "BusinessTrip")});
+    u->cboTypJizdy->setCurrentIndex(1);
+}
+
+void TfmJizdyEdit::done(int result)
+{
+    const bool closing = isVisible();
+    QDialog::done(result);
+    if (closing)
+        m_duration.reset();
+}
+
+void TfmJizdyEdit::SetPlaces(QComboBox* combo, const QStringList& places)
+{
+    QStringList sorted = places;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    const QString typed = combo->currentText();
+    combo->clear();
+    combo->addItems(sorted);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(typed);
+}
+
+// --- times ----------------------------------------------------------------------------------
+
+void TfmJizdyEdit::rememberDurationIfLater()
+{
+    const QTime departure = m_ui->dtpCasOdjezdu->time();
+    const QTime arrival = m_ui->dtpCasPrijezdu->time();
+    if (arrival > departure)
+        m_duration = departure.secsTo(arrival);
+}
+
+void TfmJizdyEdit::departureTimeChanged()
+{
+    if (m_duration)
+        m_ui->dtpCasPrijezdu->setTime(m_ui->dtpCasOdjezdu->time().addSecs(*m_duration));
+}
+
+void TfmJizdyEdit::arrivalTimeChanged()
+{
+    rememberDurationIfLater();
+}
+
+void TfmJizdyEdit::departureDateChanged()
+{
+    if (m_ui->dtpDatumPrijezdu->date() < m_ui->dtpDatumOdjezdu->date())
+        m_ui->dtpDatumPrijezdu->setDate(m_ui->dtpDatumOdjezdu->date());
+}
+
+void TfmJizdyEdit::departureItem(const QTime& time)
+{
+    m_ui->dtpCasOdjezdu->setTime(time);
+}
+
+void TfmJizdyEdit::arrivalItem(const QTime& time)
+{
+    m_ui->dtpCasPrijezdu->setTime(time);
+    rememberDurationIfLater();
+}
+
+void TfmJizdyEdit::durationItem(int minutes)
+{
+    // Past midnight the time wraps; the arrival date stays where it is.
+    m_ui->dtpCasPrijezdu->setTime(m_ui->dtpCasOdjezdu->time().addSecs(minutes * 60));
+    rememberDurationIfLater();
+}
+
+// --- driver and customer --------------------------------------------------------------------
+
+void TfmJizdyEdit::BitBtn1Click()
+{
+    pickDriver(m_ui->ledRidic);
+}
+
+void TfmJizdyEdit::BitBtn2Click()
+{
+    clearPerson(lbIdRidice, m_ui->ledRidic);
+}
+
+void TfmJizdyEdit::BitBtn3Click()
+{
+    pickCustomer(m_ui->ledZakaznik);
+}
+
+void TfmJizdyEdit::BitBtn4Click()
+{
+    clearPerson(lbIdZakaznika, m_ui->ledZakaznik);
+}
+
+// --- OK -------------------------------------------------------------------------------------
+
+TripEntry TfmJizdyEdit::entry() const
+{
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    TripEntry e;
+    e.id = lbId->text().toInt();
+    e.vehicleId = lbIdAuta->text().toInt();
+    e.driverId = IdFromText(lbIdRidice->text());
+    e.customerId = IdFromText(lbIdZakaznika->text());
+    e.departure = WholeSeconds(QDateTime(u->dtpDatumOdjezdu->date(), u->dtpCasOdjezdu->time()));
+    e.arrival = WholeSeconds(QDateTime(u->dtpDatumPrijezdu->date(), u->dtpCasPrijezdu->time()));
+    e.odometerStart = OdometerFromText(u->ledTachoStart->text());
+    e.odometerEnd = OdometerFromText(u->ledTachoCil->text());
+    e.from = u->cboOdkud->currentText();
+    e.over = u->cboPres->currentText();
+    e.to = u->cboKam->currentText();
+    e.purpose = u->moUcel->toPlainText();
+    e.category = u->cboTypJizdy->currentIndex();
+    e.note = u->moPoznamka->toPlainText();
+    return e;
+}
+
+bool TfmJizdyEdit::confirm()
+{
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    for (QLineEdit* odometer : {u->ledTachoStart, u->ledTachoCil})
+        if (odometer->text().trimmed().isEmpty())
+            odometer->setText(QStringLiteral("0"));
+    for (QLabel* id : {lbIdRidice, lbIdZakaznika})
+        if (id->text().isEmpty())
+            id->setText(QStringLiteral("NULL"));
+    const TripEntry trip = entry();
+    const bool editing = mode() == EditMode::Edit;
+    const CheckOptions options{editing, IsShiftDown(), Today()};
+    int written = 0;
+    if (!checkAndWrite([&](Database& db) { return CheckTrip(db, trip, options); },
+                       [&](Database& db) { written = WriteTrip(db, trip, editing); }))
+        return false;
+    m_writtenId = written;
+    return true;
+}
+
+bool TfmJizdyEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typed characters other than digits never reach an odometer field (control keys do).
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_ui->ledTachoStart || watched == m_ui->ledTachoCil)) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isDigit())
+            return true;
+    }
+    return TripEditBase::eventFilter(watched, event);
+}
+
+// --- fuel estimate --------------------------------------------------------------------------
+
+void TfmJizdyEdit::showEstimate(bool open)
+{
+    if (open == m_estimateOpen)
+        return;
+    m_estimateOpen = open;
+    m_ui->btRozbalit->setText(open ? QStringLiteral("-") : QStringLiteral("+"));
+    // The layout learns of the panel at once, so its minimum never holds the new height back.
+    const int height = this->height();
+    m_ui->Bevel4->setVisible(open);
+    layout()->activate();
+    const int delta = EstimatePanelHeight();
+    resize(width(), height + (open ? delta : -delta));
+}
+
+void TfmJizdyEdit::btRozbalitClick()
+{
+    if (m_estimateOpen) {
+        showEstimate(false);
+        return;
+    }
+    showEstimate(true);
+    const auto show = [this](const EstimateTexts& texts) {
+        m_ui->lblSpotreba->setText(texts.consumption);
+        m_ui->lblZustatekPaliva->setText(texts.remainingFuel);
+        m_ui->lblDojezd->setText(texts.range);
+    };
+    show(UnknownEstimateTexts());
+    const std::optional<int> vehicle = IdFromText(lbIdAuta->text());
+    if (!vehicle)
+        return;
+    FuelEstimate estimate;
+    try {
+        Transaction tx(Database::main());
+        estimate = ReadFuelEstimate(Database::main(), *vehicle);
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        showEstimate(false);
+        return;
+    }
+    if (estimate.tankMissing) {
+        ShowError(dialogs("NoVehicleTank"));
+        return;
+    }
+    show(EstimateTextsOf(estimate));
+}
+
+TfmJizdyEdit& TripEditor()
+{
+    return ProgramWindow<TfmJizdyEdit>();
+}

@@ -1,0 +1,297 @@
+#include "trips/TripEdit.h"
+
+#include <QSqlQuery>
+
+#include "core/DateFormat.h"
+#include "core/TextAid.h"
+#include "refuelling/MainList.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+// The date the checks take for "no odometer replacement": day 0 of the stored dates.
+const QDate kNoChange(1899, 12, 30);
+const QDate kNoEarlierRefuelling(1900, 1, 1);
+constexpr int kNoLaterTrip = 2147483647;
+
+TripMessage message(const char* key, QStringList args = {})
+{
+    return {QString::fromLatin1(key), std::move(args)};
+}
+
+QVariant idValue(const std::optional<int>& id)
+{
+    return id ? QVariant(*id) : QVariant(QMetaType::fromType<int>());
+}
+
+QString text(const QVariant& value)
+{
+    return value.toString();
+}
+
+QString dateTimeText(const QVariant& value)
+{
+    return DateFormat::FormatDateTime(value.toDateTime());
+}
+
+// Another trip of the vehicle, from the replacement on, whose odometer range the new one enters
+// or contains; touching readings are no overlap.
+std::optional<TripMessage> checkOverlap(Database& db, const TripEntry& e, const CheckOptions& o,
+                                        const QDate& change)
+{
+    QString sql = QStringLiteral(
+        "SELECT FIRST 1 odkud, pres, kam, ucel_jizdy, tachometr_start, tachometr_cil, poznamka FROM jizdy "
+        "WHERE aid=? AND datum_odjezdu >= ? AND ((CAST(? AS INTEGER) BETWEEN tachometr_start AND "
+        "tachometr_cil-1 "
+        "OR CAST(? AS INTEGER) BETWEEN tachometr_start+1 AND tachometr_cil) "
+        "OR (CAST(? AS INTEGER) < tachometr_start AND CAST(? AS INTEGER) > tachometr_cil))");
+    QVariantList values{e.vehicleId,     QDateTime(change, QTime(0, 0)),
+                        e.odometerStart, e.odometerEnd,
+                        e.odometerStart, e.odometerEnd};
+    if (o.editing) {
+        sql += QStringLiteral(" AND id<>?");
+        values << e.id;
+    }
+    QSqlQuery q = Exec(db, sql, values);
+    if (!q.next())
+        return std::nullopt;
+    QStringList args;
+    for (int c = 0; c < 7; ++c)
+        args << text(q.value(c));
+    return message("dlgRBEOdometerRangeCollision", args);
+}
+
+// The odometer against the trips before the departure day and after the arrival day.
+std::optional<TripMessage> checkDateOrder(Database& db, const TripEntry& e, const CheckOptions& o,
+                                          const QDate& change)
+{
+    const QString own = o.editing ? QStringLiteral(" AND id<>?") : QString();
+    QVariantList prevValues{e.vehicleId, e.departure.date(), change};
+    QVariantList nextValues{e.vehicleId, e.arrival.date(), change};
+    if (o.editing) {
+        prevValues << e.id;
+        nextValues << e.id;
+    }
+    const QVariant prev =
+        Scalar(db,
+               QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
+                              "CAST(datum_odjezdu AS DATE) < ? AND CAST(datum_odjezdu AS DATE) >= ?") +
+                   own + QStringLiteral(" ORDER BY datum_odjezdu DESC"),
+               prevValues);
+    const QVariant next =
+        Scalar(db,
+               QStringLiteral("SELECT FIRST 1 tachometr_start FROM jizdy WHERE aid=? AND "
+                              "CAST(datum_prijezdu AS DATE) > ? AND CAST(datum_odjezdu AS DATE) >= ?") +
+                   own + QStringLiteral(" ORDER BY datum_prijezdu"),
+               nextValues);
+    const int prevEnd = prev.isValid() ? prev.toInt() : 0;
+    const int nextStart = next.isValid() ? next.toInt() : kNoLaterTrip;
+    if (e.odometerStart < prevEnd || e.odometerEnd > nextStart)
+        return message("dlgRBEOdoDateCollisionDetailed",
+                       {QString::number(prevEnd), QString::number(nextStart)});
+    return std::nullopt;
+}
+
+// The driver's trips in any vehicle that overlap this one; a trip that ends when this one
+// departs (or departs when it arrives) leaves the driver free, so return trips can be saved.
+std::optional<TripMessage> checkDriver(Database& db, const TripEntry& e, const CheckOptions& o)
+{
+    if (!e.driverId)
+        return std::nullopt;
+    QString sql = QStringLiteral(
+        "SELECT FIRST 1 auta.nazev, datum_odjezdu, datum_prijezdu, odkud, pres, kam, ucel_jizdy, "
+        "jizdy.poznamka "
+        "FROM jizdy JOIN auta ON auta.id=jizdy.aid WHERE rid=? AND datum_odjezdu < ? AND datum_prijezdu > ?");
+    QVariantList values{*e.driverId, e.arrival, e.departure};
+    if (o.editing) {
+        sql += QStringLiteral(" AND jizdy.id<>?");
+        values << e.id;
+    }
+    QSqlQuery q = Exec(db, sql + QStringLiteral(" ORDER BY datum_odjezdu"), values);
+    if (!q.next())
+        return std::nullopt;
+    return message("dlgRBEDriverCollision",
+                   {text(q.value(0)), dateTimeText(q.value(1)), dateTimeText(q.value(2)), text(q.value(3)),
+                    text(q.value(4)), text(q.value(5)), text(q.value(6)), text(q.value(7))});
+}
+
+QDate refuellingDate(Database& db, int vehicleId, const char* comparison, int odometer, bool latest,
+                     const QDate& change, const QDate& none)
+{
+    const QString order = latest ? QStringLiteral(" ORDER BY datum DESC, tachometr DESC")
+                                 : QStringLiteral(" ORDER BY datum, tachometr");
+    const QVariant date =
+        Scalar(db,
+               QStringLiteral("SELECT FIRST 1 datum FROM tankovani WHERE aid=? AND tachometr %1 ? "
+                              "AND datum >= ?")
+                       .arg(QLatin1String(comparison)) +
+                   order,
+               {vehicleId, odometer, change});
+    return date.isValid() ? date.toDate() : none;
+}
+
+// Departure and arrival between the refuellings around their odometer readings.
+std::optional<TripMessage> checkRefuellings(Database& db, const TripEntry& e, const CheckOptions& o,
+                                            const QDate& change)
+{
+    const QDate a =
+        refuellingDate(db, e.vehicleId, "<=", e.odometerStart, true, change, kNoEarlierRefuelling);
+    const QDate b = refuellingDate(db, e.vehicleId, ">=", e.odometerStart, false, change, o.today);
+    const QDate c = refuellingDate(db, e.vehicleId, "<=", e.odometerEnd, true, change, kNoEarlierRefuelling);
+    const QDate d = refuellingDate(db, e.vehicleId, ">=", e.odometerEnd, false, change, o.today);
+    const QDate departure = e.departure.date();
+    const QDate arrival = e.arrival.date();
+    if (a <= departure && departure <= b && c <= arrival && arrival <= d)
+        return std::nullopt;
+    return message("dlgRBECollisionRefuelingLogDetailed",
+                   {DateFormat::FormatShortDate(a), DateFormat::FormatShortDate(b),
+                    DateFormat::FormatShortDate(c), DateFormat::FormatShortDate(d)});
+}
+
+} // namespace
+
+QString TripEditCaption(EditMode mode)
+{
+    const QString newTrip = Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBNewTrip"));
+    switch (mode) {
+    case EditMode::New:
+        return newTrip;
+    case EditMode::Copy:
+        return newTrip + QStringLiteral(" (") + Preloz(QStringLiteral("Other"), QStringLiteral("ACopy")) +
+               QLatin1Char(')');
+    case EditMode::ReturnTrip:
+        return newTrip + QStringLiteral(" (") +
+               Preloz(QStringLiteral("Other"), QStringLiteral("ReturnTrip")) + QLatin1Char(')');
+    case EditMode::Edit:
+        return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBEditTrip"));
+    case EditMode::MultiEdit:
+        return Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBEditTrips"));
+    }
+    return newTrip;
+}
+
+QString TripMessage::text() const
+{
+    return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args);
+}
+
+std::optional<int> IdFromText(const QString& text)
+{
+    bool ok = false;
+    const int id = text.trimmed().toInt(&ok);
+    if (!ok || id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+QString DigitsOnly(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits;
+}
+
+int OdometerFromText(const QString& text)
+{
+    // Seven digits at most reach here; the cut keeps a longer text from overflowing.
+    return DigitsOnly(text).left(9).toInt();
+}
+
+QDateTime WholeSeconds(const QDateTime& moment)
+{
+    QDateTime cut = moment;
+    cut.setTime(QTime(moment.time().hour(), moment.time().minute(), moment.time().second()));
+    return cut;
+}
+
+std::optional<TripMessage> CheckTrip(Database& db, const TripEntry& e, const CheckOptions& o)
+{
+    if (e.odometerStart == 0 || e.odometerEnd == 0)
+        return message("dlgRBEStartingEndingOdometer");
+    if (e.odometerEnd == e.odometerStart)
+        return message("dlgRBESameOdometers");
+    if (e.odometerEnd < e.odometerStart)
+        return message("dlgRBEHigherStartingOdometer");
+    // The replacement of the trip's own vehicle, whatever vehicle the main window shows.
+    const Refuelling::OdometerChange replacement = Refuelling::ReadLastOdometerChange(db, e.vehicleId);
+    const QDate change = replacement.date.isValid() ? replacement.date : kNoChange;
+    if (!o.shift && (change > e.departure.date() || e.odometerStart < replacement.newReading))
+        return message("dlgRBEDataErrorOdoExchange",
+                       {QString::number(replacement.newReading), DateFormat::FormatShortDate(change)});
+    if (e.departure > e.arrival)
+        return message("dlgRBEIncorrectDates");
+    if (e.departure == e.arrival)
+        return message("dlgRBESameDates");
+    if (!o.shift) {
+        if (auto failure = checkOverlap(db, e, o, change))
+            return failure;
+        if (auto failure = checkDateOrder(db, e, o, change))
+            return failure;
+    }
+    if (auto failure = checkDriver(db, e, o))
+        return failure;
+    if (!o.shift)
+        return checkRefuellings(db, e, o, change);
+    return std::nullopt;
+}
+
+int WriteTrip(Database& db, const TripEntry& e, bool editing)
+{
+    const QVariantList values{e.vehicleId,
+                              idValue(e.driverId),
+                              idValue(e.customerId),
+                              e.departure,
+                              e.arrival,
+                              e.odometerStart,
+                              e.odometerEnd,
+                              e.from,
+                              e.to,
+                              e.over,
+                              e.purpose,
+                              e.category,
+                              e.note};
+    if (editing) {
+        Exec(db,
+             QStringLiteral(
+                 "UPDATE jizdy SET aid=?, rid=?, kid=?, datum_odjezdu=?, datum_prijezdu=?, "
+                 "tachometr_start=?, tachometr_cil=?, odkud=?, kam=?, pres=?, ucel_jizdy=?, typ_jizdy=?, "
+                 "poznamka=? WHERE id=?"),
+             QVariantList(values) << e.id);
+        return e.id;
+    }
+    return Scalar(db,
+                  QStringLiteral(
+                      "INSERT INTO jizdy (id, aid, rid, kid, datum_odjezdu, datum_prijezdu, tachometr_start, "
+                      "tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) VALUES "
+                      "(gen_id(gid_jizdy,1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+                  values)
+        .toInt();
+}
+
+QList<Customer> ReadCustomers(Database& db)
+{
+    QSqlQuery q = Exec(
+        db,
+        QStringLiteral(
+            "SELECT kontakty.id, jmeno, prijmeni, firmy.nazev, pozice.nazev, telefon_mobilni, telefon_domu, "
+            "telefon_prace, kontakty.fax, email_domu, email_prace, kontakty.web, kontakty.adresa_ulice, "
+            "kontakty.adresa_mesto, kontakty.adresa_psc, kontakty.adresa_stat, kontakty.poznamka FROM "
+            "kontakty "
+            "LEFT JOIN pozice ON pozice.id=kontakty.pozice LEFT JOIN firmy ON firmy.id=kontakty.firma"));
+    QList<Customer> customers;
+    while (q.next()) {
+        Customer c;
+        c.id = q.value(0).toInt();
+        for (int i = 1; i <= 16; ++i)
+            c.columns << q.value(i).toString();
+        customers << c;
+    }
+    return customers;
+}
+
+} // namespace Trips

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "store/Database.h"
+
+// The trip editor's record and its checks without widgets: what the editor holds, the checks a
+// trip passes before it is written, in their order, and the write. Database reads and writes run
+// in the caller's transaction and throw DatabaseError.
+namespace Trips
+{
+
+// A row of the trip book's views; year and month rows carry Rok, Mesic and Polozek only.
+struct TJizda {
+    QDateTime Odjezd;
+    QDateTime Prijezd;
+    quint16 Rok = 0;
+    quint16 Mesic = 0;
+    QString Odkud;
+    QString Kam;
+    QString Pres;
+    QString Ucel;
+    QString Ridic;   // first name, blank, surname
+    QString Kontakt; // first name, blank, surname
+    QString Vozidlo;
+    QString Typ; // category text
+    QString Poznamka;
+    qint32 Index = 0; // jizdy.id
+    qint32 TachoStart = 0;
+    qint32 TachoCil = 0;
+    qint32 Polozek = 0; // trips of a year or month row
+};
+
+// What an editor does on OK; the caption says it too, but two captions may read the same.
+enum class EditMode { New, Copy, ReturnTrip, Edit, MultiEdit };
+
+// Whether OK in the mode checks and inserts a new trip.
+inline bool InsertsTrip(EditMode mode)
+{
+    return mode == EditMode::New || mode == EditMode::Copy || mode == EditMode::ReturnTrip;
+}
+
+// The trip editor's caption of a mode, composed from the language file now.
+QString TripEditCaption(EditMode mode);
+
+// A message of section "Dialogs" with the texts of its placeholders.
+struct TripMessage {
+    QString key;
+    QStringList args;
+
+    QString text() const; // looked up and filled
+};
+
+// The trip as the editor holds it when OK is pressed (after blank odometers became "0").
+struct TripEntry {
+    int id = 0; // the edited trip
+    int vehicleId = 0;
+    std::optional<int> driverId;   // none: no driver
+    std::optional<int> customerId; // none: no customer
+    QDateTime departure;           // whole seconds
+    QDateTime arrival;
+    int odometerStart = 0;
+    int odometerEnd = 0;
+    QString from;
+    QString over;
+    QString to;
+    QString purpose;
+    int category = 1; // 0 private, 1 business
+    QString note;
+};
+
+// An id label's text as an id: "NULL", blank or anything that is no positive number is none.
+std::optional<int> IdFromText(const QString& text);
+// An odometer field's text as a reading: its digits alone; blank is 0.
+int OdometerFromText(const QString& text);
+// A pasted or typed odometer text reduced to its digits.
+QString DigitsOnly(const QString& text);
+// A moment cut to whole seconds, as the trips table keeps it.
+QDateTime WholeSeconds(const QDateTime& moment);
+
+struct CheckOptions {
+    bool editing = false; // the trip's own row (entry.id) is no neighbour and no collision
+    bool shift = false;   // skips the replacement, overlap, date-order and refuelling-log checks
+    QDate today;          // the refuelling log's "no later refuelling"
+};
+
+// The checks of OK in their order (the odometer readings, the vehicle's last odometer
+// replacement, the dates, the overlap with the vehicle's other trips, the order of dates, the
+// driver's other trips in any vehicle and the refuelling log); the first failure, or none.
+std::optional<TripMessage> CheckTrip(Database& db, const TripEntry& entry, const CheckOptions& options);
+
+// Inserts the trip (a new id) or updates the row entry.id; every value bound. Returns the id.
+int WriteTrip(Database& db, const TripEntry& entry, bool editing);
+
+// A contact of the customer picker, with its company's and position's names.
+struct Customer {
+    int id = 0;
+    QStringList columns; // the picker's 16 columns, first name first
+};
+QList<Customer> ReadCustomers(Database& db);
+
+} // namespace Trips
