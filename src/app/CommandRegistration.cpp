@@ -8,6 +8,7 @@
 #include "finance/FinanceCommands.h"
 #include "office/OfficeCommands.h"
 #include "refuelling/RefuellingCommands.h"
+#include "trips/TripBookCommands.h"
 
 void RegisterCommands()
 {
@@ -19,5 +20,6 @@ void RegisterCommands()
     Finance::registerCommands();
     Office::registerCommands();
     Refuelling::registerCommands();
+    Trips::registerTripBookCommands();
     UpdateCommands::registerCommands();
 }
