@@ -1,6 +1,6 @@
 // The trip book with 10,000 and 50,000 trips of one vehicle, a few a day over the years:
-// (a) the list's statement and the whole tree's statements (years, every year's months, every
-// month's trips) alone on the engine, every row fetched and every column read, against (b) the
+// (a) the list's statement and the whole tree's statements (the years with their counts, every
+// trip in tree order) alone on the engine, every row fetched and every column read, against (b) the
 // list loaded into its model and (c) the tree loaded and expanded whole (Expand all). Prints the
 // medians per size and the ratios; at full size a ratio above the target fails the run, and so
 // does a time per trip at the larger size above 1.5 times that at the smaller.
@@ -65,16 +65,13 @@ int addVehicle(Database& db)
 }
 
 // Runs a statement and reads every column of every row, making nothing of them.
-int fetch(Database& db, const Trips::BoundStatement& s, int columns,
-          QList<QVariantList>* firstColumns = nullptr)
+int fetch(Database& db, const Trips::BoundStatement& s, int columns)
 {
     QSqlQuery query = Exec(db, s.sql, s.values);
     int rows = 0;
     while (query.next()) {
         for (int c = 0; c < columns; ++c)
             query.value(c);
-        if (firstColumns)
-            firstColumns->append({query.value(0)});
         ++rows;
     }
     return rows;
@@ -96,16 +93,8 @@ double treeAlone(Database& db, int vehicle, int* rows)
     QElapsedTimer timer;
     timer.start();
     Transaction tx(db);
-    *rows = 0;
-    QList<QVariantList> years;
-    fetch(db, YearsStatement(TripKind(), vehicle), 2, &years);
-    for (const QVariantList& year : years) {
-        QList<QVariantList> months;
-        fetch(db, MonthsStatement(TripKind(), vehicle, year.at(0).toInt()), 2, &months);
-        for (const QVariantList& month : months)
-            *rows += fetch(db, MonthTripsStatement(vehicle, year.at(0).toInt(), month.at(0).toInt()),
-                           kListColumns);
-    }
+    fetch(db, YearsStatement(TripKind(), vehicle), 2);
+    *rows = fetch(db, TreeTripsStatement(vehicle), kListColumns);
     tx.commit();
     return timer.nsecsElapsed() / 1e6;
 }

@@ -33,6 +33,22 @@ QString text(const char* section, const char* key)
     return Preloz(QString::fromLatin1(section), QString::fromLatin1(key));
 }
 
+// Runs one user action on the database in one transaction; a failure is shown with the standard
+// error text of the operation and rolled back. False when it failed.
+template <class Action> bool inTransaction(const char* operationKey, Action action)
+{
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        action(db);
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        ShowStandardError(QString::fromLatin1(operationKey), e);
+        return false;
+    }
+}
+
 void prepareView(QTreeView* view, QAbstractItemModel* model, bool tree)
 {
     view->setModel(model);
@@ -298,15 +314,8 @@ void TfmJizdy::showBook()
 void TfmJizdy::NactiVozidla()
 {
     QList<BookVehicle> vehicles;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        vehicles = ReadBookVehicles(db);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!inTransaction("CantObtainData", [&](Database& db) { vehicles = ReadBookVehicles(db); }))
         return;
-    }
     m_vehicles = vehicles;
     m_filling = true;
     m_ui->cboAuto->clear();
@@ -344,14 +353,8 @@ void TfmJizdy::AktualizujJizdy()
     }
     showVehicleColumn(m_ui->VSTS);
     QList<TripBookRow> rows;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        rows = ReadListRows(db, m_autoId);
-        tx.commit();
-    } catch (const std::exception& e) {
+    if (!inTransaction("CantObtainData", [&](Database& db) { rows = ReadListRows(db, m_autoId); })) {
         m_list->setRows({});
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
     m_list->setRows(std::move(rows));
@@ -364,15 +367,9 @@ void TfmJizdy::AktualizujJizdyStrom()
     showVehicleColumn(m_ui->VST);
     m_tree->clear();
     QList<TripBookRow> years;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        years = ReadYearRows(db, TripKind(), m_autoId);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!inTransaction("CantObtainData",
+                       [&](Database& db) { years = ReadYearRows(db, TripKind(), m_autoId); }))
         return;
-    }
     if (years.isEmpty())
         return;
     m_tree->setYears(years);
@@ -381,19 +378,17 @@ void TfmJizdy::AktualizujJizdyStrom()
 
 void TfmJizdy::VSTExpanding(const QModelIndex& index)
 {
+    // A row whose children are there (a tree read whole) is not read again; a collapse drops them.
     const TripBookRow* row = m_tree->rowAt(index);
-    if (Neaktualizovat || !row || row->isTrip())
+    if (Neaktualizovat || !row || row->isTrip() || m_tree->childrenRead(index))
         return;
     QList<TripBookRow> children;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        children = row->kind == TripBookRow::Kind::Year ? ReadMonthRows(db, TripKind(), m_autoId, row->Rok)
-                                                        : ReadMonthTrips(db, m_autoId, row->Rok, row->Mesic);
-        tx.commit();
-    } catch (const std::exception& e) {
+    if (!inTransaction("CantObtainData", [&](Database& db) {
+            children = row->kind == TripBookRow::Kind::Year
+                           ? ReadMonthRows(db, TripKind(), m_autoId, row->Rok)
+                           : ReadMonthTrips(db, m_autoId, row->Rok, row->Mesic);
+        })) {
         m_ui->VST->collapse(index);
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
     m_tree->setChildren(index, children);
@@ -408,13 +403,15 @@ void TfmJizdy::VSTCollapsed(const QModelIndex& index)
 
 void TfmJizdy::expandWholeTree()
 {
-    QTreeView* view = m_ui->VST;
-    for (int y = 0; y < m_tree->rowCount(); ++y) {
-        const QModelIndex year = m_tree->index(y, 0);
-        view->expand(year);
-        for (int m = 0; m < m_tree->rowCount(year); ++m)
-            view->expand(m_tree->index(m, 0, year));
+    // Every trip in one statement rather than one per month: a long book expands in time
+    // proportional to its trips.
+    if (!Neaktualizovat && m_tree->rowCount() > 0) {
+        QList<TripBookRow> trips;
+        if (!inTransaction("CantObtainData", [&](Database& db) { trips = ReadTreeTrips(db, m_autoId); }))
+            return;
+        m_tree->fillWhole(trips);
     }
+    m_ui->VST->expandAll();
 }
 
 void TfmJizdy::collapseWholeTree()
@@ -447,15 +444,8 @@ void TfmJizdy::btSmazatClick()
     const int id = row->Index;
     if (!ConfirmDeletion())
         return;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        DeleteTrip(db, id);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantSaveData"), e);
+    if (!inTransaction("CantSaveData", [&](Database& db) { DeleteTrip(db, id); }))
         return;
-    }
     btRefreshClick();
 }
 

@@ -184,17 +184,22 @@ QList<TripBookRow> ReadMonthTrips(Database& db, int vehicleId, int year, int mon
     return readTrips(db, s.sql, s.values);
 }
 
+BoundStatement TreeTripsStatement(int vehicleId)
+{
+    BoundStatement s;
+    s.sql = kTripSelect +
+            where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values),
+                   QStringLiteral("datum_odjezdu IS NOT NULL")}) +
+            QStringLiteral(
+                " ORDER BY EXTRACT(YEAR FROM datum_odjezdu) DESC, EXTRACT(MONTH FROM datum_odjezdu) DESC, ") +
+            TripKind().monthRowsOrder;
+    return s;
+}
+
 QList<TripBookRow> ReadTreeTrips(Database& db, int vehicleId)
 {
-    QVariantList values;
-    const QString sql =
-        kTripSelect +
-        where({vehicleCondition(vehicleId, QStringLiteral("aid"), values),
-               QStringLiteral("datum_odjezdu IS NOT NULL")}) +
-        QStringLiteral(
-            " ORDER BY EXTRACT(YEAR FROM datum_odjezdu) DESC, EXTRACT(MONTH FROM datum_odjezdu) DESC, ") +
-        TripKind().monthRowsOrder;
-    return readTrips(db, sql, values);
+    const BoundStatement s = TreeTripsStatement(vehicleId);
+    return readTrips(db, s.sql, s.values);
 }
 
 void DeleteTrip(Database& db, int tripId)

@@ -72,6 +72,7 @@ BoundStatement ListStatement(int vehicleId);
 BoundStatement YearsStatement(const BookKind& kind, int vehicleId);
 BoundStatement MonthsStatement(const BookKind& kind, int vehicleId, int year);
 BoundStatement MonthTripsStatement(int vehicleId, int year, int month);
+BoundStatement TreeTripsStatement(int vehicleId);
 
 // The vehicle's trips (all vehicles' for -1), newest departure first.
 QList<TripBookRow> ReadListRows(Database& db, int vehicleId);

@@ -248,6 +248,13 @@ void TestTripBookWindow::treeReadAtEachExpansion()
     b.expandWholeTree();
     QCOMPARE(tree->rowCount(tree->index(1, 0)), 1); // December 2021 read too
     QCOMPARE(tree->rowCount(tree->index(0, 0, tree->index(1, 0))), 1);
+    // Expanded whole, a month collapsed and expanded again is read again.
+    const QModelIndex marchAgain = tree->index(0, 0, tree->index(0, 0));
+    QCOMPARE(tree->rowCount(marchAgain), 3);
+    Fixture::AddTrip(m_f.a, Fixture::Trip{QDateTime(QDate(2022, 3, 25), QTime(9, 0)), 1400, 1410});
+    b.VST()->collapse(marchAgain);
+    b.VST()->expand(marchAgain);
+    QCOMPARE(tree->rowCount(marchAgain), 4);
 }
 
 void TestTripBookWindow::treeBuiltWholeIsNotReadAgain()
