@@ -10,6 +10,7 @@
 #include "office/OfficeCommands.h"
 #include "refuelling/RefuellingCommands.h"
 #include "statistics/StatisticsCommands.h"
+#include "trips/TripBookCommands.h"
 
 void RegisterCommands()
 {
@@ -23,5 +24,6 @@ void RegisterCommands()
     Office::registerCommands();
     Refuelling::registerCommands();
     Statistics::registerCommands();
+    Trips::registerTripBookCommands();
     UpdateCommands::registerCommands();
 }

@@ -19,6 +19,7 @@
 #include "core/Ini.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
+#include "core/MonthCaption.h"
 #include "core/Platform.h"
 #include "core/QtTranslations.h"
 #include "core/Settings.h"
@@ -257,19 +258,9 @@ void MainMenu::NastavJazykExecute()
 void MainMenu::FillMonthYearFilters(QComboBox* cboMesic, QComboBox* cboRok)
 {
     if (cboMesic) {
-        static const LangKey months[12] = {
-            LangKey{"Other", "January"}, LangKey{"Other", "February"}, LangKey{"Other", "March"},
-            LangKey{"Other", "April"},   LangKey{"Other", "May"},      LangKey{"Other", "June"},
-            LangKey{"Other", "July"},    LangKey{"Other", "August"},   LangKey{"Other", "September"},
-            LangKey{"Other", "October"}, LangKey{"Other", "November"}, LangKey{"Other", "December"},
-        };
-        const bool fromSystem = Settings::MesiceZeSystemu.read();
         QStringList items{Preloz("Other", "All_Vsechny")};
         for (int month = 1; month <= 12; ++month)
-            // The stand-alone form is the name of the month itself ("leden", not "ledna").
-            items << (fromSystem
-                          ? PrvniVelke(QLocale::system().standaloneMonthName(month, QLocale::LongFormat))
-                          : Preloz(months[month - 1]));
+            items << MonthCaption(month);
         cboMesic->clear();
         cboMesic->addItems(items);
         cboMesic->setCurrentIndex(0);

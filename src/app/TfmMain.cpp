@@ -572,6 +572,7 @@ void TfmMain::FormDestroy()
         return;
     m_shutDown = true;
     AppContext& ctx = appContext();
+    ctx.ProgramEnding = true;
     // The other windows first: they save their own layout into the settings as they close.
     for (QWidget* other : QApplication::topLevelWidgets())
         if (other != this && other->isVisible())

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-class Ini;
+#include "core/WindowGeometry.h"
 
 // The arithmetic of the main window's layout, kept apart from the widgets so it can be checked
 // on its own: placement from the settings file, the screen-density allowance, the control-bar
@@ -19,17 +19,6 @@ namespace WindowPlacement
 int DpiAddedPercent(int dpi);
 // A designed width grown by that allowance (whole pixels, truncated).
 int ScaleForDpi(int width, int dpiAddedPercent);
-
-// A window of the given size at the given place, pulled back inside the screen: a right or
-// bottom edge beyond the screen moves the window back by the excess, then a negative left or
-// top becomes 0 (in this order, so a window larger than the screen sits at 0).
-QRect ClampToScreen(const QRect& wanted, const QSize& screen);
-
-// The normal-state geometry stored in a settings section (keys width, height, left, top):
-// missing size keys take the default size, missing left/top centre the window on the screen;
-// the result is clamped to the screen.
-QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& defaultSize,
-                         const QSize& screen);
 
 // [okno] stav: "max" opens maximised; "normal", "min" and anything else open normal.
 bool StateIsMaximized(const QString& stav);

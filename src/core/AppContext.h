@@ -29,6 +29,7 @@ struct AppContext {
 
     QString NoDatabaseChoice; // "", "konec", "nova", "prevzit", "pouzit"
     bool StartupInProgress = false;
+    bool ProgramEnding = false; // the main window is closing the program's windows at its end
     bool SilentUpdateCheck = false;
     bool DatabaseCopiedIn = false;
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include <QBrush>
+#include <QCollator>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTreeWidget>
 
 #include "core/IconTable.h"
+#include "core/Ini.h"
+#include "core/Settings.h"
 
 namespace
 {
@@ -80,6 +84,8 @@ int CompareCells(SortKind kind, const QString& textA, const QVariant& valueA, co
     switch (kind) {
     case SortKind::Text:
         return CompareFoldedText(textA, textB);
+    case SortKind::LocaleText:
+        return CompareLocaleText(textA, textB);
     case SortKind::Number:
         // Whole numbers compare exactly, also beyond a double's 53 bits; decimals as doubles.
         if (isWholeNumber(valueA) && isWholeNumber(valueB)) {
@@ -97,6 +103,31 @@ int CompareCells(SortKind kind, const QString& textA, const QVariant& valueA, co
     }
     }
     return 0;
+}
+
+int CompareLocaleText(const QString& a, const QString& b)
+{
+    // A collator is costly to make and this runs for every pair a sort compares: one per thread,
+    // made again only when the default locale changed.
+    thread_local QLocale locale;
+    thread_local QCollator collator = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    if (QLocale() != locale) {
+        locale = QLocale();
+        collator.setLocale(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return collator.compare(a, b);
+}
+
+QVariant ShadedRowBackground(const QModelIndex& index)
+{
+    if (!index.isValid() || index.row() % 2 == 0 || !Settings::BarevneRadky.read())
+        return {};
+    return QBrush(ColorFromStored(Settings::BarvaRadku.read()));
 }
 
 SortableList::SortableList(QTreeWidget* list, SortArrows arrows, ColumnLayoutKeys keys)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QModelIndex>
 #include <QObject>
 #include <QTreeWidgetItem>
 #include <QVariant>
@@ -12,16 +13,25 @@ class QTreeWidget;
 
 // How the cells of one column compare when the list is sorted by it.
 enum class SortKind {
-    Text,   // only a–z and A–Z fold together; every other character by its code
-    Number, // the number kept in the cell's sort value (whole numbers exactly, decimals as doubles),
-            // else read from the text with the locale
-    Date,   // the QDate kept in the cell's sort value; an empty date comes first
+    Text,       // only a–z and A–Z fold together; every other character by its code
+    Number,     // the number kept in the cell's sort value (whole numbers exactly, decimals as
+                // doubles), else read from the text with the locale
+    Date,       // the QDate kept in the cell's sort value; an empty date comes first
+    LocaleText, // the user's language's order without regard to case (CompareLocaleText)
 };
 
 // The comparisons of two cells, negative, zero or positive; usable by any list or model.
 int CompareFoldedText(const QString& a, const QString& b);
 int CompareCells(SortKind kind, const QString& textA, const QVariant& valueA, const QString& textB,
                  const QVariant& valueB);
+
+// Texts compared as the user's language orders them (the default locale's collation), without
+// regard to case: "čaj" after "Cesta", "apple" beside "Apple".
+int CompareLocaleText(const QString& a, const QString& b);
+// The fill of a row of a model's list or tree: BarvaRadku for a row whose place among its
+// siblings is odd (second, fourth, ...) while [obecne] BarevneRadky is on, so the shading starts
+// again under each parent; nothing otherwise. For a model's Qt::BackgroundRole.
+QVariant ShadedRowBackground(const QModelIndex& index);
 
 // The pictures of the sort arrow in the header of the sorted column, by image number.
 struct SortArrows {

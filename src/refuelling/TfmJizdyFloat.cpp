@@ -2,12 +2,15 @@
 
 #include <exception>
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QPropertyAnimation>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include "core/AppContext.h"
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
@@ -20,20 +23,26 @@
 namespace
 {
 constexpr int kFadeMilliseconds = 150;
-}
+// The fade-out: from full opacity down by 5 of 255 a millisecond, to 5.
+constexpr int kFadeOutStep = 5;
+constexpr int kFadeOutEnd = 5;
+} // namespace
 
 TfmJizdyFloat::TfmJizdyFloat(QWidget* parent)
     : QWidget(parent, Qt::Tool), m_ui(std::make_unique<Ui::TfmJizdyFloat>()),
-      m_fade(new QPropertyAnimation(this, "windowOpacity", this))
+      m_fade(new QPropertyAnimation(this, "windowOpacity", this)), m_fadeOut(new QTimer(this))
 {
     m_ui->setupUi(this);
+    m_sorting = new SortableList(m_ui->lvJizdyFloat, kLedgerSortArrows);
+    m_fadeOut->setInterval(1);
+    connect(m_fadeOut, &QTimer::timeout, this, &TfmJizdyFloat::fadeOutStep);
     QHeaderView* header = m_ui->lvJizdyFloat->header();
     header->setStretchLastSection(false);
     connect(header, &QHeaderView::sectionResized, this, &TfmJizdyFloat::keepLeastWidth);
     m_fade->setDuration(kFadeMilliseconds);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(ShownOpacity);
-    // Enter and Esc close the window wherever the focus is in it.
+    // Enter and Esc close the window (with its fade-out) wherever the focus is in it.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &QWidget::close);
 }
@@ -43,6 +52,40 @@ TfmJizdyFloat::~TfmJizdyFloat() = default;
 QTreeWidget* TfmJizdyFloat::lvJizdyFloat() const
 {
     return m_ui->lvJizdyFloat;
+}
+
+bool TfmJizdyFloat::fadingOut() const
+{
+    return m_fadeOut->isActive();
+}
+
+void TfmJizdyFloat::closeEvent(QCloseEvent* event)
+{
+    // At the program's end it goes at once; otherwise it fades out first and then closes.
+    if (m_faded || appContext().ProgramEnding || !isVisible()) {
+        m_fadeOut->stop();
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_fadeOut->isActive())
+        return;
+    m_fade->stop();
+    m_opacity = 255;
+    setWindowOpacity(1.0);
+    m_fadeOut->start();
+}
+
+void TfmJizdyFloat::fadeOutStep()
+{
+    m_opacity -= kFadeOutStep;
+    setWindowOpacity(m_opacity / 255.0);
+    if (m_opacity > kFadeOutEnd)
+        return;
+    m_fadeOut->stop();
+    m_faded = true;
+    close();
+    m_faded = false;
 }
 
 void TfmJizdyFloat::fillColumns()
@@ -73,18 +116,34 @@ void TfmJizdyFloat::showTrips(const QList<Refuelling::RefuellingTrip>& trips, co
 {
     QTreeWidget* list = m_ui->lvJizdyFloat;
     list->clear();
+    m_sorting->resetSort();
     fillColumns();
+    // The departure by its time, the distance by its value, the other texts in the language's
+    // order without regard to case.
+    QList<SortKind> kinds{SortKind::Number};
+    for (int c = 1; c < list->columnCount() - 1; ++c)
+        kinds << SortKind::LocaleText;
+    kinds << SortKind::Number;
+    m_sorting->setColumnKinds(kinds);
+    QList<QTreeWidgetItem*> rows;
     for (const Refuelling::RefuellingTrip& trip : trips) {
-        auto* item = new QTreeWidgetItem(list, Refuelling::TripRowTexts(trip));
-        item->setData(0, TripIdRole, trip.id);
+        QTreeWidgetItem* row = m_sorting->makeRow(Refuelling::TripRowTexts(trip), trip.id);
+        if (trip.departure.isValid())
+            SortableList::setSortValue(row, 0, double(trip.departure.toMSecsSinceEpoch()));
+        if (!trip.start.isNull() && !trip.end.isNull())
+            SortableList::setSortValue(row, list->columnCount() - 1,
+                                       trip.end.toDouble() - trip.start.toDouble());
+        rows << row;
     }
+    m_sorting->addRows(rows);
     // Each column grows to its contents, never below its designed width.
     for (int c = 0; c < list->columnCount(); ++c)
         list->resizeColumnToContents(c);
-    ApplyListLook(list, false);
+    ApplyListLook(list, true);
     setWindowTitle(Preloz(QStringLiteral("Dialogs"), QStringLiteral("TripsForRecord")));
     move(topLeft);
     m_fade->stop();
+    m_fadeOut->stop();
     setWindowOpacity(0.0);
     show();
     raise();

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QStandardItemModel>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -92,6 +93,75 @@ private slots:
         QFETCH(int, expected);
         QCOMPARE(CompareFoldedText(a, b), expected);
         QCOMPARE(CompareFoldedText(b, a), -expected);
+    }
+
+    // The language's order without regard to case: accented letters among their base letters
+    // (where the language puts them), not after z.
+    void localeTextComparison_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("case folded") << "en_US"
+                                     << "apple"
+                                     << "APPLE" << 0;
+        QTest::newRow("case folded, then letters") << "en_US"
+                                                   << "Apple"
+                                                   << "banana" << -1;
+        QTest::newRow("accented before z") << "en_US"
+                                           << "Ábc"
+                                           << "zzz" << -1;
+        QTest::newRow("Czech č after c") << "cs_CZ"
+                                         << "čaj"
+                                         << "Cesta" << 1;
+        QTest::newRow("Czech č before d") << "cs_CZ"
+                                          << "Čáslav"
+                                          << "dům" << -1;
+        QTest::newRow("Czech ch after h") << "cs_CZ"
+                                          << "chata"
+                                          << "hora" << 1;
+        QTest::newRow("English ch before h") << "en_US"
+                                             << "chata"
+                                             << "hora" << -1;
+        QTest::newRow("empty first") << "cs_CZ"
+                                     << ""
+                                     << "a" << -1;
+    }
+    void localeTextComparison()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, expected);
+        QLocale::setDefault(QLocale(locale));
+        const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+        QCOMPARE(sign(CompareLocaleText(a, b)), expected);
+        QCOMPARE(sign(CompareLocaleText(b, a)), -expected);
+        QCOMPARE(sign(CompareCells(SortKind::LocaleText, a, {}, b, {})), expected);
+    }
+
+    // Odd rows among their siblings are shaded, so under each parent the shading starts anew.
+    void shadingPerParent()
+    {
+        QStandardItemModel model;
+        for (int y = 0; y < 2; ++y) {
+            auto* year = new QStandardItem(QString::number(y));
+            for (int m = 0; m < 3; ++m)
+                year->appendRow(new QStandardItem(QString::number(m)));
+            model.appendRow(year);
+        }
+        Ini& ini = m_env->settings();
+        ini.WriteInteger("obecne", "BarvaRadku", 0x00A5FF);
+        const QModelIndex second = model.index(1, 0);
+        QVERIFY(!ShadedRowBackground(second).isValid()); // BarevneRadky off
+        ini.WriteBool("obecne", "BarevneRadky", true);
+        QCOMPARE(ShadedRowBackground(second).value<QBrush>().color(), QColor(0xFF, 0xA5, 0));
+        QVERIFY(!ShadedRowBackground(model.index(0, 0)).isValid());
+        QVERIFY(!ShadedRowBackground(model.index(0, 0, second)).isValid());
+        QVERIFY(ShadedRowBackground(model.index(1, 0, second)).isValid());
+        QVERIFY(!ShadedRowBackground(model.index(2, 0, second)).isValid());
+        QVERIFY(!ShadedRowBackground(QModelIndex()).isValid());
     }
 
     void cellComparison_data()

@@ -1,6 +1,7 @@
 // The floating trip list and its command on a real database, offscreen: the window found by its
 // name, its eleven columns and rows, shown without being modal at the pop-up point and faded in;
-// the information without trips and the error of a failed read leave the list as it was.
+// the information without trips and the error of a failed read leave the list as it was; header
+// clicks sort it, odd rows are shaded, and it fades out before it hides.
 #include <memory>
 
 #include <QApplication>
@@ -86,6 +87,10 @@ private slots:
     void listLookFromTheSettings();
     void keysClose_data();
     void keysClose();
+    void headerSorts_data();
+    void headerSorts();
+    void oddRowsShaded();
+    void programEndClosesAtOnce();
 
 private:
     // Runs the command on this refuelling, opened at this point.
@@ -315,6 +320,81 @@ void TestTripsWindow::keysClose()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(listOf(window), Qt::Key(key));
+    // It fades out from full opacity, step by step, and only then hides.
+    auto* list = static_cast<TfmJizdyFloat*>(window);
+    QVERIFY(list->fadingOut());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->windowOpacity() > 0.5);
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!list->fadingOut());
+    QVERIFY(window->windowOpacity() <= 5.0 / 255.0 + 1e-9);
+    // Shown again, it fades in as before.
+    runOn(m_first);
+    QVERIFY(window->isVisible());
+    QTRY_COMPARE(window->windowOpacity(), TfmJizdyFloat::ShownOpacity);
+}
+
+void TestTripsWindow::headerSorts_data()
+{
+    QTest::addColumn<int>("column");
+    // The rows' order after one click and after a second, each trip by its place in `trips`.
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QList<int>>("again");
+    QTest::newRow("departure") << 0 << QList<int>{0, 2, 1} << QList<int>{1, 2, 0};
+    // "brno" before "Praha" before "zlín" in any case; the empty text first.
+    QTest::newRow("to") << 3 << QList<int>{1, 2, 0} << QList<int>{0, 2, 1};
+    // 120, 480 and 9 km by value, not as text.
+    QTest::newRow("distance") << 10 << QList<int>{2, 0, 1} << QList<int>{1, 0, 2};
+}
+
+void TestTripsWindow::headerSorts()
+{
+    QFETCH(int, column);
+    QFETCH(QList<int>, clicks);
+    QFETCH(QList<int>, again);
+    Trip third{at(3, 5, 7), 1120, 1129, at(3, 5, 8), QStringLiteral("Zlín"), QStringLiteral("brno")};
+    QList<int> trips = m_firstTrips;
+    trips << Fixture::AddTrip(m_vehicle, third);
+    Exec(Database::main(), QStringLiteral("UPDATE jizdy SET kam='zlín' WHERE id=?"), {m_firstTrips.at(0)});
+    runOn(m_first);
+    auto* window = static_cast<TfmJizdyFloat*>(floatingList());
+    QTreeWidget* list = listOf(window);
+    QCOMPARE(rowIds(list), (QList<int>{trips[0], trips[2], trips[1]})); // as read: by departure
+    const auto expected = [&](const QList<int>& order) {
+        QList<int> out;
+        for (int i : order)
+            out << trips.at(i);
+        return out;
+    };
+    list->header()->sectionClicked(column);
+    QCOMPARE(rowIds(list), expected(clicks));
+    QCOMPARE(window->sorting().arrowImage(column), 4);
+    list->header()->sectionClicked(column);
+    QCOMPARE(rowIds(list), expected(again));
+    QCOMPARE(window->sorting().arrowImage(column), 5);
+    QCOMPARE(window->sorting().arrowImage(column == 0 ? 1 : 0), -1);
+}
+
+void TestTripsWindow::oddRowsShaded()
+{
+    m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("BarevneRadky"), true);
+    m_env->settings().WriteInteger(QStringLiteral("obecne"), QStringLiteral("BarvaRadku"), 0x0000FF);
+    runOn(m_first);
+    QTreeWidget* list = listOf(floatingList());
+    QVERIFY(list->alternatingRowColors());
+    QCOMPARE(list->palette().color(QPalette::AlternateBase), QColor(0xFF, 0, 0));
+    m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("BarevneRadky"), false);
+    runOn(m_first);
+    QVERIFY(!list->alternatingRowColors());
+}
+
+void TestTripsWindow::programEndClosesAtOnce()
+{
+    runOn(m_first);
+    QWidget* window = floatingList();
+    appContext().ProgramEnding = true;
+    window->close();
+    appContext().ProgramEnding = false;
     QVERIFY(!window->isVisible());
 }
 

@@ -1,0 +1,510 @@
+#include "trips/TfmJizdy.h"
+
+#include <exception>
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeView>
+
+#include "core/AppContext.h"
+#include "core/IconTable.h"
+#include "core/ListLook.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "store/Database.h"
+#include "trips/TripBookModels.h"
+#include "ui_TfmJizdy.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+const QString kWindowSection = QStringLiteral("oknoJizd");
+
+QString text(const char* section, const char* key)
+{
+    return Preloz(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+// Runs one user action on the database in one transaction; a failure is shown with the standard
+// error text of the operation and rolled back. False when it failed.
+template <class Action> bool inTransaction(const char* operationKey, Action action)
+{
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        action(db);
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        ShowStandardError(QString::fromLatin1(operationKey), e);
+        return false;
+    }
+}
+
+void prepareView(QTreeView* view, QAbstractItemModel* model, bool tree)
+{
+    view->setModel(model);
+    view->setRootIsDecorated(tree);
+    view->setUniformRowHeights(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setAllColumnsShowFocus(true);
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(true);
+    // Unsorted until the user clicks a header: the rows keep the order they were read in.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    view->setSortingEnabled(true);
+}
+
+} // namespace
+
+TfmJizdy::TfmJizdy(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::TfmJizdy>()),
+      m_list(new TripBookListModel(this)), m_tree(new TripBookTreeModel(this))
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("fmJizdy"));
+    prepareView(m_ui->VSTS, m_list, false);
+    prepareView(m_ui->VST, m_tree, true);
+    m_listLayout =
+        std::make_unique<ColumnLayout>(m_ui->VSTS->header(), ColumnLayoutKeys{TripKind().listSection});
+    m_treeLayout =
+        std::make_unique<ColumnLayout>(m_ui->VST->header(), ColumnLayoutKeys{TripKind().treeSection});
+    m_listLayout->offerColumnMenu();
+    m_treeLayout->offerColumnMenu();
+
+    m_infoPanel = new QLabel(this);
+    m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    m_infoPanel->setAlignment(Qt::AlignCenter);
+    m_infoPanel->setFrameShape(QFrame::Panel);
+    m_infoPanel->setAutoFillBackground(true);
+    m_infoPanel->hide();
+
+    buildMenus();
+    m_ui->btUpravit->setIcon(AppIcon(8));
+    m_ui->btSmazat->setIcon(AppIcon(9));
+    m_ui->btRefresh->setIcon(AppIcon(35));
+    m_ui->btFiltr->setIcon(AppIcon(40));
+    m_ui->btTisk->setIcon(AppIcon(30));
+    m_ui->btExport->setIcon(AppIcon(5));
+    m_ui->btHledat->setIcon(AppIcon(32));
+    m_ui->btRefreshAuta->setIcon(AppIcon(35));
+    m_ui->btPridat->setIcon(AppIcon(7));
+
+    connect(m_ui->btSmazat, &QToolButton::clicked, this, &TfmJizdy::btSmazatClick);
+    connect(m_ui->btRefresh, &QToolButton::clicked, this, &TfmJizdy::btRefreshClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->btRefreshAuta, &QToolButton::clicked, this, &TfmJizdy::NactiVozidla);
+    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, &TfmJizdy::btRefreshClick);
+    connect(m_ui->cboAuto, &QComboBox::currentIndexChanged, this, &TfmJizdy::cboAutoSelect);
+    connect(m_ui->VST, &QTreeView::expanded, this, &TfmJizdy::VSTExpanding);
+    connect(m_ui->VST, &QTreeView::collapsed, this, &TfmJizdy::VSTCollapsed);
+    connect(m_ui->VSTS, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_listMenu->popup(m_ui->VSTS->viewport()->mapToGlobal(p)); });
+    connect(m_ui->VST, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_treeMenu->popup(m_ui->VST->viewport()->mapToGlobal(p)); });
+    updateCommands();
+}
+
+TfmJizdy::~TfmJizdy() = default;
+
+QTreeView* TfmJizdy::VSTS() const
+{
+    return m_ui->VSTS;
+}
+
+QTreeView* TfmJizdy::VST() const
+{
+    return m_ui->VST;
+}
+
+QTreeView* TfmJizdy::activeView() const
+{
+    return m_ui->PageControl1->currentIndex() == 0 ? m_ui->VSTS : m_ui->VST;
+}
+
+void TfmJizdy::buildMenus()
+{
+    // The items of the commands still to come (new, edit, copy and paste, return trip, route
+    // links, filter, print, exports) are there and disabled until their commands exist.
+    m_newMenu = new QMenu(this);
+    m_newMenu->setObjectName(QStringLiteral("PopupMenu4"));
+    m_newMenu->addAction(QString())->setObjectName(QStringLiteral("pmJednaJizda"));
+    m_newMenu->addAction(QString())->setObjectName(QStringLiteral("pmZpatecniJizdaNova"));
+    m_ui->btPridat->setMenu(m_newMenu);
+    m_exportMenu = new QMenu(this);
+    m_exportMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    m_exportMenu->addAction(AppIcon(25), QStringLiteral("Excel"))->setObjectName(QStringLiteral("Excel1"));
+    m_exportMenu->addAction(AppIcon(26), QStringLiteral("CSV"))->setObjectName(QStringLiteral("CSV1"));
+    m_exportMenu->addAction(AppIcon(29), QStringLiteral("HTML"))->setObjectName(QStringLiteral("HTML1"));
+    m_ui->btExport->setMenu(m_exportMenu);
+
+    const auto fill = [this](QMenu* menu, bool tree) {
+        const QString suffix = tree ? QStringLiteral("Strom") : QString();
+        const auto item = [&](const char* name) {
+            QAction* action = menu->addAction(QString());
+            action->setObjectName(QString::fromLatin1(name) + suffix);
+            return action;
+        };
+        item("pmNovyZaznam")->setEnabled(false);
+        item("pmUpravitZaznam")->setEnabled(false);
+        connect(item("pmSmazatZaznam"), &QAction::triggered, this, &TfmJizdy::btSmazatClick);
+        item("pmZpatecniJizda")->setEnabled(false);
+        QAction* copy = item("pmKopirovat");
+        copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+        copy->setEnabled(false);
+        QAction* paste = item("pmVlozit");
+        paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+        paste->setEnabled(false);
+        item("pmTrasa")->setEnabled(false);
+        if (tree) {
+            menu->addSeparator();
+            connect(item("pmRozbalitVse"), &QAction::triggered, this, &TfmJizdy::expandWholeTree);
+            connect(item("pmSbalitVse"), &QAction::triggered, this, &TfmJizdy::collapseWholeTree);
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, tree, suffix] {
+            QTreeView* view = tree ? m_ui->VST : m_ui->VSTS;
+            const bool several = view->selectionModel()->selectedRows().size() > 1;
+            menu->findChild<QAction*>(QStringLiteral("pmNovyZaznam") + suffix)
+                ->setText(text("MenuEdit", "NewRecord"));
+            menu->findChild<QAction*>(QStringLiteral("pmUpravitZaznam") + suffix)
+                ->setText(several ? text("MenuEdit", "MultipleEditing") : text("MenuEdit", "EditRecord"));
+            menu->findChild<QAction*>(QStringLiteral("pmSmazatZaznam") + suffix)
+                ->setText(text("MenuEdit", "DeleteRecord"));
+            menu->findChild<QAction*>(QStringLiteral("pmZpatecniJizda") + suffix)
+                ->setText(text("Other", "ReturnTrip"));
+            menu->findChild<QAction*>(QStringLiteral("pmKopirovat") + suffix)->setText(text("Other", "Copy"));
+            menu->findChild<QAction*>(QStringLiteral("pmVlozit") + suffix)->setText(text("Other", "Paste"));
+            menu->findChild<QAction*>(QStringLiteral("pmTrasa") + suffix)
+                ->setText(text("Dialogs", "dlgRBEWebTripInfo"));
+            if (tree) {
+                menu->findChild<QAction*>(QStringLiteral("pmRozbalitVse") + suffix)
+                    ->setText(text("Other", "ExpandAll"));
+                menu->findChild<QAction*>(QStringLiteral("pmSbalitVse") + suffix)
+                    ->setText(text("Other", "CollapseAll"));
+            }
+        });
+    };
+    m_listMenu = new QMenu(this);
+    m_listMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    fill(m_listMenu, false);
+    m_treeMenu = new QMenu(this);
+    m_treeMenu->setObjectName(QStringLiteral("PopupMenu3"));
+    fill(m_treeMenu, true);
+}
+
+void TfmJizdy::setCaptions()
+{
+    m_ui->btPridat->setText(text("Buttons", "Add") + QStringLiteral("..."));
+    m_ui->btUpravit->setText(text("Buttons", "Edit"));
+    m_ui->btSmazat->setText(text("Buttons", "Delete"));
+    m_ui->btFiltr->setText(text("Buttons", "Filter"));
+    m_ui->btTisk->setText(text("Buttons", "Print"));
+    m_ui->btExport->setText(text("Buttons", "Export"));
+    m_ui->lblHledat->setText(text("Dialogs", "dlgRBSearchFor"));
+    m_ui->btZavrit->setText(text("Buttons", "Close"));
+    m_ui->PageControl1->setTabText(0, text("Other", "List"));
+    m_ui->PageControl1->setTabText(1, text("Other", "Tree"));
+    m_newMenu->actions().at(0)->setText(text("Other", "SingleTrip"));
+    m_newMenu->actions().at(1)->setText(text("Other", "ReturnTrip"));
+    setSearchState(m_search);
+}
+
+void TfmJizdy::setSearchState(SearchState state)
+{
+    m_search = state;
+    m_ui->btHledat->setText(state == SearchState::Back ? text("Buttons", "Back") : text("Buttons", "Search"));
+}
+
+void TfmJizdy::updateCommands()
+{
+    // New, edit, filter and search, print and exports come with their commands; until then
+    // their buttons stay disabled whatever the vehicle choice allows.
+    m_ui->btPridat->setEnabled(false);
+    m_ui->btUpravit->setEnabled(false);
+    m_ui->btFiltr->setEnabled(false);
+    m_ui->btTisk->setEnabled(false);
+    m_ui->btExport->setEnabled(false);
+    m_ui->btHledat->setEnabled(false);
+    m_ui->ledHledat->setEnabled(false);
+    m_ui->btSmazat->setEnabled(true);
+}
+
+void TfmJizdy::buildListColumns()
+{
+    m_listLayout->setDesigned(DesignedWidths());
+    m_ui->VSTS->header()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TfmJizdy::showVehicleColumn(QTreeView* view)
+{
+    // The vehicle column only for all vehicles, over what the saved layout says.
+    const bool show = m_autoId < 0;
+    if (view->isColumnHidden(ColVehicle) == !show)
+        return;
+    view->setColumnHidden(ColVehicle, !show);
+    if (show && view->columnWidth(ColVehicle) == 0)
+        view->setColumnWidth(ColVehicle, DesignedWidths().at(ColVehicle));
+}
+
+void TfmJizdy::showBook()
+{
+    setCaptions();
+    m_ui->lblHledat->setFont(QFont());
+    m_ui->ledHledat->clear();
+    setSearchState(SearchState::Search);
+    m_ui->PageControl1->blockSignals(true);
+    m_ui->PageControl1->setCurrentIndex(0);
+    m_ui->PageControl1->blockSignals(false);
+
+    for (QTreeView* view : {m_ui->VSTS, m_ui->VST})
+        FollowListLook(view, false); // grid and font; the models shade the rows themselves
+    m_listLayout->setDesigned(DesignedWidths());
+    m_treeLayout->setDesigned(DesignedWidths());
+    const Ini& ini = settings();
+    m_listLayout->restore(ini);
+    m_treeLayout->restore(ini);
+
+    // The main window's vehicle; all vehicles when it has none.
+    MainWindowApi* main = mainWindow();
+    const bool chosen = main && main->currentVehicleIndex() >= 0;
+    m_autoId = chosen ? main->currentVehicleId().toInt() : -1;
+    NactiVozidla();
+    m_filling = true;
+    for (int i = 0; i < m_vehicles.size(); ++i)
+        if (m_vehicles.at(i).id == m_autoId) {
+            m_ui->cboAuto->setCurrentIndex(i);
+            break;
+        }
+    m_filling = false;
+    if (m_ui->cboAuto->currentIndex() >= 0 &&
+        m_vehicles.value(m_ui->cboAuto->currentIndex()).id != m_autoId) {
+        m_autoId = -1; // the main window's vehicle is gone
+        m_filling = true;
+        m_ui->cboAuto->setCurrentIndex(0);
+        m_filling = false;
+    }
+    m_autoJmeno = m_autoId >= 0 ? m_ui->cboAuto->currentText()
+                                : Preloz(QStringLiteral("Other"), QStringLiteral("All_Vse"));
+    if (chosen && m_autoId >= 0)
+        m_autoJmeno = main->currentVehicleText();
+    setWindowTitle(text("Dialogs", "RideBookOf") + QLatin1Char(' ') + m_autoJmeno);
+    m_listAll = m_autoId < 0;
+    updateCommands();
+
+    OknoJizdZobrazit.write(true);
+    AktualizujJizdy();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfmJizdy::NactiVozidla()
+{
+    QList<BookVehicle> vehicles;
+    if (!inTransaction("CantObtainData", [&](Database& db) { vehicles = ReadBookVehicles(db); }))
+        return;
+    m_vehicles = vehicles;
+    m_filling = true;
+    m_ui->cboAuto->clear();
+    for (const BookVehicle& v : m_vehicles)
+        m_ui->cboAuto->addItem(v.text);
+    // The choice stays: the entry of the vehicle shown (the views still show its trips).
+    int index = 0;
+    for (int i = 0; i < m_vehicles.size(); ++i)
+        if (m_vehicles.at(i).id == m_autoId)
+            index = i;
+    m_ui->cboAuto->setCurrentIndex(index);
+    m_filling = false;
+}
+
+void TfmJizdy::cboAutoSelect(int index)
+{
+    if (m_filling || index < 0 || index >= m_vehicles.size())
+        return;
+    m_autoJmeno = m_ui->cboAuto->itemText(index);
+    m_autoId = m_vehicles.at(index).id;
+    if (m_ui->PageControl1->currentIndex() == 0)
+        AktualizujJizdy();
+    else
+        AktualizujJizdyStrom();
+    updateCommands();
+    setWindowTitle(text("Dialogs", "RideBookOf") + QLatin1Char(' ') + m_autoJmeno);
+}
+
+void TfmJizdy::AktualizujJizdy()
+{
+    // A switch between all vehicles and one vehicle builds the list's columns anew.
+    if (m_listAll != (m_autoId < 0)) {
+        buildListColumns();
+        m_listAll = m_autoId < 0;
+    }
+    showVehicleColumn(m_ui->VSTS);
+    QList<TripBookRow> rows;
+    if (!inTransaction("CantObtainData", [&](Database& db) { rows = ReadListRows(db, m_autoId); })) {
+        m_list->setRows({});
+        return;
+    }
+    m_list->setRows(std::move(rows));
+    Filtrovano = false;
+}
+
+void TfmJizdy::AktualizujJizdyStrom()
+{
+    Neaktualizovat = false;
+    showVehicleColumn(m_ui->VST);
+    m_tree->clear();
+    QList<TripBookRow> years;
+    if (!inTransaction("CantObtainData",
+                       [&](Database& db) { years = ReadYearRows(db, TripKind(), m_autoId); }))
+        return;
+    if (years.isEmpty())
+        return;
+    m_tree->setYears(years);
+    FiltrovanoStrom = false;
+}
+
+void TfmJizdy::VSTExpanding(const QModelIndex& index)
+{
+    // A row whose children are there (a tree read whole) is not read again; a collapse drops them.
+    const TripBookRow* row = m_tree->rowAt(index);
+    if (Neaktualizovat || !row || row->isTrip() || m_tree->childrenRead(index))
+        return;
+    QList<TripBookRow> children;
+    if (!inTransaction("CantObtainData", [&](Database& db) {
+            children = row->kind == TripBookRow::Kind::Year
+                           ? ReadMonthRows(db, TripKind(), m_autoId, row->Rok)
+                           : ReadMonthTrips(db, m_autoId, row->Rok, row->Mesic);
+        })) {
+        m_ui->VST->collapse(index);
+        return;
+    }
+    m_tree->setChildren(index, children);
+}
+
+void TfmJizdy::VSTCollapsed(const QModelIndex& index)
+{
+    // Dropped, so the next expansion reads the database again; a tree built whole stays.
+    if (!Neaktualizovat)
+        m_tree->dropChildren(index);
+}
+
+void TfmJizdy::expandWholeTree()
+{
+    // Every trip in one statement rather than one per month: a long book expands in time
+    // proportional to its trips.
+    if (!Neaktualizovat && m_tree->rowCount() > 0) {
+        QList<TripBookRow> trips;
+        if (!inTransaction("CantObtainData", [&](Database& db) { trips = ReadTreeTrips(db, m_autoId); }))
+            return;
+        m_tree->fillWhole(trips);
+    }
+    m_ui->VST->expandAll();
+}
+
+void TfmJizdy::collapseWholeTree()
+{
+    QTreeView* view = m_ui->VST;
+    for (int y = m_tree->rowCount() - 1; y >= 0; --y)
+        view->collapse(m_tree->index(y, 0));
+}
+
+void TfmJizdy::btRefreshClick()
+{
+    if (m_search == SearchState::Back) {
+        m_ui->ledHledat->clear();
+        setSearchState(SearchState::Search);
+    }
+    if (m_ui->PageControl1->currentIndex() == 0)
+        AktualizujJizdy();
+    else
+        AktualizujJizdyStrom();
+}
+
+void TfmJizdy::btSmazatClick()
+{
+    QTreeView* view = activeView();
+    const QModelIndex focused = view->currentIndex();
+    const TripBookRow* row =
+        view == m_ui->VSTS ? m_list->rowAt(focused) : m_tree->rowAt(focused.siblingAtColumn(0));
+    if (!row || !row->isTrip())
+        return;
+    const int id = row->Index;
+    if (!ConfirmDeletion())
+        return;
+    if (!inTransaction("CantSaveData", [&](Database& db) { DeleteTrip(db, id); }))
+        return;
+    btRefreshClick();
+}
+
+void TfmJizdy::ZobrazPanel(const QString& message)
+{
+    m_infoPanel->setText(message);
+    m_infoPanel->setGeometry(width() / 2 - 150, height() / 2 - 20, 300, 40);
+    m_infoPanel->show();
+    m_infoPanel->raise();
+    m_infoPanel->repaint();
+}
+
+void TfmJizdy::SkryjPanel()
+{
+    m_infoPanel->hide();
+}
+
+void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
+{
+    const bool inSearch = m_ui->ledHledat->hasFocus();
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        if (!inSearch)
+            btSmazatClick();
+        break;
+    case Qt::Key_Escape:
+        if (!inSearch)
+            close();
+        break;
+    case Qt::Key_F5:
+        btRefreshClick();
+        break;
+    default:
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TfmJizdy::closeEvent(QCloseEvent* event)
+{
+    // At the program's end the book keeps [oknoJizd] zobrazit and the stored layout, so it opens
+    // again as it was at the next start.
+    if (!appContext().ProgramEnding && isVisible())
+        saveOnClose();
+    QWidget::closeEvent(event);
+}
+
+void TfmJizdy::saveOnClose()
+{
+    SettingsBatch batch;
+    batch.set(OknoJizdZobrazit, false);
+    m_listLayout->save(batch.ini());
+    m_treeLayout->save(batch.ini());
+    batch.ini().WriteInteger(kWindowSection, QStringLiteral("width"), width());
+    batch.ini().WriteInteger(kWindowSection, QStringLiteral("height"), height());
+    batch.ini().WriteInteger(kWindowSection, QStringLiteral("left"), x());
+    batch.ini().WriteInteger(kWindowSection, QStringLiteral("top"), y());
+    batch.commit();
+}
+
+} // namespace Trips

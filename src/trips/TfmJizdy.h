@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QWidget>
+
+#include "core/ColumnLayout.h"
+#include "trips/TripBook.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTreeView;
+
+namespace Ui
+{
+class TfmJizdy;
+}
+
+namespace Trips
+{
+
+class TripBookListModel;
+class TripBookTreeModel;
+
+// The trip book: the trips of one vehicle or of all vehicles in a flat list (page 0) and a
+// year/month tree read as it is expanded (page 1). Not modal; one for the run. It saves its
+// column layout and placement only when the user closes it, never when the program ends with it
+// open, so that it opens again at the next start.
+class TfmJizdy : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The search button's state: a search result is showing (Back) or not (Search).
+    enum class SearchState { Search, Back };
+
+    explicit TfmJizdy(QWidget* parent = nullptr);
+    ~TfmJizdy() override;
+
+    // Shows the book for the main window's current vehicle (all vehicles without one): builds and
+    // restores the columns, fills the vehicle choice, writes [oknoJizd] zobrazit and loads the list.
+    void showBook();
+
+    // The window's state, for the Parts that build on it.
+    int AutoID() const { return m_autoId; } // -1: all vehicles
+    const QString& AutoJmeno() const { return m_autoJmeno; }
+    bool Filtrovano = false;
+    bool FiltrovanoStrom = false;
+    bool Neaktualizovat = false;
+    SearchState searchState() const { return m_search; }
+    void setSearchState(SearchState state);
+    // New is allowed for one vehicle only; Print always.
+    bool newAllowed() const { return m_autoId >= 0; }
+
+    void btRefreshClick();
+    void AktualizujJizdy();
+    void AktualizujJizdyStrom();
+    void NactiVozidla();
+    void btSmazatClick();
+    void expandWholeTree();
+    void collapseWholeTree();
+    void ZobrazPanel(const QString& text);
+    void SkryjPanel();
+
+    QTreeView* VSTS() const;
+    QTreeView* VST() const;
+    TripBookListModel* listModel() const { return m_list; }
+    TripBookTreeModel* treeModel() const { return m_tree; }
+    ColumnLayout& listLayout() { return *m_listLayout; }
+    ColumnLayout& treeLayout() { return *m_treeLayout; }
+    QMenu* listMenu() const { return m_listMenu; }
+    QMenu* treeMenu() const { return m_treeMenu; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void setCaptions();
+    void buildMenus();
+    void cboAutoSelect(int index);
+    void buildListColumns();
+    void showVehicleColumn(QTreeView* view);
+    void updateCommands();
+    void VSTExpanding(const QModelIndex& index);
+    void VSTCollapsed(const QModelIndex& index);
+    void saveOnClose();
+    QTreeView* activeView() const;
+
+    std::unique_ptr<Ui::TfmJizdy> m_ui;
+    TripBookListModel* m_list;
+    TripBookTreeModel* m_tree;
+    std::unique_ptr<ColumnLayout> m_listLayout;
+    std::unique_ptr<ColumnLayout> m_treeLayout;
+    QList<BookVehicle> m_vehicles; // parallel to cboAuto
+    int m_autoId = -1;
+    QString m_autoJmeno;
+    bool m_filling = false; // cboAuto is being filled: no vehicle choice
+    bool m_listAll = false; // the list's columns are built for all vehicles
+    SearchState m_search = SearchState::Search;
+    QMenu* m_listMenu = nullptr;
+    QMenu* m_treeMenu = nullptr;
+    QMenu* m_newMenu = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    QLabel* m_infoPanel = nullptr;
+};
+
+} // namespace Trips

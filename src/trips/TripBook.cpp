@@ -1,0 +1,210 @@
+#include "trips/TripBook.h"
+
+#include <QSqlQuery>
+
+#include "core/Settings.h"
+#include "core/TextAid.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+const QString kTripSelect = QStringLiteral(
+    "SELECT jizdy.id, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, odkud, kam, pres, "
+    "ucel_jizdy, typ_jizdy, jizdy.poznamka, kontakty.jmeno, kontakty.prijmeni, ridici.jmeno, "
+    "ridici.prijmeni, auta.nazev FROM jizdy LEFT JOIN kontakty ON kontakty.id=jizdy.kid "
+    "LEFT JOIN ridici ON ridici.id=jizdy.rid LEFT JOIN auta ON auta.id=jizdy.aid");
+
+// The condition on the vehicle, "" for all vehicles; its value goes to `values`.
+QString vehicleCondition(int vehicleId, const QString& column, QVariantList& values)
+{
+    if (vehicleId < 0)
+        return {};
+    values << vehicleId;
+    return column + QStringLiteral("=?");
+}
+
+QString where(const QStringList& conditions)
+{
+    QStringList parts;
+    for (const QString& c : conditions)
+        if (!c.isEmpty())
+            parts << c;
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QList<TripBookRow> readTrips(Database& db, const QString& sql, const QVariantList& values)
+{
+    const QString privateTrip = Preloz(QStringLiteral("Other"), QStringLiteral("PrivateTrip"));
+    const QString businessTrip = Preloz(QStringLiteral("Other"), QStringLiteral("BusinessTrip"));
+    const QString blank = QStringLiteral(" ");
+    QSqlQuery q = Exec(db, sql, values);
+    QList<TripBookRow> rows;
+    while (q.next()) {
+        TripBookRow r;
+        r.Index = q.value(0).toInt();
+        r.Odjezd = q.value(1).toDateTime();
+        r.Prijezd = q.value(2).toDateTime();
+        r.TachoStart = q.value(3).toInt();
+        r.TachoCil = q.value(4).toInt();
+        r.Odkud = q.value(5).toString();
+        r.Kam = q.value(6).toString();
+        r.Pres = q.value(7).toString();
+        r.Ucel = q.value(8).toString();
+        const QVariant type = q.value(9);
+        if (!type.isNull() && type.toInt() == 0)
+            r.Typ = privateTrip;
+        else if (!type.isNull() && type.toInt() == 1)
+            r.Typ = businessTrip;
+        r.Poznamka = q.value(10).toString();
+        r.Kontakt = q.value(11).toString() + blank + q.value(12).toString();
+        r.Ridic = q.value(13).toString() + blank + q.value(14).toString();
+        r.Vozidlo = q.value(15).toString();
+        rows.append(std::move(r));
+    }
+    return rows;
+}
+
+// The time span of a year, or of one of its months.
+QVariantList span(int year, int month = 0)
+{
+    const QDate from(year, month ? month : 1, 1);
+    const QDate to = month ? from.addMonths(1) : from.addYears(1);
+    return {QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))};
+}
+
+} // namespace
+
+const BookKind& TripKind()
+{
+    static const BookKind kind{QStringLiteral("jizdy"),
+                               QStringLiteral("datum_odjezdu"),
+                               QStringLiteral("tachometr_cil DESC"),
+                               true,
+                               QStringLiteral("SloupceJizdy"),
+                               QStringLiteral("SloupceJizdyStrom")};
+    return kind;
+}
+
+QList<BookVehicle> ReadBookVehicles(Database& db)
+{
+    QList<BookVehicle> vehicles{{-1, Preloz(QStringLiteral("Other"), QStringLiteral("All_Vse"))}};
+    const bool plates = Settings::SPZvSeznamuVozidel.read();
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT id, nazev, spz FROM auta ORDER BY nazev, id"));
+    while (q.next()) {
+        QString text = q.value(1).toString();
+        if (plates)
+            text += QStringLiteral(" [") + q.value(2).toString().trimmed() + QStringLiteral("]");
+        vehicles.append({q.value(0).toInt(), text});
+    }
+    return vehicles;
+}
+
+BoundStatement ListStatement(int vehicleId)
+{
+    BoundStatement s;
+    s.sql = kTripSelect + where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values)}) +
+            QStringLiteral(" ORDER BY datum_odjezdu DESC");
+    return s;
+}
+
+BoundStatement YearsStatement(const BookKind& kind, int vehicleId)
+{
+    BoundStatement s;
+    const QString year = QStringLiteral("EXTRACT(YEAR FROM %1)").arg(kind.dateColumn);
+    s.sql = QStringLiteral("SELECT %1, COUNT(id) FROM %2").arg(year, kind.table) +
+            where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values),
+                   kind.dateColumn + QStringLiteral(" IS NOT NULL")}) +
+            QStringLiteral(" GROUP BY %1 ORDER BY 1 DESC").arg(year);
+    return s;
+}
+
+BoundStatement MonthsStatement(const BookKind& kind, int vehicleId, int year)
+{
+    BoundStatement s{{}, span(year)};
+    const QString month = QStringLiteral("EXTRACT(MONTH FROM %1)").arg(kind.dateColumn);
+    s.sql = QStringLiteral("SELECT %1, COUNT(id) FROM %2").arg(month, kind.table) +
+            where({kind.dateColumn + QStringLiteral(" >= ? AND ") + kind.dateColumn + QStringLiteral(" < ?"),
+                   vehicleCondition(vehicleId, QStringLiteral("aid"), s.values)}) +
+            QStringLiteral(" GROUP BY %1 ORDER BY 1 %2").arg(month, kind.monthsDescending ? "DESC" : "ASC");
+    return s;
+}
+
+BoundStatement MonthTripsStatement(int vehicleId, int year, int month)
+{
+    BoundStatement s{{}, span(year, month)};
+    s.sql = kTripSelect +
+            where({QStringLiteral("datum_odjezdu >= ? AND datum_odjezdu < ?"),
+                   vehicleCondition(vehicleId, QStringLiteral("aid"), s.values)}) +
+            QStringLiteral(" ORDER BY ") + TripKind().monthRowsOrder;
+    return s;
+}
+
+QList<TripBookRow> ReadListRows(Database& db, int vehicleId)
+{
+    const BoundStatement s = ListStatement(vehicleId);
+    return readTrips(db, s.sql, s.values);
+}
+
+// A year's or month's rows with their counts.
+static QList<TripBookRow> readGroups(Database& db, const BoundStatement& s, TripBookRow::Kind kind, int year)
+{
+    QSqlQuery q = Exec(db, s.sql, s.values);
+    QList<TripBookRow> rows;
+    while (q.next()) {
+        TripBookRow r;
+        r.kind = kind;
+        if (kind == TripBookRow::Kind::Year) {
+            r.Rok = q.value(0).toInt();
+        } else {
+            r.Rok = year;
+            r.Mesic = q.value(0).toInt();
+        }
+        r.Polozek = q.value(1).toInt();
+        rows.append(r);
+    }
+    return rows;
+}
+
+QList<TripBookRow> ReadYearRows(Database& db, const BookKind& kind, int vehicleId)
+{
+    return readGroups(db, YearsStatement(kind, vehicleId), TripBookRow::Kind::Year, 0);
+}
+
+QList<TripBookRow> ReadMonthRows(Database& db, const BookKind& kind, int vehicleId, int year)
+{
+    return readGroups(db, MonthsStatement(kind, vehicleId, year), TripBookRow::Kind::Month, year);
+}
+
+QList<TripBookRow> ReadMonthTrips(Database& db, int vehicleId, int year, int month)
+{
+    const BoundStatement s = MonthTripsStatement(vehicleId, year, month);
+    return readTrips(db, s.sql, s.values);
+}
+
+BoundStatement TreeTripsStatement(int vehicleId)
+{
+    BoundStatement s;
+    s.sql = kTripSelect +
+            where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values),
+                   QStringLiteral("datum_odjezdu IS NOT NULL")}) +
+            QStringLiteral(
+                " ORDER BY EXTRACT(YEAR FROM datum_odjezdu) DESC, EXTRACT(MONTH FROM datum_odjezdu) DESC, ") +
+            TripKind().monthRowsOrder;
+    return s;
+}
+
+QList<TripBookRow> ReadTreeTrips(Database& db, int vehicleId)
+{
+    const BoundStatement s = TreeTripsStatement(vehicleId);
+    return readTrips(db, s.sql, s.values);
+}
+
+void DeleteTrip(Database& db, int tripId)
+{
+    Exec(db, QStringLiteral("DELETE FROM jizdy WHERE id=?"), {tripId});
+}
+
+} // namespace Trips

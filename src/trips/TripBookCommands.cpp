@@ -1,0 +1,71 @@
+#include "trips/TripBookCommands.h"
+
+#include <exception>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/AppContext.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/FirstShowSteps.h"
+#include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
+#include "core/WindowGeometry.h"
+#include "store/Database.h"
+#include "trips/TfmJizdy.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+QSize screenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+} // namespace
+
+void mmKnihaJizdClick()
+{
+    TfmJizdy& book = ProgramWindow<TfmJizdy>();
+    if (book.isVisible())
+        book.close();
+    book.showBook();
+}
+
+void RestoreTripBookAtStart()
+{
+    if (!appContext().StartupInProgress)
+        return;
+    int vehicles = 0;
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        vehicles = Scalar(db, QStringLiteral("SELECT COUNT(id) FROM auta")).toInt();
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    TfmJizdy& book = ProgramWindow<TfmJizdy>();
+    const QRect placed = WindowPlacement::ReadNormalGeometry(settings(), QStringLiteral("oknoJizd"),
+                                                             QSize(774, 553), screenSize());
+    book.resize(placed.size());
+    book.move(placed.topLeft());
+    if (vehicles > 0 && OknoJizdZobrazit.read())
+        book.showBook();
+}
+
+void registerTripBookCommands()
+{
+    using namespace Commands;
+    // The main menu gives the no-vehicle notice before the command runs.
+    registerCommand(mmKnihaJizd, mmKnihaJizdClick, DatabaseConnected);
+    FirstShow::setStep(FirstShow::Step::TripBookWindow, RestoreTripBookAtStart);
+}
+
+} // namespace Trips

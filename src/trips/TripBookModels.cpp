@@ -1,0 +1,506 @@
+#include "trips/TripBookModels.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QLocale>
+
+#include "core/Ini.h"
+#include "core/MonthCaption.h"
+#include "core/Settings.h"
+#include "core/SortableList.h"
+#include "core/TextAid.h"
+#include "refuelling/RefuellingTrips.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+const char* const kCaptionKeys[ColumnCount] = {
+    "ColDepDate",  "ColArrDate", "ColFrom",    "ColTo",   "ColOver",     "ColDriver", "ColVehicle",
+    "ColCustomer", "ColPurpose", "ColTripCtg", "ColNote", "ColOdoStart", "ColOdoEnd", "ColDistance"};
+
+int compareValues(qint64 a, qint64 b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareTimes(const QDateTime& a, const QDateTime& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    return compareValues(a.toMSecsSinceEpoch(), b.toMSecsSinceEpoch());
+}
+
+const QString& textOf(const TripBookRow& row, int column)
+{
+    switch (column) {
+    case ColFrom:
+        return row.Odkud;
+    case ColTo:
+        return row.Kam;
+    case ColOver:
+        return row.Pres;
+    case ColDriver:
+        return row.Ridic;
+    case ColVehicle:
+        return row.Vozidlo;
+    case ColCustomer:
+        return row.Kontakt;
+    case ColPurpose:
+        return row.Ucel;
+    case ColTripCtg:
+        return row.Typ;
+    default:
+        return row.Poznamka;
+    }
+}
+
+// The places of the rows in the column's order; stable both ways, so rows that compare as equal
+// keep their order.
+std::vector<int> sortedPlaces(const QList<TripBookRow>& rows, int column, Qt::SortOrder order)
+{
+    std::vector<int> places(size_t(rows.size()));
+    std::iota(places.begin(), places.end(), 0);
+    const bool reversed = order == Qt::DescendingOrder;
+    std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+        return reversed ? CompareRows(rows[b], rows[a], column) < 0
+                        : CompareRows(rows[a], rows[b], column) < 0;
+    });
+    return places;
+}
+
+QVariant tripRowRole(const TripBookRow& row, int column, int role)
+{
+    if (role == Qt::DisplayRole)
+        return CellText(row, column);
+    if (role == Qt::TextAlignmentRole && column >= ColOdoStart)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+} // namespace
+
+QString ColumnCaption(int column)
+{
+    if (column < 0 || column >= ColumnCount)
+        return {};
+    const QString caption = Preloz(QStringLiteral("Other"), QString::fromLatin1(kCaptionKeys[column]));
+    if (column == ColDistance)
+        return caption + QStringLiteral(" (") + Settings::Delka.read() + QStringLiteral(")");
+    return caption;
+}
+
+QList<int> DesignedWidths()
+{
+    return {150, 150, 150, 150, 150, 100, 100, 100, 250, 150, 200, 120, 120, 65};
+}
+
+QString CellText(const TripBookRow& row, int column)
+{
+    if (!row.isTrip())
+        return {};
+    switch (column) {
+    case ColDepDate:
+        return Refuelling::TripTimeText(row.Odjezd);
+    case ColArrDate:
+        return Refuelling::TripTimeText(row.Prijezd);
+    case ColOdoStart:
+        return QLocale().toString(row.TachoStart);
+    case ColOdoEnd:
+        return QLocale().toString(row.TachoCil);
+    case ColDistance:
+        return QLocale().toString(row.distance());
+    default:
+        return column >= 0 && column < ColumnCount ? textOf(row, column) : QString();
+    }
+}
+
+int CompareRows(const TripBookRow& a, const TripBookRow& b, int column)
+{
+    if (!a.isTrip() || !b.isTrip())
+        return 0;
+    switch (column) {
+    case ColDepDate:
+        return compareTimes(a.Odjezd, b.Odjezd);
+    case ColArrDate:
+        return compareTimes(a.Prijezd, b.Prijezd);
+    case ColOdoStart:
+        return compareValues(a.TachoStart, b.TachoStart);
+    case ColOdoEnd:
+        return compareValues(a.TachoCil, b.TachoCil);
+    case ColDistance:
+        return compareValues(a.distance(), b.distance());
+    default:
+        return column >= 0 && column < ColumnCount ? CompareLocaleText(textOf(a, column), textOf(b, column))
+                                                   : 0;
+    }
+}
+
+QString CountText(int count)
+{
+    const char* word = count == 1 ? "1_Item" : (count >= 2 && count <= 4 ? "2_4_Items" : "5_More_Items");
+    return QStringLiteral("     <  ") + QLocale().toString(count) + QLatin1Char(' ') +
+           Preloz(QStringLiteral("Other"), QString::fromLatin1(word)) + QStringLiteral("  >");
+}
+
+// The list.
+
+TripBookListModel::TripBookListModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void TripBookListModel::setRows(QList<TripBookRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    if (m_sortColumn >= 0)
+        applySort();
+    endResetModel();
+}
+
+std::vector<int> TripBookListModel::applySort()
+{
+    const std::vector<int> places = sortedPlaces(m_rows, m_sortColumn, m_order);
+    std::vector<int> newPlace(places.size());
+    QList<TripBookRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        newPlace[size_t(places[i])] = int(i);
+        sorted.append(std::move(m_rows[places[i]]));
+    }
+    m_rows = std::move(sorted);
+    return newPlace;
+}
+
+const TripBookRow* TripBookListModel::rowAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
+        return nullptr;
+    return &m_rows.at(index.row());
+}
+
+QModelIndex TripBookListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= m_rows.size() || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex TripBookListModel::parent(const QModelIndex&) const
+{
+    return {};
+}
+
+int TripBookListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TripBookListModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+QVariant TripBookListModel::data(const QModelIndex& index, int role) const
+{
+    const TripBookRow* row = rowAt(index);
+    if (!row)
+        return {};
+    if (role == Qt::BackgroundRole)
+        return ShadedRowBackground(index);
+    return tripRowRole(*row, index.column(), role);
+}
+
+QVariant TripBookListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return ColumnCaption(section);
+    if (role == Qt::InitialSortOrderRole) // another column sorts ascending first
+        return int(Qt::AscendingOrder);
+    return {};
+}
+
+void TripBookListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    m_sortColumn = column;
+    m_order = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The persistent indexes (focus, selection) follow their rows.
+    const QModelIndexList before = persistentIndexList();
+    const std::vector<int> newPlace = applySort();
+    QModelIndexList after;
+    for (const QModelIndex& index : before)
+        after.append(index.isValid() ? createIndex(newPlace[size_t(index.row())], index.column()) : index);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// The tree.
+
+struct TripBookTreeModel::Node {
+    TripBookRow row;
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+    bool read = false; // the children are there (or there are none)
+
+    int place() const
+    {
+        if (!parent)
+            return 0;
+        for (size_t i = 0; i < parent->children.size(); ++i)
+            if (parent->children[i].get() == this)
+                return int(i);
+        return 0;
+    }
+    Node* add(const TripBookRow& r)
+    {
+        auto node = std::make_unique<Node>();
+        node->row = r;
+        node->parent = this;
+        node->read = r.isTrip();
+        children.push_back(std::move(node));
+        return children.back().get();
+    }
+};
+
+TripBookTreeModel::TripBookTreeModel(QObject* parent)
+    : QAbstractItemModel(parent), m_root(std::make_unique<Node>())
+{
+    m_root->read = true;
+}
+
+TripBookTreeModel::~TripBookTreeModel() = default;
+
+TripBookTreeModel::Node* TripBookTreeModel::nodeOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : m_root.get();
+}
+
+void TripBookTreeModel::clear()
+{
+    beginResetModel();
+    m_root->children.clear();
+    endResetModel();
+}
+
+void TripBookTreeModel::setYears(const QList<TripBookRow>& years)
+{
+    beginResetModel();
+    m_root->children.clear();
+    m_root->children.reserve(size_t(years.size()));
+    for (const TripBookRow& year : years)
+        m_root->add(year);
+    endResetModel();
+}
+
+void TripBookTreeModel::setChildren(const QModelIndex& parent, const QList<TripBookRow>& rows)
+{
+    Node* node = nodeOf(parent);
+    if (!parent.isValid() || node->row.isTrip())
+        return;
+    dropChildren(parent);
+    if (!rows.isEmpty()) {
+        beginInsertRows(parent, 0, int(rows.size()) - 1);
+        node->children.reserve(size_t(rows.size()));
+        for (const TripBookRow& r : rows)
+            node->add(r);
+        if (node->row.kind == TripBookRow::Kind::Month)
+            sortChildren(node);
+        node->read = true;
+        endInsertRows();
+    }
+    node->read = true;
+}
+
+void TripBookTreeModel::dropChildren(const QModelIndex& parent)
+{
+    Node* node = nodeOf(parent);
+    if (!parent.isValid() || node->row.isTrip())
+        return;
+    if (!node->children.empty()) {
+        beginRemoveRows(parent, 0, int(node->children.size()) - 1);
+        node->children.clear();
+        node->read = false;
+        endRemoveRows();
+    }
+    node->read = false;
+}
+
+void TripBookTreeModel::fillWhole(const QList<TripBookRow>& trips)
+{
+    beginResetModel();
+    m_root->children.clear();
+    Node* year = nullptr;
+    Node* month = nullptr;
+    for (const TripBookRow& trip : trips) {
+        const QDate date = trip.Odjezd.date();
+        if (!year || year->row.Rok != date.year()) {
+            TripBookRow y;
+            y.kind = TripBookRow::Kind::Year;
+            y.Rok = date.year();
+            year = m_root->add(y);
+            year->read = true;
+            month = nullptr;
+        }
+        if (!month || month->row.Mesic != date.month()) {
+            TripBookRow m;
+            m.kind = TripBookRow::Kind::Month;
+            m.Rok = date.year();
+            m.Mesic = date.month();
+            month = year->add(m);
+            month->read = true;
+        }
+        month->add(trip);
+        ++month->row.Polozek;
+        ++year->row.Polozek;
+    }
+    if (m_sortColumn >= 0)
+        for (auto& y : m_root->children)
+            for (auto& m : y->children)
+                sortChildren(m.get());
+    endResetModel();
+}
+
+const TripBookRow* TripBookTreeModel::rowAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return &nodeOf(index)->row;
+}
+
+bool TripBookTreeModel::childrenRead(const QModelIndex& index) const
+{
+    return nodeOf(index)->read;
+}
+
+QModelIndex TripBookTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const Node* node = nodeOf(parent);
+    if (row < 0 || row >= int(node->children.size()) || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column, node->children[size_t(row)].get());
+}
+
+QModelIndex TripBookTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    Node* parent = nodeOf(child)->parent;
+    if (!parent || parent == m_root.get())
+        return {};
+    return createIndex(parent->place(), 0, parent);
+}
+
+int TripBookTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    return int(nodeOf(parent)->children.size());
+}
+
+int TripBookTreeModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+bool TripBookTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    const Node* node = nodeOf(parent);
+    if (parent.isValid() && (parent.column() != 0 || node->row.isTrip()))
+        return false;
+    // A year or month not read yet shows its expand button.
+    return !node->read || !node->children.empty();
+}
+
+QVariant TripBookTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const TripBookRow& row = nodeOf(index)->row;
+    const int column = index.column();
+    if (role == Qt::BackgroundRole)
+        return ShadedRowBackground(index);
+    if (row.isTrip()) {
+        if (role == Qt::ForegroundRole && column == ColVehicle)
+            return QBrush(QColor(0x80, 0, 0));
+        return tripRowRole(row, column, role);
+    }
+    const bool year = row.kind == TripBookRow::Kind::Year;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == 0)
+            return year ? QString::number(row.Rok) : MonthCaption(row.Mesic);
+        return column == 1 ? CountText(row.Polozek) : QString();
+    case Qt::FontRole:
+        if (column == 0) {
+            QFont font;
+            font.setBold(year ? Settings::KnihaJizdRokTucne.read() : Settings::KnihaJizdMesicTucne.read());
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (column == 0)
+            return QBrush(ColorFromStored(year ? Settings::KnihaJizdBarvaRoku.read()
+                                               : Settings::KnihaJizdBarvaMesice.read()));
+        if (column == 1 && !year)
+            return QBrush(QColor(0x80, 0x80, 0x80));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TripBookTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return ColumnCaption(section);
+    if (role == Qt::InitialSortOrderRole)
+        return int(Qt::AscendingOrder);
+    return {};
+}
+
+void TripBookTreeModel::sortChildren(Node* month)
+{
+    if (m_sortColumn < 0)
+        return;
+    const int column = m_sortColumn;
+    const bool reversed = m_order == Qt::DescendingOrder;
+    std::stable_sort(month->children.begin(), month->children.end(),
+                     [column, reversed](const auto& a, const auto& b) {
+                         return reversed ? CompareRows(b->row, a->row, column) < 0
+                                         : CompareRows(a->row, b->row, column) < 0;
+                     });
+}
+
+void TripBookTreeModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    m_sortColumn = column;
+    m_order = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Nodes keep their identity while moving, so each persistent index is found again by its node.
+    const QModelIndexList before = persistentIndexList();
+    for (auto& year : m_root->children)
+        for (auto& month : year->children)
+            sortChildren(month.get());
+    QModelIndexList after;
+    for (const QModelIndex& index : before) {
+        Node* node = nodeOf(index);
+        after.append(index.isValid() ? createIndex(node->place(), index.column(), node) : index);
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace Trips

@@ -1,0 +1,464 @@
+// The trip book window offscreen on a real database: showing for the main window's vehicle,
+// the vehicle choice (also by keyboard) with its vehicle column and column rebuild, the lazy
+// tree, Delete with and without the question, the layout and placement saved by a user close and
+// not at the program's end, database errors shown, the Trip book command and the start-up step.
+#include <memory>
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+#include "TripBookFixture.h"
+#include "core/AppContext.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/FirstShowSteps.h"
+#include "core/Ini.h"
+#include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
+#include "core/TextAid.h"
+#include "trips/TfmJizdy.h"
+#include "trips/TripBookCommands.h"
+#include "trips/TripBookModels.h"
+
+using namespace Trips;
+
+namespace
+{
+
+QList<int> listIds(TfmJizdy& book)
+{
+    QList<int> out;
+    for (int i = 0; i < book.listModel()->rowCount(); ++i)
+        out << book.listModel()->rowAt(book.listModel()->index(i, 0))->Index;
+    return out;
+}
+
+QComboBox* combo(TfmJizdy& book)
+{
+    return book.findChild<QComboBox*>(QStringLiteral("cboAuto"));
+}
+
+QTabWidget* pages(TfmJizdy& book)
+{
+    return book.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+}
+
+} // namespace
+
+class TestTripBookWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void showsTheMainWindowsVehicle();
+    void withoutACurrentVehicleAllVehicles();
+    void vehicleChoice_data();
+    void vehicleChoice();
+    void reloadingVehiclesKeepsTheChoice();
+    void treeReadAtEachExpansion();
+    void treeBuiltWholeIsNotReadAgain();
+    void deleteFocusedTrip_data();
+    void deleteFocusedTrip();
+    void deleteIgnoresYearAndMonthRows();
+    void closing_data();
+    void closing();
+    void databaseErrorsShown();
+    void tripBookCommand();
+    void startupStep_data();
+    void startupStep();
+
+private:
+    TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
+    QModelIndex expandedMarch(TfmJizdy& book);
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeMainWindow> m_main;
+    TripBookFixture m_f;
+};
+
+void TestTripBookWindow::initTestCase()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_main = std::make_unique<FakeMainWindow>();
+    QVERIFY(Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main));
+}
+
+void TestTripBookWindow::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    if (!Database::main().isOpen())
+        QVERIFY(PripojDBExecute());
+    m_f.fill();
+    Ini& ini = m_env->settings();
+    for (const char* section : {"SloupceJizdy", "SloupceJizdyStrom", "oknoJizd", "obecne"})
+        ini.EraseSection(QString::fromLatin1(section));
+    m_main->vehicleIndex = 1;
+    m_main->vehicleId = QString::number(m_f.a);
+    m_main->vehicleText = QStringLiteral("A");
+    appContext().ProgramEnding = false;
+}
+
+void TestTripBookWindow::cleanup()
+{
+    delete ExistingProgramWindow<TfmJizdy>();
+    Commands::clearForTesting();
+    FirstShow::clear();
+    appContext().ProgramEnding = false;
+    appContext().StartupInProgress = false;
+    m_dialogs.reset();
+}
+
+void TestTripBookWindow::cleanupTestCase()
+{
+    Database::main().close();
+    m_main.reset();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTripBookWindow::showsTheMainWindowsVehicle()
+{
+    TfmJizdy& b = book();
+    b.showBook();
+    QVERIFY(b.isVisible());
+    QVERIFY(!b.isModal());
+    QCOMPARE(b.windowTitle(), Preloz("Dialogs", "RideBookOf") + " A");
+    QCOMPARE(b.AutoID(), m_f.a);
+    QCOMPARE(listIds(b), (QList<int>{m_f.t3, m_f.t2, m_f.t1}));
+    QVERIFY(b.VSTS()->isColumnHidden(ColVehicle));
+    QVERIFY(b.newAllowed());
+    QCOMPARE(combo(b)->count(), 3);
+    QCOMPARE(combo(b)->itemText(0), Preloz("Other", "All_Vse"));
+    QCOMPARE(combo(b)->currentText(), QStringLiteral("A"));
+    // Without a stored layout every column is 150 wide, not its built width.
+    QCOMPARE(b.VSTS()->columnWidth(ColPurpose), 150);
+    QVERIFY(m_env->settings().ReadBool("oknoJizd", "zobrazit", false));
+    // New and the commands still to come stay disabled.
+    QVERIFY(!b.findChild<QToolButton*>(QStringLiteral("btPridat"))->isEnabled());
+    QVERIFY(b.findChild<QToolButton*>(QStringLiteral("btSmazat"))->isEnabled());
+}
+
+void TestTripBookWindow::withoutACurrentVehicleAllVehicles()
+{
+    m_main->vehicleIndex = -1;
+    TfmJizdy& b = book();
+    b.showBook();
+    QCOMPARE(b.AutoID(), -1);
+    QCOMPARE(combo(b)->currentIndex(), 0);
+    QVERIFY(!b.newAllowed());
+    QCOMPARE(listIds(b).size(), 4);
+    QVERIFY(!b.VSTS()->isColumnHidden(ColVehicle));
+    QCOMPARE(b.windowTitle(), Preloz("Dialogs", "RideBookOf") + " " + Preloz("Other", "All_Vse"));
+}
+
+void TestTripBookWindow::vehicleChoice_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("by the list") << false;
+    QTest::newRow("by keyboard") << true;
+}
+
+void TestTripBookWindow::vehicleChoice()
+{
+    QFETCH(bool, byKeyboard);
+    TfmJizdy& b = book();
+    b.showBook();
+    const auto choose = [&](int index) {
+        if (byKeyboard)
+            QTest::keyClick(combo(b), index < combo(b)->currentIndex() ? Qt::Key_Up : Qt::Key_Down);
+        else
+            combo(b)->setCurrentIndex(index);
+    };
+    choose(0);
+    QCOMPARE(b.AutoID(), -1);
+    QVERIFY(!b.VSTS()->isColumnHidden(ColVehicle));
+    QVERIFY(!b.newAllowed());
+    QCOMPARE(listIds(b).size(), 4);
+    // The switch to all vehicles built the columns anew, at their built widths.
+    QCOMPARE(b.VSTS()->columnWidth(ColPurpose), 250);
+    QCOMPARE(b.windowTitle(), Preloz("Dialogs", "RideBookOf") + " " + Preloz("Other", "All_Vse"));
+    choose(1);
+    QCOMPARE(b.AutoID(), m_f.a);
+    QVERIFY(b.VSTS()->isColumnHidden(ColVehicle));
+    QVERIFY(b.newAllowed());
+    QCOMPARE(listIds(b).size(), 3);
+    choose(2);
+    QCOMPARE(listIds(b), QList<int>{m_f.tb});
+    QCOMPARE(b.windowTitle(), Preloz("Dialogs", "RideBookOf") + " B");
+}
+
+void TestTripBookWindow::reloadingVehiclesKeepsTheChoice()
+{
+    TfmJizdy& b = book();
+    b.showBook();
+    combo(b)->setCurrentIndex(2);
+    Fixture::AddVehicle(QStringLiteral("0 first"));
+    b.findChild<QToolButton*>(QStringLiteral("btRefreshAuta"))->click();
+    QCOMPARE(combo(b)->count(), 4);
+    QCOMPARE(combo(b)->currentText(), QStringLiteral("B"));
+    QCOMPARE(b.AutoID(), m_f.b);
+}
+
+QModelIndex TestTripBookWindow::expandedMarch(TfmJizdy& b)
+{
+    pages(b)->setCurrentIndex(1);
+    TripBookTreeModel* tree = b.treeModel();
+    const QModelIndex y2022 = tree->index(0, 0);
+    b.VST()->expand(y2022);
+    const QModelIndex march = tree->index(0, 0, y2022);
+    b.VST()->expand(march);
+    return march;
+}
+
+void TestTripBookWindow::treeReadAtEachExpansion()
+{
+    TfmJizdy& b = book();
+    b.showBook();
+    TripBookTreeModel* tree = b.treeModel();
+    const QModelIndex march = expandedMarch(b);
+    QCOMPARE(tree->rowCount(), 2);
+    QCOMPARE(tree->rowAt(tree->index(1, 0))->Rok, 2021);
+    QCOMPARE(tree->rowCount(tree->index(0, 0)), 1); // only March
+    QCOMPARE(tree->rowAt(march)->Mesic, 3);
+    QCOMPARE(tree->rowAt(tree->index(0, 0, march))->Index, m_f.t3);
+    QCOMPARE(tree->rowAt(tree->index(1, 0, march))->Index, m_f.t2);
+
+    b.VST()->collapse(march);
+    QCOMPARE(tree->rowCount(march), 0);
+    const int added =
+        Fixture::AddTrip(m_f.a, Fixture::Trip{QDateTime(QDate(2022, 3, 20), QTime(9, 0)), 1390, 1400});
+    b.VST()->expand(march);
+    QCOMPARE(tree->rowCount(march), 3);
+    QCOMPARE(tree->rowAt(tree->index(0, 0, march))->Index, added);
+
+    b.collapseWholeTree();
+    b.expandWholeTree();
+    QCOMPARE(tree->rowCount(tree->index(1, 0)), 1); // December 2021 read too
+    QCOMPARE(tree->rowCount(tree->index(0, 0, tree->index(1, 0))), 1);
+    // Expanded whole, a month collapsed and expanded again is read again.
+    const QModelIndex marchAgain = tree->index(0, 0, tree->index(0, 0));
+    QCOMPARE(tree->rowCount(marchAgain), 3);
+    Fixture::AddTrip(m_f.a, Fixture::Trip{QDateTime(QDate(2022, 3, 25), QTime(9, 0)), 1400, 1410});
+    b.VST()->collapse(marchAgain);
+    b.VST()->expand(marchAgain);
+    QCOMPARE(tree->rowCount(marchAgain), 4);
+}
+
+void TestTripBookWindow::treeBuiltWholeIsNotReadAgain()
+{
+    TfmJizdy& b = book();
+    b.showBook();
+    const QModelIndex march = expandedMarch(b);
+    b.Neaktualizovat = true;
+    b.VST()->collapse(march);
+    QCOMPARE(b.treeModel()->rowCount(march), 2);
+    Fixture::AddTrip(m_f.a, Fixture::Trip{QDateTime(QDate(2022, 3, 20), QTime(9, 0)), 1390, 1400});
+    b.VST()->expand(march);
+    QCOMPARE(b.treeModel()->rowCount(march), 2);
+}
+
+void TestTripBookWindow::deleteFocusedTrip_data()
+{
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<int>("answer"); // -1: no question expected
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("without the question") << false << -1 << true;
+    QTest::newRow("asked, yes") << true << int(ResultYes) << true;
+    QTest::newRow("asked, no") << true << int(ResultNo) << false;
+}
+
+void TestTripBookWindow::deleteFocusedTrip()
+{
+    QFETCH(bool, ask);
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", ask);
+    if (answer >= 0)
+        m_dialogs->answer(answer);
+    TfmJizdy& b = book();
+    b.showBook();
+    // Only the focused row goes, whatever else is selected.
+    b.VSTS()->selectAll();
+    b.VSTS()->selectionModel()->setCurrentIndex(b.listModel()->index(1, 0), QItemSelectionModel::NoUpdate);
+    b.VSTS()->setFocus();
+    QTest::keyClick(b.VSTS(), Qt::Key_Delete);
+    QCOMPARE(m_dialogs->shown.size(), ask ? 1 : 0);
+    if (ask)
+        QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "DeleteRecordQuestion"));
+    const QList<int> expected = deleted ? QList<int>{m_f.t3, m_f.t1} : QList<int>{m_f.t3, m_f.t2, m_f.t1};
+    QCOMPARE(listIds(b), expected);
+    QCOMPARE(Scalar(Database::main(), "SELECT COUNT(*) FROM jizdy WHERE id=?", {m_f.t2}).toInt(),
+             deleted ? 0 : 1);
+}
+
+void TestTripBookWindow::deleteIgnoresYearAndMonthRows()
+{
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    TfmJizdy& b = book();
+    b.showBook();
+    const QModelIndex march = expandedMarch(b);
+    for (const QModelIndex& row : {b.treeModel()->index(0, 0), march}) {
+        b.VST()->setCurrentIndex(row);
+        b.btSmazatClick();
+    }
+    QCOMPARE(Scalar(Database::main(), "SELECT COUNT(*) FROM jizdy").toInt(), 4);
+    b.VST()->setCurrentIndex(b.treeModel()->index(1, 0, march));
+    b.btSmazatClick();
+    QCOMPARE(Scalar(Database::main(), "SELECT COUNT(*) FROM jizdy WHERE id=?", {m_f.t2}).toInt(), 0);
+}
+
+void TestTripBookWindow::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Close") << "Close" << true;
+    QTest::newRow("Esc") << "Esc" << true;
+    QTest::newRow("close box") << "box" << true;
+    QTest::newRow("shown again") << "again" << true;
+    QTest::newRow("program end") << "end" << false;
+}
+
+void TestTripBookWindow::closing()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, saved);
+    Commands::clearForTesting();
+    registerTripBookCommands();
+    TfmJizdy& b = book();
+    b.showBook();
+    b.VSTS()->setColumnWidth(2, 222);
+    b.resize(800, 400);
+    b.move(30, 40);
+    if (how == "Close") {
+        b.findChild<QPushButton*>(QStringLiteral("btZavrit"))->click();
+    } else if (how == "Esc") {
+        b.VSTS()->setFocus();
+        QTest::keyClick(b.VSTS(), Qt::Key_Escape);
+    } else if (how == "box") {
+        QCloseEvent event;
+        QApplication::sendEvent(&b, &event);
+        b.hide();
+    } else if (how == "again") {
+        QVERIFY(Commands::run(Commands::mmKnihaJizd));
+    } else {
+        appContext().ProgramEnding = true;
+        b.close();
+    }
+    Ini& ini = m_env->settings();
+    QCOMPARE(ini.ReadInteger("SloupceJizdy", "PocetSloupcu", -1), saved ? 14 : -1);
+    if (!saved) {
+        QVERIFY(ini.ReadBool("oknoJizd", "zobrazit", false));
+        QCOMPARE(ini.ReadInteger("oknoJizd", "width", -1), -1);
+        return;
+    }
+    QCOMPARE(ini.ReadInteger("SloupceJizdy", "SirkaSloupec2", -1), 222);
+    QCOMPARE(ini.ReadInteger("SloupceJizdyStrom", "PocetSloupcu", -1), 14);
+    for (int n = 0; n < 14; ++n) {
+        QCOMPARE(ini.ReadInteger("SloupceJizdy", "PoziceSloupec" + QString::number(n), -1), n);
+        QVERIFY(!ini.ReadString("SloupceJizdy", "ViditelnostSloupec" + QString::number(n), "").isEmpty());
+    }
+    QCOMPARE(ini.ReadInteger("oknoJizd", "width", -1), 800);
+    QCOMPARE(ini.ReadInteger("oknoJizd", "height", -1), 400);
+    QCOMPARE(ini.ReadInteger("oknoJizd", "left", -1), 30);
+    QCOMPARE(ini.ReadInteger("oknoJizd", "top", -1), 40);
+    // Shown again (by the command or afterwards): zobrazit back on, the width restored.
+    if (how != "again") {
+        QVERIFY(!ini.ReadBool("oknoJizd", "zobrazit", true));
+        b.showBook();
+    }
+    QVERIFY(ini.ReadBool("oknoJizd", "zobrazit", false));
+    QCOMPARE(b.VSTS()->columnWidth(2), 222);
+}
+
+void TestTripBookWindow::databaseErrorsShown()
+{
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    TfmJizdy& b = book();
+    b.showBook();
+    b.VSTS()->setCurrentIndex(b.listModel()->index(0, 0));
+    Database::main().close();
+    b.btSmazatClick();
+    b.btRefreshClick();
+    pages(b)->setCurrentIndex(1);
+    QCOMPARE(m_dialogs->shown.size(), 3);
+    QVERIFY(m_dialogs->shown.at(0).text.startsWith(Preloz("Dialogs", "CantSaveData")));
+    QVERIFY(m_dialogs->shown.at(1).text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QVERIFY(m_dialogs->shown.at(2).text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(b.listModel()->rowCount(), 0);
+    QVERIFY(PripojDBExecute());
+    QVERIFY(!Database::main().inTransaction());
+    b.btRefreshClick();
+    QCOMPARE(b.treeModel()->rowCount(), 2);
+}
+
+void TestTripBookWindow::tripBookCommand()
+{
+    registerTripBookCommands();
+    m_main->connected = true;
+    QVERIFY(Commands::enabled(Commands::mmKnihaJizd));
+    m_main->connected = false;
+    QVERIFY(!Commands::enabled(Commands::mmKnihaJizd));
+    m_main->connected = true;
+    m_main->vehicleIndex = 2;
+    m_main->vehicleId = QString::number(m_f.b);
+    m_main->vehicleText = QStringLiteral("B");
+    QVERIFY(Commands::run(Commands::mmKnihaJizd));
+    QVERIFY(book().isVisible());
+    QCOMPARE(book().windowTitle(), Preloz("Dialogs", "RideBookOf") + " B");
+    QCOMPARE(listIds(book()), QList<int>{m_f.tb});
+    QVERIFY(FirstShow::missingSteps().indexOf(FirstShow::Step::TripBookWindow) < 0);
+}
+
+void TestTripBookWindow::startupStep_data()
+{
+    QTest::addColumn<int>("vehicles");
+    QTest::addColumn<QString>("zobrazit");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no vehicle") << 0 << "1" << false;
+    QTest::newRow("one vehicle, was open") << 1 << "1" << true;
+    QTest::newRow("one vehicle, was closed") << 1 << "0" << false;
+    QTest::newRow("one vehicle, never opened") << 1 << "" << false;
+}
+
+void TestTripBookWindow::startupStep()
+{
+    QFETCH(int, vehicles);
+    QFETCH(QString, zobrazit);
+    QFETCH(bool, shown);
+    Database& db = Database::main();
+    Exec(db, QStringLiteral("DELETE FROM jizdy"));
+    Exec(db, QStringLiteral("DELETE FROM auta"));
+    if (vehicles)
+        m_main->vehicleId = QString::number(Fixture::AddVehicle(QStringLiteral("Only")));
+    Ini& ini = m_env->settings();
+    if (!zobrazit.isEmpty())
+        ini.WriteString("oknoJizd", "zobrazit", zobrazit);
+    // Stored off the screen: pulled back inside it.
+    ini.WriteInteger("oknoJizd", "left", 100000);
+    ini.WriteInteger("oknoJizd", "top", -50);
+    registerTripBookCommands();
+    appContext().StartupInProgress = true;
+    FirstShow::runAll();
+    TfmJizdy* b = ExistingProgramWindow<TfmJizdy>();
+    QVERIFY(b);
+    QCOMPARE(b->isVisible(), shown);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    QCOMPARE(b->size(), QSize(774, 553));
+    QCOMPARE(b->pos(), QPoint(screen.width() - 774, 0));
+}
+
+QTEST_MAIN(TestTripBookWindow)
+#include "test_trip_book_window.moc"
