@@ -185,7 +185,7 @@ void TestTripEditDialog::captionsOfTheModes_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("new") << EditMode::New << "New trip";
     QTest::newRow("copy") << EditMode::Copy << "New trip (copy)";
-    QTest::newRow("return trip") << EditMode::ReturnTrip << "New trip (return trip)";
+    QTest::newRow("return trip") << EditMode::ReturnTrip << "New trip (Return trip)";
     QTest::newRow("edit") << EditMode::Edit << "Edit trip";
     QTest::newRow("multiple edit") << EditMode::MultiEdit << "Edit several trips";
 }
