@@ -338,3 +338,12 @@ bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
         return false;
     }
 }
+
+bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,
+                          const std::function<void()>& enter, const std::function<void()>& escape)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != window)
+        return false;
+    return AnswerEnterEsc(static_cast<QKeyEvent*>(event), enter, escape);
+}

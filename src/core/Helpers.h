@@ -79,6 +79,10 @@ void PreviewKeys(QWidget* window, QObject* filter);
 // True when the key was one of them and has been answered.
 bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
                     const std::function<void()>& escape);
+// The same for a window's event filter: only a key pressed in one of the window's own widgets is
+// answered, so an open drop-down list or pop-up menu keeps its keys.
+bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,
+                          const std::function<void()>& enter, const std::function<void()>& escape);
 
 // The keys of a list window (records listed, buttons beside them), answered wherever the focus
 // is: Esc clicks `close` on its press; every other key on its release, once (by the control that

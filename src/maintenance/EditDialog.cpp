@@ -51,10 +51,8 @@ void MaintenanceEditDialog::saveAndClose(const std::function<qint64(int vehicleI
 
 bool MaintenanceEditDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this &&
-        AnswerEnterEsc(
-            static_cast<QKeyEvent*>(event), [this] { btOkClick(); }, [this] { reject(); }))
+    if (AnswerWindowEnterEsc(
+            this, watched, event, [this] { btOkClick(); }, [this] { reject(); }))
         return true;
     return QDialog::eventFilter(watched, event);
 }

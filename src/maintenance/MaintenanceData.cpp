@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "maintenance/EditTexts.h"
 #include "maintenance/MaintenanceDates.h"
 #include "store/Database.h"
 
@@ -186,9 +187,7 @@ DonePlan PlanDone(Database& db, Category category, qint64 id, qint64 lastRefuelO
             plan.kind = DonePlan::Reschedule;
             plan.newOdometer = record.value(QStringLiteral("OPAKOVAT_KM")).toLongLong() + lastRefuelOdometer;
             if (plan.newOdometer > kIntegerMax)
-                throw DatabaseError(
-                    QStringLiteral("The next odometer reading %1 is out of range.").arg(plan.newOdometer),
-                    QStringLiteral("ERangeError"));
+                throw DatabaseError(TooLargeText(kIntegerMax), QStringLiteral("ERangeError"));
             plan.newDate = addMonthsClamped(today, months);
         } else {
             plan.kind = DonePlan::AskThenDelete;

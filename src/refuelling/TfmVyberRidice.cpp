@@ -136,14 +136,9 @@ void TfmVyberRidice::lvRidiciColumnClick(int column)
 
 bool TfmVyberRidice::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            if (AnswerEnterEsc(
-                    static_cast<QKeyEvent*>(event), [this] { accept(); }, [this] { reject(); }))
-                return true;
-        }
-    }
+    if (AnswerWindowEnterEsc(
+            this, watched, event, [this] { accept(); }, [this] { reject(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -352,7 +352,7 @@ void TfmJizdy::AktualizujJizdy()
         m_listAll = m_autoId < 0;
     }
     showVehicleColumn(m_ui->VSTS);
-    QList<TripBookRow> rows;
+    QList<TJizda> rows;
     if (!inTransaction("CantObtainData", [&](Database& db) { rows = ReadListRows(db, m_autoId); })) {
         m_list->setRows({});
         return;
@@ -366,7 +366,7 @@ void TfmJizdy::AktualizujJizdyStrom()
     Neaktualizovat = false;
     showVehicleColumn(m_ui->VST);
     m_tree->clear();
-    QList<TripBookRow> years;
+    QList<TJizda> years;
     if (!inTransaction("CantObtainData",
                        [&](Database& db) { years = ReadYearRows(db, TripKind(), m_autoId); }))
         return;
@@ -379,14 +379,13 @@ void TfmJizdy::AktualizujJizdyStrom()
 void TfmJizdy::VSTExpanding(const QModelIndex& index)
 {
     // A row whose children are there (a tree read whole) is not read again; a collapse drops them.
-    const TripBookRow* row = m_tree->rowAt(index);
+    const TJizda* row = m_tree->rowAt(index);
     if (Neaktualizovat || !row || row->isTrip() || m_tree->childrenRead(index))
         return;
-    QList<TripBookRow> children;
+    QList<TJizda> children;
     if (!inTransaction("CantObtainData", [&](Database& db) {
-            children = row->kind == TripBookRow::Kind::Year
-                           ? ReadMonthRows(db, TripKind(), m_autoId, row->Rok)
-                           : ReadMonthTrips(db, m_autoId, row->Rok, row->Mesic);
+            children = row->kind == TJizda::Kind::Year ? ReadMonthRows(db, TripKind(), m_autoId, row->Rok)
+                                                       : ReadMonthTrips(db, m_autoId, row->Rok, row->Mesic);
         })) {
         m_ui->VST->collapse(index);
         return;
@@ -406,7 +405,7 @@ void TfmJizdy::expandWholeTree()
     // Every trip in one statement rather than one per month: a long book expands in time
     // proportional to its trips.
     if (!Neaktualizovat && m_tree->rowCount() > 0) {
-        QList<TripBookRow> trips;
+        QList<TJizda> trips;
         if (!inTransaction("CantObtainData", [&](Database& db) { trips = ReadTreeTrips(db, m_autoId); }))
             return;
         m_tree->fillWhole(trips);
@@ -437,7 +436,7 @@ void TfmJizdy::btSmazatClick()
 {
     QTreeView* view = activeView();
     const QModelIndex focused = view->currentIndex();
-    const TripBookRow* row =
+    const TJizda* row =
         view == m_ui->VSTS ? m_list->rowAt(focused) : m_tree->rowAt(focused.siblingAtColumn(0));
     if (!row || !row->isTrip())
         return;

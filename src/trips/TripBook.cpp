@@ -35,15 +35,15 @@ QString where(const QStringList& conditions)
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-QList<TripBookRow> readTrips(Database& db, const QString& sql, const QVariantList& values)
+QList<TJizda> readTrips(Database& db, const QString& sql, const QVariantList& values)
 {
     const QString privateTrip = Preloz(QStringLiteral("Other"), QStringLiteral("PrivateTrip"));
     const QString businessTrip = Preloz(QStringLiteral("Other"), QStringLiteral("BusinessTrip"));
     const QString blank = QStringLiteral(" ");
     QSqlQuery q = Exec(db, sql, values);
-    QList<TripBookRow> rows;
+    QList<TJizda> rows;
     while (q.next()) {
-        TripBookRow r;
+        TJizda r;
         r.Index = q.value(0).toInt();
         r.Odjezd = q.value(1).toDateTime();
         r.Prijezd = q.value(2).toDateTime();
@@ -142,21 +142,21 @@ BoundStatement MonthTripsStatement(int vehicleId, int year, int month)
     return s;
 }
 
-QList<TripBookRow> ReadListRows(Database& db, int vehicleId)
+QList<TJizda> ReadListRows(Database& db, int vehicleId)
 {
     const BoundStatement s = ListStatement(vehicleId);
     return readTrips(db, s.sql, s.values);
 }
 
 // A year's or month's rows with their counts.
-static QList<TripBookRow> readGroups(Database& db, const BoundStatement& s, TripBookRow::Kind kind, int year)
+static QList<TJizda> readGroups(Database& db, const BoundStatement& s, TJizda::Kind kind, int year)
 {
     QSqlQuery q = Exec(db, s.sql, s.values);
-    QList<TripBookRow> rows;
+    QList<TJizda> rows;
     while (q.next()) {
-        TripBookRow r;
+        TJizda r;
         r.kind = kind;
-        if (kind == TripBookRow::Kind::Year) {
+        if (kind == TJizda::Kind::Year) {
             r.Rok = q.value(0).toInt();
         } else {
             r.Rok = year;
@@ -168,17 +168,17 @@ static QList<TripBookRow> readGroups(Database& db, const BoundStatement& s, Trip
     return rows;
 }
 
-QList<TripBookRow> ReadYearRows(Database& db, const BookKind& kind, int vehicleId)
+QList<TJizda> ReadYearRows(Database& db, const BookKind& kind, int vehicleId)
 {
-    return readGroups(db, YearsStatement(kind, vehicleId), TripBookRow::Kind::Year, 0);
+    return readGroups(db, YearsStatement(kind, vehicleId), TJizda::Kind::Year, 0);
 }
 
-QList<TripBookRow> ReadMonthRows(Database& db, const BookKind& kind, int vehicleId, int year)
+QList<TJizda> ReadMonthRows(Database& db, const BookKind& kind, int vehicleId, int year)
 {
-    return readGroups(db, MonthsStatement(kind, vehicleId, year), TripBookRow::Kind::Month, year);
+    return readGroups(db, MonthsStatement(kind, vehicleId, year), TJizda::Kind::Month, year);
 }
 
-QList<TripBookRow> ReadMonthTrips(Database& db, int vehicleId, int year, int month)
+QList<TJizda> ReadMonthTrips(Database& db, int vehicleId, int year, int month)
 {
     const BoundStatement s = MonthTripsStatement(vehicleId, year, month);
     return readTrips(db, s.sql, s.values);
@@ -196,7 +196,7 @@ BoundStatement TreeTripsStatement(int vehicleId)
     return s;
 }
 
-QList<TripBookRow> ReadTreeTrips(Database& db, int vehicleId)
+QList<TJizda> ReadTreeTrips(Database& db, int vehicleId)
 {
     const BoundStatement s = TreeTripsStatement(vehicleId);
     return readTrips(db, s.sql, s.values);

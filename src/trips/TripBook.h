@@ -19,7 +19,7 @@ inline const SettingKey<bool> OknoJizdZobrazit{"oknoJizd", "zobrazit", false};
 
 // A row of the book's list or tree. A trip row fills everything but Rok, Mesic and Polozek; a
 // year row fills Rok and Polozek, a month row Rok, Mesic and Polozek (so their Index is 0).
-struct TripBookRow {
+struct TJizda {
     enum class Kind { Trip, Year, Month };
     Kind kind = Kind::Trip;
     QDateTime Odjezd;
@@ -75,17 +75,17 @@ BoundStatement MonthTripsStatement(int vehicleId, int year, int month);
 BoundStatement TreeTripsStatement(int vehicleId);
 
 // The vehicle's trips (all vehicles' for -1), newest departure first.
-QList<TripBookRow> ReadListRows(Database& db, int vehicleId);
+QList<TJizda> ReadListRows(Database& db, int vehicleId);
 // The years that trips depart in, newest first, each with its number of trips departing in it
 // (so the count agrees with the months and trips listed under it).
-QList<TripBookRow> ReadYearRows(Database& db, const BookKind& kind, int vehicleId);
+QList<TJizda> ReadYearRows(Database& db, const BookKind& kind, int vehicleId);
 // A year's months, in the kind's order, each with its number of records.
-QList<TripBookRow> ReadMonthRows(Database& db, const BookKind& kind, int vehicleId, int year);
+QList<TJizda> ReadMonthRows(Database& db, const BookKind& kind, int vehicleId, int year);
 // A month's trips, by arrival odometer, highest first.
-QList<TripBookRow> ReadMonthTrips(Database& db, int vehicleId, int year, int month);
+QList<TJizda> ReadMonthTrips(Database& db, int vehicleId, int year, int month);
 // Every trip in the order of the whole tree (years and months newest first, a month's trips
 // by arrival odometer), for a tree built whole.
-QList<TripBookRow> ReadTreeTrips(Database& db, int vehicleId);
+QList<TJizda> ReadTreeTrips(Database& db, int vehicleId);
 
 // Removes one trip.
 void DeleteTrip(Database& db, int tripId);

@@ -37,7 +37,7 @@ int compareTimes(const QDateTime& a, const QDateTime& b)
     return compareValues(a.toMSecsSinceEpoch(), b.toMSecsSinceEpoch());
 }
 
-const QString& textOf(const TripBookRow& row, int column)
+const QString& textOf(const TJizda& row, int column)
 {
     switch (column) {
     case ColFrom:
@@ -63,7 +63,7 @@ const QString& textOf(const TripBookRow& row, int column)
 
 // The places of the rows in the column's order; stable both ways, so rows that compare as equal
 // keep their order.
-std::vector<int> sortedPlaces(const QList<TripBookRow>& rows, int column, Qt::SortOrder order)
+std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrder order)
 {
     std::vector<int> places(size_t(rows.size()));
     std::iota(places.begin(), places.end(), 0);
@@ -75,7 +75,7 @@ std::vector<int> sortedPlaces(const QList<TripBookRow>& rows, int column, Qt::So
     return places;
 }
 
-QVariant tripRowRole(const TripBookRow& row, int column, int role)
+QVariant tripRowRole(const TJizda& row, int column, int role)
 {
     if (role == Qt::DisplayRole)
         return CellText(row, column);
@@ -101,7 +101,7 @@ QList<int> DesignedWidths()
     return {150, 150, 150, 150, 150, 100, 100, 100, 250, 150, 200, 120, 120, 65};
 }
 
-QString CellText(const TripBookRow& row, int column)
+QString CellText(const TJizda& row, int column)
 {
     if (!row.isTrip())
         return {};
@@ -121,7 +121,7 @@ QString CellText(const TripBookRow& row, int column)
     }
 }
 
-int CompareRows(const TripBookRow& a, const TripBookRow& b, int column)
+int CompareRows(const TJizda& a, const TJizda& b, int column)
 {
     if (!a.isTrip() || !b.isTrip())
         return 0;
@@ -153,7 +153,7 @@ QString CountText(int count)
 
 TripBookListModel::TripBookListModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void TripBookListModel::setRows(QList<TripBookRow> rows)
+void TripBookListModel::setRows(QList<TJizda> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -166,7 +166,7 @@ std::vector<int> TripBookListModel::applySort()
 {
     const std::vector<int> places = sortedPlaces(m_rows, m_sortColumn, m_order);
     std::vector<int> newPlace(places.size());
-    QList<TripBookRow> sorted;
+    QList<TJizda> sorted;
     sorted.reserve(m_rows.size());
     for (size_t i = 0; i < places.size(); ++i) {
         newPlace[size_t(places[i])] = int(i);
@@ -176,7 +176,7 @@ std::vector<int> TripBookListModel::applySort()
     return newPlace;
 }
 
-const TripBookRow* TripBookListModel::rowAt(const QModelIndex& index) const
+const TJizda* TripBookListModel::rowAt(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return nullptr;
@@ -207,7 +207,7 @@ int TripBookListModel::columnCount(const QModelIndex&) const
 
 QVariant TripBookListModel::data(const QModelIndex& index, int role) const
 {
-    const TripBookRow* row = rowAt(index);
+    const TJizda* row = rowAt(index);
     if (!row)
         return {};
     if (role == Qt::BackgroundRole)
@@ -246,7 +246,7 @@ void TripBookListModel::sort(int column, Qt::SortOrder order)
 // The tree.
 
 struct TripBookTreeModel::Node {
-    TripBookRow row;
+    TJizda row;
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
     bool read = false; // the children are there (or there are none)
@@ -260,7 +260,7 @@ struct TripBookTreeModel::Node {
                 return int(i);
         return 0;
     }
-    Node* add(const TripBookRow& r)
+    Node* add(const TJizda& r)
     {
         auto node = std::make_unique<Node>();
         node->row = r;
@@ -291,17 +291,17 @@ void TripBookTreeModel::clear()
     endResetModel();
 }
 
-void TripBookTreeModel::setYears(const QList<TripBookRow>& years)
+void TripBookTreeModel::setYears(const QList<TJizda>& years)
 {
     beginResetModel();
     m_root->children.clear();
     m_root->children.reserve(size_t(years.size()));
-    for (const TripBookRow& year : years)
+    for (const TJizda& year : years)
         m_root->add(year);
     endResetModel();
 }
 
-void TripBookTreeModel::setChildren(const QModelIndex& parent, const QList<TripBookRow>& rows)
+void TripBookTreeModel::setChildren(const QModelIndex& parent, const QList<TJizda>& rows)
 {
     Node* node = nodeOf(parent);
     if (!parent.isValid() || node->row.isTrip())
@@ -310,9 +310,9 @@ void TripBookTreeModel::setChildren(const QModelIndex& parent, const QList<TripB
     if (!rows.isEmpty()) {
         beginInsertRows(parent, 0, int(rows.size()) - 1);
         node->children.reserve(size_t(rows.size()));
-        for (const TripBookRow& r : rows)
+        for (const TJizda& r : rows)
             node->add(r);
-        if (node->row.kind == TripBookRow::Kind::Month)
+        if (node->row.kind == TJizda::Kind::Month)
             sortChildren(node);
         node->read = true;
         endInsertRows();
@@ -334,25 +334,25 @@ void TripBookTreeModel::dropChildren(const QModelIndex& parent)
     node->read = false;
 }
 
-void TripBookTreeModel::fillWhole(const QList<TripBookRow>& trips)
+void TripBookTreeModel::fillWhole(const QList<TJizda>& trips)
 {
     beginResetModel();
     m_root->children.clear();
     Node* year = nullptr;
     Node* month = nullptr;
-    for (const TripBookRow& trip : trips) {
+    for (const TJizda& trip : trips) {
         const QDate date = trip.Odjezd.date();
         if (!year || year->row.Rok != date.year()) {
-            TripBookRow y;
-            y.kind = TripBookRow::Kind::Year;
+            TJizda y;
+            y.kind = TJizda::Kind::Year;
             y.Rok = date.year();
             year = m_root->add(y);
             year->read = true;
             month = nullptr;
         }
         if (!month || month->row.Mesic != date.month()) {
-            TripBookRow m;
-            m.kind = TripBookRow::Kind::Month;
+            TJizda m;
+            m.kind = TJizda::Kind::Month;
             m.Rok = date.year();
             m.Mesic = date.month();
             month = year->add(m);
@@ -369,7 +369,7 @@ void TripBookTreeModel::fillWhole(const QList<TripBookRow>& trips)
     endResetModel();
 }
 
-const TripBookRow* TripBookTreeModel::rowAt(const QModelIndex& index) const
+const TJizda* TripBookTreeModel::rowAt(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this)
         return nullptr;
@@ -424,7 +424,7 @@ QVariant TripBookTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const TripBookRow& row = nodeOf(index)->row;
+    const TJizda& row = nodeOf(index)->row;
     const int column = index.column();
     if (role == Qt::BackgroundRole)
         return ShadedRowBackground(index);
@@ -433,7 +433,7 @@ QVariant TripBookTreeModel::data(const QModelIndex& index, int role) const
             return QBrush(QColor(0x80, 0, 0));
         return tripRowRole(row, column, role);
     }
-    const bool year = row.kind == TripBookRow::Kind::Year;
+    const bool year = row.kind == TJizda::Kind::Year;
     switch (role) {
     case Qt::DisplayRole:
         if (column == 0)

@@ -36,10 +36,10 @@ QString ColumnCaption(int column);
 QList<int> DesignedWidths();
 // A trip row's cell text: dates as short date and long time (the date alone at midnight),
 // odometers and the distance with the locale's thousands separator.
-QString CellText(const TripBookRow& row, int column);
+QString CellText(const TJizda& row, int column);
 // Trip rows compared by a column: dates and the three numbers by value, texts as the user's
 // language orders them without regard to case. Rows that are no trips compare as equal.
-int CompareRows(const TripBookRow& a, const TripBookRow& b, int column);
+int CompareRows(const TJizda& a, const TJizda& b, int column);
 
 // A year's or month's count cell: "     <  3 items  >".
 QString CountText(int count);
@@ -52,9 +52,9 @@ public:
     explicit TripBookListModel(QObject* parent = nullptr);
 
     // Replaces every row, in this order (then sorted again when the view is sorted).
-    void setRows(QList<TripBookRow> rows);
-    const QList<TripBookRow>& rows() const { return m_rows; }
-    const TripBookRow* rowAt(const QModelIndex& index) const;
+    void setRows(QList<TJizda> rows);
+    const QList<TJizda>& rows() const { return m_rows; }
+    const TJizda* rowAt(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -69,7 +69,7 @@ private:
     // Sorts the rows as the view is sorted; each row's new place by its old one.
     std::vector<int> applySort();
 
-    QList<TripBookRow> m_rows;
+    QList<TJizda> m_rows;
     int m_sortColumn = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
 };
@@ -87,15 +87,15 @@ public:
 
     void clear();
     // The year rows, with their children still to be read.
-    void setYears(const QList<TripBookRow>& years);
+    void setYears(const QList<TJizda>& years);
     // Replaces the children of a year or month row (trips are sorted as the view is).
-    void setChildren(const QModelIndex& parent, const QList<TripBookRow>& rows);
+    void setChildren(const QModelIndex& parent, const QList<TJizda>& rows);
     // Drops them, to be read again at the next expansion.
     void dropChildren(const QModelIndex& parent);
     // The whole tree from trips in tree order: years and months as they come, with their counts.
-    void fillWhole(const QList<TripBookRow>& trips);
+    void fillWhole(const QList<TJizda>& trips);
 
-    const TripBookRow* rowAt(const QModelIndex& index) const;
+    const TJizda* rowAt(const QModelIndex& index) const;
     bool childrenRead(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

@@ -16,27 +16,6 @@
 namespace Trips
 {
 
-// A row of the trip book's views; year and month rows carry Rok, Mesic and Polozek only.
-struct TJizda {
-    QDateTime Odjezd;
-    QDateTime Prijezd;
-    quint16 Rok = 0;
-    quint16 Mesic = 0;
-    QString Odkud;
-    QString Kam;
-    QString Pres;
-    QString Ucel;
-    QString Ridic;   // first name, blank, surname
-    QString Kontakt; // first name, blank, surname
-    QString Vozidlo;
-    QString Typ; // category text
-    QString Poznamka;
-    qint32 Index = 0; // jizdy.id
-    qint32 TachoStart = 0;
-    qint32 TachoCil = 0;
-    qint32 Polozek = 0; // trips of a year or month row
-};
-
 // What an editor does on OK; the caption says it too, but two captions may read the same.
 enum class EditMode { New, Copy, ReturnTrip, Edit, MultiEdit };
 

@@ -47,13 +47,9 @@ void TripEditBase::showEvent(QShowEvent* event)
 
 bool TripEditBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this &&
-            AnswerEnterEsc(
-                static_cast<QKeyEvent*>(event), [this] { btOkClick(); }, [this] { reject(); }))
-            return true;
-    }
+    if (AnswerWindowEnterEsc(
+            this, watched, event, [this] { btOkClick(); }, [this] { reject(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -21,10 +21,10 @@ using namespace Trips;
 namespace
 {
 
-QList<int> ids(const QList<TripBookRow>& rows)
+QList<int> ids(const QList<TJizda>& rows)
 {
     QList<int> out;
-    for (const TripBookRow& r : rows)
+    for (const TJizda& r : rows)
         out << r.Index;
     return out;
 }
@@ -120,7 +120,7 @@ void TestTripBook::listNewestFirst_data()
 void TestTripBook::listNewestFirst()
 {
     QFETCH(bool, allVehicles);
-    const QList<TripBookRow> rows = ReadListRows(Database::main(), allVehicles ? -1 : m_f.a);
+    const QList<TJizda> rows = ReadListRows(Database::main(), allVehicles ? -1 : m_f.a);
     const QList<int> expected =
         allVehicles ? QList<int>{m_f.tb, m_f.t3, m_f.t2, m_f.t1} : QList<int>{m_f.t3, m_f.t2, m_f.t1};
     QCOMPARE(ids(rows), expected);
@@ -128,8 +128,8 @@ void TestTripBook::listNewestFirst()
 
 void TestTripBook::tripRowFields()
 {
-    const QList<TripBookRow> rows = ReadListRows(Database::main(), m_f.a);
-    const TripBookRow& t1 = rows.last();
+    const QList<TJizda> rows = ReadListRows(Database::main(), m_f.a);
+    const TJizda& t1 = rows.last();
     QVERIFY(t1.isTrip());
     QCOMPARE(t1.Odjezd, QDateTime(QDate(2021, 12, 31), QTime(22, 0)));
     // Texts as typed, apostrophes and wildcards included.
@@ -150,7 +150,7 @@ void TestTripBook::tripRowFields()
 
 void TestTripBook::yearsCountByDeparture()
 {
-    const QList<TripBookRow> years = ReadYearRows(Database::main(), TripKind(), m_f.a);
+    const QList<TJizda> years = ReadYearRows(Database::main(), TripKind(), m_f.a);
     QCOMPARE(years.size(), 2);
     QCOMPARE(years.at(0).Rok, 2022);
     QCOMPARE(years.at(1).Rok, 2021);
@@ -165,11 +165,11 @@ void TestTripBook::yearsCountByDeparture()
 
 void TestTripBook::monthsAndTheirTrips()
 {
-    const QList<TripBookRow> months = ReadMonthRows(Database::main(), TripKind(), m_f.a, 2022);
+    const QList<TJizda> months = ReadMonthRows(Database::main(), TripKind(), m_f.a, 2022);
     QCOMPARE(months.size(), 1);
     QCOMPARE(months.at(0).Mesic, 3);
     QCOMPARE(months.at(0).Polozek, 2);
-    const QList<TripBookRow> all = ReadMonthRows(Database::main(), TripKind(), -1, 2022);
+    const QList<TJizda> all = ReadMonthRows(Database::main(), TripKind(), -1, 2022);
     QCOMPARE(all.size(), 2);
     QCOMPARE(all.at(0).Mesic, 4); // newest month first
     QCOMPARE(ids(ReadMonthTrips(Database::main(), m_f.a, 2022, 3)), (QList<int>{m_f.t3, m_f.t2}));
