@@ -186,6 +186,13 @@ void SortableList::resetSort()
     showArrows();
 }
 
+void SortableList::setSort(int column, bool reversed)
+{
+    m_column = column;
+    m_reversed = reversed;
+    sort();
+}
+
 void SortableList::sort()
 {
     if (m_column >= 0 && m_column < m_list->columnCount() && m_list->topLevelItemCount() > 1)

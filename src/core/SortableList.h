@@ -81,6 +81,9 @@ public:
     // Forgets the sorted column and removes the arrows; the rows stay as they are and the next
     // click sorts ascending.
     void resetSort();
+    // Makes the column the sorted one, in that direction, as if clicked; the rows are sorted when
+    // there are any, else by the next sort().
+    void setSort(int column, bool reversed);
     // Sorts the rows again as the current sort says (after a reload that keeps the sort).
     void sort();
 

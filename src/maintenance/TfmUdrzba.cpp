@@ -42,6 +42,8 @@ TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     setModal(true);
     m_list = new SortableList(ui->lvSeznamUdr, kOfficeSortArrows);
+    // Sorted by the odometer from the first load, so the first click on it reverses the order.
+    m_list->setSort(0, false);
     FollowListLook(ui->lvSeznamUdr, true);
     PreviewKeys(this, this);
 

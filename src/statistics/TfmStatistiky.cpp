@@ -24,6 +24,7 @@
 #include "statistics/OverallStatsBuilder.h"
 #include "statistics/VehicleStatsBuilder.h"
 #include "store/Database.h"
+#include "store/DocumentSlotControls.h"
 #include "ui_TfmStatistiky.h"
 
 using namespace Statistics;
@@ -89,12 +90,7 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     pmTiskStatistiky = action(PopupMenu3, "pmTiskStatistiky");
     pmTiskStrucnaZprava = action(PopupMenu3, "pmTiskStrucnaZprava");
 
-    Panel = new QLabel(this);
-    Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setAlignment(Qt::AlignCenter);
-    Panel->setFrameShape(QFrame::Panel);
-    Panel->setAutoFillBackground(true);
-    Panel->hide();
+    Panel = NewBusyPanel(this);
 
     // The columns take their share of the window's width, the last one too.
     for (QTreeWidget* list : {m_ui->lvStat, m_ui->lvHromStat, m_ui->lvHistRidicu}) {
@@ -332,12 +328,7 @@ void TfmStatistiky::btNapovedaClick()
 
 void TfmStatistiky::ZobrazPanel(const QString& text)
 {
-    Panel->resize(300, 40);
-    Panel->move(width() / 2 - Panel->width() / 2, height() / 2 - Panel->height() / 2);
-    Panel->setText(text);
-    Panel->show();
-    Panel->raise();
-    Panel->repaint();
+    ShowBusyPanel(Panel, text);
 }
 
 void TfmStatistiky::SkryjPanel()

@@ -315,7 +315,6 @@ void Build::readRange()
             values);
         totals.next();
         m_range.count = totals.value(0).toLongLong();
-        out.count = m_range.count;
         if (m_range.count == 0 && r.stopWhenEmpty) {
             out.outcome = VehicleStats::Outcome::NoRecords;
             out.rowsBuilt = true; // the list and the brief report are emptied
@@ -355,7 +354,7 @@ void Build::vehicleRows()
     item(!m_type.isEmpty(), "dlgStatVehicleType", m_type);
     item(!m_engine.isEmpty(), "dlgStatCubature", m_engine);
     item(!m_fuel.isEmpty(), "dlgStatFuel", m_fuel);
-    item(!m_bought.isEmpty() && m_bought != QLatin1String("0"), "dlgStatDateOfBuy", m_bought);
+    item(!m_bought.isEmpty(), "dlgStatDateOfBuy", m_bought);
     item(!m_owner.isEmpty(), "dlgStatOwner", m_owner);
 }
 

@@ -41,7 +41,6 @@ struct VehicleStats {
     std::vector<StatRow> rows;
     QStringList brief; // "\n" stands for a blank line
     std::vector<Notice> notices;
-    qint64 count = 0;    // refuellings in the range
     double distance = 0; // km in the range, less the replacement's offset when the range spans it
     // A failure outside the guarded steps (the overall statistics report it in their own words).
     bool unexpectedFailure = false;

@@ -17,6 +17,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "store/Database.h"
+#include "store/DocumentSlotControls.h"
 #include "trips/TripBookModels.h"
 #include "ui_TfmJizdy.h"
 
@@ -85,12 +86,8 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     m_listLayout->offerColumnMenu();
     m_treeLayout->offerColumnMenu();
 
-    m_infoPanel = new QLabel(this);
+    m_infoPanel = NewBusyPanel(this);
     m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
-    m_infoPanel->setAlignment(Qt::AlignCenter);
-    m_infoPanel->setFrameShape(QFrame::Panel);
-    m_infoPanel->setAutoFillBackground(true);
-    m_infoPanel->hide();
 
     buildMenus();
     m_ui->btUpravit->setIcon(AppIcon(8));
@@ -328,6 +325,9 @@ void TfmJizdy::NactiVozidla()
             index = i;
     m_ui->cboAuto->setCurrentIndex(index);
     m_filling = false;
+    // The vehicle shown is gone: the book shows all vehicles, as its combo now says.
+    if (m_autoId >= 0 && index == 0)
+        cboAutoSelect(0);
 }
 
 void TfmJizdy::cboAutoSelect(int index)
@@ -352,18 +352,19 @@ void TfmJizdy::AktualizujJizdy()
         m_listAll = m_autoId < 0;
     }
     showVehicleColumn(m_ui->VSTS);
+    Filtrovano = false;
     QList<TJizda> rows;
     if (!inTransaction("CantObtainData", [&](Database& db) { rows = ReadListRows(db, m_autoId); })) {
         m_list->setRows({});
         return;
     }
     m_list->setRows(std::move(rows));
-    Filtrovano = false;
 }
 
 void TfmJizdy::AktualizujJizdyStrom()
 {
     Neaktualizovat = false;
+    FiltrovanoStrom = false;
     showVehicleColumn(m_ui->VST);
     m_tree->clear();
     QList<TJizda> years;
@@ -373,7 +374,6 @@ void TfmJizdy::AktualizujJizdyStrom()
     if (years.isEmpty())
         return;
     m_tree->setYears(years);
-    FiltrovanoStrom = false;
 }
 
 void TfmJizdy::VSTExpanding(const QModelIndex& index)
@@ -450,16 +450,19 @@ void TfmJizdy::btSmazatClick()
 
 void TfmJizdy::ZobrazPanel(const QString& message)
 {
-    m_infoPanel->setText(message);
-    m_infoPanel->setGeometry(width() / 2 - 150, height() / 2 - 20, 300, 40);
-    m_infoPanel->show();
-    m_infoPanel->raise();
-    m_infoPanel->repaint();
+    ShowBusyPanel(m_infoPanel, message);
 }
 
 void TfmJizdy::SkryjPanel()
 {
     m_infoPanel->hide();
+}
+
+void TfmJizdy::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        m_escapePressed = true;
+    QWidget::keyPressEvent(event);
 }
 
 void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
@@ -471,7 +474,9 @@ void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
             btSmazatClick();
         break;
     case Qt::Key_Escape:
-        if (!inSearch)
+        // Only an Esc pressed in the book itself: the release of one that closed a drop-down
+        // list or a pop-up menu arrives here too.
+        if (!inSearch && std::exchange(m_escapePressed, false))
             close();
         break;
     case Qt::Key_F5:

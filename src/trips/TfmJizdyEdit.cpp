@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCollator>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -12,6 +11,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
+#include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "trips/TripEstimate.h"
 #include "ui_TfmJizdyEdit.h"
@@ -223,10 +223,8 @@ void TfmJizdyEdit::done(int result)
 void TfmJizdyEdit::SetPlaces(QComboBox* combo, const QStringList& places)
 {
     QStringList sorted = places;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+                     [](const QString& a, const QString& b) { return CompareLocaleText(a, b) < 0; });
     const QString typed = combo->currentText();
     combo->clear();
     combo->addItems(sorted);

@@ -41,6 +41,14 @@ void RestoreTripBookAtStart()
 {
     if (!appContext().StartupInProgress)
         return;
+    TfmJizdy& book = ProgramWindow<TfmJizdy>();
+    const QRect placed = WindowPlacement::ReadNormalGeometry(settings(), QStringLiteral("oknoJizd"),
+                                                             QSize(774, 553), screenSize());
+    book.resize(placed.size());
+    book.move(placed.topLeft());
+    // The vehicles are counted only when the book is to be shown.
+    if (!OknoJizdZobrazit.read())
+        return;
     int vehicles = 0;
     try {
         Database& db = Database::main();
@@ -51,12 +59,7 @@ void RestoreTripBookAtStart()
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
-    TfmJizdy& book = ProgramWindow<TfmJizdy>();
-    const QRect placed = WindowPlacement::ReadNormalGeometry(settings(), QStringLiteral("oknoJizd"),
-                                                             QSize(774, 553), screenSize());
-    book.resize(placed.size());
-    book.move(placed.topLeft());
-    if (vehicles > 0 && OknoJizdZobrazit.read())
+    if (vehicles > 0)
         book.showBook();
 }
 

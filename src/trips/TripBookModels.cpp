@@ -144,9 +144,9 @@ int CompareRows(const TJizda& a, const TJizda& b, int column)
 
 QString CountText(int count)
 {
-    const char* word = count == 1 ? "1_Item" : (count >= 2 && count <= 4 ? "2_4_Items" : "5_More_Items");
     return QStringLiteral("     <  ") + QLocale().toString(count) + QLatin1Char(' ') +
-           Preloz(QStringLiteral("Other"), QString::fromLatin1(word)) + QStringLiteral("  >");
+           Preloz(QStringLiteral("Other"), CountWordKey(count, QStringLiteral("1_Item"))) +
+           QStringLiteral("  >");
 }
 
 // The list.
@@ -228,6 +228,10 @@ QVariant TripBookListModel::headerData(int section, Qt::Orientation orientation,
 
 void TripBookListModel::sort(int column, Qt::SortOrder order)
 {
+    // No column (the header's indicator removed): unsorted from the next load on, so the header
+    // and the rows cannot disagree.
+    if (column < 0)
+        m_sortColumn = -1;
     if (column < 0 || column >= ColumnCount)
         return;
     m_sortColumn = column;

@@ -278,8 +278,8 @@ private slots:
     void remoteAndPortableRules();
     void officeItemsOpenTheKind_data();
     void officeItemsOpenTheKind();
-    void ledgerItemsEnabled_data();
-    void ledgerItemsEnabled();
+    void subsystemItemsEnabled_data();
+    void subsystemItemsEnabled();
     void categoryItemsOpenTheMode_data();
     void categoryItemsOpenTheMode();
     void perVehicleGuard_data();
@@ -776,17 +776,19 @@ void TestMainMenu::officeItemsOpenTheKind()
     QCOMPARE(dialogs.shown.last().objectName, QStringLiteral("fmKancelar"));
 }
 
-void TestMainMenu::ledgerItemsEnabled_data()
+void TestMainMenu::subsystemItemsEnabled_data()
 {
     QTest::addColumn<QString>("item");
-    for (const char* name : {"mmVydaje", "ToolButton9", "mmNovyVydaj", "pmNovyVydaj", "mmPrijmy",
-                             "ToolButton20", "mmNovyPrijem", "pmNovyPrijem", "mmPrepocetMeny"})
+    for (const char* name :
+         {"mmVydaje", "ToolButton9", "mmNovyVydaj", "pmNovyVydaj", "mmPrijmy", "ToolButton20", "mmNovyPrijem",
+          "pmNovyPrijem", "mmPrepocetMeny", "mmUdrzba", "ToolButton8", "mmOveritUdrzbuTotoVozidlo",
+          "mmOveritUdrzbu", "ToolButton25", "mmKnihaJizd", "ToolButton21", "mmStatistiky", "ToolButton10"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void TestMainMenu::ledgerItemsEnabled()
+void TestMainMenu::subsystemItemsEnabled()
 {
-    // The program's own registration: the items run the ledgers' commands once connected.
+    // The program's own registration: the items run their subsystems' commands once connected.
     QFETCH(QString, item);
     m_frame->connected = false;
     m_menu->refreshCommandStates();

@@ -366,8 +366,7 @@ void TestMaintenanceWindow::sortsByTypedValues()
         const QStringList ascending{QStringLiteral("9") + nbsp + QStringLiteral("500"),
                                     QStringLiteral("10") + nbsp + QStringLiteral("000"),
                                     QStringLiteral("100") + nbsp + QStringLiteral("000")};
-        QCOMPARE(column(w, 0), ascending);
-        list->header()->sectionClicked(0); // ascending, as loaded
+        // Sorted by the odometer from the start: its arrow shows and the first click reverses.
         QCOMPARE(column(w, 0), ascending);
         QCOMPARE(list->findChild<SortableList*>()->arrowImage(0), 83);
         list->header()->sectionClicked(0);

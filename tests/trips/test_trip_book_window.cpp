@@ -66,6 +66,8 @@ private slots:
     void vehicleChoice_data();
     void vehicleChoice();
     void reloadingVehiclesKeepsTheChoice();
+    void reloadingWithoutTheShownVehicleShowsAll();
+    void escapeClosingADropDownKeepsTheBook();
     void treeReadAtEachExpansion();
     void treeBuiltWholeIsNotReadAgain();
     void deleteFocusedTrip_data();
@@ -210,6 +212,45 @@ void TestTripBookWindow::reloadingVehiclesKeepsTheChoice()
     QCOMPARE(combo(b)->count(), 4);
     QCOMPARE(combo(b)->currentText(), QStringLiteral("B"));
     QCOMPARE(b.AutoID(), m_f.b);
+}
+
+void TestTripBookWindow::reloadingWithoutTheShownVehicleShowsAll()
+{
+    TfmJizdy& b = book();
+    b.showBook();
+    const int gone = Fixture::AddVehicle(QStringLiteral("0 gone"));
+    b.findChild<QToolButton*>(QStringLiteral("btRefreshAuta"))->click();
+    combo(b)->setCurrentIndex(combo(b)->findText(QStringLiteral("0 gone")));
+    QCOMPARE(b.AutoID(), gone);
+    Exec(Database::main(), QStringLiteral("DELETE FROM auta WHERE id=?"), {gone});
+    b.findChild<QToolButton*>(QStringLiteral("btRefreshAuta"))->click();
+    // The combo, the vehicle shown, the caption and the rows agree again: all vehicles.
+    QCOMPARE(combo(b)->currentIndex(), 0);
+    QCOMPARE(b.AutoID(), -1);
+    QCOMPARE(b.windowTitle(), Preloz("Dialogs", "RideBookOf") + " " + combo(b)->itemText(0));
+    QCOMPARE(listIds(b).size(), b.VSTS()->model()->rowCount());
+    QVERIFY(!listIds(b).isEmpty());
+}
+
+void TestTripBookWindow::escapeClosingADropDownKeepsTheBook()
+{
+    TfmJizdy& b = book();
+    b.showBook();
+    QVERIFY(QTest::qWaitForWindowExposed(&b));
+    combo(b)->setFocus();
+    combo(b)->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    // The press closes the list; its release then reaches the combo and, through it, the book.
+    QTest::keyPress(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyRelease(combo(b), Qt::Key_Escape);
+    QVERIFY(b.isVisible());
+    QVERIFY(m_env->settings().ReadBool("oknoJizd", "zobrazit", false));
+    // Esc in the book itself still closes it.
+    b.VSTS()->setFocus();
+    QTest::keyClick(b.VSTS(), Qt::Key_Escape);
+    QVERIFY(!b.isVisible());
 }
 
 QModelIndex TestTripBookWindow::expandedMarch(TfmJizdy& b)
