@@ -17,9 +17,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextCursor>
 
 #include "core/Errors.h"
 #include "core/Ini.h"
@@ -337,6 +339,38 @@ bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
     default:
         return false;
     }
+}
+
+void HoldDigitsOnly(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        QString digits;
+        int cursor = edit->cursorPosition();
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+                digits += text.at(i);
+            else if (i < edit->cursorPosition())
+                --cursor;
+        }
+        if (digits != text) {
+            edit->setText(digits.left(edit->maxLength()));
+            edit->setCursorPosition(std::min(cursor, int(edit->text().size())));
+        }
+    });
+}
+
+void HoldLength(QPlainTextEdit* edit, int maximum)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maximum] {
+        const QString text = edit->toPlainText();
+        if (text.size() <= maximum)
+            return;
+        const int position = std::min(edit->textCursor().position(), maximum);
+        edit->setPlainText(text.left(maximum));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(position);
+        edit->setTextCursor(cursor);
+    });
 }
 
 bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,

@@ -14,6 +14,7 @@ class QWidget;
 class QFont;
 class QKeyEvent;
 class QLineEdit;
+class QPlainTextEdit;
 class QObject;
 class QWidget;
 
@@ -51,6 +52,13 @@ std::optional<double> ReadTypedNumber(const QString& text);
 // when allowDecimal, the locale's decimal separator. The text is set only when it changes, and
 // the cursor stays after the same character.
 void KeepDigitsOnly(QLineEdit* edit, bool allowDecimal);
+// A field that holds only the digits 0-9 from now on: other characters are dropped as they are
+// typed or pasted (" 1 2a3" becomes "123", "-5" becomes "5"), the cursor staying after the same
+// digit, and the text is cut to the field's maximum length.
+void HoldDigitsOnly(QLineEdit* edit);
+// A plain-text field that holds at most `maximum` characters from now on, also when pasted; the
+// cursor stays where it was as far as the text allows.
+void HoldLength(QPlainTextEdit* edit, int maximum);
 
 // Loads a picture file and saves it as JPEG (the encoder's defaults). Throws FileError when the
 // picture cannot be read or the JPEG file cannot be written. Returns true.

@@ -21,7 +21,7 @@ TfmProhlidkyEdit::TfmProhlidkyEdit(QWidget* parent)
     ui->setupUi(this);
     ui->udMesice->edit()->setObjectName(QStringLiteral("ledOpakovat"));
     ui->udMesice->edit()->setMaxLength(3);
-    LimitLength(ui->moPopis, 200);
+    HoldLength(ui->moPopis, 200);
     setUpButtons(ui->btOk, ui->btCancel);
 }
 

@@ -36,10 +36,10 @@ TfmUdrzbaEdit::TfmUdrzbaEdit(QWidget* parent)
     : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmUdrzbaEdit>())
 {
     ui->setupUi(this);
-    MakeDigitsOnly(ui->ledTachometr);
-    MakeDigitsOnly(ui->ledKM);
-    MakeDigitsOnly(ui->ledMesice);
-    LimitLength(ui->moPopis, 500);
+    HoldDigitsOnly(ui->ledTachometr);
+    HoldDigitsOnly(ui->ledKM);
+    HoldDigitsOnly(ui->ledMesice);
+    HoldLength(ui->moPopis, 500);
 
     m_kmMenu = new QMenu(this);
     m_kmMenu->setObjectName(QStringLiteral("pmKilometry"));

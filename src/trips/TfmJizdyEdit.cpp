@@ -37,31 +37,6 @@ QString durationCaption(int minutes)
     return minutes % 60 ? hours + QStringLiteral(",5 h") : hours + QStringLiteral(" h");
 }
 
-// Keeps a memo within its length, the cursor where it was as far as the text allows.
-void limitMemo(QPlainTextEdit* memo, int length)
-{
-    const QString text = memo->toPlainText();
-    if (text.size() <= length)
-        return;
-    QTextCursor cursor = memo->textCursor();
-    const int position = std::min(cursor.position(), length);
-    memo->setPlainText(text.left(length));
-    cursor = memo->textCursor();
-    cursor.setPosition(position);
-    memo->setTextCursor(cursor);
-}
-
-// An odometer field keeps its digits alone, whatever was pasted.
-void keepDigits(QLineEdit* edit)
-{
-    const QString digits = DigitsOnly(edit->text());
-    if (digits == edit->text())
-        return;
-    const int cursor = DigitsOnly(edit->text().left(edit->cursorPosition())).size();
-    edit->setText(digits);
-    edit->setCursorPosition(cursor);
-}
-
 } // namespace
 
 TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::make_unique<Ui::TfmJizdyEdit>())
@@ -96,9 +71,9 @@ TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::ma
     connect(u->dtpCasPrijezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::arrivalTimeChanged);
     connect(u->dtpDatumOdjezdu, &QDateEdit::dateChanged, this, &TfmJizdyEdit::departureDateChanged);
     for (QLineEdit* odometer : {u->ledTachoStart, u->ledTachoCil})
-        connect(odometer, &QLineEdit::textChanged, this, [odometer] { keepDigits(odometer); });
+        HoldDigitsOnly(odometer);
     for (QPlainTextEdit* memo : {u->moUcel, u->moPoznamka})
-        connect(memo, &QPlainTextEdit::textChanged, this, [memo] { limitMemo(memo, MemoLength); });
+        HoldLength(memo, MemoLength);
     previewKeys();
 }
 

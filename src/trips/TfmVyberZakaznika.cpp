@@ -14,8 +14,8 @@
 #include "core/ProgramWindow.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
+#include "office/Contacts.h"
 #include "store/Database.h"
-#include "trips/TripEdit.h"
 #include "ui_TfmVyberZakaznika.h"
 
 namespace
@@ -83,17 +83,15 @@ void TfmVyberZakaznika::fill()
     // Odd rows shaded, grid and font from the settings, read at each painting.
     FollowListLook(list, true);
     list->clear();
-    QList<Trips::Customer> customers;
+    QList<OfficeListRow> customers;
     try {
-        Transaction tx(Database::main());
-        customers = Trips::ReadCustomers(Database::main());
-        tx.commit();
+        customers = Contacts::ReadList(Database::main());
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
     QList<QTreeWidgetItem*> rows;
-    for (const Trips::Customer& c : std::as_const(customers))
-        rows << m_sort->makeRow(c.columns, c.id);
+    for (const OfficeListRow& c : std::as_const(customers))
+        rows << m_sort->makeRow(c.cells, c.id);
     m_sort->addRows(rows);
     // Sorted by first name until the user picks another order.
     if (m_sort->sortColumn() < 0)

@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "store/MainWindowData.h"
 
 namespace Trips
 {
@@ -92,13 +93,8 @@ QList<BookVehicle> ReadBookVehicles(Database& db)
 {
     QList<BookVehicle> vehicles{{-1, Preloz(QStringLiteral("Other"), QStringLiteral("All_Vse"))}};
     const bool plates = Settings::SPZvSeznamuVozidel.read();
-    QSqlQuery q = Exec(db, QStringLiteral("SELECT id, nazev, spz FROM auta ORDER BY nazev, id"));
-    while (q.next()) {
-        QString text = q.value(1).toString();
-        if (plates)
-            text += QStringLiteral(" [") + q.value(2).toString().trimmed() + QStringLiteral("]");
-        vehicles.append({q.value(0).toInt(), text});
-    }
+    for (const VehicleListEntry& vehicle : ReadVehicleList(db))
+        vehicles.append({vehicle.id.toInt(), vehicle.text(plates)});
     return vehicles;
 }
 

@@ -273,25 +273,4 @@ int WriteTrip(Database& db, const TripEntry& e, bool editing)
         .toInt();
 }
 
-QList<Customer> ReadCustomers(Database& db)
-{
-    QSqlQuery q = Exec(
-        db,
-        QStringLiteral(
-            "SELECT kontakty.id, jmeno, prijmeni, firmy.nazev, pozice.nazev, telefon_mobilni, telefon_domu, "
-            "telefon_prace, kontakty.fax, email_domu, email_prace, kontakty.web, kontakty.adresa_ulice, "
-            "kontakty.adresa_mesto, kontakty.adresa_psc, kontakty.adresa_stat, kontakty.poznamka FROM "
-            "kontakty "
-            "LEFT JOIN pozice ON pozice.id=kontakty.pozice LEFT JOIN firmy ON firmy.id=kontakty.firma"));
-    QList<Customer> customers;
-    while (q.next()) {
-        Customer c;
-        c.id = q.value(0).toInt();
-        for (int i = 1; i <= 16; ++i)
-            c.columns << q.value(i).toString();
-        customers << c;
-    }
-    return customers;
-}
-
 } // namespace Trips

@@ -77,11 +77,4 @@ std::optional<TripMessage> CheckTrip(Database& db, const TripEntry& entry, const
 // Inserts the trip (a new id) or updates the row entry.id; every value bound. Returns the id.
 int WriteTrip(Database& db, const TripEntry& entry, bool editing);
 
-// A contact of the customer picker, with its company's and position's names.
-struct Customer {
-    int id = 0;
-    QStringList columns; // the picker's 16 columns, first name first
-};
-QList<Customer> ReadCustomers(Database& db);
-
 } // namespace Trips
