@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextCursor>
+#include <QTreeWidget>
 
 #include "core/Errors.h"
 #include "core/Ini.h"
@@ -371,6 +372,25 @@ void HoldLength(QPlainTextEdit* edit, int maximum)
         cursor.setPosition(position);
         edit->setTextCursor(cursor);
     });
+}
+
+const QTreeWidgetItem* ChooseRow(QDialog* picker, const QTreeWidget* list)
+{
+    if (execModal(picker) != QDialog::Accepted)
+        return nullptr;
+    const QTreeWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, QLabel* idLabel,
+                QLineEdit* nameField)
+{
+    int id = 0;
+    QString name;
+    if (!choose(&id, &name))
+        return;
+    idLabel->setText(QString::number(id));
+    nameField->setText(name);
 }
 
 bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,

@@ -13,7 +13,11 @@ class QWidget;
 
 class QFont;
 class QKeyEvent;
+class QDialog;
+class QLabel;
 class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QPlainTextEdit;
 class QObject;
 class QWidget;
@@ -89,6 +93,13 @@ bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
                     const std::function<void()>& escape);
 // The same for a window's event filter: only a key pressed in one of the window's own widgets is
 // answered, so an open drop-down list or pop-up menu keeps its keys.
+// The row chosen in a picker's list: the picker shown modally, OK pressed and a row selected;
+// nullptr otherwise.
+const QTreeWidgetItem* ChooseRow(QDialog* picker, const QTreeWidget* list);
+// A picker's choice into a dialog's hidden id label and its name field; both stay as they were
+// when nothing is chosen.
+void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, QLabel* idLabel,
+                QLineEdit* nameField);
 bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,
                           const std::function<void()>& enter, const std::function<void()>& escape);
 

@@ -150,10 +150,8 @@ TfmVyberRidice& DriverPicker()
 bool ChooseDriver(int* id, QString* name)
 {
     TfmVyberRidice& picker = DriverPicker();
-    if (execModal(&picker) != QDialog::Accepted)
-        return false;
-    const QTreeWidgetItem* item = picker.ui()->lvRidici->currentItem();
-    if (!item || !item->isSelected())
+    const QTreeWidgetItem* item = ChooseRow(&picker, picker.ui()->lvRidici);
+    if (!item)
         return false;
     *id = item->text(TfmVyberRidice::ColumnId).toInt();
     *name = item->text(TfmVyberRidice::ColumnFirstName) + QLatin1Char(' ') +
@@ -163,10 +161,5 @@ bool ChooseDriver(int* id, QString* name)
 
 void ChooseDriverInto(QLabel* idLabel, QLineEdit* nameField)
 {
-    int id = 0;
-    QString name;
-    if (!ChooseDriver(&id, &name))
-        return;
-    idLabel->setText(QString::number(id));
-    nameField->setText(name);
+    ChooseInto(ChooseDriver, idLabel, nameField);
 }

@@ -116,10 +116,8 @@ TfmVyberZakaznika& CustomerPicker()
 bool ChooseCustomer(int* id, QString* name)
 {
     TfmVyberZakaznika& picker = CustomerPicker();
-    if (execModal(&picker) != QDialog::Accepted)
-        return false;
-    const QTreeWidgetItem* item = picker.ui()->lvKontakty->currentItem();
-    if (!item || !item->isSelected())
+    const QTreeWidgetItem* item = ChooseRow(&picker, picker.ui()->lvKontakty);
+    if (!item)
         return false;
     *id = item->data(0, SortableList::IdRole).toInt();
     *name = item->text(0) + QLatin1Char(' ') + item->text(1);
@@ -128,10 +126,5 @@ bool ChooseCustomer(int* id, QString* name)
 
 void ChooseCustomerInto(QLabel* idLabel, QLineEdit* nameField)
 {
-    int id = 0;
-    QString name;
-    if (!ChooseCustomer(&id, &name))
-        return;
-    idLabel->setText(QString::number(id));
-    nameField->setText(name);
+    ChooseInto(ChooseCustomer, idLabel, nameField);
 }
