@@ -298,6 +298,16 @@ bool Ini::DeleteKey(const QString& section, const QString& key)
     return saveOrRestore(old);
 }
 
+bool Ini::Clear()
+{
+    if (m_access == Access::ReadOnly)
+        return refuse();
+    const Snapshot old = snapshot();
+    m_preamble.clear();
+    m_sections.clear();
+    return saveOrRestore(old);
+}
+
 Ini::Snapshot Ini::snapshot() const
 {
     return Snapshot{m_preamble, m_sections};
@@ -311,6 +321,8 @@ void Ini::restore(const Snapshot& old)
 
 bool Ini::refuse()
 {
+    m_lastError = m_access == Access::ReadOnly ? QStringLiteral("The file is open for reading only")
+                                               : QStringLiteral("A name or value cannot be stored in the file");
     if (m_batch)
         m_batch->failed = true;
     return false;
@@ -363,15 +375,18 @@ bool Ini::save()
         appendEntries(s.entries);
     }
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_lastError = file.errorString();
         return false;
+    }
     if (m_access == Access::Private)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        m_lastError = file.errorString();
         return false;
-    if (!file.commit())
-        return false;
+    }
+    m_lastError.clear();
     if (m_access == Access::Private)
         QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_loaded = true;

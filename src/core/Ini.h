@@ -53,6 +53,11 @@ public:
     QStringList ReadSectionValues(const QString& section) const; // "key=value" lines in file order
     bool EraseSection(const QString& section);
     bool DeleteKey(const QString& section, const QString& key);
+    // Removes every section and every line before the first one, for a file written afresh
+    // (in a batch, so that the old file stays until the new one is saved whole).
+    bool Clear();
+    // Why the last save failed, as the file system put it; empty after a good save.
+    QString lastError() const { return m_lastError; }
 
     // A batch of writes saved once, all or nothing: between beginBatch() and commitBatch() the
     // writers change the values in memory only (readers see them); commitBatch() saves the file
@@ -107,6 +112,7 @@ private:
     QVector<Entry> m_preamble; // lines before the first section
     QVector<Section> m_sections;
     std::unique_ptr<Batch> m_batch;
+    QString m_lastError;
 };
 
 // Colours as stored (signed 0x00BBGGRR, system colours 0xFF0000NN) and as drawn.

@@ -1,5 +1,7 @@
 #include "core/MessageBoxes.h"
 
+#include <QCloseEvent>
+
 #include <algorithm>
 
 #include <QApplication>
@@ -131,6 +133,14 @@ TfmAnoNe::TfmAnoNe(QWidget* parent)
 void TfmAnoNe::reject()
 {
     done(ResultNo);
+}
+
+void TfmAnoNe::closeEvent(QCloseEvent* event)
+{
+    // Only Esc is an answer; a box closed by its title bar was not answered at all.
+    if (isVisible())
+        done(ResultCancel);
+    event->accept();
 }
 
 QList<QPushButton*> TfmAnoNe::buttonRow() const

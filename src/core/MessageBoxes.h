@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 
 // Results of the message boxes.
-enum MessageResult { ResultOk = 1, ResultYes = 6, ResultNo = 7 };
+enum MessageResult { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
 
 // The window that owns the program's dialogs: the main window when it exists, else the active one.
 QWidget* DialogOwner();
@@ -40,7 +40,7 @@ private:
     QLabel* m_label = nullptr;
 };
 
-// Question: Yes (6) or No (7); Esc and closing the window answer No.
+// Question: Yes (6) or No (7); Esc answers No, closing the window by its title bar Cancel (2).
 class TfmAnoNe : public MessageBoxBase
 {
     Q_OBJECT
@@ -56,6 +56,7 @@ public:
 
 protected:
     QList<QPushButton*> buttonRow() const override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // Warning, information and error: one OK button (1); Esc closes with OK as well.

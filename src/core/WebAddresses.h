@@ -49,6 +49,12 @@ inline QString ImportCsvHelpPage(const QString& webLanguage)
     return HelpTopicPage(webLanguage, QStringLiteral("import-csv"));
 }
 
+// The Czech page with maintenance templates to download.
+inline QString MaintenanceTemplatesPage()
+{
+    return Host + QStringLiteral("/vozlog-sablony-udrzby-vozidel/");
+}
+
 inline QString DownloadPage(const QString& webLanguage)
 {
     return Host + (webLanguage == QLatin1String("cz") ? QStringLiteral("/vozlog-stahnout/")

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLocale>
 #include <QPointer>
 #include <QTreeWidget>
@@ -20,6 +21,8 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "maintenance/EditTexts.h"
+#include "maintenance/ListPrint.h"
+#include "maintenance/TemplateActions.h"
 #include "maintenance/TfmProhlidkyEdit.h"
 #include "maintenance/TfmUdrzbaEdit.h"
 #include "store/Database.h"
@@ -64,10 +67,7 @@ TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     connect(ui->lvSeznamUdr, &QTreeWidget::itemChanged, this, &TfmUdrzba::lvSeznamUdrItemChecked);
     connect(ui->lvSeznamUdr, &QTreeWidget::itemDoubleClicked, this, &TfmUdrzba::btUpravitClick);
 
-    // Templates, print and export have their own windows, not part of this one yet.
-    ui->btSablony->setEnabled(false);
-    ui->btTisk->setEnabled(false);
-    ui->btExport->setEnabled(false);
+    setUpOutputMenus();
 
     m_itemEdit = new TfmUdrzbaEdit(this);
     m_inspectionEdit = new TfmProhlidkyEdit(this);
@@ -132,6 +132,7 @@ void TfmUdrzba::FormShow()
     ui->btTisk->setText(ButtonText("Print"));
     ui->btExport->setText(ButtonText("Export"));
     ui->btZavrit->setText(ButtonText("Close"));
+    translateOutputMenus();
     setSearchCaption(false);
     ui->cbUpozornitPriStartu->setText(Preloz(QStringLiteral("Settings"), QStringLiteral("AlertMeStartup")));
     ui->cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read());
@@ -445,6 +446,111 @@ void TfmUdrzba::btZavritClick()
 {
     m_dueMode = false;
     accept();
+}
+
+void TfmUdrzba::setUpOutputMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const std::pair<QAction**, const char*> templateItems[] = {
+        {&NacistSablU, "NacistSablU"}, {&VytvoritSablU, "VytvoritSablU"}, {&PrejitNaWebSablon, "PrejitNaWebSablon"}};
+    for (const auto& [item, name] : templateItems) {
+        *item = PopupMenu1->addAction(QString());
+        (*item)->setObjectName(QLatin1String(name));
+    }
+    connect(NacistSablU, &QAction::triggered, this, &TfmUdrzba::NacistSablUClick);
+    connect(VytvoritSablU, &QAction::triggered, this, &TfmUdrzba::VytvoritSablUClick);
+    connect(PrejitNaWebSablon, &QAction::triggered, this, &TfmUdrzba::PrejitNaWebSablonClick);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PDF1 = PopupMenu2->addAction(AppIcon(56), QStringLiteral("PDF"));
+    PDF1->setObjectName(QStringLiteral("PDF1"));
+    connect(PDF1, &QAction::triggered, this, &TfmUdrzba::PDF1Click);
+    connect(ui->btSablony, &QPushButton::clicked, this, &TfmUdrzba::btSablonyClick);
+    connect(ui->btTisk, &QPushButton::clicked, this, &TfmUdrzba::btTiskClick);
+    connect(ui->btExport, &QPushButton::clicked, this, &TfmUdrzba::btExportClick);
+}
+
+void TfmUdrzba::translateOutputMenus()
+{
+    NacistSablU->setText(DialogText("dlgMntImportMT"));
+    VytvoritSablU->setText(DialogText("dlgMntExportMT"));
+    PrejitNaWebSablon->setText(DialogText("dlgMntTemplatesOnWeb"));
+    PrejitNaWebSablon->setVisible(appContext().WebLanguage == QLatin1String("cz"));
+}
+
+void TfmUdrzba::btSablonyClick()
+{
+    PopupMenu1->popup(ui->btSablony->mapToGlobal(QPoint(0, ui->btSablony->height() + 3)));
+}
+
+void TfmUdrzba::VytvoritSablUClick()
+{
+    if (ui->lvSeznamUdr->topLevelItemCount() > 0)
+        ExportTemplate(vehicleId(), ui->lblVozidlo->text());
+}
+
+void TfmUdrzba::NacistSablUClick()
+{
+    switch (ImportTemplate(this, vehicleId(), ui->lblVozidlo->text())) {
+    case ImportOutcome::Nothing:
+        break;
+    case ImportOutcome::Reload:
+        btUdrzbaClick();
+        break;
+    case ImportOutcome::CloseWindow:
+        reject();
+        break;
+    }
+}
+
+void TfmUdrzba::PrejitNaWebSablonClick()
+{
+    OpenTemplatesPage();
+}
+
+void TfmUdrzba::btExportClick()
+{
+    PopupMenu2->popup(ui->btExport->mapToGlobal(QPoint(0, ui->btExport->height() + 3)));
+}
+
+// The list as shown, for print and PDF: maintenance items and repairs only.
+static std::optional<PrintSnapshot> printSnapshot(Category category, const QString& vehicle, bool searchShown,
+                                                  const QList<QTreeWidgetItem*>& items)
+{
+    if (category != Category::Udrzba && category != Category::Opravy)
+        return std::nullopt;
+    PrintSnapshot snapshot;
+    snapshot.kind = category == Category::Opravy ? PrintKind::Repairs : PrintKind::Maintenance;
+    snapshot.vehicle = vehicle;
+    snapshot.searchShown = searchShown && category == Category::Udrzba;
+    snapshot.shadeRows = Settings::BarevneRadky.read();
+    for (const QTreeWidgetItem* item : items) {
+        PrintRow row;
+        if (snapshot.kind == PrintKind::Repairs) {
+            row.datum = item->text(0);
+            row.popis = item->text(1);
+            row.cena = item->data(2, SortableList::SortValueRole).toDouble();
+        } else {
+            row.tachometr = item->text(0);
+            row.datum = item->text(1);
+            row.popis = item->text(2);
+        }
+        snapshot.rows << row;
+    }
+    return snapshot;
+}
+
+void TfmUdrzba::btTiskClick()
+{
+    if (const auto snapshot = printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
+        PrintList(this, *snapshot);
+}
+
+void TfmUdrzba::PDF1Click()
+{
+    if (const auto snapshot = printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
+        ExportListPdf(this, *snapshot);
 }
 
 bool TfmUdrzba::eventFilter(QObject* watched, QEvent* event)

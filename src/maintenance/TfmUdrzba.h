@@ -7,6 +7,8 @@
 
 #include "maintenance/MaintenanceData.h"
 
+class QAction;
+class QMenu;
 class QTreeWidgetItem;
 class SortableList;
 class TfmProhlidkyEdit;
@@ -56,6 +58,21 @@ public:
     void btNapovedaClick();
     void btZavritClick();
 
+    // Templates, print and PDF (MaintenanceTemplate.h, MaintenanceReport.h).
+    QMenu* PopupMenu1 = nullptr; // Templates
+    QAction* NacistSablU = nullptr;
+    QAction* VytvoritSablU = nullptr;
+    QAction* PrejitNaWebSablon = nullptr;
+    QMenu* PopupMenu2 = nullptr; // Export
+    QAction* PDF1 = nullptr;
+    void btSablonyClick();
+    void NacistSablUClick();
+    void VytvoritSablUClick();
+    void PrejitNaWebSablonClick();
+    void btTiskClick();
+    void btExportClick();
+    void PDF1Click();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +85,8 @@ private:
     void setSearchCaption(bool back);
     void lvSeznamUdrItemChecked(QTreeWidgetItem* item);
     int vehicleId() const;
+    void setUpOutputMenus();
+    void translateOutputMenus();
 
     std::unique_ptr<Ui::TfmUdrzba> ui;
     SortableList* m_list = nullptr;

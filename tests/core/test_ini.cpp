@@ -220,6 +220,36 @@ private slots:
             QCOMPARE(readRaw(), QByteArray("[s]\nk=old\n"));
     }
 
+    // Clear in a batch writes the file afresh in one save; a failed save keeps the old file whole
+    // and tells why.
+    void clearWritesAfresh()
+    {
+        writeRaw("; old comment\n[0]\na=1\n[1]\na=2\n[2]\na=3\n");
+        Ini ini(path());
+        ini.beginBatch();
+        QVERIFY(ini.Clear());
+        QVERIFY(ini.ReadSections().isEmpty());
+        QVERIFY(ini.WriteString("0", "a", "new"));
+        QCOMPARE(readRaw(), QByteArray("; old comment\n[0]\na=1\n[1]\na=2\n[2]\na=3\n"));
+        QVERIFY(ini.commitBatch());
+        QCOMPARE(readRaw(), QByteArray("[0]\na=new\n"));
+        QVERIFY(ini.lastError().isEmpty());
+
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        ini.beginBatch();
+        QVERIFY(ini.Clear());
+        QVERIFY(ini.WriteString("5", "a", "x"));
+        const bool saved = ini.commitBatch();
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+        if (geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        QVERIFY(!saved);
+        QVERIFY(!ini.lastError().isEmpty());
+        QCOMPARE(ini.ReadSections(), QStringList{"0"});
+        QCOMPARE(readRaw(), QByteArray("[0]\na=new\n"));
+    }
+
     void readOnlyRefusesWrites()
     {
         writeRaw("[s]\nk=old\n");

@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("esc on no") << "TfmAnoNe"
                                    << "esc btNe" << 7;
         QTest::newRow("window closed") << "TfmAnoNe"
-                                       << "close" << 7;
+                                       << "close" << 2;
         for (const char* kind : {"TfmWarn", "TfmInfo", "TfmError"}) {
             QTest::addRow("%s ok", kind) << kind << "click btOk" << 1;
             QTest::addRow("%s esc", kind) << kind << "esc btOk" << 1;

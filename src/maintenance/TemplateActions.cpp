@@ -1,0 +1,156 @@
+#include "maintenance/TemplateActions.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/FileNames.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "maintenance/EditTexts.h"
+#include "maintenance/MaintenanceTemplate.h"
+#include "store/Backup.h"
+#include "store/Database.h"
+
+namespace Maintenance
+{
+
+namespace
+{
+
+enum class Base { Bought, Made, Cancelled };
+
+// Bought (Yes) or Made (No, also Esc); a box closed by its title bar was not answered.
+Base AskBase(QWidget* parent, const VehicleBase& vehicle)
+{
+    const VehicleBaseTexts texts = BaseTexts(vehicle);
+    TfmAnoNe box(parent);
+    box.setWindowTitle(DialogText("dlgMntChooseInitData"));
+    box.lblDotaz->setText(DelphiFormat(DialogText("dlgMntTmplImportInitDataQuestion"),
+                                       {ButtonText("Bought"), texts.koupeno, texts.tachometr, ButtonText("Made"),
+                                        texts.vyrobeno}));
+    box.btAno->setIcon(QIcon());
+    box.btNe->setIcon(QIcon());
+    box.btAno->setText(ButtonText("Bought"));
+    box.btNe->setText(ButtonText("Made"));
+    switch (execModal(&box)) {
+    case ResultYes:
+        return Base::Bought;
+    case ResultNo:
+        return Base::Made;
+    default:
+        return Base::Cancelled;
+    }
+}
+
+// The latest refuelling's odometer of this vehicle, read again: the one the main window holds
+// may belong to another vehicle after a check of all vehicles. Throws DatabaseError.
+qint64 LastRefuelOdometerOf(int vehicleId)
+{
+    if (MainWindowApi* window = mainWindow())
+        window->VypoctiRychlouSpotrebu(QString::number(vehicleId));
+    return appContext().LastRefuelOdometer;
+}
+
+} // namespace
+
+void ExportTemplate(int vehicleId, const QString& vehicleText)
+{
+    const QString path = TemplatePath(vehicleText);
+    QList<TemplateItem> items;
+    try {
+        items = ReadVehicleItems(Database::main(), vehicleId);
+        if (!EnsureFolder(TemplateFolder()))
+            throw FileError(TemplateFolder() + QStringLiteral(": the folder cannot be created"));
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("dlgMntCantCreateTmpl"), e);
+        return;
+    }
+    if (QFileInfo::exists(path) &&
+        AskYesNo(DialogText("dlgMntConfirmTmplOverwrite"),
+                 DelphiFormat(DialogText("dlgMntTmplOverwriteQuestion"), {vehicleText}), 13) != ResultYes)
+        return;
+    try {
+        WriteTemplate(path, items);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("dlgMntCantCreateTmpl"), e);
+        return;
+    }
+    ShowInfo(DialogText("FileCreatedSaved"));
+    platform().openUrl(QUrl::fromLocalFile(TemplateFolder()));
+}
+
+ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehicleText)
+{
+    const QString path =
+        platform().getOpenFileName(parent, DialogText("dlgMntChooseMT"), TemplateFolder(),
+                                   DialogText("dlgMntVLMT") + QStringLiteral(" (*.vlu)"));
+    if (path.isEmpty())
+        return ImportOutcome::Nothing;
+    if (AskYesNo(DialogText("dlgMntConfirmTmplImport"),
+                 DelphiFormat(DialogText("dlgMntTmplImportQuestion"), {vehicleText}), 13) != ResultYes)
+        return ImportOutcome::Nothing;
+
+    const QDate today = Today();
+    QList<TemplateItem> items;
+    VehicleBase vehicle;
+    try {
+        items = ReadTemplate(path, today);
+        vehicle = ReadVehicleBase(Database::main(), vehicleId);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("dlgMntCantImportTmpl"), e);
+        return ImportOutcome::Nothing;
+    }
+
+    std::optional<RebaseStart> start;
+    switch (AskBase(parent, vehicle)) {
+    case Base::Bought:
+        start = BoughtStart(vehicle);
+        break;
+    case Base::Made:
+        start = MadeStart(vehicle, today);
+        break;
+    case Base::Cancelled:
+        return ImportOutcome::Nothing;
+    }
+    if (!start) {
+        ShowError(DialogText("dlgMntTmplImportDataMissing"));
+        Commands::run(Commands::VehicleManagement);
+        return ImportOutcome::CloseWindow;
+    }
+
+    // Every item is re-based and checked before the backup, so a refused file leaves no trace.
+    try {
+        const qint64 lastRefuel = LastRefuelOdometerOf(vehicleId);
+        for (TemplateItem& item : items)
+            item = Rebase(item, *start, lastRefuel, today);
+        CheckRebased(items);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("dlgMntCantImportTmpl"), e);
+        return ImportOutcome::Nothing;
+    }
+
+    // The backup reports its own failure.
+    if (!CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false))
+        return ImportOutcome::Nothing;
+    try {
+        InsertTemplateItems(Database::main(), vehicleId, items);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("dlgMntCantImportTmpl"), e);
+    }
+    return ImportOutcome::Reload;
+}
+
+void OpenTemplatesPage()
+{
+    platform().openUrl(QUrl(WebAddresses::MaintenanceTemplatesPage()));
+}
+
+} // namespace Maintenance
