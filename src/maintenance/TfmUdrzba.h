@@ -7,8 +7,11 @@
 
 #include "maintenance/MaintenanceData.h"
 
+class QAction;
+class QMenu;
 class QTreeWidgetItem;
 class SortableList;
+class TfmOprLekEdit;
 class TfmProhlidkyEdit;
 class TfmUdrzbaEdit;
 
@@ -55,6 +58,10 @@ public:
     void btHledatClick();
     void btNapovedaClick();
     void btZavritClick();
+    // Writes the documents of the selected repair's expenditures into a folder the user picks.
+    void pmExportRepairRelatedDocumentsClick();
+    QMenu* repairMenu() const { return m_repairMenu; }
+    QMenu* exportMenu() const { return m_exportMenu; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,11 +75,19 @@ private:
     void setSearchCaption(bool back);
     void lvSeznamUdrItemChecked(QTreeWidgetItem* item);
     int vehicleId() const;
+    void setUpRepairDocuments();
+    // The New or Edit dialog of the category; true when the list is to be loaded again.
+    bool runEditDialog(Maintenance::EditMode mode, qint64 id);
 
     std::unique_ptr<Ui::TfmUdrzba> ui;
     SortableList* m_list = nullptr;
     TfmUdrzbaEdit* m_itemEdit = nullptr;
     TfmProhlidkyEdit* m_inspectionEdit = nullptr;
+    TfmOprLekEdit* m_repairEdit = nullptr;
+    QMenu* m_repairMenu = nullptr; // the repairs list's pop-up menu
+    QMenu* m_exportMenu = nullptr; // the Export button's menu
+    QAction* m_listDocuments = nullptr;
+    QAction* m_exportDocuments = nullptr;
     Maintenance::Category m_category = Maintenance::Category::Udrzba;
     bool m_dueMode = false;
     bool m_updating = false;
