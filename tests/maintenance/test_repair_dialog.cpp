@@ -45,28 +45,6 @@ QString labelText(QWidget& dialog, const char* name)
     return child<QLabel>(dialog, name)->text();
 }
 
-int AddPriced(int vehicle, const QString& price, const QString& description, const QDate& date)
-{
-    return Scalar(Database::main(),
-                  QStringLiteral(
-                      "INSERT INTO vydaje (id, aid, popis, cena, datum) VALUES (gen_id(gid_vydaje,1), "
-                      "?, ?, CAST(? AS DECIMAL(8,2)), ?) RETURNING id"),
-                  {vehicle, description, price, date})
-        .toInt();
-}
-
-QVariantList Links(int repair)
-{
-    const QVariantMap row =
-        Rows(Database::main(), QStringLiteral("SELECT vid, vid2, vid3, vid4, vid5 FROM opravy WHERE id=?"),
-             {repair})
-            .value(0);
-    QList<QVariant> links;
-    for (const char* column : {"VID", "VID2", "VID3", "VID4", "VID5"})
-        links << (row.value(column).isNull() ? QVariant() : QVariant(row.value(column).toInt()));
-    return links;
-}
-
 const QVariantList kNoLinks(5);
 
 // A scripted answer that works the shown dialog and leaves it with the result it has then.
@@ -100,20 +78,18 @@ struct ExpenditureChoice {
     bool shown = false;
     bool importHidden = false;
 
-    std::function<int(QDialog*)> handler()
+    int answer(QDialog* d)
     {
-        return [this](QDialog* d) {
-            auto* w = static_cast<TfmVydaje*>(d);
-            shown = !w->btZvolit->isHidden();
-            importHidden = w->btImport->isHidden();
-            for (int i = int(ids.size()) - 1; i >= 0; --i)
-                for (int row = 0; row < w->lvVydaje->topLevelItemCount(); ++row)
-                    if (SortableList::rowId(w->lvVydaje->topLevelItem(row)).toInt() == ids.at(i))
-                        w->lvVydaje->topLevelItem(row)->setSelected(true);
-            inListOrder = w->selectedIds();
-            (ids.isEmpty() ? w->btZavrit : w->btZvolit)->click();
-            return w->result();
-        };
+        auto* w = static_cast<TfmVydaje*>(d);
+        shown = !w->btZvolit->isHidden();
+        importHidden = w->btImport->isHidden();
+        for (int i = int(ids.size()) - 1; i >= 0; --i)
+            for (int row = 0; row < w->lvVydaje->topLevelItemCount(); ++row)
+                if (SortableList::rowId(w->lvVydaje->topLevelItem(row)).toInt() == ids.at(i))
+                    w->lvVydaje->topLevelItem(row)->setSelected(true);
+        inListOrder = w->selectedIds();
+        (ids.isEmpty() ? w->btZavrit : w->btZvolit)->click();
+        return w->result();
     }
 };
 
@@ -142,6 +118,10 @@ private slots:
 
 private:
     void trigger(const char* action) { child<QAction>(*m_dialog, action)->trigger(); }
+    // A new repair, shown.
+    void newRepair();
+    // Runs the dialog's item with the expenditures window answering by choosing `ids`.
+    ExpenditureChoice choose(ScriptedDialogs& dialogs, const char* item, const QList<int>& ids);
 
     std::unique_ptr<World> m_world;
     std::unique_ptr<TfmOprLekEdit> m_dialog;
@@ -181,6 +161,21 @@ void TestRepairDialog::cleanup()
     QLocale::setDefault(QLocale::system());
 }
 
+void TestRepairDialog::newRepair()
+{
+    QVERIFY(m_dialog->prepare(Category::Opravy, EditMode::New, 0));
+    m_dialog->show();
+}
+
+ExpenditureChoice TestRepairDialog::choose(ScriptedDialogs& dialogs, const char* item, const QList<int>& ids)
+{
+    ExpenditureChoice choice;
+    choice.ids = ids;
+    dialogs.answer([&choice](QDialog* d) { return choice.answer(d); });
+    trigger(item);
+    return choice;
+}
+
 void TestRepairDialog::editShowsSumAndDisconnectSticks()
 {
     const int repair = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("Brakes"),
@@ -212,13 +207,13 @@ void TestRepairDialog::editShowsSumAndDisconnectSticks()
         RefuseRepairs(QStringLiteral("UPDATE"));
         connect->trigger();
         QCOMPARE(connect->text(), Preloz("Dialogs", "dlgMntDisconnExpenditure"));
-        QCOMPARE(Links(repair).value(0).isNull(), false);
+        QCOMPARE(StoredLinks(repair).value(0).isNull(), false);
         AllowWrites();
         connect->trigger();
         QCOMPARE(labelText(*d, "lblCena"), price("-"));
         QCOMPARE(connect->text(), Preloz("Dialogs", "dlgMntConnExpenditure"));
         QVERIFY(child<QAction>(*d, "NacistZVydaje")->isEnabled());
-        QCOMPARE(Links(repair), kNoLinks);
+        QCOMPARE(StoredLinks(repair), kNoLinks);
         child<QPushButton>(*d, "btCancel")->click();
     }));
     dialogs.answer(int(QDialog::Accepted)); // the failed disconnect's error
@@ -255,15 +250,13 @@ void TestRepairDialog::connect()
     const QList<int> parts{AddPriced(m_car, "100.00", "oil", QDate(2024, 1, 1)),
                            AddPriced(m_car, "1234.56", "tyres 'winter'", QDate(2024, 2, 2)),
                            AddPriced(m_car, "250.50", "žárovka", QDate(2024, 3, 3))};
-    QVERIFY(m_dialog->prepare(Category::Opravy, EditMode::New, 0));
-    m_dialog->show();
+    newRepair();
     child<QPlainTextEdit>(*m_dialog, "moPopis")->setPlainText(typed);
     ScriptedDialogs dialogs;
-    ExpenditureChoice choice;
+    QList<int> ids;
     for (int index : chosen)
-        choice.ids << parts.at(index);
-    dialogs.answer(choice.handler());
-    trigger("PropojitSVydajem");
+        ids << parts.at(index);
+    const ExpenditureChoice choice = choose(dialogs, "PropojitSVydajem", ids);
     QVERIFY(choice.shown);
     QVERIFY(choice.importHidden);
     QCOMPARE(dialogs.shown.value(0).caption, Preloz("Dialogs", "ExpendituresFor") + QStringLiteral(" Car 1"));
@@ -279,7 +272,7 @@ void TestRepairDialog::connect()
     QVariantList expected = kNoLinks;
     for (int i = 0; i < choice.inListOrder.size(); ++i)
         expected[i] = choice.inListOrder.at(i);
-    QCOMPARE(Links(saved), expected);
+    QCOMPARE(StoredLinks(saved), expected);
     if (chosen.size() == 2)
         QVERIFY(choice.inListOrder.contains(parts.at(2)) && choice.inListOrder.contains(parts.at(0)));
 }
@@ -287,13 +280,9 @@ void TestRepairDialog::connect()
 void TestRepairDialog::copyModeLinksNothing()
 {
     const int part = AddPriced(m_car, "80.00", "filter", QDate(2024, 4, 4));
-    QVERIFY(m_dialog->prepare(Category::Opravy, EditMode::New, 0));
-    m_dialog->show();
+    newRepair();
     ScriptedDialogs dialogs;
-    ExpenditureChoice choice;
-    choice.ids = {part};
-    dialogs.answer(choice.handler());
-    trigger("NacistZVydaje");
+    const ExpenditureChoice choice = choose(dialogs, "NacistZVydaje", {part});
     QVERIFY(choice.shown);
     QVERIFY(!choice.importHidden); // the copy path leaves Import as it is
     QCOMPARE(child<QDateEdit>(*m_dialog, "dtpDatum")->date(), QDate(2024, 4, 4));
@@ -305,7 +294,7 @@ void TestRepairDialog::copyModeLinksNothing()
     child<QPushButton>(*m_dialog, "btOk")->click();
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
     const int saved = Scalar(Database::main(), QStringLiteral("SELECT MAX(id) FROM opravy")).toInt();
-    QCOMPARE(Links(saved), kNoLinks);
+    QCOMPARE(StoredLinks(saved), kNoLinks);
     QCOMPARE(ReadRepair(Database::main(), saved).sum, Finance::Cents(0));
 }
 
@@ -313,23 +302,16 @@ void TestRepairDialog::useDataThenConnectLinks()
 {
     const int copied = AddPriced(m_car, "10.00", "copied", QDate(2024, 4, 4));
     const int linked = AddPriced(m_car, "20.00", "linked", QDate(2024, 5, 5));
-    QVERIFY(m_dialog->prepare(Category::Opravy, EditMode::New, 0));
-    m_dialog->show();
+    newRepair();
     ScriptedDialogs dialogs;
-    ExpenditureChoice copy;
-    copy.ids = {copied};
-    ExpenditureChoice link;
-    link.ids = {linked};
-    dialogs.answer(copy.handler());
-    dialogs.answer(link.handler());
-    trigger("NacistZVydaje");
-    trigger("PropojitSVydajem");
+    choose(dialogs, "NacistZVydaje", {copied});
+    const ExpenditureChoice link = choose(dialogs, "PropojitSVydajem", {linked});
     QVERIFY(link.importHidden);
     QVERIFY(m_dialog->links().linked());
     QCOMPARE(labelText(*m_dialog, "lblVID"), QString::number(linked));
     child<QPushButton>(*m_dialog, "btOk")->click();
     const int saved = Scalar(Database::main(), QStringLiteral("SELECT MAX(id) FROM opravy")).toInt();
-    QCOMPARE(Links(saved).value(0), QVariant(linked));
+    QCOMPARE(StoredLinks(saved).value(0), QVariant(linked));
 }
 
 void TestRepairDialog::newCarriesNothingFromAnEdit()
@@ -344,8 +326,7 @@ void TestRepairDialog::newCarriesNothingFromAnEdit()
     m_dialog->show();
     child<QPushButton>(*m_dialog, "btCancel")->click();
 
-    QVERIFY(m_dialog->prepare(Category::Opravy, EditMode::New, 0));
-    m_dialog->show();
+    newRepair();
     QCOMPARE(m_dialog->windowTitle(), Preloz("Dialogs", "dlgMntNewRecord"));
     QCOMPARE(labelText(*m_dialog, "lblCena"), QString());
     QCOMPARE(labelText(*m_dialog, "lblVID3"), QString());
@@ -354,8 +335,8 @@ void TestRepairDialog::newCarriesNothingFromAnEdit()
     child<QPushButton>(*m_dialog, "btOk")->click();
     const int saved = Scalar(Database::main(), QStringLiteral("SELECT MAX(id) FROM opravy")).toInt();
     QVERIFY(saved != repair);
-    QCOMPARE(Links(saved), kNoLinks);
-    QCOMPARE(Links(repair).value(2), QVariant(part));
+    QCOMPARE(StoredLinks(saved), kNoLinks);
+    QCOMPARE(StoredLinks(repair).value(2), QVariant(part));
 }
 
 void TestRepairDialog::firstAid_data()
@@ -401,13 +382,9 @@ void TestRepairDialog::firstAid()
 void TestRepairDialog::failuresKeepInput()
 {
     const int part = AddPriced(m_car, "9.99", "wiper", QDate(2024, 1, 1));
-    QVERIFY(m_dialog->prepare(Category::Opravy, EditMode::New, 0));
-    m_dialog->show();
+    newRepair();
     ScriptedDialogs dialogs;
-    ExpenditureChoice choice;
-    choice.ids = {part};
-    dialogs.answer(choice.handler());
-    trigger("PropojitSVydajem");
+    choose(dialogs, "PropojitSVydajem", {part});
     child<QPlainTextEdit>(*m_dialog, "moPopis")->setPlainText(QStringLiteral("front 'wiper'"));
 
     // The engine refuses, then the linked expenditure is gone: each time the dialog stays open

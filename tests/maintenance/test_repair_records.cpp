@@ -18,32 +18,10 @@ using namespace Mnt;
 namespace
 {
 
-int AddPriced(int vehicle, const QString& price, const QString& description = QStringLiteral("part"))
-{
-    return Scalar(Database::main(),
-                  QStringLiteral(
-                      "INSERT INTO vydaje (id, aid, popis, cena, datum) VALUES (gen_id(gid_vydaje,1), "
-                      "?, ?, CAST(? AS DECIMAL(8,2)), ?) RETURNING id"),
-                  {vehicle, description, price, QDate(2024, 1, 1)})
-        .toInt();
-}
-
 void AttachDocument(int expenditure, const QVariant& name, const QByteArray& bytes)
 {
     Exec(Database::main(), QStringLiteral("UPDATE vydaje SET dokument1=?, dokument1_nazev=? WHERE id=?"),
          {bytes, name, expenditure});
-}
-
-QList<QVariant> Links(int repair)
-{
-    const QVariantMap row =
-        Rows(Database::main(), QStringLiteral("SELECT vid, vid2, vid3, vid4, vid5 FROM opravy WHERE id=?"),
-             {repair})
-            .value(0);
-    QList<QVariant> links;
-    for (const char* column : {"VID", "VID2", "VID3", "VID4", "VID5"})
-        links << (row.value(column).isNull() ? QVariant() : QVariant(row.value(column).toInt()));
-    return links;
 }
 
 QByteArray FileBytes(const QString& path)
@@ -125,7 +103,7 @@ void TestRepairRecords::saveAndReadRepair()
     links.setChosen({parts[2], parts[0], parts[1]});
     const QString text = QStringLiteral("Brzdy O'Neil 100% _ žluťoučký");
     const qint64 id = SaveRepair(db, EditMode::New, 0, m_car, QDate(2024, 3, 5), text, links);
-    QCOMPARE(Links(int(id)), (QList<QVariant>{parts[2], parts[0], parts[1], QVariant(), QVariant()}));
+    QCOMPARE(StoredLinks(int(id)), (QList<QVariant>{parts[2], parts[0], parts[1], QVariant(), QVariant()}));
 
     Repair repair = ReadRepair(db, id);
     QCOMPARE(repair.datum, QDate(2024, 3, 5));
@@ -161,13 +139,13 @@ void TestRepairRecords::copyModeLeavesLinks()
     copy.setChosen({part}); // never written in copy mode
     const qint64 fresh =
         SaveRepair(db, EditMode::New, 0, m_car, QDate(2024, 2, 1), QStringLiteral("copied"), copy);
-    QCOMPARE(Links(int(fresh)), QList<QVariant>(5));
+    QCOMPARE(StoredLinks(int(fresh)), QList<QVariant>(5));
     QCOMPARE(ReadRepair(db, fresh).sum, Finance::Cents(0));
 
     const int linked = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("linked"), {QVariant(), part});
     copy.ids.fill(std::nullopt);
     SaveRepair(db, EditMode::Edit, linked, m_car, QDate(2024, 2, 2), QStringLiteral("edited"), copy);
-    QCOMPARE(Links(linked), (QList<QVariant>{QVariant(), part, QVariant(), QVariant(), QVariant()}));
+    QCOMPARE(StoredLinks(linked), (QList<QVariant>{QVariant(), part, QVariant(), QVariant(), QVariant()}));
     QCOMPARE(ReadRepair(db, linked).popis, QStringLiteral("edited"));
 }
 
@@ -177,7 +155,7 @@ void TestRepairRecords::disconnect()
     const int b = AddPriced(m_car, "2.00");
     const int repair = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("r"), {a, QVariant(), b});
     DisconnectRepair(Database::main(), repair);
-    QCOMPARE(Links(repair), QList<QVariant>(5));
+    QCOMPARE(StoredLinks(repair), QList<QVariant>(5));
     QCOMPARE(Count("vydaje"), 2);
 }
 
