@@ -87,11 +87,6 @@ bool hasRow(Database& db, const QString& sql, const QVariantList& values)
     return q.next();
 }
 
-QVariant dateValue(const QDate& date)
-{
-    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
-}
-
 // The record by its id, read in a transaction of its own; throws when it is gone.
 QVariantMap readRecord(Database& db, Category category, qint64 id)
 {
@@ -106,6 +101,11 @@ QVariantMap readRecord(Database& db, Category category, qint64 id)
 }
 
 } // namespace
+
+QVariant dateValue(const QDate& date)
+{
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
 
 QString categoryWord(Category category)
 {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class Database;
 
@@ -18,6 +19,9 @@ namespace Maintenance
 enum class Category { Udrzba, Prohlidky, Opravy, Lekarnicka };
 // "udrzba", "prohlidky", "opravy" or "lekarnicka" (the first-aid kit word is singular).
 QString categoryWord(Category category);
+
+// A date column's value to bind: NULL for a null date.
+QVariant dateValue(const QDate& date);
 
 // Due when the date is on or before `date`, or the odometer at or below `odometer`.
 struct DueLimits {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -22,7 +23,9 @@
 #include "core/WebAddresses.h"
 #include "maintenance/EditTexts.h"
 #include "maintenance/ListPrint.h"
+#include "maintenance/RepairRecords.h"
 #include "maintenance/TemplateActions.h"
+#include "maintenance/TfmOprLekEdit.h"
 #include "maintenance/TfmProhlidkyEdit.h"
 #include "maintenance/TfmUdrzbaEdit.h"
 #include "store/Database.h"
@@ -71,6 +74,23 @@ TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 
     m_itemEdit = new TfmUdrzbaEdit(this);
     m_inspectionEdit = new TfmProhlidkyEdit(this);
+    m_repairEdit = new TfmOprLekEdit(this);
+    setUpRepairDocuments();
+}
+
+void TfmUdrzba::setUpRepairDocuments()
+{
+    // The repairs list's pop-up menu and the Export button's menu both carry the item.
+    m_repairMenu = new QMenu(this);
+    m_repairMenu->setObjectName(QStringLiteral("PopupMenu3"));
+    m_listDocuments = m_repairMenu->addAction(AppIcon(96), QString());
+    m_listDocuments->setObjectName(QStringLiteral("pmExportRepairRelatedDocuments"));
+    m_exportDocuments = PopupMenu2->addAction(AppIcon(96), QString());
+    m_exportDocuments->setObjectName(QStringLiteral("pmExportRepairRelatedDocuments2"));
+    for (QAction* item : {m_listDocuments, m_exportDocuments})
+        connect(item, &QAction::triggered, this, &TfmUdrzba::pmExportRepairRelatedDocumentsClick);
+    connect(ui->lvSeznamUdr, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_repairMenu->popup(ui->lvSeznamUdr->viewport()->mapToGlobal(at)); });
 }
 
 TfmUdrzba::~TfmUdrzba() = default;
@@ -134,6 +154,8 @@ void TfmUdrzba::FormShow()
     ui->btZavrit->setText(ButtonText("Close"));
     translateOutputMenus();
     setSearchCaption(false);
+    m_listDocuments->setText(DialogText("dlgMntExportRepairRelatedDocuments"));
+    m_exportDocuments->setText(DialogText("dlgMntExportRepairRelatedDocuments"));
     ui->cbUpozornitPriStartu->setText(Preloz(QStringLiteral("Settings"), QStringLiteral("AlertMeStartup")));
     ui->cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read());
     ApplyListLook(ui->lvSeznamUdr, true);
@@ -271,10 +293,10 @@ void TfmUdrzba::load(Category category)
     ui->btHledat->setVisible(maintenance && !m_dueMode);
     ui->btTisk->setVisible(maintenance || category == Category::Opravy);
     ui->btExport->setVisible(maintenance || category == Category::Opravy);
-    // Repairs and first-aid kit items have their own dialog, not part of this window yet.
-    const bool editable = maintenance || category == Category::Prohlidky;
-    ui->btPridat->setEnabled(editable);
-    ui->btUpravit->setEnabled(editable);
+    // Only a repair has documents to export.
+    const bool repairs = category == Category::Opravy;
+    ui->lvSeznamUdr->setContextMenuPolicy(repairs ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    m_exportDocuments->setEnabled(repairs);
     if (maintenance && !m_dueMode)
         setSearchCaption(false);
 
@@ -315,30 +337,33 @@ void TfmUdrzba::load(Category category)
     }
 }
 
+bool TfmUdrzba::runEditDialog(EditMode mode, qint64 id)
+{
+    switch (m_category) {
+    case Category::Udrzba:
+        return m_itemEdit->prepare(mode, id) && execModal(m_itemEdit) == QDialog::Accepted;
+    case Category::Prohlidky:
+        return m_inspectionEdit->prepare(mode, id) && execModal(m_inspectionEdit) == QDialog::Accepted;
+    case Category::Opravy:
+    case Category::Lekarnicka:
+        if (!m_repairEdit->prepare(m_category, mode, id))
+            return false;
+        // A Disconnect is stored at once, so a cancelled dialog may have changed the repair too.
+        return execModal(m_repairEdit) == QDialog::Accepted || m_repairEdit->storedChanged();
+    }
+    return false;
+}
+
 void TfmUdrzba::btPridatClick()
 {
-    bool saved = false;
-    if (m_category == Category::Udrzba)
-        saved = m_itemEdit->prepare(EditMode::New, 0) && execModal(m_itemEdit) == QDialog::Accepted;
-    else if (m_category == Category::Prohlidky)
-        saved =
-            m_inspectionEdit->prepare(EditMode::New, 0) && execModal(m_inspectionEdit) == QDialog::Accepted;
-    if (saved)
+    if (runEditDialog(EditMode::New, 0))
         reload();
 }
 
 void TfmUdrzba::btUpravitClick()
 {
     const qint64 id = selectedId();
-    if (id == 0)
-        return;
-    bool saved = false;
-    if (m_category == Category::Udrzba)
-        saved = m_itemEdit->prepare(EditMode::Edit, id) && execModal(m_itemEdit) == QDialog::Accepted;
-    else if (m_category == Category::Prohlidky)
-        saved =
-            m_inspectionEdit->prepare(EditMode::Edit, id) && execModal(m_inspectionEdit) == QDialog::Accepted;
-    if (saved)
+    if (id != 0 && runEditDialog(EditMode::Edit, id))
         reload();
 }
 
@@ -440,6 +465,27 @@ void TfmUdrzba::btNapovedaClick()
 {
     platform().openUrl(
         QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("udrzba-vozidla"))));
+}
+
+void TfmUdrzba::pmExportRepairRelatedDocumentsClick()
+{
+    const qint64 id = selectedId();
+    if (id == 0 || m_category != Category::Opravy)
+        return;
+    const auto chooseFolder = [] {
+        QString folder;
+        return SelectFolderDialog(Preloz(QStringLiteral("Settings"), QStringLiteral("ChooseExportDir")),
+                                  &folder)
+                   ? folder
+                   : QString();
+    };
+    try {
+        ExportRepairDocuments(Database::main(), id, chooseFolder);
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    } catch (const FileError& e) {
+        ShowStandardError(QStringLiteral("CantCreateFile"), e);
+    }
 }
 
 void TfmUdrzba::btZavritClick()

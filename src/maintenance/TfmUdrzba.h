@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QTreeWidgetItem;
 class SortableList;
+class TfmOprLekEdit;
 class TfmProhlidkyEdit;
 class TfmUdrzbaEdit;
 
@@ -57,6 +58,10 @@ public:
     void btHledatClick();
     void btNapovedaClick();
     void btZavritClick();
+    // Writes the documents of the selected repair's expenditures into a folder the user picks.
+    void pmExportRepairRelatedDocumentsClick();
+    QMenu* repairMenu() const { return m_repairMenu; }
+    QMenu* exportMenu() const { return PopupMenu2; }
 
     // Templates, print and PDF (MaintenanceTemplate.h, MaintenanceReport.h).
     QMenu* PopupMenu1 = nullptr; // Templates
@@ -87,11 +92,18 @@ private:
     int vehicleId() const;
     void setUpOutputMenus();
     void translateOutputMenus();
+    void setUpRepairDocuments();
+    // The New or Edit dialog of the category; true when the list is to be loaded again.
+    bool runEditDialog(Maintenance::EditMode mode, qint64 id);
 
     std::unique_ptr<Ui::TfmUdrzba> ui;
     SortableList* m_list = nullptr;
     TfmUdrzbaEdit* m_itemEdit = nullptr;
     TfmProhlidkyEdit* m_inspectionEdit = nullptr;
+    TfmOprLekEdit* m_repairEdit = nullptr;
+    QMenu* m_repairMenu = nullptr; // the repairs list's pop-up menu
+    QAction* m_listDocuments = nullptr;
+    QAction* m_exportDocuments = nullptr;
     Maintenance::Category m_category = Maintenance::Category::Udrzba;
     bool m_dueMode = false;
     bool m_updating = false;

@@ -197,14 +197,21 @@ QList<StoredDocument> ReadStoredNames(Database& db, DocumentTable table, int id)
     return documents;
 }
 
-QString TemporaryCopyName(const QString& storedName)
+std::optional<QString> SafeDocumentFileName(const QString& storedName)
 {
     const QString part = DocumentFileName(storedName);
     bool usable = false;
     for (const QChar c : part)
         usable =
             usable || !(c.isSpace() || c == QLatin1Char('.') || c.unicode() < 0x20 || c.unicode() == 0x7F);
-    return usable ? fitFileName(SanitizeFileName(part, int(part.size()))) : QStringLiteral("document");
+    if (!usable)
+        return std::nullopt;
+    return fitFileName(SanitizeFileName(part, int(part.size())));
+}
+
+QString TemporaryCopyName(const QString& storedName)
+{
+    return SafeDocumentFileName(storedName).value_or(QStringLiteral("document"));
 }
 
 QString WriteTemporaryCopy(const QByteArray& bytes, const QString& storedName, const QString& folder)

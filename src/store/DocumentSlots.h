@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QByteArray>
 #include <QString>
@@ -71,8 +72,12 @@ StoredDocument ReadStoredDocument(Database& db, DocumentTable table, int id, int
 // missing record). Throws DatabaseError.
 QList<StoredDocument> ReadStoredNames(Database& db, DocumentTable table, int id);
 
-// The name under which a stored document is copied for showing: the file-name part of its
-// stored name made safe for a file name, "document" when nothing usable is left.
+// The file-name part of a stored name made safe for a file name (no control characters or
+// leading dots, at most 255 bytes, the extension kept); none when nothing usable is in it
+// ("", ".", "..", a name ending in a separator).
+std::optional<QString> SafeDocumentFileName(const QString& storedName);
+// The name under which a stored document is copied for showing: SafeDocumentFileName, "document"
+// when nothing usable is left.
 QString TemporaryCopyName(const QString& storedName);
 // Writes the copy of a stored document into `folder` (created or overwritten, readable and
 // writable by the user only) and returns its path. Throws FileError with the reason.

@@ -130,6 +130,31 @@ inline int AddExpenditure(int vehicle, double price)
                   {vehicle, QStringLiteral("part"), price, QDate(2024, 1, 1)});
 }
 
+// An expenditure whose price is given as decimal text, so the engine stores it exactly.
+inline int AddPriced(int vehicle, const QString& price, const QString& description = QStringLiteral("part"),
+                     const QDate& date = QDate(2024, 1, 1))
+{
+    return Scalar(Database::main(),
+                  QStringLiteral(
+                      "INSERT INTO vydaje (id, aid, popis, cena, datum) VALUES (gen_id(gid_vydaje,1), "
+                      "?, ?, CAST(? AS DECIMAL(8,2)), ?) RETURNING id"),
+                  {vehicle, description, price, date})
+        .toInt();
+}
+
+// The stored links vid ... vid5 of a repair, an empty QVariant for none.
+inline QVariantList StoredLinks(int repair)
+{
+    const QVariantMap row =
+        Rows(Database::main(), QStringLiteral("SELECT vid, vid2, vid3, vid4, vid5 FROM opravy WHERE id=?"),
+             {repair})
+            .value(0);
+    QVariantList links;
+    for (const char* column : {"VID", "VID2", "VID3", "VID4", "VID5"})
+        links << (row.value(column).isNull() ? QVariant() : QVariant(row.value(column).toInt()));
+    return links;
+}
+
 // A repair linked to up to five expenditures (a null entry leaves its slot empty).
 inline int AddRepair(int vehicle, const QDate& date, const QString& text, const QVariantList& links = {})
 {

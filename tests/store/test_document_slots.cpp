@@ -231,6 +231,11 @@ void TestDocumentSlots::temporaryCopyName()
     QFETCH(QString, stored);
     QFETCH(QString, expected);
     QCOMPARE(TemporaryCopyName(stored), expected);
+    // An export writes no file for a name with nothing usable in it.
+    const std::optional<QString> safe = SafeDocumentFileName(stored);
+    QCOMPARE(safe.has_value(), expected != QLatin1String("document"));
+    if (safe)
+        QCOMPARE(*safe, expected);
 }
 
 void TestDocumentSlots::temporaryCopyStaysInsideItsFolder_data()

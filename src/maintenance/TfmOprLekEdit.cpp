@@ -1,0 +1,189 @@
+#include "maintenance/TfmOprLekEdit.h"
+
+#include <QMenu>
+
+#include "core/AppContext.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "finance/TfmVydaje.h"
+#include "maintenance/EditTexts.h"
+#include "store/Database.h"
+#include "ui_TfmOprLekEdit.h"
+
+using namespace Maintenance;
+
+namespace
+{
+
+QString priceCaption()
+{
+    return Preloz(QStringLiteral("Other"), QStringLiteral("Price")) + QStringLiteral(": ");
+}
+
+} // namespace
+
+TfmOprLekEdit::TfmOprLekEdit(QWidget* parent)
+    : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmOprLekEdit>())
+{
+    ui->setupUi(this);
+    HoldLength(ui->moPopis, kRepairDescriptionLength);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_connect = m_menu->addAction(QString());
+    m_connect->setObjectName(QStringLiteral("PropojitSVydajem"));
+    m_copy = m_menu->addAction(QString());
+    m_copy->setObjectName(QStringLiteral("NacistZVydaje"));
+    connect(m_connect, &QAction::triggered, this, &TfmOprLekEdit::PropojitSVydajemClick);
+    connect(m_copy, &QAction::triggered, this, &TfmOprLekEdit::NacistZVydajeClick);
+    // The menu opens just below the button.
+    connect(ui->btZVydaju, &QPushButton::clicked, this,
+            [this] { m_menu->popup(ui->btZVydaju->mapToGlobal(QPoint(0, ui->btZVydaju->height()))); });
+    setUpButtons(ui->btOk, ui->btCancel);
+    showLinks();
+}
+
+TfmOprLekEdit::~TfmOprLekEdit() = default;
+
+bool TfmOprLekEdit::prepare(Category category, EditMode mode, qint64 id)
+{
+    m_category = category;
+    m_storedChanged = false;
+    begin(mode, id);
+    const bool repair = isRepair();
+    ui->btZVydaju->setVisible(repair);
+    ui->lblCena->setVisible(repair);
+    if (mode == EditMode::New) {
+        ui->dtpDatum->setDate(Today());
+        ui->moPopis->clear();
+        if (repair) {
+            m_links.clear();
+            ui->lblCena->clear();
+        }
+        showLinks();
+        return true;
+    }
+    try {
+        if (repair) {
+            const Repair stored = ReadRepair(Database::main(), id);
+            ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
+            ui->moPopis->setPlainText(stored.popis);
+            m_links = stored.links;
+            showPrice(stored.sum);
+        } else {
+            const FirstAidItem stored = ReadFirstAidItem(Database::main(), id);
+            ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
+            ui->moPopis->setPlainText(stored.popis);
+        }
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return false;
+    }
+    showLinks();
+    return true;
+}
+
+void TfmOprLekEdit::showEvent(QShowEvent* event)
+{
+    m_copy->setText(DialogText("dlgRFKUseExpenditureData"));
+    ui->btZVydaju->setText(ButtonText("UseExpenditure"));
+    ui->btZVydaju->setIcon(AppIcon(5));
+    ui->lblPopis->setText(DialogText("dlgRFKDescription"));
+    ui->lblDatum->setText(DialogText(isRepair() ? "dlgRFKDate" : "dlgRFKDateExpiration"));
+    showLinks();
+    showButtons(ui->btOk, ui->btCancel);
+    QDialog::showEvent(event);
+}
+
+void TfmOprLekEdit::showLinks()
+{
+    const bool linked = m_links.linked();
+    m_connect->setText(DialogText(linked ? "dlgMntDisconnExpenditure" : "dlgMntConnExpenditure"));
+    m_connect->setIcon(AppIcon(linked ? 38 : 59));
+    m_copy->setEnabled(!linked);
+    QLabel* const labels[kRepairLinks] = {ui->lblVID, ui->lblVID2, ui->lblVID3, ui->lblVID4, ui->lblVID5};
+    for (int i = 0; i < kRepairLinks; ++i) {
+        const std::optional<int>& id = m_links.ids[size_t(i)];
+        labels[i]->setText(id ? QString::number(*id) : QString());
+    }
+}
+
+void TfmOprLekEdit::showPrice(Finance::Cents sum)
+{
+    ui->lblCena->setText(priceCaption() + Finance::FormatAmount(sum) + QLatin1Char(' ') +
+                         Settings::CurrencySymbol(settings()));
+}
+
+void TfmOprLekEdit::takeChoice(bool copy)
+{
+    // The expenditures window is modal: no transaction of this dialog runs meanwhile.
+    const std::optional<Finance::ChosenEntries> chosen = ChooseExpenditures(!copy);
+    if (!chosen)
+        return;
+    if (!copy)
+        m_links.setChosen(chosen->ids);
+    showPrice(chosen->sum);
+    if (chosen->ids.size() == 1) {
+        if (chosen->date.isValid())
+            ui->dtpDatum->setDate(chosen->date);
+        if (ui->moPopis->toPlainText().isEmpty())
+            ui->moPopis->setPlainText(chosen->description);
+    }
+}
+
+void TfmOprLekEdit::PropojitSVydajemClick()
+{
+    if (!m_links.linked()) {
+        // Connect always links, also after the data of an expenditure was copied.
+        m_links.copyMode = false;
+        takeChoice(false);
+        showLinks();
+        return;
+    }
+    // A stored repair loses its links at once: Cancel does not bring them back, and the repair
+    // can be deleted afterwards.
+    if (mode() == EditMode::Edit) {
+        try {
+            DisconnectRepair(Database::main(), m_id);
+        } catch (const DatabaseError& e) {
+            ShowStandardError(QStringLiteral("CantSaveData"), e);
+            return;
+        }
+        m_storedChanged = true;
+    }
+    m_links.clear();
+    ui->lblCena->setText(priceCaption() + QLatin1Char('-'));
+    showLinks();
+}
+
+void TfmOprLekEdit::NacistZVydajeClick()
+{
+    if (m_links.linked())
+        return;
+    m_links.copyMode = true;
+    takeChoice(true);
+    showLinks();
+}
+
+void TfmOprLekEdit::btOkClick()
+{
+    const QDate datum = ui->dtpDatum->date();
+    const QString popis = ui->moPopis->toPlainText();
+    if (!isRepair()) {
+        if (!ExpiryAccepted(datum, Today())) {
+            ShowError(DialogText("dlgRFKFutureDate"));
+            return;
+        }
+        saveAndClose([&](int vehicleId) {
+            return SaveFirstAidItem(Database::main(), mode(), m_id, vehicleId, FirstAidItem{datum, popis});
+        });
+        return;
+    }
+    saveAndClose([&](int vehicleId) {
+        return SaveRepair(Database::main(), mode(), m_id, vehicleId, datum, popis, m_links);
+    });
+}
