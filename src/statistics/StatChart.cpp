@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QCoreApplication>
 #include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -358,13 +360,24 @@ void StatChart::updateMarks()
     m_marksItem->update();
 }
 
+void StatChart::settle() const
+{
+    // A new title or new labels take their places at the chart's next layout, which an image,
+    // a file or a print must not wait for.
+    QCoreApplication::sendPostedEvents();
+    if (QGraphicsLayout* layout = m_chart->layout())
+        layout->activate();
+}
+
 QImage StatChart::image() const
 {
+    settle();
     return m_view->grab().toImage();
 }
 
 void StatChart::render(QPainter* painter, const QRectF& target) const
 {
+    settle();
     m_view->scene()->render(painter, target, m_view->sceneRect(), Qt::KeepAspectRatio);
 }
 

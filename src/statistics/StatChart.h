@@ -91,6 +91,7 @@ protected:
 
 private:
     void updateMarks();
+    void settle() const;
 
     QChartView* m_view;
     QChart* m_chart;

@@ -48,6 +48,15 @@ QString ButtonText(const char* key)
     return Preloz(QStringLiteral("Buttons"), QString::fromLatin1(key));
 }
 
+// A menu item named as the window's code knows it.
+QAction* MenuAction(QMenu* menu, const char* name, bool checkable = false)
+{
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(QString::fromLatin1(name));
+    a->setCheckable(checkable);
+    return a;
+}
+
 void SetItemLook(QTreeWidgetItem* item, const StatRow& row, int columns)
 {
     const Highlight look = HighlightOf(row);
@@ -71,11 +80,7 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto action = [](QMenu* menu, const char* name) {
-        QAction* a = menu->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+    const auto action = [](QMenu* menu, const char* name) { return MenuAction(menu, name); };
     pmStatistiky = action(PopupMenu1, "pmStatistiky");
     Excel1 = action(PopupMenu1, "Excel1");
     Word1 = action(PopupMenu1, "Word1");
@@ -598,10 +603,7 @@ void TfmStatistiky::makeChartMenu()
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     const auto action = [](QMenu* menu, const char* name, bool checkable = false) {
-        QAction* a = menu->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(checkable);
-        return a;
+        return MenuAction(menu, name, checkable);
     };
     const auto submenu = [](QMenu* parent, const char* name, const char* actionName) {
         auto* menu = new QMenu(parent);

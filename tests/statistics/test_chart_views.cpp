@@ -402,6 +402,9 @@ void TestChartViews::svgContents()
     QVERIFY(ReadSvg(chart->svg(), &texts, &fills));
     QVERIFY2(texts.contains(chart->chart()->title()), qPrintable(texts.join('|')));
     QVERIFY(texts.contains(Dlg("dlgStatMonth")));
+    QVERIFY2(texts.count(chart->chart()->title()) >= 2, qPrintable(texts.join('|'))); // <title> and drawn
+    QVERIFY(texts.contains(QStringLiteral("3/2021")));
+    QVERIFY(texts.contains(QStringLiteral("4/2021")));
     QVERIFY2(fills.count(QStringLiteral("#ff0000")) >= 2, qPrintable(fills.join('|')));
     // Each marks style's texts, so also each label: 3/2021 has 100 + 1200 + 930 = 2230 of 3350.
     const std::pair<QAction*, QStringList> styles[] = {
