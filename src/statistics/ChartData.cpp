@@ -17,34 +17,47 @@ namespace Statistics
 
 const std::vector<const char*>& VehicleChartKeys()
 {
-    static const std::vector<const char*> keys{
-        "dlgStatConsumption",        "dlgStatMovedDistance",
-        "dlgStatFuelPriceProgress",  "dlgStatFilledFuelVolume",
-        "",                          "dlgStatExpenditures",
-        "dlgStatExpendituresInclFuel", "dlgStatMonthlyExpenditures",
-        "dlgStatMonthlyFuelExpenditures", "dlgStatMonthlyExpendituresInclFuel",
-        "dlgStatIncomes",            "dlgStatMonthlyIncomes",
-        "dlgStatMonthlyBalance",     "dlgStatMonthlyBalanceNoFuel",
-        "",                          "dlgStatRefuelingDrivers",
-        "dlgStatTripsDrivers",       "dlgStatDistanceDrivers",
-        "dlgStatTimeSpentTripsDrivers"};
+    static const std::vector<const char*> keys{"dlgStatConsumption",
+                                               "dlgStatMovedDistance",
+                                               "dlgStatFuelPriceProgress",
+                                               "dlgStatFilledFuelVolume",
+                                               "",
+                                               "dlgStatExpenditures",
+                                               "dlgStatExpendituresInclFuel",
+                                               "dlgStatMonthlyExpenditures",
+                                               "dlgStatMonthlyFuelExpenditures",
+                                               "dlgStatMonthlyExpendituresInclFuel",
+                                               "dlgStatIncomes",
+                                               "dlgStatMonthlyIncomes",
+                                               "dlgStatMonthlyBalance",
+                                               "dlgStatMonthlyBalanceNoFuel",
+                                               "",
+                                               "dlgStatRefuelingDrivers",
+                                               "dlgStatTripsDrivers",
+                                               "dlgStatDistanceDrivers",
+                                               "dlgStatTimeSpentTripsDrivers"};
     return keys;
 }
 
 const std::vector<const char*>& VehicleComparisonKeys()
 {
-    static const std::vector<const char*> keys{
-        "dlgStatConsumption",      "dlgStatMovedDistance",    "dlgStatFilledFuelVolume",
-        "",                        "dlgStatExpenditures",     "dlgStatFuelExpenditures",
-        "dlgStatExpendituresInclFuel", "dlgStatRepairsTotalCost", "dlgStatIncomes",
-        "dlgStatBalance"};
+    static const std::vector<const char*> keys{"dlgStatConsumption",
+                                               "dlgStatMovedDistance",
+                                               "dlgStatFilledFuelVolume",
+                                               "",
+                                               "dlgStatExpenditures",
+                                               "dlgStatFuelExpenditures",
+                                               "dlgStatExpendituresInclFuel",
+                                               "dlgStatRepairsTotalCost",
+                                               "dlgStatIncomes",
+                                               "dlgStatBalance"};
     return keys;
 }
 
 const std::vector<const char*>& DriverComparisonKeys()
 {
-    static const std::vector<const char*> keys{"dlgStatRefuelingsNo", "dlgStatTripsNo", "dlgStatCoveredDistance",
-                                               "dlgStatTimeSpentTrips"};
+    static const std::vector<const char*> keys{"dlgStatRefuelingsNo", "dlgStatTripsNo",
+                                               "dlgStatCoveredDistance", "dlgStatTimeSpentTrips"};
     return keys;
 }
 
@@ -150,7 +163,8 @@ QString MonthStatement(int index, int& parts)
     parts = int(pieces.size());
     QStringList selects;
     for (const MonthPart& part : pieces)
-        selects << MonthSelect(QString::fromLatin1(part.amount), QString::fromLatin1(part.table), part.subtracted);
+        selects << MonthSelect(QString::fromLatin1(part.amount), QString::fromLatin1(part.table),
+                               part.subtracted);
     if (pieces.size() == 1)
         return selects.first() + QStringLiteral(" ORDER BY 1, 2");
     return QStringLiteral("SELECT rok, mesic, SUM(cena) AS cena FROM (") +
@@ -207,7 +221,8 @@ private:
 
     void readTank()
     {
-        const int tank = Scalar(m_db, QStringLiteral("SELECT nadrz FROM auta WHERE id=?"), {r.vehicleId}).toInt();
+        const int tank =
+            Scalar(m_db, QStringLiteral("SELECT nadrz FROM auta WHERE id=?"), {r.vehicleId}).toInt();
         if (tank < 1 && !m_tankNoticeShown) {
             notice(Notice::Info, Dlg("NoVehicleTank"));
             m_tankNoticeShown = true;
@@ -318,7 +333,8 @@ private:
             // The range's fuel costs as one more slice, when the range has refuellings.
             const RangeQuery range = MakeRangeQuery({r.vehicleId, r.from, r.to, {}, {}});
             QSqlQuery total =
-                Exec(m_db, QStringLiteral("SELECT FIRST 1 celkova_cena_suma FROM (") + range.sql + QLatin1Char(')'),
+                Exec(m_db,
+                     QStringLiteral("SELECT FIRST 1 celkova_cena_suma FROM (") + range.sql + QLatin1Char(')'),
                      range.values);
             if (total.next())
                 out.points.push_back({Dlg("dlgStatFuel"), total.value(0).toDouble()});
@@ -339,8 +355,9 @@ private:
             values << base();
         QSqlQuery rows = Exec(m_db, sql, values);
         while (rows.next())
-            out.points.push_back({QStringLiteral("%1/%2").arg(rows.value(1).toInt()).arg(rows.value(0).toInt()),
-                                  rows.value(2).toDouble()});
+            out.points.push_back(
+                {QStringLiteral("%1/%2").arg(rows.value(1).toInt()).arg(rows.value(0).toInt()),
+                 rows.value(2).toDouble()});
     }
 
     void driver()
@@ -349,13 +366,12 @@ private:
         out.hideLegend = true;
         out.marksEnabled = true;
         out.bottomTitle = Dlg("dlgStatDriver");
-        const QString grouping = QStringLiteral(
-            " GROUP BY ridici.id, jmeno, prijmeni ORDER BY jmeno, prijmeni, ridici.id");
+        const QString grouping =
+            QStringLiteral(" GROUP BY ridici.id, jmeno, prijmeni ORDER BY jmeno, prijmeni, ridici.id");
         // A trip counts when its departure date or its arrival date lies in the range.
-        const QString trips =
-            QStringLiteral(" FROM jizdy JOIN ridici ON ridici.id=jizdy.rid WHERE aid=? AND "
-                           "(cast(datum_odjezdu as date) BETWEEN ? AND ? OR "
-                           "cast(datum_prijezdu as date) BETWEEN ? AND ?)");
+        const QString trips = QStringLiteral(" FROM jizdy JOIN ridici ON ridici.id=jizdy.rid WHERE aid=? AND "
+                                             "(cast(datum_odjezdu as date) BETWEEN ? AND ? OR "
+                                             "cast(datum_prijezdu as date) BETWEEN ? AND ?)");
         const QVariantList tripValues{r.vehicleId, r.from, r.to, r.from, r.to};
         QString sql;
         QVariantList values = tripValues;
@@ -420,7 +436,8 @@ QString Ordered(const QString& sql)
 QString UnionOfSums(const QStringList& parts)
 {
     return Ordered(QStringLiteral("SELECT SUM(cena) AS cena, idauta, nazev, spz FROM (") +
-                   parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") GROUP BY idauta, nazev, spz"));
+                   parts.join(QStringLiteral(" UNION ALL ")) +
+                   QStringLiteral(") GROUP BY idauta, nazev, spz"));
 }
 
 class ComparisonBuild
@@ -474,19 +491,21 @@ public:
         case 7:
             out.leftTitle = money;
             // Every expenditure a repair links, once per repair that links it, of all dates.
-            bars(QStringLiteral("SELECT suma, aid, nazev, spz FROM (SELECT SUM(vydaje.cena) AS suma, opravy.aid "
-                                "FROM opravy, vydaje WHERE (vydaje.id = opravy.vid OR vydaje.id = opravy.vid2 "
-                                "OR vydaje.id = opravy.vid3 OR vydaje.id = opravy.vid4 OR vydaje.id = "
-                                "opravy.vid5) GROUP BY opravy.aid) JOIN auta ON auta.id=aid "
-                                "ORDER BY nazev, spz, aid"),
+            bars(QStringLiteral(
+                     "SELECT suma, aid, nazev, spz FROM (SELECT SUM(vydaje.cena) AS suma, opravy.aid "
+                     "FROM opravy, vydaje WHERE (vydaje.id = opravy.vid OR vydaje.id = opravy.vid2 "
+                     "OR vydaje.id = opravy.vid3 OR vydaje.id = opravy.vid4 OR vydaje.id = "
+                     "opravy.vid5) GROUP BY opravy.aid) JOIN auta ON auta.id=aid "
+                     "ORDER BY nazev, spz, aid"),
                  {});
             break;
         default: // 9
             out.leftTitle = WithUnit("dlgStatBalance", appContext().CurrencySymbol);
-            bars(UnionOfSums({VehicleSums(QStringLiteral("cena"), QStringLiteral("prijmy")),
-                              VehicleSums(QStringLiteral("cena"), QStringLiteral("vydaje"), true),
-                              VehicleSums(QStringLiteral("celkova_cena"), QStringLiteral("tankovani"), true)}),
-                 range + range + range);
+            bars(
+                UnionOfSums({VehicleSums(QStringLiteral("cena"), QStringLiteral("prijmy")),
+                             VehicleSums(QStringLiteral("cena"), QStringLiteral("vydaje"), true),
+                             VehicleSums(QStringLiteral("celkova_cena"), QStringLiteral("tankovani"), true)}),
+                range + range + range);
             break;
         }
         transaction.commit();
@@ -494,7 +513,8 @@ public:
 
 private:
     template <typename Convert = double (*)(double)>
-    void bars(const QString& sql, const QVariantList& values, Convert convert = [](double v) { return v; })
+    void bars(
+        const QString& sql, const QVariantList& values, Convert convert = [](double v) { return v; })
     {
         QSqlQuery rows = Exec(m_db, sql, values);
         while (rows.next())
@@ -521,11 +541,12 @@ private:
             if (Refuelling::SpansOdometerChange(rows.value(5).toDate(), rows.value(6).toDate(), change.date))
                 distance -= change.offset;
             const QVariantList last{vehicle, m_from, m_to};
-            QSqlQuery lastRefuelling = Exec(m_db,
-                                            QStringLiteral("SELECT FIRST 1 litru, tachometr FROM tankovani WHERE "
-                                                           "aid=? AND datum BETWEEN ? AND ? "
-                                                           "ORDER BY datum DESC, tachometr DESC"),
-                                            last);
+            QSqlQuery lastRefuelling =
+                Exec(m_db,
+                     QStringLiteral("SELECT FIRST 1 litru, tachometr FROM tankovani WHERE "
+                                    "aid=? AND datum BETWEEN ? AND ? "
+                                    "ORDER BY datum DESC, tachometr DESC"),
+                     last);
             lastRefuelling.next();
             if (m_index == 0) {
                 if (distance == 0)
@@ -538,12 +559,13 @@ private:
             }
             // The odometer gained on trips that arrived after the last refuelling.
             const int refuelled = lastRefuelling.value(1).toInt();
-            const int arrived = Scalar(m_db,
-                                       QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
-                                                      "cast(datum_prijezdu as date) BETWEEN ? AND ? "
-                                                      "ORDER BY datum_prijezdu DESC, tachometr_cil DESC"),
-                                       last)
-                                    .toInt();
+            const int arrived =
+                Scalar(m_db,
+                       QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
+                                      "cast(datum_prijezdu as date) BETWEEN ? AND ? "
+                                      "ORDER BY datum_prijezdu DESC, tachometr_cil DESC"),
+                       last)
+                    .toInt();
             if (arrived > refuelled)
                 distance += arrived - refuelled;
             out.points.push_back({VehicleLabel(rows, 3), ConvertDistance(distance)});
@@ -617,14 +639,16 @@ ChartData ChartDataBuilder::driverComparison(int index, const QDate& from, const
     out.bottomTitle = Dlg(driverId ? "dlgStatVehicle" : "dlgStatDriver");
     Guarded(out, [&] {
         // A trip counts when both its departure date and its arrival date lie in the range.
-        const QString trips = QStringLiteral(" FROM jizdy %1 WHERE cast(datum_odjezdu as date) BETWEEN ? AND ? "
-                                             "AND cast(datum_prijezdu as date) BETWEEN ? AND ?");
+        const QString trips =
+            QStringLiteral(" FROM jizdy %1 WHERE cast(datum_odjezdu as date) BETWEEN ? AND ? "
+                           "AND cast(datum_prijezdu as date) BETWEEN ? AND ?");
         QVariantList values{from, to};
         QString sql;
         switch (index) {
         case 0:
             out.leftTitle = Dlg("dlgStatRefuelingNo");
-            sql = QStringLiteral("SELECT COUNT(tankovani.id), %2 FROM tankovani %1 WHERE datum BETWEEN ? AND ?");
+            sql = QStringLiteral(
+                "SELECT COUNT(tankovani.id), %2 FROM tankovani %1 WHERE datum BETWEEN ? AND ?");
             break;
         case 1:
             out.leftTitle = Dlg("dlgStatTripsNo");
@@ -643,7 +667,8 @@ ChartData ChartDataBuilder::driverComparison(int index, const QDate& from, const
             values << from << to;
         const QString table = index == 0 ? QStringLiteral("tankovani") : QStringLiteral("jizdy");
         if (driverId) {
-            sql = sql.arg(QStringLiteral("JOIN auta ON %1.aid=auta.id").arg(table), QStringLiteral("nazev, spz")) +
+            sql = sql.arg(QStringLiteral("JOIN auta ON %1.aid=auta.id").arg(table),
+                          QStringLiteral("nazev, spz")) +
                   QStringLiteral(" AND rid=? GROUP BY auta.id, nazev, spz ORDER BY nazev, spz, auta.id");
             values << *driverId;
         } else {

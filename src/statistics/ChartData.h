@@ -37,8 +37,8 @@ struct ChartData {
     QString leftTitle;
     QString bottomTitle;
     ChartKind kind = ChartKind::None;
-    bool hideLegend = false;    // category and driver charts hide it; no build shows it
-    bool marksEnabled = false;  // the marks submenu (Popisy1) applies to the chart
+    bool hideLegend = false;   // category and driver charts hide it; no build shows it
+    bool marksEnabled = false; // the marks submenu (Popisy1) applies to the chart
     std::vector<ChartPoint> points;
     std::vector<Notice> notices; // shown after the chart is drawn
 };

@@ -4,16 +4,16 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QSaveFile>
 #include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -99,8 +99,8 @@ private:
         QChart* chart = m_owner->chart();
         const std::vector<ChartPoint>& points = m_owner->points();
         if (m_owner->activeKind() == ChartKind::Bar) {
-            const QPointF top =
-                chart->mapToPosition(QPointF(point, std::max(0.0, points[size_t(point)].value)), m_owner->barSeries());
+            const QPointF top = chart->mapToPosition(
+                QPointF(point, std::max(0.0, points[size_t(point)].value)), m_owner->barSeries());
             return top - QPointF(0, height);
         }
         const QList<QPieSlice*> slices = m_owner->pieSeries()->slices();
@@ -116,7 +116,8 @@ private:
     StatChart* m_owner;
 };
 
-StatChart::StatChart(QChartView* view, const QString& lineName, const QString& pieName, const QString& barName)
+StatChart::StatChart(QChartView* view, const QString& lineName, const QString& pieName,
+                     const QString& barName)
     : QObject(view), m_view(view), m_chart(new QChart), m_line(new QLineSeries), m_pie(new QPieSeries),
       m_bar(new QBarSeries), m_barSet(new QBarSet(QString())), m_lineAxisX(new QCategoryAxis),
       m_lineY(new QValueAxis), m_barX(new QBarCategoryAxis), m_barY(new QValueAxis)
@@ -449,7 +450,8 @@ bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType ty
     else
         written = chart.image().save(&file, type == ChartFileType::Jpeg ? "JPG" : "BMP");
     if (!written) {
-        *error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("image not written");
+        *error =
+            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("image not written");
         file.cancelWriting();
         return false;
     }

@@ -32,7 +32,8 @@ int AddCategory(const QString& table, const QString& text)
 int AddAmount(const QString& table, int vehicle, double amount, const QDate& date, const QVariant& type = {})
 {
     const int id = Fixture::NextId(table);
-    Exec(Database::main(), QStringLiteral("INSERT INTO %1 (id, aid, cena, datum, typ) VALUES (?, ?, ?, ?, ?)").arg(table),
+    Exec(Database::main(),
+         QStringLiteral("INSERT INTO %1 (id, aid, cena, datum, typ) VALUES (?, ?, ?, ?, ?)").arg(table),
          {id, vehicle, amount, date, type});
     return id;
 }
@@ -43,7 +44,8 @@ void AddRepair(int vehicle, const QVariantList& links)
     for (int i = 0; i < 5; ++i)
         values << (i < links.size() ? links[i] : QVariant());
     Exec(Database::main(),
-         QStringLiteral("INSERT INTO opravy (id, aid, vid, vid2, vid3, vid4, vid5) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+         QStringLiteral(
+             "INSERT INTO opravy (id, aid, vid, vid2, vid3, vid4, vid5) VALUES (?, ?, ?, ?, ?, ?, ?)"),
          values);
 }
 
@@ -87,7 +89,8 @@ private:
                       QDate from = kFrom, QDate to = kTo)
     {
         bool shown = true;
-        return ChartDataBuilder(Database::main()).vehicleChart({index, m_car, from, to, fuel, station, true}, shown);
+        return ChartDataBuilder(Database::main())
+            .vehicleChart({index, m_car, from, to, fuel, station, true}, shown);
     }
     void threeRefuellings(int vehicle);
 
@@ -128,13 +131,13 @@ void TestChartData::lineCharts_data()
     QTest::addColumn<QString>("leftTitle");
     QTest::newRow("consumption") << 0 << 0 << "3/15/2021=8.0000; 4/2/2021=7.0000"
                                  << Dlg("dlgStatConsumption") + " (l/100 km)";
-    QTest::newRow("consumption in UK MPG")
-        << 1 << 0
-        << QStringLiteral("3/15/2021=%1; 4/2/2021=%2")
-               .arg(282.4809363 / 8, 0, 'f', 4)
-               .arg(282.4809363 / 7, 0, 'f', 4)
-        << Dlg("dlgStatConsumption") + " (MPG (UK))";
-    QTest::newRow("distance") << 0 << 1 << "3/15/2021=500.0000; 4/2/2021=500.0000" << Dlg("dlgStatDistance") + " (km)";
+    QTest::newRow("consumption in UK MPG") << 1 << 0
+                                           << QStringLiteral("3/15/2021=%1; 4/2/2021=%2")
+                                                  .arg(282.4809363 / 8, 0, 'f', 4)
+                                                  .arg(282.4809363 / 7, 0, 'f', 4)
+                                           << Dlg("dlgStatConsumption") + " (MPG (UK))";
+    QTest::newRow("distance") << 0 << 1 << "3/15/2021=500.0000; 4/2/2021=500.0000"
+                              << Dlg("dlgStatDistance") + " (km)";
     QTest::newRow("distance in miles")
         << 1 << 1 << QStringLiteral("3/15/2021=%1; 4/2/2021=%1").arg(500 * 0.6213711922, 0, 'f', 4)
         << Dlg("dlgStatDistance") + " (km)";
@@ -175,8 +178,10 @@ void TestChartData::lineChartFilters()
     const int diesel = Fixture::AddName(QStringLiteral("nazvy_paliv"), QStringLiteral("it's \"diesel\""));
     const int station = Fixture::AddName(QStringLiteral("pumpy"), QStringLiteral("O'Neil"));
     threeRefuellings(m_car);
-    Fixture::AddRefuelling(m_car, {QDate(2021, 5, 1), 2500, 20, 40, QStringLiteral("p"), {}, {}, station, diesel});
-    Fixture::AddRefuelling(m_car, {QDate(2021, 6, 1), 2900, 30, 41, QStringLiteral("p"), {}, {}, station, diesel});
+    Fixture::AddRefuelling(m_car,
+                           {QDate(2021, 5, 1), 2500, 20, 40, QStringLiteral("p"), {}, {}, station, diesel});
+    Fixture::AddRefuelling(m_car,
+                           {QDate(2021, 6, 1), 2900, 30, 41, QStringLiteral("p"), {}, {}, station, diesel});
     QCOMPARE(Texts(vehicle(0, QStringLiteral("it's \"diesel\"")).points), QStringLiteral("6/1/2021=7.5000"));
     QCOMPARE(Texts(vehicle(2, QString(), QStringLiteral("O'Neil")).points),
              QStringLiteral("5/1/2021=40.0000; 6/1/2021=41.0000"));
@@ -222,7 +227,8 @@ void TestChartData::emptyRange()
 
     // While the window is prepared nothing is reported and the line chart keeps its titles.
     bool shown = true;
-    const ChartData quiet = ChartDataBuilder(Database::main()).vehicleChart({index, m_car, kFrom, kTo, {}, {}, false}, shown);
+    const ChartData quiet =
+        ChartDataBuilder(Database::main()).vehicleChart({index, m_car, kFrom, kTo, {}, {}, false}, shown);
     QCOMPARE(quiet.outcome, ChartData::Outcome::Drawn);
     QVERIFY(quiet.notices.empty());
 }
@@ -235,7 +241,7 @@ void TestChartData::categoryCharts()
     AddAmount(QStringLiteral("vydaje"), m_car, 100, QDate(2021, 3, 5), oil);
     AddAmount(QStringLiteral("vydaje"), m_car, 20.5, QDate(2021, 5, 5), oil);
     AddAmount(QStringLiteral("vydaje"), m_car, 300, QDate(2021, 6, 5), tyres);
-    AddAmount(QStringLiteral("vydaje"), m_car, 999, QDate(2021, 6, 5)); // no category
+    AddAmount(QStringLiteral("vydaje"), m_car, 999, QDate(2021, 6, 5));        // no category
     AddAmount(QStringLiteral("vydaje"), m_car, 999, QDate(2022, 6, 5), tyres); // outside
     AddAmount(QStringLiteral("prijmy"), m_car, 70, QDate(2021, 6, 5), rent);
     const int other = Fixture::AddVehicle(QStringLiteral("Other"));
@@ -250,7 +256,8 @@ void TestChartData::categoryCharts()
     QCOMPARE(data.bottomTitle, Dlg("dlgStatExpenditureCtg"));
     QCOMPARE(Texts(data.points), QStringLiteral("Aa tyres=300.0000; Zz oil=120.5000"));
     data = vehicle(6);
-    QCOMPARE(Texts(data.points), QStringLiteral("Aa tyres=300.0000; Zz oil=120.5000; %1=3250.0000").arg(Dlg("dlgStatFuel")));
+    QCOMPARE(Texts(data.points),
+             QStringLiteral("Aa tyres=300.0000; Zz oil=120.5000; %1=3250.0000").arg(Dlg("dlgStatFuel")));
     data = vehicle(10);
     QCOMPARE(Texts(data.points), QStringLiteral("Rent \"x\"=70.0000"));
     QCOMPARE(data.bottomTitle, Dlg("dlgStatExpenditureCtg"));
@@ -261,12 +268,18 @@ void TestChartData::monthCharts_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("points");
     QTest::addColumn<QString>("leftKey");
-    QTest::newRow("expenditures") << 7 << "3/2021=100.0000; 11/2021=10.0000" << "dlgStatSum";
-    QTest::newRow("fuel") << 8 << "3/2021=100.0000" << "dlgStatSum";
-    QTest::newRow("expenditures and fuel") << 9 << "3/2021=200.0000; 11/2021=10.0000" << "dlgStatSum";
-    QTest::newRow("incomes") << 11 << "3/2021=50.0000" << "dlgStatSum";
-    QTest::newRow("balance") << 12 << "3/2021=-150.0000; 11/2021=-10.0000" << "dlgStatBalance";
-    QTest::newRow("balance without fuel") << 13 << "3/2021=-50.0000; 11/2021=-10.0000" << "dlgStatBalance";
+    QTest::newRow("expenditures") << 7 << "3/2021=100.0000; 11/2021=10.0000"
+                                  << "dlgStatSum";
+    QTest::newRow("fuel") << 8 << "3/2021=100.0000"
+                          << "dlgStatSum";
+    QTest::newRow("expenditures and fuel") << 9 << "3/2021=200.0000; 11/2021=10.0000"
+                                           << "dlgStatSum";
+    QTest::newRow("incomes") << 11 << "3/2021=50.0000"
+                             << "dlgStatSum";
+    QTest::newRow("balance") << 12 << "3/2021=-150.0000; 11/2021=-10.0000"
+                             << "dlgStatBalance";
+    QTest::newRow("balance without fuel") << 13 << "3/2021=-50.0000; 11/2021=-10.0000"
+                                          << "dlgStatBalance";
 }
 
 // Equal sums of two tables in one month both count; months follow in time, not as text.
@@ -319,7 +332,7 @@ void TestChartData::driverCharts()
     Fixture::AddTrip(m_car, {At(2020, 12, 31, 20), 900, 1000, At(2021, 1, 1, 8), {}, {}, {}, first});
     Fixture::AddTrip(m_car, {At(2021, 2, 1, 0), 1000, 1050, At(2021, 2, 2, 0), {}, {}, {}, first});
     Fixture::AddTrip(m_car, {At(2021, 3, 1, 0), 1050, 1060, At(2021, 3, 1, 12), {}, {}, {}, second});
-    Fixture::AddTrip(m_car, {At(2021, 3, 2), 1060, 1070, {}, {}, {}, {}, {}}); // no driver
+    Fixture::AddTrip(m_car, {At(2021, 3, 2), 1060, 1070, {}, {}, {}, {}, {}});  // no driver
     Fixture::AddTrip(m_car, {At(2020, 3, 2), 500, 600, {}, {}, {}, {}, first}); // outside
     Fixture::AddTrip(other, {At(2021, 3, 2), 100, 900, {}, {}, {}, {}, first}); // another vehicle
     SetDisplayUnits(units);
@@ -361,26 +374,33 @@ void TestChartData::vehicleComparison_data()
     QTest::addColumn<QString>("leftTitle");
     // Octavia: 3 refuellings (1000/1500/2000 km, 40/30/35 l), a trip arriving at 2300; Single: one
     // refuelling and a trip after it; Lone: one refuelling; Spender: expenditures and incomes only.
-    QTest::newRow("consumption") << 0 << 0 << "Octavia [1A1]=7.0000" << Dlg("dlgStatConsumption") + " (l/100 km)";
-    QTest::newRow("consumption in US MPG") << 2 << 0 << QStringLiteral("Octavia [1A1]=%1").arg(235.21458 / 7, 0, 'f', 4)
-                                           << Dlg("dlgStatConsumption") + " (MPG (US))";
+    QTest::newRow("consumption") << 0 << 0 << "Octavia [1A1]=7.0000"
+                                 << Dlg("dlgStatConsumption") + " (l/100 km)";
+    QTest::newRow("consumption in US MPG")
+        << 2 << 0 << QStringLiteral("Octavia [1A1]=%1").arg(235.21458 / 7, 0, 'f', 4)
+        << Dlg("dlgStatConsumption") + " (MPG (US))";
     QTest::newRow("distance") << 0 << 1 << "Lone [3C3]=0.0000; Octavia [1A1]=1300.0000; Single [2B2]=80.0000"
                               << Dlg("dlgStatDistance") + " (km)";
     QTest::newRow("volume") << 0 << 2 << "Lone [3C3]=5.0000; Octavia [1A1]=105.0000; Single [2B2]=10.0000"
                             << Dlg("dlgStatFuelVolume") + " (l)";
     QTest::newRow("expenditures") << 0 << 4 << "Octavia [1A1]=100.0000; Spender [4D4]=40.0000"
                                   << Dlg("dlgStatSum") + " (CZK)";
-    QTest::newRow("fuel costs") << 0 << 5 << "Lone [3C3]=50.0000; Octavia [1A1]=100.0000; Single [2B2]=100.0000"
+    QTest::newRow("fuel costs") << 0 << 5
+                                << "Lone [3C3]=50.0000; Octavia [1A1]=100.0000; Single [2B2]=100.0000"
                                 << Dlg("dlgStatSum") + " (CZK)";
     QTest::newRow("fuel and expenditures")
-        << 0 << 6 << "Lone [3C3]=50.0000; Octavia [1A1]=200.0000; Single [2B2]=100.0000; Spender [4D4]=40.0000"
+        << 0 << 6
+        << "Lone [3C3]=50.0000; Octavia [1A1]=200.0000; Single [2B2]=100.0000; Spender [4D4]=40.0000"
         << Dlg("dlgStatSum") + " (CZK)";
-    QTest::newRow("incomes") << 0 << 8 << "Octavia [1A1]=50.0000; Spender [4D4]=70.0000" << Dlg("dlgStatSum") + " (CZK)";
+    QTest::newRow("incomes") << 0 << 8 << "Octavia [1A1]=50.0000; Spender [4D4]=70.0000"
+                             << Dlg("dlgStatSum") + " (CZK)";
     QTest::newRow("balance")
-        << 0 << 9 << "Lone [3C3]=-50.0000; Octavia [1A1]=-150.0000; Single [2B2]=-100.0000; Spender [4D4]=30.0000"
+        << 0 << 9
+        << "Lone [3C3]=-50.0000; Octavia [1A1]=-150.0000; Single [2B2]=-100.0000; Spender [4D4]=30.0000"
         << Dlg("dlgStatBalance") + " (CZK)";
     QTest::newRow("money never converted")
-        << 2 << 5 << "Lone [3C3]=50.0000; Octavia [1A1]=100.0000; Single [2B2]=100.0000" << Dlg("dlgStatSum") + " (CZK)";
+        << 2 << 5 << "Lone [3C3]=50.0000; Octavia [1A1]=100.0000; Single [2B2]=100.0000"
+        << Dlg("dlgStatSum") + " (CZK)";
 }
 
 void TestChartData::vehicleComparison()
@@ -390,9 +410,12 @@ void TestChartData::vehicleComparison()
     QFETCH(QString, points);
     QFETCH(QString, leftTitle);
     Exec(Database::main(), QStringLiteral("UPDATE auta SET nazev='Octavia' WHERE id=?"), {m_car});
-    Fixture::AddRefuelling(m_car, {QDate(2021, 3, 1), 1000, 40, 1, QStringLiteral("p"), {}, {}, {}, {}, {}, {}, 30});
-    Fixture::AddRefuelling(m_car, {QDate(2021, 3, 15), 1500, 30, 1, QStringLiteral("n"), {}, {}, {}, {}, {}, {}, 30});
-    Fixture::AddRefuelling(m_car, {QDate(2021, 3, 20), 2000, 35, 1, QStringLiteral("p"), {}, {}, {}, {}, {}, {}, 40});
+    Fixture::AddRefuelling(m_car,
+                           {QDate(2021, 3, 1), 1000, 40, 1, QStringLiteral("p"), {}, {}, {}, {}, {}, {}, 30});
+    Fixture::AddRefuelling(
+        m_car, {QDate(2021, 3, 15), 1500, 30, 1, QStringLiteral("n"), {}, {}, {}, {}, {}, {}, 30});
+    Fixture::AddRefuelling(
+        m_car, {QDate(2021, 3, 20), 2000, 35, 1, QStringLiteral("p"), {}, {}, {}, {}, {}, {}, 40});
     Fixture::AddTrip(m_car, At(2021, 3, 25), 2000, 2300);
     AddAmount(QStringLiteral("vydaje"), m_car, 100, QDate(2021, 3, 5));
     AddAmount(QStringLiteral("prijmy"), m_car, 50, QDate(2021, 3, 5));
@@ -429,7 +452,8 @@ void TestChartData::comparisonOdometerChange()
     Fixture::AddOdometerChange(m_car, QDate(2021, 4, 1), 5000, 100);
     ChartDataBuilder builder(Database::main());
     // 4000 -> 5000, then 100 -> 600 -> 1600: 2500 km.
-    QCOMPARE(Texts(builder.vehicleComparison(1, kFrom, kTo).points), QStringLiteral("Octavia [1A1]=2500.0000"));
+    QCOMPARE(Texts(builder.vehicleComparison(1, kFrom, kTo).points),
+             QStringLiteral("Octavia [1A1]=2500.0000"));
     QCOMPARE(Texts(builder.vehicleComparison(0, kFrom, kTo).points), QStringLiteral("Octavia [1A1]=2.8000"));
     QCOMPARE(Texts(builder.vehicleComparison(1, QDate(2021, 4, 15), kTo).points),
              QStringLiteral("Octavia [1A1]=1000.0000"));
@@ -476,8 +500,9 @@ void TestChartData::driverComparison()
     // Begun before the range: not counted here.
     Fixture::AddTrip(other, {At(2020, 12, 31, 20), 900, 1000, At(2021, 1, 1, 8), {}, {}, {}, jan});
     Fixture::AddTrip(m_car, {At(2021, 3, 1, 0), 1050, 1057, At(2021, 3, 1, 12), {}, {}, {}, eva});
-    const ChartData data = ChartDataBuilder(Database::main())
-                               .driverComparison(index, kFrom, kTo, picked ? std::optional<int>(jan) : std::nullopt);
+    const ChartData data =
+        ChartDataBuilder(Database::main())
+            .driverComparison(index, kFrom, kTo, picked ? std::optional<int>(jan) : std::nullopt);
     QCOMPARE(data.kind, ChartKind::Bar);
     QCOMPARE(data.title, Dlg(DriverComparisonKeys()[size_t(index)]));
     QCOMPARE(data.bottomTitle, Dlg(picked ? "dlgStatVehicle" : "dlgStatDriver"));
@@ -491,10 +516,12 @@ void TestChartData::failureIsReported()
     const ChartData data = ChartDataBuilder(Database::main()).vehicleComparison(7, kFrom, kTo);
     QCOMPARE(data.notices.size(), size_t(1));
     QCOMPARE(data.notices[0].kind, Notice::Error);
-    QVERIFY(data.notices[0].text.startsWith(Preloz(QStringLiteral("Dialogs"), QStringLiteral("CantObtainData"))));
+    QVERIFY(
+        data.notices[0].text.startsWith(Preloz(QStringLiteral("Dialogs"), QStringLiteral("CantObtainData"))));
     QVERIFY(!Database::main().inTransaction());
     // The database still works.
-    QCOMPARE(Texts(vehicle(3).points), QStringLiteral("3/1/2021=40.0000; 3/15/2021=30.0000; 4/2/2021=35.0000"));
+    QCOMPARE(Texts(vehicle(3).points),
+             QStringLiteral("3/1/2021=40.0000; 3/15/2021=30.0000; 4/2/2021=35.0000"));
 }
 
 QTEST_GUILESS_MAIN(TestChartData)

@@ -4,8 +4,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTreeWidget>
-#include <QXmlStreamReader>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -147,7 +147,8 @@ void TestChartViews::init()
     Fixture::AddRefuelling(m_vehicle,
                            {QDate(2021, 4, 2), 2000, 35, 32, QStringLiteral("p"), {}, m_driver, m_station});
     StatsFixture::AddExpenditure(m_vehicle, 100, QDate(2021, 3, 5));
-    Fixture::AddTrip(m_vehicle, {QDateTime(QDate(2021, 3, 2), QTime(8, 0)), 1000, 1100, {}, {}, {}, {}, m_driver});
+    Fixture::AddTrip(m_vehicle,
+                     {QDateTime(QDate(2021, 3, 2), QTime(8, 0)), 1000, 1100, {}, {}, {}, {}, m_driver});
     m_window = std::make_unique<TfmStatistiky>();
     m_window->resize(743, 572);
 }
@@ -471,8 +472,9 @@ void TestChartViews::print()
     QVERIFY(info.waitForFinished());
     QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
     QProcess raster;
-    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), pdf, folder.filePath("page")});
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdf, folder.filePath("page")});
     QVERIFY(raster.waitForFinished());
     const QImage page(folder.filePath(QStringLiteral("page.png")));
     QVERIFY(!page.isNull());
