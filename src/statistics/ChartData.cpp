@@ -139,33 +139,33 @@ QString MonthStatement(int index, int& parts)
     static const MonthPart fuel{"celkova_cena", "tankovani", false};
     static const MonthPart expenditures{"cena", "vydaje", false};
     static const MonthPart incomes{"cena", "prijmy", false};
-    std::vector<MonthPart> pieces;
+    std::vector<MonthPart> tables;
     switch (index) {
     case 7:
-        pieces = {expenditures};
+        tables = {expenditures};
         break;
     case 8:
-        pieces = {fuel};
+        tables = {fuel};
         break;
     case 9:
-        pieces = {fuel, expenditures};
+        tables = {fuel, expenditures};
         break;
     case 11:
-        pieces = {incomes};
+        tables = {incomes};
         break;
     case 12:
-        pieces = {incomes, {"cena", "vydaje", true}, {"celkova_cena", "tankovani", true}};
+        tables = {incomes, {"cena", "vydaje", true}, {"celkova_cena", "tankovani", true}};
         break;
     default: // 13
-        pieces = {incomes, {"cena", "vydaje", true}};
+        tables = {incomes, {"cena", "vydaje", true}};
         break;
     }
-    parts = int(pieces.size());
+    parts = int(tables.size());
     QStringList selects;
-    for (const MonthPart& part : pieces)
+    for (const MonthPart& part : tables)
         selects << MonthSelect(QString::fromLatin1(part.amount), QString::fromLatin1(part.table),
                                part.subtracted);
-    if (pieces.size() == 1)
+    if (tables.size() == 1)
         return selects.first() + QStringLiteral(" ORDER BY 1, 2");
     return QStringLiteral("SELECT rok, mesic, SUM(cena) AS cena FROM (") +
            selects.join(QStringLiteral(" UNION ALL ")) +
