@@ -3,7 +3,9 @@
 // (the count and distance, the statement itself read to the end, the four consumption averages),
 // (b) VehicleStatsBuilder to all its rows, (c) the drivers' history into its list, against (d) its
 // two statements alone. Prints the medians and the ratios (b)/(a) and (c)/(d); at full size a ratio
-// above the target fails the run.
+// above the target fails the run. On the same vehicle: the data of the consumption chart and of
+// the monthly balance against their statements alone (at most 1.5 times), and the consumption
+// chart drawn into a 1,000 x 700 image against a plain line of the same points (at most 2 times).
 //
 //     bench_statistics [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 2.0)
 //
@@ -15,9 +17,14 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTreeWidget>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 
 #include "BenchSupport.h"
+#include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
+#include "statistics/StatChart.h"
 #include "statistics/StatsRange.h"
 #include "statistics/VehicleStatsBuilder.h"
 #include "store/Database.h"
@@ -148,6 +155,65 @@ double HistoryIntoList(Database& db, int vehicle, QTreeWidget& list)
     return Elapsed(timer);
 }
 
+double ChartStatementsAlone(Database& db, int vehicle)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Transaction tx(db);
+    const Statistics::RangeQuery range = Statistics::MakeRangeQuery({vehicle, kFrom, kTo, {}, {}});
+    ReadToEnd(Exec(db, QStringLiteral("SELECT COUNT(*) FROM (") + range.sql + QLatin1Char(')'), range.values));
+    ReadToEnd(Exec(db, range.sql, range.values));
+    const QString month = QStringLiteral(
+        "SELECT EXTRACT(year FROM datum) AS rok, EXTRACT(month FROM datum) AS mesic, SUM(%1)%2 AS cena FROM %3 "
+        "WHERE aid=? AND datum >= ? AND datum <= ? GROUP BY EXTRACT(year FROM datum), EXTRACT(month FROM datum)");
+    const QVariantList values{vehicle, kFrom, kTo};
+    ReadToEnd(Exec(db,
+                   QStringLiteral("SELECT rok, mesic, SUM(cena) FROM (") + month.arg("cena", "", "prijmy") +
+                       QStringLiteral(" UNION ALL ") + month.arg("cena", "*-1", "vydaje") +
+                       QStringLiteral(" UNION ALL ") + month.arg("celkova_cena", "*-1", "tankovani") +
+                       QStringLiteral(") GROUP BY rok, mesic ORDER BY rok, mesic"),
+                   values + values + values));
+    tx.commit();
+    return Elapsed(timer);
+}
+
+double ChartDataOf(Database& db, int vehicle, Statistics::ChartData& consumption)
+{
+    QElapsedTimer timer;
+    timer.start();
+    bool shown = true;
+    Statistics::ChartDataBuilder builder(db);
+    consumption = builder.vehicleChart({0, vehicle, kFrom, kTo, {}, {}, true}, shown);
+    builder.vehicleChart({12, vehicle, kFrom, kTo, {}, {}, true}, shown);
+    return Elapsed(timer);
+}
+
+double DrawChart(Statistics::StatChart& chart, const Statistics::ChartData& data)
+{
+    QElapsedTimer timer;
+    timer.start();
+    chart.draw(data);
+    const QImage image = chart.image();
+    return image.isNull() ? -1 : Elapsed(timer);
+}
+
+double DrawPlainLine(QChartView& view, const Statistics::ChartData& data)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto* chart = new QChart;
+    auto* line = new QLineSeries;
+    QList<QPointF> points;
+    for (size_t i = 0; i < data.points.size(); ++i)
+        points << QPointF(double(i), data.points[i].value);
+    line->replace(points);
+    chart->addSeries(line);
+    chart->createDefaultAxes();
+    view.setChart(chart); // frees the chart before
+    const QImage image = view.grab().toImage();
+    return image.isNull() ? -1 : Elapsed(timer);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,6 +254,30 @@ int main(int argc, char** argv)
         d << HistoryStatementsAlone(db, vehicle);
         c << HistoryIntoList(db, vehicle, list);
     }
+    // The charts, on views of 1,000 x 700.
+    QChartView chartView, plainView;
+    for (QChartView* view : {&chartView, &plainView})
+        view->resize(1000, 700);
+    Statistics::StatChart chart(&chartView, QStringLiteral("Series1"), QStringLiteral("Series2"),
+                                QStringLiteral("Series3"));
+    Statistics::ChartData consumption;
+    QList<double> e, f, g, h;
+    ChartStatementsAlone(db, vehicle);
+    ChartDataOf(db, vehicle, consumption);
+    DrawChart(chart, consumption);
+    DrawPlainLine(plainView, consumption);
+    for (int r = 0; r < runs; ++r) {
+        e << ChartStatementsAlone(db, vehicle);
+        f << ChartDataOf(db, vehicle, consumption);
+        g << DrawPlainLine(plainView, consumption);
+        h << DrawChart(chart, consumption);
+    }
+    if (consumption.points.size() < size_t(refuellings / 2)) {
+        std::fprintf(stderr, "the consumption chart has %zu points\n", consumption.points.size());
+        return 1;
+    }
+    const double re = Bench::Median(f) / Bench::Median(e);
+    const double rg = Bench::Median(h) / Bench::Median(g);
     if (rows == 0) {
         std::fprintf(stderr, "the statistics were not built\n");
         return 1;
@@ -203,6 +293,13 @@ int main(int argc, char** argv)
                 qPrintable(QString::number(refuellings)), Bench::Median(a), Bench::Median(b), ra, rows);
     std::printf("%12s %14.1f %14.1f %8.2f   (drivers' history)\n", "", Bench::Median(d), Bench::Median(c),
                 rc);
+    std::printf("%12s %14.1f %14.1f %8.2f   (data of charts 0 and 12)\n", "", Bench::Median(e), Bench::Median(f), re);
+    std::printf("%12s %14.1f %14.1f %8.2f   (chart 0 drawn, against a plain line)\n", "", Bench::Median(g),
+                Bench::Median(h), rg);
+    if (!options.smallest && (re > 1.5 || rg > 2.0)) {
+        std::printf("target missed: chart data above 1.5 or drawing above 2 times\n");
+        return 1;
+    }
     if (!options.smallest && (ra > options.target || rc > options.target)) {
         std::printf("target missed: more than %.2f times the statements\n", options.target);
         return 1;

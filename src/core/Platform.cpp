@@ -42,6 +42,10 @@ Platform realPlatform()
                            const QString& filter) {
         return QFileDialog::getSaveFileName(parent, caption, dir, filter);
     };
+    p.getSaveFileNameWithFilter = [](QWidget* parent, const QString& caption, const QString& dir,
+                                     const QString& filter, QString* selectedFilter) {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+    };
     p.getExistingDirectory = [](QWidget* parent, const QString& caption, const QString& dir) {
         return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
     };

@@ -21,6 +21,11 @@ struct Platform {
         getOpenFileName;
     std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>
         getSaveFileName;
+    // The save-file question with a chosen filter: *selectedFilter preselects one of `filter`'s
+    // entries and receives the entry the user chose.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                          QString* selectedFilter)>
+        getSaveFileNameWithFilter;
     std::function<QString(QWidget* parent, const QString& caption, const QString& dir)> getExistingDirectory;
     // Opens a URL (web page, mailto, or a local file or folder) with its associated program.
     std::function<bool(const QUrl&)> openUrl;

@@ -13,6 +13,12 @@ void registerCommands()
     // The main menu refuses it without a vehicle (the no-vehicle notice) before it runs.
     registerCommand(
         mmStatistiky, [] { ShowStatistics(TfmStatistiky::StartPage::Statistics); }, DatabaseConnected);
+    registerCommand(
+        mmPorovnaniVozidel, [] { ShowStatistics(TfmStatistiky::StartPage::VehicleComparison); },
+        DatabaseConnected);
+    registerCommand(
+        mmPorovnaniRidicu, [] { ShowStatistics(TfmStatistiky::StartPage::DriverComparison); },
+        DatabaseConnected);
 }
 
 } // namespace Statistics

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -21,7 +23,11 @@
 #include "core/TfmNevybranoVozidlo.h"
 #include "core/WebAddresses.h"
 #include "refuelling/TfmVyberRidice.h"
+#include "core/Errors.h"
+#include "core/Settings.h"
+#include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
+#include "statistics/StatChart.h"
 #include "statistics/VehicleStatsBuilder.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
@@ -34,12 +40,21 @@ namespace
 
 const QString kAllDrivers = QStringLiteral("NULL");
 const QString kChartSeparator = QStringLiteral("---");
-constexpr int kGrafSeparator = 4;
-constexpr int kGrafPorovnaniSeparator = 3;
+constexpr int kGrafSeparator = kVehicleChartSeparator1;
+constexpr int kGrafPorovnaniSeparator = kComparisonSeparator;
 
 QString ButtonText(const char* key)
 {
     return Preloz(QStringLiteral("Buttons"), QString::fromLatin1(key));
+}
+
+// A menu item named as the window's code knows it.
+QAction* MenuAction(QMenu* menu, const char* name, bool checkable = false)
+{
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(QString::fromLatin1(name));
+    a->setCheckable(checkable);
+    return a;
 }
 
 void SetItemLook(QTreeWidgetItem* item, const StatRow& row, int columns)
@@ -65,11 +80,7 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto action = [](QMenu* menu, const char* name) {
-        QAction* a = menu->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+    const auto action = [](QMenu* menu, const char* name) { return MenuAction(menu, name); };
     pmStatistiky = action(PopupMenu1, "pmStatistiky");
     Excel1 = action(PopupMenu1, "Excel1");
     Word1 = action(PopupMenu1, "Word1");
@@ -92,6 +103,17 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
     Panel = NewBusyPanel(this);
 
+    m_charts[0] = new StatChart(m_ui->Graf, QStringLiteral("Series1"), QStringLiteral("Series2"),
+                                QStringLiteral("Series3"));
+    m_charts[1] = new StatChart(m_ui->GrafPorovnani, QStringLiteral("LineSeries1"), QStringLiteral("PieSeries1"),
+                                QStringLiteral("BarSeries1"));
+    m_charts[2] = new StatChart(m_ui->GrafPorovnani2, QStringLiteral("LineSeries2"), QStringLiteral("PieSeries2"),
+                                QStringLiteral("BarSeries2"));
+    GrafObj = m_charts[0];
+    makeChartMenu();
+    connect(PopupMenu3, &QMenu::aboutToShow, this, &TfmStatistiky::PopupMenu3Popup);
+    connect(pmTiskStatistiky, &QAction::triggered, this, &TfmStatistiky::pmTiskStatistikyClick);
+
     // The columns take their share of the window's width, the last one too.
     for (QTreeWidget* list : {m_ui->lvStat, m_ui->lvHromStat, m_ui->lvHistRidicu}) {
         list->setSortingEnabled(false);
@@ -113,6 +135,7 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btExport, &QPushButton::clicked, this,
             [this] { PopupMenu1->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height()))); });
+    connect(m_ui->btGraf, &QPushButton::clicked, this, &TfmStatistiky::btGrafClick);
     connect(m_ui->btTisk, &QPushButton::clicked, this,
             [this] { PopupMenu3->popup(m_ui->btTisk->mapToGlobal(QPoint(0, m_ui->btTisk->height()))); });
 }
@@ -338,6 +361,8 @@ void TfmStatistiky::SkryjPanel()
 
 void TfmStatistiky::PageControl1Change(int page, bool compute)
 {
+    if (StatChart* chart = chartOf(page))
+        GrafObj = chart;
     const bool listPage = page == PageStatistics || page == PageOverall || page == PageHistory;
     m_ui->btExport->setVisible(listPage);
     m_ui->btGraf->setVisible(!listPage);
@@ -479,14 +504,269 @@ void TfmStatistiky::BitBtn2Click()
     cboGrafPorovnani2Select();
 }
 
-void TfmStatistiky::cboGrafSelect() {}
+StatChart* TfmStatistiky::chartOf(int page) const
+{
+    switch (page) {
+    case PageCharts:
+        return m_charts[0];
+    case PageVehicles:
+        return m_charts[1];
+    case PageDrivers:
+        return m_charts[2];
+    default:
+        return nullptr;
+    }
+}
 
-void TfmStatistiky::cboGrafPorovnaniSelect() {}
+void TfmStatistiky::cboGrafSelect()
+{
+    MainWindowApi* main = mainWindow();
+    const int index = m_ui->cboGraf->currentIndex();
+    if (!main || main->currentVehicleIndex() < 0 || index < 0 || index == kVehicleChartSeparator1 ||
+        index == kVehicleChartSeparator2 || NicNenacitat)
+        return;
+    QComboBox* fuel = m_ui->cboTypPHM;
+    QComboBox* station = m_ui->cboPumpa;
+    if (index == 2 || index == 3) {
+        fuel->setEnabled(true);
+        station->setEnabled(true);
+    } else if (index == 0) {
+        fuel->setEnabled(true); // the station keeps what the chart before left it
+    } else {
+        const QSignalBlocker fuelBlocker(fuel);
+        const QSignalBlocker stationBlocker(station);
+        fuel->setEnabled(false);
+        station->setEnabled(false);
+        fuel->setCurrentIndex(0);
+        station->setCurrentIndex(0);
+    }
+    VehicleChartRequest request;
+    request.index = index;
+    request.vehicleId = vehicleId();
+    request.from = m_ui->dtpDatumOd->date();
+    request.to = m_ui->dtpDatumDo->date();
+    if (fuel->currentIndex() > 0)
+        request.fuelName = fuel->currentText();
+    if (station->currentIndex() > 0)
+        request.stationName = station->currentText();
+    request.warnWhenEmpty = !ZobrazujemeForm;
+    const ChartData data = ChartDataBuilder(Database::main()).vehicleChart(request, HlaskaONadrziZobrazena);
+    m_charts[0]->draw(data);
+    showNotices(data.notices);
+}
+
+void TfmStatistiky::cboGrafPorovnaniSelect()
+{
+    const int index = m_ui->cboGrafPorovnani->currentIndex();
+    if (index < 0 || index == kComparisonSeparator || NicNenacitat)
+        return;
+    {
+        const QSignalBlocker fuelBlocker(m_ui->cboTypPHM);
+        const QSignalBlocker stationBlocker(m_ui->cboPumpa);
+        m_ui->cboTypPHM->setCurrentIndex(0);
+        m_ui->cboPumpa->setCurrentIndex(0);
+    }
+    const ChartData data = ChartDataBuilder(Database::main())
+                               .vehicleComparison(index, m_ui->dtpDatumOd->date(), m_ui->dtpDatumDo->date());
+    m_charts[1]->draw(data);
+    showNotices(data.notices);
+}
 
 void TfmStatistiky::cboGrafPorovnani2Select()
 {
-    if (m_ui->lbIdRidice->text() == kAllDrivers)
+    if (NicNenacitat)
+        return;
+    {
+        const QSignalBlocker fuelBlocker(m_ui->cboTypPHM);
+        const QSignalBlocker stationBlocker(m_ui->cboPumpa);
+        m_ui->cboTypPHM->setCurrentIndex(0);
+        m_ui->cboPumpa->setCurrentIndex(0);
+    }
+    const QString id = m_ui->lbIdRidice->text();
+    std::optional<int> driver;
+    if (id.isEmpty() || id == kAllDrivers) {
+        m_ui->lbIdRidice->setText(kAllDrivers);
         m_ui->ledRidic->setText(Dlg("dlgStatAllDrivers"));
+    } else {
+        driver = id.toInt();
+    }
+    const ChartData data =
+        ChartDataBuilder(Database::main())
+            .driverComparison(m_ui->cboGrafPorovnani2->currentIndex(), m_ui->dtpDatumOd->date(),
+                              m_ui->dtpDatumDo->date(), driver);
+    m_charts[2]->draw(data);
+    showNotices(data.notices);
+}
+
+void TfmStatistiky::makeChartMenu()
+{
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    const auto action = [](QMenu* menu, const char* name, bool checkable = false) {
+        return MenuAction(menu, name, checkable);
+    };
+    const auto submenu = [](QMenu* parent, const char* name, const char* actionName) {
+        auto* menu = new QMenu(parent);
+        menu->setObjectName(QString::fromLatin1(name));
+        QAction* a = parent->addMenu(menu);
+        a->setObjectName(QString::fromLatin1(actionName));
+        return std::make_pair(menu, a);
+    };
+    Zmenittyp1 = action(PopupMenu2, "Zmenittyp1");
+    Vzhled3D1 = action(PopupMenu2, "Vzhled3D1", true);
+    Legenda1 = action(PopupMenu2, "Legenda1", true);
+    PopupMenu2->addSeparator();
+    UlozitJako1 = action(PopupMenu2, "UlozitJako1");
+    auto [copyMenu, copyAction] = submenu(PopupMenu2, "KopirovatDoSchr", "KopirovatDoSchr1");
+    KopirovatDoSchr1 = copyAction;
+    BMP1 = action(copyMenu, "BMP1");
+    WMF1 = action(copyMenu, "WMF1");
+    EMF1 = action(copyMenu, "EMF1");
+    // No enhanced metafile here: the SVG item carries the drawing.
+    EMF1->setVisible(false);
+    auto [marksMenu, marksAction] = submenu(PopupMenu2, "Popisy", "Popisy1");
+    Popisy1 = marksAction;
+    Zobrazit1 = action(marksMenu, "Zobrazit1", true);
+    Pruhledne1 = action(marksMenu, "Pruhledne1", true);
+    marksMenu->addSeparator();
+    StylZobrazeni1 = action(marksMenu, "StylZobrazeni1");
+    marksMenu->addSeparator();
+    Nazev1 = action(marksMenu, "Nazev1");
+    Procenta1 = action(marksMenu, "Procenta1");
+    Hodnota1 = action(marksMenu, "Hodnota1");
+    NazevProcenta1 = action(marksMenu, "NazevProcenta1");
+    NazevHodnota1 = action(marksMenu, "NazevHodnota1");
+    Legenda2 = action(marksMenu, "Legenda2");
+
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TfmStatistiky::PopupMenu2Popup);
+    connect(Zmenittyp1, &QAction::triggered, this, [this] { GrafObj->changeType(); });
+    connect(Vzhled3D1, &QAction::triggered, this, [this] { GrafObj->set3D(!GrafObj->is3D()); });
+    connect(Legenda1, &QAction::triggered, this, &TfmStatistiky::Legenda1Click);
+    connect(UlozitJako1, &QAction::triggered, this, &TfmStatistiky::UlozitJako1Click);
+    connect(BMP1, &QAction::triggered, this, [this] { CopyChart(*GrafObj, false); });
+    connect(WMF1, &QAction::triggered, this, [this] { CopyChart(*GrafObj, true); });
+    connect(Zobrazit1, &QAction::triggered, this, &TfmStatistiky::Zobrazit1Click);
+    connect(Pruhledne1, &QAction::triggered, this, [this] {
+        if (Marks* marks = GrafObj->targetMarks())
+            GrafObj->setMarksTransparent(!marks->transparent);
+    });
+    const std::pair<QAction*, MarksStyle> styles[] = {
+        {Nazev1, MarksStyle::Label},         {Procenta1, MarksStyle::Percent},
+        {Hodnota1, MarksStyle::Value},       {NazevProcenta1, MarksStyle::LabelPercent},
+        {NazevHodnota1, MarksStyle::LabelValue}, {Legenda2, MarksStyle::Legend}};
+    for (const auto& [item, style] : styles)
+        connect(item, &QAction::triggered, this, [this, style = style] { GrafObj->setMarksStyle(style); });
+    for (StatChart* chart : m_charts) {
+        connect(chart, &StatChart::clicked, this, &TfmStatistiky::Zobrazit1Click);
+        connect(chart, &StatChart::doubleClicked, this, &TfmStatistiky::Legenda1Click);
+    }
+}
+
+void TfmStatistiky::btGrafClick()
+{
+    QComboBox* combo = nullptr;
+    switch (m_ui->PageControl1->currentIndex()) {
+    case PageCharts:
+        combo = m_ui->cboGraf;
+        break;
+    case PageVehicles:
+        combo = m_ui->cboGrafPorovnani;
+        break;
+    case PageDrivers:
+        combo = m_ui->cboGrafPorovnani2;
+        break;
+    default:
+        return;
+    }
+    if (combo->currentIndex() < 0)
+        return;
+    PopupMenu2->popup(m_ui->btGraf->mapToGlobal(QPoint(0, m_ui->btGraf->height() + 3)));
+}
+
+void TfmStatistiky::PopupMenu2Popup()
+{
+    Zmenittyp1->setText(Dlg("dlgStatChangeChartType"));
+    Vzhled3D1->setText(Dlg("dlgStat3D"));
+    Legenda1->setText(Dlg("dlgStatLegend"));
+    UlozitJako1->setText(Dlg("dlgStatSaveAs"));
+    KopirovatDoSchr1->setText(Dlg("dlgStatCopyToClipboardAs"));
+    BMP1->setText(QStringLiteral("BMP"));
+    WMF1->setText(QStringLiteral("SVG"));
+    EMF1->setText(QStringLiteral("EMF"));
+    Popisy1->setText(Dlg("dlgStatLabels"));
+    Zobrazit1->setText(Dlg("dlgStatShow"));
+    Pruhledne1->setText(Dlg("dlgStatTransparent"));
+    StylZobrazeni1->setText(Dlg("dlgStatAppearanceStyle"));
+    StylZobrazeni1->setEnabled(false);
+    Nazev1->setText(Dlg("dlgStatName"));
+    Procenta1->setText(Dlg("dlgStatPercentage"));
+    Hodnota1->setText(Dlg("dlgStatValue"));
+    NazevProcenta1->setText(Dlg("dlgStatNamePercentage"));
+    NazevHodnota1->setText(Dlg("dlgStatNameValue"));
+    Legenda2->setText(Dlg("dlgStatSameAsLegend"));
+
+    Vzhled3D1->setChecked(GrafObj->is3D());
+    Legenda1->setChecked(GrafObj->legendVisible());
+    Popisy1->setEnabled(GrafObj->marksEnabled());
+    if (const Marks* marks = GrafObj->targetMarks()) {
+        Zmenittyp1->setEnabled(true);
+        Zobrazit1->setChecked(marks->visible);
+        Pruhledne1->setChecked(marks->transparent);
+    } else {
+        Zmenittyp1->setEnabled(false);
+    }
+}
+
+void TfmStatistiky::Zobrazit1Click()
+{
+    if (Marks* marks = GrafObj->targetMarks())
+        GrafObj->setMarksVisible(!marks->visible);
+}
+
+void TfmStatistiky::Legenda1Click()
+{
+    GrafObj->setLegendVisible(!GrafObj->legendVisible());
+}
+
+void TfmStatistiky::UlozitJako1Click()
+{
+    const QStringList filters{Dlg("dlgStatJPGPic") + QStringLiteral(" (*.jpg)"),
+                              Dlg("dlgStatBMPPic") + QStringLiteral(" (*.bmp)"),
+                              Dlg("dlgStatSVGPic") + QStringLiteral(" (*.svg)")};
+    QString selected = filters[m_chartFileType];
+    const QString typed = platform().getSaveFileNameWithFilter(this, Dlg("dlgStatChooseChartFileSave"),
+                                                               Settings::ExportFolder(),
+                                                               filters.join(QStringLiteral(";;")), &selected);
+    if (typed.isEmpty())
+        return;
+    m_chartFileType = std::max(0, int(filters.indexOf(selected)));
+    const auto type = ChartFileType(m_chartFileType);
+    const QString fileName = ChartFileName(typed, type);
+    QString reason;
+    if (!SaveChart(*GrafObj, fileName, type, &reason))
+        ShowError(DelphiFormat(Dlg("dlgStatCantSaveChart"), {fileName, reason}));
+}
+
+void TfmStatistiky::PopupMenu3Popup()
+{
+    if (m_ui->btGraf->isVisible())
+        pmTiskStatistiky->setText(Dlg("dlgStatChart"));
+    else if (m_ui->PageControl1->currentIndex() == PageOverall)
+        pmTiskStatistiky->setText(Dlg("dlgStatOverallStatisticsAllVehicles"));
+    else
+        pmTiskStatistiky->setText(Dlg("dlgStatStatistics"));
+}
+
+void TfmStatistiky::pmTiskStatistikyClick()
+{
+    // The lists' print comes with the statistics print; a chart page prints its chart.
+    StatChart* chart = chartOf(m_ui->PageControl1->currentIndex());
+    if (!chart)
+        return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (execModal(&dialog) == QDialog::Accepted)
+        PrintChart(*chart, printer);
 }
 
 void TfmStatistiky::showNotices(const std::vector<Notice>& notices)

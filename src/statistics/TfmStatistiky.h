@@ -10,6 +10,10 @@
 
 class QAction;
 class QLabel;
+namespace Statistics
+{
+class StatChart;
+}
 class QMenu;
 class QTreeWidget;
 
@@ -57,10 +61,18 @@ public:
     const std::vector<Statistics::StatRow>& historyRows() const { return m_historyRows; }
     const QStringList& briefReport() const { return m_brief; }
 
+    // The chart of the active chart page (Graf, GrafPorovnani or GrafPorovnani2).
+    Statistics::StatChart* GrafObj = nullptr;
+    Statistics::StatChart* chartOf(int page) const;
+
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu3 = nullptr;
     QAction *pmStatistiky, *Excel1, *Word1, *TXT1, *HTML1, *PDF1, *pmStrucnaZprava, *Word2, *TXT2, *PDF2;
     QAction *pmTiskStatistiky, *pmTiskStrucnaZprava;
+    QMenu* PopupMenu2 = nullptr;
+    QAction *Zmenittyp1, *Vzhled3D1, *Legenda1, *UlozitJako1, *KopirovatDoSchr1, *BMP1, *WMF1, *EMF1, *Popisy1;
+    QAction *Zobrazit1, *Pruhledne1, *StylZobrazeni1, *Nazev1, *Procenta1, *Hodnota1, *NazevProcenta1,
+        *NazevHodnota1, *Legenda2;
 
     bool ZobrazujemeForm = false;
     bool NicNenacitat = false;
@@ -79,6 +91,14 @@ private:
     void BitBtn1Click();
     void BitBtn2Click();
     void btNapovedaClick();
+    void btGrafClick();
+    void PopupMenu2Popup();
+    void PopupMenu3Popup();
+    void makeChartMenu();
+    void Zobrazit1Click();
+    void Legenda1Click();
+    void UlozitJako1Click();
+    void pmTiskStatistikyClick();
     void fillChartCombos();
     void fillFilterCombos();
     void setCaptions();
@@ -98,6 +118,9 @@ private:
     // The chart choices an empty range replaced by "---", restored when the range is valid again.
     int m_savedGraf = -1;
     int m_savedGrafPorovnani = -1;
+    Statistics::StatChart* m_charts[3] = {};
+    // The save dialog's filter entry chosen last in this run.
+    int m_chartFileType = 0;
 };
 
 // The program's one statistics window, made at its first use.

@@ -65,6 +65,15 @@ inline void ClearTables()
     }
 }
 
+// A widget of a window by its object name; the test stops without it.
+template <typename T> T* Child(const QObject* window, const char* name)
+{
+    T* widget = window->findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no %s", name);
+    return widget;
+}
+
 template <typename Rows> bool HasLabel(const Rows& rows, const QString& label)
 {
     for (const Statistics::StatRow& row : rows)

@@ -47,13 +47,7 @@ private slots:
     void command();
 
 private:
-    template <typename T> T* child(const char* name)
-    {
-        T* widget = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no %s", name);
-        return widget;
-    }
+    template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
     QTabWidget* pages() { return child<QTabWidget>("PageControl1"); }
     void open(TfmStatistiky::StartPage page = TfmStatistiky::StartPage::Statistics)
     {

@@ -140,6 +140,13 @@ DesktopRecorder::DesktopRecorder() : m_saved(platform())
     p.getSaveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
         return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
     };
+    p.getSaveFileNameWithFilter = [this](QWidget*, const QString&, const QString&, const QString&,
+                                         QString* selectedFilter) {
+        preselectedSaveFilters.append(selectedFilter ? *selectedFilter : QString());
+        if (selectedFilter && !saveFilterAnswers.isEmpty())
+            *selectedFilter = saveFilterAnswers.takeFirst();
+        return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
+    };
     p.getExistingDirectory = [this](QWidget*, const QString&, const QString&) {
         return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
     };
@@ -152,6 +159,7 @@ DesktopRecorder::~DesktopRecorder()
     p.startDetached = m_saved.startDetached;
     p.getOpenFileName = m_saved.getOpenFileName;
     p.getSaveFileName = m_saved.getSaveFileName;
+    p.getSaveFileNameWithFilter = m_saved.getSaveFileNameWithFilter;
     p.getExistingDirectory = m_saved.getExistingDirectory;
 }
 

@@ -73,6 +73,10 @@ public:
     QList<QStringList> startedProcesses; // program first, then the arguments
     QStringList openFileAnswers;
     QStringList saveFileAnswers;
+    // The save question with a filter: the entry preselected at each question, and the entries
+    // the user picks (none left: the preselected one stays).
+    QStringList preselectedSaveFilters;
+    QStringList saveFilterAnswers;
     QStringList folderAnswers;
 
 private:

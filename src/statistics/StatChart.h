@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "statistics/ChartData.h"
+
+class QBarCategoryAxis;
+class QBarSeries;
+class QBarSet;
+class QCategoryAxis;
+class QChart;
+class QChartView;
+class QImage;
+class QLineSeries;
+class QPainter;
+class QPieSeries;
+class QPrinter;
+class QValueAxis;
+
+namespace Statistics
+{
+
+class MarksItem;
+
+// What the marks (the labels at the points of a pie or bar chart) say.
+enum class MarksStyle { Label, Percent, Value, LabelPercent, LabelValue, Legend };
+
+// The marks of one series: kept for the run, whatever the chart shows.
+struct Marks {
+    bool visible = false;
+    bool transparent = false;
+    MarksStyle style = MarksStyle::LabelValue;
+};
+
+// One chart of the statistics window on its QChartView: a red line with square markers, a pie
+// and red bars, of which a drawing shows one. It only draws what ChartDataBuilder returned; the
+// looks the user chose (3D, legend, marks of each series) carry over from chart to chart.
+class StatChart : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The series take the given object names (Series1, Series2, Series3; LineSeries1, ...).
+    StatChart(QChartView* view, const QString& lineName, const QString& pieName, const QString& barName);
+    ~StatChart() override;
+
+    QChartView* view() const { return m_view; }
+    QChart* chart() const { return m_chart; }
+    QLineSeries* lineSeries() const { return m_line; }
+    QPieSeries* pieSeries() const { return m_pie; }
+    QBarSeries* barSeries() const { return m_bar; }
+
+    // Shows a build: Drawn replaces the chart, Cleared empties it, Unchanged leaves it.
+    void draw(const ChartData& data);
+    ChartKind activeKind() const { return m_kind; }
+    bool marksEnabled() const { return m_marksEnabled; }
+
+    // Pie to bar and back; a line chart stays.
+    void changeType();
+    bool is3D() const { return m_3d; }
+    void set3D(bool on);
+    bool legendVisible() const;
+    void setLegendVisible(bool on);
+
+    // The marks of the active pie or bar series; none on a line chart (nullptr).
+    Marks* targetMarks();
+    void setMarksVisible(bool on);
+    void setMarksTransparent(bool on);
+    void setMarksStyle(MarksStyle style);
+    // The text of a mark of the active series.
+    QString markText(int point) const;
+
+    // The chart as shown, at the view's size.
+    QImage image() const;
+    // The chart as SVG.
+    QByteArray svg() const;
+    // Draws the chart into a rectangle of a painter (a printer, an SVG generator).
+    void render(QPainter* painter, const QRectF& target) const;
+
+    // Tests and the chart menu read these.
+    const std::vector<ChartPoint>& points() const { return m_points; }
+
+signals:
+    // A click toggles the marks, a double click the legend.
+    void clicked();
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateMarks();
+    void settle() const;
+
+    QChartView* m_view;
+    QChart* m_chart;
+    QLineSeries* m_line;
+    QPieSeries* m_pie;
+    QBarSeries* m_bar;
+    QBarSet* m_barSet;
+    QCategoryAxis* m_lineAxisX;
+    QValueAxis* m_lineY;
+    QBarCategoryAxis* m_barX;
+    QValueAxis* m_barY;
+    MarksItem* m_marksItem;
+    ChartKind m_kind = ChartKind::None;
+    bool m_marksEnabled = false;
+    bool m_3d = false;
+    Marks m_pieMarks;
+    Marks m_barMarks;
+    std::vector<ChartPoint> m_points;
+    bool m_afterDoubleClick = false;
+};
+
+// Prints a chart as shown on one page, inside margins of 15, 26, 15 and 26 per cent of the
+// page (left, top, right, bottom).
+void PrintChart(const StatChart& chart, QPrinter& printer);
+
+} // namespace Statistics
+
+namespace Statistics
+{
+
+// The file types a chart is saved as, in the order of the save dialog's filter.
+enum class ChartFileType { Jpeg, Bmp, Svg };
+
+// The typed name with the type's extension, added only when the name lacks it (in any case).
+QString ChartFileName(const QString& typed, ChartFileType type);
+// Writes the chart as shown (JPEG and BMP from its image, SVG drawn) under fileName, replacing a
+// file there; false with the reason in *error.
+bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType type, QString* error);
+// Puts the chart on the clipboard as an image, with its SVG too when asked.
+void CopyChart(const StatChart& chart, bool withSvg);
+
+} // namespace Statistics

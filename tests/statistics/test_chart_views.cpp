@@ -1,0 +1,521 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+
+#include "StatsFixtures.h"
+#include "core/CommandNames.h"
+#include "statistics/StatChart.h"
+#include "statistics/StatisticsCommands.h"
+#include "statistics/TfmStatistiky.h"
+
+using namespace Statistics;
+
+namespace
+{
+
+const QDate kToday(2021, 12, 31);
+
+// Whether an image holds more than one colour.
+bool NotBlank(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// Every text and every fill colour of an SVG file; false when it is not well-formed XML.
+bool ReadSvg(const QByteArray& svg, QStringList* texts = nullptr, QStringList* fills = nullptr)
+{
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString fill = xml.attributes().value(QStringLiteral("fill")).toString();
+        if (fills && !fill.isEmpty())
+            *fills << fill;
+        if (texts && (xml.name() == QLatin1String("text") || xml.name() == QLatin1String("title")))
+            *texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    return !xml.hasError();
+}
+
+} // namespace
+
+class TestChartViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void groupsAreDrawn_data();
+    void groupsAreDrawn();
+    void separatorAndEmptyRange();
+    void filtersFollowTheChart();
+    void noRecordsWarning();
+    void menuStates();
+    void clickAndDoubleClick();
+    void legendPersists();
+    void saveAs_data();
+    void saveAs();
+    void saveFailure();
+    void svgContents();
+    void clipboard();
+    void print();
+    void driverPage();
+    void commands();
+
+private:
+    template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
+    QTabWidget* pages() { return child<QTabWidget>("PageControl1"); }
+    void choose(const char* comboName, int index)
+    {
+        QComboBox* combo = child<QComboBox>(comboName);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void openCharts(int index)
+    {
+        m_window->show();
+        pages()->setCurrentIndex(TfmStatistiky::PageCharts);
+        choose("cboGraf", index);
+    }
+
+    StatsFixture::World m_world;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<TfmStatistiky> m_window;
+    int m_vehicle = 0;
+    int m_driver = 0;
+    int m_station = 0;
+};
+
+void TestChartViews::initTestCase()
+{
+    QVERIFY(m_world.open());
+    m_station = Fixture::AddName(QStringLiteral("pumpy"), QStringLiteral("North"));
+}
+
+void TestChartViews::init()
+{
+    StatsFixture::ClearTables();
+    setNow(QDateTime(kToday, QTime(12, 0)));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    m_main = std::make_unique<FakeMainWindow>();
+    m_vehicle = Fixture::AddVehicle(QStringLiteral("Octavia"), 50, 6);
+    m_main->connected = true;
+    m_main->vehicleIndex = 0;
+    m_main->vehicleId = QString::number(m_vehicle);
+    m_main->vehicleText = QStringLiteral("Octavia [AB123]");
+    m_driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"));
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 1000, 40, 30, QStringLiteral("p"), {}, m_driver});
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 15), 1500, 30, 31, QStringLiteral("n"), {}, m_driver});
+    Fixture::AddRefuelling(m_vehicle,
+                           {QDate(2021, 4, 2), 2000, 35, 32, QStringLiteral("p"), {}, m_driver, m_station});
+    StatsFixture::AddExpenditure(m_vehicle, 100, QDate(2021, 3, 5));
+    Fixture::AddTrip(m_vehicle,
+                     {QDateTime(QDate(2021, 3, 2), QTime(8, 0)), 1000, 1100, {}, {}, {}, {}, m_driver});
+    m_window = std::make_unique<TfmStatistiky>();
+    m_window->resize(743, 572);
+}
+
+void TestChartViews::cleanup()
+{
+    m_window.reset();
+    m_main.reset();
+    m_desktop.reset();
+    m_dialogs.reset();
+}
+
+void TestChartViews::cleanupTestCase()
+{
+    m_world.close();
+}
+
+void TestChartViews::groupsAreDrawn_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("points");
+    QTest::newRow("line") << 2 << 0 << int(ChartKind::Line) << 2;
+    QTest::newRow("category") << 2 << 6 << int(ChartKind::Pie) << 1;
+    QTest::newRow("month") << 2 << 9 << int(ChartKind::Bar) << 2;
+    QTest::newRow("driver") << 2 << 16 << int(ChartKind::Bar) << 1;
+    QTest::newRow("vehicle comparison") << 3 << 5 << int(ChartKind::Bar) << 1;
+    QTest::newRow("driver comparison") << 4 << 0 << int(ChartKind::Bar) << 1;
+}
+
+void TestChartViews::groupsAreDrawn()
+{
+    QFETCH(int, page);
+    QFETCH(int, index);
+    QFETCH(int, kind);
+    QFETCH(int, points);
+    m_window->show();
+    pages()->setCurrentIndex(page);
+    choose(page == 2 ? "cboGraf" : page == 3 ? "cboGrafPorovnani" : "cboGrafPorovnani2", index);
+    StatChart* chart = m_window->GrafObj;
+    QCOMPARE(chart, m_window->chartOf(page));
+    QCOMPARE(int(chart->activeKind()), kind);
+    QCOMPARE(int(chart->points().size()), points);
+    QVERIFY(!chart->chart()->title().isEmpty());
+    QCOMPARE(chart->lineSeries()->isVisible(), kind == int(ChartKind::Line));
+    QCOMPARE(chart->pieSeries()->isVisible(), kind == int(ChartKind::Pie));
+    QCOMPARE(chart->barSeries()->isVisible(), kind == int(ChartKind::Bar));
+    const QImage image = chart->image();
+    QCOMPARE(image.size(), chart->view()->size() * chart->view()->devicePixelRatio());
+    QVERIFY(NotBlank(image));
+    QVERIFY(m_dialogs->shown.isEmpty());
+    const char* names[] = {"Series1", "LineSeries1", "LineSeries2"};
+    QCOMPARE(chart->lineSeries()->objectName(), QString::fromLatin1(names[page - 2]));
+}
+
+void TestChartViews::separatorAndEmptyRange()
+{
+    openCharts(0);
+    StatChart* chart = m_window->GrafObj;
+    const QString title = chart->chart()->title();
+    const auto before = chart->points();
+    choose("cboGraf", 4);
+    QCOMPARE(chart->chart()->title(), title);
+    QVERIFY(chart->points() == before);
+    choose("cboGraf", 0);
+    // An empty range leaves the chart; the valid range again draws it anew.
+    QDateEdit* to = child<QDateEdit>("dtpDatumDo");
+    to->setDate(child<QDateEdit>("dtpDatumOd")->date());
+    QCOMPARE(chart->chart()->title(), title);
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 5, 1), 2500, 25, 33});
+    to->setDate(kToday);
+    QCOMPARE(int(chart->points().size()), 3);
+}
+
+void TestChartViews::filtersFollowTheChart()
+{
+    openCharts(2);
+    QComboBox* fuel = child<QComboBox>("cboTypPHM");
+    QComboBox* station = child<QComboBox>("cboPumpa");
+    QVERIFY(fuel->isEnabled());
+    QVERIFY(station->isEnabled());
+    station->setCurrentIndex(station->findText(QStringLiteral("North")));
+    emit station->activated(station->currentIndex());
+    QCOMPARE(int(m_window->GrafObj->points().size()), 1);
+    choose("cboGraf", 0); // keeps the station
+    QVERIFY(station->isEnabled());
+    QCOMPARE(station->currentText(), QStringLiteral("North"));
+    choose("cboGraf", 5); // resets both
+    QVERIFY(!station->isEnabled());
+    QVERIFY(!fuel->isEnabled());
+    QCOMPARE(station->currentIndex(), 0);
+    choose("cboGraf", 0);
+    QVERIFY(fuel->isEnabled());
+    QVERIFY(!station->isEnabled());
+}
+
+void TestChartViews::noRecordsWarning()
+{
+    openCharts(0);
+    child<QDateEdit>("dtpDatumOd")->setDate(QDate(2021, 11, 1));
+    QCOMPARE(m_dialogs->texts(), QStringList{Dlg("dlgStatNoRecordsFound")});
+    QVERIFY(m_window->GrafObj->chart()->title().isEmpty());
+    QVERIFY(m_window->GrafObj->points().empty());
+}
+
+void TestChartViews::menuStates()
+{
+    m_window->resize(700, 350);
+    m_window->move(0, 0);
+    openCharts(0);
+    QMenu* menu = m_window->PopupMenu2;
+    QPushButton* button = child<QPushButton>("btGraf");
+    button->click();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->pos().y(), button->mapToGlobal(QPoint(0, button->height() + 3)).y());
+    QVERIFY(!m_window->Zmenittyp1->isEnabled());
+    QVERIFY(!m_window->Popisy1->isEnabled());
+    QVERIFY(m_window->Legenda1->isChecked());
+    QVERIFY(!m_window->EMF1->isVisible());
+    QCOMPARE(m_window->WMF1->text(), QStringLiteral("SVG"));
+    menu->hide();
+
+    choose("cboGraf", 9); // bars
+    StatChart* chart = m_window->GrafObj;
+    m_window->Vzhled3D1->trigger();
+    QVERIFY(chart->is3D());
+    QVERIFY(chart->chart()->isDropShadowEnabled());
+    m_window->Zobrazit1->trigger();
+    m_window->Pruhledne1->trigger();
+    emit menu->aboutToShow();
+    QVERIFY(m_window->Zmenittyp1->isEnabled());
+    QVERIFY(m_window->Popisy1->isEnabled());
+    QVERIFY(m_window->Vzhled3D1->isChecked());
+    QVERIFY(m_window->Zobrazit1->isChecked());
+    QVERIFY(m_window->Pruhledne1->isChecked());
+    // The pie has marks of its own; the change of type reads nothing.
+    Exec(Database::main(), QStringLiteral("DELETE FROM vydaje"));
+    m_window->Zmenittyp1->trigger();
+    QCOMPARE(chart->activeKind(), ChartKind::Pie);
+    QCOMPARE(chart->pieSeries()->count(), 2);
+    emit menu->aboutToShow();
+    QVERIFY(!m_window->Zobrazit1->isChecked());
+    m_window->Zmenittyp1->trigger();
+    QCOMPARE(chart->activeKind(), ChartKind::Bar);
+    // The looks stay for the next chart.
+    choose("cboGraf", 7);
+    emit menu->aboutToShow();
+    QVERIFY(m_window->Vzhled3D1->isChecked());
+    QVERIFY(m_window->Zobrazit1->isChecked());
+
+    // No chart chosen: no menu.
+    {
+        const QSignalBlocker blocker(child<QComboBox>("cboGrafPorovnani2"));
+        child<QComboBox>("cboGrafPorovnani2")->setCurrentIndex(-1);
+    }
+    {
+        const QSignalBlocker blocker(pages());
+        pages()->setCurrentIndex(TfmStatistiky::PageDrivers);
+    }
+    button->click();
+    QVERIFY(!menu->isVisible());
+}
+
+void TestChartViews::clickAndDoubleClick()
+{
+    openCharts(6);
+    StatChart* chart = m_window->GrafObj;
+    QWidget* viewport = chart->view()->viewport();
+    const bool legend = chart->legendVisible();
+    QVERIFY(!chart->targetMarks()->visible);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(chart->targetMarks()->visible);
+    QCOMPARE(chart->legendVisible(), legend);
+    // A double click arrives as press, release, double click, release.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(chart->targetMarks()->visible);
+    QCOMPARE(chart->legendVisible(), !legend);
+}
+
+void TestChartViews::legendPersists()
+{
+    openCharts(5); // a category chart hides it
+    StatChart* chart = m_window->GrafObj;
+    QVERIFY(!chart->legendVisible());
+    choose("cboGraf", 0);
+    QVERIFY(!chart->legendVisible());
+    m_window->Legenda1->trigger();
+    choose("cboGraf", 7);
+    QVERIFY(chart->legendVisible());
+}
+
+void TestChartViews::saveAs_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("jpeg") << "chart" << 0 << "chart.jpg" << QByteArray("jpeg");
+    QTest::newRow("jpeg typed") << "x.JPG" << 0 << "x.JPG" << QByteArray("jpeg");
+    QTest::newRow("bitmap") << "chart" << 1 << "chart.bmp" << QByteArray("bmp");
+    QTest::newRow("svg") << "chart.svg" << 2 << "chart.svg" << QByteArray("svg");
+}
+
+void TestChartViews::saveAs()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, format);
+    openCharts(9);
+    QTemporaryDir folder;
+    const QStringList filters{Dlg("dlgStatJPGPic") + " (*.jpg)", Dlg("dlgStatBMPPic") + " (*.bmp)",
+                              Dlg("dlgStatSVGPic") + " (*.svg)"};
+    m_desktop->saveFileAnswers << folder.filePath(typed) << folder.filePath(QStringLiteral("again"));
+    m_desktop->saveFilterAnswers << filters[filter];
+    m_window->UlozitJako1->trigger();
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+    if (format == "svg") {
+        QFile file(folder.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(ReadSvg(file.readAll()));
+    } else {
+        QImageReader reader(folder.filePath(written));
+        QCOMPARE(reader.format(), format);
+        QVERIFY(!reader.read().isNull());
+    }
+    // The entry chosen stays preselected for the run.
+    m_window->UlozitJako1->trigger();
+    QCOMPARE(m_desktop->preselectedSaveFilters, (QStringList{filters[0], filters[filter]}));
+    QVERIFY(QFile::exists(folder.filePath(ChartFileName(QStringLiteral("again"), ChartFileType(filter)))));
+}
+
+void TestChartViews::saveFailure()
+{
+    openCharts(0);
+    m_desktop->saveFileAnswers << QStringLiteral("/nonexistent-folder/chart");
+    m_window->UlozitJako1->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("/nonexistent-folder/chart.jpg")));
+    QVERIFY(!m_window->GrafObj->points().empty());
+}
+
+void TestChartViews::svgContents()
+{
+    openCharts(9);
+    StatChart* chart = m_window->GrafObj;
+    QStringList texts, fills;
+    QVERIFY(ReadSvg(chart->svg(), &texts, &fills));
+    QVERIFY2(texts.contains(chart->chart()->title()), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(Dlg("dlgStatMonth")));
+    QVERIFY2(texts.count(chart->chart()->title()) >= 2, qPrintable(texts.join('|'))); // <title> and drawn
+    QVERIFY(texts.contains(QStringLiteral("3/2021")));
+    QVERIFY(texts.contains(QStringLiteral("4/2021")));
+    QVERIFY2(fills.count(QStringLiteral("#ff0000")) >= 2, qPrintable(fills.join('|')));
+    // Each marks style's texts, so also each label: 3/2021 has 100 + 1200 + 930 = 2230 of 3350.
+    const std::pair<QAction*, QStringList> styles[] = {
+        {m_window->Nazev1, {"3/2021", "4/2021"}},
+        {m_window->Procenta1, {"66.57 %", "33.43 %"}},
+        {m_window->Hodnota1, {"2,230", "1,120"}},
+        {m_window->NazevProcenta1, {"3/2021 66.57 %"}},
+        {m_window->NazevHodnota1, {"3/2021 2,230", "4/2021 1,120"}},
+        {m_window->Legenda2, {"2,230 3/2021"}}};
+    m_window->Zobrazit1->trigger();
+    for (const auto& [action, expected] : styles) {
+        action->trigger();
+        QStringList shown;
+        fills.clear();
+        ReadSvg(chart->svg(), &shown, &fills);
+        for (const QString& text : expected)
+            QVERIFY2(shown.contains(text), qPrintable(text + " in " + shown.join('|')));
+    }
+    // The pie has the same marks.
+    m_window->Zmenittyp1->trigger();
+    m_window->Zobrazit1->trigger();
+    m_window->Procenta1->trigger();
+    QStringList shown;
+    ReadSvg(chart->svg(), &shown, &fills);
+    QVERIFY(shown.contains(QStringLiteral("66.57 %")));
+}
+
+void TestChartViews::clipboard()
+{
+    openCharts(0);
+    m_window->BMP1->trigger();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QVERIFY(!clipboard->image().isNull());
+    m_window->WMF1->trigger();
+    const QMimeData* data = clipboard->mimeData();
+    QVERIFY(data->hasImage());
+    QVERIFY(ReadSvg(data->data(QStringLiteral("image/svg+xml"))));
+}
+
+void TestChartViews::print()
+{
+    openCharts(9);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("chart.pdf"));
+    m_dialogs->answer(QDialog::Rejected);
+    m_dialogs->answer([&](QDialog* dialog) {
+        QPrinter* printer = static_cast<QPrintDialog*>(dialog)->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    m_window->PopupMenu3->popup(QPoint(0, 0));
+    QCOMPARE(m_window->pmTiskStatistiky->text(), Dlg("dlgStatChart"));
+    m_window->PopupMenu3->hide();
+    QVERIFY(m_window->pmTiskStatistiky->isEnabled());
+    m_window->pmTiskStatistiky->trigger(); // cancelled
+    QVERIFY(!QFile::exists(pdf));
+    m_window->pmTiskStatistiky->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QVERIFY(m_dialogs->shown[1].className.contains(QStringLiteral("PrintDialog")));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished());
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdf, folder.filePath("page")});
+    QVERIFY(raster.waitForFinished());
+    const QImage page(folder.filePath(QStringLiteral("page.png")));
+    QVERIFY(!page.isNull());
+    // Blank margins, a drawing inside them.
+    const QRect inside(int(page.width() * 0.15) + 1, int(page.height() * 0.26) + 1,
+                       int(page.width() * 0.7) - 2, int(page.height() * 0.48) - 2);
+    bool drawn = false;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const bool white = page.pixel(x, y) == qRgb(255, 255, 255);
+            if (!inside.contains(x, y))
+                QVERIFY2(white, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            else
+                drawn = drawn || !white;
+        }
+    QVERIFY(drawn);
+}
+
+void TestChartViews::driverPage()
+{
+    const int other = Fixture::AddVehicle(QStringLiteral("Fabia"), 50, 6, QStringLiteral("CD456"));
+    Fixture::AddRefuelling(other, {QDate(2021, 6, 1), 500, 10, 30, QStringLiteral("p"), {}, m_driver});
+    m_window->setStartPage(TfmStatistiky::StartPage::DriverComparison);
+    m_window->show();
+    StatChart* chart = m_window->GrafObj;
+    QCOMPARE(chart, m_window->chartOf(TfmStatistiky::PageDrivers));
+    QCOMPARE(chart->points(), (std::vector<ChartPoint>{{QStringLiteral("Jan Novak"), 4}}));
+    m_dialogs->answer([](QDialog* picker) {
+        QTreeWidget* list = picker->findChild<QTreeWidget*>(QStringLiteral("lvRidici"));
+        list->setCurrentItem(list->topLevelItem(0));
+        return int(QDialog::Accepted);
+    });
+    child<QPushButton>("BitBtn1")->click();
+    QCOMPARE(chart->points(), (std::vector<ChartPoint>{{QStringLiteral("Fabia [CD456]"), 1},
+                                                       {QStringLiteral("Octavia [AB123]"), 3}}));
+    child<QPushButton>("BitBtn2")->click();
+    QCOMPARE(int(chart->points().size()), 1);
+}
+
+void TestChartViews::commands()
+{
+    Commands::clearForTesting();
+    Statistics::registerCommands();
+    QVERIFY(Commands::enabled(Commands::mmPorovnaniVozidel));
+    QVERIFY(Commands::enabled(Commands::mmPorovnaniRidicu));
+    Commands::clearForTesting();
+}
+
+QTEST_MAIN(TestChartViews)
+#include "test_chart_views.moc"
