@@ -17,6 +17,11 @@ QString ButtonText(const char* key)
     return Preloz(QStringLiteral("Buttons"), QString::fromLatin1(key));
 }
 
+QString OtherText(const char* key)
+{
+    return Preloz(QStringLiteral("Other"), QString::fromLatin1(key));
+}
+
 QString TooLargeText(qint64 maximum)
 {
     return DelphiFormat(DialogText("dlgMntValueTooLarge"), {QLocale().toString(maximum)});

@@ -3,8 +3,13 @@
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
+#include "core/ProgramWindow.h"
+#include "core/TfmNevybranoVozidlo.h"
 #include "maintenance/DueCheck.h"
+#include "maintenance/TfmPneu.h"
+#include "maintenance/TfmPoznamky.h"
 #include "maintenance/TfmUdrzba.h"
+#include "maintenance/TfmVymenaTacho.h"
 
 namespace Maintenance
 {
@@ -30,6 +35,28 @@ void registerCommands()
         DatabaseConnected);
     registerCommand(
         mmOveritUdrzbu, [] { CheckAllVehicles(showDue); }, DatabaseConnected);
+    // Each of these windows works on the current vehicle; without one the notice answers.
+    registerCommand(
+        mmVymenaPneu,
+        [] {
+            if (RequireVehicle())
+                ProgramWindow<TfmPneu>().showForCurrentVehicle();
+        },
+        DatabaseConnected);
+    registerCommand(
+        mmVymenaTacho,
+        [] {
+            if (RequireVehicle())
+                ProgramWindow<TfmVymenaTacho>().showForCurrentVehicle();
+        },
+        DatabaseConnected);
+    registerCommand(
+        mmPoznamky,
+        [] {
+            if (RequireVehicle())
+                ProgramWindow<TfmPoznamky>().showForCurrentVehicle();
+        },
+        DatabaseConnected);
     FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems,
                                [] { ZjistiUdrzbuExecute(CheckOrigin::Startup, showDue); });
 }

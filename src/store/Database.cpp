@@ -197,6 +197,14 @@ void Transaction::rollback()
         m_db.abandonTransaction();
 }
 
+void throwIfFetchFailed(const QSqlQuery& query)
+{
+    // The driver ends the rows quietly when fetching one fails (a value the engine cannot
+    // compute, a lost connection): only the error left on the query tells it from the last row.
+    if (query.lastError().isValid())
+        throw errorOf(query.lastError());
+}
+
 QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
 {
     db.checkUsable();
@@ -214,7 +222,10 @@ QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
 QVariant Scalar(Database& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query = Exec(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    if (query.next())
+        return query.value(0);
+    throwIfFetchFailed(query);
+    return QVariant();
 }
 
 QList<QVariantMap> Rows(Database& db, const QString& sql, const QVariantList& values)
@@ -228,5 +239,6 @@ QList<QVariantMap> Rows(Database& db, const QString& sql, const QVariantList& va
             row.insert(record.fieldName(i).toUpper(), query.value(i));
         rows.append(row);
     }
+    throwIfFetchFailed(query);
     return rows;
 }

@@ -34,6 +34,7 @@ private slots:
     void abandonedFromOutside();
     void withoutConnection_data();
     void withoutConnection();
+    void failedFetchThrows();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
@@ -193,6 +194,20 @@ void TestTransactions::withoutConnection()
     OdpojDBExecute();
     QCOMPARE(DatabaseErrorOf([&] { call(db()); }), notConnected);
     QCOMPARE(DatabaseErrorOf([&] { running.commit(); }), notConnected);
+}
+
+void TestTransactions::failedFetchThrows()
+{
+    // A row whose value the engine cannot compute ends the rows on fetching it: the reads report
+    // that as the engine's error instead of as fewer rows or none.
+    addVehicle(QStringLiteral("Car"));
+    Exec(db(), QStringLiteral("ALTER TABLE auta ADD broken COMPUTED BY (1/0)"));
+    const QString message = DatabaseErrorOf([&] { Rows(db(), QStringLiteral("SELECT * FROM auta")); });
+    QVERIFY2(message.contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive), qPrintable(message));
+    QVERIFY(DatabaseErrorOf([&] { Scalar(db(), QStringLiteral("SELECT broken FROM auta")); }) !=
+            QStringLiteral("no error"));
+    QCOMPARE(Scalar(db(), QStringLiteral("SELECT nazev FROM auta")).toString(), QStringLiteral("Car"));
+    QVERIFY(!Scalar(db(), QStringLiteral("SELECT nazev FROM auta WHERE id < 0")).isValid());
 }
 
 QTEST_GUILESS_MAIN(TestTransactions)

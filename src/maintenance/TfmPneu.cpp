@@ -1,0 +1,257 @@
+#include "maintenance/TfmPneu.h"
+
+#include <algorithm>
+
+#include <QAbstractSpinBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include "core/DateFormat.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/ListLook.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/SortableList.h"
+#include "core/TextAid.h"
+#include "maintenance/EditTexts.h"
+#include "maintenance/VehicleRecords.h"
+#include "store/Database.h"
+#include "ui_TfmPneu.h"
+
+using namespace Maintenance;
+
+namespace
+{
+
+constexpr int kTyreColumnWidth = 120;
+constexpr int kTyreNoteLength = 50; // pneu.poznamka
+
+// The kind's text; none for a value this window never writes.
+QString tyreKindText(int kind)
+{
+    static const char* const keys[kTyreKinds] = {"UniversalTyres", "SummerTyres", "WinterTyres"};
+    return kind >= 0 && kind < kTyreKinds ? OtherText(keys[kind]) : QString();
+}
+
+// A field the user types into, where Del edits the text rather than deleting a change.
+bool isTypingField(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+} // namespace
+
+TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmPneu>())
+{
+    ui->setupUi(this);
+    setModal(true);
+    ui->dtpDatum->setDisplayFormat(DateFormat::ShortDateFormat());
+    HoldDigitsOnly(ui->ledTachometr);
+    HoldLength(ui->moPoznamka, kTyreNoteLength);
+    m_list = new SortableList(ui->lvPneu, kLedgerSortArrows);
+    // The date column counts as sorted from the start (so its first click reverses the dates the
+    // list shows), yet no arrow shows until a header is clicked.
+    ui->lvPneu->setColumnCount(0);
+    m_list->setSort(0, false);
+    m_list->setColumnKinds({SortKind::Date, SortKind::Number, SortKind::Text});
+    ui->lvPneu->setColumnCount(3);
+    ui->lvPneu->setHeaderLabels({OtherText("ColDate"), OtherText("ColOdometer"), OtherText("ColTyres")});
+    for (int i = 0; i < 3; ++i)
+        ui->lvPneu->setColumnWidth(i, kTyreColumnWidth);
+    // The columns keep the widths they are given; none stretches to the list's edge.
+    QTreeWidget* view = ui->lvPneu;
+    view->header()->setStretchLastSection(false);
+    FollowListLook(ui->lvPneu, true);
+    PreviewKeys(this, this);
+
+    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmPneu::btUpravitClick);
+    connect(ui->btUlozit, &QPushButton::clicked, this, &TfmPneu::btUlozitClick);
+    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmPneu::btSmazatClick);
+    connect(ui->btSmazatVse, &QPushButton::clicked, this, &TfmPneu::btSmazatVseClick);
+    connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->lvPneu, &QTreeWidget::itemDoubleClicked, this, &TfmPneu::btUpravitClick);
+}
+
+TfmPneu::~TfmPneu() = default;
+
+int TfmPneu::vehicleId() const
+{
+    const MainWindowApi* window = mainWindow();
+    return window ? window->currentVehicleId().toInt() : 0;
+}
+
+qint64 TfmPneu::selectedId() const
+{
+    const QList<QTreeWidgetItem*> selected = ui->lvPneu->selectedItems();
+    return selected.isEmpty() ? 0 : SortableList::rowId(selected.first()).toLongLong();
+}
+
+void TfmPneu::showForCurrentVehicle()
+{
+    execModal(this);
+}
+
+void TfmPneu::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfmPneu::FormShow()
+{
+    ui->cboPneu->clear();
+    for (int kind = 0; kind < kTyreKinds; ++kind)
+        ui->cboPneu->addItem(tyreKindText(kind));
+    ui->cboPneu->setCurrentIndex(0);
+    ApplyListLook(ui->lvPneu, true);
+    ui->btUpravit->setIcon(AppIcon(8));
+    ui->btUlozit->setIcon(AppIcon(11));
+    ui->btSmazat->setIcon(AppIcon(12));
+    setWindowTitle(DialogText("dlgTChCaption"));
+    ui->lblDatum->setText(DialogText("dlgTChDate"));
+    ui->lblTachometr->setText(DialogText("dlgTChOdometer"));
+    ui->lblTyres->setText(DialogText("dlgTChTyres"));
+    ui->lblPoznamka->setText(DialogText("dlgTChNote"));
+    ui->btUpravit->setText(ButtonText("Edit"));
+    ui->btUlozit->setText(ButtonText("Save"));
+    ui->btSmazat->setText(ButtonText("Delete"));
+    ui->btSmazatVse->setText(ButtonText("DeleteAll"));
+    ui->btZavrit->setText(ButtonText("Close"));
+    ui->dtpDatum->setDate(Today());
+    ui->ledTachometr->clear();
+    ui->moPoznamka->clear();
+    AktualizujSeznam(false);
+}
+
+void TfmPneu::done(int result)
+{
+    // Every showing starts with a new change.
+    m_idupr = 0;
+    QDialog::done(result);
+}
+
+void TfmPneu::AktualizujSeznam(bool SameColWidth)
+{
+    QTreeWidget* list = ui->lvPneu;
+    list->setHeaderLabels({OtherText("ColDate"), OtherText("ColOdometer"), OtherText("ColTyres")});
+    QList<int> widths{kTyreColumnWidth, kTyreColumnWidth, kTyreColumnWidth};
+    if (SameColWidth)
+        for (int i = 0; i < 3; ++i)
+            widths[i] = list->columnWidth(i);
+    list->clear();
+    QList<TyreChange> changes;
+    try {
+        changes = LoadTyreChanges(Database::main(), vehicleId());
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    }
+    const QLocale locale;
+    QList<QTreeWidgetItem*> rows;
+    for (const TyreChange& change : changes) {
+        QTreeWidgetItem* row =
+            m_list->makeRow({DateFormat::FormatShortDate(change.datum), locale.toString(change.tachometr),
+                             tyreKindText(change.typPneu)},
+                            change.id);
+        SortableList::setSortValue(row, 0, change.datum);
+        SortableList::setSortValue(row, 1, change.tachometr);
+        rows << row;
+    }
+    m_list->addRows(rows);
+    for (int i = 0; i < 3; ++i)
+        list->setColumnWidth(i, widths.at(i));
+}
+
+void TfmPneu::btUlozitClick()
+{
+    const QString odometer = ui->ledTachometr->text().trimmed();
+    if (odometer.isEmpty())
+        return;
+    const TyreChange change{0, ui->dtpDatum->date(), odometer.toLongLong(),
+                            std::max(0, ui->cboPneu->currentIndex()), ui->moPoznamka->toPlainText()};
+    try {
+        SaveTyreChange(Database::main(), vehicleId(), m_idupr, change);
+    } catch (const DatabaseError& e) {
+        ShowStandardError(m_idupr > 0 ? QStringLiteral("CantUpdateRecord") : QStringLiteral("CantSaveRecord"),
+                          e);
+        return;
+    }
+    // The date and the kind stay for the next change.
+    ui->ledTachometr->clear();
+    ui->moPoznamka->clear();
+    m_idupr = 0;
+    AktualizujSeznam(true);
+}
+
+void TfmPneu::btUpravitClick()
+{
+    const qint64 id = selectedId();
+    if (id == 0)
+        return;
+    TyreChange change;
+    try {
+        change = ReadTyreChange(Database::main(), id);
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    m_idupr = id;
+    ui->dtpDatum->setDate(change.datum.isValid() ? change.datum : Today());
+    ui->ledTachometr->setText(QString::number(change.tachometr));
+    // A kind this window never writes is not carried into the next save.
+    ui->cboPneu->setCurrentIndex(change.typPneu >= 0 && change.typPneu < kTyreKinds ? change.typPneu : 0);
+    ui->moPoznamka->setPlainText(change.poznamka);
+}
+
+void TfmPneu::deleteThen(const QString& question, const std::function<void()>& statement)
+{
+    if (!ConfirmDeletion(question))
+        return;
+    try {
+        statement();
+    } catch (const DatabaseError& e) {
+        m_idupr = 0;
+        ShowStandardError(QStringLiteral("CantDelRecord"), e);
+        return;
+    }
+    // Whatever became of the deletion, no change is being edited any more.
+    m_idupr = 0;
+    AktualizujSeznam(true);
+}
+
+void TfmPneu::btSmazatClick()
+{
+    const qint64 id = selectedId();
+    if (id == 0)
+        return;
+    deleteThen(QString(), [id] { DeleteTyreChange(Database::main(), id); });
+}
+
+void TfmPneu::btSmazatVseClick()
+{
+    const int vehicle = vehicleId();
+    deleteThen(DialogText("DeleteAllRecordsQuestion"),
+               [vehicle] { DeleteAllTyreChanges(Database::main(), vehicle); });
+}
+
+bool TfmPneu::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys act on their press: the release of a key that closed another dialog does nothing here.
+    if (AnswerWindowEnterEsc(
+            this, watched, event, [this] { btUlozitClick(); }, [this] { accept(); }))
+        return true;
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        !isTypingField(static_cast<QWidget*>(watched))) {
+        btSmazatClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,215 @@
+#include "maintenance/VehicleRecords.h"
+
+#include <QDateTime>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "store/Database.h"
+
+namespace Maintenance
+{
+
+namespace
+{
+
+// Rows of a statement read in a transaction of their own.
+QList<QVariantMap> readRows(Database& db, const QString& sql, const QVariantList& values)
+{
+    Transaction tx(db);
+    QList<QVariantMap> rows = Rows(db, sql, values);
+    tx.commit();
+    return rows;
+}
+
+// The one row of a table by its id; throws when it is gone.
+QVariantMap readById(Database& db, const QString& sql, qint64 id)
+{
+    const QList<QVariantMap> rows = readRows(db, sql, {id});
+    if (rows.isEmpty())
+        throw DatabaseError(QStringLiteral("The record %1 no longer exists.").arg(id),
+                            QStringLiteral("EDatabaseError"));
+    return rows.first();
+}
+
+// One statement in a transaction of its own.
+void write(Database& db, const QString& sql, const QVariantList& values)
+{
+    Transaction tx(db);
+    Exec(db, sql, values);
+    tx.commit();
+}
+
+TyreChange tyreChangeOf(const QVariantMap& r)
+{
+    return TyreChange{r.value(QStringLiteral("ID")).toLongLong(), r.value(QStringLiteral("DATUM")).toDate(),
+                      r.value(QStringLiteral("TACHOMETR")).toLongLong(),
+                      r.value(QStringLiteral("TYP_PNEU")).toInt(),
+                      r.value(QStringLiteral("POZNAMKA")).toString()};
+}
+
+VehicleNote noteOf(const QVariantMap& r)
+{
+    return VehicleNote{r.value(QStringLiteral("ID")).toLongLong(), r.value(QStringLiteral("DATUM")).toDate(),
+                       r.value(QStringLiteral("POZNAMKA")).toString()};
+}
+
+template <class Record, class Convert>
+QList<Record> convertAll(const QList<QVariantMap>& rows, Convert convert)
+{
+    QList<Record> records;
+    records.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        records << convert(row);
+    return records;
+}
+
+QVariant nullableDate(const QDate& date)
+{
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+} // namespace
+
+// --- tyre changes -----------------------------------------------------------------------------
+
+QList<TyreChange> LoadTyreChanges(Database& db, int vehicleId)
+{
+    return convertAll<TyreChange>(
+        readRows(db, QStringLiteral("SELECT * FROM pneu WHERE aid=? ORDER BY datum"), {vehicleId}),
+        tyreChangeOf);
+}
+
+TyreChange ReadTyreChange(Database& db, qint64 id)
+{
+    return tyreChangeOf(readById(db, QStringLiteral("SELECT * FROM pneu WHERE id=?"), id));
+}
+
+void SaveTyreChange(Database& db, int vehicleId, qint64 id, const TyreChange& change)
+{
+    const QVariantList values{nullableDate(change.datum), change.tachometr, change.typPneu, change.poznamka};
+    if (id > 0)
+        write(db, QStringLiteral("UPDATE pneu SET datum=?, tachometr=?, typ_pneu=?, poznamka=? WHERE id=?"),
+              values + QVariantList{id});
+    else
+        write(db,
+              QStringLiteral("INSERT INTO pneu (id, aid, datum, tachometr, typ_pneu, poznamka) "
+                             "VALUES (gen_id(gid_pneu,1), ?, ?, ?, ?, ?)"),
+              QVariantList{vehicleId} + values);
+}
+
+void DeleteTyreChange(Database& db, qint64 id)
+{
+    write(db, QStringLiteral("DELETE FROM pneu WHERE id=?"), {id});
+}
+
+void DeleteAllTyreChanges(Database& db, int vehicleId)
+{
+    write(db, QStringLiteral("DELETE FROM pneu WHERE aid=?"), {vehicleId});
+}
+
+// --- odometer replacement ---------------------------------------------------------------------
+
+bool ReadOdometerReplacement(Database& db, int vehicleId, OdometerReplacement& replacement)
+{
+    const QList<QVariantMap> rows =
+        readRows(db, QStringLiteral("SELECT * FROM vymena_tacho WHERE aid=?"), {vehicleId});
+    if (rows.isEmpty())
+        return false;
+    const QVariantMap& r = rows.first();
+    replacement = OdometerReplacement{r.value(QStringLiteral("DATUM")).toDate(),
+                                      r.value(QStringLiteral("TACHO_STARE")).toLongLong(),
+                                      r.value(QStringLiteral("TACHO_NOVE")).toLongLong()};
+    return true;
+}
+
+ReplacementOutcome SaveOdometerReplacement(Database& db, int vehicleId,
+                                           const OdometerReplacement& replacement, bool skipChecks,
+                                           const QDate& today, ReplacementStep& step)
+{
+    Transaction tx(db);
+    step = ReplacementStep::Existence;
+    const bool exists =
+        Scalar(db, QStringLiteral("SELECT id FROM vymena_tacho WHERE aid=?"), {vehicleId}).isValid();
+    step = ReplacementStep::Checks;
+    if (!skipChecks) {
+        // Refuellings of the replacement day itself are not tested; trips of that day are, as
+        // their departure is compared with the day's midnight.
+        if (Scalar(db,
+                   QStringLiteral("SELECT FIRST 1 tachometr FROM tankovani WHERE datum > ? AND tachometr < ? "
+                                  "AND aid=? ORDER BY datum DESC, tachometr DESC"),
+                   {nullableDate(replacement.datum), replacement.tachoNove, vehicleId})
+                .isValid())
+            return ReplacementOutcome::FuelingConflict;
+        if (Scalar(db,
+                   QStringLiteral("SELECT FIRST 1 tachometr_start FROM jizdy WHERE datum_odjezdu > ? AND "
+                                  "tachometr_start < ? AND aid=? ORDER BY datum_odjezdu DESC, "
+                                  "tachometr_start DESC"),
+                   {QDateTime(replacement.datum, QTime(0, 0)), replacement.tachoNove, vehicleId})
+                .isValid())
+            return ReplacementOutcome::TripConflict;
+    }
+    if (replacement.datum > today)
+        return ReplacementOutcome::FutureDate;
+    const QVariantList values{nullableDate(replacement.datum), replacement.tachoStare, replacement.tachoNove};
+    if (exists) {
+        step = ReplacementStep::Update;
+        Exec(db, QStringLiteral("UPDATE vymena_tacho SET datum=?, tacho_stare=?, tacho_nove=? WHERE aid=?"),
+             values + QVariantList{vehicleId});
+    } else {
+        step = ReplacementStep::Insert;
+        Exec(db,
+             QStringLiteral("INSERT INTO vymena_tacho (id, aid, datum, tacho_stare, tacho_nove) "
+                            "VALUES (gen_id(gid_vymena_tacho,1), ?, ?, ?, ?)"),
+             QVariantList{vehicleId} + values);
+    }
+    tx.commit();
+    return ReplacementOutcome::Saved;
+}
+
+void DeleteOdometerReplacement(Database& db, int vehicleId)
+{
+    write(db, QStringLiteral("DELETE FROM vymena_tacho WHERE aid=?"), {vehicleId});
+}
+
+// --- notes ------------------------------------------------------------------------------------
+
+QList<VehicleNote> LoadNotes(Database& db, int vehicleId)
+{
+    return convertAll<VehicleNote>(
+        readRows(db, QStringLiteral("SELECT * FROM poznamky WHERE aid=? ORDER BY datum DESC"), {vehicleId}),
+        noteOf);
+}
+
+QList<VehicleNote> SearchNotes(Database& db, int vehicleId, const QString& text)
+{
+    return convertAll<VehicleNote>(
+        readRows(db,
+                 QStringLiteral("SELECT * FROM poznamky WHERE aid=? AND UPPER(poznamka) LIKE "
+                                "'%' || UPPER(CAST(? AS VARCHAR(500))) || '%'"),
+                 {vehicleId, text}),
+        noteOf);
+}
+
+VehicleNote ReadNote(Database& db, qint64 id)
+{
+    return noteOf(readById(db, QStringLiteral("SELECT * FROM poznamky WHERE id=?"), id));
+}
+
+void SaveNote(Database& db, int vehicleId, qint64 id, const QDate& datum, const QString& text)
+{
+    if (id > 0)
+        write(db, QStringLiteral("UPDATE poznamky SET aid=?, datum=?, poznamka=? WHERE id=?"),
+              {vehicleId, nullableDate(datum), text, id});
+    else
+        write(db,
+              QStringLiteral("INSERT INTO poznamky (id, aid, datum, poznamka) "
+                             "VALUES (gen_id(gid_poznamky,1), ?, ?, ?)"),
+              {vehicleId, nullableDate(datum), text});
+}
+
+void DeleteNote(Database& db, qint64 id)
+{
+    write(db, QStringLiteral("DELETE FROM poznamky WHERE id=?"), {id});
+}
+
+} // namespace Maintenance
