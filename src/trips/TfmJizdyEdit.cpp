@@ -274,6 +274,34 @@ void TfmJizdyEdit::BitBtn4Click()
     clearPerson(lbIdZakaznika, m_ui->ledZakaznik);
 }
 
+// --- what the commands fill ----------------------------------------------------------------
+
+TripEditBase::Fields TfmJizdyEdit::fields() const
+{
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    return {u->cboOdkud,      u->cboPres,     u->cboKam, u->cboTypJizdy, u->ledRidic,
+            u->ledZakaznik,   u->ledTachoStart, u->ledTachoCil, u->moUcel, u->moPoznamka};
+}
+
+QList<QWidget*> TfmJizdyEdit::singleRecordControls() const
+{
+    // The route button stays as it is: its links are not there yet.
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    return {u->dtpDatumOdjezdu, u->dtpCasOdjezdu, u->dtpDatumPrijezdu, u->dtpCasPrijezdu,
+            u->ledTachoStart,   u->ledTachoCil,   u->btRozbalit};
+}
+
+void TfmJizdyEdit::fillDates(const BookRecord& record)
+{
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    m_duration.reset();
+    u->dtpDatumOdjezdu->setDate(record.departure.date());
+    u->dtpDatumPrijezdu->setDate(record.arrival.date());
+    u->dtpCasOdjezdu->setTime(record.departure.time());
+    u->dtpCasPrijezdu->setTime(record.arrival.time());
+    m_duration.reset();
+}
+
 // --- OK -------------------------------------------------------------------------------------
 
 TripEntry TfmJizdyEdit::entry() const

@@ -58,6 +58,9 @@ protected:
     QString captionOf(Trips::EditMode mode) const override;
     bool confirm() override;
     void FormShow() override;
+    Fields fields() const override;
+    QList<QWidget*> singleRecordControls() const override;
+    void fillDates(const Trips::BookRecord& record) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -63,33 +63,35 @@ const QString& textOf(const TJizda& row, int column)
 
 // The places of the rows in the column's order; stable both ways, so rows that compare as equal
 // keep their order.
-std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrder order)
+std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrder order, RecordKind kind)
 {
     std::vector<int> places(size_t(rows.size()));
     std::iota(places.begin(), places.end(), 0);
     const bool reversed = order == Qt::DescendingOrder;
     std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
-        return reversed ? CompareRows(rows[b], rows[a], column) < 0
-                        : CompareRows(rows[a], rows[b], column) < 0;
+        return reversed ? CompareRows(rows[b], rows[a], column, kind) < 0
+                        : CompareRows(rows[a], rows[b], column, kind) < 0;
     });
     return places;
 }
 
-QVariant tripRowRole(const TJizda& row, int column, int role)
+QVariant tripRowRole(const TJizda& row, int column, int role, RecordKind kind)
 {
     if (role == Qt::DisplayRole)
-        return CellText(row, column);
-    if (role == Qt::TextAlignmentRole && column >= ColOdoStart)
+        return CellText(row, column, kind);
+    if (role == Qt::TextAlignmentRole && (column >= ColOdoStart || (column == 1 && kind == RecordKind::Document)))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 
 } // namespace
 
-QString ColumnCaption(int column)
+QString ColumnCaption(int column, RecordKind kind)
 {
     if (column < 0 || column >= ColumnCount)
         return {};
+    if (kind == RecordKind::Document && column <= ColArrDate)
+        return Preloz(QStringLiteral("Other"), column == 0 ? QStringLiteral("ColIssueDate") : QStringLiteral("ColEvidenceNo"));
     const QString caption = Preloz(QStringLiteral("Other"), QString::fromLatin1(kCaptionKeys[column]));
     if (column == ColDistance)
         return caption + QStringLiteral(" (") + Settings::Delka.read() + QStringLiteral(")");
@@ -101,10 +103,12 @@ QList<int> DesignedWidths()
     return {150, 150, 150, 150, 150, 100, 100, 100, 250, 150, 200, 120, 120, 65};
 }
 
-QString CellText(const TJizda& row, int column)
+QString CellText(const TJizda& row, int column, RecordKind kind)
 {
     if (!row.isTrip())
         return {};
+    if (kind == RecordKind::Document && column == ColArrDate)
+        return QLocale().toString(row.Doklad);
     switch (column) {
     case ColDepDate:
         return Refuelling::TripTimeText(row.Odjezd);
@@ -121,10 +125,12 @@ QString CellText(const TJizda& row, int column)
     }
 }
 
-int CompareRows(const TJizda& a, const TJizda& b, int column)
+int CompareRows(const TJizda& a, const TJizda& b, int column, RecordKind kind)
 {
     if (!a.isTrip() || !b.isTrip())
         return 0;
+    if (kind == RecordKind::Document && column == ColArrDate)
+        return compareValues(a.Doklad, b.Doklad);
     switch (column) {
     case ColDepDate:
         return compareTimes(a.Odjezd, b.Odjezd);
@@ -164,7 +170,7 @@ void TripBookListModel::setRows(QList<TJizda> rows)
 
 std::vector<int> TripBookListModel::applySort()
 {
-    const std::vector<int> places = sortedPlaces(m_rows, m_sortColumn, m_order);
+    const std::vector<int> places = sortedPlaces(m_rows, m_sortColumn, m_order, m_kind);
     std::vector<int> newPlace(places.size());
     QList<TJizda> sorted;
     sorted.reserve(m_rows.size());
@@ -212,7 +218,7 @@ QVariant TripBookListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::BackgroundRole)
         return ShadedRowBackground(index);
-    return tripRowRole(*row, index.column(), role);
+    return tripRowRole(*row, index.column(), role, m_kind);
 }
 
 QVariant TripBookListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -220,7 +226,7 @@ QVariant TripBookListModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return ColumnCaption(section);
+        return ColumnCaption(section, m_kind);
     if (role == Qt::InitialSortOrderRole) // another column sorts ascending first
         return int(Qt::AscendingOrder);
     return {};
@@ -435,7 +441,7 @@ QVariant TripBookTreeModel::data(const QModelIndex& index, int role) const
     if (row.isTrip()) {
         if (role == Qt::ForegroundRole && column == ColVehicle)
             return QBrush(QColor(0x80, 0, 0));
-        return tripRowRole(row, column, role);
+        return tripRowRole(row, column, role, m_kind);
     }
     const bool year = row.kind == TJizda::Kind::Year;
     switch (role) {
@@ -467,7 +473,7 @@ QVariant TripBookTreeModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return ColumnCaption(section);
+        return ColumnCaption(section, m_kind);
     if (role == Qt::InitialSortOrderRole)
         return int(Qt::AscendingOrder);
     return {};
@@ -479,10 +485,11 @@ void TripBookTreeModel::sortChildren(Node* month)
         return;
     const int column = m_sortColumn;
     const bool reversed = m_order == Qt::DescendingOrder;
+    const RecordKind kind = m_kind;
     std::stable_sort(month->children.begin(), month->children.end(),
-                     [column, reversed](const auto& a, const auto& b) {
-                         return reversed ? CompareRows(b->row, a->row, column) < 0
-                                         : CompareRows(a->row, b->row, column) < 0;
+                     [column, reversed, kind](const auto& a, const auto& b) {
+                         return reversed ? CompareRows(b->row, a->row, column, kind) < 0
+                                         : CompareRows(a->row, b->row, column, kind) < 0;
                      });
 }
 

@@ -1,14 +1,19 @@
 #include "trips/TripEditBase.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShowEvent>
 
 #include "core/Helpers.h"
 #include "core/MessageBoxes.h"
+#include "core/SortableList.h"
+#include "core/TextAid.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "trips/TfmVyberZakaznika.h"
@@ -97,4 +102,110 @@ bool TripEditBase::checkAndWrite(const std::function<std::optional<Trips::TripMe
         ShowStandardError(QStringLiteral("CantSaveData"), e);
         return false;
     }
+}
+
+namespace
+{
+
+QStringList categories()
+{
+    return {Preloz("Other", "PrivateTrip"), Preloz("Other", "BusinessTrip")};
+}
+
+// The places offered, the don't-change entry first in a multiple edit.
+void offerPlaces(QComboBox* combo, QStringList places, const QString& first = {})
+{
+    places.removeDuplicates();
+    std::stable_sort(places.begin(), places.end(),
+                     [](const QString& a, const QString& b) { return CompareLocaleText(a, b) < 0; });
+    combo->clear();
+    if (!first.isEmpty())
+        combo->addItem(first);
+    combo->addItems(places);
+    combo->setCurrentIndex(first.isEmpty() ? -1 : 0);
+    if (first.isEmpty())
+        combo->setEditText(QString());
+}
+
+std::optional<QString> changed(const QString& text)
+{
+    if (text == Refuelling::NoChangeText())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+void TripEditBase::fillPlaceLists(const Trips::PlaceLists& places)
+{
+    const Fields f = fields();
+    offerPlaces(f.from, places.from);
+    offerPlaces(f.over, places.over);
+    offerPlaces(f.to, places.to);
+}
+
+void TripEditBase::fillFromRecord(const Trips::BookRecord& r)
+{
+    const Fields f = fields();
+    fillDates(r);
+    f.odometerStart->setText(QString::number(r.odometerStart));
+    f.odometerEnd->setText(QString::number(r.odometerEnd));
+    f.from->setEditText(r.from);
+    f.over->setEditText(r.over);
+    f.to->setEditText(r.to);
+    f.purpose->setPlainText(r.purpose);
+    f.note->setPlainText(r.note);
+    lbIdRidice->setText(r.driverId);
+    lbIdZakaznika->setText(r.customerId);
+    f.driver->setText(r.driverName);
+    f.customer->setText(r.customerName);
+    f.category->clear();
+    f.category->addItems(categories());
+    f.category->setCurrentIndex(r.category);
+    lbId->setText(QString::number(r.id));
+    lbIdAuta->setText(QString::number(r.vehicleId));
+}
+
+void TripEditBase::prepareMultiEdit(const QStringList& places)
+{
+    const Fields f = fields();
+    for (QWidget* control : singleRecordControls())
+        control->setEnabled(false);
+    const QString noChange = Refuelling::NoChangeText();
+    for (QComboBox* place : {f.from, f.over, f.to})
+        offerPlaces(place, places, noChange);
+    lbIdRidice->clear();
+    lbIdZakaznika->clear();
+    f.driver->setText(noChange);
+    f.customer->setText(noChange);
+    f.purpose->setPlainText(noChange);
+    f.note->setPlainText(noChange);
+    f.category->clear();
+    f.category->addItem(noChange);
+    f.category->addItems(categories());
+    f.category->setCurrentIndex(0);
+}
+
+Trips::MultiEditChange TripEditBase::multiEditChange() const
+{
+    const Fields f = fields();
+    Trips::MultiEditChange change;
+    change.from = changed(f.from->currentText());
+    change.over = changed(f.over->currentText());
+    change.to = changed(f.to->currentText());
+    change.categoryIndex = std::max(0, f.category->currentIndex());
+    change.driverId = lbIdRidice->text();
+    change.customerId = lbIdZakaznika->text();
+    change.purpose = changed(f.purpose->toPlainText());
+    change.note = changed(f.note->toPlainText());
+    return change;
+}
+
+void TripEditBase::enableSingleRecordControls()
+{
+    const Fields f = fields();
+    for (QWidget* control : singleRecordControls())
+        control->setEnabled(true);
+    f.purpose->setEnabled(true);
+    f.note->setEnabled(true);
 }
