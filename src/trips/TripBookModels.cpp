@@ -1,6 +1,7 @@
 #include "trips/TripBookModels.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include <QBrush>
@@ -68,6 +69,19 @@ std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrd
     std::vector<int> places(size_t(rows.size()));
     std::iota(places.begin(), places.end(), 0);
     const bool reversed = order == Qt::DescendingOrder;
+    // A time column compares each row's moment read once: reading a local time as a number
+    // costs more than the rest of a comparison.
+    const bool timeColumn = column == ColDepDate || (column == ColArrDate && kind == RecordKind::Trip);
+    if (timeColumn) {
+        std::vector<qint64> keys(places.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const QDateTime& t = column == ColDepDate ? rows[qsizetype(i)].Odjezd : rows[qsizetype(i)].Prijezd;
+            keys[i] = t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        }
+        std::stable_sort(places.begin(), places.end(),
+                         [&](int a, int b) { return reversed ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)]; });
+        return places;
+    }
     std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
         return reversed ? CompareRows(rows[b], rows[a], column, kind) < 0
                         : CompareRows(rows[a], rows[b], column, kind) < 0;
