@@ -3,9 +3,11 @@
 #include <exception>
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QTreeView>
 
 #include "core/MessageBoxes.h"
+#include "core/TextAid.h"
 #include "trips/TripBookModels.h"
 
 namespace Trips
@@ -42,6 +44,47 @@ void PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree)
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setSortIndicatorShown(true);
     view->setSortingEnabled(true);
+}
+
+QMenu* NewExportMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    menu->addAction(AppIcon(25), QStringLiteral("Excel"))->setObjectName(QStringLiteral("Excel1"));
+    menu->addAction(AppIcon(26), QStringLiteral("CSV"))->setObjectName(QStringLiteral("CSV1"));
+    menu->addAction(AppIcon(29), QStringLiteral("HTML"))->setObjectName(QStringLiteral("HTML1"));
+    return menu;
+}
+
+QAction* AddBookMenuItem(QMenu* menu, const QString& name, const char* section, const char* key)
+{
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(name);
+    action->setProperty("captionSection", QString::fromLatin1(section));
+    action->setProperty("captionKey", QString::fromLatin1(key));
+    return action;
+}
+
+QAction* AddBookShortcutItem(QMenu* menu, QTreeView* view, const QString& name, const char* section,
+                             const char* key, const char* shortcut)
+{
+    QAction* action = AddBookMenuItem(menu, name, section, key);
+    action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    view->addAction(action);
+    return action;
+}
+
+void BookMenuCaptions(QMenu* menu, const QTreeView* view, QAction* edit)
+{
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, view, edit] {
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                action->setText(Preloz(action->property("captionSection").toString(),
+                                       action->property("captionKey").toString()));
+        if (view->selectionModel()->selectedRows().size() > 1)
+            edit->setText(Preloz(QStringLiteral("MenuEdit"), QStringLiteral("MultipleEditing")));
+    });
 }
 
 void ShowVehicleColumn(QTreeView* view, bool allVehicles)

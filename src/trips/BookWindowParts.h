@@ -4,12 +4,16 @@
 
 #include <QObject>
 
+#include "core/IconTable.h"
 #include "store/Database.h"
 #include "trips/TripBook.h"
 
 class QAbstractItemModel;
+class QAction;
+class QMenu;
 class QModelIndex;
 class QTreeView;
+class QWidget;
 
 // What the windows of both books (the trip book and the trip documents) share around their
 // views: one guarded database action, the views' setup and the year/month tree read as it is
@@ -26,6 +30,32 @@ bool InTransaction(const char* operationKey, const std::function<void(Database&)
 // A book's list or tree view: rows selected whole, several at once, read-only, movable columns,
 // unsorted until a header is clicked, with the pop-up menu of the window.
 void PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree);
+
+// The pictures of the tool buttons both book windows have.
+template <class Ui> void SetBookButtonIcons(Ui* ui)
+{
+    ui->btPridat->setIcon(AppIcon(7));
+    ui->btUpravit->setIcon(AppIcon(8));
+    ui->btSmazat->setIcon(AppIcon(9));
+    ui->btRefresh->setIcon(AppIcon(35));
+    ui->btFiltr->setIcon(AppIcon(40));
+    ui->btExport->setIcon(AppIcon(5));
+    ui->btHledat->setIcon(AppIcon(32));
+    ui->btRefreshAuta->setIcon(AppIcon(35));
+}
+
+// The export menu (Excel, CSV, HTML) of a book window.
+QMenu* NewExportMenu(QWidget* parent);
+
+// A pop-up menu item named `name` whose caption is the text of section/key, set each time the
+// menu opens (BookMenuCaptions).
+QAction* AddBookMenuItem(QMenu* menu, const QString& name, const char* section, const char* key);
+// The same, with its shortcut working in the view itself, not only in the open menu.
+QAction* AddBookShortcutItem(QMenu* menu, QTreeView* view, const QString& name, const char* section,
+                             const char* key, const char* shortcut);
+// Sets the menu's captions whenever it opens; `edit` reads "MultipleEditing" while the view has
+// several rows selected.
+void BookMenuCaptions(QMenu* menu, const QTreeView* view, QAction* edit);
 
 // The vehicle column only for all vehicles, over what a stored layout says.
 void ShowVehicleColumn(QTreeView* view, bool allVehicles);

@@ -54,14 +54,7 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     m_ui->lvDokladyJizdy->header()->setSortIndicator(0, Qt::AscendingOrder);
 
     buildMenus();
-    m_ui->btPridat->setIcon(AppIcon(7));
-    m_ui->btUpravit->setIcon(AppIcon(8));
-    m_ui->btSmazat->setIcon(AppIcon(9));
-    m_ui->btRefresh->setIcon(AppIcon(35));
-    m_ui->btFiltr->setIcon(AppIcon(40));
-    m_ui->btExport->setIcon(AppIcon(5));
-    m_ui->btHledat->setIcon(AppIcon(32));
-    m_ui->btRefreshAuta->setIcon(AppIcon(35));
+    SetBookButtonIcons(m_ui.get());
     // Enter edits the focused record; no button of the window takes it.
     m_ui->btHledat->setAutoDefault(false);
     m_ui->btZavrit->setAutoDefault(false);
@@ -106,11 +99,7 @@ QTreeView* TfmDokladyJizdy::activeView() const
 
 void TfmDokladyJizdy::buildMenus()
 {
-    m_exportMenu = new QMenu(this);
-    m_exportMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    m_exportMenu->addAction(AppIcon(25), QStringLiteral("Excel"))->setObjectName(QStringLiteral("Excel1"));
-    m_exportMenu->addAction(AppIcon(26), QStringLiteral("CSV"))->setObjectName(QStringLiteral("CSV1"));
-    m_exportMenu->addAction(AppIcon(29), QStringLiteral("HTML"))->setObjectName(QStringLiteral("HTML1"));
+    m_exportMenu = NewExportMenu(this);
     m_ui->btExport->setMenu(m_exportMenu);
     m_ui->btExport->setPopupMode(QToolButton::InstantPopup);
 
@@ -119,12 +108,9 @@ void TfmDokladyJizdy::buildMenus()
     const auto fill = [this](QMenu* menu, bool tree) {
         const QString suffix = tree ? QStringLiteral("Strom") : QString();
         const auto item = [&](const char* name, const char* section, const char* key) {
-            QAction* action = menu->addAction(QString());
-            action->setObjectName(QString::fromLatin1(name) + suffix);
-            action->setProperty("captionSection", QString::fromLatin1(section));
-            action->setProperty("captionKey", QString::fromLatin1(key));
-            return action;
+            return AddBookMenuItem(menu, QString::fromLatin1(name) + suffix, section, key);
         };
+        QTreeView* view = tree ? m_ui->VST : m_ui->lvDokladyJizdy;
         connect(item("pmNovyZaznam", "MenuEdit", "NewRecord"), &QAction::triggered, this,
                 &TfmDokladyJizdy::btPridatClick);
         QAction* edit = item("pmUpravitZaznam", "MenuEdit", "EditRecord");
@@ -132,16 +118,10 @@ void TfmDokladyJizdy::buildMenus()
         connect(item("pmSmazatZaznam", "MenuEdit", "DeleteRecord"), &QAction::triggered, this,
                 &TfmDokladyJizdy::btSmazatClick);
         if (tree) {
-            QAction* copy = item("pmKopirovat", "Other", "Copy");
-            copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-            copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            m_ui->VST->addAction(copy);
-            connect(copy, &QAction::triggered, this, &TfmDokladyJizdy::pmKopirovatClick);
-            QAction* paste = item("pmVlozit", "Other", "Paste");
-            paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-            paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            m_ui->VST->addAction(paste);
-            connect(paste, &QAction::triggered, this, &TfmDokladyJizdy::pmVlozitClick);
+            connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovatStrom"), "Other", "Copy", "Ctrl+C"),
+                    &QAction::triggered, this, &TfmDokladyJizdy::pmKopirovatClick);
+            connect(AddBookShortcutItem(menu, view, QStringLiteral("pmVlozitStrom"), "Other", "Paste", "Ctrl+V"),
+                    &QAction::triggered, this, &TfmDokladyJizdy::pmVlozitClick);
         }
         item("pmTrasa", "Dialogs", "dlgRBEWebTripInfo")->setEnabled(false);
         if (tree) {
@@ -151,15 +131,7 @@ void TfmDokladyJizdy::buildMenus()
             connect(item("pmSbalitVse", "Other", "CollapseAll"), &QAction::triggered, this,
                     &TfmDokladyJizdy::collapseWholeTree);
         }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, edit, tree] {
-            for (QAction* action : menu->actions())
-                if (!action->isSeparator())
-                    action->setText(Preloz(action->property("captionSection").toString(),
-                                           action->property("captionKey").toString()));
-            QTreeView* view = tree ? m_ui->VST : m_ui->lvDokladyJizdy;
-            if (SelectedRowCount(view) > 1)
-                edit->setText(documentsText("MenuEdit", "MultipleEditing"));
-        });
+        BookMenuCaptions(menu, view, edit);
     };
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("PopupMenu1"));

@@ -60,15 +60,8 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
 
     buildMenus();
-    m_ui->btUpravit->setIcon(AppIcon(8));
-    m_ui->btSmazat->setIcon(AppIcon(9));
-    m_ui->btRefresh->setIcon(AppIcon(35));
-    m_ui->btFiltr->setIcon(AppIcon(40));
+    SetBookButtonIcons(m_ui.get());
     m_ui->btTisk->setIcon(AppIcon(30));
-    m_ui->btExport->setIcon(AppIcon(5));
-    m_ui->btHledat->setIcon(AppIcon(32));
-    m_ui->btRefreshAuta->setIcon(AppIcon(35));
-    m_ui->btPridat->setIcon(AppIcon(7));
 
     connect(m_ui->btSmazat, &QToolButton::clicked, this, &TfmJizdy::btSmazatClick);
     connect(m_ui->btUpravit, &QToolButton::clicked, this, &TfmJizdy::btUpravitClick);
@@ -116,64 +109,36 @@ void TfmJizdy::buildMenus()
     back->setObjectName(QStringLiteral("pmZpatecniJizdaNova"));
     connect(back, &QAction::triggered, this, &TfmJizdy::pmCestaZpetClick);
     m_ui->btPridat->setMenu(m_newMenu);
-    m_exportMenu = new QMenu(this);
-    m_exportMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    m_exportMenu->addAction(AppIcon(25), QStringLiteral("Excel"))->setObjectName(QStringLiteral("Excel1"));
-    m_exportMenu->addAction(AppIcon(26), QStringLiteral("CSV"))->setObjectName(QStringLiteral("CSV1"));
-    m_exportMenu->addAction(AppIcon(29), QStringLiteral("HTML"))->setObjectName(QStringLiteral("HTML1"));
+    m_exportMenu = NewExportMenu(this);
     m_ui->btExport->setMenu(m_exportMenu);
 
     const auto fill = [this](QMenu* menu, bool tree) {
         const QString suffix = tree ? QStringLiteral("Strom") : QString();
-        const auto item = [&](const char* name) {
-            QAction* action = menu->addAction(QString());
-            action->setObjectName(QString::fromLatin1(name) + suffix);
-            return action;
+        const auto item = [&](const char* name, const char* section, const char* key) {
+            return AddBookMenuItem(menu, QString::fromLatin1(name) + suffix, section, key);
         };
         QTreeView* view = tree ? m_ui->VST : m_ui->VSTS;
-        connect(item("pmNovyZaznam"), &QAction::triggered, this, [this] { pmJednaJizdaClick(); });
-        connect(item("pmUpravitZaznam"), &QAction::triggered, this, &TfmJizdy::btUpravitClick);
-        connect(item("pmSmazatZaznam"), &QAction::triggered, this, &TfmJizdy::btSmazatClick);
-        connect(item("pmZpatecniJizda"), &QAction::triggered, this, &TfmJizdy::pmCestaZpetClick);
-        // Ctrl+C and Ctrl+V work in the view itself, not only in its open menu.
-        QAction* copy = item("pmKopirovat");
-        copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-        copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        view->addAction(copy);
-        connect(copy, &QAction::triggered, this, &TfmJizdy::pmKopirovatClick);
-        QAction* paste = item("pmVlozit");
-        paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-        paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        view->addAction(paste);
-        connect(paste, &QAction::triggered, this, &TfmJizdy::pmVlozitClick);
-        item("pmTrasa")->setEnabled(false);
+        connect(item("pmNovyZaznam", "MenuEdit", "NewRecord"), &QAction::triggered, this,
+                [this] { pmJednaJizdaClick(); });
+        QAction* edit = item("pmUpravitZaznam", "MenuEdit", "EditRecord");
+        connect(edit, &QAction::triggered, this, &TfmJizdy::btUpravitClick);
+        connect(item("pmSmazatZaznam", "MenuEdit", "DeleteRecord"), &QAction::triggered, this,
+                &TfmJizdy::btSmazatClick);
+        connect(item("pmZpatecniJizda", "Other", "ReturnTrip"), &QAction::triggered, this,
+                &TfmJizdy::pmCestaZpetClick);
+        connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovat") + suffix, "Other", "Copy", "Ctrl+C"),
+                &QAction::triggered, this, &TfmJizdy::pmKopirovatClick);
+        connect(AddBookShortcutItem(menu, view, QStringLiteral("pmVlozit") + suffix, "Other", "Paste", "Ctrl+V"),
+                &QAction::triggered, this, &TfmJizdy::pmVlozitClick);
+        item("pmTrasa", "Dialogs", "dlgRBEWebTripInfo")->setEnabled(false);
         if (tree) {
             menu->addSeparator();
-            connect(item("pmRozbalitVse"), &QAction::triggered, this, &TfmJizdy::expandWholeTree);
-            connect(item("pmSbalitVse"), &QAction::triggered, this, &TfmJizdy::collapseWholeTree);
+            connect(item("pmRozbalitVse", "Other", "ExpandAll"), &QAction::triggered, this,
+                    &TfmJizdy::expandWholeTree);
+            connect(item("pmSbalitVse", "Other", "CollapseAll"), &QAction::triggered, this,
+                    &TfmJizdy::collapseWholeTree);
         }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, tree, suffix] {
-            QTreeView* view = tree ? m_ui->VST : m_ui->VSTS;
-            const bool several = view->selectionModel()->selectedRows().size() > 1;
-            menu->findChild<QAction*>(QStringLiteral("pmNovyZaznam") + suffix)
-                ->setText(text("MenuEdit", "NewRecord"));
-            menu->findChild<QAction*>(QStringLiteral("pmUpravitZaznam") + suffix)
-                ->setText(several ? text("MenuEdit", "MultipleEditing") : text("MenuEdit", "EditRecord"));
-            menu->findChild<QAction*>(QStringLiteral("pmSmazatZaznam") + suffix)
-                ->setText(text("MenuEdit", "DeleteRecord"));
-            menu->findChild<QAction*>(QStringLiteral("pmZpatecniJizda") + suffix)
-                ->setText(text("Other", "ReturnTrip"));
-            menu->findChild<QAction*>(QStringLiteral("pmKopirovat") + suffix)->setText(text("Other", "Copy"));
-            menu->findChild<QAction*>(QStringLiteral("pmVlozit") + suffix)->setText(text("Other", "Paste"));
-            menu->findChild<QAction*>(QStringLiteral("pmTrasa") + suffix)
-                ->setText(text("Dialogs", "dlgRBEWebTripInfo"));
-            if (tree) {
-                menu->findChild<QAction*>(QStringLiteral("pmRozbalitVse") + suffix)
-                    ->setText(text("Other", "ExpandAll"));
-                menu->findChild<QAction*>(QStringLiteral("pmSbalitVse") + suffix)
-                    ->setText(text("Other", "CollapseAll"));
-            }
-        });
+        BookMenuCaptions(menu, view, edit);
     };
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("PopupMenu1"));

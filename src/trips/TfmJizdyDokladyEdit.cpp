@@ -20,21 +20,7 @@ TfmJizdyDokladyEdit::TfmJizdyDokladyEdit(QWidget* parent)
     Ui::TfmJizdyDokladyEdit* u = m_ui.get();
     u->dtpDatumVydeje->setDisplayFormat(DateFormat::ShortDateFormat());
     u->dtpCasVydeje->setDisplayFormat(DateFormat::LongTimeFormat());
-    for (QComboBox* place : {u->cboOdkud, u->cboPres, u->cboKam})
-        place->lineEdit()->setMaxLength(PlaceLength);
-    u->btVyletInfo->setEnabled(false); // the route links come with their menu
-
-    connect(u->btOk, &QPushButton::clicked, this, &TfmJizdyDokladyEdit::btOkClick);
-    connect(u->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(u->BitBtn1, &QPushButton::clicked, this, &TfmJizdyDokladyEdit::BitBtn1Click);
-    connect(u->BitBtn2, &QPushButton::clicked, this, &TfmJizdyDokladyEdit::BitBtn2Click);
-    connect(u->BitBtn3, &QPushButton::clicked, this, &TfmJizdyDokladyEdit::BitBtn3Click);
-    connect(u->BitBtn4, &QPushButton::clicked, this, &TfmJizdyDokladyEdit::BitBtn4Click);
-    for (QLineEdit* digits : {u->ledTachoStart, u->ledTachoCil, u->ledDoklad})
-        HoldDigitsOnly(digits);
-    for (QPlainTextEdit* memo : {u->moUcel, u->moPoznamka})
-        HoldLength(memo, MemoLength);
-    previewKeys();
+    connectCommonControls({u->ledTachoStart, u->ledTachoCil, u->ledDoklad}, PlaceLength, MemoLength);
 }
 
 TfmJizdyDokladyEdit::~TfmJizdyDokladyEdit() = default;
@@ -47,26 +33,11 @@ QString TfmJizdyDokladyEdit::captionOf(EditMode mode) const
 void TfmJizdyDokladyEdit::translate()
 {
     Ui::TfmJizdyDokladyEdit* u = m_ui.get();
-    const struct {
-        QLabel* label;
-        const char* key;
-    } captions[] = {{u->Label1, "dlgREEIssueDate"},      {u->Label5, "dlgREEIssueTime"},
-                    {u->lblDoklad, "dlgREEEvidenceNo"},  {u->lblTachoStart, "dlgRBEOdometerStart"},
-                    {u->lblTachoCil, "dlgRBEOdometerEnd"}, {u->Label7, "dlgRBEFrom"},
-                    {u->Label9, "dlgRBEOver"},           {u->Label8, "dlgRBETo"},
-                    {u->lblRidic, "dlgRBEDriver"},       {u->lblZakaznik, "dlgRBECustomer"},
-                    {u->Label10, "dlgRBETripCtg"},       {u->Label2, "dlgRBEPurpose"},
-                    {u->Label3, "dlgRBENote"}};
-    for (const auto& c : captions)
-        c.label->setText(Preloz(QStringLiteral("Dialogs"), QLatin1String(c.key)));
-    u->btVyletInfo->setText(Preloz("Dialogs", "dlgRBEWebTripInfo"));
-    u->btOk->setText(Preloz("Buttons", "OK"));
-    u->btStorno->setText(Preloz("Buttons", "Cancel"));
-    u->btVyletInfo->setIcon(AppIcon(5));
-    u->btOk->setIcon(AppIcon(13));
-    u->btStorno->setIcon(AppIcon(12));
-    u->BitBtn2->setIcon(AppIcon(12));
-    u->BitBtn4->setIcon(AppIcon(12));
+    const std::pair<QLabel*, const char*> captions[] = {
+        {u->Label1, "dlgREEIssueDate"}, {u->Label5, "dlgREEIssueTime"}, {u->lblDoklad, "dlgREEEvidenceNo"}};
+    for (const auto& [label, key] : captions)
+        label->setText(Preloz(QStringLiteral("Dialogs"), QLatin1String(key)));
+    translateCommonControls();
 }
 
 void TfmJizdyDokladyEdit::FormShow()
@@ -115,35 +86,10 @@ void TfmJizdyDokladyEdit::fillDates(const BookRecord& record)
     m_ui->ledDoklad->setText(QString::number(record.evidenceNo));
 }
 
-void TfmJizdyDokladyEdit::BitBtn1Click()
-{
-    pickDriver(m_ui->ledRidic);
-}
-
-void TfmJizdyDokladyEdit::BitBtn2Click()
-{
-    clearPerson(lbIdRidice, m_ui->ledRidic);
-}
-
-void TfmJizdyDokladyEdit::BitBtn3Click()
-{
-    pickCustomer(m_ui->ledZakaznik);
-}
-
-void TfmJizdyDokladyEdit::BitBtn4Click()
-{
-    clearPerson(lbIdZakaznika, m_ui->ledZakaznik);
-}
-
 bool TfmJizdyDokladyEdit::confirm()
 {
     Ui::TfmJizdyDokladyEdit* u = m_ui.get();
-    for (QLineEdit* odometer : {u->ledTachoStart, u->ledTachoCil})
-        if (odometer->text().trimmed().isEmpty())
-            odometer->setText(QStringLiteral("0"));
-    for (QLabel* id : {lbIdRidice, lbIdZakaznika})
-        if (id->text().isEmpty())
-            id->setText(QStringLiteral("NULL"));
+    fillBlanksBeforeChecks();
     DocumentEntry e;
     e.id = lbId->text().toInt();
     e.vehicleId = lbIdAuta->text().toInt();
@@ -168,12 +114,8 @@ bool TfmJizdyDokladyEdit::confirm()
 bool TfmJizdyDokladyEdit::eventFilter(QObject* watched, QEvent* event)
 {
     // Typed characters other than digits never reach the odometers or the evidence number.
-    if (event->type() == QEvent::KeyPress &&
-        (watched == m_ui->ledTachoStart || watched == m_ui->ledTachoCil || watched == m_ui->ledDoklad)) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isDigit())
-            return true;
-    }
+    if (isNonDigitKeyFor(watched, event))
+        return true;
     return TripEditBase::eventFilter(watched, event);
 }
 

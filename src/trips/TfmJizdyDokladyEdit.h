@@ -28,11 +28,6 @@ public:
 
     Ui::TfmJizdyDokladyEdit* ui() const { return m_ui.get(); }
 
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-
 protected:
     QString captionOf(Trips::EditMode mode) const override;
     bool confirm() override;

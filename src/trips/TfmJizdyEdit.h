@@ -47,10 +47,6 @@ public:
     static void SetPlaces(QComboBox* combo, const QStringList& places);
 
     void btRozbalitClick();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
 
     void done(int result) override;
 

@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include "core/Helpers.h"
+#include "core/IconTable.h"
 #include "core/MessageBoxes.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
@@ -64,14 +66,87 @@ void TripEditBase::btOkClick()
         accept();
 }
 
-void TripEditBase::pickDriver(QLineEdit* field)
+void TripEditBase::BitBtn1Click()
 {
-    ChooseDriverInto(lbIdRidice, field);
+    ChooseDriverInto(lbIdRidice, fields().driver);
 }
 
-void TripEditBase::pickCustomer(QLineEdit* field)
+void TripEditBase::BitBtn2Click()
 {
-    ChooseCustomerInto(lbIdZakaznika, field);
+    clearPerson(lbIdRidice, fields().driver);
+}
+
+void TripEditBase::BitBtn3Click()
+{
+    ChooseCustomerInto(lbIdZakaznika, fields().customer);
+}
+
+void TripEditBase::BitBtn4Click()
+{
+    clearPerson(lbIdZakaznika, fields().customer);
+}
+
+void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength)
+{
+    const Fields f = fields();
+    for (QComboBox* place : {f.from, f.over, f.to})
+        place->lineEdit()->setMaxLength(placeLength);
+    const std::pair<const char*, void (TripEditBase::*)()> buttons[] = {{"btOk", &TripEditBase::btOkClick},
+                                                                       {"BitBtn1", &TripEditBase::BitBtn1Click},
+                                                                       {"BitBtn2", &TripEditBase::BitBtn2Click},
+                                                                       {"BitBtn3", &TripEditBase::BitBtn3Click},
+                                                                       {"BitBtn4", &TripEditBase::BitBtn4Click}};
+    for (const auto& [name, slot] : buttons)
+        connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this, slot);
+    connect(findChild<QPushButton*>(QStringLiteral("btStorno")), &QPushButton::clicked, this, &QDialog::reject);
+    // The route links come with their menu.
+    findChild<QPushButton*>(QStringLiteral("btVyletInfo"))->setEnabled(false);
+    m_digitFields = digitFields;
+    for (QLineEdit* digits : digitFields)
+        HoldDigitsOnly(digits);
+    for (QPlainTextEdit* memo : {f.purpose, f.note})
+        HoldLength(memo, memoLength);
+    previewKeys();
+}
+
+void TripEditBase::translateCommonControls()
+{
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label7", "dlgRBEFrom"},           {"Label9", "dlgRBEOver"},
+        {"Label8", "dlgRBETo"},             {"lblRidic", "dlgRBEDriver"},
+        {"lblZakaznik", "dlgRBECustomer"},  {"Label10", "dlgRBETripCtg"},
+        {"Label2", "dlgRBEPurpose"},        {"Label3", "dlgRBENote"},
+        {"lblTachoStart", "dlgRBEOdometerStart"}, {"lblTachoCil", "dlgRBEOdometerEnd"}};
+    for (const auto& [name, key] : captions)
+        findChild<QLabel*>(QLatin1String(name))->setText(Preloz(QStringLiteral("Dialogs"), QLatin1String(key)));
+    const auto button = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
+    button("btVyletInfo")->setText(Preloz("Dialogs", "dlgRBEWebTripInfo"));
+    button("btOk")->setText(Preloz("Buttons", "OK"));
+    button("btStorno")->setText(Preloz("Buttons", "Cancel"));
+    const std::pair<const char*, int> icons[] = {
+        {"btVyletInfo", 5}, {"btOk", 13}, {"btStorno", 12}, {"BitBtn2", 12}, {"BitBtn4", 12}};
+    for (const auto& [name, icon] : icons)
+        button(name)->setIcon(AppIcon(icon));
+}
+
+void TripEditBase::fillBlanksBeforeChecks()
+{
+    const Fields f = fields();
+    for (QLineEdit* odometer : {f.odometerStart, f.odometerEnd})
+        if (odometer->text().trimmed().isEmpty())
+            odometer->setText(QStringLiteral("0"));
+    for (QLabel* id : {lbIdRidice, lbIdZakaznika})
+        if (id->text().isEmpty())
+            id->setText(QStringLiteral("NULL"));
+}
+
+bool TripEditBase::isNonDigitKeyFor(QObject* watched, QEvent* event) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (event->type() != QEvent::KeyPress || !edit || !m_digitFields.contains(edit))
+        return false;
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    return typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isDigit();
 }
 
 void TripEditBase::clearPerson(QLabel* idLabel, QLineEdit* field)

@@ -84,11 +84,24 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void pickDriver(QLineEdit* field);
-    void pickCustomer(QLineEdit* field);
-    // A clear button: a filled field becomes "no one"; an empty one in a multiple edit becomes
-    // "do not change".
-    void clearPerson(QLabel* idLabel, QLineEdit* field);
+public:
+    // The driver's and the customer's pick ("...") and clear buttons. A clear button makes a
+    // filled field "no one"; an empty one in a multiple edit "do not change".
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+
+protected:
+    // Connects OK, Cancel and the four person buttons, limits the place texts, memos and the
+    // digits-only fields; call once the controls exist.
+    void connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength);
+    // Sets the captions and pictures of the controls both editors have.
+    void translateCommonControls();
+    // Before the checks of OK: blank odometers become "0", empty ids "NULL".
+    void fillBlanksBeforeChecks();
+    // A typed character other than a digit for one of the digits-only fields: dropped.
+    bool isNonDigitKeyFor(QObject* watched, QEvent* event) const;
 
     // Runs `check` and, when it passes, `write`, in one transaction of the program's connection:
     // a failed check shows its message, a database error the standard text; nothing half-written
@@ -97,5 +110,8 @@ protected:
                        const std::function<void(Database&)>& write);
 
 private:
+    void clearPerson(QLabel* idLabel, QLineEdit* field);
+
     Trips::EditMode m_mode = Trips::EditMode::New;
+    QList<QLineEdit*> m_digitFields;
 };
