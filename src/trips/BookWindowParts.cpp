@@ -96,6 +96,16 @@ void ShowVehicleColumn(QTreeView* view, bool allVehicles)
         view->setColumnWidth(ColVehicle, DesignedWidths().at(ColVehicle));
 }
 
+void LoadBookList(QTreeView* view, TripBookListModel* model, bool allVehicles,
+                  const std::function<QList<TJizda>(Database&)>& read)
+{
+    ShowVehicleColumn(view, allVehicles);
+    QList<TJizda> rows;
+    if (!InTransaction("CantObtainData", [&](Database& db) { rows = read(db); }))
+        rows.clear();
+    model->setRows(std::move(rows));
+}
+
 BookTree::BookTree(QTreeView* view, TripBookTreeModel* model, const BookKind& kind, std::function<int()> vehicle,
                    const bool* frozen, QObject* parent)
     : QObject(parent), m_view(view), m_model(model), m_kind(kind), m_vehicle(std::move(vehicle)), m_frozen(frozen)

@@ -60,6 +60,12 @@ void BookMenuCaptions(QMenu* menu, const QTreeView* view, QAction* edit);
 // The vehicle column only for all vehicles, over what a stored layout says.
 void ShowVehicleColumn(QTreeView* view, bool allVehicles);
 
+class TripBookListModel;
+// Loads a book's list page: the vehicle column for all vehicles only, the rows read in one
+// guarded transaction (none after a failure).
+void LoadBookList(QTreeView* view, TripBookListModel* model, bool allVehicles,
+                  const std::function<QList<TJizda>(Database&)>& read);
+
 // The tree page of a book: year rows read at once, a year's months and a month's records read
 // when the row is expanded and dropped when it collapses, unless the tree was built whole
 // (`frozen`, a filter's or a search's result).

@@ -249,14 +249,9 @@ void TfmDokladyJizdy::AktualizujDokladyJizd()
         header->setSortIndicator(column, order);
         m_listAll = m_autoId < 0;
     }
-    ShowVehicleColumn(m_ui->lvDokladyJizdy, m_autoId < 0);
     Filtrovano = false;
-    QList<TDokladJizdy> rows;
-    if (!InTransaction("CantObtainData", [&](Database& db) { rows = ReadDocumentListRows(db, m_autoId); })) {
-        m_list->setRows({});
-        return;
-    }
-    m_list->setRows(std::move(rows));
+    LoadBookList(m_ui->lvDokladyJizdy, m_list, m_autoId < 0,
+                 [this](Database& db) { return ReadDocumentListRows(db, m_autoId); });
 }
 
 void TfmDokladyJizdy::AktualizujDokladyJizdStrom()

@@ -290,14 +290,8 @@ void TfmJizdy::AktualizujJizdy()
         buildListColumns();
         m_listAll = m_autoId < 0;
     }
-    ShowVehicleColumn(m_ui->VSTS, m_autoId < 0);
     Filtrovano = false;
-    QList<TJizda> rows;
-    if (!InTransaction("CantObtainData", [&](Database& db) { rows = ReadListRows(db, m_autoId); })) {
-        m_list->setRows({});
-        return;
-    }
-    m_list->setRows(std::move(rows));
+    LoadBookList(m_ui->VSTS, m_list, m_autoId < 0, [this](Database& db) { return ReadListRows(db, m_autoId); });
 }
 
 void TfmJizdy::AktualizujJizdyStrom()

@@ -52,18 +52,12 @@ void TfmJizdyDokladyEdit::FormShow()
 void TfmJizdyDokladyEdit::resetForNewDocument()
 {
     Ui::TfmJizdyDokladyEdit* u = m_ui.get();
-    // Whole seconds, as the table keeps them: a document compares equal to what was stored.
-    const QDateTime now = WholeSeconds(Now());
+    const QDateTime now = resetCommonForNew();
     u->dtpDatumVydeje->setDate(now.date());
     u->dtpCasVydeje->setTime(now.time());
     // Unlike a new trip, the starting odometer is not carried over.
-    for (QLineEdit* edit : {u->ledDoklad, u->ledTachoStart, u->ledTachoCil, u->ledRidic, u->ledZakaznik})
-        edit->clear();
-    u->moUcel->clear();
-    u->moPoznamka->clear();
-    u->cboTypJizdy->clear();
-    u->cboTypJizdy->addItems({Preloz("Other", "PrivateTrip"), Preloz("Other", "BusinessTrip")});
-    u->cboTypJizdy->setCurrentIndex(1);
+    u->ledDoklad->clear();
+    u->ledTachoStart->clear();
 }
 
 TripEditBase::Fields TfmJizdyDokladyEdit::fields() const

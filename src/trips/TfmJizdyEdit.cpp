@@ -131,22 +131,13 @@ void TfmJizdyEdit::FormShow()
 
 void TfmJizdyEdit::resetForNewTrip()
 {
+    // The opener's starting odometer stays.
     Ui::TfmJizdyEdit* u = m_ui.get();
-    // Whole seconds, as the table keeps them: a trip compares equal to what was stored.
-    const QDateTime now = WholeSeconds(Now());
+    const QDateTime now = resetCommonForNew();
     u->dtpDatumOdjezdu->setDate(now.date());
     u->dtpDatumPrijezdu->setDate(now.date());
     u->dtpCasOdjezdu->setTime(now.time());
     u->dtpCasPrijezdu->setTime(now.time());
-    // The opener's starting odometer stays.
-    u->ledTachoCil->clear();
-    u->ledRidic->clear();
-    u->ledZakaznik->clear();
-    u->moUcel->clear();
-    u->moPoznamka->clear();
-    u->cboTypJizdy->clear();
-    u->cboTypJizdy->addItems({Preloz("Other", "PrivateTrip"), Preloz("Other", "BusinessTrip")});
-    u->cboTypJizdy->setCurrentIndex(1);
 }
 
 void TfmJizdyEdit::done(int result)

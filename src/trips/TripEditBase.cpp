@@ -14,11 +14,44 @@
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MessageBoxes.h"
+#include "core/Platform.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "trips/TfmVyberZakaznika.h"
+
+namespace
+{
+
+QStringList categories()
+{
+    return {Preloz("Other", "PrivateTrip"), Preloz("Other", "BusinessTrip")};
+}
+
+// The places offered, the don't-change entry first in a multiple edit.
+void offerPlaces(QComboBox* combo, QStringList places, const QString& first = {})
+{
+    places.removeDuplicates();
+    std::stable_sort(places.begin(), places.end(),
+                     [](const QString& a, const QString& b) { return CompareLocaleText(a, b) < 0; });
+    combo->clear();
+    if (!first.isEmpty())
+        combo->addItem(first);
+    combo->addItems(places);
+    combo->setCurrentIndex(first.isEmpty() ? -1 : 0);
+    if (first.isEmpty())
+        combo->setEditText(QString());
+}
+
+std::optional<QString> changed(const QString& text)
+{
+    if (text == Refuelling::NoChangeText())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
 
 TripEditBase::TripEditBase(QWidget* parent) : QDialog(parent)
 {
@@ -129,6 +162,20 @@ void TripEditBase::translateCommonControls()
         button(name)->setIcon(AppIcon(icon));
 }
 
+QDateTime TripEditBase::resetCommonForNew()
+{
+    const Fields f = fields();
+    for (QLineEdit* edit : {f.odometerEnd, f.driver, f.customer})
+        edit->clear();
+    f.purpose->clear();
+    f.note->clear();
+    f.category->clear();
+    f.category->addItems(categories());
+    f.category->setCurrentIndex(1);
+    // Whole seconds, as the tables keep them: a record compares equal to what was stored.
+    return Trips::WholeSeconds(Now());
+}
+
 void TripEditBase::fillBlanksBeforeChecks()
 {
     const Fields f = fields();
@@ -178,38 +225,6 @@ bool TripEditBase::checkAndWrite(const std::function<std::optional<Trips::TripMe
         return false;
     }
 }
-
-namespace
-{
-
-QStringList categories()
-{
-    return {Preloz("Other", "PrivateTrip"), Preloz("Other", "BusinessTrip")};
-}
-
-// The places offered, the don't-change entry first in a multiple edit.
-void offerPlaces(QComboBox* combo, QStringList places, const QString& first = {})
-{
-    places.removeDuplicates();
-    std::stable_sort(places.begin(), places.end(),
-                     [](const QString& a, const QString& b) { return CompareLocaleText(a, b) < 0; });
-    combo->clear();
-    if (!first.isEmpty())
-        combo->addItem(first);
-    combo->addItems(places);
-    combo->setCurrentIndex(first.isEmpty() ? -1 : 0);
-    if (first.isEmpty())
-        combo->setEditText(QString());
-}
-
-std::optional<QString> changed(const QString& text)
-{
-    if (text == Refuelling::NoChangeText())
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
 
 void TripEditBase::fillPlaceLists(const Trips::PlaceLists& places)
 {

@@ -98,6 +98,9 @@ protected:
     void connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength);
     // Sets the captions and pictures of the controls both editors have.
     void translateCommonControls();
+    // A new record's fields: the end odometer, driver, customer and memos emptied, the category
+    // list filled with business chosen. Returns now in whole seconds, for the new record's times.
+    QDateTime resetCommonForNew();
     // Before the checks of OK: blank odometers become "0", empty ids "NULL".
     void fillBlanksBeforeChecks();
     // A typed character other than a digit for one of the digits-only fields: dropped.
