@@ -31,11 +31,18 @@ int compareValues(qint64 a, qint64 b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// A stored time as a number that orders as the times do: by its day and its time of day, as
+// the table keeps them (no time zone to look up); an invalid time first.
+qint64 timeKey(const QDateTime& t)
+{
+    if (!t.isValid())
+        return std::numeric_limits<qint64>::min();
+    return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+}
+
 int compareTimes(const QDateTime& a, const QDateTime& b)
 {
-    if (!a.isValid() || !b.isValid())
-        return int(a.isValid()) - int(b.isValid());
-    return compareValues(a.toMSecsSinceEpoch(), b.toMSecsSinceEpoch());
+    return compareValues(timeKey(a), timeKey(b));
 }
 
 const QString& textOf(const TJizda& row, int column)
@@ -69,14 +76,13 @@ std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrd
     std::vector<int> places(size_t(rows.size()));
     std::iota(places.begin(), places.end(), 0);
     const bool reversed = order == Qt::DescendingOrder;
-    // A time column compares each row's moment read once: reading a local time as a number
-    // costs more than the rest of a comparison.
+    // A time column compares each row's key made once.
     const bool timeColumn = column == ColDepDate || (column == ColArrDate && kind == RecordKind::Trip);
     if (timeColumn) {
         std::vector<qint64> keys(places.size());
         for (size_t i = 0; i < keys.size(); ++i) {
             const QDateTime& t = column == ColDepDate ? rows[qsizetype(i)].Odjezd : rows[qsizetype(i)].Prijezd;
-            keys[i] = t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            keys[i] = timeKey(t);
         }
         std::stable_sort(places.begin(), places.end(),
                          [&](int a, int b) { return reversed ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)]; });
