@@ -61,6 +61,7 @@ private slots:
 
     void showsTheMainWindowsVehicle();
     void columnsForAllVehiclesAndOne();
+    void reloadingVehiclesChoosesTheFirst();
     void deleteAfterSwitchingOnTheTree();
     void listSortsNumbersByValue();
     void treeMonthsAscendingAndCounts();
@@ -201,6 +202,14 @@ void TestTripDocuments::columnsForAllVehiclesAndOne()
     QVERIFY(!list->isColumnHidden(ColVehicle));
     QCOMPARE(window().listModel()->rowCount(), 5);
     QCOMPARE(window().windowTitle(), QStringLiteral("Trip book of ") + Preloz(QStringLiteral("Other"), QStringLiteral("All_Vse")));
+}
+
+void TestTripDocuments::reloadingVehiclesChoosesTheFirst()
+{
+    in<QToolButton>(&window(), "btRefreshAuta")->click();
+    QCOMPARE(window().AutoID(), m_a);
+    QCOMPARE(window().windowTitle(), QStringLiteral("Trip book of A"));
+    QCOMPARE(window().listModel()->rowCount(), 1);
 }
 
 void TestTripDocuments::deleteAfterSwitchingOnTheTree()
