@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSqlQuery>
 #include <QTreeView>
 
 #include "core/AppContext.h"
@@ -18,6 +19,9 @@
 #include "core/TextAid.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
+#include "trips/BookCommands.h"
+#include "trips/BookWindowParts.h"
+#include "trips/TfmJizdyEdit.h"
 #include "trips/TripBookModels.h"
 #include "ui_TfmJizdy.h"
 
@@ -34,41 +38,6 @@ QString text(const char* section, const char* key)
     return Preloz(QString::fromLatin1(section), QString::fromLatin1(key));
 }
 
-// Runs one user action on the database in one transaction; a failure is shown with the standard
-// error text of the operation and rolled back. False when it failed.
-template <class Action> bool inTransaction(const char* operationKey, Action action)
-{
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        action(db);
-        tx.commit();
-        return true;
-    } catch (const std::exception& e) {
-        ShowStandardError(QString::fromLatin1(operationKey), e);
-        return false;
-    }
-}
-
-void prepareView(QTreeView* view, QAbstractItemModel* model, bool tree)
-{
-    view->setModel(model);
-    view->setRootIsDecorated(tree);
-    view->setUniformRowHeights(true);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->setAllColumnsShowFocus(true);
-    QHeaderView* header = view->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(true);
-    // Unsorted until the user clicks a header: the rows keep the order they were read in.
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    header->setSortIndicatorShown(true);
-    view->setSortingEnabled(true);
-}
-
 } // namespace
 
 TfmJizdy::TfmJizdy(QWidget* parent)
@@ -77,8 +46,9 @@ TfmJizdy::TfmJizdy(QWidget* parent)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("fmJizdy"));
-    prepareView(m_ui->VSTS, m_list, false);
-    prepareView(m_ui->VST, m_tree, true);
+    PrepareBookView(m_ui->VSTS, m_list, false);
+    PrepareBookView(m_ui->VST, m_tree, true);
+    m_bookTree = new BookTree(m_ui->VST, m_tree, TripKind(), [this] { return m_autoId; }, &Neaktualizovat, this);
     m_listLayout =
         std::make_unique<ColumnLayout>(m_ui->VSTS->header(), ColumnLayoutKeys{TripKind().listSection});
     m_treeLayout =
@@ -90,24 +60,18 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
 
     buildMenus();
-    m_ui->btUpravit->setIcon(AppIcon(8));
-    m_ui->btSmazat->setIcon(AppIcon(9));
-    m_ui->btRefresh->setIcon(AppIcon(35));
-    m_ui->btFiltr->setIcon(AppIcon(40));
+    SetBookButtonIcons(m_ui.get());
     m_ui->btTisk->setIcon(AppIcon(30));
-    m_ui->btExport->setIcon(AppIcon(5));
-    m_ui->btHledat->setIcon(AppIcon(32));
-    m_ui->btRefreshAuta->setIcon(AppIcon(35));
-    m_ui->btPridat->setIcon(AppIcon(7));
 
     connect(m_ui->btSmazat, &QToolButton::clicked, this, &TfmJizdy::btSmazatClick);
+    connect(m_ui->btUpravit, &QToolButton::clicked, this, &TfmJizdy::btUpravitClick);
+    for (QTreeView* view : {m_ui->VSTS, m_ui->VST})
+        connect(view, &QTreeView::doubleClicked, this, &TfmJizdy::btUpravitClick);
     connect(m_ui->btRefresh, &QToolButton::clicked, this, &TfmJizdy::btRefreshClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->btRefreshAuta, &QToolButton::clicked, this, &TfmJizdy::NactiVozidla);
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, &TfmJizdy::btRefreshClick);
     connect(m_ui->cboAuto, &QComboBox::currentIndexChanged, this, &TfmJizdy::cboAutoSelect);
-    connect(m_ui->VST, &QTreeView::expanded, this, &TfmJizdy::VSTExpanding);
-    connect(m_ui->VST, &QTreeView::collapsed, this, &TfmJizdy::VSTCollapsed);
     connect(m_ui->VSTS, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_listMenu->popup(m_ui->VSTS->viewport()->mapToGlobal(p)); });
     connect(m_ui->VST, &QWidget::customContextMenuRequested, this,
@@ -134,65 +98,47 @@ QTreeView* TfmJizdy::activeView() const
 
 void TfmJizdy::buildMenus()
 {
-    // The items of the commands still to come (new, edit, copy and paste, return trip, route
-    // links, filter, print, exports) are there and disabled until their commands exist.
+    // The items of the commands still to come (route links, filter, print, exports) are there
+    // and disabled until their commands exist.
     m_newMenu = new QMenu(this);
     m_newMenu->setObjectName(QStringLiteral("PopupMenu4"));
-    m_newMenu->addAction(QString())->setObjectName(QStringLiteral("pmJednaJizda"));
-    m_newMenu->addAction(QString())->setObjectName(QStringLiteral("pmZpatecniJizdaNova"));
+    QAction* single = m_newMenu->addAction(QString());
+    single->setObjectName(QStringLiteral("pmJednaJizda"));
+    connect(single, &QAction::triggered, this, [this] { pmJednaJizdaClick(); });
+    QAction* back = m_newMenu->addAction(QString());
+    back->setObjectName(QStringLiteral("pmZpatecniJizdaNova"));
+    connect(back, &QAction::triggered, this, &TfmJizdy::pmCestaZpetClick);
     m_ui->btPridat->setMenu(m_newMenu);
-    m_exportMenu = new QMenu(this);
-    m_exportMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    m_exportMenu->addAction(AppIcon(25), QStringLiteral("Excel"))->setObjectName(QStringLiteral("Excel1"));
-    m_exportMenu->addAction(AppIcon(26), QStringLiteral("CSV"))->setObjectName(QStringLiteral("CSV1"));
-    m_exportMenu->addAction(AppIcon(29), QStringLiteral("HTML"))->setObjectName(QStringLiteral("HTML1"));
+    m_exportMenu = NewExportMenu(this);
     m_ui->btExport->setMenu(m_exportMenu);
 
     const auto fill = [this](QMenu* menu, bool tree) {
         const QString suffix = tree ? QStringLiteral("Strom") : QString();
-        const auto item = [&](const char* name) {
-            QAction* action = menu->addAction(QString());
-            action->setObjectName(QString::fromLatin1(name) + suffix);
-            return action;
+        const auto item = [&](const char* name, const char* section, const char* key) {
+            return AddBookMenuItem(menu, QString::fromLatin1(name) + suffix, section, key);
         };
-        item("pmNovyZaznam")->setEnabled(false);
-        item("pmUpravitZaznam")->setEnabled(false);
-        connect(item("pmSmazatZaznam"), &QAction::triggered, this, &TfmJizdy::btSmazatClick);
-        item("pmZpatecniJizda")->setEnabled(false);
-        QAction* copy = item("pmKopirovat");
-        copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-        copy->setEnabled(false);
-        QAction* paste = item("pmVlozit");
-        paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-        paste->setEnabled(false);
-        item("pmTrasa")->setEnabled(false);
+        QTreeView* view = tree ? m_ui->VST : m_ui->VSTS;
+        connect(item("pmNovyZaznam", "MenuEdit", "NewRecord"), &QAction::triggered, this,
+                [this] { pmJednaJizdaClick(); });
+        QAction* edit = item("pmUpravitZaznam", "MenuEdit", "EditRecord");
+        connect(edit, &QAction::triggered, this, &TfmJizdy::btUpravitClick);
+        connect(item("pmSmazatZaznam", "MenuEdit", "DeleteRecord"), &QAction::triggered, this,
+                &TfmJizdy::btSmazatClick);
+        connect(item("pmZpatecniJizda", "Other", "ReturnTrip"), &QAction::triggered, this,
+                &TfmJizdy::pmCestaZpetClick);
+        connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovat") + suffix, "Other", "Copy", "Ctrl+C"),
+                &QAction::triggered, this, &TfmJizdy::pmKopirovatClick);
+        connect(AddBookShortcutItem(menu, view, QStringLiteral("pmVlozit") + suffix, "Other", "Paste", "Ctrl+V"),
+                &QAction::triggered, this, &TfmJizdy::pmVlozitClick);
+        item("pmTrasa", "Dialogs", "dlgRBEWebTripInfo")->setEnabled(false);
         if (tree) {
             menu->addSeparator();
-            connect(item("pmRozbalitVse"), &QAction::triggered, this, &TfmJizdy::expandWholeTree);
-            connect(item("pmSbalitVse"), &QAction::triggered, this, &TfmJizdy::collapseWholeTree);
+            connect(item("pmRozbalitVse", "Other", "ExpandAll"), &QAction::triggered, this,
+                    &TfmJizdy::expandWholeTree);
+            connect(item("pmSbalitVse", "Other", "CollapseAll"), &QAction::triggered, this,
+                    &TfmJizdy::collapseWholeTree);
         }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, tree, suffix] {
-            QTreeView* view = tree ? m_ui->VST : m_ui->VSTS;
-            const bool several = view->selectionModel()->selectedRows().size() > 1;
-            menu->findChild<QAction*>(QStringLiteral("pmNovyZaznam") + suffix)
-                ->setText(text("MenuEdit", "NewRecord"));
-            menu->findChild<QAction*>(QStringLiteral("pmUpravitZaznam") + suffix)
-                ->setText(several ? text("MenuEdit", "MultipleEditing") : text("MenuEdit", "EditRecord"));
-            menu->findChild<QAction*>(QStringLiteral("pmSmazatZaznam") + suffix)
-                ->setText(text("MenuEdit", "DeleteRecord"));
-            menu->findChild<QAction*>(QStringLiteral("pmZpatecniJizda") + suffix)
-                ->setText(text("Other", "ReturnTrip"));
-            menu->findChild<QAction*>(QStringLiteral("pmKopirovat") + suffix)->setText(text("Other", "Copy"));
-            menu->findChild<QAction*>(QStringLiteral("pmVlozit") + suffix)->setText(text("Other", "Paste"));
-            menu->findChild<QAction*>(QStringLiteral("pmTrasa") + suffix)
-                ->setText(text("Dialogs", "dlgRBEWebTripInfo"));
-            if (tree) {
-                menu->findChild<QAction*>(QStringLiteral("pmRozbalitVse") + suffix)
-                    ->setText(text("Other", "ExpandAll"));
-                menu->findChild<QAction*>(QStringLiteral("pmSbalitVse") + suffix)
-                    ->setText(text("Other", "CollapseAll"));
-            }
-        });
+        BookMenuCaptions(menu, view, edit);
     };
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -227,10 +173,14 @@ void TfmJizdy::setSearchState(SearchState state)
 
 void TfmJizdy::updateCommands()
 {
-    // New, edit, filter and search, print and exports come with their commands; until then
-    // their buttons stay disabled whatever the vehicle choice allows.
-    m_ui->btPridat->setEnabled(false);
-    m_ui->btUpravit->setEnabled(false);
+    // Filter and search, print and exports come with their commands; until then their buttons
+    // stay disabled whatever the vehicle choice allows.
+    m_ui->btPridat->setEnabled(newAllowed());
+    for (QMenu* menu : {m_listMenu, m_treeMenu})
+        for (QAction* action : menu->actions())
+            if (action->objectName().startsWith(QStringLiteral("pmNovyZaznam")))
+                action->setEnabled(newAllowed());
+    m_ui->btUpravit->setEnabled(true);
     m_ui->btFiltr->setEnabled(false);
     m_ui->btTisk->setEnabled(false);
     m_ui->btExport->setEnabled(false);
@@ -243,17 +193,6 @@ void TfmJizdy::buildListColumns()
 {
     m_listLayout->setDesigned(DesignedWidths());
     m_ui->VSTS->header()->setSortIndicator(-1, Qt::AscendingOrder);
-}
-
-void TfmJizdy::showVehicleColumn(QTreeView* view)
-{
-    // The vehicle column only for all vehicles, over what the saved layout says.
-    const bool show = m_autoId < 0;
-    if (view->isColumnHidden(ColVehicle) == !show)
-        return;
-    view->setColumnHidden(ColVehicle, !show);
-    if (show && view->columnWidth(ColVehicle) == 0)
-        view->setColumnWidth(ColVehicle, DesignedWidths().at(ColVehicle));
 }
 
 void TfmJizdy::showBook()
@@ -311,7 +250,7 @@ void TfmJizdy::showBook()
 void TfmJizdy::NactiVozidla()
 {
     QList<BookVehicle> vehicles;
-    if (!inTransaction("CantObtainData", [&](Database& db) { vehicles = ReadBookVehicles(db); }))
+    if (!InTransaction("CantObtainData", [&](Database& db) { vehicles = ReadBookVehicles(db); }))
         return;
     m_vehicles = vehicles;
     m_filling = true;
@@ -351,73 +290,26 @@ void TfmJizdy::AktualizujJizdy()
         buildListColumns();
         m_listAll = m_autoId < 0;
     }
-    showVehicleColumn(m_ui->VSTS);
     Filtrovano = false;
-    QList<TJizda> rows;
-    if (!inTransaction("CantObtainData", [&](Database& db) { rows = ReadListRows(db, m_autoId); })) {
-        m_list->setRows({});
-        return;
-    }
-    m_list->setRows(std::move(rows));
+    LoadBookList(m_ui->VSTS, m_list, m_autoId < 0, [this](Database& db) { return ReadListRows(db, m_autoId); });
 }
 
 void TfmJizdy::AktualizujJizdyStrom()
 {
     Neaktualizovat = false;
     FiltrovanoStrom = false;
-    showVehicleColumn(m_ui->VST);
-    m_tree->clear();
-    QList<TJizda> years;
-    if (!inTransaction("CantObtainData",
-                       [&](Database& db) { years = ReadYearRows(db, TripKind(), m_autoId); }))
-        return;
-    if (years.isEmpty())
-        return;
-    m_tree->setYears(years);
-}
-
-void TfmJizdy::VSTExpanding(const QModelIndex& index)
-{
-    // A row whose children are there (a tree read whole) is not read again; a collapse drops them.
-    const TJizda* row = m_tree->rowAt(index);
-    if (Neaktualizovat || !row || row->isTrip() || m_tree->childrenRead(index))
-        return;
-    QList<TJizda> children;
-    if (!inTransaction("CantObtainData", [&](Database& db) {
-            children = row->kind == TJizda::Kind::Year ? ReadMonthRows(db, TripKind(), m_autoId, row->Rok)
-                                                       : ReadMonthTrips(db, m_autoId, row->Rok, row->Mesic);
-        })) {
-        m_ui->VST->collapse(index);
-        return;
-    }
-    m_tree->setChildren(index, children);
-}
-
-void TfmJizdy::VSTCollapsed(const QModelIndex& index)
-{
-    // Dropped, so the next expansion reads the database again; a tree built whole stays.
-    if (!Neaktualizovat)
-        m_tree->dropChildren(index);
+    ShowVehicleColumn(m_ui->VST, m_autoId < 0);
+    m_bookTree->loadYears();
 }
 
 void TfmJizdy::expandWholeTree()
 {
-    // Every trip in one statement rather than one per month: a long book expands in time
-    // proportional to its trips.
-    if (!Neaktualizovat && m_tree->rowCount() > 0) {
-        QList<TJizda> trips;
-        if (!inTransaction("CantObtainData", [&](Database& db) { trips = ReadTreeTrips(db, m_autoId); }))
-            return;
-        m_tree->fillWhole(trips);
-    }
-    m_ui->VST->expandAll();
+    m_bookTree->expandWhole();
 }
 
 void TfmJizdy::collapseWholeTree()
 {
-    QTreeView* view = m_ui->VST;
-    for (int y = m_tree->rowCount() - 1; y >= 0; --y)
-        view->collapse(m_tree->index(y, 0));
+    m_bookTree->collapseWhole();
 }
 
 void TfmJizdy::btRefreshClick()
@@ -443,9 +335,110 @@ void TfmJizdy::btSmazatClick()
     const int id = row->Index;
     if (!ConfirmDeletion())
         return;
-    if (!inTransaction("CantSaveData", [&](Database& db) { DeleteTrip(db, id); }))
+    if (!InTransaction("CantSaveData", [&](Database& db) { DeleteTrip(db, id); }))
         return;
     btRefreshClick();
+}
+
+const TJizda* TfmJizdy::focusedTrip() const
+{
+    const TJizda* row = FocusedRow(activeView());
+    return row && row->isTrip() ? row : nullptr;
+}
+
+void TfmJizdy::popUpNewMenu()
+{
+    if (m_ui->btPridat->isEnabled())
+        m_newMenu->popup(m_ui->btPridat->mapToGlobal(QPoint(0, m_ui->btPridat->height() + 3)));
+}
+
+void TfmJizdy::pmJednaJizdaClick(bool fromMainWindow)
+{
+    MainWindowApi* main = mainWindow();
+    const int vehicle = fromMainWindow ? (main ? main->currentVehicleId().toInt() : 0) : m_autoId;
+    if (!fromMainWindow && !newAllowed())
+        return;
+    // The focused list row, or the tree's focused month or trip row (a month finds no trip),
+    // gives the start odometer when its trip is of the vehicle the new one is for.
+    QString start;
+    const TJizda* row = FocusedRow(activeView());
+    if (row && row->kind != TJizda::Kind::Year && row->Index > 0) {
+        const int id = row->Index;
+        if (!InTransaction("CantObtainData", [&](Database& db) {
+                QSqlQuery q = Exec(db, QStringLiteral("SELECT tachometr_cil, aid FROM jizdy WHERE id=?"), {id});
+                if (q.next() && q.value(1).toInt() == vehicle)
+                    start = q.value(0).toString();
+            }))
+            return;
+    }
+    EditorRequest request;
+    request.mode = EditMode::New;
+    request.vehicleId = vehicle;
+    request.odometerStart = start;
+    if (OpenEditor(TripEditor(), RecordKind::Trip, request) && !fromMainWindow)
+        btRefreshClick();
+}
+
+void TfmJizdy::btUpravitClick()
+{
+    QTreeView* view = activeView();
+    const TJizda* row = focusedTrip();
+    if (!row)
+        return;
+    const int selected = SelectedRowCount(view);
+    if (selected > 1) {
+        RunMultiEdit(TripEditor(), RecordKind::Trip, SelectedRecordIds(view), [this] { btRefreshClick(); });
+        return;
+    }
+    if (selected != 1)
+        return;
+    EditorRequest request;
+    request.mode = EditMode::Edit;
+    request.recordId = row->Index;
+    // The duration the arrival keeps to the departure: their times of day apart.
+    request.adjust = [](const BookRecord& r) {
+        const int seconds = r.departure.time().secsTo(r.arrival.time());
+        TripEditor().setRememberedDuration(seconds > 0 ? std::optional<int>(seconds) : std::nullopt);
+    };
+    if (OpenEditor(TripEditor(), RecordKind::Trip, request))
+        btRefreshClick();
+}
+
+void TfmJizdy::pmKopirovatClick()
+{
+    const TJizda* row = focusedTrip();
+    if (row && SelectedRowCount(activeView()) > 0)
+        CopiedTripId() = {row->Index, RecordKind::Trip};
+}
+
+void TfmJizdy::pmVlozitClick()
+{
+    const CopiedRecord copied = CopiedTripId();
+    if (copied.id <= 0 || copied.kind != RecordKind::Trip)
+        return;
+    EditorRequest request;
+    request.mode = EditMode::Copy;
+    request.recordId = copied.id;
+    request.vehicleId = m_autoId;
+    if (OpenEditor(TripEditor(), RecordKind::Trip, request))
+        btRefreshClick();
+}
+
+void TfmJizdy::pmCestaZpetClick()
+{
+    const TJizda* row = focusedTrip();
+    if (!row || SelectedRowCount(activeView()) == 0)
+        return;
+    CopiedTripId() = {row->Index, RecordKind::Trip};
+    EditorRequest request;
+    request.mode = EditMode::ReturnTrip;
+    request.recordId = row->Index;
+    request.vehicleId = m_autoId;
+    request.adjust = [](const BookRecord& source) {
+        TripEditor().setRememberedDuration(int(source.departure.secsTo(source.arrival)));
+    };
+    if (OpenEditor(TripEditor(), RecordKind::Trip, request))
+        btRefreshClick();
 }
 
 void TfmJizdy::ZobrazPanel(const QString& message)
@@ -481,6 +474,15 @@ void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
         break;
     case Qt::Key_F5:
         btRefreshClick();
+        break;
+    case Qt::Key_Insert:
+        popUpNewMenu();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (!inSearch)
+            btUpravitClick();
         break;
     default:
         QWidget::keyReleaseEvent(event);

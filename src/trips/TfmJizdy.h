@@ -21,6 +21,7 @@ class TfmJizdy;
 namespace Trips
 {
 
+class BookTree;
 class TripBookListModel;
 class TripBookTreeModel;
 
@@ -59,6 +60,13 @@ public:
     void AktualizujJizdyStrom();
     void NactiVozidla();
     void btSmazatClick();
+    // New trip: for the book's vehicle, its start odometer from the focused row; started from
+    // the main window, for the main window's vehicle and nothing reloaded after it.
+    void pmJednaJizdaClick(bool fromMainWindow = false);
+    void btUpravitClick();
+    void pmKopirovatClick();
+    void pmVlozitClick();
+    void pmCestaZpetClick();
     void expandWholeTree();
     void collapseWholeTree();
     void ZobrazPanel(const QString& text);
@@ -83,16 +91,17 @@ private:
     void buildMenus();
     void cboAutoSelect(int index);
     void buildListColumns();
-    void showVehicleColumn(QTreeView* view);
     void updateCommands();
-    void VSTExpanding(const QModelIndex& index);
-    void VSTCollapsed(const QModelIndex& index);
     void saveOnClose();
     QTreeView* activeView() const;
+    // The focused row of the active page when it is a trip.
+    const TJizda* focusedTrip() const;
+    void popUpNewMenu();
 
     std::unique_ptr<Ui::TfmJizdy> m_ui;
     TripBookListModel* m_list;
     TripBookTreeModel* m_tree;
+    BookTree* m_bookTree;
     std::unique_ptr<ColumnLayout> m_listLayout;
     std::unique_ptr<ColumnLayout> m_treeLayout;
     QList<BookVehicle> m_vehicles; // parallel to cboAuto

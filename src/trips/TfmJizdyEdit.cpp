@@ -47,19 +47,10 @@ TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::ma
         date->setDisplayFormat(DateFormat::ShortDateFormat());
     for (QTimeEdit* time : {u->dtpCasOdjezdu, u->dtpCasPrijezdu})
         time->setDisplayFormat(DateFormat::LongTimeFormat());
-    for (QComboBox* place : {u->cboOdkud, u->cboPres, u->cboKam})
-        place->lineEdit()->setMaxLength(PlaceLength);
     u->Bevel4->setFixedHeight(EstimatePanelHeight() - std::max(0, layout()->spacing()));
     u->Bevel4->hide();
-    u->btVyletInfo->setEnabled(false); // the route links come with their menu
     buildMenus();
-
-    connect(u->btOk, &QPushButton::clicked, this, &TfmJizdyEdit::btOkClick);
-    connect(u->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(u->BitBtn1, &QPushButton::clicked, this, &TfmJizdyEdit::BitBtn1Click);
-    connect(u->BitBtn2, &QPushButton::clicked, this, &TfmJizdyEdit::BitBtn2Click);
-    connect(u->BitBtn3, &QPushButton::clicked, this, &TfmJizdyEdit::BitBtn3Click);
-    connect(u->BitBtn4, &QPushButton::clicked, this, &TfmJizdyEdit::BitBtn4Click);
+    connectCommonControls({u->ledTachoStart, u->ledTachoCil}, PlaceLength, MemoLength);
     connect(u->btRozbalit, &QPushButton::clicked, this, &TfmJizdyEdit::btRozbalitClick);
     connect(u->btCasOdjezdu, &QPushButton::clicked, this,
             [this] { popUpBelow(pmCasOdjezdu, m_ui->btCasOdjezdu); });
@@ -70,11 +61,6 @@ TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::ma
     connect(u->dtpCasOdjezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::departureTimeChanged);
     connect(u->dtpCasPrijezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::arrivalTimeChanged);
     connect(u->dtpDatumOdjezdu, &QDateEdit::dateChanged, this, &TfmJizdyEdit::departureDateChanged);
-    for (QLineEdit* odometer : {u->ledTachoStart, u->ledTachoCil})
-        HoldDigitsOnly(odometer);
-    for (QPlainTextEdit* memo : {u->moUcel, u->moPoznamka})
-        HoldLength(memo, MemoLength);
-    previewKeys();
 }
 
 TfmJizdyEdit::~TfmJizdyEdit() = default;
@@ -119,37 +105,13 @@ void TfmJizdyEdit::popUpBelow(QMenu* menu, QWidget* button)
 void TfmJizdyEdit::translate()
 {
     Ui::TfmJizdyEdit* u = m_ui.get();
-    const struct {
-        QWidget* control;
-        const char* key;
-    } captions[] = {{u->Label1, "dlgRBEDepartureDate"},
-                    {u->Label4, "dlgRBEArrivalDate"},
-                    {u->Label5, "dlgRBEDepartureTime"},
-                    {u->Label6, "dlgRBEArrivalTime"},
-                    {u->Label7, "dlgRBEFrom"},
-                    {u->Label9, "dlgRBEOver"},
-                    {u->Label8, "dlgRBETo"},
-                    {u->lblRidic, "dlgRBEDriver"},
-                    {u->lblZakaznik, "dlgRBECustomer"},
-                    {u->Label10, "dlgRBETripCtg"},
-                    {u->btVyletInfo, "dlgRBEWebTripInfo"},
-                    {u->Label2, "dlgRBEPurpose"},
-                    {u->Label3, "dlgRBENote"},
-                    {u->lblTachoStart, "dlgRBEOdometerStart"},
-                    {u->lblTachoCil, "dlgRBEOdometerEnd"}};
-    for (const auto& c : captions) {
-        if (auto* label = qobject_cast<QLabel*>(c.control))
-            label->setText(dialogs(c.key));
-        else
-            static_cast<QPushButton*>(c.control)->setText(dialogs(c.key));
-    }
-    u->btOk->setText(Preloz("Buttons", "OK"));
-    u->btStorno->setText(Preloz("Buttons", "Cancel"));
-    u->btOk->setIcon(AppIcon(13));
-    u->btStorno->setIcon(AppIcon(12));
-    u->BitBtn2->setIcon(AppIcon(12));
-    u->BitBtn4->setIcon(AppIcon(12));
-    u->btVyletInfo->setIcon(AppIcon(5));
+    const std::pair<QLabel*, const char*> captions[] = {{u->Label1, "dlgRBEDepartureDate"},
+                                                        {u->Label4, "dlgRBEArrivalDate"},
+                                                        {u->Label5, "dlgRBEDepartureTime"},
+                                                        {u->Label6, "dlgRBEArrivalTime"}};
+    for (const auto& [label, key] : captions)
+        label->setText(dialogs(key));
+    translateCommonControls();
     u->btTrvaniCesty->setIcon(AppIcon(93));
     u->btCasOdjezdu->setIcon(AppIcon(81));
     u->btCasPrijezdu->setIcon(AppIcon(81));
@@ -169,22 +131,13 @@ void TfmJizdyEdit::FormShow()
 
 void TfmJizdyEdit::resetForNewTrip()
 {
+    // The opener's starting odometer stays.
     Ui::TfmJizdyEdit* u = m_ui.get();
-    // Whole seconds, as the table keeps them: a trip compares equal to what was stored.
-    const QDateTime now = WholeSeconds(Now());
+    const QDateTime now = resetCommonForNew();
     u->dtpDatumOdjezdu->setDate(now.date());
     u->dtpDatumPrijezdu->setDate(now.date());
     u->dtpCasOdjezdu->setTime(now.time());
     u->dtpCasPrijezdu->setTime(now.time());
-    // The opener's starting odometer stays.
-    u->ledTachoCil->clear();
-    u->ledRidic->clear();
-    u->ledZakaznik->clear();
-    u->moUcel->clear();
-    u->moPoznamka->clear();
-    u->cboTypJizdy->clear();
-    u->cboTypJizdy->addItems({Preloz("Other", "PrivateTrip"), Preloz("Other", "BusinessTrip")});
-    u->cboTypJizdy->setCurrentIndex(1);
 }
 
 void TfmJizdyEdit::done(int result)
@@ -252,26 +205,32 @@ void TfmJizdyEdit::durationItem(int minutes)
     rememberDurationIfLater();
 }
 
-// --- driver and customer --------------------------------------------------------------------
+// --- what the commands fill ----------------------------------------------------------------
 
-void TfmJizdyEdit::BitBtn1Click()
+TripEditBase::Fields TfmJizdyEdit::fields() const
 {
-    pickDriver(m_ui->ledRidic);
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    return {u->cboOdkud,      u->cboPres,     u->cboKam, u->cboTypJizdy, u->ledRidic,
+            u->ledZakaznik,   u->ledTachoStart, u->ledTachoCil, u->moUcel, u->moPoznamka};
 }
 
-void TfmJizdyEdit::BitBtn2Click()
+QList<QWidget*> TfmJizdyEdit::singleRecordControls() const
 {
-    clearPerson(lbIdRidice, m_ui->ledRidic);
+    // The route button stays as it is: its links are not there yet.
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    return {u->dtpDatumOdjezdu, u->dtpCasOdjezdu, u->dtpDatumPrijezdu, u->dtpCasPrijezdu,
+            u->ledTachoStart,   u->ledTachoCil,   u->btRozbalit};
 }
 
-void TfmJizdyEdit::BitBtn3Click()
+void TfmJizdyEdit::fillDates(const BookRecord& record)
 {
-    pickCustomer(m_ui->ledZakaznik);
-}
-
-void TfmJizdyEdit::BitBtn4Click()
-{
-    clearPerson(lbIdZakaznika, m_ui->ledZakaznik);
+    Ui::TfmJizdyEdit* u = m_ui.get();
+    m_duration.reset();
+    u->dtpDatumOdjezdu->setDate(record.departure.date());
+    u->dtpDatumPrijezdu->setDate(record.arrival.date());
+    u->dtpCasOdjezdu->setTime(record.departure.time());
+    u->dtpCasPrijezdu->setTime(record.arrival.time());
+    m_duration.reset();
 }
 
 // --- OK -------------------------------------------------------------------------------------
@@ -299,13 +258,7 @@ TripEntry TfmJizdyEdit::entry() const
 
 bool TfmJizdyEdit::confirm()
 {
-    Ui::TfmJizdyEdit* u = m_ui.get();
-    for (QLineEdit* odometer : {u->ledTachoStart, u->ledTachoCil})
-        if (odometer->text().trimmed().isEmpty())
-            odometer->setText(QStringLiteral("0"));
-    for (QLabel* id : {lbIdRidice, lbIdZakaznika})
-        if (id->text().isEmpty())
-            id->setText(QStringLiteral("NULL"));
+    fillBlanksBeforeChecks();
     const TripEntry trip = entry();
     const bool editing = mode() == EditMode::Edit;
     const CheckOptions options{editing, IsShiftDown(), Today()};
@@ -320,12 +273,8 @@ bool TfmJizdyEdit::confirm()
 bool TfmJizdyEdit::eventFilter(QObject* watched, QEvent* event)
 {
     // Typed characters other than digits never reach an odometer field (control keys do).
-    if (event->type() == QEvent::KeyPress &&
-        (watched == m_ui->ledTachoStart || watched == m_ui->ledTachoCil)) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isDigit())
-            return true;
-    }
+    if (isNonDigitKeyFor(watched, event))
+        return true;
     return TripEditBase::eventFilter(watched, event);
 }
 

@@ -47,10 +47,6 @@ public:
     static void SetPlaces(QComboBox* combo, const QStringList& places);
 
     void btRozbalitClick();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
 
     void done(int result) override;
 
@@ -58,6 +54,9 @@ protected:
     QString captionOf(Trips::EditMode mode) const override;
     bool confirm() override;
     void FormShow() override;
+    Fields fields() const override;
+    QList<QWidget*> singleRecordControls() const override;
+    void fillDates(const Trips::BookRecord& record) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -18,6 +18,12 @@ const QString kTripSelect = QStringLiteral(
     "ridici.prijmeni, auta.nazev FROM jizdy LEFT JOIN kontakty ON kontakty.id=jizdy.kid "
     "LEFT JOIN ridici ON ridici.id=jizdy.rid LEFT JOIN auta ON auta.id=jizdy.aid");
 
+const QString kDocumentSelect = QStringLiteral(
+    "SELECT doklady_jizdy.id, datum_vydeje, cislo_dokladu, tachometr_start, tachometr_cil, odkud, kam, pres, "
+    "ucel_jizdy, typ_jizdy, doklady_jizdy.poznamka, kontakty.jmeno, kontakty.prijmeni, ridici.jmeno, "
+    "ridici.prijmeni, auta.nazev FROM doklady_jizdy LEFT JOIN kontakty ON kontakty.id=doklady_jizdy.kid "
+    "LEFT JOIN ridici ON ridici.id=doklady_jizdy.rid LEFT JOIN auta ON auta.id=doklady_jizdy.aid");
+
 // The condition on the vehicle, "" for all vehicles; its value goes to `values`.
 QString vehicleCondition(int vehicleId, const QString& column, QVariantList& values)
 {
@@ -36,7 +42,9 @@ QString where(const QStringList& conditions)
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-QList<TJizda> readTrips(Database& db, const QString& sql, const QVariantList& values)
+// Trips, or documents with their number where a trip has its arrival.
+QList<TJizda> readTrips(Database& db, const QString& sql, const QVariantList& values,
+                        RecordKind kind = RecordKind::Trip)
 {
     const QString privateTrip = Preloz(QStringLiteral("Other"), QStringLiteral("PrivateTrip"));
     const QString businessTrip = Preloz(QStringLiteral("Other"), QStringLiteral("BusinessTrip"));
@@ -47,7 +55,10 @@ QList<TJizda> readTrips(Database& db, const QString& sql, const QVariantList& va
         TJizda r;
         r.Index = q.value(0).toInt();
         r.Odjezd = q.value(1).toDateTime();
-        r.Prijezd = q.value(2).toDateTime();
+        if (kind == RecordKind::Trip)
+            r.Prijezd = q.value(2).toDateTime();
+        else
+            r.Doklad = q.value(2).toLongLong();
         r.TachoStart = q.value(3).toInt();
         r.TachoCil = q.value(4).toInt();
         r.Odkud = q.value(5).toString();
@@ -85,7 +96,20 @@ const BookKind& TripKind()
                                QStringLiteral("tachometr_cil DESC"),
                                true,
                                QStringLiteral("SloupceJizdy"),
-                               QStringLiteral("SloupceJizdyStrom")};
+                               QStringLiteral("SloupceJizdyStrom"),
+                               RecordKind::Trip};
+    return kind;
+}
+
+const BookKind& DocumentKind()
+{
+    static const BookKind kind{QStringLiteral("doklady_jizdy"),
+                               QStringLiteral("datum_vydeje"),
+                               QStringLiteral("tachometr_cil DESC"),
+                               false,
+                               QString(),
+                               QStringLiteral("SloupceDokladyJizdyStrom"),
+                               RecordKind::Document};
     return kind;
 }
 
@@ -201,6 +225,62 @@ QList<TJizda> ReadTreeTrips(Database& db, int vehicleId)
 void DeleteTrip(Database& db, int tripId)
 {
     Exec(db, QStringLiteral("DELETE FROM jizdy WHERE id=?"), {tripId});
+}
+
+BoundStatement DocumentListStatement(int vehicleId)
+{
+    BoundStatement s;
+    s.sql = kDocumentSelect + where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values)});
+    return s;
+}
+
+QList<TDokladJizdy> ReadDocumentListRows(Database& db, int vehicleId)
+{
+    const BoundStatement s = DocumentListStatement(vehicleId);
+    return readTrips(db, s.sql, s.values, RecordKind::Document);
+}
+
+QList<TDokladJizdy> ReadMonthDocuments(Database& db, int vehicleId, int year, int month)
+{
+    BoundStatement s{{}, span(year, month)};
+    s.sql = kDocumentSelect +
+            where({QStringLiteral("datum_vydeje >= ? AND datum_vydeje < ?"),
+                   vehicleCondition(vehicleId, QStringLiteral("aid"), s.values)}) +
+            QStringLiteral(" ORDER BY ") + DocumentKind().monthRowsOrder;
+    return readTrips(db, s.sql, s.values, RecordKind::Document);
+}
+
+BoundStatement TreeDocumentsStatement(int vehicleId)
+{
+    BoundStatement s;
+    s.sql = kDocumentSelect +
+            where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values),
+                   QStringLiteral("datum_vydeje IS NOT NULL")}) +
+            QStringLiteral(" ORDER BY EXTRACT(YEAR FROM datum_vydeje) DESC, EXTRACT(MONTH FROM datum_vydeje), ") +
+            DocumentKind().monthRowsOrder;
+    return s;
+}
+
+QList<TDokladJizdy> ReadTreeDocuments(Database& db, int vehicleId)
+{
+    const BoundStatement s = TreeDocumentsStatement(vehicleId);
+    return readTrips(db, s.sql, s.values, RecordKind::Document);
+}
+
+QList<TJizda> ReadMonthRecords(Database& db, const BookKind& kind, int vehicleId, int year, int month)
+{
+    return kind.record == RecordKind::Trip ? ReadMonthTrips(db, vehicleId, year, month)
+                                           : ReadMonthDocuments(db, vehicleId, year, month);
+}
+
+QList<TJizda> ReadTreeRecords(Database& db, const BookKind& kind, int vehicleId)
+{
+    return kind.record == RecordKind::Trip ? ReadTreeTrips(db, vehicleId) : ReadTreeDocuments(db, vehicleId);
+}
+
+void DeleteDocument(Database& db, int documentId)
+{
+    Exec(db, QStringLiteral("DELETE FROM doklady_jizdy WHERE id=?"), {documentId});
 }
 
 } // namespace Trips

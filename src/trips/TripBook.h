@@ -17,6 +17,9 @@ namespace Trips
 // [oknoJizd] zobrazit: the book was open when the program last ended (shown again at start).
 inline const SettingKey<bool> OknoJizdZobrazit{"oknoJizd", "zobrazit", false};
 
+// The two kinds of record kept the same way: trips (jizdy) and trip documents (doklady_jizdy).
+enum class RecordKind { Trip, Document };
+
 // A row of the book's list or tree. A trip row fills everything but Rok, Mesic and Polozek; a
 // year row fills Rok and Polozek, a month row Rok, Mesic and Polozek (so their Index is 0).
 struct TJizda {
@@ -39,10 +42,15 @@ struct TJizda {
     int TachoStart = 0;
     int TachoCil = 0;
     int Polozek = 0;
+    qint64 Doklad = 0; // a trip document's evidence number
 
     bool isTrip() const { return kind == Kind::Trip; }
     int distance() const { return TachoCil - TachoStart; }
+    // A trip document's issue time: it is filed and shown where a trip's departure is.
+    const QDateTime& Vydej() const { return Odjezd; }
 };
+// A trip document's row: the trip row with its issue time in Odjezd and its number in Doklad.
+using TDokladJizdy = TJizda;
 
 // What differs between the books built on this design: the table and its date, the order of a
 // month's records and of a year's months, and where the layout of each view is stored.
@@ -53,8 +61,10 @@ struct BookKind {
     bool monthsDescending;  // a year's months
     QString listSection;    // the stored column layout of the list ("" = not stored)
     QString treeSection;    // and of the tree
+    RecordKind record;
 };
 const BookKind& TripKind();
+const BookKind& DocumentKind();
 
 // The vehicle choice of a book: "All vehicles" (id -1) first, then the vehicles by name.
 struct BookVehicle {
@@ -89,5 +99,18 @@ QList<TJizda> ReadTreeTrips(Database& db, int vehicleId);
 
 // Removes one trip.
 void DeleteTrip(Database& db, int tripId);
+
+// The same of trip documents: the list read in no order (the window sorts it), a month's
+// documents by arrival odometer, highest first, the whole tree in tree order (months ascending).
+BoundStatement DocumentListStatement(int vehicleId);
+BoundStatement TreeDocumentsStatement(int vehicleId);
+QList<TDokladJizdy> ReadDocumentListRows(Database& db, int vehicleId);
+QList<TDokladJizdy> ReadMonthDocuments(Database& db, int vehicleId, int year, int month);
+QList<TDokladJizdy> ReadTreeDocuments(Database& db, int vehicleId);
+void DeleteDocument(Database& db, int documentId);
+
+// A month's records and the whole tree's of either kind of book.
+QList<TJizda> ReadMonthRecords(Database& db, const BookKind& kind, int vehicleId, int year, int month);
+QList<TJizda> ReadTreeRecords(Database& db, const BookKind& kind, int vehicleId);
 
 } // namespace Trips

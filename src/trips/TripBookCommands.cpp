@@ -13,6 +13,7 @@
 #include "core/ProgramWindow.h"
 #include "core/WindowGeometry.h"
 #include "store/Database.h"
+#include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmJizdy.h"
 
 namespace Trips
@@ -35,6 +36,11 @@ void mmKnihaJizdClick()
     if (book.isVisible())
         book.close();
     book.showBook();
+}
+
+void mmNovaJizdaClick()
+{
+    ProgramWindow<TfmJizdy>().pmJednaJizdaClick(true);
 }
 
 void RestoreTripBookAtStart()
@@ -68,6 +74,8 @@ void registerTripBookCommands()
     using namespace Commands;
     // The main menu gives the no-vehicle notice before the command runs.
     registerCommand(mmKnihaJizd, mmKnihaJizdClick, DatabaseConnected);
+    registerCommand(mmNovaJizda, mmNovaJizdaClick, DatabaseConnected);
+    registerCommand(mmDokladyJizd, mmDokladyJizdClick, DatabaseConnected);
     FirstShow::setStep(FirstShow::Step::TripBookWindow, RestoreTripBookAtStart);
 }
 

@@ -1,6 +1,7 @@
 #include "trips/TripBookModels.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include <QBrush>
@@ -30,11 +31,18 @@ int compareValues(qint64 a, qint64 b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// A stored time as a number that orders as the times do: by its day and its time of day, as
+// the table keeps them (no time zone to look up); an invalid time first.
+qint64 timeKey(const QDateTime& t)
+{
+    if (!t.isValid())
+        return std::numeric_limits<qint64>::min();
+    return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+}
+
 int compareTimes(const QDateTime& a, const QDateTime& b)
 {
-    if (!a.isValid() || !b.isValid())
-        return int(a.isValid()) - int(b.isValid());
-    return compareValues(a.toMSecsSinceEpoch(), b.toMSecsSinceEpoch());
+    return compareValues(timeKey(a), timeKey(b));
 }
 
 const QString& textOf(const TJizda& row, int column)
@@ -63,33 +71,47 @@ const QString& textOf(const TJizda& row, int column)
 
 // The places of the rows in the column's order; stable both ways, so rows that compare as equal
 // keep their order.
-std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrder order)
+std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrder order, RecordKind kind)
 {
     std::vector<int> places(size_t(rows.size()));
     std::iota(places.begin(), places.end(), 0);
     const bool reversed = order == Qt::DescendingOrder;
+    // A time column compares each row's key made once.
+    const bool timeColumn = column == ColDepDate || (column == ColArrDate && kind == RecordKind::Trip);
+    if (timeColumn) {
+        std::vector<qint64> keys(places.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const QDateTime& t = column == ColDepDate ? rows[qsizetype(i)].Odjezd : rows[qsizetype(i)].Prijezd;
+            keys[i] = timeKey(t);
+        }
+        std::stable_sort(places.begin(), places.end(),
+                         [&](int a, int b) { return reversed ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)]; });
+        return places;
+    }
     std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
-        return reversed ? CompareRows(rows[b], rows[a], column) < 0
-                        : CompareRows(rows[a], rows[b], column) < 0;
+        return reversed ? CompareRows(rows[b], rows[a], column, kind) < 0
+                        : CompareRows(rows[a], rows[b], column, kind) < 0;
     });
     return places;
 }
 
-QVariant tripRowRole(const TJizda& row, int column, int role)
+QVariant tripRowRole(const TJizda& row, int column, int role, RecordKind kind)
 {
     if (role == Qt::DisplayRole)
-        return CellText(row, column);
-    if (role == Qt::TextAlignmentRole && column >= ColOdoStart)
+        return CellText(row, column, kind);
+    if (role == Qt::TextAlignmentRole && (column >= ColOdoStart || (column == 1 && kind == RecordKind::Document)))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 
 } // namespace
 
-QString ColumnCaption(int column)
+QString ColumnCaption(int column, RecordKind kind)
 {
     if (column < 0 || column >= ColumnCount)
         return {};
+    if (kind == RecordKind::Document && column <= ColArrDate)
+        return Preloz(QStringLiteral("Other"), column == 0 ? QStringLiteral("ColIssueDate") : QStringLiteral("ColEvidenceNo"));
     const QString caption = Preloz(QStringLiteral("Other"), QString::fromLatin1(kCaptionKeys[column]));
     if (column == ColDistance)
         return caption + QStringLiteral(" (") + Settings::Delka.read() + QStringLiteral(")");
@@ -101,10 +123,12 @@ QList<int> DesignedWidths()
     return {150, 150, 150, 150, 150, 100, 100, 100, 250, 150, 200, 120, 120, 65};
 }
 
-QString CellText(const TJizda& row, int column)
+QString CellText(const TJizda& row, int column, RecordKind kind)
 {
     if (!row.isTrip())
         return {};
+    if (kind == RecordKind::Document && column == ColArrDate)
+        return QLocale().toString(row.Doklad);
     switch (column) {
     case ColDepDate:
         return Refuelling::TripTimeText(row.Odjezd);
@@ -121,10 +145,12 @@ QString CellText(const TJizda& row, int column)
     }
 }
 
-int CompareRows(const TJizda& a, const TJizda& b, int column)
+int CompareRows(const TJizda& a, const TJizda& b, int column, RecordKind kind)
 {
     if (!a.isTrip() || !b.isTrip())
         return 0;
+    if (kind == RecordKind::Document && column == ColArrDate)
+        return compareValues(a.Doklad, b.Doklad);
     switch (column) {
     case ColDepDate:
         return compareTimes(a.Odjezd, b.Odjezd);
@@ -164,7 +190,7 @@ void TripBookListModel::setRows(QList<TJizda> rows)
 
 std::vector<int> TripBookListModel::applySort()
 {
-    const std::vector<int> places = sortedPlaces(m_rows, m_sortColumn, m_order);
+    const std::vector<int> places = sortedPlaces(m_rows, m_sortColumn, m_order, m_kind);
     std::vector<int> newPlace(places.size());
     QList<TJizda> sorted;
     sorted.reserve(m_rows.size());
@@ -212,7 +238,7 @@ QVariant TripBookListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::BackgroundRole)
         return ShadedRowBackground(index);
-    return tripRowRole(*row, index.column(), role);
+    return tripRowRole(*row, index.column(), role, m_kind);
 }
 
 QVariant TripBookListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -220,7 +246,7 @@ QVariant TripBookListModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return ColumnCaption(section);
+        return ColumnCaption(section, m_kind);
     if (role == Qt::InitialSortOrderRole) // another column sorts ascending first
         return int(Qt::AscendingOrder);
     return {};
@@ -435,7 +461,7 @@ QVariant TripBookTreeModel::data(const QModelIndex& index, int role) const
     if (row.isTrip()) {
         if (role == Qt::ForegroundRole && column == ColVehicle)
             return QBrush(QColor(0x80, 0, 0));
-        return tripRowRole(row, column, role);
+        return tripRowRole(row, column, role, m_kind);
     }
     const bool year = row.kind == TJizda::Kind::Year;
     switch (role) {
@@ -467,7 +493,7 @@ QVariant TripBookTreeModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole)
-        return ColumnCaption(section);
+        return ColumnCaption(section, m_kind);
     if (role == Qt::InitialSortOrderRole)
         return int(Qt::AscendingOrder);
     return {};
@@ -479,10 +505,11 @@ void TripBookTreeModel::sortChildren(Node* month)
         return;
     const int column = m_sortColumn;
     const bool reversed = m_order == Qt::DescendingOrder;
+    const RecordKind kind = m_kind;
     std::stable_sort(month->children.begin(), month->children.end(),
-                     [column, reversed](const auto& a, const auto& b) {
-                         return reversed ? CompareRows(b->row, a->row, column) < 0
-                                         : CompareRows(a->row, b->row, column) < 0;
+                     [column, reversed, kind](const auto& a, const auto& b) {
+                         return reversed ? CompareRows(b->row, a->row, column, kind) < 0
+                                         : CompareRows(a->row, b->row, column, kind) < 0;
                      });
 }
 

@@ -31,15 +31,17 @@ enum Column {
     ColDistance,
     ColumnCount
 };
-QString ColumnCaption(int column);
+// A trip document shows its issue time in the first column and its evidence number in the
+// second, where a trip has its departure and arrival.
+QString ColumnCaption(int column, RecordKind kind = RecordKind::Trip);
 // The widths the columns are built with.
 QList<int> DesignedWidths();
 // A trip row's cell text: dates as short date and long time (the date alone at midnight),
 // odometers and the distance with the locale's thousands separator.
-QString CellText(const TJizda& row, int column);
+QString CellText(const TJizda& row, int column, RecordKind kind = RecordKind::Trip);
 // Trip rows compared by a column: dates and the three numbers by value, texts as the user's
 // language orders them without regard to case. Rows that are no trips compare as equal.
-int CompareRows(const TJizda& a, const TJizda& b, int column);
+int CompareRows(const TJizda& a, const TJizda& b, int column, RecordKind kind = RecordKind::Trip);
 
 // A year's or month's count cell: "     <  3 items  >".
 QString CountText(int count);
@@ -50,6 +52,9 @@ class TripBookListModel : public QAbstractItemModel
 
 public:
     explicit TripBookListModel(QObject* parent = nullptr);
+    // The kind of record the rows are (trips until told).
+    void setRecordKind(RecordKind kind) { m_kind = kind; }
+    RecordKind recordKind() const { return m_kind; }
 
     // Replaces every row, in this order (then sorted again when the view is sorted).
     void setRows(QList<TJizda> rows);
@@ -70,6 +75,7 @@ private:
     std::vector<int> applySort();
 
     QList<TJizda> m_rows;
+    RecordKind m_kind = RecordKind::Trip;
     int m_sortColumn = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
 };
@@ -83,6 +89,9 @@ class TripBookTreeModel : public QAbstractItemModel
 
 public:
     explicit TripBookTreeModel(QObject* parent = nullptr);
+    // The kind of record the rows are (trips until told).
+    void setRecordKind(RecordKind kind) { m_kind = kind; }
+    RecordKind recordKind() const { return m_kind; }
     ~TripBookTreeModel() override;
 
     void clear();
@@ -114,6 +123,7 @@ private:
     void sortChildren(Node* month);
 
     std::unique_ptr<Node> m_root;
+    RecordKind m_kind = RecordKind::Trip;
     int m_sortColumn = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
 };

@@ -22,11 +22,6 @@ TripMessage message(const char* key, QStringList args = {})
     return {QString::fromLatin1(key), std::move(args)};
 }
 
-QVariant idValue(const std::optional<int>& id)
-{
-    return id ? QVariant(*id) : QVariant(QMetaType::fromType<int>());
-}
-
 QString text(const QVariant& value)
 {
     return value.toString();
@@ -178,6 +173,11 @@ QString TripMessage::text() const
     return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args);
 }
 
+QVariant NullableId(const std::optional<int>& id)
+{
+    return id ? QVariant(*id) : QVariant(QMetaType::fromType<int>());
+}
+
 std::optional<int> IdFromText(const QString& text)
 {
     bool ok = false;
@@ -243,8 +243,8 @@ std::optional<TripMessage> CheckTrip(Database& db, const TripEntry& e, const Che
 int WriteTrip(Database& db, const TripEntry& e, bool editing)
 {
     const QVariantList values{e.vehicleId,
-                              idValue(e.driverId),
-                              idValue(e.customerId),
+                              NullableId(e.driverId),
+                              NullableId(e.customerId),
                               e.departure,
                               e.arrival,
                               e.odometerStart,

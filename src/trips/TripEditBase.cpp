@@ -1,17 +1,57 @@
 #include "trips/TripEditBase.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include "core/Helpers.h"
+#include "core/IconTable.h"
 #include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/SortableList.h"
+#include "core/TextAid.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "trips/TfmVyberZakaznika.h"
+
+namespace
+{
+
+QStringList categories()
+{
+    return {Preloz("Other", "PrivateTrip"), Preloz("Other", "BusinessTrip")};
+}
+
+// The places offered, the don't-change entry first in a multiple edit.
+void offerPlaces(QComboBox* combo, QStringList places, const QString& first = {})
+{
+    places.removeDuplicates();
+    std::stable_sort(places.begin(), places.end(),
+                     [](const QString& a, const QString& b) { return CompareLocaleText(a, b) < 0; });
+    combo->clear();
+    if (!first.isEmpty())
+        combo->addItem(first);
+    combo->addItems(places);
+    combo->setCurrentIndex(first.isEmpty() ? -1 : 0);
+    if (first.isEmpty())
+        combo->setEditText(QString());
+}
+
+std::optional<QString> changed(const QString& text)
+{
+    if (text == Refuelling::NoChangeText())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
 
 TripEditBase::TripEditBase(QWidget* parent) : QDialog(parent)
 {
@@ -59,14 +99,101 @@ void TripEditBase::btOkClick()
         accept();
 }
 
-void TripEditBase::pickDriver(QLineEdit* field)
+void TripEditBase::BitBtn1Click()
 {
-    ChooseDriverInto(lbIdRidice, field);
+    ChooseDriverInto(lbIdRidice, fields().driver);
 }
 
-void TripEditBase::pickCustomer(QLineEdit* field)
+void TripEditBase::BitBtn2Click()
 {
-    ChooseCustomerInto(lbIdZakaznika, field);
+    clearPerson(lbIdRidice, fields().driver);
+}
+
+void TripEditBase::BitBtn3Click()
+{
+    ChooseCustomerInto(lbIdZakaznika, fields().customer);
+}
+
+void TripEditBase::BitBtn4Click()
+{
+    clearPerson(lbIdZakaznika, fields().customer);
+}
+
+void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength)
+{
+    const Fields f = fields();
+    for (QComboBox* place : {f.from, f.over, f.to})
+        place->lineEdit()->setMaxLength(placeLength);
+    const std::pair<const char*, void (TripEditBase::*)()> buttons[] = {{"btOk", &TripEditBase::btOkClick},
+                                                                       {"BitBtn1", &TripEditBase::BitBtn1Click},
+                                                                       {"BitBtn2", &TripEditBase::BitBtn2Click},
+                                                                       {"BitBtn3", &TripEditBase::BitBtn3Click},
+                                                                       {"BitBtn4", &TripEditBase::BitBtn4Click}};
+    for (const auto& [name, slot] : buttons)
+        connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this, slot);
+    connect(findChild<QPushButton*>(QStringLiteral("btStorno")), &QPushButton::clicked, this, &QDialog::reject);
+    // The route links come with their menu.
+    findChild<QPushButton*>(QStringLiteral("btVyletInfo"))->setEnabled(false);
+    m_digitFields = digitFields;
+    for (QLineEdit* digits : digitFields)
+        HoldDigitsOnly(digits);
+    for (QPlainTextEdit* memo : {f.purpose, f.note})
+        HoldLength(memo, memoLength);
+    previewKeys();
+}
+
+void TripEditBase::translateCommonControls()
+{
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label7", "dlgRBEFrom"},           {"Label9", "dlgRBEOver"},
+        {"Label8", "dlgRBETo"},             {"lblRidic", "dlgRBEDriver"},
+        {"lblZakaznik", "dlgRBECustomer"},  {"Label10", "dlgRBETripCtg"},
+        {"Label2", "dlgRBEPurpose"},        {"Label3", "dlgRBENote"},
+        {"lblTachoStart", "dlgRBEOdometerStart"}, {"lblTachoCil", "dlgRBEOdometerEnd"}};
+    for (const auto& [name, key] : captions)
+        findChild<QLabel*>(QLatin1String(name))->setText(Preloz(QStringLiteral("Dialogs"), QLatin1String(key)));
+    const auto button = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
+    button("btVyletInfo")->setText(Preloz("Dialogs", "dlgRBEWebTripInfo"));
+    button("btOk")->setText(Preloz("Buttons", "OK"));
+    button("btStorno")->setText(Preloz("Buttons", "Cancel"));
+    const std::pair<const char*, int> icons[] = {
+        {"btVyletInfo", 5}, {"btOk", 13}, {"btStorno", 12}, {"BitBtn2", 12}, {"BitBtn4", 12}};
+    for (const auto& [name, icon] : icons)
+        button(name)->setIcon(AppIcon(icon));
+}
+
+QDateTime TripEditBase::resetCommonForNew()
+{
+    const Fields f = fields();
+    for (QLineEdit* edit : {f.odometerEnd, f.driver, f.customer})
+        edit->clear();
+    f.purpose->clear();
+    f.note->clear();
+    f.category->clear();
+    f.category->addItems(categories());
+    f.category->setCurrentIndex(1);
+    // Whole seconds, as the tables keep them: a record compares equal to what was stored.
+    return Trips::WholeSeconds(Now());
+}
+
+void TripEditBase::fillBlanksBeforeChecks()
+{
+    const Fields f = fields();
+    for (QLineEdit* odometer : {f.odometerStart, f.odometerEnd})
+        if (odometer->text().trimmed().isEmpty())
+            odometer->setText(QStringLiteral("0"));
+    for (QLabel* id : {lbIdRidice, lbIdZakaznika})
+        if (id->text().isEmpty())
+            id->setText(QStringLiteral("NULL"));
+}
+
+bool TripEditBase::isNonDigitKeyFor(QObject* watched, QEvent* event) const
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (event->type() != QEvent::KeyPress || !edit || !m_digitFields.contains(edit))
+        return false;
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    return typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isDigit();
 }
 
 void TripEditBase::clearPerson(QLabel* idLabel, QLineEdit* field)
@@ -97,4 +224,78 @@ bool TripEditBase::checkAndWrite(const std::function<std::optional<Trips::TripMe
         ShowStandardError(QStringLiteral("CantSaveData"), e);
         return false;
     }
+}
+
+void TripEditBase::fillPlaceLists(const Trips::PlaceLists& places)
+{
+    const Fields f = fields();
+    offerPlaces(f.from, places.from);
+    offerPlaces(f.over, places.over);
+    offerPlaces(f.to, places.to);
+}
+
+void TripEditBase::fillFromRecord(const Trips::BookRecord& r)
+{
+    const Fields f = fields();
+    fillDates(r);
+    f.odometerStart->setText(QString::number(r.odometerStart));
+    f.odometerEnd->setText(QString::number(r.odometerEnd));
+    f.from->setEditText(r.from);
+    f.over->setEditText(r.over);
+    f.to->setEditText(r.to);
+    f.purpose->setPlainText(r.purpose);
+    f.note->setPlainText(r.note);
+    lbIdRidice->setText(r.driverId);
+    lbIdZakaznika->setText(r.customerId);
+    f.driver->setText(r.driverName);
+    f.customer->setText(r.customerName);
+    f.category->clear();
+    f.category->addItems(categories());
+    f.category->setCurrentIndex(r.category);
+    lbId->setText(QString::number(r.id));
+    lbIdAuta->setText(QString::number(r.vehicleId));
+}
+
+void TripEditBase::prepareMultiEdit(const QStringList& places)
+{
+    const Fields f = fields();
+    for (QWidget* control : singleRecordControls())
+        control->setEnabled(false);
+    const QString noChange = Refuelling::NoChangeText();
+    for (QComboBox* place : {f.from, f.over, f.to})
+        offerPlaces(place, places, noChange);
+    lbIdRidice->clear();
+    lbIdZakaznika->clear();
+    f.driver->setText(noChange);
+    f.customer->setText(noChange);
+    f.purpose->setPlainText(noChange);
+    f.note->setPlainText(noChange);
+    f.category->clear();
+    f.category->addItem(noChange);
+    f.category->addItems(categories());
+    f.category->setCurrentIndex(0);
+}
+
+Trips::MultiEditChange TripEditBase::multiEditChange() const
+{
+    const Fields f = fields();
+    Trips::MultiEditChange change;
+    change.from = changed(f.from->currentText());
+    change.over = changed(f.over->currentText());
+    change.to = changed(f.to->currentText());
+    change.categoryIndex = std::max(0, f.category->currentIndex());
+    change.driverId = lbIdRidice->text();
+    change.customerId = lbIdZakaznika->text();
+    change.purpose = changed(f.purpose->toPlainText());
+    change.note = changed(f.note->toPlainText());
+    return change;
+}
+
+void TripEditBase::enableSingleRecordControls()
+{
+    const Fields f = fields();
+    for (QWidget* control : singleRecordControls())
+        control->setEnabled(true);
+    f.purpose->setEnabled(true);
+    f.note->setEnabled(true);
 }

@@ -6,10 +6,13 @@
 #include <QDialog>
 
 #include "store/Database.h"
+#include "trips/BookRecords.h"
 #include "trips/TripEdit.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 
 // What the trip editors share: the mode, set together with the caption; the hidden labels the
 // opener fills (record, vehicle, driver and customer ids as text, "NULL" for none, empty for
@@ -33,8 +36,43 @@ public:
     // OK: a multiple edit only closes (its opener writes); the other modes check and write.
     void btOkClick();
 
+    // What the commands of both books fill before they show the editor.
+    // The place lists, each place once, and the three place texts cleared.
+    void fillPlaceLists(const Trips::PlaceLists& places);
+    // A record's values: ids and names, places, purpose, note, category, odometers and dates.
+    void fillFromRecord(const Trips::BookRecord& record);
+    // A multiple edit: every field at the don't-change entry, one list of places for all three
+    // place boxes, the category list with the don't-change entry first, and the controls of
+    // one record (dates, odometers, route and more) disabled.
+    void prepareMultiEdit(const QStringList& places);
+    // The changes the user made in a multiple edit.
+    Trips::MultiEditChange multiEditChange() const;
+    // Enables what a multiple edit disabled, the memos with them.
+    void enableSingleRecordControls();
+    // The starting odometer field.
+    QLineEdit* odometerStartField() const { return fields().odometerStart; }
+
 protected:
     explicit TripEditBase(QWidget* parent);
+
+    // The controls both editors have.
+    struct Fields {
+        QComboBox* from;
+        QComboBox* over;
+        QComboBox* to;
+        QComboBox* category;
+        QLineEdit* driver;
+        QLineEdit* customer;
+        QLineEdit* odometerStart;
+        QLineEdit* odometerEnd;
+        QPlainTextEdit* purpose;
+        QPlainTextEdit* note;
+    };
+    virtual Fields fields() const = 0;
+    // The controls that belong to one record only (dates, odometers, route, ...).
+    virtual QList<QWidget*> singleRecordControls() const = 0;
+    // The record's dates (and the editor's own values that hang on them).
+    virtual void fillDates(const Trips::BookRecord& record) = 0;
 
     virtual QString captionOf(Trips::EditMode mode) const = 0;
     // Checks and writes the record; false keeps the editor open.
@@ -46,11 +84,27 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void pickDriver(QLineEdit* field);
-    void pickCustomer(QLineEdit* field);
-    // A clear button: a filled field becomes "no one"; an empty one in a multiple edit becomes
-    // "do not change".
-    void clearPerson(QLabel* idLabel, QLineEdit* field);
+public:
+    // The driver's and the customer's pick ("...") and clear buttons. A clear button makes a
+    // filled field "no one"; an empty one in a multiple edit "do not change".
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+
+protected:
+    // Connects OK, Cancel and the four person buttons, limits the place texts, memos and the
+    // digits-only fields; call once the controls exist.
+    void connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength);
+    // Sets the captions and pictures of the controls both editors have.
+    void translateCommonControls();
+    // A new record's fields: the end odometer, driver, customer and memos emptied, the category
+    // list filled with business chosen. Returns now in whole seconds, for the new record's times.
+    QDateTime resetCommonForNew();
+    // Before the checks of OK: blank odometers become "0", empty ids "NULL".
+    void fillBlanksBeforeChecks();
+    // A typed character other than a digit for one of the digits-only fields: dropped.
+    bool isNonDigitKeyFor(QObject* watched, QEvent* event) const;
 
     // Runs `check` and, when it passes, `write`, in one transaction of the program's connection:
     // a failed check shows its message, a database error the standard text; nothing half-written
@@ -59,5 +113,8 @@ protected:
                        const std::function<void(Database&)>& write);
 
 private:
+    void clearPerson(QLabel* idLabel, QLineEdit* field);
+
     Trips::EditMode m_mode = Trips::EditMode::New;
+    QList<QLineEdit*> m_digitFields;
 };

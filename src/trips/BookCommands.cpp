@@ -1,0 +1,133 @@
+#include "trips/BookCommands.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTreeView>
+
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "trips/TripBookModels.h"
+#include "trips/TripEditBase.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+const TJizda* rowOf(const QTreeView* view, const QModelIndex& index)
+{
+    if (auto* list = qobject_cast<const TripBookListModel*>(view->model()))
+        return list->rowAt(index);
+    if (auto* tree = qobject_cast<const TripBookTreeModel*>(view->model()))
+        return tree->rowAt(index.siblingAtColumn(0));
+    return nullptr;
+}
+
+// The selected rows under `parent` in the order shown, depth first.
+void collectSelected(const QTreeView* view, const QModelIndex& parent, QList<int>& ids)
+{
+    const QAbstractItemModel* model = view->model();
+    const QItemSelectionModel* selection = view->selectionModel();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        const TJizda* row = rowOf(view, index);
+        if (row && row->isTrip() && selection->isRowSelected(r, parent))
+            ids << row->Index;
+        if (model->rowCount(index) > 0)
+            collectSelected(view, index, ids);
+    }
+}
+
+} // namespace
+
+const TJizda* FocusedRow(const QTreeView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    return current.isValid() ? rowOf(view, current) : nullptr;
+}
+
+int SelectedRowCount(const QTreeView* view)
+{
+    return int(view->selectionModel()->selectedRows().size());
+}
+
+QList<int> SelectedRecordIds(const QTreeView* view)
+{
+    QList<int> ids;
+    collectSelected(view, QModelIndex(), ids);
+    return ids;
+}
+
+bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& request)
+{
+    editor.setMode(request.mode);
+    editor.enableSingleRecordControls();
+    PlaceLists places;
+    std::optional<BookRecord> record;
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        places = ReadPlaceLists(db, kind);
+        if (request.recordId > 0)
+            record = ReadRecord(db, kind, request.recordId);
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return false;
+    }
+    if (request.recordId > 0 && !record)
+        return false; // deleted since it was shown or copied
+    editor.fillPlaceLists(places);
+    if (record) {
+        editor.fillFromRecord(request.mode == EditMode::ReturnTrip ? ReturnTripOf(*record) : *record);
+        if (request.mode != EditMode::Edit && request.vehicleId > 0)
+            editor.lbIdAuta->setText(QString::number(request.vehicleId));
+        if (request.adjust)
+            request.adjust(*record);
+    } else {
+        editor.odometerStartField()->setText(request.odometerStart);
+        editor.lbIdRidice->setText(QStringLiteral("NULL"));
+        editor.lbIdZakaznika->setText(QStringLiteral("NULL"));
+        editor.lbIdAuta->setText(QString::number(request.vehicleId));
+    }
+    return execModal(&editor) == QDialog::Accepted;
+}
+
+void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids, const std::function<void()>& reload)
+{
+    editor.setMode(EditMode::MultiEdit);
+    QStringList places;
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        places = ReadAllPlaces(db, kind);
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    editor.prepareMultiEdit(places);
+    if (execModal(&editor) != QDialog::Accepted)
+        return;
+    MultiEditResult result;
+    const MultiEditReporter reporter{
+        [](const QString& warning) { ShowWarning(warning); },
+        [](const std::exception& e) { ShowStandardError(QStringLiteral("CantObtainData"), e); }};
+    try {
+        result = ApplyMultiEdit(Database::main(), kind, ids, editor.multiEditChange(), reporter);
+    } catch (const std::exception& e) {
+        // The records changed before stay changed: the window shows them.
+        ShowStandardError(QStringLiteral("CantSaveData"), e);
+        reload();
+        return;
+    }
+    reload();
+    if (!result.log.isEmpty())
+        WriteCollisionLog(result.log);
+}
+
+} // namespace Trips

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+
+#include "trips/BookRecords.h"
+#include "trips/TripBook.h"
+#include "trips/TripEdit.h"
+
+class QTreeView;
+class TripEditBase;
+
+// The commands both books run through their editors: one record (new, edit, paste, return
+// trip) and several at once (multiple edit), and what they read from the books' views.
+namespace Trips
+{
+
+// The row of a view's current index (a year or month row too), or nullptr.
+const TJizda* FocusedRow(const QTreeView* view);
+// How many rows of the view are selected.
+int SelectedRowCount(const QTreeView* view);
+// The records selected in the view, in the order it shows them; year and month rows skipped.
+QList<int> SelectedRecordIds(const QTreeView* view);
+
+// What an editor for one record is opened with.
+struct EditorRequest {
+    EditMode mode = EditMode::New;
+    int recordId = 0;  // the record read (edit, paste, return trip); 0 for a new record
+    int vehicleId = 0; // lbIdAuta; 0 or less takes the record's own vehicle
+    QString odometerStart; // a new trip's starting odometer ("" leaves it empty)
+    // After the editor is filled from the record (as read, before a return trip is made of it).
+    std::function<void(const BookRecord& read)> adjust;
+};
+
+// Fills the editor (place lists, the record or the values of a new one, every control enabled)
+// and shows it. False when it was cancelled, when reading failed (shown) or the record is gone.
+bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& request);
+
+// The multiple edit of the records: the editor with don't-change entries; after OK each record
+// is updated, drivers checked for collisions, the window reloaded (also after a failed
+// update, shown) and the collision log written.
+void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids, const std::function<void()>& reload);
+
+} // namespace Trips

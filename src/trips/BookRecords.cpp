@@ -1,0 +1,305 @@
+#include "trips/BookRecords.h"
+
+#include <QIODevice>
+#include <QSqlQuery>
+
+#include "core/DateFormat.h"
+#include "core/TextAid.h"
+#include "output/ExportFiles.h"
+#include "trips/TripEdit.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+QString tableOf(RecordKind kind)
+{
+    return kind == RecordKind::Trip ? QStringLiteral("jizdy") : QStringLiteral("doklady_jizdy");
+}
+
+QString person(const QVariant& first, const QVariant& last)
+{
+    if (first.isNull() && last.isNull())
+        return {};
+    return first.toString() + QLatin1Char(' ') + last.toString();
+}
+
+QString idText(const QVariant& id)
+{
+    return id.isNull() ? QString() : QString::number(id.toInt());
+}
+
+void addPlace(QStringList& list, const QString& place)
+{
+    if (!place.trimmed().isEmpty() && !list.contains(place))
+        list << place;
+}
+
+QStringList distinctPlaces(Database& db, const char* column)
+{
+    QStringList places;
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT DISTINCT %1 FROM jizdy").arg(QLatin1String(column)));
+    while (q.next())
+        addPlace(places, q.value(0).toString());
+    return places;
+}
+
+// The places of the documents in the order read: each row's from, over and to.
+QStringList documentPlaces(Database& db)
+{
+    QStringList places;
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT odkud, pres, kam FROM doklady_jizdy"));
+    while (q.next())
+        for (int c = 0; c < 3; ++c)
+            addPlace(places, q.value(c).toString());
+    return places;
+}
+
+QString dateTimeText(const QDateTime& moment)
+{
+    return DateFormat::FormatDateTime(moment);
+}
+
+} // namespace
+
+std::optional<BookRecord> ReadRecord(Database& db, RecordKind kind, int id)
+{
+    const QString table = tableOf(kind);
+    const QString dates = kind == RecordKind::Trip ? QStringLiteral("datum_odjezdu, datum_prijezdu")
+                                                   : QStringLiteral("datum_vydeje, cislo_dokladu");
+    const QString sql =
+        QStringLiteral("SELECT %1.id, aid, %2, tachometr_start, tachometr_cil, odkud, kam, pres, ucel_jizdy, "
+                       "typ_jizdy, %1.poznamka, kontakty.jmeno, kontakty.prijmeni, kontakty.id, ridici.jmeno, "
+                       "ridici.prijmeni, ridici.id FROM %1 LEFT JOIN kontakty ON kontakty.id=%1.kid "
+                       "LEFT JOIN ridici ON ridici.id=%1.rid WHERE %1.id=?")
+            .arg(table, dates);
+    QSqlQuery q = Exec(db, sql, {id});
+    if (!q.next())
+        return std::nullopt;
+    BookRecord r;
+    r.id = q.value(0).toInt();
+    r.vehicleId = q.value(1).toInt();
+    r.departure = q.value(2).toDateTime();
+    if (kind == RecordKind::Trip)
+        r.arrival = q.value(3).toDateTime();
+    else
+        r.evidenceNo = q.value(3).toLongLong();
+    r.odometerStart = q.value(4).toInt();
+    r.odometerEnd = q.value(5).toInt();
+    r.from = q.value(6).toString();
+    r.to = q.value(7).toString();
+    r.over = q.value(8).toString();
+    r.purpose = q.value(9).toString();
+    r.category = q.value(10).isNull() ? -1 : q.value(10).toInt();
+    r.note = q.value(11).toString();
+    r.customerName = person(q.value(12), q.value(13));
+    r.customerId = idText(q.value(14));
+    r.driverName = person(q.value(15), q.value(16));
+    r.driverId = idText(q.value(17));
+    return r;
+}
+
+double DurationInDays(const QDateTime& departure, const QDateTime& arrival)
+{
+    return double(departure.msecsTo(arrival)) / (24.0 * 3600 * 1000);
+}
+
+BookRecord ReturnTripOf(const BookRecord& source)
+{
+    BookRecord back = source;
+    back.departure = source.arrival;
+    back.arrival = source.arrival.addMSecs(source.departure.msecsTo(source.arrival));
+    back.odometerStart = source.odometerEnd;
+    back.odometerEnd = source.odometerEnd + (source.odometerEnd - source.odometerStart);
+    back.from = source.to;
+    back.to = source.from;
+    return back;
+}
+
+PlaceLists ReadPlaceLists(Database& db, RecordKind kind)
+{
+    if (kind == RecordKind::Document) {
+        const QStringList places = documentPlaces(db);
+        return {places, places, places};
+    }
+    return {distinctPlaces(db, "odkud"), distinctPlaces(db, "pres"), distinctPlaces(db, "kam")};
+}
+
+QStringList ReadAllPlaces(Database& db, RecordKind kind)
+{
+    if (kind == RecordKind::Document)
+        return documentPlaces(db);
+    QStringList places;
+    for (const char* column : {"odkud", "pres", "kam"})
+        for (const QString& place : distinctPlaces(db, column))
+            addPlace(places, place);
+    return places;
+}
+
+CopiedRecord& CopiedTripId()
+{
+    static CopiedRecord copied;
+    return copied;
+}
+
+BoundStatement MultiEditStatement(RecordKind kind, const MultiEditChange& change, int id, bool withDriver)
+{
+    BoundStatement s;
+    QStringList assignments;
+    const auto set = [&](const char* column, const QVariant& value) {
+        assignments << QStringLiteral(" %1=?").arg(QLatin1String(column));
+        s.values << value;
+    };
+    if (change.from)
+        set("odkud", *change.from);
+    if (change.to)
+        set("kam", *change.to);
+    if (change.over)
+        set("pres", *change.over);
+    if (change.categoryIndex > 0)
+        set("typ_jizdy", change.categoryIndex - 1);
+    if (withDriver && !change.driverId.isEmpty())
+        set("rid", NullableId(IdFromText(change.driverId)));
+    if (!change.customerId.isEmpty())
+        set("kid", NullableId(IdFromText(change.customerId)));
+    if (change.purpose)
+        set("ucel_jizdy", *change.purpose);
+    if (change.note)
+        set("poznamka", *change.note);
+    if (assignments.isEmpty())
+        return {};
+    s.sql = QStringLiteral("UPDATE ") + tableOf(kind) + QStringLiteral(" SET") +
+            assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE id=?");
+    s.values << id;
+    return s;
+}
+
+std::optional<DriverCollision> FindDriverCollision(Database& db, RecordKind kind, int recordId, int driverId)
+{
+    const QString table = tableOf(kind);
+    const bool trip = kind == RecordKind::Trip;
+    const QString dates = trip ? QStringLiteral("datum_odjezdu, datum_prijezdu") : QStringLiteral("datum_vydeje, NULL");
+    QSqlQuery edited = Exec(db,
+                            QStringLiteral("SELECT %2, ridici.jmeno, ridici.prijmeni FROM %1 LEFT JOIN ridici ON "
+                                           "ridici.id=%1.rid WHERE %1.id=?")
+                                .arg(table, dates),
+                            {recordId});
+    if (!edited.next())
+        return std::nullopt;
+    const QDateTime start = WholeSeconds(edited.value(0).toDateTime());
+    const QDateTime end = trip ? edited.value(1).toDateTime() : start.addSecs(1);
+    const QString currentDriver = edited.value(2).toString() + QLatin1Char(' ') + edited.value(3).toString();
+    // Trips overlap when each departs before the other arrives; documents are issued within the
+    // same second.
+    const QString when = trip ? QStringLiteral("datum_odjezdu < ? AND datum_prijezdu > ?")
+                              : QStringLiteral("datum_vydeje < ? AND datum_vydeje >= ?");
+    QSqlQuery other = Exec(db,
+                           QStringLiteral("SELECT FIRST 1 %2, odkud, pres, kam, ucel_jizdy, %1.poznamka, auta.nazev "
+                                          "FROM %1 JOIN auta ON auta.id=%1.aid WHERE rid=? AND %1.id<>? AND ")
+                                   .arg(table, dates) +
+                               when + QStringLiteral(" ORDER BY 1"),
+                           {driverId, recordId, end, start});
+    if (!other.next())
+        return std::nullopt;
+    DriverCollision c;
+    c.currentDriver = currentDriver;
+    c.departure = other.value(0).toDateTime();
+    if (trip)
+        c.arrival = other.value(1).toDateTime();
+    c.from = other.value(2).toString();
+    c.over = other.value(3).toString();
+    c.to = other.value(4).toString();
+    c.purpose = other.value(5).toString();
+    c.note = other.value(6).toString();
+    c.vehicle = other.value(7).toString();
+    return c;
+}
+
+QString CollisionWarning(RecordKind kind, const DriverCollision& c)
+{
+    QStringList args{c.vehicle, dateTimeText(c.departure)};
+    if (kind == RecordKind::Trip)
+        args << dateTimeText(c.arrival);
+    args << c.from << c.over << c.to << c.purpose << c.note;
+    const QString key =
+        kind == RecordKind::Trip ? QStringLiteral("dlgRBEDriverCollision") : QStringLiteral("dlgREEDriverCollision");
+    return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args) + QStringLiteral("\n\n") +
+           Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBEDriverWontChangeOtherDataChanged"));
+}
+
+QString CollisionLogLine(RecordKind kind, const DriverCollision& c, const QString& newDriver)
+{
+    const QString when = kind == RecordKind::Trip
+                             ? dateTimeText(c.departure) + QStringLiteral(" - ") + dateTimeText(c.arrival)
+                             : dateTimeText(c.departure);
+    return Preloz(QStringLiteral("Other"), QStringLiteral("IntendedChange")) + QStringLiteral(": ") +
+           c.currentDriver + QStringLiteral(" -> ") + newDriver + QStringLiteral(", ") +
+           Preloz(QStringLiteral("Other"), QStringLiteral("ColVehicle")) + QStringLiteral(": ") + c.vehicle +
+           QStringLiteral(", ") + when + QStringLiteral(", ") + c.from + QStringLiteral(" - ") + c.over +
+           QStringLiteral(" - ") + c.to + QStringLiteral("  (") + c.purpose + QStringLiteral(" / ") + c.note +
+           QLatin1Char(')');
+}
+
+MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& ids, const MultiEditChange& change,
+                               const MultiEditReporter& reporter)
+{
+    MultiEditResult result;
+    const std::optional<int> newDriver = IdFromText(change.driverId);
+    QString newDriverName;
+    if (newDriver) {
+        Transaction tx(db);
+        QSqlQuery q = Exec(db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {*newDriver});
+        if (q.next())
+            newDriverName = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+        tx.commit();
+    }
+    for (const int id : ids) {
+        bool withDriver = !change.driverId.isEmpty();
+        if (newDriver) {
+            std::optional<DriverCollision> collision;
+            try {
+                Transaction tx(db);
+                collision = FindDriverCollision(db, kind, id, *newDriver);
+                tx.commit();
+            } catch (const std::exception& e) {
+                withDriver = false;
+                if (reporter.checkFailed)
+                    reporter.checkFailed(e);
+            }
+            if (collision) {
+                withDriver = false;
+                if (reporter.warn)
+                    reporter.warn(CollisionWarning(kind, *collision));
+                result.log << CollisionLogLine(kind, *collision, newDriverName);
+            }
+        }
+        const BoundStatement s = MultiEditStatement(kind, change, id, withDriver);
+        if (s.sql.isEmpty())
+            continue;
+        Transaction tx(db);
+        Exec(db, s.sql, s.values);
+        tx.commit();
+        ++result.statements;
+    }
+    return result;
+}
+
+QString WriteCollisionLog(const QStringList& lines)
+{
+    ExportName name;
+    name.title = Preloz(QStringLiteral("Other"), QStringLiteral("CollidingDriversLog"));
+    name.extension = QStringLiteral("txt");
+    return WriteExport(
+        name,
+        [&lines](QIODevice& file) {
+            QByteArray bytes;
+            for (const QString& line : lines)
+                bytes += line.toUtf8() + "\r\n";
+            file.write(bytes);
+        },
+        {ExportOpens::File, LangKey{"Dialogs", "dlgRBECollidingDriversLogSaved"}, LangKey{"Dialogs", "CantObtainData"}});
+}
+
+} // namespace Trips

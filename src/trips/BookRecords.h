@@ -1,0 +1,129 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "store/Database.h"
+#include "trips/TripBook.h"
+
+// What the commands of both books (the trips and the trip documents) read and write without
+// widgets: one record for an editor, the place lists the editors offer, the return trip, the
+// record copied for Paste, and the multiple edit with its driver collision test and log. Every
+// value is bound; the reads run in the caller's transaction and throw DatabaseError.
+namespace Trips
+{
+
+// One record as an editor shows it. A document keeps its issue time in `departure`, its arrival
+// stays invalid.
+struct BookRecord {
+    int id = 0;
+    int vehicleId = 0;
+    QDateTime departure;
+    QDateTime arrival;
+    qint64 evidenceNo = 0; // documents only
+    int odometerStart = 0;
+    int odometerEnd = 0;
+    QString from;
+    QString over;
+    QString to;
+    QString purpose;
+    QString note;
+    int category = -1; // typ_jizdy, -1 when not set
+    QString driverId;  // the id as text, empty without a driver
+    QString driverName;
+    QString customerId;
+    QString customerName;
+};
+
+// The record with this id, or none when it is not (or no longer) there.
+std::optional<BookRecord> ReadRecord(Database& db, RecordKind kind, int id);
+
+// The trip back: it departs when the source arrives and takes as long, its odometer goes on
+// from the source's arrival by the same distance, from and to are swapped; the rest stays.
+BookRecord ReturnTripOf(const BookRecord& source);
+// The duration of a trip in days with fractions.
+double DurationInDays(const QDateTime& departure, const QDateTime& arrival);
+
+// The places offered by the three place lists of an editor. Trips: each list the distinct
+// values of its own column over all vehicles; documents: one list of every from, over and to
+// value, each once, for all three.
+struct PlaceLists {
+    QStringList from;
+    QStringList over;
+    QStringList to;
+};
+PlaceLists ReadPlaceLists(Database& db, RecordKind kind);
+// The one list of a multiple edit: every from, over and to value, each once.
+QStringList ReadAllPlaces(Database& db, RecordKind kind);
+
+// The record Copy remembers for Paste (and the source of the last return trip), with the book
+// it came from: Paste in the other book does nothing.
+struct CopiedRecord {
+    int id = 0;
+    RecordKind kind = RecordKind::Trip;
+};
+CopiedRecord& CopiedTripId();
+
+// A multiple edit's changes: a field left at the don't-change entry is none.
+struct MultiEditChange {
+    std::optional<QString> from;
+    std::optional<QString> over;
+    std::optional<QString> to;
+    int categoryIndex = 0;  // 0: unchanged; 1 private, 2 business
+    QString driverId;       // empty: unchanged; "NULL": none; else the id
+    QString customerId;     // likewise
+    std::optional<QString> purpose;
+    std::optional<QString> note;
+};
+
+// The UPDATE of one record with the set columns only (the driver only with `withDriver`); an
+// empty statement when nothing is set.
+BoundStatement MultiEditStatement(RecordKind kind, const MultiEditChange& change, int id, bool withDriver);
+
+// Another record of the new driver, of any vehicle, at the same time as the edited record:
+// trips whose periods overlap (one ending when the other departs is free), documents issued in
+// the same second.
+struct DriverCollision {
+    QString currentDriver; // the edited record's driver: first name, blank, surname
+    QString vehicle;       // the colliding record's
+    QDateTime departure;   // its departure, or a document's issue time
+    QDateTime arrival;     // invalid for a document
+    QString from;
+    QString over;
+    QString to;
+    QString purpose;
+    QString note;
+};
+std::optional<DriverCollision> FindDriverCollision(Database& db, RecordKind kind, int recordId, int driverId);
+
+// The warning of a collision and its line in the collision log, dates in the locale's format.
+QString CollisionWarning(RecordKind kind, const DriverCollision& collision);
+QString CollisionLogLine(RecordKind kind, const DriverCollision& collision, const QString& newDriver);
+
+// What a multiple edit tells as it goes: the warning of a collision and a collision test that
+// failed (that row keeps its driver).
+struct MultiEditReporter {
+    std::function<void(const QString& warning)> warn;
+    std::function<void(const std::exception& error)> checkFailed;
+};
+struct MultiEditResult {
+    QStringList log; // one line per record whose driver stayed for a collision
+    int statements = 0;
+};
+// Applies the change to each record in the order given, each in a transaction of its own that
+// is committed before the next record (so a failure leaves the earlier records changed). A
+// failed UPDATE ends the edit with its DatabaseError.
+MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& ids,
+                               const MultiEditChange& change, const MultiEditReporter& reporter);
+
+// Writes the collision log to the export folder (created when missing) as UTF-8 with CR LF,
+// replacing a file of the name; then tells the user and opens it. A failure is shown and
+// opens nothing. Returns the file written, empty after a failure.
+QString WriteCollisionLog(const QStringList& lines);
+
+} // namespace Trips

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+
+#include "core/IconTable.h"
+#include "store/Database.h"
+#include "trips/TripBook.h"
+
+class QAbstractItemModel;
+class QAction;
+class QMenu;
+class QModelIndex;
+class QTreeView;
+class QWidget;
+
+// What the windows of both books (the trip book and the trip documents) share around their
+// views: one guarded database action, the views' setup and the year/month tree read as it is
+// expanded.
+namespace Trips
+{
+
+class TripBookTreeModel;
+
+// Runs one user action on the database in one transaction; a failure is shown with the standard
+// error text of the operation and rolled back. False when it failed.
+bool InTransaction(const char* operationKey, const std::function<void(Database&)>& action);
+
+// A book's list or tree view: rows selected whole, several at once, read-only, movable columns,
+// unsorted until a header is clicked, with the pop-up menu of the window.
+void PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree);
+
+// The pictures of the tool buttons both book windows have.
+template <class Ui> void SetBookButtonIcons(Ui* ui)
+{
+    ui->btPridat->setIcon(AppIcon(7));
+    ui->btUpravit->setIcon(AppIcon(8));
+    ui->btSmazat->setIcon(AppIcon(9));
+    ui->btRefresh->setIcon(AppIcon(35));
+    ui->btFiltr->setIcon(AppIcon(40));
+    ui->btExport->setIcon(AppIcon(5));
+    ui->btHledat->setIcon(AppIcon(32));
+    ui->btRefreshAuta->setIcon(AppIcon(35));
+}
+
+// The export menu (Excel, CSV, HTML) of a book window.
+QMenu* NewExportMenu(QWidget* parent);
+
+// A pop-up menu item named `name` whose caption is the text of section/key, set each time the
+// menu opens (BookMenuCaptions).
+QAction* AddBookMenuItem(QMenu* menu, const QString& name, const char* section, const char* key);
+// The same, with its shortcut working in the view itself, not only in the open menu.
+QAction* AddBookShortcutItem(QMenu* menu, QTreeView* view, const QString& name, const char* section,
+                             const char* key, const char* shortcut);
+// Sets the menu's captions whenever it opens; `edit` reads "MultipleEditing" while the view has
+// several rows selected.
+void BookMenuCaptions(QMenu* menu, const QTreeView* view, QAction* edit);
+
+// The vehicle column only for all vehicles, over what a stored layout says.
+void ShowVehicleColumn(QTreeView* view, bool allVehicles);
+
+class TripBookListModel;
+// Loads a book's list page: the vehicle column for all vehicles only, the rows read in one
+// guarded transaction (none after a failure).
+void LoadBookList(QTreeView* view, TripBookListModel* model, bool allVehicles,
+                  const std::function<QList<TJizda>(Database&)>& read);
+
+// The tree page of a book: year rows read at once, a year's months and a month's records read
+// when the row is expanded and dropped when it collapses, unless the tree was built whole
+// (`frozen`, a filter's or a search's result).
+class BookTree : public QObject
+{
+    Q_OBJECT
+
+public:
+    BookTree(QTreeView* view, TripBookTreeModel* model, const BookKind& kind, std::function<int()> vehicle,
+             const bool* frozen, QObject* parent);
+
+    // The year rows of the vehicle (all vehicles for -1).
+    void loadYears();
+    // Every record read in one statement and every row expanded.
+    void expandWhole();
+    void collapseWhole();
+
+private:
+    void expanding(const QModelIndex& index);
+    void collapsed(const QModelIndex& index);
+
+    QTreeView* m_view;
+    TripBookTreeModel* m_model;
+    const BookKind& m_kind;
+    std::function<int()> m_vehicle;
+    const bool* m_frozen;
+};
+
+} // namespace Trips
