@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QSaveFile>
 
+#include "core/TextAid.h"
 #include "core/TextDecoding.h"
 
 namespace
@@ -321,8 +322,8 @@ void Ini::restore(const Snapshot& old)
 
 bool Ini::refuse()
 {
-    m_lastError = m_access == Access::ReadOnly ? QStringLiteral("The file is open for reading only")
-                                               : QStringLiteral("A name or value cannot be stored in the file");
+    m_lastError = m_access == Access::ReadOnly ? Preloz("Dialogs", "IniFileReadOnly")
+                                               : Preloz("Dialogs", "IniValueNotStorable");
     if (m_batch)
         m_batch->failed = true;
     return false;

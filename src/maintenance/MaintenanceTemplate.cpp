@@ -1,6 +1,7 @@
 #include "maintenance/MaintenanceTemplate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -70,6 +71,16 @@ QString oneLine(QString text)
     return text;
 }
 
+// The reader trims a value and drops one pair of enclosing quotes; one more pair around a value
+// that starts or ends with a quote or a blank makes it read back exactly as written.
+QString readableAsWritten(const QString& value)
+{
+    const auto guarded = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\'') || c.isSpace(); };
+    if (value.isEmpty() || (!guarded(value.front()) && !guarded(value.back())))
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 } // namespace
 
 QString TemplateFolder()
@@ -119,7 +130,7 @@ void WriteTemplate(const QString& path, const QList<TemplateItem>& items)
         ini.WriteString(section, kOpakovat, QString::number(item.opakovat));
         ini.WriteString(section, kOpakovatKm, QString::number(item.opakovatKm));
         ini.WriteString(section, kOpakovatMesice, QString::number(item.opakovatMesice));
-        ini.WriteString(section, kPopis, oneLine(item.popis));
+        ini.WriteString(section, kPopis, readableAsWritten(oneLine(item.popis)));
     }
     if (!ini.commitBatch())
         throw FileError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), ini.lastError()));
@@ -135,11 +146,15 @@ QDate ParseTemplateDate(const QString& text, const QString& separator)
 
 QList<TemplateItem> ReadTemplate(const QString& path, const QDate& today)
 {
+    const QString shownPath = QDir::toNativeSeparators(path);
     if (!QFileInfo(path).isFile())
-        throw FileError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QStringLiteral("No such file")));
+        throw FileError(DelphiFormat(Preloz("Dialogs", "dlgMntTmplNotFound"), {shownPath}));
     const Ini ini(path, Ini::Access::ReadOnly);
-    if (!ini.loaded())
-        throw FileError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QStringLiteral("Cannot be read")));
+    if (!ini.loaded()) {
+        QFile file(path); // asked again only for the file system's reason
+        const QString reason = file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+        throw FileError(DelphiFormat(Preloz("Dialogs", "CantReadFile"), {shownPath, reason}));
+    }
     const QStringList keys{kTachometr, kDatum,          kOddelData, kHlidat, kOpakovat,
                            kOpakovatKm, kOpakovatMesice, kPopis};
     QList<TemplateItem> items;

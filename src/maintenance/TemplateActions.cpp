@@ -1,5 +1,6 @@
 #include "maintenance/TemplateActions.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -68,7 +69,8 @@ void ExportTemplate(int vehicleId, const QString& vehicleText)
     try {
         items = ReadVehicleItems(Database::main(), vehicleId);
         if (!EnsureFolder(TemplateFolder()))
-            throw FileError(TemplateFolder() + QStringLiteral(": the folder cannot be created"));
+            throw FileError(
+                DelphiFormat(Preloz("Settings", "CantCreateDir"), {QDir::toNativeSeparators(TemplateFolder())}));
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("dlgMntCantCreateTmpl"), e);
         return;

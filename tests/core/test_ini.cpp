@@ -4,7 +4,6 @@
 #include <QtTest>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/Ini.h"
 #include "core/Settings.h"
@@ -235,19 +234,27 @@ private slots:
         QCOMPARE(readRaw(), QByteArray("[0]\na=new\n"));
         QVERIFY(ini.lastError().isEmpty());
 
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        ini.beginBatch();
-        QVERIFY(ini.Clear());
-        QVERIFY(ini.WriteString("5", "a", "x"));
-        const bool saved = ini.commitBatch();
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner));
-        if (geteuid() == 0)
-            QSKIP("root writes into a read-only folder");
-        QVERIFY(!saved);
-        QVERIFY(!ini.lastError().isEmpty());
-        QCOMPARE(ini.ReadSections(), QStringList{"0"});
-        QCOMPARE(readRaw(), QByteArray("[0]\na=new\n"));
+        // A name of 250 bytes exists, but the save's file beside it, named after it with a
+        // suffix, cannot: the save fails for every user, root included.
+        const QString longPath = dir.filePath(QString(250, QLatin1Char('n')));
+        {
+            QFile f(longPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[0]\na=new\n");
+        }
+        Ini full(longPath);
+        full.beginBatch();
+        QVERIFY(full.Clear());
+        QVERIFY(full.WriteString("5", "a", "x"));
+        QVERIFY(!full.commitBatch());
+        QVERIFY(!full.lastError().isEmpty());
+        QCOMPARE(full.ReadSections(), QStringList{"0"});
+        QFile f(longPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[0]\na=new\n"));
+        QCOMPARE(QDir(dir.path()).entryList({QFileInfo(longPath).fileName() + "*"}, QDir::Files).size(), 1);
+        f.close();
+        QFile::remove(longPath);
     }
 
     void readOnlyRefusesWrites()

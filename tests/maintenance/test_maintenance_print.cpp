@@ -110,6 +110,10 @@ private slots:
     void shadingPainted();
     void failuresHideTheBusyNotice_data();
     void failuresHideTheBusyNotice();
+    void shiftAsksInTheReportsFolder_data();
+    void shiftAsksInTheReportsFolder();
+    // Last: the repairs keep the template it loads until the end.
+    void repairsUserTemplate();
 
 private:
     // Shows the window in browse mode and runs `work` while it is shown.
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<DesktopRecorder> m_desktop;
     QTemporaryDir m_files;
     int m_car = 0;
+    QString m_webLanguage;
 };
 
 void TestMaintenancePrint::initTestCase()
@@ -131,6 +136,7 @@ void TestMaintenancePrint::initTestCase()
     m_world->window.names[0] = kVehicle;
     m_car = m_world->vehicles.first();
     m_window = std::make_unique<TfmUdrzba>();
+    m_webLanguage = appContext().WebLanguage;
 }
 
 void TestMaintenancePrint::cleanupTestCase()
@@ -157,6 +163,7 @@ void TestMaintenancePrint::cleanup()
     m_dialogs.reset();
     setModifiers(Qt::NoModifier);
     QLocale::setDefault(QLocale::c());
+    appContext().WebLanguage = m_webLanguage;
 }
 
 void TestMaintenancePrint::withWindow(const std::function<void(TfmUdrzba&)>& work)
@@ -436,6 +443,65 @@ void TestMaintenancePrint::failuresHideTheBusyNotice()
     setModifiers(Qt::NoModifier);
     const QString path = exportPdf([](TfmUdrzba& w) { click(w, "btOpravy"); });
     QVERIFY2(PdfTools::text(path).contains(QStringLiteral("Clutch")), qPrintable(path));
+}
+
+// With Shift each report asks for its own templates in the program's reports folder, with the
+// masks of the web language.
+void TestMaintenancePrint::shiftAsksInTheReportsFolder_data()
+{
+    QTest::addColumn<bool>("repairs");
+    QTest::addColumn<QString>("webLanguage");
+    QTest::addColumn<QString>("mask");
+    QTest::newRow("maintenance, en") << false << "en" << "maintenance*.vrep";
+    QTest::newRow("maintenance, cz") << false << "cz" << "udrzba*.vrep";
+    QTest::newRow("repairs, en") << true << "en" << "repairs*.vrep";
+    QTest::newRow("repairs, cz") << true << "cz" << "opravy*.vrep";
+}
+
+void TestMaintenancePrint::shiftAsksInTheReportsFolder()
+{
+    QFETCH(bool, repairs);
+    QFETCH(QString, webLanguage);
+    QFETCH(QString, mask);
+    AddItem(m_car, 0, 15000, QDate(2026, 5, 1), QStringLiteral("Oil"));
+    AddRepair(m_car, QDate(2026, 1, 10), QStringLiteral("Clutch"));
+    appContext().WebLanguage = webLanguage;
+    setModifiers(Qt::ShiftModifier);
+    m_desktop->openFileAnswers << QString(); // cancelled
+    const QString path = exportPdf([repairs](TfmUdrzba& w) {
+        if (repairs)
+            click(w, "btOpravy");
+    });
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(m_desktop->openFileDialogs.size(), 1);
+    const DesktopRecorder::FileDialog& asked = m_desktop->openFileDialogs.first();
+    QCOMPARE(asked.caption, dialogText("ChooseFile"));
+    QCOMPARE(asked.folder, appContext().ProgramFolder + QStringLiteral("reports"));
+    QCOMPARE(asked.filter, Preloz("Other", "ReportTemplate") + " (" + mask + ")");
+}
+
+// A repairs template of the user's naming the data set, the price and its caption in any case.
+void TestMaintenancePrint::repairsUserTemplate()
+{
+    AddRepair(m_car, QDate(2026, 1, 20), QStringLiteral("Clutch"), {AddExpenditure(m_car, 1234.5)});
+    ReportDefinition custom = MaintenanceReportDefinition(PrintKind::Repairs);
+    custom.dataSet = QStringLiteral("DSopravy");
+    ReportBand& data = custom.bands[2];
+    data.items.clear();
+    data.items << ReportItem::textItem(0, 0.5, 250, 5,
+                                       QStringLiteral("P:[DSopravy.\"CENA\"]|[dsOPRAVY.\"Popis\"]|"));
+    ReportBand& title = custom.bands[0];
+    title.items.clear();
+    title.items << ReportItem::textItem(0, 0, 250, 5, QStringLiteral("SLcena=[SLcena]"));
+    const QString file = m_files.filePath(QStringLiteral("repairs-mine.vrep"));
+    ReportTemplateFile::save(custom, file);
+    setModifiers(Qt::ShiftModifier);
+    m_desktop->openFileAnswers << file;
+    const QString path = exportPdf([](TfmUdrzba& w) { click(w, "btOpravy"); });
+    QVERIFY(!path.isEmpty());
+    const QString text = PdfTools::text(path);
+    QVERIFY2(text.contains(QStringLiteral("P:1234.5|Clutch|")), qPrintable(text));
+    QVERIFY2(text.contains("SLcena=" + Preloz("Other", "ColPrice")), qPrintable(text));
 }
 
 QTEST_MAIN(TestMaintenancePrint)

@@ -6,8 +6,6 @@
 
 #include <memory>
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -41,6 +39,10 @@ namespace
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 26, 53));
 const QDate kToday = kNow.date();
+// 83 three-byte characters: with ".vlu" the file name takes 253 of the 255 bytes a name may have,
+// so the file exists but a save, which first writes a file named after it with a suffix, fails
+// whoever runs the test.
+const QString kLongName(83, QChar(0x20AC));
 
 QByteArray readRaw(const QString& path)
 {
@@ -84,12 +86,18 @@ private slots:
     void overwriteAskedThenWrittenAfresh();
     void exportRefusals_data();
     void exportRefusals();
+    void descriptionsReadBackAsWritten_data();
+    void descriptionsReadBackAsWritten();
     void readerRefusesAndDecodes_data();
     void readerRefusesAndDecodes();
     void templateDates_data();
     void templateDates();
     void rebase_data();
     void rebase();
+    void madeStart_data();
+    void madeStart();
+    void importAsksForTheFileInTheTemplatesFolder_data();
+    void importAsksForTheFileInTheTemplatesFolder();
     void importRebasesInFileOrderAfterBackup();
     void importMadeThisYear();
     void importStopsWithoutTrace_data();
@@ -122,11 +130,12 @@ void TestMaintenanceTemplates::initTestCase()
     QVERIFY(PripojDBExecute());
     m_main = std::make_unique<VehicleMainWindow>();
     m_main->connected = true;
-    // Bought at 60,000 km; made this year; no base data; a name with path characters.
+    // Bought at 60,000 km; made this year; no base data; a name with path characters; a name
+    // that leaves no room for a save beside its template file.
     const QStringList names{QStringLiteral("Car"), QStringLiteral("New car"), QStringLiteral("Bare"),
-                            QStringLiteral("A/B [1AB 2345]")};
+                            QStringLiteral("A/B [1AB 2345]"), kLongName};
     for (const QString& name : names) {
-        m_cars << AddVehicle(name);
+        m_cars << AddVehicle(name.left(50)); // the window shows the main window's text
         m_main->names << name;
         appContext().VehicleIds << QString::number(m_cars.last());
     }
@@ -165,6 +174,7 @@ void TestMaintenanceTemplates::init()
 void TestMaintenanceTemplates::cleanup()
 {
     AllowWrites();
+    m_env->setLanguage(QStringLiteral("english"));
     m_desktop.reset();
     m_dialogs.reset();
     Commands::clearForTesting();
@@ -271,7 +281,7 @@ void TestMaintenanceTemplates::exportRefusals_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("empty list: nothing") << "empty";
-    QTest::newRow("unwritable folder keeps the older file") << "unwritable";
+    QTest::newRow("failed save keeps the older file") << "unsavable";
     QTest::newRow("templates is a file") << "blocked";
     QTest::newRow("path characters in the vehicle") << "path";
 }
@@ -279,23 +289,22 @@ void TestMaintenanceTemplates::exportRefusals_data()
 void TestMaintenanceTemplates::exportRefusals()
 {
     QFETCH(QString, how);
-    const int vehicle = how == "path" ? 3 : 0;
+    const int vehicle = how == "path" ? 3 : how == "unsavable" ? 4 : 0;
     if (how != "empty")
         AddItem(m_cars[vehicle], 0, 100, QDate(2024, 1, 1), QStringLiteral("item"));
-    const QString older = m_env->dataFolder() + QStringLiteral("templates/Car.vlu");
-    if (how == "unwritable") {
+    const QString older = m_env->dataFolder() + QStringLiteral("templates/") + kLongName + QStringLiteral(".vlu");
+    if (how == "unsavable") {
         QVERIFY(QDir().mkpath(TemplateFolder()));
         writeRaw(older, "[0]\npopis=old\n");
-        QVERIFY(QFile::setPermissions(TemplateFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QCOMPARE(readRaw(older), QByteArray("[0]\npopis=old\n"));
     }
     if (how == "blocked")
         writeRaw(TemplateFolder(), "not a folder");
     withWindow(vehicle, [this, how](TfmUdrzba& w) {
-        if (how == "unwritable")
+        if (how == "unsavable")
             m_dialogs->answer(ResultYes); // overwrite
         w.findChild<QAction*>(QStringLiteral("VytvoritSablU"))->trigger();
     });
-    QFile::setPermissions(TemplateFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QStringList texts = m_dialogs->texts();
     if (how == "empty") {
         QCOMPARE(m_dialogs->shown.size(), 1);
@@ -305,16 +314,50 @@ void TestMaintenanceTemplates::exportRefusals()
                  QStringList{SanitizeFileName("A/B [1AB 2345]") + ".vlu"});
         QVERIFY(texts.contains(dialogText("FileCreatedSaved")));
     } else {
-        if (how == "unwritable" && geteuid() == 0)
-            QSKIP("root writes into a read-only folder");
         QVERIFY2(texts.last().startsWith(dialogText("dlgMntCantCreateTmpl")), qPrintable(texts.last()));
         QVERIFY(texts.last().contains(QStringLiteral("templates")));
         QVERIFY(m_desktop->openedUrls.isEmpty());
-        if (how == "unwritable")
+        if (how == "unsavable") {
             QCOMPARE(readRaw(older), QByteArray("[0]\npopis=old\n"));
+            QCOMPARE(QDir(TemplateFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList{kLongName + ".vlu"});
+        }
     }
     if (how == "blocked")
         QFile::remove(TemplateFolder());
+}
+
+// A description reads back exactly as it was written, enclosing quotes and blanks included; only
+// its line breaks become blanks.
+void TestMaintenanceTemplates::descriptionsReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("popis");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("double quotes around") << "\"Castrol Edge\"" << "\"Castrol Edge\"";
+    QTest::newRow("single quotes around") << "'5W-30'" << "'5W-30'";
+    QTest::newRow("leading and trailing blanks") << "  Oil  " << "  Oil  ";
+    QTest::newRow("a tab at the end") << "Oil\t" << "Oil\t";
+    QTest::newRow("only blanks") << "   " << "   ";
+    QTest::newRow("one quote") << "\"" << "\"";
+    QTest::newRow("quote at the start only") << "\"Edge 5W-30" << "\"Edge 5W-30";
+    QTest::newRow("apostrophe at the end only") << "drivers'" << "drivers'";
+    QTest::newRow("mixed quotes") << "'Edge\"" << "'Edge\"";
+    QTest::newRow("quotes inside") << "Oil \"Edge\" 5W-30" << "Oil \"Edge\" 5W-30";
+    QTest::newRow("plain") << "Oil change" << "Oil change";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("line break at the end") << "Oil\n" << "Oil ";
+}
+
+void TestMaintenanceTemplates::descriptionsReadBackAsWritten()
+{
+    QFETCH(QString, popis);
+    QFETCH(QString, expected);
+    const QString path = m_files.filePath(QStringLiteral("roundtrip.vlu"));
+    WriteTemplate(path, {TemplateItem{QString(), 100, QDate(2024, 1, 1), 0, 0, 0, 0, popis}});
+    const QList<TemplateItem> items = ReadTemplate(path, kToday);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first().popis, expected);
+    QFile::remove(path);
 }
 
 // The reader takes the profile functions' defaults for text that is no number, refuses a value
@@ -446,6 +489,60 @@ void TestMaintenanceTemplates::rebase()
     const TemplateItem out = Rebase(item, RebaseStart{startDate, startOdometer}, lastRefuel, kToday);
     QTEST(out.tachometr, "odometer");
     QTEST(out.datum, "date");
+}
+
+// Made: the model year with today's month and day; 29 February of a year without it is the 28th.
+void TestMaintenanceTemplates::madeStart_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QVariant>("made"); // null: not entered
+    QTest::addColumn<QDate>("expected"); // null: no start
+    const QDate leapDay(2028, 2, 29);
+    QTest::newRow("leap day, year without it") << leapDay << QVariant(2027) << QDate(2027, 2, 28);
+    QTest::newRow("leap day, leap year") << leapDay << QVariant(2024) << QDate(2024, 2, 29);
+    QTest::newRow("ordinary day") << kToday << QVariant(2019) << QDate(2019, 3, 14);
+    QTest::newRow("model year 0") << leapDay << QVariant(0) << QDate();
+    QTest::newRow("no model year") << leapDay << QVariant() << QDate();
+}
+
+void TestMaintenanceTemplates::madeStart()
+{
+    QFETCH(QDate, today);
+    QFETCH(QVariant, made);
+    QFETCH(QDate, expected);
+    VehicleBase base;
+    base.tachometr = 60000; // the purchase odometer plays no part
+    if (made.isValid())
+        base.vyrobeno = made.toLongLong();
+    const std::optional<RebaseStart> start = MadeStart(base, today);
+    QCOMPARE(start.has_value(), expected.isValid());
+    if (start) {
+        QCOMPARE(start->date, expected);
+        QCOMPARE(start->odometer, qint64(0));
+    }
+}
+
+// The import asks for a file in the templates folder, with the template filter, in the user's
+// language.
+void TestMaintenanceTemplates::importAsksForTheFileInTheTemplatesFolder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("en") << "english" << "Choose a maintenance template" << "Vozlog maintenance templates (*.vlu)";
+    QTest::newRow("cz") << "czech" << "Vyberte šablonu údržby" << "Šablony údržby Vozlog (*.vlu)";
+}
+
+void TestMaintenanceTemplates::importAsksForTheFileInTheTemplatesFolder()
+{
+    QFETCH(QString, language);
+    m_env->setLanguage(language);
+    triggerImport(0, QString(), {}); // cancelled
+    QCOMPARE(m_desktop->openFileDialogs.size(), 1);
+    QTEST(m_desktop->openFileDialogs.first().caption, "caption");
+    QCOMPARE(m_desktop->openFileDialogs.first().folder, m_env->dataFolder() + QStringLiteral("templates"));
+    QTEST(m_desktop->openFileDialogs.first().filter, "filter");
+    QCOMPARE(m_dialogs->shown.size(), 1); // the window alone: nothing asked after Cancel
 }
 
 // Bought: the items re-based on the purchase, the latest refuelling of this vehicle read again

@@ -134,14 +134,17 @@ DesktopRecorder::DesktopRecorder() : m_saved(platform())
         startedProcesses.append(QStringList{program} + arguments);
         return true;
     };
-    p.getOpenFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
+    p.getOpenFileName = [this](QWidget*, const QString& caption, const QString& folder, const QString& filter) {
+        openFileDialogs.append({caption, folder, filter});
         return openFileAnswers.isEmpty() ? QString() : openFileAnswers.takeFirst();
     };
-    p.getSaveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
+    p.getSaveFileName = [this](QWidget*, const QString& caption, const QString& folder, const QString& filter) {
+        saveFileDialogs.append({caption, folder, filter});
         return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
     };
-    p.getSaveFileNameWithFilter = [this](QWidget*, const QString&, const QString&, const QString&,
-                                         QString* selectedFilter) {
+    p.getSaveFileNameWithFilter = [this](QWidget*, const QString& caption, const QString& folder,
+                                         const QString& filter, QString* selectedFilter) {
+        saveFileDialogs.append({caption, folder, filter});
         preselectedSaveFilters.append(selectedFilter ? *selectedFilter : QString());
         if (selectedFilter && !saveFilterAnswers.isEmpty())
             *selectedFilter = saveFilterAnswers.takeFirst();

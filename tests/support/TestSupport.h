@@ -78,6 +78,14 @@ public:
     QStringList preselectedSaveFilters;
     QStringList saveFilterAnswers;
     QStringList folderAnswers;
+    // The arguments of every open and save file question, in the order they were asked.
+    struct FileDialog {
+        QString caption;
+        QString folder;
+        QString filter;
+    };
+    QList<FileDialog> openFileDialogs;
+    QList<FileDialog> saveFileDialogs;
 
 private:
     Platform m_saved;
