@@ -9,6 +9,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "trips/BookWindowParts.h"
 #include "trips/TripBookModels.h"
 #include "trips/TripEditBase.h"
 
@@ -68,17 +69,15 @@ bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& requ
     editor.enableSingleRecordControls();
     PlaceLists places;
     std::optional<BookRecord> record;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        places = ReadPlaceLists(db, kind);
-        if (request.recordId > 0)
-            record = ReadRecord(db, kind, request.recordId);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    QString odometerStart;
+    if (!InTransaction("CantObtainData", [&](Database& db) {
+            places = ReadPlaceLists(db, kind);
+            if (request.recordId > 0)
+                record = ReadRecord(db, kind, request.recordId);
+            else if (request.startTripId > 0)
+                odometerStart = StartOdometerFor(db, request.startTripId, request.vehicleId);
+        }))
         return false;
-    }
     if (request.recordId > 0 && !record)
         return false; // deleted since it was shown or copied
     editor.fillPlaceLists(places);
@@ -89,7 +88,7 @@ bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& requ
         if (request.adjust)
             request.adjust(*record);
     } else {
-        editor.odometerStartField()->setText(request.odometerStart);
+        editor.odometerStartField()->setText(odometerStart);
         editor.lbIdRidice->setText(QStringLiteral("NULL"));
         editor.lbIdZakaznika->setText(QStringLiteral("NULL"));
         editor.lbIdAuta->setText(QString::number(request.vehicleId));
@@ -101,24 +100,21 @@ void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids, 
 {
     editor.setMode(EditMode::MultiEdit);
     QStringList places;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        places = ReadAllPlaces(db, kind);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!InTransaction("CantObtainData", [&](Database& db) { places = ReadAllPlaces(db, kind); }))
         return;
-    }
     editor.prepareMultiEdit(places);
     if (execModal(&editor) != QDialog::Accepted)
+        return;
+    const MultiEditChange change = editor.multiEditChange();
+    QString newDriverName;
+    if (!InTransaction("CantObtainData", [&](Database& db) { newDriverName = DriverName(db, change.driverId); }))
         return;
     MultiEditResult result;
     const MultiEditReporter reporter{
         [](const QString& warning) { ShowWarning(warning); },
         [](const std::exception& e) { ShowStandardError(QStringLiteral("CantObtainData"), e); }};
     try {
-        result = ApplyMultiEdit(Database::main(), kind, ids, editor.multiEditChange(), reporter);
+        result = ApplyMultiEdit(Database::main(), kind, ids, change, newDriverName, reporter);
     } catch (const std::exception& e) {
         // The records changed before stay changed: the window shows them.
         ShowStandardError(QStringLiteral("CantSaveData"), e);

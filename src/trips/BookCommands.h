@@ -29,7 +29,9 @@ struct EditorRequest {
     EditMode mode = EditMode::New;
     int recordId = 0;  // the record read (edit, paste, return trip); 0 for a new record
     int vehicleId = 0; // lbIdAuta; 0 or less takes the record's own vehicle
-    QString odometerStart; // a new trip's starting odometer ("" leaves it empty)
+    // A new trip's starting odometer is this trip's arrival odometer, read with the place lists,
+    // when that trip is of `vehicleId`; 0 (or a month row's id) leaves it empty.
+    int startTripId = 0;
     // After the editor is filled from the record (as read, before a return trip is made of it).
     std::function<void(const BookRecord& read)> adjust;
 };
@@ -38,9 +40,10 @@ struct EditorRequest {
 // and shows it. False when it was cancelled, when reading failed (shown) or the record is gone.
 bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& request);
 
-// The multiple edit of the records: the editor with don't-change entries; after OK each record
-// is updated, drivers checked for collisions, the window reloaded (also after a failed
-// update, shown) and the collision log written.
+// The multiple edit of the records: the editor with don't-change entries; after OK the new
+// driver's name is read (a failure is shown and changes nothing), each record is updated,
+// drivers checked for collisions, the window reloaded (also after a failed update, shown) and
+// the collision log written.
 void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids, const std::function<void()>& reload);
 
 } // namespace Trips

@@ -101,6 +101,15 @@ std::optional<BookRecord> ReadRecord(Database& db, RecordKind kind, int id)
     return r;
 }
 
+QString StartOdometerFor(Database& db, int tripId, int vehicleId)
+{
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT tachometr_cil, aid FROM jizdy WHERE id=?"), {tripId});
+    if (q.next() && q.value(1).toInt() == vehicleId)
+        return q.value(0).toString();
+    throwIfFetchFailed(q);
+    return {};
+}
+
 double DurationInDays(const QDateTime& departure, const QDateTime& arrival)
 {
     return double(departure.msecsTo(arrival)) / (24.0 * 3600 * 1000);
@@ -242,19 +251,23 @@ QString CollisionLogLine(RecordKind kind, const DriverCollision& c, const QStrin
            QLatin1Char(')');
 }
 
+QString DriverName(Database& db, const QString& driverId)
+{
+    const std::optional<int> id = IdFromText(driverId);
+    if (!id)
+        return {};
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {*id});
+    if (q.next())
+        return q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    throwIfFetchFailed(q);
+    return {};
+}
+
 MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& ids, const MultiEditChange& change,
-                               const MultiEditReporter& reporter)
+                               const QString& newDriverName, const MultiEditReporter& reporter)
 {
     MultiEditResult result;
     const std::optional<int> newDriver = IdFromText(change.driverId);
-    QString newDriverName;
-    if (newDriver) {
-        Transaction tx(db);
-        QSqlQuery q = Exec(db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {*newDriver});
-        if (q.next())
-            newDriverName = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
-        tx.commit();
-    }
     for (const int id : ids) {
         bool withDriver = !change.driverId.isEmpty();
         if (newDriver) {

@@ -43,6 +43,11 @@ struct BookRecord {
 // The record with this id, or none when it is not (or no longer) there.
 std::optional<BookRecord> ReadRecord(Database& db, RecordKind kind, int id);
 
+// A new trip's starting odometer: the arrival odometer of the trip `tripId` when that trip is
+// of the vehicle the new one is for; empty when it is not, or there is no such trip (a month
+// row's id 0).
+QString StartOdometerFor(Database& db, int tripId, int vehicleId);
+
 // The trip back: it departs when the source arrives and takes as long, its odometer goes on
 // from the source's arrival by the same distance, from and to are swapped; the rest stays.
 BookRecord ReturnTripOf(const BookRecord& source);
@@ -115,11 +120,15 @@ struct MultiEditResult {
     QStringList log; // one line per record whose driver stayed for a collision
     int statements = 0;
 };
+// The new driver's first name and surname, for the collision log; empty for no driver (an
+// empty id or "NULL") or a driver that is gone.
+QString DriverName(Database& db, const QString& driverId);
 // Applies the change to each record in the order given, each in a transaction of its own that
 // is committed before the next record (so a failure leaves the earlier records changed). A
-// failed UPDATE ends the edit with its DatabaseError.
+// failed UPDATE ends the edit with its DatabaseError. `newDriverName` goes into the log lines.
 MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& ids,
-                               const MultiEditChange& change, const MultiEditReporter& reporter);
+                               const MultiEditChange& change, const QString& newDriverName,
+                               const MultiEditReporter& reporter);
 
 // Writes the collision log to the export folder (created when missing) as UTF-8 with CR LF,
 // replacing a file of the name; then tells the user and opens it. A failure is shown and

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeView>
@@ -25,6 +26,27 @@ bool InTransaction(const char* operationKey, const std::function<void(Database&)
         ShowStandardError(QString::fromLatin1(operationKey), e);
         return false;
     }
+}
+
+void OfferBookMenu(QTreeView* view, QMenu* menu)
+{
+    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
+                     [view, menu](const QPoint& p) { menu->popup(view->viewport()->mapToGlobal(p)); });
+}
+
+void EnableNewRecordItems(const QList<QMenu*>& menus, bool enabled)
+{
+    for (QMenu* menu : menus)
+        for (QAction* action : menu->actions())
+            if (action->objectName().startsWith(QStringLiteral("pmNovyZaznam")))
+                action->setEnabled(enabled);
+}
+
+void FillVehicleChoice(QComboBox* combo, const QList<BookVehicle>& vehicles)
+{
+    combo->clear();
+    for (const BookVehicle& v : vehicles)
+        combo->addItem(v.text);
 }
 
 void PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree)

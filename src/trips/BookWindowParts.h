@@ -10,6 +10,7 @@
 
 class QAbstractItemModel;
 class QAction;
+class QComboBox;
 class QMenu;
 class QModelIndex;
 class QTreeView;
@@ -56,6 +57,13 @@ QAction* AddBookShortcutItem(QMenu* menu, QTreeView* view, const QString& name, 
 // Sets the menu's captions whenever it opens; `edit` reads "MultipleEditing" while the view has
 // several rows selected.
 void BookMenuCaptions(QMenu* menu, const QTreeView* view, QAction* edit);
+
+// Pops the menu up where the view asks for its pop-up menu.
+void OfferBookMenu(QTreeView* view, QMenu* menu);
+// The menus' New record items follow whether a new record may be made.
+void EnableNewRecordItems(const QList<QMenu*>& menus, bool enabled);
+// The vehicle choice of a book window, the entries in the order given.
+void FillVehicleChoice(QComboBox* combo, const QList<BookVehicle>& vehicles);
 
 // The vehicle column only for all vehicles, over what a stored layout says.
 void ShowVehicleColumn(QTreeView* view, bool allVehicles);

@@ -72,11 +72,8 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     });
     for (QTreeView* view : {m_ui->lvDokladyJizdy, m_ui->VST})
         connect(view, &QTreeView::doubleClicked, this, &TfmDokladyJizdy::btUpravitClick);
-    connect(m_ui->lvDokladyJizdy, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        m_listMenu->popup(m_ui->lvDokladyJizdy->viewport()->mapToGlobal(p));
-    });
-    connect(m_ui->VST, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_treeMenu->popup(m_ui->VST->viewport()->mapToGlobal(p)); });
+    OfferBookMenu(m_ui->lvDokladyJizdy, m_listMenu);
+    OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
 }
 
@@ -159,10 +156,7 @@ void TfmDokladyJizdy::updateCommands()
 {
     // Filter and search and the exports come with their commands; until then they stay disabled.
     m_ui->btPridat->setEnabled(newAllowed());
-    for (QMenu* menu : {m_listMenu, m_treeMenu})
-        for (QAction* action : menu->actions())
-            if (action->objectName().startsWith(QStringLiteral("pmNovyZaznam")))
-                action->setEnabled(newAllowed());
+    EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
     m_ui->btFiltr->setEnabled(false);
     m_ui->btExport->setEnabled(false);
     m_ui->btHledat->setEnabled(false);
@@ -202,9 +196,7 @@ void TfmDokladyJizdy::fillVehicles()
         return;
     m_vehicles = vehicles;
     m_filling = true;
-    m_ui->cboAuto->clear();
-    for (const BookVehicle& v : m_vehicles)
-        m_ui->cboAuto->addItem(v.text);
+    FillVehicleChoice(m_ui->cboAuto, m_vehicles);
     m_filling = false;
 }
 

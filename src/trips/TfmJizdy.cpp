@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QTreeView>
 
 #include "core/AppContext.h"
@@ -72,10 +71,8 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     connect(m_ui->btRefreshAuta, &QToolButton::clicked, this, &TfmJizdy::NactiVozidla);
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, &TfmJizdy::btRefreshClick);
     connect(m_ui->cboAuto, &QComboBox::currentIndexChanged, this, &TfmJizdy::cboAutoSelect);
-    connect(m_ui->VSTS, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_listMenu->popup(m_ui->VSTS->viewport()->mapToGlobal(p)); });
-    connect(m_ui->VST, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_treeMenu->popup(m_ui->VST->viewport()->mapToGlobal(p)); });
+    OfferBookMenu(m_ui->VSTS, m_listMenu);
+    OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
 }
 
@@ -176,10 +173,7 @@ void TfmJizdy::updateCommands()
     // Filter and search, print and exports come with their commands; until then their buttons
     // stay disabled whatever the vehicle choice allows.
     m_ui->btPridat->setEnabled(newAllowed());
-    for (QMenu* menu : {m_listMenu, m_treeMenu})
-        for (QAction* action : menu->actions())
-            if (action->objectName().startsWith(QStringLiteral("pmNovyZaznam")))
-                action->setEnabled(newAllowed());
+    EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
     m_ui->btUpravit->setEnabled(true);
     m_ui->btFiltr->setEnabled(false);
     m_ui->btTisk->setEnabled(false);
@@ -254,9 +248,7 @@ void TfmJizdy::NactiVozidla()
         return;
     m_vehicles = vehicles;
     m_filling = true;
-    m_ui->cboAuto->clear();
-    for (const BookVehicle& v : m_vehicles)
-        m_ui->cboAuto->addItem(v.text);
+    FillVehicleChoice(m_ui->cboAuto, m_vehicles);
     // The choice stays: the entry of the vehicle shown (the views still show its trips).
     int index = 0;
     for (int i = 0; i < m_vehicles.size(); ++i)
@@ -360,21 +352,12 @@ void TfmJizdy::pmJednaJizdaClick(bool fromMainWindow)
         return;
     // The focused list row, or the tree's focused month or trip row (a month finds no trip),
     // gives the start odometer when its trip is of the vehicle the new one is for.
-    QString start;
     const TJizda* row = FocusedRow(activeView());
-    if (row && row->kind != TJizda::Kind::Year && row->Index > 0) {
-        const int id = row->Index;
-        if (!InTransaction("CantObtainData", [&](Database& db) {
-                QSqlQuery q = Exec(db, QStringLiteral("SELECT tachometr_cil, aid FROM jizdy WHERE id=?"), {id});
-                if (q.next() && q.value(1).toInt() == vehicle)
-                    start = q.value(0).toString();
-            }))
-            return;
-    }
     EditorRequest request;
     request.mode = EditMode::New;
     request.vehicleId = vehicle;
-    request.odometerStart = start;
+    if (row && row->kind != TJizda::Kind::Year)
+        request.startTripId = row->Index;
     if (OpenEditor(TripEditor(), RecordKind::Trip, request) && !fromMainWindow)
         btRefreshClick();
 }

@@ -11,7 +11,6 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
-#include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "trips/TripEstimate.h"
 #include "ui_TfmJizdyEdit.h"
@@ -146,18 +145,6 @@ void TfmJizdyEdit::done(int result)
     QDialog::done(result);
     if (closing)
         m_duration.reset();
-}
-
-void TfmJizdyEdit::SetPlaces(QComboBox* combo, const QStringList& places)
-{
-    QStringList sorted = places;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const QString& a, const QString& b) { return CompareLocaleText(a, b) < 0; });
-    const QString typed = combo->currentText();
-    combo->clear();
-    combo->addItems(sorted);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(typed);
 }
 
 // --- times ----------------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 
 #include "trips/TripEditBase.h"
 
-class QComboBox;
 class QMenu;
 class QPlainTextEdit;
 
@@ -42,9 +41,6 @@ public:
     bool estimateOpen() const { return m_estimateOpen; }
     // The id of the trip written by the last OK (0 before any).
     int writtenId() const { return m_writtenId; }
-
-    // The places offered by a place combo, sorted, the typed text kept.
-    static void SetPlaces(QComboBox* combo, const QStringList& places);
 
     void btRozbalitClick();
 

@@ -211,19 +211,23 @@ bool TripEditBase::checkAndWrite(const std::function<std::optional<Trips::TripMe
                                  const std::function<void(Database&)>& write)
 {
     Database& db = Database::main();
+    std::optional<Trips::TripMessage> failure;
     try {
         Transaction tx(db);
-        if (const std::optional<Trips::TripMessage> failure = check(db)) {
-            ShowError(failure->text());
-            return false;
+        failure = check(db);
+        if (!failure) {
+            write(db);
+            tx.commit();
+            return true;
         }
-        write(db);
-        tx.commit();
-        return true;
+        tx.rollback();
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantSaveData"), e);
         return false;
     }
+    // Told only once the transaction has ended: nothing stays open while the box waits.
+    ShowError(failure->text());
+    return false;
 }
 
 void TripEditBase::fillPlaceLists(const Trips::PlaceLists& places)

@@ -245,7 +245,7 @@ void TestBookRecords::multiEditChangesOnlyTheSetColumns()
         before[id] = Fixture::RowText(QStringLiteral("jizdy"), id);
     MultiEditChange change;
     change.to = QStringLiteral("Ostrava");
-    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, ids, change, {});
+    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, ids, change, {}, {});
     QCOMPARE(result.statements, 3);
     QVERIFY(result.log.isEmpty());
     for (int id : ids) {
@@ -262,7 +262,7 @@ void TestBookRecords::multiEditWithNothingSetRunsNoStatement()
 {
     const QStringList before = Fixture::RowText(QStringLiteral("jizdy"), m_t1);
     int warnings = 0;
-    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, {m_t1, m_t2}, {},
+    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, {m_t1, m_t2}, {}, {},
                                                   {[&](const QString&) { ++warnings; }, {}});
     QCOMPARE(result.statements, 0);
     QCOMPARE(warnings, 0);
@@ -313,7 +313,7 @@ void TestBookRecords::collisionsKeepTheDriverAndAreLogged()
     change.purpose = QStringLiteral("Audit");
     const MultiEditResult result =
         ApplyMultiEdit(Database::main(), RecordKind::Trip, {c1, m_t2, c2}, change,
-                       {[&](const QString& w) { warnings << w; }, {}});
+                       DriverName(Database::main(), change.driverId), {[&](const QString& w) { warnings << w; }, {}});
     QCOMPARE(warnings.size(), 2);
     QVERIFY(warnings.first().startsWith(QStringLiteral("The driver is on another trip at that time:\nVehicle: Beta\n")));
     QVERIFY(warnings.first().endsWith(QStringLiteral("\n\nThe driver of this record is not changed; its other data are.")));
@@ -386,7 +386,7 @@ void TestBookRecords::failedUpdateEndsTheEdit()
     change.note = QStringLiteral("checked");
     bool threw = false;
     try {
-        ApplyMultiEdit(db, RecordKind::Trip, {m_t1, m_t2, m_t3}, change, {});
+        ApplyMultiEdit(db, RecordKind::Trip, {m_t1, m_t2, m_t3}, change, {}, {});
     } catch (const DatabaseError&) {
         threw = true;
     }

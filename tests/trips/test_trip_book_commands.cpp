@@ -1,7 +1,7 @@
 // The trip book's commands offscreen on a real database, through the editor's object names:
 // New (its start odometer), the main window's New trip, Edit of one trip, Copy and Paste (also
 // a copy of the other book), the return trip, and the multiple edit with its collisions, log and
-// the controls it disables.
+// the controls it disables; reads and writes the engine refuses.
 
 #include <memory>
 
@@ -39,6 +39,49 @@ int count(const QString& sql, const QVariantList& values = {})
     return Scalar(Database::main(), sql, values).toInt();
 }
 
+// A column renamed for the scope, so that every read naming it fails.
+class RenamedColumn
+{
+public:
+    RenamedColumn(const QString& table, const QString& column) : m_table(table), m_column(column)
+    {
+        rename(m_column, m_column + QStringLiteral("_gone"));
+    }
+    ~RenamedColumn() { rename(m_column + QStringLiteral("_gone"), m_column); }
+    RenamedColumn(const RenamedColumn&) = delete;
+    RenamedColumn& operator=(const RenamedColumn&) = delete;
+
+private:
+    void rename(const QString& from, const QString& to)
+    {
+        Exec(Database::main(), QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3").arg(m_table, from, to));
+    }
+    QString m_table;
+    QString m_column;
+};
+
+// The engine refuses to update one trip for the scope.
+class RefusedTripUpdate
+{
+public:
+    explicit RefusedTripUpdate(int id)
+    {
+        Exec(Database::main(), QStringLiteral("CREATE EXCEPTION test_refused 'refused'"));
+        Exec(Database::main(), QStringLiteral("CREATE TRIGGER test_refuse FOR jizdy BEFORE UPDATE AS BEGIN "
+                                              "IF (NEW.id = %1) THEN EXCEPTION test_refused; END")
+                                   .arg(id));
+    }
+    ~RefusedTripUpdate()
+    {
+        Exec(Database::main(), QStringLiteral("DROP TRIGGER test_refuse"));
+        Exec(Database::main(), QStringLiteral("DROP EXCEPTION test_refused"));
+    }
+    RefusedTripUpdate(const RefusedTripUpdate&) = delete;
+    RefusedTripUpdate& operator=(const RefusedTripUpdate&) = delete;
+};
+
+enum class BookCommand { New, Paste, ReturnTrip, MultiEdit };
+
 // What a scripted editor saw when it was shown.
 struct EditorView {
     QString caption;
@@ -55,6 +98,8 @@ struct EditorView {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(BookCommand)
 
 class TestTripBookCommands : public QObject
 {
@@ -78,6 +123,9 @@ private slots:
     void multipleEditLeavingEverythingWritesNothing();
     void multipleEditSkipsYearAndMonthRows();
     void multipleEditCollisionsAndLog();
+    void multipleEditFailedUpdateKeepsTheRowsBefore();
+    void failedReadsOpenNoEditor_data();
+    void failedReadsOpenNoEditor();
 
 private:
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
@@ -424,8 +472,16 @@ void TestTripBookCommands::multipleEditCollisionsAndLog()
         in<QComboBox>(editor, "cboTypJizdy")->setCurrentIndex(2);
     });
     const QString log = m_env->dataFolder() + QStringLiteral("out/Colliding drivers.txt");
+    m_dialogs->answer(int(QDialog::Accepted));
+    m_dialogs->answer(int(QDialog::Accepted));
+    qsizetype openedAtInformation = -1;
+    m_dialogs->answer([this, &openedAtInformation](QDialog*) {
+        openedAtInformation = m_desktop->openedUrls.size();
+        return int(QDialog::Accepted);
+    });
     book().btUpravitClick();
     QCOMPARE(m_dialogs->shown.size(), 4); // the editor, two warnings, the information box
+    QCOMPARE(openedAtInformation, 0);     // the file opens after the box
     QVERIFY(m_dialogs->shown.at(1).text.contains(QStringLiteral("Vehicle: B")));
     QVERIFY(m_dialogs->shown.at(3).text.startsWith(QStringLiteral("The drivers that could not be changed")));
     QVERIFY(count(QStringLiteral("SELECT rid FROM jizdy WHERE id=?"), {m_f.t2}) == 0);
@@ -439,6 +495,103 @@ void TestTripBookCommands::multipleEditCollisionsAndLog()
     QVERIFY(lines.at(0).startsWith("Intended change:   -> Jan Novak, Vehicle: B, "));
     QVERIFY(lines.at(0).endsWith('\r'));
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(log)});
+}
+
+void TestTripBookCommands::multipleEditFailedUpdateKeepsTheRowsBefore()
+{
+    // The list shows T3, T2, T1. Jan (T1's driver) drives B while T2 runs, so T2 would go to the
+    // log; T1's update is refused.
+    const QString log = m_env->dataFolder() + QStringLiteral("out/Colliding drivers.txt");
+    QFile::remove(log);
+    const int jan = count(QStringLiteral("SELECT rid FROM jizdy WHERE id=?"), {m_f.t1});
+    Fixture::Trip during2{QDateTime(QDate(2022, 3, 5), QTime(8, 30)), 600, 610, QDateTime(QDate(2022, 3, 5), QTime(9, 0))};
+    during2.driver = jan;
+    Fixture::AddTrip(m_f.b, during2);
+    // Shown only once the book reloads.
+    Fixture::AddTrip(m_f.a, {QDateTime(QDate(2022, 6, 1), QTime(8, 0)), 2000, 2010, QDateTime(QDate(2022, 6, 1), QTime(9, 0))});
+    selectListRows({m_f.t1, m_f.t2, m_f.t3}, m_f.t1);
+    EditorView seen;
+    answerEditor(seen, [jan](QDialog* editor) {
+        in<QLabel>(editor, "lbIdRidice")->setText(QString::number(jan));
+        in<QPlainTextEdit>(editor, "moPoznamka")->setPlainText(QStringLiteral("checked"));
+    });
+    {
+        RefusedTripUpdate refused(m_f.t1);
+        book().btUpravitClick();
+    }
+    QCOMPARE(m_dialogs->shown.size(), 3); // the editor, T2's warning, the error
+    QVERIFY(m_dialogs->shown.at(1).text.contains(QStringLiteral("Vehicle: B")));
+    QVERIFY(m_dialogs->shown.at(2).text.startsWith(QStringLiteral("The data could not be saved.")));
+    QVERIFY(m_dialogs->shown.at(2).text.contains(QStringLiteral("refused")));
+    QVERIFY(!Database::main().inTransaction());
+    // The rows before stay changed (T2 without the colliding driver), the refused one is not.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE poznamka='checked' AND id IN (?, ?)"),
+                   {m_f.t3, m_f.t2}),
+             2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE poznamka='checked'")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE id=? AND rid IS NULL"), {m_f.t2}), 1);
+    // The book shows what was written; no log is written or opened.
+    QCOMPARE(book().listModel()->rowCount(), 4);
+    QVERIFY(!QFile::exists(log));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+}
+
+void TestTripBookCommands::failedReadsOpenNoEditor_data()
+{
+    QTest::addColumn<BookCommand>("command");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column"); // renamed, so its read fails
+    QTest::addColumn<bool>("editorShown");
+    QTest::newRow("new, place lists") << BookCommand::New << "jizdy" << "pres" << false;
+    QTest::newRow("new, start odometer") << BookCommand::New << "jizdy" << "tachometr_cil" << false;
+    QTest::newRow("paste, the record") << BookCommand::Paste << "jizdy" << "ucel_jizdy" << false;
+    QTest::newRow("return trip, place lists") << BookCommand::ReturnTrip << "jizdy" << "kam" << false;
+    QTest::newRow("return trip, the source") << BookCommand::ReturnTrip << "jizdy" << "ucel_jizdy" << false;
+    QTest::newRow("multiple edit, places") << BookCommand::MultiEdit << "jizdy" << "odkud" << false;
+    QTest::newRow("multiple edit, the new driver") << BookCommand::MultiEdit << "ridici" << "prijmeni" << true;
+}
+
+void TestTripBookCommands::failedReadsOpenNoEditor()
+{
+    QFETCH(BookCommand, command);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, editorShown);
+    const int jan = count(QStringLiteral("SELECT rid FROM jizdy WHERE id=?"), {m_f.t1});
+    if (command == BookCommand::MultiEdit)
+        selectListRows({m_f.t2, m_f.t3}, m_f.t2);
+    else
+        selectListRows({m_f.t2}, m_f.t2);
+    CopiedTripId() = {m_f.t2, RecordKind::Trip};
+    EditorView seen;
+    if (editorShown) // else the error box is the only one
+        answerEditor(seen, [jan](QDialog* editor) {
+            in<QLabel>(editor, "lbIdRidice")->setText(QString::number(jan));
+            in<QPlainTextEdit>(editor, "moPoznamka")->setPlainText(QStringLiteral("checked"));
+        });
+    {
+        RenamedColumn gone(table, column);
+        switch (command) {
+        case BookCommand::New:
+            book().pmJednaJizdaClick();
+            break;
+        case BookCommand::Paste:
+            book().pmVlozitClick();
+            break;
+        case BookCommand::ReturnTrip:
+            book().pmCestaZpetClick();
+            break;
+        case BookCommand::MultiEdit:
+            book().btUpravitClick();
+            break;
+        }
+    }
+    QCOMPARE(m_dialogs->shown.size(), editorShown ? 2 : 1);
+    QCOMPARE(m_dialogs->shown.first().className.endsWith(QStringLiteral("TfmJizdyEdit")), editorShown);
+    QVERIFY(m_dialogs->shown.last().text.startsWith(QStringLiteral("The data could not be read.")));
+    QVERIFY(!Database::main().inTransaction());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy")), 4);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE poznamka='checked'")), 0);
 }
 
 QTEST_MAIN(TestTripBookCommands)

@@ -393,6 +393,12 @@ void TestTripEditDialog::okSavesOrKeepsTheDialogOpen()
     find<QComboBox>("cboOdkud")->setEditText(QStringLiteral("O'Brien's"));
     find<QPlainTextEdit>("moUcel")->setPlainText(QStringLiteral("%_NULL"));
     setModifiers(shift ? Qt::ShiftModifier : Qt::NoModifier);
+    // A refused check's box waits with no transaction open.
+    std::optional<bool> inTransactionAtBox;
+    m_dialogs->answer([&inTransactionAtBox](QDialog*) {
+        inTransactionAtBox = Database::main().inTransaction();
+        return int(QDialog::Accepted);
+    });
     find<QPushButton>("btOk")->click();
     if (message.isEmpty()) {
         QVERIFY(m_dialogs->shown.isEmpty());
@@ -410,6 +416,7 @@ void TestTripEditDialog::okSavesOrKeepsTheDialogOpen()
         QCOMPARE(tripCount(), 2);
     } else {
         QCOMPARE(m_dialogs->texts(), QStringList{message});
+        QCOMPARE(inTransactionAtBox, std::optional<bool>(false));
         QVERIFY(m_editor->isVisible());
         QCOMPARE(tripCount(), 1);
     }
@@ -465,12 +472,13 @@ void TestTripEditDialog::placeListsAreSorted()
 {
     auto* from = find<QComboBox>("cboOdkud");
     from->setEditText(QStringLiteral("typed"));
-    TfmJizdyEdit::SetPlaces(from, {"brno", "Zlín", "Aš", "Ústí"});
+    m_editor->fillPlaceLists({{"brno", "Zlín", "Aš", "Ústí"}, {}, {}});
     QStringList items;
     for (int i = 0; i < from->count(); ++i)
         items << from->itemText(i);
     QCOMPARE(items, (QStringList{"Aš", "brno", "Ústí", "Zlín"}));
-    QCOMPARE(from->currentText(), QStringLiteral("typed"));
+    // A command fills the texts it needs afterwards; the lists leave them empty.
+    QCOMPARE(from->currentText(), QString());
     // Longer pastes are cut to the column's 50 characters.
     from->setEditText(QString(60, QLatin1Char('x')));
     QCOMPARE(from->currentText().size(), 50);
