@@ -206,7 +206,7 @@ int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QSt
         // Deleted or emptied since the names were read: nothing to write.
         if (stored.isEmpty())
             continue;
-        Documents::WriteDocumentFile(stored.bytes, JoinPath(folder, *name));
+        Documents::WriteDocumentIntoFolder(stored.bytes, folder, *name);
         ++written;
     }
     return written;
