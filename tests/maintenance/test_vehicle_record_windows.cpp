@@ -76,14 +76,6 @@ QString dialogText(const char* key)
     return Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(key));
 }
 
-// A trigger that makes the engine refuse writes ("INSERT", "UPDATE OR DELETE", ...) of a table.
-void RefuseWritesOf(const QString& table, const QString& event)
-{
-    Exec(Database::main(), QStringLiteral("CREATE TRIGGER test_refuse FOR %1 BEFORE %2 AS BEGIN EXCEPTION "
-                                          "test_refused; END")
-                               .arg(table, event));
-}
-
 // A column whose every read fails, so a SELECT * of the table fails; and its removal.
 void BreakReads(const QString& table)
 {
