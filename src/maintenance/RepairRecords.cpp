@@ -109,8 +109,10 @@ void DisconnectRepair(Database& db, qint64 id)
 
 FirstAidItem ReadFirstAidItem(Database& db, qint64 id)
 {
-    const QVariantMap r = ReadRecordById(db, QStringLiteral("SELECT datum, popis FROM lekarnicky WHERE id=?"), id);
-    return FirstAidItem{r.value(QStringLiteral("DATUM")).toDate(), ColumnText(r.value(QStringLiteral("POPIS")))};
+    const QVariantMap r =
+        ReadRecordById(db, QStringLiteral("SELECT datum, popis FROM lekarnicky WHERE id=?"), id);
+    return FirstAidItem{r.value(QStringLiteral("DATUM")).toDate(),
+                        ColumnText(r.value(QStringLiteral("POPIS")))};
 }
 
 qint64 SaveFirstAidItem(Database& db, EditMode mode, qint64 id, int vehicleId, const FirstAidItem& item)

@@ -86,8 +86,9 @@ void SaveTyreChange(Database& db, int vehicleId, qint64 id, const TyreChange& ch
 {
     const QVariantList values{dateValue(change.datum), change.tachometr, change.typPneu, change.poznamka};
     if (id > 0)
-        updateRecord(db, QStringLiteral("UPDATE pneu SET datum=?, tachometr=?, typ_pneu=?, poznamka=? WHERE id=?"),
-                     values, id);
+        updateRecord(
+            db, QStringLiteral("UPDATE pneu SET datum=?, tachometr=?, typ_pneu=?, poznamka=? WHERE id=?"),
+            values, id);
     else
         write(db,
               QStringLiteral("INSERT INTO pneu (id, aid, datum, tachometr, typ_pneu, poznamka) "

@@ -819,7 +819,8 @@ void TestVehicleRecordWindows::notesPasteIsCut()
         click(w, "btPridat");
     }));
     m_notes->showForCurrentVehicle();
-    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamka FROM poznamky")).toString().size(), 500);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamka FROM poznamky")).toString().size(),
+             500);
 }
 
 void TestVehicleRecordWindows::notesTextsKeptExactly()

@@ -239,7 +239,8 @@ void TestVehicleRecords::updateOfAGoneRecordFails()
     } catch (const DatabaseError& e) {
         QCOMPARE(e.message(), gone);
     }
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, SaveTyreChange(db, m_car, 999999, {0, QDate(2025, 1, 1), 1, 0, {}}));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             SaveTyreChange(db, m_car, 999999, {0, QDate(2025, 1, 1), 1, 0, {}}));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, ReadNote(db, 999999));
     QCOMPARE(Count(QStringLiteral("poznamky")), 0);
     QCOMPARE(Count(QStringLiteral("pneu")), 0);
