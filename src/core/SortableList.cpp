@@ -195,9 +195,21 @@ void SortableList::setSort(int column, bool reversed)
 
 void SortableList::sort()
 {
+    sortKeepingArrows();
+    showArrows();
+}
+
+void SortableList::sortKeepingArrows()
+{
     if (m_column >= 0 && m_column < m_list->columnCount() && m_list->topLevelItemCount() > 1)
         sortRows();
-    showArrows();
+}
+
+void SortableList::hideArrows()
+{
+    QTreeWidgetItem* header = m_list->headerItem();
+    for (int i = 0; i < m_list->columnCount(); ++i)
+        header->setIcon(i, QIcon());
 }
 
 void SortableList::sortRows()

@@ -86,6 +86,11 @@ public:
     void setSort(int column, bool reversed);
     // Sorts the rows again as the current sort says (after a reload that keeps the sort).
     void sort();
+    // The same without touching the header: arrows that show stay, none appears.
+    void sortKeepingArrows();
+    // Removes the arrows from the header and keeps the sort (a header made afresh, whose arrows
+    // show again at the next header click or sort()).
+    void hideArrows();
 
     int sortColumn() const { return m_column; } // -1: not sorted
     bool sortReversed() const { return m_reversed; }

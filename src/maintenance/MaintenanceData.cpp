@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "core/TextAid.h"
 #include "maintenance/EditTexts.h"
 #include "maintenance/MaintenanceDates.h"
 #include "store/Database.h"
@@ -87,17 +88,9 @@ bool hasRow(Database& db, const QString& sql, const QVariantList& values)
     return q.next();
 }
 
-// The record by its id, read in a transaction of its own; throws when it is gone.
 QVariantMap readRecord(Database& db, Category category, qint64 id)
 {
-    Transaction tx(db);
-    const QList<QVariantMap> rows =
-        Rows(db, QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(tableOf(category)), {id});
-    tx.commit();
-    if (rows.isEmpty())
-        throw DatabaseError(QStringLiteral("The record %1 no longer exists.").arg(id),
-                            QStringLiteral("EDatabaseError"));
-    return rows.first();
+    return ReadRecordById(db, QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(tableOf(category)), id);
 }
 
 } // namespace
@@ -105,6 +98,22 @@ QVariantMap readRecord(Database& db, Category category, qint64 id)
 QVariant dateValue(const QDate& date)
 {
     return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+QVariantMap ReadRecordById(Database& db, const QString& sql, qint64 id)
+{
+    Transaction tx(db);
+    const QList<QVariantMap> rows = Rows(db, sql, {id});
+    tx.commit();
+    if (rows.isEmpty())
+        ThrowRecordGone(id);
+    return rows.first();
+}
+
+void ThrowRecordGone(qint64 id)
+{
+    throw DatabaseError(DelphiFormat(DialogText("dlgMntRecordGone"), {QString::number(id)}),
+                        QStringLiteral("EDatabaseError"));
 }
 
 QString categoryWord(Category category)

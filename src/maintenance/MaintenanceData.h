@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class Database;
 
@@ -22,6 +23,12 @@ QString categoryWord(Category category);
 
 // A date column's value to bind: NULL for a null date.
 QVariant dateValue(const QDate& date);
+
+// The one row that `sql` reads for the bound `id`, in a transaction of its own, column names
+// upper-case; throws DatabaseError naming the id when the record is gone.
+QVariantMap ReadRecordById(Database& db, const QString& sql, qint64 id);
+// Throws that DatabaseError: the record `id` no longer exists.
+[[noreturn]] void ThrowRecordGone(qint64 id);
 
 // Due when the date is on or before `date`, or the odometer at or below `odometer`.
 struct DueLimits {

@@ -23,12 +23,6 @@ QVariant linkValue(const std::optional<int>& id)
     return id ? QVariant(*id) : QVariant(QMetaType::fromType<int>());
 }
 
-DatabaseError recordGone(qint64 id)
-{
-    return DatabaseError(QStringLiteral("The record %1 no longer exists.").arg(id),
-                         QStringLiteral("EDatabaseError"));
-}
-
 // "name (2).ext" for the n-th use of "name.ext" in a run, within the 255 bytes of a file name.
 QString numbered(const QString& name, int n)
 {
@@ -63,29 +57,25 @@ void RepairLinks::setChosen(const QList<int>& chosen)
 
 Repair ReadRepair(Database& db, qint64 id)
 {
-    Transaction tx(db);
-    QSqlQuery q =
-        Exec(db,
-             QStringLiteral("SELECT opravy.datum, opravy.popis, opravy.vid, opravy.vid2, opravy.vid3, "
-                            "opravy.vid4, opravy.vid5, ") +
-                 Finance::AmountAsText(
-                     QStringLiteral("(SELECT SUM(vydaje.cena) FROM vydaje WHERE vydaje.id = opravy.vid OR "
-                                    "vydaje.id = opravy.vid2 OR vydaje.id = opravy.vid3 OR vydaje.id = "
-                                    "opravy.vid4 OR vydaje.id = opravy.vid5)")) +
-                 QStringLiteral(" FROM opravy WHERE opravy.id=?"),
-             {id});
-    if (!q.next())
-        throw recordGone(id);
+    const QVariantMap r = ReadRecordById(
+        db,
+        QStringLiteral("SELECT opravy.datum, opravy.popis, opravy.vid, opravy.vid2, opravy.vid3, "
+                       "opravy.vid4, opravy.vid5, ") +
+            Finance::AmountAsText(
+                QStringLiteral("(SELECT SUM(vydaje.cena) FROM vydaje WHERE vydaje.id = opravy.vid OR "
+                               "vydaje.id = opravy.vid2 OR vydaje.id = opravy.vid3 OR vydaje.id = "
+                               "opravy.vid4 OR vydaje.id = opravy.vid5)")) +
+            QStringLiteral(" AS suma FROM opravy WHERE opravy.id=?"),
+        id);
     Repair repair;
-    repair.datum = q.value(0).toDate();
-    repair.popis = ColumnText(q.value(1));
+    repair.datum = r.value(QStringLiteral("DATUM")).toDate();
+    repair.popis = ColumnText(r.value(QStringLiteral("POPIS")));
     for (int i = 0; i < kRepairLinks; ++i) {
-        const QVariant link = q.value(2 + i);
+        const QVariant link = r.value(QString::fromLatin1(kLinkColumns[i]).toUpper());
         if (!link.isNull())
             repair.links.ids[size_t(i)] = link.toInt();
     }
-    repair.sum = Finance::CentsFromColumn(q.value(2 + kRepairLinks));
-    tx.commit();
+    repair.sum = Finance::CentsFromColumn(r.value(QStringLiteral("SUMA")));
     return repair;
 }
 
@@ -119,13 +109,10 @@ void DisconnectRepair(Database& db, qint64 id)
 
 FirstAidItem ReadFirstAidItem(Database& db, qint64 id)
 {
-    Transaction tx(db);
-    QSqlQuery q = Exec(db, QStringLiteral("SELECT datum, popis FROM lekarnicky WHERE id=?"), {id});
-    if (!q.next())
-        throw recordGone(id);
-    FirstAidItem item{q.value(0).toDate(), ColumnText(q.value(1))};
-    tx.commit();
-    return item;
+    const QVariantMap r =
+        ReadRecordById(db, QStringLiteral("SELECT datum, popis FROM lekarnicky WHERE id=?"), id);
+    return FirstAidItem{r.value(QStringLiteral("DATUM")).toDate(),
+                        ColumnText(r.value(QStringLiteral("POPIS")))};
 }
 
 qint64 SaveFirstAidItem(Database& db, EditMode mode, qint64 id, int vehicleId, const FirstAidItem& item)
@@ -206,7 +193,7 @@ int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QSt
         // Deleted or emptied since the names were read: nothing to write.
         if (stored.isEmpty())
             continue;
-        Documents::WriteDocumentFile(stored.bytes, JoinPath(folder, *name));
+        Documents::WriteDocumentIntoFolder(stored.bytes, folder, *name);
         ++written;
     }
     return written;

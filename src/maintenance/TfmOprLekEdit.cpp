@@ -112,10 +112,14 @@ void TfmOprLekEdit::showLinks()
     }
 }
 
+QString TfmOprLekEdit::amountText(Finance::Cents sum) const
+{
+    return Finance::FormatAmount(sum) + QLatin1Char(' ') + Settings::CurrencySymbol(settings());
+}
+
 void TfmOprLekEdit::showPrice(Finance::Cents sum)
 {
-    ui->lblCena->setText(priceCaption() + Finance::FormatAmount(sum) + QLatin1Char(' ') +
-                         Settings::CurrencySymbol(settings()));
+    ui->lblCena->setText(priceCaption() + amountText(sum));
 }
 
 void TfmOprLekEdit::takeChoice(bool copy)
@@ -126,11 +130,12 @@ void TfmOprLekEdit::takeChoice(bool copy)
         return;
     if (!copy)
         m_links.setChosen(chosen->ids);
-    showPrice(chosen->sum);
+    // The expenditures window writes the bare sum; only the loading of a stored repair names it.
+    ui->lblCena->setText(amountText(chosen->sum));
     if (chosen->ids.size() == 1) {
         if (chosen->date.isValid())
             ui->dtpDatum->setDate(chosen->date);
-        if (ui->moPopis->toPlainText().isEmpty())
+        if (ui->moPopis->toPlainText().trimmed().isEmpty())
             ui->moPopis->setPlainText(chosen->description);
     }
 }

@@ -47,9 +47,12 @@ private:
     bool isRepair() const { return m_category == Maintenance::Category::Opravy; }
     // The connect item, the copy item and the hidden slot labels follow the links.
     void showLinks();
+    // A sum as the price label shows it: number format, a blank and the currency.
+    QString amountText(Finance::Cents sum) const;
+    // A stored repair's price: "Price: " and the sum.
     void showPrice(Finance::Cents sum);
     // What the expenditures window handed back: the links (unless copying), the price and, for
-    // one expenditure, its date and the description when none is typed.
+    // one expenditure, its date and the description when none but blanks is typed.
     void takeChoice(bool copy);
 
     std::unique_ptr<Ui::TfmOprLekEdit> ui;

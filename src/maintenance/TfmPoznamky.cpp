@@ -34,7 +34,8 @@ TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), ui(std::make_unique
     HoldLength(ui->moPoznamka, kNoteTextLength);
     m_list = new SortableList(ui->lvPoznamky, kLedgerSortArrows);
     m_list->setColumnKinds({SortKind::Date, SortKind::LocaleText});
-    // Sorted by the date from the start: the list reads from the oldest note.
+    // Sorted by the date from the start, so the list reads from the oldest note; the arrows show
+    // only after a header click (each showing makes the columns afresh).
     m_list->setSort(0, false);
     // The columns keep the widths they are given; none stretches to the list's edge.
     QTreeWidget* view = ui->lvPoznamky;
@@ -101,6 +102,7 @@ void TfmPoznamky::FormShow()
     list->clear();
     list->setColumnCount(2);
     list->setHeaderLabels({OtherText("ColDate"), OtherText("ColNote")});
+    m_list->hideArrows();
     list->setColumnWidth(0, 90);
     list->setColumnWidth(1, 450);
     AktualizujPoznamky();
@@ -160,7 +162,7 @@ void TfmPoznamky::AktualizujPoznamky()
         return;
     }
     fillRows(notes);
-    m_list->sort();
+    m_list->sortKeepingArrows();
 }
 
 void TfmPoznamky::moPoznamkaChange()

@@ -1,9 +1,11 @@
 #include "maintenance/VehicleRecords.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QVariant>
 #include <QVariantMap>
 
+#include "maintenance/MaintenanceData.h"
 #include "store/Database.h"
 
 namespace Maintenance
@@ -21,21 +23,22 @@ QList<QVariantMap> readRows(Database& db, const QString& sql, const QVariantList
     return rows;
 }
 
-// The one row of a table by its id; throws when it is gone.
-QVariantMap readById(Database& db, const QString& sql, qint64 id)
-{
-    const QList<QVariantMap> rows = readRows(db, sql, {id});
-    if (rows.isEmpty())
-        throw DatabaseError(QStringLiteral("The record %1 no longer exists.").arg(id),
-                            QStringLiteral("EDatabaseError"));
-    return rows.first();
-}
-
 // One statement in a transaction of its own.
 void write(Database& db, const QString& sql, const QVariantList& values)
 {
     Transaction tx(db);
     Exec(db, sql, values);
+    tx.commit();
+}
+
+// An update of the record `id` in a transaction of its own. An update that finds no row (the
+// record was deleted meanwhile) is an error: the caller keeps its input rather than taking a
+// save of nothing for done.
+void updateRecord(Database& db, const QString& sql, const QVariantList& values, qint64 id)
+{
+    Transaction tx(db);
+    if (Exec(db, sql, values + QVariantList{id}).numRowsAffected() == 0)
+        ThrowRecordGone(id);
     tx.commit();
 }
 
@@ -63,11 +66,6 @@ QList<Record> convertAll(const QList<QVariantMap>& rows, Convert convert)
     return records;
 }
 
-QVariant nullableDate(const QDate& date)
-{
-    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
-}
-
 } // namespace
 
 // --- tyre changes -----------------------------------------------------------------------------
@@ -81,15 +79,16 @@ QList<TyreChange> LoadTyreChanges(Database& db, int vehicleId)
 
 TyreChange ReadTyreChange(Database& db, qint64 id)
 {
-    return tyreChangeOf(readById(db, QStringLiteral("SELECT * FROM pneu WHERE id=?"), id));
+    return tyreChangeOf(ReadRecordById(db, QStringLiteral("SELECT * FROM pneu WHERE id=?"), id));
 }
 
 void SaveTyreChange(Database& db, int vehicleId, qint64 id, const TyreChange& change)
 {
-    const QVariantList values{nullableDate(change.datum), change.tachometr, change.typPneu, change.poznamka};
+    const QVariantList values{dateValue(change.datum), change.tachometr, change.typPneu, change.poznamka};
     if (id > 0)
-        write(db, QStringLiteral("UPDATE pneu SET datum=?, tachometr=?, typ_pneu=?, poznamka=? WHERE id=?"),
-              values + QVariantList{id});
+        updateRecord(
+            db, QStringLiteral("UPDATE pneu SET datum=?, tachometr=?, typ_pneu=?, poznamka=? WHERE id=?"),
+            values, id);
     else
         write(db,
               QStringLiteral("INSERT INTO pneu (id, aid, datum, tachometr, typ_pneu, poznamka) "
@@ -137,7 +136,7 @@ ReplacementOutcome SaveOdometerReplacement(Database& db, int vehicleId,
         if (Scalar(db,
                    QStringLiteral("SELECT FIRST 1 tachometr FROM tankovani WHERE datum > ? AND tachometr < ? "
                                   "AND aid=? ORDER BY datum DESC, tachometr DESC"),
-                   {nullableDate(replacement.datum), replacement.tachoNove, vehicleId})
+                   {dateValue(replacement.datum), replacement.tachoNove, vehicleId})
                 .isValid())
             return ReplacementOutcome::FuelingConflict;
         if (Scalar(db,
@@ -150,7 +149,7 @@ ReplacementOutcome SaveOdometerReplacement(Database& db, int vehicleId,
     }
     if (replacement.datum > today)
         return ReplacementOutcome::FutureDate;
-    const QVariantList values{nullableDate(replacement.datum), replacement.tachoStare, replacement.tachoNove};
+    const QVariantList values{dateValue(replacement.datum), replacement.tachoStare, replacement.tachoNove};
     if (exists) {
         step = ReplacementStep::Update;
         Exec(db, QStringLiteral("UPDATE vymena_tacho SET datum=?, tacho_stare=?, tacho_nove=? WHERE aid=?"),
@@ -192,19 +191,19 @@ QList<VehicleNote> SearchNotes(Database& db, int vehicleId, const QString& text)
 
 VehicleNote ReadNote(Database& db, qint64 id)
 {
-    return noteOf(readById(db, QStringLiteral("SELECT * FROM poznamky WHERE id=?"), id));
+    return noteOf(ReadRecordById(db, QStringLiteral("SELECT * FROM poznamky WHERE id=?"), id));
 }
 
 void SaveNote(Database& db, int vehicleId, qint64 id, const QDate& datum, const QString& text)
 {
     if (id > 0)
-        write(db, QStringLiteral("UPDATE poznamky SET aid=?, datum=?, poznamka=? WHERE id=?"),
-              {vehicleId, nullableDate(datum), text, id});
+        updateRecord(db, QStringLiteral("UPDATE poznamky SET aid=?, datum=?, poznamka=? WHERE id=?"),
+                     {vehicleId, dateValue(datum), text}, id);
     else
         write(db,
               QStringLiteral("INSERT INTO poznamky (id, aid, datum, poznamka) "
                              "VALUES (gen_id(gid_poznamky,1), ?, ?, ?)"),
-              {vehicleId, nullableDate(datum), text});
+              {vehicleId, dateValue(datum), text});
 }
 
 void DeleteNote(Database& db, qint64 id)

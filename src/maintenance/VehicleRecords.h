@@ -28,7 +28,8 @@ struct TyreChange {
 QList<TyreChange> LoadTyreChanges(Database& db, int vehicleId);
 // The change `id`; throws when it is gone.
 TyreChange ReadTyreChange(Database& db, qint64 id);
-// Updates the change `id`, or inserts a new one of the vehicle when `id` is 0.
+// Updates the change `id`, or inserts a new one of the vehicle when `id` is 0. Throws
+// DatabaseError also when the change `id` is gone.
 void SaveTyreChange(Database& db, int vehicleId, qint64 id, const TyreChange& change);
 void DeleteTyreChange(Database& db, qint64 id);
 void DeleteAllTyreChanges(Database& db, int vehicleId);
@@ -75,7 +76,8 @@ QList<VehicleNote> LoadNotes(Database& db, int vehicleId);
 // as typed, so % and _ keep their LIKE meaning. In the engine's order.
 QList<VehicleNote> SearchNotes(Database& db, int vehicleId, const QString& text);
 VehicleNote ReadNote(Database& db, qint64 id); // throws when it is gone
-// Updates the note `id`, or inserts a new one of the vehicle when `id` is 0.
+// Updates the note `id`, or inserts a new one of the vehicle when `id` is 0. Throws
+// DatabaseError also when the note `id` is gone.
 void SaveNote(Database& db, int vehicleId, qint64 id, const QDate& datum, const QString& text);
 void DeleteNote(Database& db, qint64 id);
 

@@ -69,12 +69,18 @@ FileError writeError(const QString& path, const QString& reason)
     return FileError(DelphiFormat(Preloz("Dialogs", "CantWriteDocument"), {path, reason}));
 }
 
-// Writes through a temporary file renamed over the target. A private copy never follows a link
-// in its place out of the private folder: the link goes first.
-void saveFile(const QByteArray& bytes, const QString& path, bool privateCopy)
+// Where a file is written: a private copy (owner-only rights), a file into a folder the user chose
+// (the export of a run's documents) or the path the user named in a save dialog.
+enum class Target { PrivateCopy, IntoFolder, ChosenPath };
+
+// Writes through a temporary file renamed over the target. A private copy and a file written into
+// a chosen folder never follow a link in their place out of that folder: the link goes first and
+// a new file takes its name.
+void saveFile(const QByteArray& bytes, const QString& path, Target target)
 {
+    const bool privateCopy = target == Target::PrivateCopy;
     const QFileInfo info(path);
-    if (privateCopy && info.isSymLink() && !QFile::remove(path))
+    if (target != Target::ChosenPath && info.isSymLink() && !QFile::remove(path))
         throw writeError(path, qt_error_string(EPERM));
     else if (!info.isSymLink() && info.isDir())
         throw writeError(path, qt_error_string(EISDIR));
@@ -220,13 +226,18 @@ QString WriteTemporaryCopy(const QByteArray& bytes, const QString& storedName, c
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         throw writeError(name, qt_error_string(ENOENT));
     const QString path = JoinPath(folder, name);
-    saveFile(bytes, path, true);
+    saveFile(bytes, path, Target::PrivateCopy);
     return path;
 }
 
 void WriteDocumentFile(const QByteArray& bytes, const QString& path)
 {
-    saveFile(bytes, path, false);
+    saveFile(bytes, path, Target::ChosenPath);
+}
+
+void WriteDocumentIntoFolder(const QByteArray& bytes, const QString& folder, const QString& name)
+{
+    saveFile(bytes, JoinPath(folder, name), Target::IntoFolder);
 }
 
 QString ProposedExportPath(const QString& storedName, const QString& exportFolder)

@@ -84,6 +84,9 @@ QString TemporaryCopyName(const QString& storedName);
 QString WriteTemporaryCopy(const QByteArray& bytes, const QString& storedName, const QString& folder);
 // Writes a document to a file chosen by the user (created or overwritten). Throws FileError.
 void WriteDocumentFile(const QByteArray& bytes, const QString& path);
+// Writes a document as `name` into a folder chosen by the user (created or overwritten). A link
+// of that name is replaced by the file, never written through. Throws FileError.
+void WriteDocumentIntoFolder(const QByteArray& bytes, const QString& folder, const QString& name);
 // The file name an export proposes: the stored full path while its folder exists here, else the
 // safe file-name part in the export folder (a path of another computer, such as "C:\docs\a.pdf").
 QString ProposedExportPath(const QString& storedName, const QString& exportFolder);

@@ -315,6 +315,32 @@ private slots:
         QCOMPARE(arrows(), QList<int>({83, -1, -1}));
     }
 
+    void hiddenArrowsKeepTheSort()
+    {
+        build(kLedgerSortArrows);
+        m_list->addRow({"b"});
+        m_list->addRow({"a"});
+        m_list->clickHeader(0);
+        m_list->clickHeader(0);
+        m_list->hideArrows();
+        QCOMPARE(arrows(), QList<int>({-1, -1, -1}));
+        QCOMPARE(m_list->sortColumn(), 0);
+
+        // A reload sorts as before and shows no arrow until the header is clicked.
+        m_tree->clear();
+        m_list->addRow({"y"});
+        m_list->addRow({"z"});
+        m_list->sortKeepingArrows();
+        QCOMPARE(column(0), QStringList({"z", "y"}));
+        QCOMPARE(arrows(), QList<int>({-1, -1, -1}));
+        m_list->clickHeader(0);
+        QCOMPARE(column(0), QStringList({"y", "z"}));
+        QCOMPARE(arrows(), QList<int>({kLedgerSortArrows.ascending, -1, -1}));
+        // Arrows that show stay through such a reload.
+        m_list->sortKeepingArrows();
+        QCOMPARE(arrows(), QList<int>({kLedgerSortArrows.ascending, -1, -1}));
+    }
+
     void selectionAndCurrentRowFollowTheSort()
     {
         build(kOfficeSortArrows);

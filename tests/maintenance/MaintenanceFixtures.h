@@ -186,12 +186,16 @@ inline void CreateRefusal()
 {
     Exec(Database::main(), QStringLiteral("CREATE EXCEPTION test_refused 'refused by the test'"));
 }
+// The same trigger on another table.
+inline void RefuseWritesOf(const QString& table, const QString& event)
+{
+    Exec(Database::main(), QStringLiteral("CREATE TRIGGER test_refuse FOR %1 BEFORE %2 AS BEGIN EXCEPTION "
+                                          "test_refused; END")
+                               .arg(table, event));
+}
 inline void RefuseWrites(const QString& event)
 {
-    Exec(Database::main(),
-         QStringLiteral("CREATE TRIGGER test_refuse FOR udrzba BEFORE %1 AS BEGIN EXCEPTION "
-                        "test_refused; END")
-             .arg(event));
+    RefuseWritesOf(QStringLiteral("udrzba"), event);
 }
 inline void AllowWrites()
 {

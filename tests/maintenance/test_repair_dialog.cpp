@@ -56,13 +56,10 @@ std::function<int(QDialog*)> working(const std::function<void(QDialog*)>& work)
     };
 }
 
-// Makes the engine refuse a write of opravy ("INSERT", "UPDATE"), and allows it again.
+// Makes the engine refuse a write of opravy ("INSERT", "UPDATE"); AllowWrites() allows it again.
 void RefuseRepairs(const QString& event)
 {
-    Exec(
-        Database::main(),
-        QStringLiteral("CREATE TRIGGER test_refuse FOR opravy BEFORE %1 AS BEGIN EXCEPTION test_refused; END")
-            .arg(event));
+    RefuseWritesOf(QStringLiteral("opravy"), event);
 }
 
 QString price(const QString& amount)
@@ -111,10 +108,13 @@ private slots:
     void copyModeLinksNothing();
     void useDataThenConnectLinks();
     void newCarriesNothingFromAnEdit();
+    void linkedAtZeroPrice();
     void firstAid_data();
     void firstAid();
     void failuresKeepInput();
+    void failedEditAndFirstAidSavesKeepInput();
     void exportDocuments();
+    void exportReadFailure();
 
 private:
     void trigger(const char* action) { child<QAction>(*m_dialog, action)->trigger(); }
@@ -236,6 +236,8 @@ void TestRepairDialog::connect_data()
                                      << "1,234.56 CZK" << QDate(2024, 2, 2) << "tyres 'winter'";
     QTest::newRow("one, typed memo") << QList<int>{1} << "mine"
                                      << "1,234.56 CZK" << QDate(2024, 2, 2) << "mine";
+    QTest::newRow("one, blank memo") << QList<int>{1} << " \n\t "
+                                     << "1,234.56 CZK" << QDate(2024, 2, 2) << "tyres 'winter'";
     QTest::newRow("closed") << QList<int>{} << "mine"
                             << "" << QDate(2024, 6, 1) << "mine";
 }
@@ -260,7 +262,8 @@ void TestRepairDialog::connect()
     QVERIFY(choice.shown);
     QVERIFY(choice.importHidden);
     QCOMPARE(dialogs.shown.value(0).caption, Preloz("Dialogs", "ExpendituresFor") + QStringLiteral(" Car 1"));
-    QCOMPARE(labelText(*m_dialog, "lblCena"), price.isEmpty() ? QString() : ::price(price));
+    // The expenditures window writes the bare sum, without the caption the loading of an edit gives.
+    QCOMPARE(labelText(*m_dialog, "lblCena"), price);
     QCOMPARE(child<QDateEdit>(*m_dialog, "dtpDatum")->date(), date);
     QCOMPARE(child<QPlainTextEdit>(*m_dialog, "moPopis")->toPlainText(), description);
     QCOMPARE(child<QAction>(*m_dialog, "PropojitSVydajem")->text(),
@@ -287,7 +290,7 @@ void TestRepairDialog::copyModeLinksNothing()
     QVERIFY(!choice.importHidden); // the copy path leaves Import as it is
     QCOMPARE(child<QDateEdit>(*m_dialog, "dtpDatum")->date(), QDate(2024, 4, 4));
     QCOMPARE(child<QPlainTextEdit>(*m_dialog, "moPopis")->toPlainText(), QStringLiteral("filter"));
-    QCOMPARE(labelText(*m_dialog, "lblCena"), price("80.00 CZK"));
+    QCOMPARE(labelText(*m_dialog, "lblCena"), QStringLiteral("80.00 CZK"));
     QVERIFY(!m_dialog->links().linked());
     QCOMPARE(child<QAction>(*m_dialog, "PropojitSVydajem")->text(),
              Preloz("Dialogs", "dlgMntConnExpenditure"));
@@ -337,6 +340,20 @@ void TestRepairDialog::newCarriesNothingFromAnEdit()
     QVERIFY(saved != repair);
     QCOMPARE(StoredLinks(saved), kNoLinks);
     QCOMPARE(StoredLinks(repair).value(2), QVariant(part));
+}
+
+void TestRepairDialog::linkedAtZeroPrice()
+{
+    // Linked is any slot set, whatever the price: a free expenditure still has to be disconnected.
+    const int free = AddPriced(m_car, "0.00", "warranty", QDate(2024, 1, 1));
+    const int repair = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("under warranty"), {free});
+    QVERIFY(m_dialog->prepare(Category::Opravy, EditMode::Edit, repair));
+    m_dialog->show();
+    QCOMPARE(labelText(*m_dialog, "lblCena"), price("0.00 CZK"));
+    QCOMPARE(child<QAction>(*m_dialog, "PropojitSVydajem")->text(),
+             Preloz("Dialogs", "dlgMntDisconnExpenditure"));
+    QVERIFY(!child<QAction>(*m_dialog, "NacistZVydaje")->isEnabled());
+    QCOMPARE(labelText(*m_dialog, "lblVID"), QString::number(free));
 }
 
 void TestRepairDialog::firstAid_data()
@@ -409,6 +426,42 @@ void TestRepairDialog::failuresKeepInput()
     QVERIFY(dialogs.shown.at(4).text.contains(Preloz("Dialogs", "CantObtainData")));
 }
 
+void TestRepairDialog::failedEditAndFirstAidSavesKeepInput()
+{
+    const int part = AddPriced(m_car, "7.00", "fuse", QDate(2024, 1, 1));
+    const int repair = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("stored"), {part});
+    ScriptedDialogs dialogs;
+    QVERIFY(m_dialog->prepare(Category::Opravy, EditMode::Edit, repair));
+    m_dialog->show();
+    child<QPlainTextEdit>(*m_dialog, "moPopis")->setPlainText(QStringLiteral("changed"));
+    child<QDateEdit>(*m_dialog, "dtpDatum")->setDate(QDate(2024, 3, 3));
+    RefuseRepairs(QStringLiteral("UPDATE"));
+    child<QPushButton>(*m_dialog, "btOk")->click();
+    AllowWrites();
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY(dialogs.shown.at(0).text.contains(Preloz("Dialogs", "CantSaveData")));
+    QCOMPARE(child<QPlainTextEdit>(*m_dialog, "moPopis")->toPlainText(), QStringLiteral("changed"));
+    QCOMPARE(child<QDateEdit>(*m_dialog, "dtpDatum")->date(), QDate(2024, 3, 3));
+    QCOMPARE(ReadRepair(Database::main(), repair).popis, QStringLiteral("stored"));
+    QCOMPARE(StoredLinks(repair).value(0), QVariant(part));
+    m_dialog->hide();
+
+    QVERIFY(m_dialog->prepare(Category::Lekarnicka, EditMode::New, 0));
+    m_dialog->show();
+    child<QDateEdit>(*m_dialog, "dtpDatum")->setDate(QDate(2025, 1, 1));
+    child<QPlainTextEdit>(*m_dialog, "moPopis")->setPlainText(QStringLiteral("bandages"));
+    RefuseWritesOf(QStringLiteral("lekarnicky"), QStringLiteral("INSERT"));
+    child<QPushButton>(*m_dialog, "btOk")->click();
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(dialogs.shown.size(), 2);
+    QVERIFY(dialogs.shown.at(1).text.contains(Preloz("Dialogs", "CantSaveData")));
+    QCOMPARE(child<QPlainTextEdit>(*m_dialog, "moPopis")->toPlainText(), QStringLiteral("bandages"));
+    QCOMPARE(child<QDateEdit>(*m_dialog, "dtpDatum")->date(), QDate(2025, 1, 1));
+    QCOMPARE(Count("lekarnicky"), 0);
+    QVERIFY(!Database::main().inTransaction());
+}
+
 void TestRepairDialog::exportDocuments()
 {
     QTemporaryDir folder;
@@ -460,6 +513,37 @@ void TestRepairDialog::exportDocuments()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{"invoice.pdf", "locked"}));
     QCOMPARE(dialogs.shown.size(), 2);
     QVERIFY(dialogs.shown.at(1).text.contains(Preloz("Dialogs", "CantCreateFile")));
+}
+
+void TestRepairDialog::exportReadFailure()
+{
+    const int documented = AddPriced(m_car, "2.00", "documented", QDate(2024, 1, 1));
+    Exec(Database::main(), QStringLiteral("UPDATE vydaje SET dokument1=?, dokument1_nazev=? WHERE id=?"),
+         {QByteArray("bill"), QStringLiteral("bill.pdf"), documented});
+    AddRepair(m_car, QDate(2024, 2, 1), QStringLiteral("with"), {documented});
+    QTemporaryDir folder;
+    DesktopRecorder desktop;
+    desktop.folderAnswers = {folder.path()};
+    ScriptedDialogs dialogs;
+    dialogs.answer(working([&](QDialog* d) {
+        TfmUdrzba& w = *qobject_cast<TfmUdrzba*>(d);
+        child<QToolButton>(w, "btOpravy")->click();
+        auto* list = child<QTreeWidget>(w, "lvSeznamUdr");
+        list->setCurrentItem(list->topLevelItem(0));
+        // The document names cannot be read while every read of their column fails.
+        Exec(Database::main(), QStringLiteral("ALTER TABLE vydaje ALTER COLUMN dokument1_nazev TO away"));
+        Exec(Database::main(), QStringLiteral("ALTER TABLE vydaje ADD dokument1_nazev COMPUTED BY (1/0)"));
+        w.repairMenu()->findChild<QAction*>(QStringLiteral("pmExportRepairRelatedDocuments"))->trigger();
+        Exec(Database::main(), QStringLiteral("ALTER TABLE vydaje DROP dokument1_nazev"));
+        Exec(Database::main(), QStringLiteral("ALTER TABLE vydaje ALTER COLUMN away TO dokument1_nazev"));
+    }));
+    m_window->showBrowse();
+    QCOMPARE(dialogs.shown.size(), 2);
+    QVERIFY(dialogs.shown.at(1).text.contains(Preloz("Dialogs", "CantObtainData")));
+    // Nothing asked, nothing written.
+    QCOMPARE(desktop.folderAnswers.size(), 1);
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QVERIFY(!Database::main().inTransaction());
 }
 
 QTEST_MAIN(TestRepairDialog)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "MaintenanceFixtures.h"
@@ -53,6 +54,7 @@ private slots:
     void exportDocuments();
     void exportAsksOnlyWithDocuments();
     void exportRefusesUnusableNamesAndFolders();
+    void exportReplacesLinksInTheFolder();
 
 private:
     std::unique_ptr<World> m_world;
@@ -325,6 +327,34 @@ void TestRepairRecords::exportRefusesUnusableNamesAndFolders()
     const int single = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("s"), {plain});
     QVERIFY_THROWS_EXCEPTION(FileError,
                              ExportRepairDocuments(Database::main(), single, [&] { return notAFolder; }));
+}
+
+void TestRepairRecords::exportReplacesLinksInTheFolder()
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("export"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString outside = root.filePath(QStringLiteral("outside.txt"));
+    QFile target(outside);
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write("untouched");
+    target.close();
+    // Links planted under the names of the documents: one to a file, one to a folder outside.
+    QVERIFY(QFile::link(outside, folder + QStringLiteral("/invoice.pdf")));
+    QVERIFY(QFile::link(root.path(), folder + QStringLiteral("/bill.txt")));
+    const int invoice = AddPriced(m_car, "1.00");
+    AttachDocument(invoice, QStringLiteral("C:\\docs\\invoice.pdf"), QByteArray("invoice"));
+    const int bill = AddPriced(m_car, "2.00");
+    AttachDocument(bill, QStringLiteral("bill.txt"), QByteArray("bill"));
+    const int repair = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("r"), {invoice, bill});
+
+    QCOMPARE(ExportRepairDocuments(Database::main(), repair, [&] { return folder; }), 2);
+    QCOMPARE(FileBytes(outside), QByteArray("untouched"));
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"outside.txt"});
+    for (const QString& name : {QStringLiteral("invoice.pdf"), QStringLiteral("bill.txt")})
+        QVERIFY(!QFileInfo(folder + QLatin1Char('/') + name).isSymLink());
+    QCOMPARE(FileBytes(folder + QStringLiteral("/invoice.pdf")), QByteArray("invoice"));
+    QCOMPARE(FileBytes(folder + QStringLiteral("/bill.txt")), QByteArray("bill"));
 }
 
 QTEST_GUILESS_MAIN(TestRepairRecords)

@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,14 +78,6 @@ QString dialogText(const char* key)
     return Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(key));
 }
 
-// A trigger that makes the engine refuse writes ("INSERT", "UPDATE OR DELETE", ...) of a table.
-void RefuseWritesOf(const QString& table, const QString& event)
-{
-    Exec(Database::main(), QStringLiteral("CREATE TRIGGER test_refuse FOR %1 BEFORE %2 AS BEGIN EXCEPTION "
-                                          "test_refused; END")
-                               .arg(table, event));
-}
-
 // A column whose every read fails, so a SELECT * of the table fails; and its removal.
 void BreakReads(const QString& table)
 {
@@ -138,6 +132,10 @@ private slots:
     void notesEmptySearch();
     void notesEditEmptied();
     void notesFailures();
+    void notesUpdateOfDeletedNote();
+    void notesFailedUpdateKeepsEdit();
+    void notesPasteIsCut();
+    void notesTextsKeptExactly();
     void notesResize();
 
     void commands();
@@ -610,22 +608,32 @@ void TestVehicleRecordWindows::notesOrderAndSort()
     ScriptedDialogs dialogs;
     dialogs.answer(working<TfmPoznamky>([](TfmPoznamky& w) {
         auto* list = child<QTreeWidget>(w, "lvPoznamky");
+        auto* sort = list->findChild<SortableList*>();
+        // Sorted by date, yet no arrow until a header is clicked.
         QCOMPARE(column(w, "lvPoznamky", 1), (QStringList{"first", "second", "fifth"}));
-        QCOMPARE(list->findChild<SortableList*>()->arrowImage(0), 4);
+        QCOMPARE(sort->arrowImage(0), -1);
+        QCOMPARE(sort->arrowImage(1), -1);
         list->header()->sectionClicked(0);
         QCOMPARE(column(w, "lvPoznamky", 1), (QStringList{"fifth", "second", "first"}));
+        QCOMPARE(sort->arrowImage(0), 5);
         child<QDateEdit>(w, "dtpDatum")->setDate(QDate(2025, 3, 3));
         child<QPlainTextEdit>(w, "moPoznamka")->setPlainText(QStringLiteral("third"));
         click(w, "btPridat");
         QCOMPARE(column(w, "lvPoznamky", 1), (QStringList{"fifth", "third", "second", "first"}));
+        QCOMPARE(sort->arrowImage(0), 5);
         QVERIFY(child<QPlainTextEdit>(w, "moPoznamka")->toPlainText().isEmpty());
     }));
     m_notes->showForCurrentVehicle();
     QCOMPARE(dialogs.shown.first().caption, dialogText("NotesForVehicle") + QStringLiteral(" Car 1"));
-    // The sort lasts for the run: the next showing is still reversed.
+    // The sort lasts for the run: the next showing is still reversed, its columns made afresh
+    // without an arrow.
     dialogs.answer(working<TfmPoznamky>([](TfmPoznamky& w) {
+        auto* list = child<QTreeWidget>(w, "lvPoznamky");
         QCOMPARE(column(w, "lvPoznamky", 1).first(), QStringLiteral("fifth"));
-        child<QTreeWidget>(w, "lvPoznamky")->header()->sectionClicked(0);
+        QCOMPARE(list->findChild<SortableList*>()->arrowImage(0), -1);
+        list->header()->sectionClicked(0);
+        QCOMPARE(column(w, "lvPoznamky", 1).first(), QStringLiteral("first"));
+        QCOMPARE(list->findChild<SortableList*>()->arrowImage(0), 4);
     }));
     m_notes->showForCurrentVehicle();
 }
@@ -744,6 +752,97 @@ void TestVehicleRecordWindows::notesFailures()
     QVERIFY(texts.at(5).contains(dialogText("CantObtainData")));
     QCOMPARE(Count(QStringLiteral("poznamky")), 1);
     QVERIFY(!Database::main().inTransaction());
+}
+
+void TestVehicleRecordWindows::notesUpdateOfDeletedNote()
+{
+    AddNote(m_car, QDate(2025, 3, 1), QStringLiteral("A"));
+    ScriptedDialogs dialogs;
+    dialogs.answer(working<TfmPoznamky>([](TfmPoznamky& w) {
+        auto* memo = child<QPlainTextEdit>(w, "moPoznamka");
+        auto* add = child<QPushButton>(w, "btPridat");
+        select(w, "lvPoznamky", 0);
+        click(w, "btUpravit");
+        select(w, "lvPoznamky", 0);
+        click(w, "btSmazat"); // Yes: the note being edited is gone
+        QCOMPARE(column(w, "lvPoznamky", 1).size(), 0);
+        QCOMPARE(add->text(), Preloz("Buttons", "Update"));
+        memo->setPlainText(QStringLiteral("typed after"));
+        click(w, "btPridat"); // refused: the text is not lost
+        QCOMPARE(memo->toPlainText(), QStringLiteral("typed after"));
+        QCOMPARE(add->text(), Preloz("Buttons", "Update"));
+    }));
+    dialogs.answer(ResultYes);
+    dialogs.answer(ResultOk);
+    m_notes->showForCurrentVehicle();
+    const QStringList texts = dialogs.texts();
+    QCOMPARE(texts.size(), 3);
+    QVERIFY(texts.at(2).contains(dialogText("CantSaveData")));
+    QCOMPARE(Count(QStringLiteral("poznamky")), 0);
+    QVERIFY(!Database::main().inTransaction());
+}
+
+void TestVehicleRecordWindows::notesFailedUpdateKeepsEdit()
+{
+    const int id = AddNote(m_car, QDate(2025, 3, 1), QStringLiteral("Brakes"));
+    ScriptedDialogs dialogs;
+    dialogs.answer(working<TfmPoznamky>([id](TfmPoznamky& w) {
+        auto* memo = child<QPlainTextEdit>(w, "moPoznamka");
+        select(w, "lvPoznamky", 0);
+        click(w, "btUpravit");
+        memo->setPlainText(QStringLiteral("Brakes and pads"));
+        RefuseWritesOf(QStringLiteral("poznamky"), QStringLiteral("UPDATE"));
+        click(w, "btPridat");
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Brakes and pads"));
+        QCOMPARE(child<QPushButton>(w, "btPridat")->text(), Preloz("Buttons", "Update"));
+        QCOMPARE(w.idupr(), id);
+        AllowWrites();
+        click(w, "btPridat"); // the retry updates the same note
+    }));
+    dialogs.answer(ResultOk);
+    m_notes->showForCurrentVehicle();
+    QVERIFY(dialogs.texts().value(1).contains(dialogText("CantSaveData")));
+    QCOMPARE(Count(QStringLiteral("poznamky")), 1);
+    QCOMPARE(
+        Scalar(Database::main(), QStringLiteral("SELECT poznamka FROM poznamky WHERE id=?"), {id}).toString(),
+        QStringLiteral("Brakes and pads"));
+}
+
+void TestVehicleRecordWindows::notesPasteIsCut()
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(working<TfmPoznamky>([](TfmPoznamky& w) {
+        auto* memo = child<QPlainTextEdit>(w, "moPoznamka");
+        QGuiApplication::clipboard()->setText(QString(498, QLatin1Char('a')) + QStringLiteral("bcdef"));
+        memo->paste();
+        QCOMPARE(memo->toPlainText(), QString(498, QLatin1Char('a')) + QStringLiteral("bc"));
+        click(w, "btPridat");
+    }));
+    m_notes->showForCurrentVehicle();
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamka FROM poznamky")).toString().size(),
+             500);
+}
+
+void TestVehicleRecordWindows::notesTextsKeptExactly()
+{
+    const QString added = QStringLiteral("Olej 'Castrol' 100% _nový_ žluťoučký kůň");
+    const QString updated = QStringLiteral("it's 50%_ŘEŠENÍ' OR '1'='1");
+    ScriptedDialogs dialogs;
+    dialogs.answer(working<TfmPoznamky>([&](TfmPoznamky& w) {
+        auto* memo = child<QPlainTextEdit>(w, "moPoznamka");
+        memo->setPlainText(added);
+        click(w, "btPridat");
+        QCOMPARE(column(w, "lvPoznamky", 1), QStringList{added});
+        select(w, "lvPoznamky", 0);
+        click(w, "btUpravit");
+        QCOMPARE(memo->toPlainText(), added);
+        memo->setPlainText(updated);
+        click(w, "btPridat");
+        QCOMPARE(column(w, "lvPoznamky", 1), QStringList{updated});
+    }));
+    m_notes->showForCurrentVehicle();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamka FROM poznamky")).toString(), updated);
 }
 
 void TestVehicleRecordWindows::notesResize()

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "MaintenanceFixtures.h"
+#include "core/TextAid.h"
 #include "maintenance/VehicleRecords.h"
 
 using namespace Maintenance;
@@ -38,6 +39,7 @@ private slots:
     void noteSearch_data();
     void noteSearch();
     void tyreChangesOfOneVehicle();
+    void updateOfAGoneRecordFails();
 
 private:
     std::unique_ptr<World> m_world;
@@ -224,6 +226,25 @@ void TestVehicleRecords::tyreChangesOfOneVehicle()
     QVERIFY(LoadTyreChanges(db, m_car).isEmpty());
     QCOMPARE(LoadTyreChanges(db, m_other).size(), 1);
     QVERIFY_THROWS_EXCEPTION(DatabaseError, ReadTyreChange(db, changes.at(0).id));
+}
+
+void TestVehicleRecords::updateOfAGoneRecordFails()
+{
+    // Deleted while the window still edits it: the update is refused by name, nothing is written.
+    Database& db = Database::main();
+    const QString gone = DelphiFormat(Preloz("Dialogs", "dlgMntRecordGone"), {QStringLiteral("999999")});
+    try {
+        SaveNote(db, m_car, 999999, QDate(2025, 1, 1), QStringLiteral("lost?"));
+        QFAIL("the update of a gone note was taken");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.message(), gone);
+    }
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             SaveTyreChange(db, m_car, 999999, {0, QDate(2025, 1, 1), 1, 0, {}}));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, ReadNote(db, 999999));
+    QCOMPARE(Count(QStringLiteral("poznamky")), 0);
+    QCOMPARE(Count(QStringLiteral("pneu")), 0);
+    QVERIFY(!db.inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestVehicleRecords)
