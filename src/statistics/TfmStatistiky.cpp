@@ -233,26 +233,17 @@ void TfmStatistiky::setImages()
 
 void TfmStatistiky::fillChartCombos()
 {
-    const auto fill = [](QComboBox* combo, std::initializer_list<const char*> keys) {
+    const auto fill = [](QComboBox* combo, const std::vector<const char*>& keys) {
         const QSignalBlocker blocker(combo);
         combo->clear();
+        // An empty key is the separator between groups of charts.
         for (const char* key : keys)
-            combo->addItem(key ? Dlg(key) : kChartSeparator);
+            combo->addItem(*key ? Dlg(key) : kChartSeparator);
         combo->setCurrentIndex(-1);
     };
-    fill(m_ui->cboGraf,
-         {"dlgStatConsumption", "dlgStatMovedDistance", "dlgStatFuelPriceProgress", "dlgStatFilledFuelVolume",
-          nullptr, "dlgStatExpenditures", "dlgStatExpendituresInclFuel", "dlgStatMonthlyExpenditures",
-          "dlgStatMonthlyFuelExpenditures", "dlgStatMonthlyExpendituresInclFuel", "dlgStatIncomes",
-          "dlgStatMonthlyIncomes", "dlgStatMonthlyBalance", "dlgStatMonthlyBalanceNoFuel", nullptr,
-          "dlgStatRefuelingDrivers", "dlgStatTripsDrivers", "dlgStatDistanceDrivers",
-          "dlgStatTimeSpentTripsDrivers"});
-    fill(m_ui->cboGrafPorovnani,
-         {"dlgStatConsumption", "dlgStatMovedDistance", "dlgStatFilledFuelVolume", nullptr,
-          "dlgStatExpenditures", "dlgStatFuelExpenditures", "dlgStatExpendituresInclFuel",
-          "dlgStatRepairsTotalCost", "dlgStatIncomes", "dlgStatBalance"});
-    fill(m_ui->cboGrafPorovnani2,
-         {"dlgStatRefuelingsNo", "dlgStatTripsNo", "dlgStatCoveredDistance", "dlgStatTimeSpentTrips"});
+    fill(m_ui->cboGraf, VehicleChartKeys());
+    fill(m_ui->cboGrafPorovnani, VehicleComparisonKeys());
+    fill(m_ui->cboGrafPorovnani2, DriverComparisonKeys());
 }
 
 void TfmStatistiky::setCaptions()
