@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -26,6 +25,10 @@
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QValueAxis>
+
+#include "core/TextAid.h"
+#include "output/ExportFiles.h"
+#include "statistics/StatRows.h"
 
 namespace Statistics
 {
@@ -439,24 +442,21 @@ QString ChartFileName(const QString& typed, ChartFileType type)
 
 bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType type, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
+    QByteArray bytes;
+    if (type == ChartFileType::Svg) {
+        bytes = chart.svg();
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!chart.image().save(&buffer, type == ChartFileType::Jpeg ? "JPG" : "BMP")) {
+            *error = Dlg("dlgStatChartImageNotEncoded");
+            return false;
+        }
     }
-    bool written = false;
-    if (type == ChartFileType::Svg)
-        written = file.write(chart.svg()) >= 0;
-    else
-        written = chart.image().save(&file, type == ChartFileType::Jpeg ? "JPG" : "BMP");
-    if (!written) {
-        *error =
-            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("image not written");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
+    try {
+        WriteFileWhole(fileName, [&](QIODevice& device) { device.write(bytes); });
+    } catch (const std::exception& e) {
+        *error = QString::fromUtf8(e.what());
         return false;
     }
     return true;

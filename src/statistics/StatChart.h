@@ -127,8 +127,8 @@ enum class ChartFileType { Jpeg, Bmp, Svg };
 
 // The typed name with the type's extension, added only when the name lacks it (in any case).
 QString ChartFileName(const QString& typed, ChartFileType type);
-// Writes the chart as shown (JPEG and BMP from its image, SVG drawn) under fileName, replacing a
-// file there; false with the reason in *error.
+// Writes the chart as shown (JPEG and BMP from its image, SVG drawn) under fileName, whole or not
+// at all, replacing a file there; false with the reason in *error.
 bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType type, QString* error);
 // Puts the chart on the clipboard as an image, with its SVG too when asked.
 void CopyChart(const StatChart& chart, bool withSvg);

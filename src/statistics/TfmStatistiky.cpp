@@ -25,6 +25,7 @@
 #include "refuelling/TfmVyberRidice.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
+#include "output/ExportFiles.h"
 #include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
 #include "statistics/StatChart.h"
@@ -725,9 +726,15 @@ void TfmStatistiky::UlozitJako1Click()
                               Dlg("dlgStatBMPPic") + QStringLiteral(" (*.bmp)"),
                               Dlg("dlgStatSVGPic") + QStringLiteral(" (*.svg)")};
     QString selected = filters[m_chartFileType];
-    const QString typed = platform().getSaveFileNameWithFilter(this, Dlg("dlgStatChooseChartFileSave"),
-                                                               Settings::ExportFolder(),
-                                                               filters.join(QStringLiteral(";;")), &selected);
+    // The dialog starts in the export folder, made when missing; one that cannot be made still
+    // leaves the user free to pick another.
+    QString folder = Settings::ExportFolder();
+    try {
+        folder = PrepareExportFolder();
+    } catch (const FileError&) {
+    }
+    const QString typed = platform().getSaveFileName(this, Dlg("dlgStatChooseChartFileSave"), folder,
+                                                     filters.join(QStringLiteral(";;")), &selected);
     if (typed.isEmpty())
         return;
     m_chartFileType = std::max(0, int(filters.indexOf(selected)));

@@ -137,14 +137,13 @@ DesktopRecorder::DesktopRecorder() : m_saved(platform())
     p.getOpenFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
         return openFileAnswers.isEmpty() ? QString() : openFileAnswers.takeFirst();
     };
-    p.getSaveFileName = [this](QWidget*, const QString&, const QString&, const QString&) {
-        return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
-    };
-    p.getSaveFileNameWithFilter = [this](QWidget*, const QString&, const QString&, const QString&,
-                                         QString* selectedFilter) {
-        preselectedSaveFilters.append(selectedFilter ? *selectedFilter : QString());
-        if (selectedFilter && !saveFilterAnswers.isEmpty())
-            *selectedFilter = saveFilterAnswers.takeFirst();
+    p.getSaveFileName = [this](QWidget*, const QString&, const QString&, const QString&,
+                               QString* selectedFilter) {
+        if (selectedFilter) {
+            preselectedSaveFilters.append(*selectedFilter);
+            if (!saveFilterAnswers.isEmpty())
+                *selectedFilter = saveFilterAnswers.takeFirst();
+        }
         return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
     };
     p.getExistingDirectory = [this](QWidget*, const QString&, const QString&) {
@@ -159,7 +158,6 @@ DesktopRecorder::~DesktopRecorder()
     p.startDetached = m_saved.startDetached;
     p.getOpenFileName = m_saved.getOpenFileName;
     p.getSaveFileName = m_saved.getSaveFileName;
-    p.getSaveFileNameWithFilter = m_saved.getSaveFileNameWithFilter;
     p.getExistingDirectory = m_saved.getExistingDirectory;
 }
 
