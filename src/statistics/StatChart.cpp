@@ -198,7 +198,9 @@ void StatChart::draw(const ChartData& data)
             while (labels.contains(label))
                 label += QLatin1Char(' ');
             labels << label;
-            m_pie->append(point.label, std::max(0.0, point.value));
+            // A slice is as large as the value's share whatever its sign, as the percentage marks
+            // say: a month of losses still fills its pie.
+            m_pie->append(point.label, std::abs(point.value));
         }
     }
     m_line->replace(line);
@@ -420,16 +422,26 @@ bool StatChart::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void PrintChart(const StatChart& chart, QPrinter& printer)
+bool PrintChart(const StatChart& chart, QPrinter& printer, QString* error)
 {
     printer.setFullPage(true);
-    QPainter painter(&printer);
-    if (!painter.isActive())
-        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        // A printer to a file fails when the file cannot be written; name the file then.
+        *error = printer.outputFileName().isEmpty()
+                     ? Preloz("Other", "ReportCantPaint")
+                     : DelphiFormat(Preloz("Other", "ReportCantWrite"), {printer.outputFileName()});
+        return false;
+    }
     const QRectF page = printer.paperRect(QPrinter::DevicePixel);
     const QRectF target(page.width() * 0.15, page.height() * 0.26, page.width() * (1 - 0.15 - 0.15),
                         page.height() * (1 - 0.26 - 0.26));
     chart.render(&painter, target);
+    if (!painter.end()) {
+        *error = Preloz("Other", "ReportCantPaint");
+        return false;
+    }
+    return true;
 }
 
 QString ChartFileName(const QString& typed, ChartFileType type)

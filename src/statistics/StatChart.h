@@ -114,8 +114,9 @@ private:
 };
 
 // Prints a chart as shown on one page, inside margins of 15, 26, 15 and 26 per cent of the
-// page (left, top, right, bottom).
-void PrintChart(const StatChart& chart, QPrinter& printer);
+// page (left, top, right, bottom). False, with the reason in *error, when the printer cannot be
+// painted on (such as a PDF file that cannot be written).
+bool PrintChart(const StatChart& chart, QPrinter& printer, QString* error);
 
 } // namespace Statistics
 

@@ -375,6 +375,8 @@ void TfmStatistiky::PageControl1Change(int page, bool compute)
                        static_cast<QWidget*>(m_ui->BitBtn1), static_cast<QWidget*>(m_ui->BitBtn2)})
         w->setVisible(page == PageDrivers);
     pmTiskStrucnaZprava->setEnabled(page == PageStatistics);
+    // The lists have no print yet: only a chart page prints, its chart.
+    pmTiskStatistiky->setEnabled(chartOf(page) != nullptr);
     switch (page) {
     case PageStatistics:
     case PageOverall:
@@ -757,14 +759,17 @@ void TfmStatistiky::PopupMenu3Popup()
 
 void TfmStatistiky::pmTiskStatistikyClick()
 {
-    // The lists' print comes with the statistics print; a chart page prints its chart.
+    // Enabled on the chart pages only: the lists have no print yet.
     StatChart* chart = chartOf(m_ui->PageControl1->currentIndex());
     if (!chart)
         return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
-    if (execModal(&dialog) == QDialog::Accepted)
-        PrintChart(*chart, printer);
+    if (execModal(&dialog) != QDialog::Accepted)
+        return;
+    QString reason;
+    if (!PrintChart(*chart, printer, &reason))
+        ShowStandardError(QStringLiteral("CantPrintRecords"), FileError(reason));
 }
 
 void TfmStatistiky::showNotices(const std::vector<Notice>& notices)
