@@ -38,12 +38,8 @@ Platform realPlatform()
                            const QString& filter) {
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
     };
-    p.getSaveFileName = [](QWidget* parent, const QString& caption, const QString& dir,
-                           const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
-    };
-    p.getSaveFileNameWithFilter = [](QWidget* parent, const QString& caption, const QString& dir,
-                                     const QString& filter, QString* selectedFilter) {
+    p.getSaveFileName = [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                           QString* selectedFilter) {
         return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
     };
     p.getExistingDirectory = [](QWidget* parent, const QString& caption, const QString& dir) {

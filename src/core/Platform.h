@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 #include <QDateTime>
 #include <QString>
@@ -9,6 +10,44 @@
 
 class QDialog;
 class QWidget;
+
+// The seam of the save-file question: callers pass an optional selectedFilter; a handler may
+// take it (five arguments) or not (four: the chosen filter is then left as it was).
+class SaveFileQuestion
+{
+public:
+    using Handler = std::function<QString(QWidget* parent, const QString& caption, const QString& dir,
+                                          const QString& filter, QString* selectedFilter)>;
+
+    SaveFileQuestion() = default;
+    template <typename F>
+        requires std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&,
+                                       QString*>
+    SaveFileQuestion(F handler) : m_handler(std::move(handler))
+    {
+    }
+    template <typename F>
+        requires(std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&> &&
+                 !std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&,
+                                        const QString&, QString*>)
+    SaveFileQuestion(F handler)
+        : m_handler([handler = std::move(handler)](QWidget* parent, const QString& caption, const QString& dir,
+                                                   const QString& filter, QString*) mutable {
+              return handler(parent, caption, dir, filter);
+          })
+    {
+    }
+
+    QString operator()(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                       QString* selectedFilter = nullptr) const
+    {
+        return m_handler(parent, caption, dir, filter, selectedFilter);
+    }
+    explicit operator bool() const { return bool(m_handler); }
+
+private:
+    Handler m_handler;
+};
 
 // The program's contact points with the desktop and the clock. Every modal dialog, file dialog,
 // URL or file opening, detached process start, reading of the clock and of the keyboard
@@ -19,13 +58,9 @@ struct Platform {
     std::function<int(QDialog*)> execDialog;
     std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>
         getOpenFileName;
-    std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>
-        getSaveFileName;
-    // The save-file question with a chosen filter: *selectedFilter preselects one of `filter`'s
-    // entries and receives the entry the user chose.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                          QString* selectedFilter)>
-        getSaveFileNameWithFilter;
+    // The save-file question. A non-null selectedFilter preselects one of `filter`'s entries and
+    // receives the entry the user chose.
+    SaveFileQuestion getSaveFileName;
     std::function<QString(QWidget* parent, const QString& caption, const QString& dir)> getExistingDirectory;
     // Opens a URL (web page, mailto, or a local file or folder) with its associated program.
     std::function<bool(const QUrl&)> openUrl;

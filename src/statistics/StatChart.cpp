@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -26,6 +25,10 @@
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QValueAxis>
+
+#include "core/TextAid.h"
+#include "output/ExportFiles.h"
+#include "statistics/StatRows.h"
 
 namespace Statistics
 {
@@ -195,7 +198,9 @@ void StatChart::draw(const ChartData& data)
             while (labels.contains(label))
                 label += QLatin1Char(' ');
             labels << label;
-            m_pie->append(point.label, std::max(0.0, point.value));
+            // A slice is as large as the value's share whatever its sign, as the percentage marks
+            // say: a month of losses still fills its pie.
+            m_pie->append(point.label, std::abs(point.value));
         }
     }
     m_line->replace(line);
@@ -417,16 +422,26 @@ bool StatChart::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void PrintChart(const StatChart& chart, QPrinter& printer)
+bool PrintChart(const StatChart& chart, QPrinter& printer, QString* error)
 {
     printer.setFullPage(true);
-    QPainter painter(&printer);
-    if (!painter.isActive())
-        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        // A printer to a file fails when the file cannot be written; name the file then.
+        *error = printer.outputFileName().isEmpty()
+                     ? Preloz("Other", "ReportCantPaint")
+                     : DelphiFormat(Preloz("Other", "ReportCantWrite"), {printer.outputFileName()});
+        return false;
+    }
     const QRectF page = printer.paperRect(QPrinter::DevicePixel);
     const QRectF target(page.width() * 0.15, page.height() * 0.26, page.width() * (1 - 0.15 - 0.15),
                         page.height() * (1 - 0.26 - 0.26));
     chart.render(&painter, target);
+    if (!painter.end()) {
+        *error = Preloz("Other", "ReportCantPaint");
+        return false;
+    }
+    return true;
 }
 
 QString ChartFileName(const QString& typed, ChartFileType type)
@@ -439,24 +454,21 @@ QString ChartFileName(const QString& typed, ChartFileType type)
 
 bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType type, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
+    QByteArray bytes;
+    if (type == ChartFileType::Svg) {
+        bytes = chart.svg();
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!chart.image().save(&buffer, type == ChartFileType::Jpeg ? "JPG" : "BMP")) {
+            *error = Dlg("dlgStatChartImageNotEncoded");
+            return false;
+        }
     }
-    bool written = false;
-    if (type == ChartFileType::Svg)
-        written = file.write(chart.svg()) >= 0;
-    else
-        written = chart.image().save(&file, type == ChartFileType::Jpeg ? "JPG" : "BMP");
-    if (!written) {
-        *error =
-            file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("image not written");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
+    try {
+        WriteFileWhole(fileName, [&](QIODevice& device) { device.write(bytes); });
+    } catch (const std::exception& e) {
+        *error = QString::fromUtf8(e.what());
         return false;
     }
     return true;

@@ -114,8 +114,9 @@ private:
 };
 
 // Prints a chart as shown on one page, inside margins of 15, 26, 15 and 26 per cent of the
-// page (left, top, right, bottom).
-void PrintChart(const StatChart& chart, QPrinter& printer);
+// page (left, top, right, bottom). False, with the reason in *error, when the printer cannot be
+// painted on (such as a PDF file that cannot be written).
+bool PrintChart(const StatChart& chart, QPrinter& printer, QString* error);
 
 } // namespace Statistics
 
@@ -127,8 +128,8 @@ enum class ChartFileType { Jpeg, Bmp, Svg };
 
 // The typed name with the type's extension, added only when the name lacks it (in any case).
 QString ChartFileName(const QString& typed, ChartFileType type);
-// Writes the chart as shown (JPEG and BMP from its image, SVG drawn) under fileName, replacing a
-// file there; false with the reason in *error.
+// Writes the chart as shown (JPEG and BMP from its image, SVG drawn) under fileName, whole or not
+// at all, replacing a file there; false with the reason in *error.
 bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType type, QString* error);
 // Puts the chart on the clipboard as an image, with its SVG too when asked.
 void CopyChart(const StatChart& chart, bool withSvg);

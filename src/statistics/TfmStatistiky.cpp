@@ -25,6 +25,7 @@
 #include "refuelling/TfmVyberRidice.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
+#include "output/ExportFiles.h"
 #include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
 #include "statistics/StatChart.h"
@@ -233,26 +234,17 @@ void TfmStatistiky::setImages()
 
 void TfmStatistiky::fillChartCombos()
 {
-    const auto fill = [](QComboBox* combo, std::initializer_list<const char*> keys) {
+    const auto fill = [](QComboBox* combo, const std::vector<const char*>& keys) {
         const QSignalBlocker blocker(combo);
         combo->clear();
+        // An empty key is the separator between groups of charts.
         for (const char* key : keys)
-            combo->addItem(key ? Dlg(key) : kChartSeparator);
+            combo->addItem(*key ? Dlg(key) : kChartSeparator);
         combo->setCurrentIndex(-1);
     };
-    fill(m_ui->cboGraf,
-         {"dlgStatConsumption", "dlgStatMovedDistance", "dlgStatFuelPriceProgress", "dlgStatFilledFuelVolume",
-          nullptr, "dlgStatExpenditures", "dlgStatExpendituresInclFuel", "dlgStatMonthlyExpenditures",
-          "dlgStatMonthlyFuelExpenditures", "dlgStatMonthlyExpendituresInclFuel", "dlgStatIncomes",
-          "dlgStatMonthlyIncomes", "dlgStatMonthlyBalance", "dlgStatMonthlyBalanceNoFuel", nullptr,
-          "dlgStatRefuelingDrivers", "dlgStatTripsDrivers", "dlgStatDistanceDrivers",
-          "dlgStatTimeSpentTripsDrivers"});
-    fill(m_ui->cboGrafPorovnani,
-         {"dlgStatConsumption", "dlgStatMovedDistance", "dlgStatFilledFuelVolume", nullptr,
-          "dlgStatExpenditures", "dlgStatFuelExpenditures", "dlgStatExpendituresInclFuel",
-          "dlgStatRepairsTotalCost", "dlgStatIncomes", "dlgStatBalance"});
-    fill(m_ui->cboGrafPorovnani2,
-         {"dlgStatRefuelingsNo", "dlgStatTripsNo", "dlgStatCoveredDistance", "dlgStatTimeSpentTrips"});
+    fill(m_ui->cboGraf, VehicleChartKeys());
+    fill(m_ui->cboGrafPorovnani, VehicleComparisonKeys());
+    fill(m_ui->cboGrafPorovnani2, DriverComparisonKeys());
 }
 
 void TfmStatistiky::setCaptions()
@@ -383,6 +375,8 @@ void TfmStatistiky::PageControl1Change(int page, bool compute)
                        static_cast<QWidget*>(m_ui->BitBtn1), static_cast<QWidget*>(m_ui->BitBtn2)})
         w->setVisible(page == PageDrivers);
     pmTiskStrucnaZprava->setEnabled(page == PageStatistics);
+    // The lists have no print yet: only a chart page prints, its chart.
+    pmTiskStatistiky->setEnabled(chartOf(page) != nullptr);
     switch (page) {
     case PageStatistics:
     case PageOverall:
@@ -734,9 +728,15 @@ void TfmStatistiky::UlozitJako1Click()
                               Dlg("dlgStatBMPPic") + QStringLiteral(" (*.bmp)"),
                               Dlg("dlgStatSVGPic") + QStringLiteral(" (*.svg)")};
     QString selected = filters[m_chartFileType];
-    const QString typed = platform().getSaveFileNameWithFilter(this, Dlg("dlgStatChooseChartFileSave"),
-                                                               Settings::ExportFolder(),
-                                                               filters.join(QStringLiteral(";;")), &selected);
+    // The dialog starts in the export folder, made when missing; one that cannot be made still
+    // leaves the user free to pick another.
+    QString folder = Settings::ExportFolder();
+    try {
+        folder = PrepareExportFolder();
+    } catch (const FileError&) {
+    }
+    const QString typed = platform().getSaveFileName(this, Dlg("dlgStatChooseChartFileSave"), folder,
+                                                     filters.join(QStringLiteral(";;")), &selected);
     if (typed.isEmpty())
         return;
     m_chartFileType = std::max(0, int(filters.indexOf(selected)));
@@ -759,14 +759,17 @@ void TfmStatistiky::PopupMenu3Popup()
 
 void TfmStatistiky::pmTiskStatistikyClick()
 {
-    // The lists' print comes with the statistics print; a chart page prints its chart.
+    // Enabled on the chart pages only: the lists have no print yet.
     StatChart* chart = chartOf(m_ui->PageControl1->currentIndex());
     if (!chart)
         return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
-    if (execModal(&dialog) == QDialog::Accepted)
-        PrintChart(*chart, printer);
+    if (execModal(&dialog) != QDialog::Accepted)
+        return;
+    QString reason;
+    if (!PrintChart(*chart, printer, &reason))
+        ShowStandardError(QStringLiteral("CantPrintRecords"), FileError(reason));
 }
 
 void TfmStatistiky::showNotices(const std::vector<Notice>& notices)

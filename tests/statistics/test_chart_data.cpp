@@ -71,6 +71,8 @@ private slots:
     void emptyRange_data();
     void emptyRange();
     void categoryCharts();
+    void chartsWithoutRows_data();
+    void chartsWithoutRows();
     void monthCharts_data();
     void monthCharts();
     void driverCharts_data();
@@ -261,6 +263,37 @@ void TestChartData::categoryCharts()
     data = vehicle(10);
     QCOMPARE(Texts(data.points), QStringLiteral("Rent \"x\"=70.0000"));
     QCOMPARE(data.bottomTitle, Dlg("dlgStatExpenditureCtg"));
+}
+
+void TestChartData::chartsWithoutRows_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("expenditures") << 5 << "";
+    QTest::newRow("expenditures and fuel") << 6 << Dlg("dlgStatFuel") + "=3250.0000";
+    QTest::newRow("incomes") << 10 << "";
+    QTest::newRow("monthly expenditures") << 7 << "";
+    QTest::newRow("monthly incomes") << 11 << "";
+    QTest::newRow("monthly balance without fuel") << 13 << "";
+    QTest::newRow("refuellings per driver") << 15 << "";
+    QTest::newRow("trips per driver") << 16 << "";
+    QTest::newRow("time per driver") << 18 << "";
+}
+
+// Refuellings in the range, but nothing of the chart's own: the chart is drawn with its titles and
+// no points (the expenditures with fuel only its fuel slice), and warns of nothing.
+void TestChartData::chartsWithoutRows()
+{
+    QFETCH(int, index);
+    QFETCH(QString, points);
+    threeRefuellings(m_car); // without a driver
+    const ChartData data = vehicle(index);
+    QCOMPARE(data.outcome, ChartData::Outcome::Drawn);
+    QCOMPARE(data.title, Dlg(VehicleChartKeys()[size_t(index)]));
+    QVERIFY(!data.leftTitle.isEmpty());
+    QVERIFY(!data.bottomTitle.isEmpty());
+    QCOMPARE(Texts(data.points), points);
+    QVERIFY(data.notices.empty());
 }
 
 void TestChartData::monthCharts_data()

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -21,9 +22,11 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
 
 #include "StatsFixtures.h"
 #include "core/CommandNames.h"
+#include "core/Commands.h"
 #include "statistics/StatChart.h"
 #include "statistics/StatisticsCommands.h"
 #include "statistics/TfmStatistiky.h"
@@ -34,6 +37,15 @@ namespace
 {
 
 const QDate kToday(2021, 12, 31);
+
+// The title under the chart's shown bottom axis.
+QString bottomTitle(const StatChart* chart)
+{
+    for (const QAbstractAxis* axis : chart->chart()->axes(Qt::Horizontal))
+        if (axis->isVisible())
+            return axis->titleText();
+    return QString();
+}
 
 // Whether an image holds more than one colour.
 bool NotBlank(const QImage& image)
@@ -87,7 +99,11 @@ private slots:
     void saveFailure();
     void svgContents();
     void clipboard();
+    void pieOfLosses();
     void print();
+    void printFollowsThePage_data();
+    void printFollowsThePage();
+    void printFailure();
     void driverPage();
     void commands();
 
@@ -487,6 +503,82 @@ void TestChartViews::print()
     QVERIFY(drawn);
 }
 
+// A pie of negative values (a month of losses) is as large as their shares, as its marks say.
+void TestChartViews::pieOfLosses()
+{
+    QChartView view;
+    view.resize(400, 300);
+    StatChart chart(&view, QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("B"));
+    ChartData data;
+    data.outcome = ChartData::Outcome::Drawn;
+    data.kind = ChartKind::Pie;
+    data.title = QStringLiteral("Balance");
+    data.marksEnabled = true;
+    data.points = {{QStringLiteral("1/2021"), -10}, {QStringLiteral("2/2021"), -30}};
+    chart.draw(data);
+    chart.setMarksStyle(MarksStyle::Percent);
+    const QList<QPieSlice*> slices = chart.pieSeries()->slices();
+    QCOMPARE(slices.size(), 2);
+    QCOMPARE(slices[0]->value(), 10.0);
+    QCOMPARE(slices[1]->value(), 30.0);
+    QCOMPARE(chart.markText(0), QStringLiteral("25 %"));
+    QCOMPARE(chart.markText(1), QStringLiteral("75 %"));
+    QCOMPARE(slices[1]->percentage(), 0.75);
+    chart.setMarksStyle(MarksStyle::Value);
+    QCOMPARE(chart.markText(1), QStringLiteral("-30"));
+}
+
+void TestChartViews::printFollowsThePage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("statistics") << int(TfmStatistiky::PageStatistics) << false;
+    QTest::newRow("overall") << int(TfmStatistiky::PageOverall) << false;
+    QTest::newRow("charts") << int(TfmStatistiky::PageCharts) << true;
+    QTest::newRow("vehicle comparison") << int(TfmStatistiky::PageVehicles) << true;
+    QTest::newRow("driver comparison") << int(TfmStatistiky::PageDrivers) << true;
+}
+
+// The lists have no print yet: their pages keep the item visible but disabled.
+void TestChartViews::printFollowsThePage()
+{
+    QFETCH(int, page);
+    QFETCH(bool, enabled);
+    m_window->show();
+    pages()->setCurrentIndex(TfmStatistiky::PageHistory);
+    pages()->setCurrentIndex(page);
+    QVERIFY(m_window->pmTiskStatistiky->isVisible());
+    QCOMPARE(m_window->pmTiskStatistiky->isEnabled(), enabled);
+    if (!enabled) {
+        m_window->pmTiskStatistiky->trigger();
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+}
+
+// A printer that cannot be painted on (its PDF file cannot be written) is reported, not taken
+// for a print.
+void TestChartViews::printFailure()
+{
+    openCharts(9);
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString pdf = folder.filePath(QStringLiteral("file/chart.pdf")); // its folder is a file
+    m_dialogs->answer([&](QDialog* dialog) {
+        QPrinter* printer = static_cast<QPrintDialog*>(dialog)->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    m_window->pmTiskStatistiky->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QVERIFY2(m_dialogs->shown[1].text.contains(Preloz("Dialogs", "CantPrintRecords")),
+             qPrintable(m_dialogs->shown[1].text));
+    QVERIFY2(m_dialogs->shown[1].text.contains(pdf), qPrintable(m_dialogs->shown[1].text));
+    QVERIFY(!QFile::exists(pdf));
+}
+
 void TestChartViews::driverPage()
 {
     const int other = Fixture::AddVehicle(QStringLiteral("Fabia"), 50, 6, QStringLiteral("CD456"));
@@ -504,8 +596,13 @@ void TestChartViews::driverPage()
     child<QPushButton>("BitBtn1")->click();
     QCOMPARE(chart->points(), (std::vector<ChartPoint>{{QStringLiteral("Fabia [CD456]"), 1},
                                                        {QStringLiteral("Octavia [AB123]"), 3}}));
+    QCOMPARE(bottomTitle(chart), Dlg("dlgStatVehicle"));
     child<QPushButton>("BitBtn2")->click();
     QCOMPARE(int(chart->points().size()), 1);
+    QCOMPARE(bottomTitle(chart), Dlg("dlgStatDriver"));
+    QCOMPARE(child<QLabel>("lbIdRidice")->text(), QStringLiteral("NULL"));
+    QCOMPARE(child<QLineEdit>("ledRidic")->text(), Dlg("dlgStatAllDrivers"));
+    QCOMPARE(child<QPushButton>("BitBtn2")->text(), Dlg("dlgStatAllDrivers"));
 }
 
 void TestChartViews::commands()
@@ -514,6 +611,14 @@ void TestChartViews::commands()
     Statistics::registerCommands();
     QVERIFY(Commands::enabled(Commands::mmPorovnaniVozidel));
     QVERIFY(Commands::enabled(Commands::mmPorovnaniRidicu));
+    // Without a vehicle the comparisons give the no-vehicle notice and open nothing.
+    m_main->vehicleIndex = -1;
+    for (const QString& command : {Commands::mmPorovnaniVozidel, Commands::mmPorovnaniRidicu}) {
+        m_dialogs->shown.clear();
+        QVERIFY(Commands::run(command));
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmNevybranoVozidlo"));
+    }
     Commands::clearForTesting();
 }
 

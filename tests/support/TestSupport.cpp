@@ -138,16 +138,14 @@ DesktopRecorder::DesktopRecorder() : m_saved(platform())
         openFileDialogs.append({caption, folder, filter});
         return openFileAnswers.isEmpty() ? QString() : openFileAnswers.takeFirst();
     };
-    p.getSaveFileName = [this](QWidget*, const QString& caption, const QString& folder, const QString& filter) {
+    p.getSaveFileName = [this](QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                               QString* selectedFilter) {
         saveFileDialogs.append({caption, folder, filter});
-        return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
-    };
-    p.getSaveFileNameWithFilter = [this](QWidget*, const QString& caption, const QString& folder,
-                                         const QString& filter, QString* selectedFilter) {
-        saveFileDialogs.append({caption, folder, filter});
-        preselectedSaveFilters.append(selectedFilter ? *selectedFilter : QString());
-        if (selectedFilter && !saveFilterAnswers.isEmpty())
-            *selectedFilter = saveFilterAnswers.takeFirst();
+        if (selectedFilter) {
+            preselectedSaveFilters.append(*selectedFilter);
+            if (!saveFilterAnswers.isEmpty())
+                *selectedFilter = saveFilterAnswers.takeFirst();
+        }
         return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
     };
     p.getExistingDirectory = [this](QWidget*, const QString&, const QString&) {
@@ -162,7 +160,6 @@ DesktopRecorder::~DesktopRecorder()
     p.startDetached = m_saved.startDetached;
     p.getOpenFileName = m_saved.getOpenFileName;
     p.getSaveFileName = m_saved.getSaveFileName;
-    p.getSaveFileNameWithFilter = m_saved.getSaveFileNameWithFilter;
     p.getExistingDirectory = m_saved.getExistingDirectory;
 }
 
