@@ -92,8 +92,8 @@ qint64 SaveRepair(Database& db, EditMode mode, qint64 id, int vehicleId, const Q
     Transaction tx(db);
     if (mode == EditMode::New)
         id = row.insert(db, QStringLiteral("opravy"));
-    else
-        row.update(db, QStringLiteral("opravy"), {int(id)});
+    else if (row.update(db, QStringLiteral("opravy"), {int(id)}) == 0)
+        ThrowRecordGone(id); // deleted meanwhile: the dialog keeps its input
     tx.commit();
     return id;
 }
@@ -124,8 +124,8 @@ qint64 SaveFirstAidItem(Database& db, EditMode mode, qint64 id, int vehicleId, c
     Transaction tx(db);
     if (mode == EditMode::New)
         id = row.insert(db, QStringLiteral("lekarnicky"));
-    else
-        row.update(db, QStringLiteral("lekarnicky"), {int(id)});
+    else if (row.update(db, QStringLiteral("lekarnicky"), {int(id)}) == 0)
+        ThrowRecordGone(id); // deleted meanwhile: the dialog keeps its input
     tx.commit();
     return id;
 }

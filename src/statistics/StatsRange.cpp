@@ -1,23 +1,10 @@
 #include "statistics/StatsRange.h"
 
+#include "store/CodeListNames.h"
 #include "store/Database.h"
 
 namespace Statistics
 {
-
-namespace
-{
-
-std::optional<int> IdByName(Database& db, const QString& table, const QString& name)
-{
-    const QVariant id =
-        Scalar(db, QStringLiteral("SELECT FIRST 1 id FROM %1 WHERE nazev=?").arg(table), {name});
-    if (!id.isValid() || id.isNull())
-        return std::nullopt;
-    return id.toInt();
-}
-
-} // namespace
 
 QString RangeStatement(bool withFuel, bool withStation)
 {
@@ -62,14 +49,34 @@ RangeQuery MakeRangeQuery(const RangeFilter& filter)
     return {RangeStatement(filter.fuelId.has_value(), filter.stationId.has_value()), RangeValues(filter)};
 }
 
+namespace
+{
+
+std::optional<int> IdByName(Database& db, CodeList list, const QString& name)
+{
+    const int id = FindCodeListId(db, list, name);
+    return id ? std::optional<int>(id) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<int> FuelIdByName(Database& db, const QString& name)
 {
-    return IdByName(db, QStringLiteral("nazvy_paliv"), name);
+    return IdByName(db, CodeList::FuelNames, name);
 }
 
 std::optional<int> StationIdByName(Database& db, const QString& name)
 {
-    return IdByName(db, QStringLiteral("pumpy"), name);
+    return IdByName(db, CodeList::PetrolStations, name);
+}
+
+std::optional<QDate> FirstRefuellingDate(Database& db, int vehicleId)
+{
+    const QVariant date =
+        Scalar(db, QStringLiteral("SELECT FIRST 1 datum FROM tankovani WHERE aid=? ORDER BY datum"), {vehicleId});
+    if (!date.isValid() || date.isNull())
+        return std::nullopt;
+    return date.toDate();
 }
 
 } // namespace Statistics

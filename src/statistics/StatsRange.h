@@ -41,5 +41,7 @@ RangeQuery MakeRangeQuery(const RangeFilter& filter);
 // The id of a fuel name or station name; none when no row has it. Throw DatabaseError.
 std::optional<int> FuelIdByName(Database& db, const QString& name);
 std::optional<int> StationIdByName(Database& db, const QString& name);
+// The date of the vehicle's first refuelling; none without refuellings. Throws DatabaseError.
+std::optional<QDate> FirstRefuellingDate(Database& db, int vehicleId);
 
 } // namespace Statistics

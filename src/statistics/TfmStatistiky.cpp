@@ -9,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtCharts/QChartView>
 
@@ -29,7 +28,9 @@
 #include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
 #include "statistics/StatChart.h"
+#include "statistics/StatsRange.h"
 #include "statistics/VehicleStatsBuilder.h"
+#include "store/CodeListNames.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "ui_TfmStatistiky.h"
@@ -175,11 +176,8 @@ void TfmStatistiky::FormShow()
 
     QDate first(1899, 12, 30);
     try {
-        const QVariant date = Scalar(
-            Database::main(),
-            QStringLiteral("SELECT FIRST 1 datum FROM tankovani WHERE aid=? ORDER BY datum"), {vehicleId()});
-        if (date.isValid() && !date.isNull())
-            first = date.toDate();
+        if (const std::optional<QDate> date = Statistics::FirstRefuellingDate(Database::main(), vehicleId()))
+            first = *date;
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
@@ -282,21 +280,19 @@ void TfmStatistiky::setCaptions()
 
 void TfmStatistiky::fillFilterCombos()
 {
-    const auto fill = [](QComboBox* combo, const QString& all, const QString& table) {
+    const auto fill = [](QComboBox* combo, const QString& all, CodeList list) {
         const QSignalBlocker blocker(combo);
         combo->clear();
         combo->addItem(all);
         try {
-            QSqlQuery query = Exec(Database::main(), QStringLiteral("SELECT nazev FROM %1").arg(table));
-            while (query.next())
-                combo->addItem(query.value(0).toString());
+            combo->addItems(ReadCodeListNames(Database::main(), list));
         } catch (const DatabaseError& e) {
             ShowStandardError(QStringLiteral("CantObtainData"), e);
         }
         combo->setCurrentIndex(0);
     };
-    fill(m_ui->cboTypPHM, OtherText("All_Vse"), QStringLiteral("nazvy_paliv"));
-    fill(m_ui->cboPumpa, OtherText("All_Vsechny"), QStringLiteral("pumpy"));
+    fill(m_ui->cboTypPHM, OtherText("All_Vse"), CodeList::FuelNames);
+    fill(m_ui->cboPumpa, OtherText("All_Vsechny"), CodeList::PetrolStations);
 }
 
 void TfmStatistiky::applyColumnWidths()

@@ -22,14 +22,16 @@ int RowValues::insert(Database& db, const QString& table) const
         .toInt();
 }
 
-void RowValues::update(Database& db, const QString& table, const QList<int>& ids) const
+int RowValues::update(Database& db, const QString& table, const QList<int>& ids) const
 {
     if (isEmpty())
-        return;
+        return 0;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?")
                             .arg(table, m_columns.join(QStringLiteral(" = ?, ")));
+    int changed = 0;
     for (const int id : ids)
-        Exec(db, sql, QVariantList(m_values) << id);
+        changed += Exec(db, sql, QVariantList(m_values) << id).numRowsAffected();
+    return changed;
 }
 
 QString ColumnText(const QVariant& value)

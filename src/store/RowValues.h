@@ -21,8 +21,8 @@ public:
 
     // Inserts the row with a new id from the table's generator (gid_<table>); returns the id.
     int insert(Database& db, const QString& table) const;
-    // Updates the rows with these ids.
-    void update(Database& db, const QString& table, const QList<int>& ids) const;
+    // Updates the rows with these ids; returns how many rows it changed (0 when they are gone).
+    int update(Database& db, const QString& table, const QList<int>& ids) const;
 
 private:
     QStringList m_columns;

@@ -130,6 +130,9 @@ void TestRepairRecords::saveAndReadRepair()
     QVERIFY(!repair.links.linked());
 
     QVERIFY_THROWS_EXCEPTION(DatabaseError, ReadRepair(db, 999999));
+    // An edit of a repair deleted meanwhile is a failed save, not a save of nothing.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, SaveRepair(db, EditMode::Edit, 999999, m_car, QDate(2024, 3, 6),
+                                                       QStringLiteral("kept"), links));
 }
 
 void TestRepairRecords::copyModeLeavesLinks()
@@ -175,6 +178,9 @@ void TestRepairRecords::firstAidItem()
     QCOMPARE(item.popis, QString());
     QCOMPARE(Count("lekarnicky"), 1);
     QVERIFY_THROWS_EXCEPTION(DatabaseError, ReadFirstAidItem(db, 999999));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, SaveFirstAidItem(db, EditMode::Edit, 999999, m_car,
+                                                             FirstAidItem{QDate(2027, 1, 2), QString()}));
+    QCOMPARE(Count("lekarnicky"), 1);
 }
 
 void TestRepairRecords::expiry_data()
