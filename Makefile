@@ -8,8 +8,10 @@ JOBS ?= $(shell nproc)
 deps:
 	@tools/install-deps.sh
 
+# Ninja, which starts far fewer processes per step than make: a build tree configured before
+# keeps the generator it was made with.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B $(BUILD) $$(test -f $(BUILD)/CMakeCache.txt || echo -G Ninja) -DCMAKE_BUILD_TYPE=Debug >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)

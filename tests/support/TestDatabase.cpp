@@ -1,8 +1,12 @@
 #include "TestDatabase.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QMap>
 #include <QtTest>
 
+#include "core/AppContext.h"
+#include "core/TextAid.h"
 #include "store/DatabaseCreation.h"
 #include "store/DefaultRows.h"
 #include "store/LocalDatabase.h"
@@ -24,30 +28,48 @@ TestDatabase::TestDatabase(const QString& connectionName, const QString& path, F
     create(fill, charset);
 }
 
+// Each kind of database is made once per test program and copied for every test that wants one.
+// The default rows are texts of the current language, so its file is part of the kind.
 void TestDatabase::create(Fill fill, const QString& charset)
 {
+    const QString language =
+        appContext().LanguageName.isEmpty() ? QStringLiteral("english") : appContext().LanguageName;
+    const QFileInfo languageFile(LanguageFilePath(language));
+    const QString kind = QStringLiteral("testdb-%1-%2-%3-%4-%5")
+                             .arg(static_cast<int>(fill))
+                             .arg(charset, languageFile.absoluteFilePath())
+                             .arg(languageFile.size())
+                             .arg(languageFile.lastModified().toMSecsSinceEpoch());
+    InstallDatabase(QString::fromLatin1(QCryptographicHash::hash(kind.toUtf8(), QCryptographicHash::Sha1).toHex()),
+                    m_params.databaseName, [&](const QString& path) {
+                        Database db(QStringLiteral("fixture"));
+                        ConnectionParams params = m_params;
+                        params.databaseName = path;
+                        try {
+                            CreateDatabaseFile(db, params, charset);
+                            if (fill != Fill::Nothing)
+                                CreateTables(db);
+                            if (fill == Fill::DefaultRows)
+                                FillDefaultRows(db);
+                        } catch (const VozlogError& e) {
+                            qFatal("The test database %s could not be created: %s", qPrintable(path),
+                                   qPrintable(e.message()));
+                        }
+                        db.close();
+                    });
     try {
-        CreateDatabaseFile(*m_db, m_params, charset);
-        if (fill != Fill::Nothing)
-            CreateTables(*m_db);
-        if (fill == Fill::DefaultRows)
-            FillDefaultRows(*m_db);
+        m_db->open(m_params);
     } catch (const VozlogError& e) {
-        qFatal("The test database %s could not be created: %s", qPrintable(m_params.databaseName),
+        qFatal("The test database %s could not be opened: %s", qPrintable(m_params.databaseName),
                qPrintable(e.message()));
     }
 }
 
 TestDatabase::~TestDatabase()
 {
+    // Closed, the file is only a file: removing it spares the engine an attach to drop it.
     m_db->close();
-    if (QFile::exists(m_params.databaseName)) {
-        try {
-            DropDatabase(m_params);
-        } catch (const DatabaseError&) {
-            QFile::remove(m_params.databaseName); // something still holds it; the file goes anyway
-        }
-    }
+    QFile::remove(m_params.databaseName);
 }
 
 ConnectionParams ParamsFor(const QString& path)

@@ -8,9 +8,9 @@
 
 #include "store/Database.h"
 
-// A fresh embedded database made by the program's own creation code, open for one test and
-// dropped at the end. Texts of the default rows come from the current language (set up a
-// TestEnvironment first).
+// A fresh embedded database made by the program's own creation code (once per test program and
+// kind, then copied), open for one test and removed at the end. Texts of the default rows come
+// from the current language (set up a TestEnvironment first).
 class TestDatabase
 {
 public:
@@ -27,7 +27,7 @@ public:
     // program looks for the local database).
     TestDatabase(const QString& connectionName, const QString& path, Fill fill = Fill::DefaultRows,
                  const QString& charset = QStringLiteral("UTF8"));
-    ~TestDatabase(); // closes the connection and drops the database
+    ~TestDatabase(); // closes the connection and removes the file
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
