@@ -14,12 +14,14 @@
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
 #include "trips/BookWindowParts.h"
+#include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdyEdit.h"
 #include "trips/TripBookModels.h"
 #include "ui_TfmJizdy.h"
@@ -71,6 +73,9 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     connect(m_ui->btRefreshAuta, &QToolButton::clicked, this, &TfmJizdy::NactiVozidla);
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, &TfmJizdy::btRefreshClick);
     connect(m_ui->cboAuto, &QComboBox::currentIndexChanged, this, &TfmJizdy::cboAutoSelect);
+    connect(m_ui->btFiltr, &QToolButton::clicked, this, &TfmJizdy::btFiltrClick);
+    connect(m_ui->btHledat, &QAbstractButton::clicked, this, &TfmJizdy::btHledatClick);
+    connect(m_ui->ledHledat, &QLineEdit::textChanged, this, &TfmJizdy::ledHledatChange);
     OfferBookMenu(m_ui->VSTS, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
@@ -175,11 +180,11 @@ void TfmJizdy::updateCommands()
     m_ui->btPridat->setEnabled(newAllowed());
     EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
     m_ui->btUpravit->setEnabled(true);
-    m_ui->btFiltr->setEnabled(false);
+    m_ui->btFiltr->setEnabled(true);
     m_ui->btTisk->setEnabled(false);
     m_ui->btExport->setEnabled(false);
-    m_ui->btHledat->setEnabled(false);
-    m_ui->ledHledat->setEnabled(false);
+    m_ui->btHledat->setEnabled(true);
+    m_ui->ledHledat->setEnabled(true);
     m_ui->btSmazat->setEnabled(true);
 }
 
@@ -302,6 +307,42 @@ void TfmJizdy::expandWholeTree()
 void TfmJizdy::collapseWholeTree()
 {
     m_bookTree->collapseWhole();
+}
+
+BookPages TfmJizdy::bookPages()
+{
+    BookPages book;
+    book.kind = &TripKind();
+    book.pages = m_ui->PageControl1;
+    book.listView = m_ui->VSTS;
+    book.list = m_list;
+    book.treeView = m_ui->VST;
+    book.tree = m_tree;
+    book.searchBox = m_ui->ledHledat;
+    book.searchLabel = m_ui->lblHledat;
+    book.filtrovano = &Filtrovano;
+    book.filtrovanoStrom = &FiltrovanoStrom;
+    book.neaktualizovat = &Neaktualizovat;
+    book.vehicle = [this] { return m_autoId; };
+    book.searchShowing = [this] { return m_search == SearchState::Back; };
+    book.setSearchShowing = [this](bool back) { setSearchState(back ? SearchState::Back : SearchState::Search); };
+    book.refresh = [this] { btRefreshClick(); };
+    return book;
+}
+
+void TfmJizdy::btFiltrClick()
+{
+    RunBookFilter(bookPages(), ProgramWindow<TfmFiltrJizdy>());
+}
+
+void TfmJizdy::btHledatClick()
+{
+    RunBookSearch(bookPages(), ProgramWindow<TfmFiltrJizdy>());
+}
+
+void TfmJizdy::ledHledatChange()
+{
+    SearchTextChanged(bookPages());
 }
 
 void TfmJizdy::btRefreshClick()
@@ -454,6 +495,8 @@ void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
         // list or a pop-up menu arrives here too.
         if (!inSearch && std::exchange(m_escapePressed, false))
             close();
+        else if (inSearch && m_search == SearchState::Back)
+            btHledatClick();
         break;
     case Qt::Key_F5:
         btRefreshClick();
@@ -466,6 +509,8 @@ void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
     case Qt::Key_F2:
         if (!inSearch)
             btUpravitClick();
+        else if (event->key() != Qt::Key_F2)
+            btHledatClick();
         break;
     default:
         QWidget::keyReleaseEvent(event);
