@@ -133,8 +133,7 @@ BoundStatement SelectionStatement(const BookKind& kind, int vehicleId, const Boo
     } else {
         // The tree as loaded orders its months by the kind; a tree built from a filter or a
         // search has them ascending.
-        const bool monthsDescending =
-            selection.mode == BookSelection::Mode::All && kind.monthsDescending;
+        const bool monthsDescending = selection.mode == BookSelection::Mode::All && kind.monthsDescending;
         order = QStringLiteral(" ORDER BY EXTRACT(YEAR FROM %1) DESC, EXTRACT(MONTH FROM %1)%2, %3")
                     .arg(date, monthsDescending ? QStringLiteral(" DESC") : QString(), kind.monthRowsOrder);
     }

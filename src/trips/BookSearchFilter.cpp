@@ -10,8 +10,8 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
-#include "store/Database.h"
 #include "core/TextAid.h"
+#include "store/Database.h"
 #include "trips/BookRecords.h"
 #include "trips/BookWindowParts.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -92,7 +92,6 @@ void RunBookSearch(const BookPages& book, TfmFiltrJizdy& dialog)
 {
     if (book.searchShowing()) {
         book.refresh(); // ends the search: the box emptied, the button reads "Search"
-        endSearch(book);
         return;
     }
     const QString text = book.searchBox->text();

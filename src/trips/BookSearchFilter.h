@@ -33,10 +33,10 @@ struct BookPages {
     bool* filtrovano = nullptr;
     bool* filtrovanoStrom = nullptr;
     bool* neaktualizovat = nullptr;
-    std::function<int()> vehicle;                // -1: all vehicles
-    std::function<bool()> searchShowing;         // the search button reads "Back"
-    std::function<void(bool)> setSearchShowing;  // and its caption follows
-    std::function<void()> refresh;               // btRefreshClick
+    std::function<int()> vehicle;               // -1: all vehicles
+    std::function<bool()> searchShowing;        // the search button reads "Back"
+    std::function<void(bool)> setSearchShowing; // and its caption follows
+    std::function<void()> refresh;              // btRefreshClick
 };
 
 // btFiltrClick: the places read (a failure is told and no dialog shows), the dialog shown, and

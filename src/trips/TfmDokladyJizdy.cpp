@@ -76,6 +76,7 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     connect(m_ui->btFiltr, &QToolButton::clicked, this, &TfmDokladyJizdy::btFiltrClick);
     connect(m_ui->btHledat, &QAbstractButton::clicked, this, &TfmDokladyJizdy::btHledatClick);
     connect(m_ui->ledHledat, &QLineEdit::textChanged, this, &TfmDokladyJizdy::ledHledatChange);
+    connect(m_ui->ledHledat, &QLineEdit::returnPressed, this, &TfmDokladyJizdy::btHledatClick);
     OfferBookMenu(m_ui->lvDokladyJizdy, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
@@ -420,8 +421,6 @@ void TfmDokladyJizdy::keyReleaseEvent(QKeyEvent* event)
     case Qt::Key_F2:
         if (!inSearch)
             btUpravitClick();
-        else if (event->key() != Qt::Key_F2)
-            btHledatClick();
         break;
     case Qt::Key_F5:
         btRefreshClick();

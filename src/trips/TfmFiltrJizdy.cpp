@@ -164,7 +164,8 @@ void TfmFiltrJizdy::FormShow()
         m_quickRanges->actions().at(1)->setText(filterText("Other", "PreviousMonth"));
     }
     u->btOk->setIcon(AppIcon(13));
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{u->btStorno, u->BitBtn2, u->BitBtn4})
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{u->btStorno, u->BitBtn2, u->BitBtn4})
         button->setIcon(AppIcon(12));
     // The driver and the customer are chosen anew at every showing.
     u->ledRidic->clear();

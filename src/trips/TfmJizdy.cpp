@@ -76,6 +76,7 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     connect(m_ui->btFiltr, &QToolButton::clicked, this, &TfmJizdy::btFiltrClick);
     connect(m_ui->btHledat, &QAbstractButton::clicked, this, &TfmJizdy::btHledatClick);
     connect(m_ui->ledHledat, &QLineEdit::textChanged, this, &TfmJizdy::ledHledatChange);
+    connect(m_ui->ledHledat, &QLineEdit::returnPressed, this, &TfmJizdy::btHledatClick);
     OfferBookMenu(m_ui->VSTS, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
@@ -477,6 +478,9 @@ void TfmJizdy::SkryjPanel()
 
 void TfmJizdy::keyPressEvent(QKeyEvent* event)
 {
+    // Esc in the search box ends a search that is showing.
+    if (event->key() == Qt::Key_Escape && m_ui->ledHledat->hasFocus() && m_search == SearchState::Back)
+        btHledatClick();
     if (event->key() == Qt::Key_Escape)
         m_escapePressed = true;
     QWidget::keyPressEvent(event);
@@ -495,8 +499,6 @@ void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
         // list or a pop-up menu arrives here too.
         if (!inSearch && std::exchange(m_escapePressed, false))
             close();
-        else if (inSearch && m_search == SearchState::Back)
-            btHledatClick();
         break;
     case Qt::Key_F5:
         btRefreshClick();
@@ -509,8 +511,6 @@ void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
     case Qt::Key_F2:
         if (!inSearch)
             btUpravitClick();
-        else if (event->key() != Qt::Key_F2)
-            btHledatClick();
         break;
     default:
         QWidget::keyReleaseEvent(event);

@@ -28,8 +28,10 @@ struct BookFilterFixture {
         jan = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"));
         petr = Fixture::AddDriver(QStringLiteral("Petr"), QStringLiteral("Dvorak"));
         eva = Fixture::AddContact(QStringLiteral("Eva"), QStringLiteral("Mala"));
-        const auto at = [](int y, int m, int d, int h, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
-        Fixture::Trip t{at(2021, 4, 10, 8), 100, 150, at(2021, 4, 10, 9), QStringLiteral("Brno"),
+        const auto at = [](int y, int m, int d, int h, int min = 0) {
+            return QDateTime(QDate(y, m, d), QTime(h, min));
+        };
+        Fixture::Trip t{at(2021, 4, 10, 8),     100, 150, at(2021, 4, 10, 9), QStringLiteral("Brno"),
                         QStringLiteral("Praha")};
         t.purpose = QStringLiteral("O'Neil");
         t.type = 1;
@@ -37,7 +39,7 @@ struct BookFilterFixture {
         t.driver = jan;
         t.customer = eva;
         apr = Fixture::AddTrip(a, t);
-        Fixture::Trip c{at(2021, 4, 30, 23), 150, 200, at(2021, 5, 1, 1), QStringLiteral("Brno "),
+        Fixture::Trip c{at(2021, 4, 30, 23),     150, 200, at(2021, 5, 1, 1), QStringLiteral("Brno "),
                         QStringLiteral("Čáslav")};
         c.note = QStringLiteral("a_b");
         cross = Fixture::AddTrip(a, c);
@@ -46,13 +48,15 @@ struct BookFilterFixture {
         Fixture::Trip n{at(2021, 12, 31, 22), 200, 260, at(2022, 1, 1, 1), QStringLiteral("Ostrava")};
         n.note = QStringLiteral("ab");
         newYear = Fixture::AddTrip(a, n);
-        Fixture::Trip j{at(2022, 1, 5, 7), 260, 300, {}, QStringLiteral("Brno"), {}, QStringLiteral("u Brno")};
+        Fixture::Trip j{at(2022, 1, 5, 7),       260, 300, {}, QStringLiteral("Brno"), {},
+                        QStringLiteral("u Brno")};
         j.driver = petr;
         janTrip = Fixture::AddTrip(a, j);
         tb = Fixture::AddTrip(b, Fixture::Trip{at(2021, 4, 12, 7), 10, 20, {}, QStringLiteral("Brno")});
 
         const auto document = [&](int number, int day) {
-            Fixture::Document d{at(2021, 6, day, 8), day * 10, day * 10 + 5, number, QStringLiteral("Jihlava")};
+            Fixture::Document d{at(2021, 6, day, 8), day * 10, day * 10 + 5, number,
+                                QStringLiteral("Jihlava")};
             return Fixture::AddDocument(a, d);
         };
         d12 = document(12, 1);

@@ -95,20 +95,16 @@ void TestBookFilter::filterConditions_data()
     QTest::newRow("nothing set") << false << BookFilter() << everyA;
     QTest::newRow("all vehicles") << true << BookFilter()
                                   << QStringList{"janTrip", "newYear", "cross", "tb", "apr", "mar"};
-    QTest::newRow("April 2021: departure and arrival inside")
-        << false << with([](BookFilter& f) {
-               f.byDate = true;
-               f.from = QDate(2021, 4, 1);
-               f.to = QDate(2021, 4, 30);
-           })
-        << QStringList{"apr"};
-    QTest::newRow("last day whole, to 23:59:59")
-        << false << with([](BookFilter& f) {
-               f.byDate = true;
-               f.from = QDate(2021, 4, 30);
-               f.to = QDate(2021, 5, 1);
-           })
-        << QStringList{"cross"};
+    QTest::newRow("April 2021: departure and arrival inside") << false << with([](BookFilter& f) {
+        f.byDate = true;
+        f.from = QDate(2021, 4, 1);
+        f.to = QDate(2021, 4, 30);
+    }) << QStringList{"apr"};
+    QTest::newRow("last day whole, to 23:59:59") << false << with([](BookFilter& f) {
+        f.byDate = true;
+        f.from = QDate(2021, 4, 30);
+        f.to = QDate(2021, 5, 1);
+    }) << QStringList{"cross"};
     QTest::newRow("reversed dates") << false << with([](BookFilter& f) {
         f.byDate = true;
         f.from = QDate(2021, 4, 30);
@@ -120,12 +116,12 @@ void TestBookFilter::filterConditions_data()
     }) << everyA;
     QTest::newRow("from exact") << false << with([](BookFilter& f) { f.odkud = "Brno"; })
                                 << QStringList{"janTrip", "apr"};
-    QTest::newRow("from exact, other case") << false << with([](BookFilter& f) { f.odkud = "brno"; })
-                                            << QStringList();
-    QTest::newRow("from exact, all vehicles") << true << with([](BookFilter& f) { f.odkud = "Brno"; })
-                                              << QStringList{"janTrip", "tb", "apr"};
-    QTest::newRow("from of blanks only: no condition") << false << with([](BookFilter& f) { f.odkud = "   "; })
-                                                       << everyA;
+    QTest::newRow("from exact, other case")
+        << false << with([](BookFilter& f) { f.odkud = "brno"; }) << QStringList();
+    QTest::newRow("from exact, all vehicles")
+        << true << with([](BookFilter& f) { f.odkud = "Brno"; }) << QStringList{"janTrip", "tb", "apr"};
+    QTest::newRow("from of blanks only: no condition")
+        << false << with([](BookFilter& f) { f.odkud = "   "; }) << everyA;
     QTest::newRow("from partial bR") << false << with([](BookFilter& f) {
         f.odkud = "bR";
         f.partialOdkud = true;
@@ -139,8 +135,8 @@ void TestBookFilter::filterConditions_data()
         f.partialKam = true;
     }) << QStringList{"cross"};
     QTest::newRow("to exact") << false << with([](BookFilter& f) { f.kam = "Praha"; }) << QStringList{"apr"};
-    QTest::newRow("purpose with an apostrophe") << false << with([](BookFilter& f) { f.ucel = "O'Neil"; })
-                                                << QStringList{"apr"};
+    QTest::newRow("purpose with an apostrophe")
+        << false << with([](BookFilter& f) { f.ucel = "O'Neil"; }) << QStringList{"apr"};
     QTest::newRow("purpose partial o'n") << false << with([](BookFilter& f) {
         f.ucel = "o'n";
         f.partialUcel = true;
@@ -161,15 +157,16 @@ void TestBookFilter::filterConditions_data()
         f.poznamka = "%";
         f.partialPoznamka = true;
     }) << QStringList{"newYear", "cross", "apr"};
-    QTest::newRow("from exact with a trailing blank") << false << with([](BookFilter& f) { f.odkud = "Brno "; })
-                                                      << QStringList{"cross"};
-    QTest::newRow("note exact 50%: the % as typed") << false << with([](BookFilter& f) { f.poznamka = "50%"; })
-                                                    << QStringList{"apr"};
+    QTest::newRow("from exact with a trailing blank")
+        << false << with([](BookFilter& f) { f.odkud = "Brno "; }) << QStringList{"cross"};
+    QTest::newRow("note exact 50%: the % as typed")
+        << false << with([](BookFilter& f) { f.poznamka = "50%"; }) << QStringList{"apr"};
     QTest::newRow("driver") << true << with([this](BookFilter& f) { f.driverId = QString::number(m_f.petr); })
                             << QStringList{"janTrip"};
     QTest::newRow("driver NULL: no condition")
         << false << with([](BookFilter& f) { f.driverId = " NULL "; }) << everyA;
-    QTest::newRow("customer") << false << with([this](BookFilter& f) { f.customerId = QString::number(m_f.eva); })
+    QTest::newRow("customer") << false
+                              << with([this](BookFilter& f) { f.customerId = QString::number(m_f.eva); })
                               << QStringList{"apr"};
     QTest::newRow("every condition at once") << false << with([this](BookFilter& f) {
         f.byDate = true;
@@ -192,7 +189,7 @@ void TestBookFilter::filterConditions()
     QFETCH(bool, allVehicles);
     QFETCH(BookFilter, filter);
     QFETCH(QStringList, expected);
-    const QMap<QString, int> byName{{"apr", m_f.apr},         {"cross", m_f.cross}, {"mar", m_f.mar},
+    const QMap<QString, int> byName{{"apr", m_f.apr},         {"cross", m_f.cross},     {"mar", m_f.mar},
                                     {"newYear", m_f.newYear}, {"janTrip", m_f.janTrip}, {"tb", m_f.tb}};
     QList<int> wanted;
     for (const QString& name : expected)
@@ -210,7 +207,8 @@ void TestBookFilter::dateRangeBoundValues()
     f.byDate = true;
     f.from = QDate(2021, 4, 1);
     f.to = QDate(2021, 4, 30);
-    const BoundStatement trips = SelectionStatement(TripKind(), 7, BookSelection::filtered(f), BookPage::List);
+    const BoundStatement trips =
+        SelectionStatement(TripKind(), 7, BookSelection::filtered(f), BookPage::List);
     const QDateTime from(QDate(2021, 4, 1), QTime(0, 0, 0));
     const QDateTime to(QDate(2021, 4, 30), QTime(23, 59, 59));
     QCOMPARE(trips.values, (QVariantList{7, from, to, from, to}));
@@ -264,8 +262,8 @@ void TestBookFilter::searchDocuments()
 {
     QFETCH(QString, text);
     QFETCH(QList<int>, expected);
-    const QList<TJizda> rows = ReadSelection(Database::main(), DocumentKind(), m_f.a,
-                                             BookSelection::searched(text), BookPage::List);
+    const QList<TJizda> rows =
+        ReadSelection(Database::main(), DocumentKind(), m_f.a, BookSelection::searched(text), BookPage::List);
     QList<int> numbers;
     for (const TJizda& r : rows)
         numbers << int(r.Doklad);
@@ -282,8 +280,8 @@ void TestBookFilter::textLongerThanColumnFindsNothing()
     exact.odkud = longText;
     BookFilter partial = exact;
     partial.partialOdkud = true;
-    for (const BookSelection& s :
-         {BookSelection::filtered(exact), BookSelection::filtered(partial), BookSelection::searched(longText)}) {
+    for (const BookSelection& s : {BookSelection::filtered(exact), BookSelection::filtered(partial),
+                                   BookSelection::searched(longText)}) {
         QVERIFY(ReadSelection(Database::main(), TripKind(), m_f.a, s, BookPage::List).isEmpty());
         QVERIFY(ReadSelection(Database::main(), DocumentKind(), m_f.a, s, BookPage::Tree).isEmpty());
     }
@@ -346,8 +344,12 @@ void TestBookFilter::wholeTreeInLoadedOrder()
 void TestBookFilter::placeLists()
 {
     Database& db = Database::main();
-    const int blank = Fixture::AddTrip(m_f.b, Fixture::Trip{QDateTime(QDate(2020, 1, 1), QTime(8, 0)), 0, 1, {},
-                                                            QStringLiteral("  "), QStringLiteral("Praha")});
+    const int blank = Fixture::AddTrip(m_f.b, Fixture::Trip{QDateTime(QDate(2020, 1, 1), QTime(8, 0)),
+                                                            0,
+                                                            1,
+                                                            {},
+                                                            QStringLiteral("  "),
+                                                            QStringLiteral("Praha")});
     const PlaceLists trips = ReadPlaceLists(db, RecordKind::Trip);
     Exec(db, QStringLiteral("DELETE FROM jizdy WHERE id=?"), {blank});
     // Every vehicle's places (the engine takes "Brno" and "Brno " for one), none of blanks only.
@@ -381,8 +383,9 @@ void TestBookFilter::quickRanges_data()
     QTest::addColumn<QDate>("previousTo");
     QTest::newRow("15 Jan 2024") << QDate(2024, 1, 15) << QDate(2024, 1, 1) << QDate(2024, 1, 31)
                                  << QDate(2023, 12, 1) << QDate(2023, 12, 31);
-    QTest::newRow("31 Mar 2024, leap February") << QDate(2024, 3, 31) << QDate(2024, 3, 1) << QDate(2024, 3, 31)
-                                                << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("31 Mar 2024, leap February")
+        << QDate(2024, 3, 31) << QDate(2024, 3, 1) << QDate(2024, 3, 31) << QDate(2024, 2, 1)
+        << QDate(2024, 2, 29);
     QTest::newRow("1 Dec 2023") << QDate(2023, 12, 1) << QDate(2023, 12, 1) << QDate(2023, 12, 31)
                                 << QDate(2023, 11, 1) << QDate(2023, 11, 30);
 }
