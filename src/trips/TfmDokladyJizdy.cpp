@@ -278,23 +278,8 @@ void TfmDokladyJizdy::setSearchState(SearchState state)
 
 BookPages TfmDokladyJizdy::bookPages()
 {
-    BookPages book;
-    book.kind = &DocumentKind();
-    book.pages = m_ui->PageControl1;
-    book.listView = m_ui->lvDokladyJizdy;
-    book.list = m_list;
-    book.treeView = m_ui->VST;
-    book.tree = m_tree;
-    book.searchBox = m_ui->ledHledat;
-    book.searchLabel = m_ui->lblHledat;
-    book.filtrovano = &Filtrovano;
-    book.filtrovanoStrom = &FiltrovanoStrom;
-    book.neaktualizovat = &Neaktualizovat;
-    book.vehicle = [this] { return m_autoId; };
-    book.searchShowing = [this] { return m_search == SearchState::Back; };
-    book.setSearchShowing = [this](bool back) { setSearchState(back ? SearchState::Back : SearchState::Search); };
-    book.refresh = [this] { btRefreshClick(); };
-    return book;
+    return BookPagesOf(this, DocumentKind(), m_ui->PageControl1, m_ui->lvDokladyJizdy, m_ui->ledHledat,
+                       m_ui->lblHledat);
 }
 
 void TfmDokladyJizdy::btFiltrClick()

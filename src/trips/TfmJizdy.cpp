@@ -312,23 +312,7 @@ void TfmJizdy::collapseWholeTree()
 
 BookPages TfmJizdy::bookPages()
 {
-    BookPages book;
-    book.kind = &TripKind();
-    book.pages = m_ui->PageControl1;
-    book.listView = m_ui->VSTS;
-    book.list = m_list;
-    book.treeView = m_ui->VST;
-    book.tree = m_tree;
-    book.searchBox = m_ui->ledHledat;
-    book.searchLabel = m_ui->lblHledat;
-    book.filtrovano = &Filtrovano;
-    book.filtrovanoStrom = &FiltrovanoStrom;
-    book.neaktualizovat = &Neaktualizovat;
-    book.vehicle = [this] { return m_autoId; };
-    book.searchShowing = [this] { return m_search == SearchState::Back; };
-    book.setSearchShowing = [this](bool back) { setSearchState(back ? SearchState::Back : SearchState::Search); };
-    book.refresh = [this] { btRefreshClick(); };
-    return book;
+    return BookPagesOf(this, TripKind(), m_ui->PageControl1, m_ui->VSTS, m_ui->ledHledat, m_ui->lblHledat);
 }
 
 void TfmJizdy::btFiltrClick()
