@@ -22,6 +22,7 @@
 
 #include "../tests/support/FakeMainWindow.h"
 #include "BenchSupport.h"
+#include "TripBench.h"
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
 #include "store/Database.h"
@@ -95,14 +96,7 @@ int shownRows(Trips::TfmJizdy& book, Trips::BookPage page)
 {
     if (page == Trips::BookPage::List)
         return book.listModel()->rowCount();
-    const Trips::TripBookTreeModel* tree = book.treeModel();
-    int trips = 0;
-    for (int y = 0; y < tree->rowCount(); ++y) {
-        const QModelIndex year = tree->index(y, 0);
-        for (int m = 0; m < tree->rowCount(year); ++m)
-            trips += tree->rowCount(tree->index(m, 0, year));
-    }
-    return trips;
+    return Bench::TreeRecordCount(book.treeModel());
 }
 
 } // namespace
