@@ -21,6 +21,7 @@
 
 #include "../tests/support/FakeMainWindow.h"
 #include "BenchSupport.h"
+#include "TripBench.h"
 #include "store/Database.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmJizdy.h"
@@ -141,18 +142,6 @@ double timed(const std::function<void()>& action)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The trips under the tree's months.
-int treeTrips(const Trips::TripBookTreeModel* tree)
-{
-    int trips = 0;
-    for (int y = 0; y < tree->rowCount(); ++y) {
-        const QModelIndex year = tree->index(y, 0);
-        for (int m = 0; m < tree->rowCount(year); ++m)
-            trips += tree->rowCount(tree->index(m, 0, year));
-    }
-    return trips;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,9 +213,10 @@ int main(int argc, char** argv)
                 list << timed(loadList);
                 tree << timed(loadTree);
             }
-            if (listed != size || inTree != size || listModel->rowCount() != size || treeTrips(treeModel) != size) {
+            if (listed != size || inTree != size || listModel->rowCount() != size ||
+                Bench::TreeRecordCount(treeModel) != size) {
                 std::fprintf(stderr, "read %d and %d, listed %d, in the tree %d of %d\n", listed, inTree,
-                             listModel->rowCount(), treeTrips(treeModel), size);
+                             listModel->rowCount(), Bench::TreeRecordCount(treeModel), size);
                 return 1;
             }
             const double a1 = Bench::Median(aloneList);

@@ -16,6 +16,7 @@
 #include "core/TextAid.h"
 #include "trips/BookCommands.h"
 #include "trips/BookWindowParts.h"
+#include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdyDokladyEdit.h"
 #include "trips/TripBookModels.h"
 #include "ui_TfmDokladyJizdy.h"
@@ -72,6 +73,10 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     });
     for (QTreeView* view : {m_ui->lvDokladyJizdy, m_ui->VST})
         connect(view, &QTreeView::doubleClicked, this, &TfmDokladyJizdy::btUpravitClick);
+    connect(m_ui->btFiltr, &QToolButton::clicked, this, &TfmDokladyJizdy::btFiltrClick);
+    connect(m_ui->btHledat, &QAbstractButton::clicked, this, &TfmDokladyJizdy::btHledatClick);
+    connect(m_ui->ledHledat, &QLineEdit::textChanged, this, &TfmDokladyJizdy::ledHledatChange);
+    connect(m_ui->ledHledat, &QLineEdit::returnPressed, this, &TfmDokladyJizdy::btHledatClick);
     OfferBookMenu(m_ui->lvDokladyJizdy, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
@@ -145,7 +150,7 @@ void TfmDokladyJizdy::setCaptions()
     m_ui->lblHledat->setText(documentsText("Dialogs", "dlgRBSearchFor"));
     m_ui->btFiltr->setText(documentsText("Buttons", "Filter"));
     m_ui->btExport->setText(documentsText("Buttons", "Export"));
-    m_ui->btHledat->setText(documentsText("Buttons", "Search"));
+    setSearchState(m_search);
     m_ui->btPridat->setText(documentsText("Buttons", "Add"));
     m_ui->btUpravit->setText(documentsText("Buttons", "Edit"));
     m_ui->btSmazat->setText(documentsText("Buttons", "Delete"));
@@ -154,17 +159,18 @@ void TfmDokladyJizdy::setCaptions()
 
 void TfmDokladyJizdy::updateCommands()
 {
-    // Filter and search and the exports come with their commands; until then they stay disabled.
+    // The exports come with their commands; until then they stay disabled.
     m_ui->btPridat->setEnabled(newAllowed());
     EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
-    m_ui->btFiltr->setEnabled(false);
+    m_ui->btFiltr->setEnabled(true);
     m_ui->btExport->setEnabled(false);
-    m_ui->btHledat->setEnabled(false);
-    m_ui->ledHledat->setEnabled(false);
+    m_ui->btHledat->setEnabled(true);
+    m_ui->ledHledat->setEnabled(true);
 }
 
 void TfmDokladyJizdy::FormShow()
 {
+    m_search = SearchState::Search;
     setCaptions();
     m_ui->lblHledat->setFont(QFont());
     m_ui->ledHledat->clear();
@@ -264,8 +270,39 @@ void TfmDokladyJizdy::collapseWholeTree()
     m_bookTree->collapseWhole();
 }
 
+void TfmDokladyJizdy::setSearchState(SearchState state)
+{
+    m_search = state;
+    m_ui->btHledat->setText(documentsText("Buttons", state == SearchState::Back ? "Back" : "Search"));
+}
+
+BookPages TfmDokladyJizdy::bookPages()
+{
+    return BookPagesOf(this, DocumentKind(), m_ui->PageControl1, m_ui->lvDokladyJizdy, m_ui->ledHledat,
+                       m_ui->lblHledat);
+}
+
+void TfmDokladyJizdy::btFiltrClick()
+{
+    RunBookFilter(bookPages(), ProgramWindow<TfmFiltrDokladyJizdy>());
+}
+
+void TfmDokladyJizdy::btHledatClick()
+{
+    RunBookSearch(bookPages(), ProgramWindow<TfmFiltrDokladyJizdy>());
+}
+
+void TfmDokladyJizdy::ledHledatChange()
+{
+    SearchTextChanged(bookPages());
+}
+
 void TfmDokladyJizdy::btRefreshClick()
 {
+    if (m_search == SearchState::Back) {
+        m_ui->ledHledat->clear();
+        setSearchState(SearchState::Search);
+    }
     if (m_ui->PageControl1->currentIndex() == 0)
         AktualizujDokladyJizd();
     else
@@ -378,6 +415,18 @@ void TfmDokladyJizdy::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+void TfmDokladyJizdy::keyPressEvent(QKeyEvent* event)
+{
+    // Esc in the search box ends a search that is showing and never closes the window.
+    if (event->key() == Qt::Key_Escape && m_ui->ledHledat->hasFocus()) {
+        if (m_search == SearchState::Back)
+            btHledatClick();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfmDokladyJizdy::done(int result)

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include "core/ColumnLayout.h"
+#include "trips/BookSearchFilter.h"
 #include "trips/TripBook.h"
 
 class QMenu;
@@ -39,6 +40,10 @@ public:
     void FormShow();
 
     int AutoID() const { return m_autoId; } // -1: all vehicles
+    // The search button's state: a search result is showing (Back) or not (Search).
+    enum class SearchState { Search, Back };
+    SearchState searchState() const { return m_search; }
+    void setSearchState(SearchState state);
     bool Filtrovano = false;
     bool FiltrovanoStrom = false;
     bool Neaktualizovat = false;
@@ -55,6 +60,10 @@ public:
     void pmVlozitClick();
     void expandWholeTree();
     void collapseWholeTree();
+    // Filter and search of the page on top.
+    void btFiltrClick();
+    void btHledatClick();
+    void ledHledatChange();
 
     QTreeView* lvDokladyJizdy() const;
     QTreeView* VST() const;
@@ -66,6 +75,7 @@ public:
 protected:
     void done(int result) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setCaptions();
@@ -77,6 +87,7 @@ private:
     QTreeView* activeView() const;
     const TDokladJizdy* focusedDocument() const;
     void saveOnClose();
+    BookPages bookPages();
 
     std::unique_ptr<Ui::TfmDokladyJizdy> m_ui;
     TripBookListModel* m_list;
@@ -92,6 +103,7 @@ private:
     QMenu* m_listMenu = nullptr;
     QMenu* m_treeMenu = nullptr;
     QMenu* m_exportMenu = nullptr;
+    SearchState m_search = SearchState::Search;
 };
 
 // The main window's Trip evidence command: the book of trip documents for the main window's

@@ -14,12 +14,14 @@
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
 #include "trips/BookWindowParts.h"
+#include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdyEdit.h"
 #include "trips/TripBookModels.h"
 #include "ui_TfmJizdy.h"
@@ -71,6 +73,10 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     connect(m_ui->btRefreshAuta, &QToolButton::clicked, this, &TfmJizdy::NactiVozidla);
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, &TfmJizdy::btRefreshClick);
     connect(m_ui->cboAuto, &QComboBox::currentIndexChanged, this, &TfmJizdy::cboAutoSelect);
+    connect(m_ui->btFiltr, &QToolButton::clicked, this, &TfmJizdy::btFiltrClick);
+    connect(m_ui->btHledat, &QAbstractButton::clicked, this, &TfmJizdy::btHledatClick);
+    connect(m_ui->ledHledat, &QLineEdit::textChanged, this, &TfmJizdy::ledHledatChange);
+    connect(m_ui->ledHledat, &QLineEdit::returnPressed, this, &TfmJizdy::btHledatClick);
     OfferBookMenu(m_ui->VSTS, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
@@ -175,11 +181,11 @@ void TfmJizdy::updateCommands()
     m_ui->btPridat->setEnabled(newAllowed());
     EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
     m_ui->btUpravit->setEnabled(true);
-    m_ui->btFiltr->setEnabled(false);
+    m_ui->btFiltr->setEnabled(true);
     m_ui->btTisk->setEnabled(false);
     m_ui->btExport->setEnabled(false);
-    m_ui->btHledat->setEnabled(false);
-    m_ui->ledHledat->setEnabled(false);
+    m_ui->btHledat->setEnabled(true);
+    m_ui->ledHledat->setEnabled(true);
     m_ui->btSmazat->setEnabled(true);
 }
 
@@ -302,6 +308,26 @@ void TfmJizdy::expandWholeTree()
 void TfmJizdy::collapseWholeTree()
 {
     m_bookTree->collapseWhole();
+}
+
+BookPages TfmJizdy::bookPages()
+{
+    return BookPagesOf(this, TripKind(), m_ui->PageControl1, m_ui->VSTS, m_ui->ledHledat, m_ui->lblHledat);
+}
+
+void TfmJizdy::btFiltrClick()
+{
+    RunBookFilter(bookPages(), ProgramWindow<TfmFiltrJizdy>());
+}
+
+void TfmJizdy::btHledatClick()
+{
+    RunBookSearch(bookPages(), ProgramWindow<TfmFiltrJizdy>());
+}
+
+void TfmJizdy::ledHledatChange()
+{
+    SearchTextChanged(bookPages());
 }
 
 void TfmJizdy::btRefreshClick()
@@ -436,6 +462,9 @@ void TfmJizdy::SkryjPanel()
 
 void TfmJizdy::keyPressEvent(QKeyEvent* event)
 {
+    // Esc in the search box ends a search that is showing.
+    if (event->key() == Qt::Key_Escape && m_ui->ledHledat->hasFocus() && m_search == SearchState::Back)
+        btHledatClick();
     if (event->key() == Qt::Key_Escape)
         m_escapePressed = true;
     QWidget::keyPressEvent(event);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/ColumnLayout.h"
+#include "trips/BookSearchFilter.h"
 #include "trips/TripBook.h"
 
 class QAction;
@@ -69,6 +70,10 @@ public:
     void pmCestaZpetClick();
     void expandWholeTree();
     void collapseWholeTree();
+    // Filter and search of the page on top.
+    void btFiltrClick();
+    void btHledatClick();
+    void ledHledatChange();
     void ZobrazPanel(const QString& text);
     void SkryjPanel();
 
@@ -97,6 +102,7 @@ private:
     // The focused row of the active page when it is a trip.
     const TJizda* focusedTrip() const;
     void popUpNewMenu();
+    BookPages bookPages();
 
     std::unique_ptr<Ui::TfmJizdy> m_ui;
     TripBookListModel* m_list;

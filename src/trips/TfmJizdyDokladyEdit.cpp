@@ -5,6 +5,7 @@
 #include "core/DateFormat.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
+#include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "store/MainWindowData.h"
+#include "trips/BookFilter.h"
 
 namespace Trips
 {
@@ -88,6 +89,16 @@ QVariantList span(int year, int month = 0)
 }
 
 } // namespace
+
+const QString& RecordSelect(RecordKind kind)
+{
+    return kind == RecordKind::Trip ? kTripSelect : kDocumentSelect;
+}
+
+QList<TJizda> ReadRecords(Database& db, const BoundStatement& statement, RecordKind kind)
+{
+    return readTrips(db, statement.sql, statement.values, kind);
+}
 
 const BookKind& TripKind()
 {
@@ -206,14 +217,7 @@ QList<TJizda> ReadMonthTrips(Database& db, int vehicleId, int year, int month)
 
 BoundStatement TreeTripsStatement(int vehicleId)
 {
-    BoundStatement s;
-    s.sql = kTripSelect +
-            where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values),
-                   QStringLiteral("datum_odjezdu IS NOT NULL")}) +
-            QStringLiteral(
-                " ORDER BY EXTRACT(YEAR FROM datum_odjezdu) DESC, EXTRACT(MONTH FROM datum_odjezdu) DESC, ") +
-            TripKind().monthRowsOrder;
-    return s;
+    return SelectionStatement(TripKind(), vehicleId, {}, BookPage::Tree);
 }
 
 QList<TJizda> ReadTreeTrips(Database& db, int vehicleId)
@@ -252,13 +256,7 @@ QList<TDokladJizdy> ReadMonthDocuments(Database& db, int vehicleId, int year, in
 
 BoundStatement TreeDocumentsStatement(int vehicleId)
 {
-    BoundStatement s;
-    s.sql = kDocumentSelect +
-            where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values),
-                   QStringLiteral("datum_vydeje IS NOT NULL")}) +
-            QStringLiteral(" ORDER BY EXTRACT(YEAR FROM datum_vydeje) DESC, EXTRACT(MONTH FROM datum_vydeje), ") +
-            DocumentKind().monthRowsOrder;
-    return s;
+    return SelectionStatement(DocumentKind(), vehicleId, {}, BookPage::Tree);
 }
 
 QList<TDokladJizdy> ReadTreeDocuments(Database& db, int vehicleId)

@@ -84,6 +84,11 @@ BoundStatement MonthsStatement(const BookKind& kind, int vehicleId, int year);
 BoundStatement MonthTripsStatement(int vehicleId, int year, int month);
 BoundStatement TreeTripsStatement(int vehicleId);
 
+// The select of a kind's records, columns as every reader of rows expects, without conditions.
+const QString& RecordSelect(RecordKind kind);
+// The rows a statement over that select reads, in its order.
+QList<TJizda> ReadRecords(Database& db, const BoundStatement& statement, RecordKind kind);
+
 // The vehicle's trips (all vehicles' for -1), newest departure first.
 QList<TJizda> ReadListRows(Database& db, int vehicleId);
 // The years that trips depart in, newest first, each with its number of trips departing in it

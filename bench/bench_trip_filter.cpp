@@ -1,0 +1,193 @@
+// The trip book's filter and search over 50,000 trips of 5 vehicles, all vehicles shown: each
+// command on the list page and on the tree page (built whole) against the same bound statement
+// run alone on the engine, every row fetched and every column read. The filter is timed from
+// the moment its dialog is confirmed (the place lists it reads before are not part of it).
+// Prints the medians and ratios; at full size a ratio above the target fails the run.
+//
+//     bench_trip_filter [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//
+// --smallest: 1,000 trips once, no target (a check that the benchmark works).
+
+#include <cstdio>
+#include <functional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+#include "../tests/support/FakeMainWindow.h"
+#include "BenchSupport.h"
+#include "TripBench.h"
+#include "core/Platform.h"
+#include "core/ProgramWindow.h"
+#include "store/Database.h"
+#include "trips/BookFilter.h"
+#include "trips/TfmFiltrJizdy.h"
+#include "trips/TfmJizdy.h"
+#include "trips/TripBookModels.h"
+
+namespace
+{
+
+constexpr int kVehicles = 5;
+constexpr int kColumns = 16;
+const QString kSearch = QStringLiteral("e"); // in every place, purpose and note
+
+// `count` trips spread over five vehicles, three a day from 1995 on, written by the engine.
+void fill(Database& db, int count)
+{
+    Transaction tx(db);
+    Exec(
+        db,
+        QStringLiteral(
+            "EXECUTE BLOCK (n INTEGER = ?, vehicles INTEGER = ?) AS DECLARE i INTEGER = 0; "
+            "DECLARE v INTEGER = 0; DECLARE first INTEGER; BEGIN "
+            "first = gen_id(gid_auta, 0) + 1; "
+            "WHILE (v < vehicles) DO BEGIN "
+            "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), 'Bench ' || :v, '-'); "
+            "v = v + 1; END "
+            "WHILE (i < n) DO BEGIN "
+            "INSERT INTO jizdy (id, aid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, "
+            "odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) "
+            "VALUES (gen_id(gid_jizdy, 1), :first + MOD(:i, :vehicles), "
+            "DATEADD(:i * 8 HOUR TO TIMESTAMP '1995-01-01 06:00:00'), "
+            "DATEADD(:i * 8 + 2 HOUR TO TIMESTAMP '1995-01-01 06:00:00'), :i * 40, :i * 40 + 35, "
+            "'Place ' || MOD(:i, 97), 'Town ' || MOD(:i * 7, 89), '', 'purpose ' || :i, MOD(:i, 2), 'note'); "
+            "i = i + 1; END END"),
+        {count, kVehicles});
+    tx.commit();
+}
+
+// The filter every run applies: every trip of the years filled, from a place containing "place".
+Trips::BookFilter benchFilter()
+{
+    Trips::BookFilter f;
+    f.byDate = true;
+    f.from = QDate(1995, 1, 1);
+    f.to = QDate(2099, 12, 31);
+    f.odkud = QStringLiteral("place");
+    f.partialOdkud = true;
+    return f;
+}
+
+double alone(Database& db, const Trips::BookSelection& selection, Trips::BookPage page, int* rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Transaction tx(db);
+    const Trips::BoundStatement s = Trips::SelectionStatement(Trips::TripKind(), -1, selection, page);
+    QSqlQuery query = Exec(db, s.sql, s.values);
+    *rows = 0;
+    while (query.next()) {
+        for (int c = 0; c < kColumns; ++c)
+            query.value(c);
+        ++*rows;
+    }
+    tx.commit();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+int shownRows(Trips::TfmJizdy& book, Trips::BookPage page)
+{
+    if (page == Trips::BookPage::List)
+        return book.listModel()->rowCount();
+    return Bench::TreeRecordCount(book.treeModel());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Bench::DefaultToOffscreen();
+    QApplication app(argc, argv);
+    Bench::Options defaults;
+    defaults.fullSizes = {1000, 50000};
+    const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
+    Bench::World world;
+    if (!world.open())
+        return 2;
+    Database& db = Database::main();
+    FakeMainWindow main;
+    main.connected = true;
+    main.vehicleIndex = -1; // the book shows all vehicles
+
+    // The filter dialog is confirmed at once, as the user left it; the timer starts there.
+    QElapsedTimer sinceConfirmed;
+    platform().execDialog = [&sinceConfirmed](QDialog*) {
+        sinceConfirmed.start();
+        return int(QDialog::Accepted);
+    };
+    Trips::TfmFiltrJizdy& dialog = ProgramWindow<Trips::TfmFiltrJizdy>();
+    dialog.findChild<QCheckBox*>(QStringLiteral("cbDatum"))->setChecked(true);
+    dialog.findChild<QDateEdit*>(QStringLiteral("dtpDatumOd"))->setDate(benchFilter().from);
+    dialog.findChild<QDateEdit*>(QStringLiteral("dtpDatumDo"))->setDate(benchFilter().to);
+    dialog.findChild<QComboBox*>(QStringLiteral("cboOdkud"))->setEditText(benchFilter().odkud);
+    dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+
+    bool missed = false;
+    int filled = 0;
+    std::printf("%8s %12s %10s %10s %8s\n", "trips", "command", "alone ms", "window ms", "ratio");
+    for (int size : options.sizes()) {
+        try {
+            fill(db, size - filled);
+            filled = size;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot fill the trips: %s\n", e.what());
+            return 2;
+        }
+        Trips::TfmJizdy book;
+        book.showBook();
+        QTabWidget* pages = book.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QLineEdit* searchBox = book.findChild<QLineEdit*>(QStringLiteral("ledHledat"));
+        struct Case {
+            const char* name;
+            Trips::BookPage page;
+            bool search;
+        };
+        const Case cases[] = {{"filter list", Trips::BookPage::List, false},
+                              {"search list", Trips::BookPage::List, true},
+                              {"filter tree", Trips::BookPage::Tree, false},
+                              {"search tree", Trips::BookPage::Tree, true}};
+        for (const Case& c : cases) {
+            pages->setCurrentIndex(c.page == Trips::BookPage::List ? 0 : 1);
+            const Trips::BookSelection selection = c.search ? Trips::BookSelection::searched(kSearch)
+                                                            : Trips::BookSelection::filtered(benchFilter());
+            QList<double> bare, window;
+            int read = 0;
+            for (int r = 0; r < options.runCount(); ++r) {
+                bare << alone(db, selection, c.page, &read);
+                book.btRefreshClick(); // untimed: the page as loaded, the search ended
+                if (c.search) {
+                    searchBox->setText(kSearch);
+                    QElapsedTimer timer;
+                    timer.start();
+                    book.btHledatClick();
+                    window << timer.nsecsElapsed() / 1e6;
+                } else {
+                    book.btFiltrClick();
+                    window << sinceConfirmed.nsecsElapsed() / 1e6;
+                }
+            }
+            if (read != size || shownRows(book, c.page) != size) {
+                std::fprintf(stderr, "%s: read %d, shown %d of %d\n", c.name, read, shownRows(book, c.page),
+                             size);
+                return 1;
+            }
+            const double a = Bench::Median(bare);
+            const double b = Bench::Median(window);
+            std::printf("%8d %12s %10.1f %10.1f %8.2f\n", size, c.name, a, b, b / a);
+            if (!options.smallest && size == options.sizes().last() && b / a > options.target)
+                missed = true;
+        }
+    }
+    if (missed) {
+        std::printf("target missed\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include "trips/BookFilter.h"
+
+#include <QLocale>
+
+namespace Trips
+{
+
+namespace
+{
+
+// A typed text compared with a column: the parameter is typed wide enough for any text, so a
+// text longer than the column finds nothing instead of failing as a truncated string.
+const QString kText = QStringLiteral("CAST(? AS VARCHAR(8191))");
+
+// Conditions joined by AND, each with its bound values.
+struct Conditions {
+    QStringList parts;
+    QVariantList values;
+
+    void add(const QString& condition, const QVariantList& bound)
+    {
+        parts << condition;
+        values << bound;
+    }
+    QString where() const
+    {
+        return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    }
+};
+
+// "%" + the text upper-cased by the user's language + "%": typed % and _ stay wildcards.
+QString containsPattern(const QString& text)
+{
+    return QLatin1Char('%') + QLocale().toUpper(text) + QLatin1Char('%');
+}
+
+// A place, purpose or note of the filter: nothing for a text of blanks only; a partial match as
+// a case-blind "contains", else the column equal to the text as typed.
+void addText(Conditions& c, const QString& column, const QString& text, bool partial)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if (partial)
+        c.add(QStringLiteral("UPPER(%1) LIKE %2").arg(column, kText), {containsPattern(text)});
+    else // the engine pads the shorter text with blanks; as typed means trailing blanks count
+        c.add(QStringLiteral("(%1=%2 AND CHAR_LENGTH(%1)=CHAR_LENGTH(%2))").arg(column, kText), {text, text});
+}
+
+// A picked driver's or customer's id; "" and "NULL" set no condition.
+void addId(Conditions& c, const QString& column, const QString& id)
+{
+    const QString t = id.trimmed();
+    if (t.isEmpty() || t == QLatin1String("NULL"))
+        return;
+    c.add(column + QStringLiteral("=?"), {t.toInt()});
+}
+
+Conditions filterConditions(const BookKind& kind, int vehicleId, const BookFilter& f)
+{
+    const bool trips = kind.record == RecordKind::Trip;
+    Conditions c;
+    if (vehicleId >= 0)
+        c.add(QStringLiteral("aid=?"), {vehicleId});
+    else
+        c.add(QStringLiteral("aid>0"), {});
+    if (f.byDate) {
+        const QDateTime from(f.from, QTime(0, 0, 0));
+        const QDateTime to(f.to, QTime(23, 59, 59));
+        if (trips)
+            c.add(QStringLiteral("((datum_odjezdu BETWEEN ? AND ?) AND (datum_prijezdu BETWEEN ? AND ?))"),
+                  {from, to, from, to});
+        else
+            c.add(QStringLiteral("datum_vydeje BETWEEN ? AND ?"), {from, to});
+    }
+    addText(c, QStringLiteral("odkud"), f.odkud, f.partialOdkud);
+    addText(c, QStringLiteral("pres"), f.pres, f.partialPres);
+    addText(c, QStringLiteral("kam"), f.kam, f.partialKam);
+    addText(c, QStringLiteral("ucel_jizdy"), f.ucel, f.partialUcel);
+    if (f.category > 0)
+        c.add(QStringLiteral("typ_jizdy=?"), {f.category - 1});
+    addText(c, kind.table + QStringLiteral(".poznamka"), f.poznamka, f.partialPoznamka);
+    addId(c, QStringLiteral("rid"), f.driverId);
+    addId(c, QStringLiteral("kid"), f.customerId);
+    return c;
+}
+
+Conditions searchConditions(const BookKind& kind, int vehicleId, const QString& text)
+{
+    // The document number is matched as the text of the whole number.
+    QStringList columns;
+    if (kind.record == RecordKind::Document)
+        columns << QStringLiteral("CAST(cislo_dokladu AS VARCHAR(11))");
+    columns << QStringLiteral("UPPER(odkud)") << QStringLiteral("UPPER(kam)") << QStringLiteral("UPPER(pres)")
+            << QStringLiteral("UPPER(ucel_jizdy)") << QStringLiteral("UPPER(%1.poznamka)").arg(kind.table);
+    const QString pattern = containsPattern(text);
+    QStringList matches;
+    QVariantList values;
+    for (const QString& column : columns) {
+        matches << column + QStringLiteral(" LIKE ") + kText;
+        values << pattern;
+    }
+    Conditions c;
+    if (vehicleId >= 0)
+        c.add(QStringLiteral("aid=?"), {vehicleId});
+    c.add(QLatin1Char('(') + matches.join(QStringLiteral(" OR ")) + QLatin1Char(')'), values);
+    return c;
+}
+
+} // namespace
+
+BoundStatement SelectionStatement(const BookKind& kind, int vehicleId, const BookSelection& selection,
+                                  BookPage page)
+{
+    Conditions c;
+    switch (selection.mode) {
+    case BookSelection::Mode::All:
+        if (vehicleId >= 0)
+            c.add(QStringLiteral("aid=?"), {vehicleId});
+        break;
+    case BookSelection::Mode::Filter:
+        c = filterConditions(kind, vehicleId, selection.filter);
+        break;
+    case BookSelection::Mode::Search:
+        c = searchConditions(kind, vehicleId, selection.search);
+        break;
+    }
+    const QString& date = kind.dateColumn;
+    if (page == BookPage::Tree)
+        c.add(date + QStringLiteral(" IS NOT NULL"), {});
+    QString order;
+    if (page == BookPage::List) {
+        order = QStringLiteral(" ORDER BY ") + date + QStringLiteral(" DESC");
+    } else {
+        // The tree as loaded orders its months by the kind; a tree built from a filter or a
+        // search has them ascending.
+        const bool monthsDescending = selection.mode == BookSelection::Mode::All && kind.monthsDescending;
+        order = QStringLiteral(" ORDER BY EXTRACT(YEAR FROM %1) DESC, EXTRACT(MONTH FROM %1)%2, %3")
+                    .arg(date, monthsDescending ? QStringLiteral(" DESC") : QString(), kind.monthRowsOrder);
+    }
+    return {RecordSelect(kind.record) + c.where() + order, c.values};
+}
+
+QList<TJizda> ReadSelection(Database& db, const BookKind& kind, int vehicleId, const BookSelection& selection,
+                            BookPage page)
+{
+    return ReadRecords(db, SelectionStatement(kind, vehicleId, selection, page), kind.record);
+}
+
+QList<TJizda> ReadWholeTree(Database& db, const BookKind& kind, int vehicleId)
+{
+    return ReadSelection(db, kind, vehicleId, {}, BookPage::Tree);
+}
+
+DateRange ThisMonthRange(const QDate& today)
+{
+    const QDate first(today.year(), today.month(), 1);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
+DateRange PreviousMonthRange(const QDate& today)
+{
+    return ThisMonthRange(QDate(today.year(), today.month(), 1).addMonths(-1));
+}
+
+} // namespace Trips
