@@ -401,3 +401,12 @@ bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event
         return false;
     return AnswerEnterEsc(static_cast<QKeyEvent*>(event), enter, escape);
 }
+
+void SetBold(QWidget* caption, bool bold)
+{
+    QFont font = caption->font();
+    if (font.bold() == bold)
+        return;
+    font.setBold(bold);
+    caption->setFont(font);
+}

@@ -63,6 +63,9 @@ void HoldDigitsOnly(QLineEdit* edit);
 // A plain-text field that holds at most `maximum` characters from now on, also when pasted; the
 // cursor stays where it was as far as the text allows.
 void HoldLength(QPlainTextEdit* edit, int maximum);
+// Makes a control's caption bold (a failed check) or normal again, keeping the rest of its font;
+// nothing changes when it already is.
+void SetBold(QWidget* caption, bool bold);
 
 // Loads a picture file and saves it as JPEG (the encoder's defaults). Throws FileError when the
 // picture cannot be read or the JPEG file cannot be written. Returns true.

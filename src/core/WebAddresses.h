@@ -80,6 +80,14 @@ inline QUrl NewsListPage(const QString& webLanguage, bool subscribe, const QStri
     return url;
 }
 
+// The public web map services whose route pages the trip windows open, all over https.
+inline const QString GoogleMapsSite = QStringLiteral("https://www.google.com");      // directions
+inline const QString GoogleMapsCzechSite = QStringLiteral("https://www.google.cz");  // directions
+inline const QString GoogleMapsHost = QStringLiteral("https://maps.google.com");     // route query
+inline const QString GoogleMapsCzechHost = QStringLiteral("https://maps.google.cz"); // route query
+inline const QString MapyRoutePlanner = QStringLiteral("https://mapy.cz");
+inline const QString AmapyRoutePlanner = QStringLiteral("https://amapy.atlas.cz");
+
 // The public service that finds the insurer of a vehicle by its registration plate.
 inline const QString InsurerSearch = QStringLiteral("https://www.ckp.cz/");
 

@@ -53,7 +53,9 @@ QString ExportFileName(const ExportName& name)
     QString vehicle = name.vehicle;
     if (name.bracketsAsParentheses)
         vehicle.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
-    const QString text = vehicle.isEmpty() ? name.title : name.title + name.separator + vehicle;
+    const QString text = vehicle.isEmpty()   ? name.title
+                         : name.vehicleFirst ? vehicle + name.separator + name.title
+                                             : name.title + name.separator + vehicle;
     QString suffix;
     if (name.stamp.isValid())
         suffix = QStringLiteral(" (") + name.stamp.toString(QStringLiteral("dd-MM-yyyy hh-mm-ss")) +
@@ -109,6 +111,8 @@ QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)
     }
     if (outcome.createdInfo)
         ShowInfo(Preloz(*outcome.createdInfo));
+    if (outcome.opens == ExportOpens::Nothing)
+        return path;
     const QFileInfo written(path);
     platform().openUrl(QUrl::fromLocalFile(outcome.opens == ExportOpens::File ? written.absoluteFilePath()
                                                                               : written.absolutePath()));

@@ -16,6 +16,7 @@
 #include "core/TextAid.h"
 #include "trips/BookCommands.h"
 #include "trips/BookWindowParts.h"
+#include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdyDokladyEdit.h"
 #include "trips/TripBookModels.h"
@@ -105,8 +106,7 @@ void TfmDokladyJizdy::buildMenus()
     m_ui->btExport->setMenu(m_exportMenu);
     m_ui->btExport->setPopupMode(QToolButton::InstantPopup);
 
-    // The route links are there and disabled until their command exists. Copy and Paste only in
-    // the tree.
+    // Copy and Paste only in the tree.
     const auto fill = [this](QMenu* menu, bool tree) {
         const QString suffix = tree ? QStringLiteral("Strom") : QString();
         const auto item = [&](const char* name, const char* section, const char* key) {
@@ -125,7 +125,16 @@ void TfmDokladyJizdy::buildMenus()
             connect(AddBookShortcutItem(menu, view, QStringLiteral("pmVlozitStrom"), "Other", "Paste", "Ctrl+V"),
                     &QAction::triggered, this, &TfmDokladyJizdy::pmVlozitClick);
         }
-        item("pmTrasa", "Dialogs", "dlgRBEWebTripInfo")->setEnabled(false);
+        // The list's links take its first selected document, the tree's its focused one.
+        AddRouteSubMenu(
+            menu, tree ? QStringLiteral("pmVyletInfo2") : QStringLiteral("pmVyletInfo"),
+            RouteMenuKind::Documents,
+            [this] {
+                QTreeView* active = activeView();
+                return active == m_ui->lvDokladyJizdy ? FirstSelectedRoutePlaces(active)
+                                                      : FocusedRoutePlaces(active);
+            },
+            tree ? QStringLiteral("2") : QString());
         if (tree) {
             menu->addSeparator();
             connect(item("pmRozbalitVse", "Other", "ExpandAll"), &QAction::triggered, this,

@@ -21,6 +21,7 @@
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
 #include "trips/BookWindowParts.h"
+#include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdyEdit.h"
 #include "trips/TripBookModels.h"
@@ -101,7 +102,7 @@ QTreeView* TfmJizdy::activeView() const
 
 void TfmJizdy::buildMenus()
 {
-    // The items of the commands still to come (route links, filter, print, exports) are there
+    // The items of the commands still to come (filter, print, exports) are there
     // and disabled until their commands exist.
     m_newMenu = new QMenu(this);
     m_newMenu->setObjectName(QStringLiteral("PopupMenu4"));
@@ -133,7 +134,10 @@ void TfmJizdy::buildMenus()
                 &QAction::triggered, this, &TfmJizdy::pmKopirovatClick);
         connect(AddBookShortcutItem(menu, view, QStringLiteral("pmVlozit") + suffix, "Other", "Paste", "Ctrl+V"),
                 &QAction::triggered, this, &TfmJizdy::pmVlozitClick);
-        item("pmTrasa", "Dialogs", "dlgRBEWebTripInfo")->setEnabled(false);
+        // The route links take the page on top, whichever menu they were chosen from.
+        AddRouteSubMenu(
+            menu, tree ? QStringLiteral("pmVyletInfo2") : QStringLiteral("pmVyletInfo"), RouteMenuKind::Trips,
+            [this] { return FocusedRoutePlaces(activeView()); }, tree ? QStringLiteral("2") : QString());
         if (tree) {
             menu->addSeparator();
             connect(item("pmRozbalitVse", "Other", "ExpandAll"), &QAction::triggered, this,

@@ -22,6 +22,7 @@ TfmJizdyDokladyEdit::TfmJizdyDokladyEdit(QWidget* parent)
     u->dtpDatumVydeje->setDisplayFormat(DateFormat::ShortDateFormat());
     u->dtpCasVydeje->setDisplayFormat(DateFormat::LongTimeFormat());
     connectCommonControls({u->ledTachoStart, u->ledTachoCil, u->ledDoklad}, PlaceLength, MemoLength);
+    buildRouteMenu(Trips::RouteMenuKind::DocumentEditor);
 }
 
 TfmJizdyDokladyEdit::~TfmJizdyDokladyEdit() = default;
@@ -71,7 +72,8 @@ TripEditBase::Fields TfmJizdyDokladyEdit::fields() const
 QList<QWidget*> TfmJizdyDokladyEdit::singleRecordControls() const
 {
     Ui::TfmJizdyDokladyEdit* u = m_ui.get();
-    return {u->dtpDatumVydeje, u->dtpCasVydeje, u->ledDoklad, u->ledTachoStart, u->ledTachoCil};
+    return {u->dtpDatumVydeje, u->dtpCasVydeje, u->ledDoklad,
+            u->ledTachoStart,  u->ledTachoCil,  u->btVyletInfo};
 }
 
 void TfmJizdyDokladyEdit::fillDates(const BookRecord& record)

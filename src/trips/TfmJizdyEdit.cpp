@@ -50,6 +50,7 @@ TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::ma
     u->Bevel4->hide();
     buildMenus();
     connectCommonControls({u->ledTachoStart, u->ledTachoCil}, PlaceLength, MemoLength);
+    buildRouteMenu(RouteMenuKind::Trips);
     connect(u->btRozbalit, &QPushButton::clicked, this, &TfmJizdyEdit::btRozbalitClick);
     connect(u->btCasOdjezdu, &QPushButton::clicked, this,
             [this] { popUpBelow(pmCasOdjezdu, m_ui->btCasOdjezdu); });
@@ -203,10 +204,9 @@ TripEditBase::Fields TfmJizdyEdit::fields() const
 
 QList<QWidget*> TfmJizdyEdit::singleRecordControls() const
 {
-    // The route button stays as it is: its links are not there yet.
     Ui::TfmJizdyEdit* u = m_ui.get();
     return {u->dtpDatumOdjezdu, u->dtpCasOdjezdu, u->dtpDatumPrijezdu, u->dtpCasPrijezdu,
-            u->ledTachoStart,   u->ledTachoCil,   u->btRozbalit};
+            u->ledTachoStart,   u->ledTachoCil,   u->btRozbalit,       u->btVyletInfo};
 }
 
 void TfmJizdyEdit::fillDates(const BookRecord& record)

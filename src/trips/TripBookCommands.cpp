@@ -15,6 +15,7 @@
 #include "store/Database.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmJizdy.h"
+#include "trips/TfmNaklady.h"
 
 namespace Trips
 {
@@ -76,6 +77,7 @@ void registerTripBookCommands()
     registerCommand(mmKnihaJizd, mmKnihaJizdClick, DatabaseConnected);
     registerCommand(mmNovaJizda, mmNovaJizdaClick, DatabaseConnected);
     registerCommand(mmDokladyJizd, mmDokladyJizdClick, DatabaseConnected);
+    registerCommand(mmNakladyNaCestu, mmNakladyNaCestuClick, All({DatabaseConnected, VehicleChosen}));
     FirstShow::setStep(FirstShow::Step::TripBookWindow, RestoreTripBookAtStart);
 }
 

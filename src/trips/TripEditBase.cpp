@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -19,6 +20,7 @@
 #include "core/TextAid.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/TfmVyberRidice.h"
+#include "trips/RouteMenu.h"
 #include "trips/TfmVyberZakaznika.h"
 
 namespace
@@ -99,6 +101,11 @@ void TripEditBase::btOkClick()
         accept();
 }
 
+void OfferPlaceList(QComboBox* combo, const QStringList& places)
+{
+    offerPlaces(combo, places);
+}
+
 void TripEditBase::BitBtn1Click()
 {
     ChooseDriverInto(lbIdRidice, fields().driver);
@@ -131,15 +138,23 @@ void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, i
                                                                        {"BitBtn4", &TripEditBase::BitBtn4Click}};
     for (const auto& [name, slot] : buttons)
         connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this, slot);
-    connect(findChild<QPushButton*>(QStringLiteral("btStorno")), &QPushButton::clicked, this, &QDialog::reject);
-    // The route links come with their menu.
-    findChild<QPushButton*>(QStringLiteral("btVyletInfo"))->setEnabled(false);
+    connect(findChild<QPushButton*>(QStringLiteral("btStorno")), &QPushButton::clicked, this,
+            &QDialog::reject);
     m_digitFields = digitFields;
     for (QLineEdit* digits : digitFields)
         HoldDigitsOnly(digits);
     for (QPlainTextEdit* memo : {f.purpose, f.note})
         HoldLength(memo, memoLength);
     previewKeys();
+}
+
+void TripEditBase::buildRouteMenu(Trips::RouteMenuKind kind)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    const Fields f = fields();
+    Trips::AddRouteItems(menu, kind, [f] { return Trips::ComboPlaces(f.from, f.over, f.to); });
+    Trips::ConnectRouteButton(findChild<QPushButton*>(QStringLiteral("btVyletInfo")), menu);
 }
 
 void TripEditBase::translateCommonControls()

@@ -7,6 +7,7 @@
 
 #include "store/Database.h"
 #include "trips/BookRecords.h"
+#include "trips/RouteMenu.h"
 #include "trips/TripEdit.h"
 
 class QComboBox;
@@ -96,6 +97,8 @@ protected:
     // Connects OK, Cancel and the four person buttons, limits the place texts, memos and the
     // digits-only fields; call once the controls exist.
     void connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength);
+    // The route button's menu PopupMenu1 with the kind's links over the three place boxes.
+    void buildRouteMenu(Trips::RouteMenuKind kind);
     // Sets the captions and pictures of the controls both editors have.
     void translateCommonControls();
     // A new record's fields: the end odometer, driver, customer and memos emptied, the category
@@ -118,3 +121,6 @@ private:
     Trips::EditMode m_mode = Trips::EditMode::New;
     QList<QLineEdit*> m_digitFields;
 };
+
+// A place box's list, each place once, sorted as the locale sorts, and its text emptied.
+void OfferPlaceList(QComboBox* combo, const QStringList& places);

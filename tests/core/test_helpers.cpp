@@ -392,6 +392,23 @@ private slots:
         QCOMPARE(cancel.left(), hu(92));
         QCOMPARE(client.height(), cancel.bottom() + 1 + 13);
     }
+
+    // A caption made bold keeps its own size, and is normal again afterwards.
+    void setBoldKeepsTheFont()
+    {
+        QLabel caption;
+        QFont font = caption.font();
+        font.setPointSize(17);
+        font.setItalic(true);
+        caption.setFont(font);
+        SetBold(&caption, true);
+        QVERIFY(caption.font().bold());
+        QCOMPARE(caption.font().pointSize(), 17);
+        QVERIFY(caption.font().italic());
+        SetBold(&caption, false);
+        QVERIFY(!caption.font().bold());
+        QCOMPARE(caption.font().pointSize(), 17);
+    }
 };
 
 QTEST_MAIN(TestHelpers)

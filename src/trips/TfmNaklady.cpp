@@ -1,0 +1,244 @@
+#include "trips/TfmNaklady.h"
+
+#include <algorithm>
+#include <exception>
+#include <numeric>
+
+#include <QIODevice>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+
+#include "core/AppContext.h"
+#include "core/Helpers.h"
+#include "core/IconTable.h"
+#include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/ProgramWindow.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "output/ExportFiles.h"
+#include "output/TextExport.h"
+#include "trips/BookRecords.h"
+#include "trips/BookWindowParts.h"
+#include "trips/RouteMenu.h"
+#include "trips/TripEditBase.h"
+#include "ui_TfmNaklady.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+QString dialogText(const char* key)
+{
+    return Preloz(QStringLiteral("Dialogs"), QLatin1String(key));
+}
+
+// The opener's value with two decimals and the locale's separator. The field's length limit is
+// for typing: a larger value (a price of 1234.50) is shown whole, never cut.
+void setInitialValue(QLineEdit* edit, double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString text = locale.toString(value, 'f', 2);
+    edit->setMaxLength(std::max(edit->maxLength(), int(text.size())));
+    edit->setText(text);
+}
+
+} // namespace
+
+TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmNaklady>())
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("fmNaklady"));
+    setModal(true);
+    Ui::TfmNaklady* u = m_ui.get();
+    for (QComboBox* place : {u->cboOdkud, u->cboPres, u->cboKam})
+        place->lineEdit()->setMaxLength(50);
+    m_fields = numberFields();
+    for (const NumberField& field : m_fields)
+        connect(field.edit, &QLineEdit::textChanged, this, [field] {
+            KeepDigitsOnly(field.edit, field.decimal);
+            SetBold(field.caption, false);
+        });
+    connect(u->btVypocitat, &QPushButton::clicked, this, &TfmNaklady::btVypocitatClick);
+    connect(u->btUlozit, &QPushButton::clicked, this, &TfmNaklady::btUlozitClick);
+    connect(u->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* routes = new QMenu(this);
+    routes->setObjectName(QStringLiteral("PopupMenu1"));
+    AddRouteItems(routes, RouteMenuKind::Trips,
+                  [this] { return ComboPlaces(m_ui->cboOdkud, m_ui->cboPres, m_ui->cboKam); });
+    ConnectRouteButton(u->btVyletInfo, routes);
+    PreviewKeys(this, this);
+}
+
+TfmNaklady::~TfmNaklady() = default;
+
+QList<TfmNaklady::NumberField> TfmNaklady::numberFields() const
+{
+    // In the order of TripCostField.
+    Ui::TfmNaklady* u = m_ui.get();
+    return {{u->ledVzdalenost, u->lblVzdalenost, true}, {u->ledJizdy, u->lblJizdy, false},
+            {u->ledCestujici, u->lblCestujici, false},  {u->ledDalsiNaklady, u->lblDalsiNaklady, true},
+            {u->ledSpotreba, u->lblSpotreba, true},     {u->ledCenaL, u->lblCenaL, true}};
+}
+
+const TfmNaklady::NumberField* TfmNaklady::numberField(const QObject* watched) const
+{
+    for (const NumberField& field : m_fields)
+        if (field.edit == watched)
+            return &field;
+    return nullptr;
+}
+
+QLineEdit* TfmNaklady::editOf(TripCostField field) const
+{
+    return m_fields.at(int(field)).edit;
+}
+
+QLabel* TfmNaklady::captionOf(TripCostField field) const
+{
+    return m_fields.at(int(field)).caption;
+}
+
+void TfmNaklady::FormShow()
+{
+    Ui::TfmNaklady* u = m_ui.get();
+    u->btVyletInfo->setIcon(AppIcon(5));
+    u->btVypocitat->setIcon(AppIcon(37));
+    u->btUlozit->setIcon(AppIcon(11));
+    for (QLineEdit* edit : {u->ledVzdalenost, u->ledJizdy, u->ledCestujici})
+        edit->clear();
+    u->lbSouhrn->clear();
+    for (const NumberField& field : m_fields)
+        SetBold(field.caption, false);
+
+    setWindowTitle(dialogText("dlgTCCaption"));
+    const std::pair<QLabel*, const char*> captions[] = {{u->lblVzdalenost, "dlgTCDistance"},
+                                                        {u->lblJizdy, "dlgTCRides"},
+                                                        {u->lblCestujici, "dlgTCPassengers"},
+                                                        {u->lblDalsiNaklady, "dlgTCOtherCosts"},
+                                                        {u->Label1, "dlgTCSummary"},
+                                                        {u->StaticText1, "dlgTCInitialData"},
+                                                        {u->lblSpotreba, "dlgTCAverConsumption"},
+                                                        {u->Label7, "dlgRBEFrom"},
+                                                        {u->Label9, "dlgRBEOver"},
+                                                        {u->Label8, "dlgRBETo"}};
+    for (const auto& [label, key] : captions)
+        label->setText(dialogText(key));
+    u->lblCenaL->setText(Preloz("Other", "Price") + QLatin1Char('/') + Settings::Objem.read());
+    u->btVyletInfo->setText(dialogText("dlgRBEWebTripInfo"));
+    u->btVypocitat->setText(Preloz("Buttons", "Calculate"));
+    u->btUlozit->setText(Preloz("Buttons", "Save"));
+    u->btZavrit->setText(Preloz("Buttons", "Close"));
+
+    // The places of every vehicle's trips; a failed read leaves the lists empty.
+    PlaceLists places;
+    InTransaction("CantObtainData", [&](Database& db) { places = ReadPlaceLists(db, RecordKind::Trip); });
+    OfferPlaceList(u->cboOdkud, places.from);
+    OfferPlaceList(u->cboPres, places.over);
+    OfferPlaceList(u->cboKam, places.to);
+    u->ledVzdalenost->setFocus();
+}
+
+void TfmNaklady::btVypocitatClick()
+{
+    Ui::TfmNaklady* u = m_ui.get();
+    const TripCostFields typed{
+        u->ledVzdalenost->text(),   u->ledJizdy->text(),       u->ledCestujici->text(),
+        u->ledDalsiNaklady->text(), u->ledSpotreba->text(),    u->ledCenaL->text(),
+        u->cboOdkud->currentText(), u->cboPres->currentText(), u->cboKam->currentText()};
+    const TripCostResult result = CalculateTripCosts(typed, CurrentTripCostUnits());
+    // The blanks filled in show even when a later check fails, as they were filled before it.
+    for (const auto& [edit, text] :
+         {std::pair{u->ledJizdy, result.fields.rides}, std::pair{u->ledCestujici, result.fields.passengers},
+          std::pair{u->ledDalsiNaklady, result.fields.otherCosts}})
+        if (edit->text() != text)
+            edit->setText(text);
+    if (result.failedField) {
+        ShowError(result.message);
+        SetBold(captionOf(*result.failedField), true);
+        editOf(*result.failedField)->setFocus();
+        return;
+    }
+    u->lbSouhrn->clear();
+    u->lbSouhrn->addItems(result.lines);
+}
+
+void TfmNaklady::btUlozitClick()
+{
+    QStringList lines;
+    for (int i = 0; i < m_ui->lbSouhrn->count(); ++i)
+        lines << m_ui->lbSouhrn->item(i)->text();
+    MainWindowApi* main = mainWindow();
+    ExportName name;
+    name.vehicle = main ? main->currentVehicleText() : QString();
+    if (name.vehicle.isEmpty())
+        name.vehicle = dialogText("dlgTCUnknownVehicle");
+    name.title = dialogText("dlgTCTripCosts");
+    name.separator = QStringLiteral(" - ");
+    name.vehicleFirst = true;
+    name.stamp = Now();
+    name.extension = QStringLiteral("txt");
+    WriteExport(name, [&lines](QIODevice& device) { device.write(TextFileBytes(lines)); },
+                {ExportOpens::Nothing, LangKey{"Dialogs", "dlgTCFileCreatedSaved"},
+                 LangKey{"Dialogs", "CantCreateFile"}});
+}
+
+bool TfmNaklady::eventFilter(QObject* watched, QEvent* event)
+{
+    if (AnswerWindowEnterEsc(
+            this, watched, event, [this] { btVypocitatClick(); }, [this] { m_ui->btZavrit->click(); }))
+        return true;
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1) {
+        platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
+        return true;
+    }
+    // A number field takes digits, a decimal field also one decimal separator of the locale
+    // while it holds none; control keys (Backspace, Tab) pass.
+    const NumberField* field = numberField(watched);
+    const QString typed = key->text();
+    if (!field || typed.isEmpty() || !typed.at(0).isPrint())
+        return QDialog::eventFilter(watched, event);
+    const QChar c = typed.at(0);
+    if (typed.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return false;
+    const QString separator = QLocale().decimalPoint();
+    if (field->decimal && typed == separator && !field->edit->text().contains(separator))
+        return false;
+    return true;
+}
+
+void mmNakladyNaCestuClick()
+{
+    MainWindowApi* main = mainWindow();
+    if (!main || main->currentVehicleIndex() < 0)
+        return;
+    try {
+        main->VypoctiRychlouSpotrebu(main->currentVehicleId());
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    TfmNaklady& window = ProgramWindow<TfmNaklady>();
+    const AppContext& context = appContext();
+    setInitialValue(window.ui()->ledSpotreba, context.QuickConsumption);
+    const QList<double>& prices = context.FilteredPricesPerLitre;
+    if (!prices.isEmpty())
+        setInitialValue(window.ui()->ledCenaL,
+                        std::accumulate(prices.begin(), prices.end(), 0.0) / double(prices.size()));
+    window.FormShow();
+    CenterOnScreen(&window);
+    execModal(&window);
+}
+
+} // namespace Trips

@@ -1,0 +1,502 @@
+// The trip cost calculator offscreen on a real database, by the controls' object names: the
+// opener's initial data, FormShow, the key filters, Calculate with its checks and bold captions,
+// Save at a fixed clock (also before Calculate, and into an export folder that is a file), the
+// keys Enter, Esc and F1, the route menu, and the command's enabled rule.
+
+#include <memory>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+#include "../refuelling/RefuellingFixtures.h"
+#include "FakeMainWindow.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/Errors.h"
+#include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
+#include "core/Settings.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "trips/TfmNaklady.h"
+#include "trips/TripBookCommands.h"
+
+using namespace Trips;
+
+namespace
+{
+
+const QDateTime kNow(QDate(2024, 2, 1), QTime(10, 20, 30));
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestTripCostWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void openerFillsTheInitialData_data();
+    void openerFillsTheInitialData();
+    void formShowEmptiesTheTripAndReadsThePlaces();
+    void keyFilters_data();
+    void keyFilters();
+    void pastedTextKeepsDigits();
+    void calculateFillsTheSummary();
+    void failedCheckMarksItsField_data();
+    void failedCheckMarksItsField();
+    void saveWritesTheSummary();
+    void saveBeforeCalculateWritesAnEmptyFile();
+    void saveIntoAFileIsAnError();
+    void keys();
+    void routeMenu_data();
+    void routeMenu();
+    void commandNeedsAVehicle();
+
+private:
+    TfmNaklady& window() { return ProgramWindow<TfmNaklady>(); }
+    template <class T> T* find(const char* name) { return window().findChild<T*>(QLatin1String(name)); }
+    QLineEdit* field(const char* name) { return find<QLineEdit>(name); }
+    void showWindow();
+    void fillExample();
+    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    int m_vehicle = 0;
+};
+
+void TestTripCostWindow::initTestCase()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_main = std::make_unique<FakeMainWindow>();
+    m_vehicle = Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main);
+    QVERIFY(m_vehicle);
+    const int other = Fixture::AddVehicle(QStringLiteral("Other"));
+    const QDateTime at(QDate(2023, 5, 1), QTime(8, 0));
+    Fixture::AddTrip(
+        m_vehicle, {at, 100, 150, {}, QStringLiteral("Praha"), QStringLiteral("Brno"), QStringLiteral("  ")});
+    Fixture::AddTrip(other, {at.addDays(1),
+                             10,
+                             20,
+                             {},
+                             QStringLiteral("Kolín"),
+                             QStringLiteral("Praha"),
+                             QStringLiteral("Jihlava")});
+    Fixture::AddTrip(other, {at.addDays(2), 20, 30, {}, QStringLiteral("Brno"), QString(), QString()});
+}
+
+void TestTripCostWindow::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setNow(kNow);
+    m_main->vehicleIndex = 0;
+    m_main->vehicleText = QStringLiteral("Octavia [1A2 3456]");
+    m_env->settings().EraseSection(QStringLiteral("adresare"));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    appContext().QuickConsumption = 0;
+    appContext().FilteredPricesPerLitre.clear();
+}
+
+void TestTripCostWindow::cleanup()
+{
+    delete ExistingProgramWindow<TfmNaklady>();
+    Commands::clearForTesting();
+    m_desktop.reset();
+    m_dialogs.reset();
+}
+
+void TestTripCostWindow::cleanupTestCase()
+{
+    Database::main().close();
+    m_main.reset();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTripCostWindow::showWindow()
+{
+    window().FormShow();
+    window().show();
+}
+
+void TestTripCostWindow::fillExample()
+{
+    field("ledVzdalenost")->setText(QStringLiteral("100"));
+    field("ledJizdy")->setText(QStringLiteral("2"));
+    field("ledCestujici")->setText(QStringLiteral("3"));
+    field("ledDalsiNaklady")->setText(QStringLiteral("50"));
+    field("ledSpotreba")->setText(QStringLiteral("6.5"));
+    field("ledCenaL")->setText(QStringLiteral("40"));
+}
+
+void TestTripCostWindow::openerFillsTheInitialData_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("consumption");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("largePrice");
+    QTest::newRow("en_US") << "en_US"
+                           << "7.46"
+                           << "39.00"
+                           << "1234.50";
+    QTest::newRow("cs_CZ") << "cs_CZ"
+                           << "7,46"
+                           << "39,00"
+                           << "1234,50";
+}
+
+void TestTripCostWindow::openerFillsTheInitialData()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    appContext().QuickConsumption = 7.456;
+    appContext().FilteredPricesPerLitre = {38.0, 40.0};
+    const int reads = m_main->statusReads;
+    QStringList seen;
+    const auto look = [&seen](QDialog* dialog) {
+        seen = {dialog->objectName(), dialog->findChild<QLineEdit*>(QStringLiteral("ledSpotreba"))->text(),
+                dialog->findChild<QLineEdit*>(QStringLiteral("ledCenaL"))->text()};
+        return int(QDialog::Accepted);
+    };
+    m_dialogs->answer(look);
+    mmNakladyNaCestuClick();
+    QCOMPARE(m_main->statusReads, reads + 1);
+    QFETCH(QString, consumption);
+    QFETCH(QString, price);
+    QCOMPARE(seen, (QStringList{"fmNaklady", consumption, price}));
+
+    // Without filtered prices the price stays; the consumption follows the vehicle.
+    appContext().FilteredPricesPerLitre.clear();
+    appContext().QuickConsumption = 0;
+    m_dialogs->answer(look);
+    mmNakladyNaCestuClick();
+    QCOMPARE(seen.at(1), QLocale().toString(0.0, 'f', 2));
+    QCOMPARE(seen.at(2), price);
+
+    // A price longer than the field takes when typed is shown whole.
+    appContext().FilteredPricesPerLitre = {1234.5};
+    m_dialogs->answer(look);
+    mmNakladyNaCestuClick();
+    QTEST(seen.at(2), "largePrice");
+}
+
+void TestTripCostWindow::formShowEmptiesTheTripAndReadsThePlaces()
+{
+    showWindow();
+    fillExample();
+    find<QComboBox>("cboOdkud")->setEditText(QStringLiteral("X"));
+    find<QPushButton>("btVypocitat")->click();
+    QCOMPARE(find<QListWidget>("lbSouhrn")->count(), 15);
+    window().hide();
+    window().FormShow();
+    for (const char* emptied : {"ledVzdalenost", "ledJizdy", "ledCestujici"})
+        QVERIFY2(field(emptied)->text().isEmpty(), emptied);
+    QCOMPARE(find<QListWidget>("lbSouhrn")->count(), 0);
+    QCOMPARE(field("ledDalsiNaklady")->text(), QStringLiteral("50"));
+    QCOMPARE(field("ledSpotreba")->text(), QStringLiteral("6.5"));
+    QCOMPARE(field("ledCenaL")->text(), QStringLiteral("40"));
+    QCOMPARE(window().windowTitle(), Preloz("Dialogs", "dlgTCCaption"));
+    QCOMPARE(find<QLabel>("lblCenaL")->text(), Preloz("Other", "Price") + QStringLiteral("/l"));
+    QCOMPARE(find<QPushButton>("btVypocitat")->text(), Preloz("Buttons", "Calculate"));
+
+    // Every vehicle's places, sorted, without blank ones; the texts emptied.
+    const auto items = [this](const char* name) {
+        QStringList out;
+        auto* combo = find<QComboBox>(name);
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    };
+    QCOMPARE(items("cboOdkud"), (QStringList{"Brno", "Kolín", "Praha"}));
+    QCOMPARE(items("cboPres"), (QStringList{"Jihlava"}));
+    QCOMPARE(items("cboKam"), (QStringList{"Brno", "Praha"}));
+    QVERIFY(find<QComboBox>("cboOdkud")->currentText().isEmpty());
+}
+
+void TestTripCostWindow::keyFilters_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("second separator ignored") << "en_US"
+                                              << "ledVzdalenost"
+                                              << "1.2.3"
+                                              << "1.23";
+    QTest::newRow("letters in rides") << "en_US"
+                                      << "ledJizdy"
+                                      << "a1b2"
+                                      << "12";
+    QTest::newRow("no separator in passengers") << "en_US"
+                                                << "ledCestujici"
+                                                << "1.5"
+                                                << "15";
+    QTest::newRow("point rejected under cs_CZ") << "cs_CZ"
+                                                << "ledSpotreba"
+                                                << "6.5"
+                                                << "65";
+    QTest::newRow("comma under cs_CZ") << "cs_CZ"
+                                       << "ledCenaL"
+                                       << "38,9"
+                                       << "38,9";
+    QTest::newRow("comma rejected under en_US") << "en_US"
+                                                << "ledDalsiNaklady"
+                                                << "1,5"
+                                                << "15";
+}
+
+void TestTripCostWindow::keyFilters()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QLocale::setDefault(QLocale(locale));
+    showWindow();
+    QLineEdit* edit = field(name.toLatin1().constData());
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    QFETCH(QString, shown);
+    QCOMPARE(edit->text(), shown);
+    // Backspace still works.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), shown.chopped(1));
+}
+
+void TestTripCostWindow::pastedTextKeepsDigits()
+{
+    showWindow();
+    field("ledVzdalenost")->setText(QStringLiteral("1a2.5x"));
+    QCOMPARE(field("ledVzdalenost")->text(), QStringLiteral("12.5"));
+    field("ledJizdy")->setText(QStringLiteral("3x"));
+    QCOMPARE(field("ledJizdy")->text(), QStringLiteral("3"));
+}
+
+void TestTripCostWindow::calculateFillsTheSummary()
+{
+    showWindow();
+    field("ledVzdalenost")->setText(QStringLiteral("100"));
+    field("ledSpotreba")->setText(QStringLiteral("6.5"));
+    field("ledCenaL")->setText(QStringLiteral("40"));
+    find<QComboBox>("cboOdkud")->setEditText(QStringLiteral("Praha"));
+    find<QComboBox>("cboKam")->setEditText(QStringLiteral("Brno"));
+    find<QPushButton>("btVypocitat")->click();
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(field("ledJizdy")->text(), QStringLiteral("1"));
+    QCOMPARE(field("ledCestujici")->text(), QStringLiteral("1"));
+    QCOMPARE(field("ledDalsiNaklady")->text(), QStringLiteral("0"));
+    auto* summary = find<QListWidget>("lbSouhrn");
+    QCOMPARE(summary->count(), 15);
+    QCOMPARE(summary->item(0)->text(),
+             Preloz("Dialogs", "dlgTCApproxTripCosts") + QStringLiteral(" Praha > Brno"));
+    QCOMPARE(summary->item(7)->text(), Preloz("Dialogs", "dlgTCTotalPrice") + QStringLiteral(" 260.00 ") +
+                                           Settings::CurrencySymbol(m_env->settings()));
+}
+
+void TestTripCostWindow::failedCheckMarksItsField_data()
+{
+    QTest::addColumn<QString>("distance");
+    QTest::addColumn<QString>("passengers");
+    QTest::addColumn<QString>("consumption");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("distance") << ""
+                              << ""
+                              << "6.5"
+                              << "40"
+                              << "ledVzdalenost"
+                              << "lblVzdalenost";
+    QTest::newRow("consumption") << "100"
+                                 << ""
+                                 << ""
+                                 << "40"
+                                 << "ledSpotreba"
+                                 << "lblSpotreba";
+    QTest::newRow("price") << "100"
+                           << ""
+                           << "6.5"
+                           << ""
+                           << "ledCenaL"
+                           << "lblCenaL";
+    QTest::newRow("no passengers") << "100"
+                                   << "0"
+                                   << "6.5"
+                                   << "40"
+                                   << "ledCestujici"
+                                   << "lblCestujici";
+    QTest::newRow("separator alone") << "."
+                                     << ""
+                                     << "6.5"
+                                     << "40"
+                                     << "ledVzdalenost"
+                                     << "lblVzdalenost";
+}
+
+void TestTripCostWindow::failedCheckMarksItsField()
+{
+    QFETCH(QString, distance);
+    QFETCH(QString, passengers);
+    QFETCH(QString, consumption);
+    QFETCH(QString, price);
+    QFETCH(QString, edit);
+    QFETCH(QString, caption);
+    showWindow();
+    field("ledVzdalenost")->setText(distance);
+    field("ledCestujici")->setText(passengers);
+    field("ledSpotreba")->setText(consumption);
+    field("ledCenaL")->setText(price);
+    QTest::keyClick(field("ledJizdy"), Qt::Key_Return); // Enter calculates, wherever the focus is
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
+    QCOMPARE(find<QListWidget>("lbSouhrn")->count(), 0);
+    auto* label = window().findChild<QLabel*>(caption);
+    auto* line = window().findChild<QLineEdit*>(edit);
+    QVERIFY(label->font().bold());
+    QCOMPARE(window().focusWidget(), line);
+    // The other captions stay normal; a change of the field makes its caption normal again.
+    QVERIFY(!find<QLabel>("lblJizdy")->font().bold());
+    QTest::keyClick(line, Qt::Key_1);
+    QVERIFY(!label->font().bold());
+}
+
+void TestTripCostWindow::saveWritesTheSummary()
+{
+    showWindow();
+    fillExample();
+    find<QPushButton>("btVypocitat")->click();
+    QStringList lines;
+    for (int i = 0; i < 15; ++i)
+        lines << find<QListWidget>("lbSouhrn")->item(i)->text();
+    m_dialogs->answer(int(ResultOk));
+    find<QPushButton>("btUlozit")->click();
+    const QString path = exportFolder() + QStringLiteral("Octavia [1A2 3456] - ") +
+                         Preloz("Dialogs", "dlgTCTripCosts") + QStringLiteral(" (01-02-2024 10-20-30).txt");
+    QCOMPARE(contents(path), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmInfo"));
+    QCOMPARE(m_dialogs->shown.at(0).text, Preloz("Dialogs", "dlgTCFileCreatedSaved"));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+}
+
+void TestTripCostWindow::saveBeforeCalculateWritesAnEmptyFile()
+{
+    m_main->vehicleIndex = -1;
+    showWindow();
+    find<QPushButton>("btUlozit")->click();
+    const QString path = exportFolder() + Preloz("Dialogs", "dlgTCUnknownVehicle") + QStringLiteral(" - ") +
+                         Preloz("Dialogs", "dlgTCTripCosts") + QStringLiteral(" (01-02-2024 10-20-30).txt");
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmInfo"));
+}
+
+void TestTripCostWindow::saveIntoAFileIsAnError()
+{
+    const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Settings::AdresarExport.write(m_env->settings(), blocker);
+    showWindow();
+    fillExample();
+    find<QPushButton>("btVypocitat")->click();
+    find<QPushButton>("btUlozit")->click();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
+    QVERIFY(m_dialogs->shown.at(0).text.startsWith(Preloz("Dialogs", "CantCreateFile")));
+    QVERIFY(m_dialogs->shown.at(0).text.contains(blocker));
+    QCOMPARE(QFileInfo(blocker).size(), 0);
+}
+
+void TestTripCostWindow::keys()
+{
+    showWindow();
+    QTest::keyClick(field("ledCenaL"), Qt::Key_F1);
+    QCOMPARE(m_desktop->openedUrls, (QList<QUrl>{QUrl(WebAddresses::HomePage(appContext().WebLanguage))}));
+    fillExample();
+    QTest::keyClick(find<QComboBox>("cboKam")->lineEdit(), Qt::Key_Enter);
+    QCOMPARE(find<QListWidget>("lbSouhrn")->count(), 15);
+    QTest::keyClick(field("ledVzdalenost"), Qt::Key_Escape);
+    QVERIFY(!window().isVisible());
+    QCOMPARE(window().result(), int(QDialog::Accepted));
+}
+
+void TestTripCostWindow::routeMenu_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("three places") << "Praha"
+                                  << "Jihlava"
+                                  << "Brno"
+                                  << "https://www.google.com/maps/dir/Praha/Jihlava/Brno/";
+    QTest::newRow("no over") << "Praha"
+                             << ""
+                             << "Brno"
+                             << "https://www.google.com/maps/dir/Praha/Brno/";
+    QTest::newRow("no from") << ""
+                             << "Jihlava"
+                             << "Brno"
+                             << "";
+}
+
+void TestTripCostWindow::routeMenu()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, over);
+    QFETCH(QString, to);
+    QFETCH(QString, address);
+    showWindow();
+    find<QComboBox>("cboOdkud")->setEditText(from);
+    find<QComboBox>("cboPres")->setEditText(over);
+    find<QComboBox>("cboKam")->setEditText(to);
+    auto* button = find<QPushButton>("btVyletInfo");
+    QCOMPARE(button->text(), Preloz("Dialogs", "dlgRBEWebTripInfo"));
+    auto* menu = find<QMenu>("PopupMenu1");
+    button->click();
+    QVERIFY(menu->isVisible());
+    QVERIFY(m_desktop->openedUrls.isEmpty()); // nothing opens before an item is chosen
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Google maps"));
+    menu->actions().at(0)->trigger();
+    menu->hide();
+    QStringList opened;
+    for (const QUrl& url : m_desktop->openedUrls)
+        opened << url.toString(QUrl::FullyEncoded);
+    QCOMPARE(opened, address.isEmpty() ? QStringList() : QStringList{address});
+}
+
+void TestTripCostWindow::commandNeedsAVehicle()
+{
+    registerTripBookCommands();
+    QVERIFY(Commands::available(Commands::mmNakladyNaCestu));
+    QVERIFY(Commands::enabled(Commands::mmNakladyNaCestu));
+    m_main->vehicleIndex = -1;
+    QVERIFY(!Commands::enabled(Commands::mmNakladyNaCestu));
+}
+
+QTEST_MAIN(TestTripCostWindow)
+#include "test_trip_cost_window.moc"
