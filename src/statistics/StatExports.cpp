@@ -17,7 +17,8 @@ namespace
 const QString kStrongMark = QStringLiteral("! ! !");
 const QString kBriefBlank = QStringLiteral("\\n");
 
-ExportName nameOf(const QString& title, const QString& vehicle, const QString& separator, const QString& extension)
+ExportName nameOf(const QString& title, const QString& vehicle, const QString& separator,
+                  const QString& extension)
 {
     ExportName name;
     name.title = title;
@@ -77,9 +78,9 @@ QString PeriodLine(const StatExportContent& content)
            QStringLiteral(" - ") + DateFormat::FormatShortDate(content.to);
 }
 
-QString BlockTitle(const QString& caption)
+QString BlockTitlePrefix()
 {
-    return Dlg("dlgStatOverallStatistics") + QLatin1Char(' ') + caption;
+    return Dlg("dlgStatOverallStatistics") + QLatin1Char(' ');
 }
 
 ExportName StatTextName(const StatExportContent& content, const QString& extension)
@@ -96,7 +97,8 @@ ExportName StatPdfName(const StatExportContent& content)
 {
     if (content.list == StatList::Vehicle)
         return stampedPdf(Dlg("dlgStatOverallStatistics"), content);
-    return nameOf(Dlg("dlgStatOverallStatisticsAllVehicles"), QString(), QStringLiteral(" "), QStringLiteral("pdf"));
+    return nameOf(Dlg("dlgStatOverallStatisticsAllVehicles"), QString(), QStringLiteral(" "),
+                  QStringLiteral("pdf"));
 }
 
 ExportName BriefPdfName(const StatExportContent& content)
@@ -129,6 +131,7 @@ QStringList StatTextLines(const StatExportContent& content)
     QStringList lines;
     lines.reserve(qsizetype(content.rows.size() + 8));
     const QString period = PeriodLine(content);
+    const QString titlePrefix = BlockTitlePrefix();
     for (const StatRow& row : content.rows) {
         const ExportRowKind kind = ClassifyRow(row);
         if (kind == ExportRowKind::Blank) {
@@ -136,8 +139,16 @@ QStringList StatTextLines(const StatExportContent& content)
             continue;
         }
         if (kind == ExportRowKind::BlockHeader)
-            lines << BlockTitle(row.label) << period << QString();
-        lines << row.label + QStringLiteral(":  ") + row.value + QLatin1Char(' ') + row.unit;
+            lines << titlePrefix + row.label << period << QString();
+        // One allocation per line: the list is written for every row of every vehicle.
+        QString line;
+        line.reserve(row.label.size() + row.value.size() + row.unit.size() + 4);
+        line.append(row.label)
+            .append(QLatin1String(":  "))
+            .append(row.value)
+            .append(QLatin1Char(' '))
+            .append(row.unit);
+        lines << line;
     }
     return lines + ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage));
 }
@@ -158,6 +169,7 @@ void WriteStatHtml(const StatExportContent& content, QIODevice& device)
                                                      : Dlg("dlgStatOverallStatisticsAllVehicles"));
     html.line(1, {Markup(R"(<table border="0" cellspacing="0" cellpadding="0" width="800">)")});
     const QString period = PeriodLine(content);
+    const QString titlePrefix = BlockTitlePrefix();
     for (const StatRow& row : content.rows) {
         const ExportRowKind kind = ClassifyRow(row);
         if (kind == ExportRowKind::Blank) {
@@ -166,7 +178,7 @@ void WriteStatHtml(const StatExportContent& content, QIODevice& device)
         }
         if (kind == ExportRowKind::BlockHeader) {
             html.line(2, {Markup(R"(<tr><td colspan="2"><font size="+1" face="Verdana, Tahoma, Arial">)"),
-                          BlockTitle(row.label), Markup("<br>")});
+                          titlePrefix, row.label, Markup("<br>")});
             html.line(0, {period, Markup("</font></td></tr>")});
             html.line(2, {Markup(R"(<tr><td colspan="2">&nbsp;</td></tr>)")});
         }
@@ -177,12 +189,13 @@ void WriteStatHtml(const StatExportContent& content, QIODevice& device)
             html.add({Markup(R"(<tr style="font-weight: bold"><td>)")});
         else
             html.add({Markup("<tr><td>")});
-        html.add({row.label, Markup("</td><td>"), row.value, Markup("</td><td>"), row.unit, Markup("</td></tr>")});
+        html.add(
+            {row.label, Markup("</td><td>"), row.value, Markup("</td><td>"), row.unit, Markup("</td></tr>")});
         html.endLine();
     }
     html.line(1, {Markup("</table><br><br>")});
-    html.line(0, {Markup(R"(<hr><font size="-1" face="Verdana, Tahoma, Arial">)"), CreatedWithText(content.now),
-                  Markup(" <b>"), ProgramNameAndVersion(), Markup("</b><br>")});
+    html.line(0, {Markup(R"(<hr><font size="-1" face="Verdana, Tahoma, Arial">)"),
+                  CreatedWithText(content.now), Markup(" <b>"), ProgramNameAndVersion(), Markup("</b><br>")});
     html.writeClosing(Markup("</font>"));
     html.flush();
 }

@@ -52,9 +52,14 @@ struct StatExportContent {
 // "<Period>: <from> - <to>" in the short date format.
 QString PeriodLine(const StatExportContent& content);
 
-// The title a block header of the list gets in the TXT, HTML and Word files:
-// "<dlgStatOverallStatistics> <caption>".
-QString BlockTitle(const QString& caption);
+// The title a block header of the list gets in the TXT, HTML, Excel and Word files:
+// "<dlgStatOverallStatistics> <caption>". The exports look the language text up once, as the
+// prefix, rather than at every block.
+QString BlockTitlePrefix();
+inline QString BlockTitle(const QString& caption)
+{
+    return BlockTitlePrefix() + caption;
+}
 
 // The files' names in the export folder.
 ExportName StatTextName(const StatExportContent& content, const QString& extension); // .txt, .htm

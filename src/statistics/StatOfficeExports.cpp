@@ -101,6 +101,8 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
     XlsxSheet* sheet = &book->addSheet(withParentheses(content.vehicle));
     const QString period = PeriodLine(content);
     const QString busy = Dlg("ExportingData");
+    const QString title = history ? Dlg("dlgStatDriversHistory") : QString();
+    const QString titlePrefix = BlockTitlePrefix();
     const qsizetype count = qsizetype(content.rows.size());
     int sheets = 1;
     int r = 1;
@@ -132,7 +134,7 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
                 sheet->rename(name);
             }
             sheet->cell(1, 1)
-                .setText(history ? Dlg("dlgStatDriversHistory") : BlockTitle(row.label))
+                .setText(history ? title : titlePrefix + row.label)
                 .setBold()
                 .setFontColor(kBlack);
             sheet->setColumnWidth(1, history ? 40 : 80);
@@ -159,6 +161,7 @@ DocxDocument StatDocument(const StatExportContent& content)
 {
     DocxDocument d = newDocument(content);
     const QString period = PeriodLine(content);
+    const QString titlePrefix = BlockTitlePrefix();
     int n = 1;
     for (const StatRow& row : content.rows) {
         const ExportRowKind kind = ClassifyRow(row);
@@ -170,7 +173,7 @@ DocxDocument StatDocument(const StatExportContent& content)
         if (header) {
             if (n > 1)
                 d.insertPageBreak();
-            typeTitle(d, BlockTitle(row.label), period);
+            typeTitle(d, titlePrefix + row.label, period);
         }
         typeHighlight(d, kind == ExportRowKind::Strong ? 2 : kind == ExportRowKind::Highlighted ? 1 : 0);
         d.setFont(QStringLiteral("Arial"));

@@ -21,7 +21,8 @@ using StatProgress = std::function<void(const QString& text)>;
 // empty row, the rows from row 5 (caption with a colon, value and unit as texts; on the drivers'
 // history the caption alone and no unit column) and the closing lines under the last row. An empty
 // list gives the one sheet with its closing lines at rows 5 to 8.
-std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, const StatProgress& progress = {});
+std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content,
+                                           const StatProgress& progress = {});
 
 // The list as typed text: the page header with the moment, the footer with the program and its
 // home page; per block header (every one after the first on a new page) its bold title and the

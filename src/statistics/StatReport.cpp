@@ -31,15 +31,16 @@ ReportCondition flagIs(const char* field, const char* value)
 
 ReportItem fieldItem(double x, double width, const char* field, bool visible)
 {
-    ReportItem item = ReportItem::textItem(x, 1, width, 5, QStringLiteral("[dsStat.\"%1\"]").arg(QLatin1String(field)));
+    ReportItem item =
+        ReportItem::textItem(x, 1, width, 5, QStringLiteral("[dsStat.\"%1\"]").arg(QLatin1String(field)));
     item.visible = visible;
     return item;
 }
 
 QString filterOf(const StatExportContent& content)
 {
-    return Dlg("dlgStatFrom") + QLatin1Char(' ') + DateFormat::FormatShortDate(content.from) + QLatin1Char(' ') +
-           Dlg("dlgStatTo") + QLatin1Char(' ') + DateFormat::FormatShortDate(content.to);
+    return Dlg("dlgStatFrom") + QLatin1Char(' ') + DateFormat::FormatShortDate(content.from) +
+           QLatin1Char(' ') + Dlg("dlgStatTo") + QLatin1Char(' ') + DateFormat::FormatShortDate(content.to);
 }
 
 } // namespace
@@ -143,7 +144,8 @@ ReportVariables StatReportVariables(const StatReportTexts& texts)
     return table.callback();
 }
 
-ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatExportContent& content, bool brief)
+ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatExportContent& content,
+                                bool brief)
 {
     const StatReportTexts texts = brief ? BriefReportTexts(content) : StatListReportTexts(content);
     return LayoutReport(definition, brief ? BriefReportData(content.brief) : StatReportData(content.rows),

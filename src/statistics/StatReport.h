@@ -41,6 +41,7 @@ ReportVariables StatReportVariables(const StatReportTexts& texts);
 
 // The rows, or with `brief` the brief report's lines, laid out on the definition, which must
 // outlive the document. Throws ReportError.
-ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatExportContent& content, bool brief);
+ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatExportContent& content,
+                                bool brief);
 
 } // namespace Statistics

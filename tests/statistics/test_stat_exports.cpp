@@ -53,12 +53,17 @@ StatExportContent contentOf(StatList list, const QString& vehicle, std::vector<S
 // without a unit, and the brief report with two "\n" lines in a row and its last line.
 StatExportContent vehicleContent(const QString& vehicle = QStringLiteral("Octavia [AB 1]"))
 {
-    StatExportContent c = contentOf(StatList::Vehicle, vehicle,
-                                    {HeaderRow(vehicle), SeparatorRow(), value("Distance covered", "1 400", "km"),
-                                     value("Inspection STK", "01/04/2024", "! ! !"),
-                                     value("Oil change", "in 20 days", "!"), value("Drivers", "2"), SeparatorRow()});
-    c.brief = QStringList{"Distance covered: 1 400 km", "\\n", "\\n", "Inspection STK: 01/04/2024 ! ! !",
-                          "Oil change: in 20 days !", "Balance including fuel: -3 000 CZK"};
+    StatExportContent c =
+        contentOf(StatList::Vehicle, vehicle,
+                  {HeaderRow(vehicle), SeparatorRow(), value("Distance covered", "1 400", "km"),
+                   value("Inspection STK", "01/04/2024", "! ! !"), value("Oil change", "in 20 days", "!"),
+                   value("Drivers", "2"), SeparatorRow()});
+    c.brief = QStringList{"Distance covered: 1 400 km",
+                          "\\n",
+                          "\\n",
+                          "Inspection STK: 01/04/2024 ! ! !",
+                          "Oil change: in 20 days !",
+                          "Balance including fuel: -3 000 CZK"};
     return c;
 }
 
@@ -67,10 +72,11 @@ StatExportContent overallContent(const QString& first = QStringLiteral("Octavia 
                                  const QString& second = QStringLiteral("Fabia [XY 2]"))
 {
     return contentOf(StatList::Overall, first,
-                     {HeaderRow(first), SeparatorRow(), value("Distance covered", "1 400", "km"), SeparatorRow(),
-                      HeaderRow(second), SeparatorRow(), value("Distance covered", "800", "km"),
-                      value("Inspection STK", "01/04/2024", "! ! !"), SeparatorRow(), HeaderRow(Dlg("dlgStatOtherData")),
-                      SeparatorRow(), value("Total distance of all vehicles", "2 200", "km")});
+                     {HeaderRow(first), SeparatorRow(), value("Distance covered", "1 400", "km"),
+                      SeparatorRow(), HeaderRow(second), SeparatorRow(),
+                      value("Distance covered", "800", "km"), value("Inspection STK", "01/04/2024", "! ! !"),
+                      SeparatorRow(), HeaderRow(Dlg("dlgStatOtherData")), SeparatorRow(),
+                      value("Total distance of all vehicles", "2 200", "km")});
 }
 
 StatExportContent historyContent()
@@ -152,15 +158,15 @@ void TestStatExports::classifier_data()
     QTest::addColumn<int>("kind");
     using K = ExportRowKind;
     QTest::newRow("blank") << SeparatorRow() << int(K::Blank);
-    QTest::newRow("empty caption wins over the marks") << StatRow{RowKind::Value, {}, kBlockMark, "! ! !"}
-                                                       << int(K::Blank);
+    QTest::newRow("empty caption wins over the marks")
+        << StatRow{RowKind::Value, {}, kBlockMark, "! ! !"} << int(K::Blank);
     QTest::newRow("block header") << HeaderRow("Octavia [AB 1]") << int(K::BlockHeader);
-    QTest::newRow("header with one sub-item") << StatRow{RowKind::Header, "History", kBlockMark, {}}
-                                              << int(K::BlockHeader);
-    QTest::newRow("header before highlights") << StatRow{RowKind::Value, "X", kBlockMark, "! ! !"}
-                                              << int(K::BlockHeader);
-    QTest::newRow("marks only by value text") << StatRow{RowKind::Header, "X", "---------- ", kBlockMark}
-                                              << int(K::Plain);
+    QTest::newRow("header with one sub-item")
+        << StatRow{RowKind::Header, "History", kBlockMark, {}} << int(K::BlockHeader);
+    QTest::newRow("header before highlights")
+        << StatRow{RowKind::Value, "X", kBlockMark, "! ! !"} << int(K::BlockHeader);
+    QTest::newRow("marks only by value text")
+        << StatRow{RowKind::Header, "X", "---------- ", kBlockMark} << int(K::Plain);
     QTest::newRow("strong") << value("STK", "1", "! ! !") << int(K::Strong);
     QTest::newRow("strong inside text") << value("STK", "1", "late ! ! ! now") << int(K::Strong);
     QTest::newRow("highlighted") << value("Oil", "1", "!") << int(K::Highlighted);
@@ -183,15 +189,16 @@ void TestStatExports::reportData_data()
     QTest::addColumn<QVariant>("noveauto"); // invalid: not answered
     QTest::addColumn<QVariant>("zvyraznit");
     QTest::newRow("blank") << SeparatorRow() << " " << QVariant() << QVariant();
-    QTest::newRow("header") << HeaderRow("Octavia [AB 1]") << "Octavia [AB 1]:  " << QVariant(1) << QVariant(0);
+    QTest::newRow("header") << HeaderRow("Octavia [AB 1]") << "Octavia [AB 1]:  " << QVariant(1)
+                            << QVariant(0);
     QTest::newRow("strong") << value("STK", "01/04/2024", "! ! !") << "STK: 01/04/2024 ! ! !" << QVariant(0)
                             << QVariant(2);
     QTest::newRow("highlighted") << value("Oil", "in 20 days", "!") << "Oil: in 20 days !" << QVariant(0)
                                  << QVariant(1);
-    QTest::newRow("no unit keeps its blank") << value("Drivers", "2") << "Drivers: 2 " << QVariant(0)
-                                             << QVariant(0);
-    QTest::newRow("markup stays text") << value("<b>[nadpis]</b>", "&amp;", "km") << "<b>[nadpis]</b>: &amp; km"
-                                       << QVariant(0) << QVariant(0);
+    QTest::newRow("no unit keeps its blank")
+        << value("Drivers", "2") << "Drivers: 2 " << QVariant(0) << QVariant(0);
+    QTest::newRow("markup stays text") << value("<b>[nadpis]</b>", "&amp;", "km")
+                                       << "<b>[nadpis]</b>: &amp; km" << QVariant(0) << QVariant(0);
 }
 
 void TestStatExports::reportData()
@@ -347,12 +354,15 @@ void TestStatExports::html()
 
     const QByteArray bytes = fileBytes(file);
     const QList<QByteArray> lines = bytes.split('\n');
-    QCOMPARE(lines.first(), QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r"));
-    QVERIFY(bytes.contains("\t\t<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\r\n"));
+    QCOMPARE(lines.first(),
+             QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r"));
+    QVERIFY(
+        bytes.contains("\t\t<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\r\n"));
     QVERIFY(bytes.contains("\t<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"800\">\r\n"));
     QVERIFY(bytes.contains("\t</table><br><br>\r\n<hr><font size=\"-1\" face=\"Verdana, Tahoma, Arial\">"
                            "Created on 15/03/2024 12:00:00 with the program <b>Vozlog " +
-                           VersionText().toUtf8() + "</b><br>\r\n<a href=\"https://www.vozlog.org/vozlog-en/\">"));
+                           VersionText().toUtf8() +
+                           "</b><br>\r\n<a href=\"https://www.vozlog.org/vozlog-en/\">"));
     QVERIFY(bytes.endsWith("</a></font>\r\n</body>\r\n</html>\r\n"));
     QVERIFY(!bytes.contains("A&B <x>"));
 
@@ -408,9 +418,7 @@ void TestStatExports::pdfLook()
     const QImage page = ReportRenderer::renderPage(document, 0, dpi);
     const auto px = [](double mm) { return int(mm * dpi / 25.4); };
     // Record n is 6 mm high under the 12 mm title, inside 10 mm margins.
-    const auto band = [&](int record) {
-        return QRect(px(11), px(22 + 6 * record + 1), px(190), px(5));
-    };
+    const auto band = [&](int record) { return QRect(px(11), px(22 + 6 * record + 1), px(190), px(5)); };
     const auto count = [&page](const QRect& r, const std::function<bool(QColor)>& test) {
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -571,8 +579,8 @@ void TestStatExports::documentOverall()
     const QStringList texts = DocxReadDocument::texts(doc.body);
     const int title = int(texts.indexOf(QStringLiteral("Overall statistics Octavia [AB 1]")));
     QCOMPARE(title, 0);
-    QCOMPARE(texts.mid(0, 5), (QStringList{"Overall statistics Octavia [AB 1]", "Period: 05/03/2021 - 15/03/2024",
-                                           "", "Octavia [AB 1]:  ", ""}));
+    QCOMPARE(texts.mid(0, 5), (QStringList{"Overall statistics Octavia [AB 1]",
+                                           "Period: 05/03/2021 - 15/03/2024", "", "Octavia [AB 1]:  ", ""}));
     QVERIFY(texts.contains(QStringLiteral("Distance covered:  1 400 km")));
     QVERIFY(texts.contains(QStringLiteral(" edge :   spaced  ")));
 

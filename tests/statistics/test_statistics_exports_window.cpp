@@ -185,10 +185,12 @@ void TestStatisticsExportsWindow::commands_data()
     QTest::newRow("TXT of all vehicles") << "TXT1" << 1 << "Overall statistics of all vehicles.txt" << title;
     QTest::newRow("HTML") << "HTML1" << 0 << "Overall statistics " + v + ".htm"
                           << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
-    QTest::newRow("PDF of one vehicle") << "PDF1" << 0 << "Overall statistics Octavia (AB123)" + stamp + ".pdf"
-                                        << QString();
-    QTest::newRow("PDF of all vehicles") << "PDF1" << 1 << "Overall statistics of all vehicles.pdf" << QString();
-    QTest::newRow("brief TXT") << "TXT2" << 0 << "Brief report - " + v + ".txt" << "Period: 3/5/2021 - 3/15/2024";
+    QTest::newRow("PDF of one vehicle")
+        << "PDF1" << 0 << "Overall statistics Octavia (AB123)" + stamp + ".pdf" << QString();
+    QTest::newRow("PDF of all vehicles")
+        << "PDF1" << 1 << "Overall statistics of all vehicles.pdf" << QString();
+    QTest::newRow("brief TXT") << "TXT2" << 0 << "Brief report - " + v + ".txt"
+                               << "Period: 3/5/2021 - 3/15/2024";
     QTest::newRow("brief PDF") << "PDF2" << 0 << "Brief report Octavia (AB123)" + stamp + ".pdf" << QString();
     QTest::newRow("Excel of one vehicle") << "Excel1" << 0 << "Overall statistics - Octavia (AB123).xlsx"
                                           << "Octavia (AB123)";
@@ -197,8 +199,10 @@ void TestStatisticsExportsWindow::commands_data()
     QTest::newRow("Excel of the history") << "Excel1" << 5 << "Drivers' history - Octavia (AB123).xlsx"
                                           << "Drivers' history - Refuellings";
     QTest::newRow("Word of one vehicle") << "Word1" << 0 << "Overall statistics " + v + ".docx" << title;
-    QTest::newRow("Word of all vehicles") << "Word1" << 1 << "Overall statistics of all vehicles.docx" << title;
-    QTest::newRow("brief Word") << "Word2" << 0 << "Brief report - " + v + ".docx" << "Brief report - " + v;
+    QTest::newRow("Word of all vehicles")
+        << "Word1" << 1 << "Overall statistics of all vehicles.docx" << title;
+    QTest::newRow("brief Word") << "Word2" << 0 << "Brief report - " + v + ".docx"
+                                << "Brief report - " + v;
 }
 
 void TestStatisticsExportsWindow::commands()
