@@ -24,9 +24,14 @@ namespace
 // The longest entity.
 constexpr qsizetype kEntityBytes = 6;
 
+// The control characters an HTML document cannot hold (all but tab, line feed and carriage
+// return): text drops them.
+constexpr quint64 kControlCharacters =
+    0xFFFFFFFFull & ~((quint64(1) << '\t') | (quint64(1) << '\n') | (quint64(1) << '\r'));
+
 // The characters that text may not hold as they are: all below 64, one bit each.
-constexpr quint64 kEscapedCharacters =
-    (quint64(1) << '&') | (quint64(1) << '<') | (quint64(1) << '>') | (quint64(1) << '"');
+constexpr quint64 kEscapedCharacters = kControlCharacters | (quint64(1) << '&') | (quint64(1) << '<') |
+                                       (quint64(1) << '>') | (quint64(1) << '"');
 
 // Writes an ASCII character of text, or its entity when text may not hold it as it is. Nearly
 // every character is none of them: a bit test rather than a jump per character.
@@ -43,8 +48,10 @@ inline char* appendEscaped(char* out, char c)
         return std::copy_n("&lt;", 4, out);
     case '>':
         return std::copy_n("&gt;", 4, out);
-    default:
+    case '"':
         return std::copy_n("&quot;", 6, out);
+    default:
+        return out; // a control character
     }
 }
 
@@ -81,7 +88,9 @@ char* HtmlPiece::write(char* out) const
 QString HtmlEscaped(const QString& text)
 {
     // Qt's escaping replaces exactly these four characters.
-    return text.toHtmlEscaped();
+    QString escaped = text.toHtmlEscaped();
+    escaped.removeIf([](QChar c) { return c.unicode() < 32 && ((kControlCharacters >> c.unicode()) & 1); });
+    return escaped;
 }
 
 HtmlWriter::HtmlWriter(QIODevice& device) : m_device(device)

@@ -14,7 +14,8 @@ class QIODevice;
 // The HTML exports (HTML 4.01 Transitional): UTF-8 without a byte-order mark, declared so in the
 // head, every line begun by its tabs and ended by CR LF. A line is made of pieces; a piece is
 // text unless it is marked as markup, and text is always escaped, so a value from the database,
-// a setting or a language file can never become markup. A file is written whole or not at all
+// a setting or a language file can never become markup. Control characters other than tab, line
+// feed and carriage return, which an HTML document cannot hold, are dropped from text. A file is written whole or not at all
 // through WriteExport or WriteFileWhole (output/ExportFiles.h).
 
 // The export's own markup, written as it stands. Only a string literal can be markup: a text
@@ -54,7 +55,8 @@ private:
     std::string_view m_literal;
 };
 
-// The text with "&", "<", ">" and '"' replaced by their entities; nothing else changes.
+// The text with "&", "<", ">" and '"' replaced by their entities and the control characters an
+// HTML document cannot hold dropped; nothing else changes.
 QString HtmlEscaped(const QString& text);
 
 class HtmlWriter

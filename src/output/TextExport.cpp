@@ -25,7 +25,11 @@ QString CreatedWithText(const QDateTime& createdOn)
 
 QStringList ClosingLines(const QDateTime& createdOn)
 {
+    return ClosingLines(createdOn, WebAddresses::HomePage(appContext().WebLanguage));
+}
+
+QStringList ClosingLines(const QDateTime& createdOn, const QString& homePage)
+{
     return {QString(), QString(), QStringLiteral("---"),
-            CreatedWithText(createdOn) + QLatin1Char(' ') + ProgramNameAndVersion(),
-            WebAddresses::HomePage(appContext().WebLanguage)};
+            CreatedWithText(createdOn) + QLatin1Char(' ') + ProgramNameAndVersion(), homePage};
 }

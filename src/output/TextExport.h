@@ -17,3 +17,7 @@ QString CreatedWithText(const QDateTime& createdOn);
 // The lines every text export ends with: two empty lines, "---", the line
 // "<CreatedOn> <short date> <long time> <WithProg> Vozlog <version>" and the program's home page.
 QStringList ClosingLines(const QDateTime& createdOn);
+
+// The same lines with `homePage` as the last one, for the exports whose footer names the home
+// page with the unencrypted scheme (WebAddresses::PlainHomePage).
+QStringList ClosingLines(const QDateTime& createdOn, const QString& homePage);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QBuffer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,11 +24,18 @@
 #include "core/WebAddresses.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "core/Errors.h"
+#include "core/Helpers.h"
 #include "core/Settings.h"
+#include "output/DocxWriter.h"
 #include "output/ExportFiles.h"
+#include "output/ReportRenderer.h"
+#include "output/TextExport.h"
+#include "output/XlsxWriter.h"
 #include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
 #include "statistics/StatChart.h"
+#include "statistics/StatOfficeExports.h"
+#include "statistics/StatReport.h"
 #include "statistics/StatsRange.h"
 #include "statistics/VehicleStatsBuilder.h"
 #include "store/CodeListNames.h"
@@ -115,6 +123,15 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     makeChartMenu();
     connect(PopupMenu3, &QMenu::aboutToShow, this, &TfmStatistiky::PopupMenu3Popup);
     connect(pmTiskStatistiky, &QAction::triggered, this, &TfmStatistiky::pmTiskStatistikyClick);
+    connect(pmTiskStrucnaZprava, &QAction::triggered, this, &TfmStatistiky::pmTiskStrucnaZpravaClick);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfmStatistiky::PopupMenu1Popup);
+    const std::pair<QAction*, void (TfmStatistiky::*)()> exports[] = {
+        {Excel1, &TfmStatistiky::Excel1Click}, {Word1, &TfmStatistiky::Word1Click},
+        {TXT1, &TfmStatistiky::TXT1Click},     {HTML1, &TfmStatistiky::HTML1Click},
+        {PDF1, &TfmStatistiky::PDF1Click},     {Word2, &TfmStatistiky::Word2Click},
+        {TXT2, &TfmStatistiky::TXT2Click},     {PDF2, &TfmStatistiky::PDF2Click}};
+    for (const auto& [item, handler] : exports)
+        connect(item, &QAction::triggered, this, handler);
 
     // The columns take their share of the window's width, the last one too.
     for (QTreeWidget* list : {m_ui->lvStat, m_ui->lvHromStat, m_ui->lvHistRidicu}) {
@@ -136,10 +153,10 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmStatistiky::btNapovedaClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btExport, &QPushButton::clicked, this,
-            [this] { PopupMenu1->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height()))); });
+            [this] { PopupMenu1->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height() + 3))); });
     connect(m_ui->btGraf, &QPushButton::clicked, this, &TfmStatistiky::btGrafClick);
     connect(m_ui->btTisk, &QPushButton::clicked, this,
-            [this] { PopupMenu3->popup(m_ui->btTisk->mapToGlobal(QPoint(0, m_ui->btTisk->height()))); });
+            [this] { PopupMenu3->popup(m_ui->btTisk->mapToGlobal(QPoint(0, m_ui->btTisk->height() + 3))); });
 }
 
 TfmStatistiky::~TfmStatistiky() = default;
@@ -370,9 +387,10 @@ void TfmStatistiky::PageControl1Change(int page, bool compute)
     for (QWidget* w : {static_cast<QWidget*>(m_ui->lblRidic), static_cast<QWidget*>(m_ui->ledRidic),
                        static_cast<QWidget*>(m_ui->BitBtn1), static_cast<QWidget*>(m_ui->BitBtn2)})
         w->setVisible(page == PageDrivers);
-    pmTiskStrucnaZprava->setEnabled(page == PageStatistics);
-    // The lists have no print yet: only a chart page prints, its chart.
-    pmTiskStatistiky->setEnabled(chartOf(page) != nullptr);
+    // On a chart page the brief report's item keeps the state of the last list page.
+    if (!chartOf(page))
+        pmTiskStrucnaZprava->setEnabled(page == PageStatistics);
+    pmTiskStatistiky->setEnabled(true);
     switch (page) {
     case PageStatistics:
     case PageOverall:
@@ -380,6 +398,8 @@ void TfmStatistiky::PageControl1Change(int page, bool compute)
             a->setEnabled(true);
         for (QAction* a : {Word2, TXT2, PDF2})
             a->setEnabled(page == PageStatistics);
+        m_word1OnPage = true;
+        m_word2OnPage = page == PageStatistics;
         pmStatistiky->setText(
             Dlg(page == PageStatistics ? "dlgStatStatistics" : "dlgStatOverallStatisticsAllVehicles") +
             QLatin1Char(':'));
@@ -387,6 +407,7 @@ void TfmStatistiky::PageControl1Change(int page, bool compute)
     case PageHistory:
         for (QAction* a : {Word1, TXT1, HTML1, PDF1, Word2, TXT2, PDF2})
             a->setEnabled(false);
+        m_word1OnPage = m_word2OnPage = false;
         m_ui->btTisk->setEnabled(false);
         pmStatistiky->setText(Dlg("dlgStatDriversHistory") + QLatin1Char(':'));
         break;
@@ -755,8 +776,12 @@ void TfmStatistiky::PopupMenu3Popup()
 
 void TfmStatistiky::pmTiskStatistikyClick()
 {
-    // Enabled on the chart pages only: the lists have no print yet.
-    StatChart* chart = chartOf(m_ui->PageControl1->currentIndex());
+    const int page = m_ui->PageControl1->currentIndex();
+    if (page == PageStatistics || page == PageOverall) {
+        previewReport(false);
+        return;
+    }
+    StatChart* chart = chartOf(page);
     if (!chart)
         return;
     QPrinter printer;
@@ -766,6 +791,180 @@ void TfmStatistiky::pmTiskStatistikyClick()
     QString reason;
     if (!PrintChart(*chart, printer, &reason))
         ShowStandardError(QStringLiteral("CantPrintRecords"), FileError(reason));
+}
+
+void TfmStatistiky::pmTiskStrucnaZpravaClick()
+{
+    if (m_ui->PageControl1->currentIndex() == PageStatistics)
+        previewReport(true);
+}
+
+void TfmStatistiky::previewReport(bool brief)
+{
+    try {
+        const ReportDefinition definition = StatReportDefinition();
+        const StatExportContent content = exportContent(CoExportovat());
+        const ReportDocument document = LayoutStatReport(definition, content, brief);
+        ReportRenderer::preview(document, this);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantPrintRecords"), e);
+    }
+}
+
+StatList TfmStatistiky::CoExportovat() const
+{
+    return m_ui->PageControl1->currentIndex() == PageStatistics ? StatList::Vehicle : StatList::Overall;
+}
+
+StatExportContent TfmStatistiky::exportContent(StatList list) const
+{
+    StatExportContent content;
+    content.list = list;
+    switch (list) {
+    case StatList::Vehicle:
+        content.rows = m_statRows;
+        break;
+    case StatList::Overall:
+        content.rows = m_overallRows;
+        break;
+    case StatList::History:
+        // The history's list shows no unit column.
+        content.rows = m_historyRows;
+        for (StatRow& row : content.rows)
+            row.unit.clear();
+        break;
+    }
+    content.brief = m_brief;
+    const MainWindowApi* main = mainWindow();
+    content.vehicle = main ? main->currentVehicleText() : QString();
+    content.from = m_ui->dtpDatumOd->date();
+    content.to = m_ui->dtpDatumDo->date();
+    content.now = Now();
+    return content;
+}
+
+void TfmStatistiky::PopupMenu1Popup()
+{
+    // Asked at every opening: a program associated meanwhile enables its items.
+    Excel1->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+    const bool word = ClassesRootKeyExists(QStringLiteral("Word.Application"));
+    Word1->setEnabled(m_word1OnPage && word);
+    Word2->setEnabled(m_word2OnPage && word);
+}
+
+void TfmStatistiky::TXT1Click()
+{
+    ZobrazPanel(Dlg("ExportingData"));
+    const StatExportContent content = exportContent(CoExportovat());
+    const QByteArray bytes = TextFileBytes(StatTextLines(content));
+    SkryjPanel();
+    WriteExport(StatTextName(content, QStringLiteral("txt")),
+                [&bytes](QIODevice& device) { device.write(bytes); },
+                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
+}
+
+void TfmStatistiky::HTML1Click()
+{
+    ZobrazPanel(Dlg("ExportingData"));
+    const StatExportContent content = exportContent(CoExportovat());
+    QBuffer html;
+    html.open(QIODevice::WriteOnly);
+    WriteStatHtml(content, html);
+    SkryjPanel();
+    WriteExport(StatTextName(content, QStringLiteral("htm")),
+                [&html](QIODevice& device) { device.write(html.data()); },
+                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}});
+}
+
+void TfmStatistiky::TXT2Click()
+{
+    const StatExportContent content = exportContent(StatList::Vehicle);
+    const QByteArray bytes = TextFileBytes(BriefTextLines(content));
+    WriteExport(BriefTextName(content), [&bytes](QIODevice& device) { device.write(bytes); },
+                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
+}
+
+namespace
+{
+
+// A report laid out and written as a PDF into the export folder, then opened; a failure shows the
+// error box with `failureKey` and opens nothing.
+void ExportStatPdf(const StatExportContent& content, bool brief, const ExportName& name, const char* failureKey)
+{
+    const ExportOutcome outcome{ExportOpens::File, std::nullopt, LangKey{"Dialogs", failureKey}};
+    try {
+        const ReportDefinition definition = StatReportDefinition();
+        const ReportDocument document = LayoutStatReport(definition, content, brief);
+        const QString heading = brief ? BriefReportTexts(content).heading : StatListReportTexts(content).heading;
+        WriteExport(name, [&](QIODevice& device) { ReportRenderer::writePdf(document, device, heading); },
+                    outcome);
+    } catch (const std::exception& e) {
+        ShowStandardError(QString::fromLatin1(failureKey), e);
+    }
+}
+
+} // namespace
+
+void TfmStatistiky::PDF1Click()
+{
+    const int page = m_ui->PageControl1->currentIndex();
+    if (page != PageStatistics && page != PageOverall)
+        return;
+    const StatExportContent content = exportContent(CoExportovat());
+    ExportStatPdf(content, false, StatPdfName(content),
+                  page == PageStatistics ? "CantPrintRecords" : "CantExportPDF");
+}
+
+void TfmStatistiky::PDF2Click()
+{
+    const StatExportContent content = exportContent(StatList::Vehicle);
+    ExportStatPdf(content, true, BriefPdfName(content), "CantExportPDF");
+}
+
+void TfmStatistiky::Excel1Click()
+{
+    const int page = m_ui->PageControl1->currentIndex();
+    if (page != PageStatistics && page != PageOverall && page != PageHistory)
+        return;
+    const StatList list = page == PageStatistics ? StatList::Vehicle
+                          : page == PageOverall  ? StatList::Overall
+                                                 : StatList::History;
+    ZobrazPanel(Dlg("ExportingData"));
+    const StatExportContent content = exportContent(list);
+    std::unique_ptr<XlsxWorkbook> book;
+    try {
+        book = StatWorkbook(content, [this](const QString& text) { ZobrazPanel(text); });
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QStringLiteral("CantCreateXLSFile"), e);
+        return;
+    }
+    SkryjPanel();
+    WriteExport(StatExcelName(content), [&book](QIODevice& device) { book->write(device); },
+                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateXLSFile"}});
+}
+
+void TfmStatistiky::Word1Click()
+{
+    const int page = m_ui->PageControl1->currentIndex();
+    if (page != PageStatistics && page != PageOverall)
+        return;
+    ZobrazPanel(Dlg("ExportingData"));
+    const StatExportContent content = exportContent(CoExportovat());
+    const DocxDocument document = StatDocument(content);
+    SkryjPanel();
+    WriteExport(StatWordName(content), [&document](QIODevice& device) { document.write(device); },
+                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}});
+}
+
+void TfmStatistiky::Word2Click()
+{
+    ZobrazPanel(Dlg("ExportingData"));
+    const StatExportContent content = exportContent(StatList::Vehicle);
+    const DocxDocument document = BriefDocument(content);
+    SkryjPanel();
+    WriteExport(BriefWordName(content), [&document](QIODevice& device) { document.write(device); },
+                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}});
 }
 
 void TfmStatistiky::showNotices(const std::vector<Notice>& notices)

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "statistics/StatExports.h"
 #include "statistics/StatRows.h"
 
 class QAction;
@@ -93,7 +94,24 @@ private:
     void btNapovedaClick();
     void btGrafClick();
     void PopupMenu2Popup();
+    void PopupMenu1Popup();
     void PopupMenu3Popup();
+    void TXT1Click();
+    void HTML1Click();
+    void PDF1Click();
+    void TXT2Click();
+    void PDF2Click();
+    void Excel1Click();
+    void Word1Click();
+    void Word2Click();
+    void pmTiskStrucnaZpravaClick();
+    // The statistics list or the brief report in the report preview.
+    void previewReport(bool brief);
+    // The list a page's TXT, HTML, Word, print and PDF read (CoExportovat): lvStat on the page
+    // Statistics, lvHromStat on every other page.
+    Statistics::StatList CoExportovat() const;
+    // The rows of a list (or the brief report), the vehicle, the period and the moment.
+    Statistics::StatExportContent exportContent(Statistics::StatList list) const;
     void makeChartMenu();
     void Zobrazit1Click();
     void Legenda1Click();
@@ -119,6 +137,10 @@ private:
     int m_savedGraf = -1;
     int m_savedGrafPorovnani = -1;
     Statistics::StatChart* m_charts[3] = {};
+    // Whether the page left the Word items enabled; the export menu keeps them so only while a
+    // program for Word documents is associated.
+    bool m_word1OnPage = true;
+    bool m_word2OnPage = true;
     // The save dialog's filter entry chosen last in this run.
     int m_chartFileType = 0;
 };

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/SysAid.h"
+#include "core/WebAddresses.h"
 #include "output/TextExport.h"
 
 class TestTextExport : public QObject
@@ -65,6 +66,11 @@ private slots:
         const QStringList lines = ClosingLines(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
         QCOMPARE(lines, (QStringList{QString(), QString(), QStringLiteral("---"),
                                      createdLine.arg(VersionText()), address}));
+        // The unencrypted home page of some footers changes only the last line.
+        const QString plain = WebAddresses::PlainHomePage(webLanguage);
+        QVERIFY(plain.startsWith(QStringLiteral("http://")));
+        QCOMPARE(ClosingLines(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)), plain),
+                 lines.mid(0, 4) + QStringList{plain});
     }
 
 private:

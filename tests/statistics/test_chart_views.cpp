@@ -531,28 +531,28 @@ void TestChartViews::pieOfLosses()
 void TestChartViews::printFollowsThePage_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("statistics") << int(TfmStatistiky::PageStatistics) << false;
-    QTest::newRow("overall") << int(TfmStatistiky::PageOverall) << false;
-    QTest::newRow("charts") << int(TfmStatistiky::PageCharts) << true;
-    QTest::newRow("vehicle comparison") << int(TfmStatistiky::PageVehicles) << true;
-    QTest::newRow("driver comparison") << int(TfmStatistiky::PageDrivers) << true;
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("statistics") << int(TfmStatistiky::PageStatistics) << "QPrintPreviewDialog";
+    QTest::newRow("overall") << int(TfmStatistiky::PageOverall) << "QPrintPreviewDialog";
+    QTest::newRow("charts") << int(TfmStatistiky::PageCharts) << "QPrintDialog";
+    QTest::newRow("vehicle comparison") << int(TfmStatistiky::PageVehicles) << "QPrintDialog";
+    QTest::newRow("driver comparison") << int(TfmStatistiky::PageDrivers) << "QPrintDialog";
 }
 
-// The lists have no print yet: their pages keep the item visible but disabled.
+// The list pages preview their report, the chart pages print their chart after the print dialog.
 void TestChartViews::printFollowsThePage()
 {
     QFETCH(int, page);
-    QFETCH(bool, enabled);
+    QFETCH(QString, dialog);
     m_window->show();
     pages()->setCurrentIndex(TfmStatistiky::PageHistory);
     pages()->setCurrentIndex(page);
     QVERIFY(m_window->pmTiskStatistiky->isVisible());
-    QCOMPARE(m_window->pmTiskStatistiky->isEnabled(), enabled);
-    if (!enabled) {
-        m_window->pmTiskStatistiky->trigger();
-        QVERIFY(m_dialogs->shown.isEmpty());
-    }
+    QVERIFY(m_window->pmTiskStatistiky->isEnabled());
+    m_dialogs->answer(QDialog::Rejected);
+    m_window->pmTiskStatistiky->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, dialog);
 }
 
 // A printer that cannot be painted on (its PDF file cannot be written) is reported, not taken

@@ -1,0 +1,203 @@
+#include "statistics/StatExports.h"
+
+#include <QIODevice>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/WebAddresses.h"
+#include "output/HtmlWriter.h"
+#include "output/TextExport.h"
+
+namespace Statistics
+{
+
+namespace
+{
+
+const QString kStrongMark = QStringLiteral("! ! !");
+const QString kBriefBlank = QStringLiteral("\\n");
+
+ExportName nameOf(const QString& title, const QString& vehicle, const QString& separator,
+                  const QString& extension)
+{
+    ExportName name;
+    name.title = title;
+    name.vehicle = vehicle;
+    name.separator = separator;
+    name.extension = extension;
+    return name;
+}
+
+// A PDF of one vehicle: its plate in parentheses and the moment in the name.
+ExportName stampedPdf(const QString& title, const StatExportContent& content)
+{
+    ExportName name = nameOf(title, content.vehicle, QStringLiteral(" "), QStringLiteral("pdf"));
+    name.bracketsAsParentheses = true;
+    name.stamp = content.now;
+    return name;
+}
+
+// The statistics of one vehicle, or of all vehicles (every other list).
+ExportName listName(const StatExportContent& content, const QString& separator, const QString& extension)
+{
+    if (content.list == StatList::Vehicle)
+        return nameOf(Dlg("dlgStatOverallStatistics"), content.vehicle, separator, extension);
+    return nameOf(Dlg("dlgStatOverallStatisticsAllVehicles"), QString(), separator, extension);
+}
+
+} // namespace
+
+ExportRowKind ClassifyRow(const StatRow& row)
+{
+    if (row.label.isEmpty())
+        return ExportRowKind::Blank;
+    if (row.value == kBlockMark)
+        return ExportRowKind::BlockHeader;
+    if (row.unit.contains(kStrongMark))
+        return ExportRowKind::Strong;
+    if (row.unit.contains(QLatin1Char('!')))
+        return ExportRowKind::Highlighted;
+    return ExportRowKind::Plain;
+}
+
+int BriefLineHighlight(const QString& line)
+{
+    if (line.contains(kStrongMark))
+        return 2;
+    return line.contains(QLatin1Char('!')) ? 1 : 0;
+}
+
+bool IsBriefBlankLine(const QString& line)
+{
+    return line == kBriefBlank;
+}
+
+QString PeriodLine(const StatExportContent& content)
+{
+    return OtherText("Period") + QStringLiteral(": ") + DateFormat::FormatShortDate(content.from) +
+           QStringLiteral(" - ") + DateFormat::FormatShortDate(content.to);
+}
+
+QString BlockTitlePrefix()
+{
+    return Dlg("dlgStatOverallStatistics") + QLatin1Char(' ');
+}
+
+ExportName StatTextName(const StatExportContent& content, const QString& extension)
+{
+    return listName(content, QStringLiteral(" "), extension);
+}
+
+ExportName BriefTextName(const StatExportContent& content)
+{
+    return nameOf(Dlg("dlgStatBriefReport"), content.vehicle, QStringLiteral(" - "), QStringLiteral("txt"));
+}
+
+ExportName StatPdfName(const StatExportContent& content)
+{
+    if (content.list == StatList::Vehicle)
+        return stampedPdf(Dlg("dlgStatOverallStatistics"), content);
+    return nameOf(Dlg("dlgStatOverallStatisticsAllVehicles"), QString(), QStringLiteral(" "),
+                  QStringLiteral("pdf"));
+}
+
+ExportName BriefPdfName(const StatExportContent& content)
+{
+    return stampedPdf(Dlg("dlgStatBriefReport"), content);
+}
+
+ExportName StatExcelName(const StatExportContent& content)
+{
+    ExportName name = content.list == StatList::History
+                          ? nameOf(Dlg("dlgStatDriversHistory"), content.vehicle, QStringLiteral(" - "),
+                                   QStringLiteral("xlsx"))
+                          : listName(content, QStringLiteral(" - "), QStringLiteral("xlsx"));
+    name.bracketsAsParentheses = true;
+    return name;
+}
+
+ExportName StatWordName(const StatExportContent& content)
+{
+    return listName(content, QStringLiteral(" "), QStringLiteral("docx"));
+}
+
+ExportName BriefWordName(const StatExportContent& content)
+{
+    return nameOf(Dlg("dlgStatBriefReport"), content.vehicle, QStringLiteral(" - "), QStringLiteral("docx"));
+}
+
+QStringList StatTextLines(const StatExportContent& content)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(content.rows.size() + 8));
+    const QString period = PeriodLine(content);
+    const QString titlePrefix = BlockTitlePrefix();
+    for (const StatRow& row : content.rows) {
+        const ExportRowKind kind = ClassifyRow(row);
+        if (kind == ExportRowKind::Blank) {
+            lines << QString();
+            continue;
+        }
+        if (kind == ExportRowKind::BlockHeader)
+            lines << titlePrefix + row.label << period << QString();
+        // One allocation per line: the list is written for every row of every vehicle.
+        QString line;
+        line.reserve(row.label.size() + row.value.size() + row.unit.size() + 4);
+        line.append(row.label)
+            .append(QLatin1String(":  "))
+            .append(row.value)
+            .append(QLatin1Char(' '))
+            .append(row.unit);
+        lines << line;
+    }
+    return lines + ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage));
+}
+
+QStringList BriefTextLines(const StatExportContent& content)
+{
+    QStringList lines{PeriodLine(content), QStringLiteral("---")};
+    // Every line of the report, the last one too; each "\n" line is one empty line.
+    for (const QString& line : content.brief)
+        lines << (IsBriefBlankLine(line) ? QString() : line);
+    return lines + ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage));
+}
+
+void WriteStatHtml(const StatExportContent& content, QIODevice& device)
+{
+    HtmlWriter html(device);
+    html.writeHead(content.list == StatList::Vehicle ? BlockTitle(content.vehicle)
+                                                     : Dlg("dlgStatOverallStatisticsAllVehicles"));
+    html.line(1, {Markup(R"(<table border="0" cellspacing="0" cellpadding="0" width="800">)")});
+    const QString period = PeriodLine(content);
+    const QString titlePrefix = BlockTitlePrefix();
+    for (const StatRow& row : content.rows) {
+        const ExportRowKind kind = ClassifyRow(row);
+        if (kind == ExportRowKind::Blank) {
+            html.line(2, {Markup(R"(<tr><td colspan="2">&nbsp;</td></tr>)")});
+            continue;
+        }
+        if (kind == ExportRowKind::BlockHeader) {
+            html.line(2, {Markup(R"(<tr><td colspan="2"><font size="+1" face="Verdana, Tahoma, Arial">)"),
+                          titlePrefix, row.label, Markup("<br>")});
+            html.line(0, {period, Markup("</font></td></tr>")});
+            html.line(2, {Markup(R"(<tr><td colspan="2">&nbsp;</td></tr>)")});
+        }
+        html.beginLine(2);
+        if (kind == ExportRowKind::Strong)
+            html.add({Markup(R"(<tr style="color: red; font-weight: bold"><td>)")});
+        else if (kind == ExportRowKind::Highlighted)
+            html.add({Markup(R"(<tr style="font-weight: bold"><td>)")});
+        else
+            html.add({Markup("<tr><td>")});
+        html.add(
+            {row.label, Markup("</td><td>"), row.value, Markup("</td><td>"), row.unit, Markup("</td></tr>")});
+        html.endLine();
+    }
+    html.line(1, {Markup("</table><br><br>")});
+    html.line(0, {Markup(R"(<hr><font size="-1" face="Verdana, Tahoma, Arial">)"),
+                  CreatedWithText(content.now), Markup(" <b>"), ProgramNameAndVersion(), Markup("</b><br>")});
+    html.writeClosing(Markup("</font>"));
+    html.flush();
+}
+
+} // namespace Statistics

@@ -1,0 +1,212 @@
+#include "statistics/StatOfficeExports.h"
+
+#include <QColor>
+
+#include "core/AppContext.h"
+#include "core/SysAid.h"
+#include "core/WebAddresses.h"
+#include "output/DocxWriter.h"
+#include "output/TextExport.h"
+#include "output/WordExport.h"
+#include "output/XlsxWriter.h"
+
+namespace Statistics
+{
+
+namespace
+{
+
+const QColor kBlack(0, 0, 0);
+const QColor kRed(255, 0, 0);
+constexpr double kWideColumn = 40;
+constexpr int kOfficeBlack = 0;
+constexpr int kOfficeRed = 255;
+constexpr int kOfficeGrey = 8421504; // #808080
+
+QString withParentheses(QString text)
+{
+    return text.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
+}
+
+// Under the last row r of a sheet: an empty row, "---", the creation line and the home page, the
+// last three in size 8.
+void writeClosing(XlsxSheet& sheet, int r, const QDateTime& now)
+{
+    sheet.cell(r + 4, 1).setText(QString());
+    const QString lines[] = {QStringLiteral("---"),
+                             CreatedWithText(now) + QStringLiteral(" Vozlog v.") + VersionText(),
+                             WebAddresses::HomePage(appContext().WebLanguage)};
+    for (int k = 0; k < 3; ++k)
+        sheet.cell(r + 5 + k, 1).setText(lines[k]).setFontSize(8);
+}
+
+// A cell of the row: its text, or an empty cell whose column is widened.
+void valueCell(XlsxSheet& sheet, int row, int column, const QString& text)
+{
+    if (text.trimmed().isEmpty()) {
+        sheet.cell(row, column).setText(QString());
+        sheet.setColumnWidth(column, kWideColumn);
+    } else {
+        sheet.cell(row, column).setText(text);
+    }
+}
+
+void highlight(XlsxCell& cell, ExportRowKind kind)
+{
+    if (kind == ExportRowKind::Strong)
+        cell.setBold().setFontColor(kRed);
+    else if (kind == ExportRowKind::Highlighted)
+        cell.setBold().setFontColor(kBlack);
+}
+
+void setLine(DocxDocument& d, int color)
+{
+    d.setFont(QStringLiteral("Arial"));
+    d.setSize(10);
+    d.setColor(color);
+}
+
+// The bold title and, still bold, the grey period line, then an empty paragraph.
+void typeTitle(DocxDocument& d, const QString& title, const QString& period)
+{
+    setLine(d, kOfficeBlack);
+    d.setBold(true);
+    d.typeText(title);
+    d.typeParagraph();
+    setLine(d, kOfficeGrey);
+    d.typeText(period);
+    d.typeParagraph();
+    d.typeParagraph();
+}
+
+void typeHighlight(DocxDocument& d, int level)
+{
+    d.setColor(level == 2 ? kOfficeRed : kOfficeBlack);
+    d.setBold(level > 0);
+}
+
+DocxDocument newDocument(const StatExportContent& content)
+{
+    DocxDocument d;
+    TypeExportHeaderAndFooter(d, content.now, WebAddresses::HomePage(appContext().WebLanguage));
+    return d;
+}
+
+} // namespace
+
+std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, const StatProgress& progress)
+{
+    auto book = std::make_unique<XlsxWorkbook>();
+    const bool history = content.list == StatList::History;
+    XlsxSheet* sheet = &book->addSheet(withParentheses(content.vehicle));
+    const QString period = PeriodLine(content);
+    const QString busy = Dlg("ExportingData");
+    const QString title = history ? Dlg("dlgStatDriversHistory") : QString();
+    const QString titlePrefix = BlockTitlePrefix();
+    const qsizetype count = qsizetype(content.rows.size());
+    int sheets = 1;
+    int r = 1;
+    int shown = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int percent = int(i * 100 / count);
+        if (progress && percent != shown) {
+            shown = percent;
+            progress(busy + QString::number(percent) + QLatin1Char('%'));
+        }
+        const StatRow& row = content.rows.at(size_t(i));
+        const ExportRowKind kind = ClassifyRow(row);
+        if (kind == ExportRowKind::Blank) {
+            sheet->cell(r + 4, 1).setText(QString()).setBold();
+            sheet->cell(r + 4, 2).setText(QString());
+            sheet->cell(r + 4, 3).setText(QString());
+            sheet->setColumnWidth(2, kWideColumn);
+            sheet->setColumnWidth(3, kWideColumn);
+            ++r;
+            continue;
+        }
+        if (kind == ExportRowKind::BlockHeader) {
+            const QString name = withParentheses(row.label);
+            if (sheets > 1) {
+                writeClosing(*sheet, r, content.now);
+                sheet = &book->addSheet(name);
+                r = 1;
+            } else {
+                sheet->rename(name);
+            }
+            sheet->cell(1, 1)
+                .setText(history ? title : titlePrefix + row.label)
+                .setBold()
+                .setFontColor(kBlack);
+            sheet->setColumnWidth(1, history ? 40 : 80);
+            sheet->cell(2, 1).setText(period).setFontColor(kBlack);
+            sheet->cell(3, 1).setText(QString());
+            ++sheets;
+        }
+        const int at = r + 4;
+        highlight(sheet->cell(at, 1), kind);
+        highlight(sheet->cell(at, 2), kind);
+        sheet->cell(at, 1).setText(history ? row.label : row.label + QLatin1Char(':'));
+        valueCell(*sheet, at, 2, row.value);
+        if (!history) {
+            highlight(sheet->cell(at, 3), kind);
+            valueCell(*sheet, at, 3, row.unit);
+        }
+        ++r;
+    }
+    writeClosing(*sheet, r, content.now);
+    return book;
+}
+
+DocxDocument StatDocument(const StatExportContent& content)
+{
+    DocxDocument d = newDocument(content);
+    const QString period = PeriodLine(content);
+    const QString titlePrefix = BlockTitlePrefix();
+    int n = 1;
+    for (const StatRow& row : content.rows) {
+        const ExportRowKind kind = ClassifyRow(row);
+        if (kind == ExportRowKind::Blank) {
+            d.typeParagraph();
+            continue;
+        }
+        const bool header = kind == ExportRowKind::BlockHeader;
+        if (header) {
+            if (n > 1)
+                d.insertPageBreak();
+            typeTitle(d, titlePrefix + row.label, period);
+        }
+        typeHighlight(d, kind == ExportRowKind::Strong ? 2 : kind == ExportRowKind::Highlighted ? 1 : 0);
+        d.setFont(QStringLiteral("Arial"));
+        d.setSize(10);
+        d.setUnderline(header);
+        d.typeText(row.label + QStringLiteral(":  "));
+        // The colour stays for the value and the unit.
+        d.setBold(false);
+        if (row.value != kBlockMark)
+            d.typeText(row.value + QLatin1Char(' '));
+        if (row.unit != kBlockMark)
+            d.typeText(row.unit);
+        d.typeParagraph();
+        ++n;
+    }
+    return d;
+}
+
+DocxDocument BriefDocument(const StatExportContent& content)
+{
+    DocxDocument d = newDocument(content);
+    typeTitle(d, Dlg("dlgStatBriefReport") + QStringLiteral(" - ") + content.vehicle, PeriodLine(content));
+    // Every line of the report, the last one too; each "\n" line is one empty paragraph.
+    for (const QString& line : content.brief) {
+        if (!IsBriefBlankLine(line)) {
+            typeHighlight(d, BriefLineHighlight(line));
+            d.setFont(QStringLiteral("Arial"));
+            d.setSize(10);
+            d.typeText(line);
+        }
+        d.typeParagraph();
+    }
+    return d;
+}
+
+} // namespace Statistics

@@ -1,0 +1,287 @@
+// The statistics window's export and print menus, driven offscreen through their object names on
+// a real database: the items' states by page and by the programs associated, the print captions,
+// every command's file in the export folder and its opening, and the error boxes.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "DocxReader.h"
+#include "StatsFixtures.h"
+#include "XlsxReader.h"
+#include "core/Settings.h"
+#include "statistics/TfmStatistiky.h"
+
+using namespace Statistics;
+
+namespace
+{
+
+const QDate kToday(2024, 3, 15);
+
+QStringList fileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TestStatisticsExportsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_world.open()); }
+    void init();
+    void cleanup();
+    void cleanupTestCase() { m_world.close(); }
+
+    void exportMenu_data();
+    void exportMenu();
+    void printMenu_data();
+    void printMenu();
+    void commands_data();
+    void commands();
+    void failures_data();
+    void failures();
+    void briefPrintOnOtherPages();
+
+private:
+    template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
+    QTabWidget* pages() { return child<QTabWidget>("PageControl1"); }
+    QAction* action(const QString& name) { return m_window->findChild<QAction*>(name); }
+    QString exportFolder() { return m_world.env().dataFolder() + QStringLiteral("export/"); }
+
+    StatsFixture::World m_world;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<TfmStatistiky> m_window;
+};
+
+void TestStatisticsExportsWindow::init()
+{
+    StatsFixture::ClearTables();
+    QDir(exportFolder()).removeRecursively();
+    QFile::remove(m_world.env().dataFolder() + QStringLiteral("export"));
+    setNow(QDateTime(kToday, QTime(12, 0)));
+    setAssociatedPrograms({});
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    m_main = std::make_unique<FakeMainWindow>();
+    const int octavia = Fixture::AddVehicle(QStringLiteral("Octavia"), 50, 6);
+    const int fabia = Fixture::AddVehicle(QStringLiteral("Fabia"), 45, 5);
+    m_main->connected = true;
+    m_main->vehicleIndex = 0;
+    m_main->vehicleId = QString::number(octavia);
+    m_main->vehicleText = QStringLiteral("Octavia [AB123]");
+    Fixture::AddRefuelling(octavia, {QDate(2021, 3, 5), 1000, 40});
+    Fixture::AddRefuelling(octavia, {QDate(2021, 4, 5), 1600, 40});
+    Fixture::AddRefuelling(fabia, {QDate(2021, 3, 6), 500, 30});
+    Fixture::AddRefuelling(fabia, {QDate(2021, 5, 6), 900, 30});
+    StatsFixture::AddInspection(octavia, QStringLiteral("STK <due>"), kToday.addDays(-3));
+    m_window = std::make_unique<TfmStatistiky>();
+    m_window->resize(743, 572);
+    m_window->setStartPage(TfmStatistiky::StartPage::Statistics);
+    m_window->show();
+}
+
+void TestStatisticsExportsWindow::cleanup()
+{
+    m_window.reset();
+    m_main.reset();
+    m_desktop.reset();
+    m_dialogs.reset();
+}
+
+void TestStatisticsExportsWindow::exportMenu_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("associated");
+    QTest::addColumn<QString>("enabled"); // Excel1 Word1 TXT1 HTML1 PDF1 Word2 TXT2 PDF2
+    const QStringList none;
+    const QStringList both{kSpreadsheetType, kWordProcessorType};
+    QTest::newRow("statistics, nothing associated") << 0 << none << "00111011";
+    QTest::newRow("statistics, both") << 0 << both << "11111111";
+    QTest::newRow("statistics, Word only") << 0 << QStringList{kWordProcessorType} << "01111111";
+    QTest::newRow("overall, both") << 1 << both << "11111000";
+    QTest::newRow("overall, spreadsheet only") << 1 << QStringList{kSpreadsheetType} << "10111000";
+    QTest::newRow("history, both") << 5 << both << "10000000";
+    QTest::newRow("history, nothing") << 5 << none << "00000000";
+}
+
+void TestStatisticsExportsWindow::exportMenu()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, associated);
+    pages()->setCurrentIndex(page);
+    // Small and at the top of the screen, so the menu fits under its button.
+    m_window->move(0, 0);
+    m_window->resize(m_window->minimumSizeHint());
+    // Asked at every opening: first without, then with the programs of the row.
+    for (const QStringList& programs : {QStringList(), associated}) {
+        setAssociatedPrograms(programs);
+        QPushButton* button = child<QPushButton>("btExport");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(m_window->PopupMenu1->isVisible());
+        QCOMPARE(m_window->PopupMenu1->pos(), button->mapToGlobal(QPoint(0, button->height() + 3)));
+        m_window->PopupMenu1->hide();
+    }
+    QString enabled;
+    for (const char* name : {"Excel1", "Word1", "TXT1", "HTML1", "PDF1", "Word2", "TXT2", "PDF2"})
+        enabled += action(QString::fromLatin1(name))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    QTEST(enabled, "enabled");
+}
+
+void TestStatisticsExportsWindow::printMenu_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("captionKey");
+    QTest::newRow("statistics") << 0 << "dlgStatStatistics";
+    QTest::newRow("overall") << 1 << "dlgStatOverallStatisticsAllVehicles";
+    QTest::newRow("charts") << 2 << "dlgStatChart";
+    QTest::newRow("driver comparison") << 4 << "dlgStatChart";
+}
+
+void TestStatisticsExportsWindow::printMenu()
+{
+    QFETCH(int, page);
+    QFETCH(QString, captionKey);
+    pages()->setCurrentIndex(page);
+    QPushButton* button = child<QPushButton>("btTisk");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(m_window->PopupMenu3->isVisible());
+    QCOMPARE(m_window->PopupMenu3->pos(), button->mapToGlobal(QPoint(0, button->height() + 3)));
+    QCOMPARE(m_window->pmTiskStatistiky->text(), Dlg(captionKey.toLatin1().constData()));
+    m_window->PopupMenu3->hide();
+
+    // On a list page the print shows the report's preview; on a chart page the print dialog.
+    m_dialogs->answer(QDialog::Rejected);
+    m_window->pmTiskStatistiky->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className,
+             page <= 1 ? QStringLiteral("QPrintPreviewDialog") : QStringLiteral("QPrintDialog"));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+}
+
+void TestStatisticsExportsWindow::commands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("firstText"); // the first line or paragraph, or the first sheet's name
+    const QString v = QStringLiteral("Octavia [AB123]");
+    const QString title = QStringLiteral("Overall statistics Octavia [AB123]");
+    const QString stamp = QStringLiteral(" (15-03-2024 12-00-00)");
+    QTest::newRow("TXT of one vehicle") << "TXT1" << 0 << "Overall statistics " + v + ".txt" << title;
+    QTest::newRow("TXT of all vehicles") << "TXT1" << 1 << "Overall statistics of all vehicles.txt" << title;
+    QTest::newRow("HTML") << "HTML1" << 0 << "Overall statistics " + v + ".htm"
+                          << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+    QTest::newRow("PDF of one vehicle")
+        << "PDF1" << 0 << "Overall statistics Octavia (AB123)" + stamp + ".pdf" << QString();
+    QTest::newRow("PDF of all vehicles")
+        << "PDF1" << 1 << "Overall statistics of all vehicles.pdf" << QString();
+    QTest::newRow("brief TXT") << "TXT2" << 0 << "Brief report - " + v + ".txt"
+                               << "Period: 3/5/2021 - 3/15/2024";
+    QTest::newRow("brief PDF") << "PDF2" << 0 << "Brief report Octavia (AB123)" + stamp + ".pdf" << QString();
+    QTest::newRow("Excel of one vehicle") << "Excel1" << 0 << "Overall statistics - Octavia (AB123).xlsx"
+                                          << "Octavia (AB123)";
+    QTest::newRow("Excel of all vehicles") << "Excel1" << 1 << "Overall statistics of all vehicles.xlsx"
+                                           << "Octavia (AB123)";
+    QTest::newRow("Excel of the history") << "Excel1" << 5 << "Drivers' history - Octavia (AB123).xlsx"
+                                          << "Drivers' history - Refuellings";
+    QTest::newRow("Word of one vehicle") << "Word1" << 0 << "Overall statistics " + v + ".docx" << title;
+    QTest::newRow("Word of all vehicles")
+        << "Word1" << 1 << "Overall statistics of all vehicles.docx" << title;
+    QTest::newRow("brief Word") << "Word2" << 0 << "Brief report - " + v + ".docx"
+                                << "Brief report - " + v;
+}
+
+void TestStatisticsExportsWindow::commands()
+{
+    QFETCH(QString, item);
+    QFETCH(int, page);
+    QFETCH(QString, file);
+    QFETCH(QString, firstText);
+    pages()->setCurrentIndex(page);
+    action(item)->trigger();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    const QString path = exportFolder() + file;
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QVERIFY(QFileInfo(path).size() > 0);
+    QVERIFY(!child<QLabel>("Panel")->isVisible());
+    if (file.endsWith(QLatin1String(".txt")) || file.endsWith(QLatin1String(".htm")))
+        QCOMPARE(fileLines(path).first(), firstText);
+    if (file.endsWith(QLatin1String(".xlsx")))
+        QCOMPARE(ReadXlsx(path).sheetNames().first(), firstText);
+    if (file.endsWith(QLatin1String(".docx")))
+        QCOMPARE(DocxReadDocument::texts(ReadDocx(path).body).first(), firstText);
+    if (item == QLatin1String("TXT2")) {
+        // Every line of the brief report, the last too, none a literal "\n".
+        const QStringList lines = fileLines(path);
+        QVERIFY(!lines.contains(QStringLiteral("\\n")));
+        for (const QString& line : m_window->briefReport())
+            if (line != QLatin1String("\\n"))
+                QVERIFY2(lines.contains(line), qPrintable(line));
+    }
+}
+
+void TestStatisticsExportsWindow::failures_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("TXT") << "TXT1" << 0 << "CantCreateTXTFile";
+    QTest::newRow("HTML") << "HTML1" << 1 << "CantCreateHTMFile";
+    QTest::newRow("PDF of one vehicle") << "PDF1" << 0 << "CantPrintRecords";
+    QTest::newRow("PDF of all vehicles") << "PDF1" << 1 << "CantExportPDF";
+    QTest::newRow("brief TXT") << "TXT2" << 0 << "CantCreateTXTFile";
+    QTest::newRow("brief PDF") << "PDF2" << 0 << "CantExportPDF";
+    QTest::newRow("Excel") << "Excel1" << 5 << "CantCreateXLSFile";
+    QTest::newRow("Word") << "Word1" << 0 << "CantCreateDOCFile";
+    QTest::newRow("brief Word") << "Word2" << 0 << "CantCreateDOCFile";
+}
+
+void TestStatisticsExportsWindow::failures()
+{
+    QFETCH(QString, item);
+    QFETCH(int, page);
+    QFETCH(QString, key);
+    pages()->setCurrentIndex(page);
+    // The export folder is a file.
+    QFile plain(m_world.env().dataFolder() + QStringLiteral("export"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    action(item)->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY2(m_dialogs->shown.first().text.startsWith(Dlg(key.toLatin1().constData())),
+             qPrintable(m_dialogs->shown.first().text));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(!child<QLabel>("Panel")->isVisible());
+    QVERIFY(QFileInfo(plain.fileName()).isFile());
+}
+
+void TestStatisticsExportsWindow::briefPrintOnOtherPages()
+{
+    for (int page : {1, 2}) {
+        pages()->setCurrentIndex(page);
+        m_window->pmTiskStrucnaZprava->trigger();
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+    pages()->setCurrentIndex(0);
+    m_dialogs->answer(QDialog::Rejected);
+    m_window->pmTiskStrucnaZprava->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("QPrintPreviewDialog"));
+}
+
+QTEST_MAIN(TestStatisticsExportsWindow)
+#include "test_statistics_exports_window.moc"
