@@ -9,12 +9,14 @@ the Essential packages every Debian system carries. This looks at the system fil
 and built tree used, asks dpkg which package owns each, and fails when an owner lies outside
 that set, naming the file and its package.
 
-Files looked at:
-  - the CMake package files the configure step read (CMAKE_MAKEFILE_DEPENDS in
-    CMakeFiles/Makefile.cmake, and the config file of each <Package>_DIR in CMakeCache.txt);
-  - the headers in the compiler's dependency files (*.d, compiler_depend.make/.internal);
-  - the libraries on the link lines (link.txt) and the shared libraries each built executable
-    loads (ldd).
+Files looked at, in a tree of either generator (Ninja or make):
+  - the CMake package files the configure step read (the inputs of build.ninja's RERUN_CMAKE
+    step, or CMAKE_MAKEFILE_DEPENDS in CMakeFiles/Makefile.cmake, and the config file of each
+    <Package>_DIR in CMakeCache.txt);
+  - the headers the compiler reported (Ninja's log of them, `ninja -t deps`, or the dependency
+    files *.d, compiler_depend.make/.internal);
+  - the libraries on the link lines (`ninja -t commands`, or link.txt) and the shared libraries
+    each built executable loads (ldd).
 Plugins and data that are only opened at run time (the QIBASE driver, Qt's platform plugins and
 translations, the icon theme, xdg-utils, ...) do not show here; they are listed by hand.
 
@@ -76,14 +78,35 @@ class UsedFiles:
         return os.path.relpath(path, self.build)
 
 
+def is_ninja_tree(build):
+    return (build / "build.ninja").is_file()
+
+
+def ninja_tool(build, *arguments):
+    result = subprocess.run(["ninja", "-C", str(build), "-t", *arguments], capture_output=True,
+                            text=True, errors="replace")
+    if result.returncode != 0:
+        raise CannotCheck(f"ninja -t {' '.join(arguments)} failed: {result.stderr.strip()}")
+    return result.stdout
+
+
 def read_configure_inputs(build, used):
-    makefile = build / "CMakeFiles" / "Makefile.cmake"
-    text = makefile.read_text(errors="replace")
-    block = re.search(r"set\(CMAKE_MAKEFILE_DEPENDS\s(.*?)\)", text, re.S)
-    if not block:
-        raise CannotCheck(f"{makefile} names no CMAKE_MAKEFILE_DEPENDS")
-    for name in re.findall(r'"([^"]+)"', block.group(1)):
-        used.add(name, "read by cmake")
+    if is_ninja_tree(build):
+        # build build.ninja: RERUN_CMAKE <explicit> | <every file the configure step read>
+        text = (build / "build.ninja").read_text(errors="replace").replace("$\n", " ")
+        rule = re.search(r"^build build\.ninja: RERUN_CMAKE [^\n|]*\|([^\n]*)", text, re.M)
+        if not rule:
+            raise CannotCheck(f"{build / 'build.ninja'} names no RERUN_CMAKE inputs")
+        for name in rule.group(1).split():
+            used.add(name if name.startswith("/") else str(build / name), "read by cmake")
+    else:
+        makefile = build / "CMakeFiles" / "Makefile.cmake"
+        text = makefile.read_text(errors="replace")
+        block = re.search(r"set\(CMAKE_MAKEFILE_DEPENDS\s(.*?)\)", text, re.S)
+        if not block:
+            raise CannotCheck(f"{makefile} names no CMAKE_MAKEFILE_DEPENDS")
+        for name in re.findall(r'"([^"]+)"', block.group(1)):
+            used.add(name, "read by cmake")
 
     # A package folder CMake found (Qt6Charts_DIR=...): the package's own config file there.
     for line in (build / "CMakeCache.txt").read_text(errors="replace").splitlines():
@@ -109,6 +132,17 @@ def make_dependencies(text):
 
 
 def read_compiler_dependencies(build, used):
+    if is_ninja_tree(build):
+        # Ninja keeps what each compiler run reported and deletes the .d files.
+        count = 0
+        for line in ninja_tool(build, "deps").splitlines():
+            if line.startswith("    "):
+                used.add(line.strip(), "included by the compiler")
+            elif "#deps" in line:
+                count += 1
+        if count == 0:
+            raise CannotCheck(f"{build} holds no compiler dependencies: build it first")
+        return
     count = 0
     for root, dirs, files in os.walk(build):
         for name in files:
@@ -136,13 +170,27 @@ def library_search_dirs(compiler):
     return []
 
 
+def link_lines(build):
+    """(target, words of its link command) for every linked target."""
+    if is_ninja_tree(build):
+        for command in ninja_tool(build, "commands").splitlines():
+            # A link step runs the compiler driver with -o and no -c, between ": && " and " && :".
+            for piece in command.split(" && "):
+                words = piece.split()
+                if words and "-c" not in words and "-o" in words[:-1]:
+                    output = words[words.index("-o") + 1]
+                    if re.search(r"(\.so(\.[0-9.]+)?$|^bin/|/bin/)", output):
+                        yield os.path.basename(output), words
+    else:
+        for link in build.rglob("link.txt"):
+            words = link.read_text(errors="replace").split()
+            if words:
+                yield link.parent.name.removesuffix(".dir"), words
+
+
 def read_link_lines(build, used):
     search_dirs = {}
-    for link in build.rglob("link.txt"):
-        words = link.read_text(errors="replace").split()
-        if not words:
-            continue
-        target = link.parent.name.removesuffix(".dir")
+    for target, words in link_lines(build):
         dirs = [w[2:] for w in words if w.startswith("-L/")]
         for word in words[1:]:
             if word.startswith("-l") and len(word) > 2:
