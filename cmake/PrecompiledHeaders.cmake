@@ -61,7 +61,9 @@ set(VOZLOG_PCH_HEADERS
     <QVBoxLayout>
     <QWidget>)
 
-set(VOZLOG_TEST_PCH_HEADERS ${VOZLOG_PCH_HEADERS} <QTemporaryDir> <QtTest>)
+# The tests' header adds Qt Test and what the tests' shared fixtures bring into many of them.
+set(VOZLOG_TEST_PCH_HEADERS ${VOZLOG_PCH_HEADERS} <QTemporaryDir> <QtTest> <QAction> <QCheckBox> <QDateEdit>
+    <QMenu> <QPlainTextEdit> <QProcess> <QTcpSocket> <QToolButton> <QTreeWidget>)
 
 # Makes ${target} compile ${headers} into its precompiled header.
 function(vozlog_make_pch target headers)
