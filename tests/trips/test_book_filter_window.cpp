@@ -427,6 +427,12 @@ void TestBookFilterWindow::searchBoxKeys()
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Search);
     QCOMPARE(book().listModel()->rows().size(), 5);
     QVERIFY(book().isVisible());
+    // The Esc that ended the search is spent: a lone release in the list (of an Esc that closed
+    // a pop-up) leaves the book open.
+    QTreeView* list = in<QTreeView>(&book(), "VSTS");
+    list->setFocus();
+    QTest::keyRelease(list, Qt::Key_Escape);
+    QVERIFY(book().isVisible());
 }
 
 void TestBookFilterWindow::failedPlaceListsShowNoDialog()
