@@ -314,11 +314,19 @@ void TestBookFilterWindow::blankSearchIsRefused()
 {
     QLineEdit* box = in<QLineEdit>(&book(), "ledHledat");
     QLabel* label = in<QLabel>(&book(), "lblHledat");
+    QVERIFY(QTest::qWaitForWindowExposed(&book()));
+    QApplication::setActiveWindow(&book());
+    QTreeView* list = in<QTreeView>(&book(), "VSTS");
+    list->setFocus();
+    QVERIFY(list->hasFocus());
     const QList<int> before = ids(book().listModel()->rows());
     box->setText(QStringLiteral("  "));
     book().btHledatClick();
     QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "dlgRBEnterText")});
     QVERIFY(label->font().bold());
+    // The book is active again once the box has gone, as the window system makes it.
+    QApplication::setActiveWindow(&book());
+    QVERIFY(box->hasFocus());
     QCOMPARE(ids(book().listModel()->rows()), before);
     QVERIFY(!book().Filtrovano);
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Search);
