@@ -1,7 +1,5 @@
 #include "trips/BookSearchFilter.h"
 
-#include <exception>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -62,15 +60,9 @@ void endSearch(const BookPages& book)
 void RunBookFilter(const BookPages& book, TfmFiltrJizdy& dialog)
 {
     PlaceLists places;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        places = ReadPlaceLists(db, book.kind->record);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!InTransaction("CantObtainData",
+                       [&](Database& db) { places = ReadPlaceLists(db, book.kind->record); }))
         return;
-    }
     dialog.prepare(places);
     if (execModal(&dialog) != QDialog::Accepted)
         return;

@@ -224,12 +224,12 @@ void TfmFiltrJizdy::pmMinulyMesicClick()
 
 bool TfmFiltrJizdy::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        Ui::TfmFiltrJizdy* u = m_ui.get();
-        if (AnswerEnterEsc(
-                static_cast<QKeyEvent*>(event), [u] { u->btOk->click(); }, [u] { u->btStorno->click(); }))
-            return true;
-    }
+    // Only keys typed in the dialog's own fields: the quick-range menu and an open place list
+    // keep their Enter and Esc.
+    Ui::TfmFiltrJizdy* u = m_ui.get();
+    if (AnswerWindowEnterEsc(
+            this, watched, event, [u] { u->btOk->click(); }, [u] { u->btStorno->click(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -466,11 +466,14 @@ void TfmJizdy::SkryjPanel()
 
 void TfmJizdy::keyPressEvent(QKeyEvent* event)
 {
-    // Esc in the search box ends a search that is showing.
-    if (event->key() == Qt::Key_Escape && m_ui->ledHledat->hasFocus() && m_search == SearchState::Back)
-        btHledatClick();
-    if (event->key() == Qt::Key_Escape)
-        m_escapePressed = true;
+    // Esc in the search box ends a search that is showing and never closes the book, so its
+    // release must not find the press recorded.
+    if (event->key() == Qt::Key_Escape) {
+        if (!m_ui->ledHledat->hasFocus())
+            m_escapePressed = true;
+        else if (m_search == SearchState::Back)
+            btHledatClick();
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -19,6 +19,7 @@
 #include "core/Commands.h"
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "trips/BookRecords.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdy.h"
@@ -80,6 +81,7 @@ private slots:
     void previousMonthInJanuary();
     void enterAndEscInBothDialogs_data();
     void enterAndEscInBothDialogs();
+    void popUpsKeepTheirKeys();
     void searchBoxKeys();
     void failedPlaceListsShowNoDialog();
     void failedFilterReloadsThePage();
@@ -312,11 +314,19 @@ void TestBookFilterWindow::blankSearchIsRefused()
 {
     QLineEdit* box = in<QLineEdit>(&book(), "ledHledat");
     QLabel* label = in<QLabel>(&book(), "lblHledat");
+    QVERIFY(QTest::qWaitForWindowExposed(&book()));
+    QApplication::setActiveWindow(&book());
+    QTreeView* list = in<QTreeView>(&book(), "VSTS");
+    list->setFocus();
+    QVERIFY(list->hasFocus());
     const QList<int> before = ids(book().listModel()->rows());
     box->setText(QStringLiteral("  "));
     book().btHledatClick();
     QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "dlgRBEnterText")});
     QVERIFY(label->font().bold());
+    // The book is active again once the box has gone, as the window system makes it.
+    QApplication::setActiveWindow(&book());
+    QVERIFY(box->hasFocus());
     QCOMPARE(ids(book().listModel()->rows()), before);
     QVERIFY(!book().Filtrovano);
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Search);
@@ -374,6 +384,42 @@ void TestBookFilterWindow::enterAndEscInBothDialogs()
     QCOMPARE(dialog->result(), result);
 }
 
+// Enter and Esc in the quick-range menu and in an open place list act there, not on the dialog.
+void TestBookFilterWindow::popUpsKeepTheirKeys()
+{
+    setNow(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+    auto& dialog = ProgramWindow<TfmFiltrJizdy>();
+    dialog.prepare(PlaceLists{{QStringLiteral("Brno"), QStringLiteral("Praha")}, {}, {}});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+
+    QMenu* menu = dialog.PopupMenu1();
+    QCheckBox* byDate = in<QCheckBox>(&dialog, "cbDatum");
+    menu->popup(byDate->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), in<QAction>(menu, "pmMinulyMesic"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(!menu->isVisible());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(byDate->isChecked());
+    QCOMPARE(in<QDateEdit>(&dialog, "dtpDatumOd")->date(), QDate(2024, 4, 1));
+    QCOMPARE(in<QDateEdit>(&dialog, "dtpDatumDo")->date(), QDate(2024, 4, 30));
+
+    QComboBox* from = in<QComboBox>(&dialog, "cboOdkud");
+    from->setEditText(QStringLiteral("Br"));
+    from->showPopup();
+    QWidget* list = QApplication::activePopupWidget();
+    QVERIFY(list);
+    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    QVERIFY(!from->view()->isVisible());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(from->currentText(), QStringLiteral("Br"));
+    setNow(QDateTime(QDate(2021, 3, 15), QTime(12, 0)));
+}
+
 void TestBookFilterWindow::searchBoxKeys()
 {
     QLineEdit* box = in<QLineEdit>(&book(), "ledHledat");
@@ -388,6 +434,12 @@ void TestBookFilterWindow::searchBoxKeys()
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Search);
     QCOMPARE(book().listModel()->rows().size(), 5);
+    QVERIFY(book().isVisible());
+    // The Esc that ended the search is spent: a lone release in the list (of an Esc that closed
+    // a pop-up) leaves the book open.
+    QTreeView* list = in<QTreeView>(&book(), "VSTS");
+    list->setFocus();
+    QTest::keyRelease(list, Qt::Key_Escape);
     QVERIFY(book().isVisible());
 }
 
