@@ -105,9 +105,9 @@ double ConvertConsumption(double litresPer100km)
     return litresPer100km <= 0 ? 0 : constant / litresPer100km;
 }
 
-QString FormatGeneral(double value)
+QString FormatGeneral(double value, const QLocale& locale)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
 }

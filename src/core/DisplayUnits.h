@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // Display units. Stored values are always kilometres, litres and litres per 100 km; these
@@ -27,6 +28,7 @@ double ConvertConsumption(double litresPer100km);
 // digits before the decimal point.
 QString FormatNumber(double value, int precision, int decimals);
 
-// The shortest general form of a number: up to 15 significant digits, the locale's decimal
-// separator, no thousands separators (55 → "55", 5.5 → "5.5" or "5,5").
-QString FormatGeneral(double value);
+// The shortest general form of a number: up to 15 significant digits, the decimal separator of
+// `locale` (the default locale unless given), no thousands separators (55 → "55", 5.5 → "5.5"
+// or "5,5").
+QString FormatGeneral(double value, const QLocale& locale = QLocale());

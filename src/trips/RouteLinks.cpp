@@ -56,7 +56,9 @@ QUrl RouteAddress(RouteForm form, const RoutePlaces& p)
         address = query(WebAddresses::GoogleMapsCzechHost, "cs", p);
         break;
     case RouteForm::Mapy:
-        // The over slot stays between its two separators even when it is empty.
+        // The over slot stays between its two separators even when it is empty. A ">" inside a
+        // place encodes to the separator itself, so the planner reads it as one more stop: its
+        // address format has no way to tell the two apart.
         address = WebAddresses::MapyRoutePlanner +
                   QStringLiteral("/#mm=ZP@sa=r@st=r@srq=route%28fast,toll%29:") + encoded(p.from) +
                   QStringLiteral("%3E") + encoded(p.over) + QStringLiteral("%3E") + encoded(p.to);

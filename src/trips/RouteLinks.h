@@ -31,7 +31,8 @@ enum class RouteForm {
 };
 
 // The address of a form. Each place is percent-encoded whole, so that a "/", "&", "#", "@" or "%"
-// in it stays part of the place and never changes the page, the query or the fragment.
+// in it stays part of the place and never changes the page, the query or the fragment. Only the
+// Mapy form cannot keep a ">" inside its place: it encodes to that form's stop separator.
 QUrl RouteAddress(RouteForm form, const RoutePlaces& places);
 
 // The items of the route menus. Each picks its form from the places present, or none.

@@ -33,22 +33,6 @@ namespace Trips
 namespace
 {
 
-QString dialogText(const char* key)
-{
-    return Preloz(QStringLiteral("Dialogs"), QLatin1String(key));
-}
-
-// The opener's value with two decimals and the locale's separator. The field's length limit is
-// for typing: a larger value (a price of 1234.50) is shown whole, never cut.
-void setInitialValue(QLineEdit* edit, double value)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString text = locale.toString(value, 'f', 2);
-    edit->setMaxLength(std::max(edit->maxLength(), int(text.size())));
-    edit->setText(text);
-}
-
 } // namespace
 
 TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmNaklady>())
@@ -60,11 +44,16 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     for (QComboBox* place : {u->cboOdkud, u->cboPres, u->cboKam})
         place->lineEdit()->setMaxLength(50);
     m_fields = numberFields();
-    for (const NumberField& field : m_fields)
+    for (const NumberField& field : m_fields) {
         connect(field.edit, &QLineEdit::textChanged, this, [field] {
             KeepDigitsOnly(field.edit, field.decimal);
             SetBold(field.caption, false);
         });
+        // A longer opener's value raised the field's limit; each edit lowers it back as far as
+        // the text allows, never cutting what is shown.
+        connect(field.edit, &QLineEdit::textEdited, this,
+                [field] { field.edit->setMaxLength(std::max(field.limit, int(field.edit->text().size()))); });
+    }
     connect(u->btVypocitat, &QPushButton::clicked, this, &TfmNaklady::btVypocitatClick);
     connect(u->btUlozit, &QPushButton::clicked, this, &TfmNaklady::btUlozitClick);
     connect(u->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
@@ -83,9 +72,14 @@ QList<TfmNaklady::NumberField> TfmNaklady::numberFields() const
 {
     // In the order of TripCostField.
     Ui::TfmNaklady* u = m_ui.get();
-    return {{u->ledVzdalenost, u->lblVzdalenost, true}, {u->ledJizdy, u->lblJizdy, false},
-            {u->ledCestujici, u->lblCestujici, false},  {u->ledDalsiNaklady, u->lblDalsiNaklady, true},
-            {u->ledSpotreba, u->lblSpotreba, true},     {u->ledCenaL, u->lblCenaL, true}};
+    // The limits are those the window is designed with.
+    QList<NumberField> fields{
+        {u->ledVzdalenost, u->lblVzdalenost, true, 0}, {u->ledJizdy, u->lblJizdy, false, 0},
+        {u->ledCestujici, u->lblCestujici, false, 0},  {u->ledDalsiNaklady, u->lblDalsiNaklady, true, 0},
+        {u->ledSpotreba, u->lblSpotreba, true, 0},     {u->ledCenaL, u->lblCenaL, true, 0}};
+    for (NumberField& field : fields)
+        field.limit = field.edit->maxLength();
+    return fields;
 }
 
 const TfmNaklady::NumberField* TfmNaklady::numberField(const QObject* watched) const
@@ -106,6 +100,16 @@ QLabel* TfmNaklady::captionOf(TripCostField field) const
     return m_fields.at(int(field)).caption;
 }
 
+void TfmNaklady::SetInitialValue(TripCostField field, double value)
+{
+    const NumberField& f = m_fields.at(int(field));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString text = locale.toString(value, 'f', 2);
+    f.edit->setMaxLength(std::max(f.limit, int(text.size())));
+    f.edit->setText(text);
+}
+
 void TfmNaklady::FormShow()
 {
     Ui::TfmNaklady* u = m_ui.get();
@@ -118,7 +122,7 @@ void TfmNaklady::FormShow()
     for (const NumberField& field : m_fields)
         SetBold(field.caption, false);
 
-    setWindowTitle(dialogText("dlgTCCaption"));
+    setWindowTitle(TripCostText("dlgTCCaption"));
     const std::pair<QLabel*, const char*> captions[] = {{u->lblVzdalenost, "dlgTCDistance"},
                                                         {u->lblJizdy, "dlgTCRides"},
                                                         {u->lblCestujici, "dlgTCPassengers"},
@@ -130,9 +134,9 @@ void TfmNaklady::FormShow()
                                                         {u->Label9, "dlgRBEOver"},
                                                         {u->Label8, "dlgRBETo"}};
     for (const auto& [label, key] : captions)
-        label->setText(dialogText(key));
+        label->setText(TripCostText(key));
     u->lblCenaL->setText(Preloz("Other", "Price") + QLatin1Char('/') + Settings::Objem.read());
-    u->btVyletInfo->setText(dialogText("dlgRBEWebTripInfo"));
+    u->btVyletInfo->setText(TripCostText("dlgRBEWebTripInfo"));
     u->btVypocitat->setText(Preloz("Buttons", "Calculate"));
     u->btUlozit->setText(Preloz("Buttons", "Save"));
     u->btZavrit->setText(Preloz("Buttons", "Close"));
@@ -179,8 +183,8 @@ void TfmNaklady::btUlozitClick()
     ExportName name;
     name.vehicle = main ? main->currentVehicleText() : QString();
     if (name.vehicle.isEmpty())
-        name.vehicle = dialogText("dlgTCUnknownVehicle");
-    name.title = dialogText("dlgTCTripCosts");
+        name.vehicle = TripCostText("dlgTCUnknownVehicle");
+    name.title = TripCostText("dlgTCTripCosts");
     name.separator = QStringLiteral(" - ");
     name.vehicleFirst = true;
     name.stamp = Now();
@@ -204,11 +208,15 @@ bool TfmNaklady::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // A number field takes digits, a decimal field also one decimal separator of the locale
-    // while it holds none; control keys (Backspace, Tab) pass.
+    // while it holds none, as long as the typed text stays within the field's limit (a longer
+    // opener's value is shown whole, but typing never makes a text longer than the limit);
+    // control keys (Backspace, Tab) pass.
     const NumberField* field = numberField(watched);
     const QString typed = key->text();
     if (!field || typed.isEmpty() || !typed.at(0).isPrint())
         return QDialog::eventFilter(watched, event);
+    if (field->edit->text().size() - field->edit->selectedText().size() >= field->limit)
+        return true;
     const QChar c = typed.at(0);
     if (typed.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return false;
@@ -231,11 +239,11 @@ void mmNakladyNaCestuClick()
     }
     TfmNaklady& window = ProgramWindow<TfmNaklady>();
     const AppContext& context = appContext();
-    setInitialValue(window.ui()->ledSpotreba, context.QuickConsumption);
+    window.SetInitialValue(TripCostField::Consumption, context.QuickConsumption);
     const QList<double>& prices = context.FilteredPricesPerLitre;
     if (!prices.isEmpty())
-        setInitialValue(window.ui()->ledCenaL,
-                        std::accumulate(prices.begin(), prices.end(), 0.0) / double(prices.size()));
+        window.SetInitialValue(TripCostField::PricePerLitre,
+                               std::accumulate(prices.begin(), prices.end(), 0.0) / double(prices.size()));
     window.FormShow();
     CenterOnScreen(&window);
     execModal(&window);

@@ -36,6 +36,9 @@ public:
     void FormShow();
     void btVypocitatClick();
     void btUlozitClick();
+    // The opener's value with two decimals and the locale's separator, shown whole even when it is
+    // longer than the field takes when typed.
+    void SetInitialValue(TripCostField field, double value);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +48,7 @@ private:
         QLineEdit* edit;
         QLabel* caption;
         bool decimal;
+        int limit; // the most characters the user may type
     };
     QList<NumberField> numberFields() const;
     const NumberField* numberField(const QObject* watched) const;

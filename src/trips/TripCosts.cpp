@@ -1,6 +1,7 @@
 #include "trips/TripCosts.h"
 
 #include "core/AppContext.h"
+#include "core/DisplayUnits.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
@@ -13,14 +14,14 @@ namespace Trips
 namespace
 {
 
-QString dialogs(const char* key)
-{
-    return Preloz(QStringLiteral("Dialogs"), QLatin1String(key));
-}
-
 const QString kDashes = QString(26, QLatin1Char('-'));
 
 } // namespace
+
+QString TripCostText(const char* key)
+{
+    return Preloz(QStringLiteral("Dialogs"), QLatin1String(key));
+}
 
 TripCostUnits CurrentTripCostUnits()
 {
@@ -41,7 +42,7 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
     };
 
     if (f.distance.trimmed().isEmpty())
-        return fail(TripCostField::Distance, dialogs("dlgTCNoDistance"));
+        return fail(TripCostField::Distance, TripCostText("dlgTCNoDistance"));
     if (f.rides.trimmed().isEmpty())
         f.rides = QStringLiteral("1");
     if (f.passengers.trimmed().isEmpty())
@@ -49,30 +50,31 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
     if (f.otherCosts.trimmed().isEmpty())
         f.otherCosts = QStringLiteral("0");
     if (f.consumption.trimmed().isEmpty())
-        return fail(TripCostField::Consumption, dialogs("dlgTCNoAverConsumption"));
+        return fail(TripCostField::Consumption, TripCostText("dlgTCNoAverConsumption"));
     if (f.pricePerLitre.trimmed().isEmpty())
         return fail(TripCostField::PricePerLitre,
-                    dialogs("dlgTCNoFuelPrice") + QLatin1Char(' ') + units.volume + QLatin1Char('.'));
+                    TripCostText("dlgTCNoFuelPrice") + QLatin1Char(' ') + units.volume + QLatin1Char('.'));
 
     // A field that does not read as a number (a separator alone, two separators pasted) fails
-    // its own check, and so do no passengers: the price per passenger divides by them.
+    // its own check, and so do no passengers: the price per passenger divides by them. Other
+    // values, a negative count too, are used as entered.
     bool ok = true;
     const auto decimal = [&](const QString& text) { return ok ? locale.toDouble(text.trimmed(), &ok) : 0.0; };
     const auto whole = [&](const QString& text) { return ok ? locale.toInt(text.trimmed(), &ok) : 0; };
     const auto notNumber = [&](const QString& text) {
-        return DelphiFormat(dialogs("dlgTCNotANumber"), {text});
+        return DelphiFormat(TripCostText("dlgTCNotANumber"), {text});
     };
     const double distance = decimal(f.distance);
     if (!ok)
         return fail(TripCostField::Distance, notNumber(f.distance));
     const int rides = whole(f.rides);
-    if (!ok || rides < 0)
+    if (!ok)
         return fail(TripCostField::Rides, notNumber(f.rides));
     const int passengers = whole(f.passengers);
     if (!ok)
         return fail(TripCostField::Passengers, notNumber(f.passengers));
     if (passengers <= 0)
-        return fail(TripCostField::Passengers, dialogs("dlgTCNoPassengers"));
+        return fail(TripCostField::Passengers, TripCostText("dlgTCNoPassengers"));
     const double other = decimal(f.otherCosts);
     if (!ok)
         return fail(TripCostField::OtherCosts, notNumber(f.otherCosts));
@@ -95,7 +97,7 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
         return plain.toString(value, 'f', 2) + QLatin1Char(' ') + units.currency;
     };
 
-    QString title = dialogs("dlgTCApproxTripCosts");
+    QString title = TripCostText("dlgTCApproxTripCosts");
     if (!f.from.trimmed().isEmpty() && !f.to.trimmed().isEmpty()) {
         title += QLatin1Char(' ') + f.from;
         if (!f.over.trimmed().isEmpty())
@@ -106,19 +108,19 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
     result.lines = {
         title,
         kDashes,
-        dialogs("dlgTCDistance") + space + f.distance + space + units.distance + QStringLiteral(" (") +
-            dialogs("dlgTCTotal") + space + plain.toString(totalDistance, 'g', 15) + space + units.distance +
-            QLatin1Char(')'),
-        dialogs("dlgTCNumberOfRides") + space + f.rides,
-        dialogs("dlgTCNumberOfPassengers") + space + f.passengers,
-        dialogs("dlgTCOtherExpenditures") + space + f.otherCosts + space + units.currency,
+        TripCostText("dlgTCDistance") + space + f.distance + space + units.distance + QStringLiteral(" (") +
+            TripCostText("dlgTCTotal") + space + FormatGeneral(totalDistance, locale) + space +
+            units.distance + QLatin1Char(')'),
+        TripCostText("dlgTCNumberOfRides") + space + f.rides,
+        TripCostText("dlgTCNumberOfPassengers") + space + f.passengers,
+        TripCostText("dlgTCOtherExpenditures") + space + f.otherCosts + space + units.currency,
         QString(),
-        dialogs("dlgTCTotalPrice") + space + money(result.totalPrice),
-        dialogs("dlgTC1PassengerPrice") + space + money(result.passengerPrice),
+        TripCostText("dlgTCTotalPrice") + space + money(result.totalPrice),
+        TripCostText("dlgTC1PassengerPrice") + space + money(result.passengerPrice),
         kDashes,
-        dialogs("dlgTCInitialData") + QLatin1Char(':'),
-        dialogs("dlgTCAverConsumption") + space + f.consumption + space + units.consumption,
-        dialogs("dlgTCAverFuelPrice") + QLatin1Char('/') + units.volume + QStringLiteral(": ") +
+        TripCostText("dlgTCInitialData") + QLatin1Char(':'),
+        TripCostText("dlgTCAverConsumption") + space + f.consumption + space + units.consumption,
+        TripCostText("dlgTCAverFuelPrice") + QLatin1Char('/') + units.volume + QStringLiteral(": ") +
             f.pricePerLitre + space + units.currency,
         kDashes,
         CreatedWithText(units.createdOn) + QStringLiteral(" Vozlog v.") + VersionText(),

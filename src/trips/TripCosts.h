@@ -25,6 +25,9 @@ struct TripCostFields {
     QString to = {};
 };
 
+// The calculator's text of `key`: all of them are in the language file's "Dialogs" section.
+QString TripCostText(const char* key);
+
 enum class TripCostField { Distance, Rides, Passengers, OtherCosts, Consumption, PricePerLitre };
 
 // The unit labels and the moment the summary names.

@@ -126,6 +126,38 @@ private slots:
                                                                 : ConvertVolume(value);
         QVERIFY2(qAbs(got - expected) < 1e-9, qPrintable(QString::number(got, 'g', 17)));
     }
+
+    // The general form follows the default locale unless a locale is given, which then wins.
+    void general_data()
+    {
+        QTest::addColumn<QString>("defaultLocale");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << "en_US"
+                               << "" << 55.0 << "55";
+        QTest::newRow("default comma") << "cs_CZ"
+                                       << "" << 5.5 << "5,5";
+        QTest::newRow("given point over a comma default") << "cs_CZ"
+                                                          << "en_US" << 5.5 << "5.5";
+        QTest::newRow("given comma over a point default") << "en_US"
+                                                          << "cs_CZ" << 5.5 << "5,5";
+        QTest::newRow("no thousands separator") << "en_US"
+                                                << "en_US" << 999000.0 << "999000";
+        QTest::newRow("no thousands separator, given comma") << "en_US"
+                                                             << "cs_CZ" << 1234.25 << "1234,25";
+        QTest::newRow("15 significant digits") << "en_US"
+                                               << "" << 0.1 + 0.2 << "0.3";
+    }
+    void general()
+    {
+        QFETCH(QString, defaultLocale);
+        QFETCH(QString, given);
+        QFETCH(double, value);
+        QLocale::setDefault(QLocale(defaultLocale));
+        const QString got = given.isEmpty() ? FormatGeneral(value) : FormatGeneral(value, QLocale(given));
+        QTEST(got, "expected");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDisplayUnits)

@@ -1,5 +1,6 @@
 // The route addresses of the web map services: each form's exact address, which form each menu
-// item picks from the places present, and places that must stay inside their part of the address.
+// item picks from the places present, places that must stay inside their part of the address, and
+// the one character the Mapy form cannot keep inside a place.
 
 #include <QtTest>
 
@@ -32,6 +33,7 @@ private slots:
     void itemsPickTheirForm();
     void placesStayInsideTheirPart_data();
     void placesStayInsideTheirPart();
+    void greaterThanSplitsAMapyStop();
     void captions();
 };
 
@@ -106,7 +108,6 @@ void TestRouteLinks::placesStayInsideTheirPart_data()
     QTest::newRow("percent") << QStringLiteral("50%") << QStringLiteral("50%25");
     QTest::newRow("at sign") << QStringLiteral("x@rt=y") << QStringLiteral("x%40rt%3Dy");
     QTest::newRow("apostrophe") << QStringLiteral("O'Neil") << QStringLiteral("O%27Neil");
-    QTest::newRow("greater than") << QStringLiteral("a>b") << QStringLiteral("a%3Eb");
 }
 
 void TestRouteLinks::placesStayInsideTheirPart()
@@ -134,6 +135,21 @@ void TestRouteLinks::placesStayInsideTheirPart()
     const QUrl directions = *RouteLink(RouteItem::GoogleMaps, p);
     QCOMPARE(directions.path(QUrl::FullyEncoded).split(QLatin1Char('/')).size(),
              7); // "", maps, dir, 3 places, ""
+}
+
+void TestRouteLinks::greaterThanSplitsAMapyStop()
+{
+    // The Mapy stops are separated by an encoded ">", the very form a ">" inside a place takes:
+    // the planner reads "a>b" as two stops. The Google forms keep it inside its place.
+    const RoutePlaces p{QStringLiteral("a>b"), QString(), QStringLiteral("c")};
+    const QString mapy = opened(RouteItem::Mapy, p);
+    QCOMPARE(mapy, QStringLiteral("https://mapy.cz/#mm=ZP@sa=r@st=r@srq=route%28fast,toll%29:a%3Eb%3E%3Ec"));
+    const QString stops = mapy.section(QLatin1Char(':'), -1);
+    QCOMPARE(stops.split(QStringLiteral("%3E")),
+             QStringList({QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}));
+    QCOMPARE(opened(RouteItem::GoogleMaps, p), QStringLiteral("https://www.google.com/maps/dir/a%3Eb/c/"));
+    const QUrl query = *RouteLink(RouteItem::GoogleQueryEnglish, p);
+    QCOMPARE(QUrlQuery(query).queryItemValue(QStringLiteral("saddr"), QUrl::FullyDecoded), p.from);
 }
 
 void TestRouteLinks::captions()

@@ -1,7 +1,8 @@
 // The route menus of the trip windows on a real database, offscreen, with the opened addresses
 // recorded: the trip book's list and tree sub-menus (the focused trip; a year or month row and
 // no selection open nothing), the trip documents window's four items (its list takes the first
-// selected document), and the route buttons of both editors.
+// selected document), the sub-menus' caption and image, and the route buttons of both editors
+// (image on the right, the menu dropped down just below the button).
 
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "BookRecordFixture.h"
 #include "FakeMainWindow.h"
 #include "TestSupport.h"
+#include "core/IconTable.h"
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "trips/TfmDokladyJizdy.h"
@@ -48,6 +50,29 @@ void selectOnly(QTreeView* view, const QModelIndex& index)
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+QImage pictureOf(const QIcon& icon)
+{
+    return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A dialog's route button shows its image on the right and drops its menu down 3 pixels in from
+// the button's left edge, overlapping the button's bottom edge by 3: nothing opens before an
+// item is chosen.
+void checkRouteButton(QWidget* dialog, const QStringList& opened)
+{
+    dialog->move(40, 30);
+    dialog->show();
+    auto* button = dialog->findChild<QPushButton*>(QStringLiteral("btVyletInfo"));
+    auto* menu = dialog->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    QVERIFY(button && menu);
+    QCOMPARE(button->layoutDirection(), Qt::RightToLeft);
+    button->click();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), button->mapToGlobal(QPoint(3, button->height() - 3)));
+    QVERIFY(opened.isEmpty());
+    menu->hide();
+}
+
 } // namespace
 
 class TestRouteMenus : public QObject
@@ -66,6 +91,8 @@ private slots:
     void documentsWindow_data();
     void documentsWindow();
     void documentsTree();
+    void subMenuCaptionAndImage_data();
+    void subMenuCaptionAndImage();
     void tripEditor();
     void documentEditor();
 
@@ -277,9 +304,12 @@ void TestRouteMenus::documentsTree()
         if (tree->rowAt(tree->index(r, 0, year))->Mesic == 3)
             march = tree->index(r, 0, year);
     window.VST()->expand(march);
-    selectOnly(window.VST(), march);
-    item(&window, "pmMapy2")->trigger();
-    QVERIFY(opened().isEmpty());
+    // A year or a month row carries no places.
+    for (const QModelIndex& row : {year, march}) {
+        selectOnly(window.VST(), row);
+        item(&window, "pmMapy2")->trigger();
+        QVERIFY(opened().isEmpty());
+    }
     // The March document has no from place: nothing either.
     selectOnly(window.VST(), tree->index(0, 0, march));
     item(&window, "pmMapy2")->trigger();
@@ -298,7 +328,6 @@ void TestRouteMenus::documentsTree()
 void TestRouteMenus::tripEditor()
 {
     TfmJizdyEdit& editor = ProgramWindow<TfmJizdyEdit>();
-    editor.show();
     editor.findChild<QComboBox*>(QStringLiteral("cboOdkud"))->setEditText(QStringLiteral("Praha"));
     editor.findChild<QComboBox*>(QStringLiteral("cboPres"))->setEditText(QStringLiteral("Jihlava"));
     editor.findChild<QComboBox*>(QStringLiteral("cboKam"))->setEditText(QStringLiteral("Brno"));
@@ -306,11 +335,10 @@ void TestRouteMenus::tripEditor()
     auto* menu = editor.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     QCOMPARE(captions(menu), QStringList{"Google maps"});
     QVERIFY(button->isEnabled());
-    button->click();
-    QVERIFY(menu->isVisible());
-    QVERIFY(opened().isEmpty());
+    checkRouteButton(&editor, opened());
+    if (QTest::currentTestFailed())
+        return;
     menu->actions().at(0)->trigger();
-    menu->hide();
     QCOMPARE(opened(), QStringList{"https://www.google.com/maps/dir/Praha/Jihlava/Brno/"});
     // A multiple edit has no places of its own.
     editor.prepareMultiEdit({});
@@ -328,6 +356,9 @@ void TestRouteMenus::documentEditor()
     editor.findChild<QComboBox*>(QStringLiteral("cboKam"))->setEditText(QStringLiteral("Brno"));
     auto* menu = editor.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     QCOMPARE(captions(menu), (QStringList{"Google mapy / česky", "-", "Google maps / english"}));
+    checkRouteButton(&editor, opened());
+    if (QTest::currentTestFailed())
+        return;
     item(&editor, "pmGoogleMapyCesky")->trigger();
     item(&editor, "pmGoogleMapsEnglish")->trigger();
     // The over place is not used here.
@@ -336,6 +367,47 @@ void TestRouteMenus::documentEditor()
     editor.findChild<QComboBox*>(QStringLiteral("cboOdkud"))->setEditText(QString());
     item(&editor, "pmGoogleMapsEnglish")->trigger();
     QCOMPARE(opened().size(), 2);
+    editor.hide();
+}
+
+void TestRouteMenus::subMenuCaptionAndImage_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::addColumn<bool>("tree");
+    QTest::newRow("trip book, list") << false << false;
+    QTest::newRow("trip book, tree") << false << true;
+    QTest::newRow("documents, list") << true << false;
+    QTest::newRow("documents, tree") << true << true;
+}
+
+void TestRouteMenus::subMenuCaptionAndImage()
+{
+    QFETCH(bool, documents);
+    QFETCH(bool, tree);
+    QMenu* popup = nullptr;
+    QObject* window = nullptr;
+    if (documents) {
+        TfmDokladyJizdy& w = ProgramWindow<TfmDokladyJizdy>();
+        w.FormShow();
+        popup = tree ? w.treeMenu() : w.listMenu();
+        window = &w;
+    } else {
+        TfmJizdy& w = ProgramWindow<TfmJizdy>();
+        w.showBook();
+        popup = tree ? w.treeMenu() : w.listMenu();
+        window = &w;
+    }
+    QVERIFY(popup);
+    auto* sub =
+        window->findChild<QMenu*>(tree ? QStringLiteral("pmVyletInfo2") : QStringLiteral("pmVyletInfo"));
+    QVERIFY(sub);
+    QVERIFY(popup->actions().contains(sub->menuAction()));
+    // The caption comes from the language file whenever the pop-up menu opens.
+    sub->menuAction()->setText(QString());
+    emit popup->aboutToShow();
+    QCOMPARE(sub->menuAction()->text(), Preloz("Dialogs", "dlgRBEWebTripInfo"));
+    QCOMPARE(pictureOf(sub->icon()), pictureOf(AppIcon(57)));
+    QVERIFY(!pictureOf(AppIcon(57)).isNull());
 }
 
 QTEST_MAIN(TestRouteMenus)

@@ -55,6 +55,8 @@ private slots:
 
     void openerFillsTheInitialData_data();
     void openerFillsTheInitialData();
+    void longOpenerValueKeepsTheTypingLimit_data();
+    void longOpenerValueKeepsTheTypingLimit();
     void formShowEmptiesTheTripAndReadsThePlaces();
     void keyFilters_data();
     void keyFilters();
@@ -199,6 +201,52 @@ void TestTripCostWindow::openerFillsTheInitialData()
     m_dialogs->answer(look);
     mmNakladyNaCestuClick();
     QTEST(seen.at(2), "largePrice");
+}
+
+void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("consumption");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("price") << "ledCenaL" << 6.5 << 1234.5 << "1234.50" << 5;
+    QTest::newRow("consumption") << "ledSpotreba" << 98765.4 << 40.0 << "98765.40" << 6;
+}
+
+void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit()
+{
+    QFETCH(QString, name);
+    QFETCH(double, consumption);
+    QFETCH(double, price);
+    QFETCH(QString, shown);
+    QFETCH(int, limit);
+    appContext().QuickConsumption = consumption;
+    appContext().FilteredPricesPerLitre = {price};
+    m_dialogs->answer([](QDialog*) { return int(QDialog::Accepted); });
+    mmNakladyNaCestuClick();
+    window().show();
+    QLineEdit* edit = field(name.toLatin1().constData());
+    QCOMPARE(edit->text(), shown); // the opener's value whole
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_7);
+    QCOMPARE(edit->text(), shown);
+    // Deleting and typing back never takes the text past what the user may type.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_7);
+    QCOMPARE(edit->text(), shown.chopped(1));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("123456789"));
+    QCOMPARE(edit->text(), QStringLiteral("123456789").left(limit));
+    QCOMPARE(edit->maxLength(), limit);
+    // A short opener's value next time leaves the limit as designed.
+    appContext().QuickConsumption = 1;
+    appContext().FilteredPricesPerLitre = {1};
+    m_dialogs->answer([](QDialog*) { return int(QDialog::Accepted); });
+    mmNakladyNaCestuClick();
+    QCOMPARE(edit->text(), QStringLiteral("1.00"));
+    QCOMPARE(edit->maxLength(), limit);
 }
 
 void TestTripCostWindow::formShowEmptiesTheTripAndReadsThePlaces()

@@ -29,7 +29,7 @@ QString dialogs(const char* key)
     return Preloz(QStringLiteral("Dialogs"), QLatin1String(key));
 }
 
-// The Part's example: 100 km twice, 6.5 l/100 km at 40, 50 other costs, three passengers.
+// The worked example: 100 km twice, 6.5 l/100 km at 40, 50 other costs, three passengers.
 TripCostFields example(const QString& decimal)
 {
     return {QStringLiteral("100"),
@@ -65,6 +65,8 @@ private slots:
     void titleLine_data();
     void titleLine();
     void fuelCostInSinglePrecision();
+    void negativesAsEntered_data();
+    void negativesAsEntered();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -162,9 +164,6 @@ void TestTripCosts::checksInOrder_data()
         << DelphiFormat(notNumber, {QStringLiteral("6.5")});
     QTest::newRow("no passengers") << "en_US" << fields("100", "2", "0", "", "6.5", "40")
                                    << TripCostField::Passengers << dialogs("dlgTCNoPassengers");
-    QTest::newRow("negative rides") << "en_US" << fields("100", "-5", "1", "", "6.5", "40")
-                                    << TripCostField::Rides
-                                    << DelphiFormat(notNumber, {QStringLiteral("-5")});
     QTest::newRow("other costs unreadable")
         << "en_US" << fields("100", "", "", ".", "6.5", "40") << TripCostField::OtherCosts
         << DelphiFormat(notNumber, {QStringLiteral(".")});
@@ -243,6 +242,44 @@ void TestTripCosts::fuelCostInSinglePrecision()
         CalculateTripCosts(typed, kUnits, QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(r.totalPrice, 0.2 + double(0.1f));
     QVERIFY(r.totalPrice != 0.2 + 0.1);
+}
+
+void TestTripCosts::negativesAsEntered_data()
+{
+    // A pasted minus sign reaches the calculation: the values are used as entered, a count like
+    // any other field, with no false "not a number".
+    QTest::addColumn<QString>("rides");
+    QTest::addColumn<QString>("otherCosts");
+    QTest::addColumn<QString>("totalDistance");
+    QTest::addColumn<double>("totalPrice");
+    QTest::newRow("negative rides") << "-5"
+                                    << "50"
+                                    << "-500" << -1250.0;
+    QTest::newRow("negative other costs") << "2"
+                                          << "-50"
+                                          << "200" << 470.0;
+    QTest::newRow("both") << "-1"
+                          << "-10"
+                          << "-100" << -270.0;
+}
+
+void TestTripCosts::negativesAsEntered()
+{
+    QFETCH(QString, rides);
+    QFETCH(QString, otherCosts);
+    TripCostFields typed = example(QStringLiteral("."));
+    typed.rides = rides;
+    typed.otherCosts = otherCosts;
+    typed.passengers = QStringLiteral("1");
+    const TripCostResult r =
+        CalculateTripCosts(typed, kUnits, QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY2(!r.failedField, qPrintable(r.message));
+    QFETCH(QString, totalDistance);
+    QCOMPARE(r.lines.at(2),
+             dialogs("dlgTCDistance") + " 100 km (" + dialogs("dlgTCTotal") + " " + totalDistance + " km)");
+    QCOMPARE(r.lines.at(3), dialogs("dlgTCNumberOfRides") + " " + rides);
+    QCOMPARE(r.lines.at(5), dialogs("dlgTCOtherExpenditures") + " " + otherCosts + " CZK");
+    QTEST(r.totalPrice, "totalPrice");
 }
 
 QTEST_GUILESS_MAIN(TestTripCosts)
