@@ -23,11 +23,6 @@ constexpr int kOfficeBlack = 0;
 constexpr int kOfficeRed = 255;
 constexpr int kOfficeGrey = 8421504; // #808080
 
-QString withParentheses(QString text)
-{
-    return text.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
-}
-
 // Under the last row r of a sheet: an empty row, "---", the creation line and the home page, the
 // last three in size 8.
 void writeClosing(XlsxSheet& sheet, int r, const QDateTime& now)
@@ -98,7 +93,8 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
 {
     auto book = std::make_unique<XlsxWorkbook>();
     const bool history = content.list == StatList::History;
-    XlsxSheet* sheet = &book->addSheet(withParentheses(content.vehicle));
+    // The workbook makes the names ones a spreadsheet takes, a plate's brackets as parentheses.
+    XlsxSheet* sheet = &book->addSheet(content.vehicle);
     const QString period = PeriodLine(content);
     const QString busy = Dlg("ExportingData");
     const QString title = history ? Dlg("dlgStatDriversHistory") : QString();
@@ -125,13 +121,12 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
             continue;
         }
         if (kind == ExportRowKind::BlockHeader) {
-            const QString name = withParentheses(row.label);
             if (sheets > 1) {
                 writeClosing(*sheet, r, content.now);
-                sheet = &book->addSheet(name);
+                sheet = &book->addSheet(row.label);
                 r = 1;
             } else {
-                sheet->rename(name);
+                sheet->rename(row.label);
             }
             sheet->cell(1, 1)
                 .setText(history ? title : titlePrefix + row.label)
