@@ -864,9 +864,9 @@ void TfmStatistiky::TXT1Click()
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
     const QByteArray bytes = TextFileBytes(StatTextLines(content));
-    WriteExport(StatTextName(content, QStringLiteral("txt")),
-                [&bytes](QIODevice& device) { device.write(bytes); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}}, hidePanel());
+    WriteExport(
+        StatTextName(content, QStringLiteral("txt")), [&bytes](QIODevice& device) { device.write(bytes); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}}, hidePanel());
 }
 
 void TfmStatistiky::HTML1Click()
@@ -876,9 +876,10 @@ void TfmStatistiky::HTML1Click()
     QBuffer html;
     html.open(QIODevice::WriteOnly);
     WriteStatHtml(content, html);
-    WriteExport(StatTextName(content, QStringLiteral("htm")),
-                [&html](QIODevice& device) { device.write(html.data()); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}}, hidePanel());
+    WriteExport(
+        StatTextName(content, QStringLiteral("htm")),
+        [&html](QIODevice& device) { device.write(html.data()); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}}, hidePanel());
 }
 
 void TfmStatistiky::TXT2Click()
@@ -944,8 +945,9 @@ void TfmStatistiky::Excel1Click()
         ShowStandardError(QStringLiteral("CantCreateXLSFile"), e);
         return;
     }
-    WriteExport(StatExcelName(content), [&book](QIODevice& device) { book->write(device); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateXLSFile"}}, hidePanel());
+    WriteExport(
+        StatExcelName(content), [&book](QIODevice& device) { book->write(device); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateXLSFile"}}, hidePanel());
 }
 
 void TfmStatistiky::Word1Click()
@@ -956,8 +958,9 @@ void TfmStatistiky::Word1Click()
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
     const DocxDocument document = StatDocument(content);
-    WriteExport(StatWordName(content), [&document](QIODevice& device) { document.write(device); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}}, hidePanel());
+    WriteExport(
+        StatWordName(content), [&document](QIODevice& device) { document.write(device); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}}, hidePanel());
 }
 
 void TfmStatistiky::Word2Click()
@@ -965,8 +968,9 @@ void TfmStatistiky::Word2Click()
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(StatList::Vehicle);
     const DocxDocument document = BriefDocument(content);
-    WriteExport(BriefWordName(content), [&document](QIODevice& device) { document.write(device); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}}, hidePanel());
+    WriteExport(
+        BriefWordName(content), [&document](QIODevice& device) { document.write(device); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}}, hidePanel());
 }
 
 void TfmStatistiky::showNotices(const std::vector<Notice>& notices)

@@ -180,7 +180,8 @@ private slots:
     {
         QFETCH(int, zoom);
         QFETCH(bool, actualSize);
-        const ReportDocument doc = LayoutReport(genericDefinition(), numberedRows(3).data(), genericVariables());
+        const ReportDocument doc =
+            LayoutReport(genericDefinition(), numberedRows(3).data(), genericVariables());
         ScriptedDialogs dialogs;
         QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::FitInView;
         qreal factor = 0;

@@ -160,12 +160,20 @@ private:
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("otherData"); // the last block's caption and sheet name
         QTest::addColumn<QString>("moment");    // the document's page header
-        QTest::newRow("en_GB") << "english" << "Overall statistics Octavia [AB 1]"
-                               << "Period: 05/03/2021 - 15/03/2024" << "Created on 15/03/2024 12:00:00 with the program"
-                               << "https://www.vozlog.org/vozlog-en/" << "Other data" << "15/03/2024 12:00:00";
-        QTest::newRow("cs_CZ") << "czech" << "Celkové statistiky Octavia [AB 1]"
-                               << "Období: 05.03.2021 - 15.03.2024" << "Vytvořeno 15.03.2024 12:00:00 programem"
-                               << "https://www.vozlog.org/vozlog/" << "Ostatní údaje" << "15.03.2024 12:00:00";
+        QTest::newRow("en_GB") << "english"
+                               << "Overall statistics Octavia [AB 1]"
+                               << "Period: 05/03/2021 - 15/03/2024"
+                               << "Created on 15/03/2024 12:00:00 with the program"
+                               << "https://www.vozlog.org/vozlog-en/"
+                               << "Other data"
+                               << "15/03/2024 12:00:00";
+        QTest::newRow("cs_CZ") << "czech"
+                               << "Celkové statistiky Octavia [AB 1]"
+                               << "Období: 05.03.2021 - 15.03.2024"
+                               << "Vytvořeno 15.03.2024 12:00:00 programem"
+                               << "https://www.vozlog.org/vozlog/"
+                               << "Ostatní údaje"
+                               << "15.03.2024 12:00:00";
     }
 
     std::unique_ptr<TestEnvironment> m_env;
@@ -591,7 +599,8 @@ void TestStatExports::documentOverall()
     useLanguage(language);
     // A caption with a tab and a control character: the tab stays, the control character, which
     // XML cannot hold, is dropped.
-    StatExportContent c = overallContent(QStringLiteral("Octavia [AB 1]"), QStringLiteral("Fabia\t[XY\x01 2]"));
+    StatExportContent c =
+        overallContent(QStringLiteral("Octavia [AB 1]"), QStringLiteral("Fabia\t[XY\x01 2]"));
     c.rows.push_back(value(" edge ", " spaced ", ""));
     const QString file = path(QStringLiteral("stat.docx"));
     StatDocument(c).save(file);
@@ -634,7 +643,8 @@ void TestStatExports::documentOverall()
 
     QFETCH(QString, moment);
     QCOMPARE(DocxReadDocument::texts(doc.header).first(), moment);
-    QCOMPARE(DocxReadDocument::texts(doc.footer).mid(0, 2), (QStringList{QStringLiteral("Vozlog ") + VersionText(), home}));
+    QCOMPARE(DocxReadDocument::texts(doc.footer).mid(0, 2),
+             (QStringList{QStringLiteral("Vozlog ") + VersionText(), home}));
 
     // One vehicle: one block and no page break.
     StatDocument(vehicleContent()).save(file);

@@ -174,6 +174,13 @@ void TestStatisticsExportsWindow::exportMenu()
     for (const char* name : {"Excel1", "Word1", "TXT1", "HTML1", "PDF1", "Word2", "TXT2", "PDF2"})
         enabled += action(QString::fromLatin1(name))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     QTEST(enabled, "enabled");
+    // The list's items, then the brief report's under their header, separators between the groups.
+    QStringList order;
+    for (const QAction* item : m_window->PopupMenu1->actions())
+        order << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+    QCOMPARE(
+        order.join(QLatin1Char(' ')),
+        QStringLiteral("pmStatistiky - Excel1 Word1 TXT1 HTML1 PDF1 - pmStrucnaZprava - Word2 TXT2 PDF2"));
 }
 
 void TestStatisticsExportsWindow::printMenu_data()
@@ -324,14 +331,36 @@ void TestStatisticsExportsWindow::failedSaveKeepsOlderFile_data()
     QTest::addColumn<QString>("head"); // the file name before the vehicle
     QTest::addColumn<QString>("tail"); // and after it
     const QString stamp = QStringLiteral(" (15-03-2024 12-00-00)");
-    QTest::newRow("TXT") << "TXT1" << "CantCreateTXTFile" << "Overall statistics " << ".txt";
-    QTest::newRow("HTML") << "HTML1" << "CantCreateHTMFile" << "Overall statistics " << ".htm";
-    QTest::newRow("PDF") << "PDF1" << "CantPrintRecords" << "Overall statistics " << stamp + ".pdf";
-    QTest::newRow("brief TXT") << "TXT2" << "CantCreateTXTFile" << "Brief report - " << ".txt";
-    QTest::newRow("brief PDF") << "PDF2" << "CantExportPDF" << "Brief report " << stamp + ".pdf";
-    QTest::newRow("Excel") << "Excel1" << "CantCreateXLSFile" << "Overall statistics - " << ".xlsx";
-    QTest::newRow("Word") << "Word1" << "CantCreateDOCFile" << "Overall statistics " << ".docx";
-    QTest::newRow("brief Word") << "Word2" << "CantCreateDOCFile" << "Brief report - " << ".docx";
+    QTest::newRow("TXT") << "TXT1"
+                         << "CantCreateTXTFile"
+                         << "Overall statistics "
+                         << ".txt";
+    QTest::newRow("HTML") << "HTML1"
+                          << "CantCreateHTMFile"
+                          << "Overall statistics "
+                          << ".htm";
+    QTest::newRow("PDF") << "PDF1"
+                         << "CantPrintRecords"
+                         << "Overall statistics " << stamp + ".pdf";
+    QTest::newRow("brief TXT") << "TXT2"
+                               << "CantCreateTXTFile"
+                               << "Brief report - "
+                               << ".txt";
+    QTest::newRow("brief PDF") << "PDF2"
+                               << "CantExportPDF"
+                               << "Brief report " << stamp + ".pdf";
+    QTest::newRow("Excel") << "Excel1"
+                           << "CantCreateXLSFile"
+                           << "Overall statistics - "
+                           << ".xlsx";
+    QTest::newRow("Word") << "Word1"
+                          << "CantCreateDOCFile"
+                          << "Overall statistics "
+                          << ".docx";
+    QTest::newRow("brief Word") << "Word2"
+                                << "CantCreateDOCFile"
+                                << "Brief report - "
+                                << ".docx";
 }
 
 // A save that fails keeps the older file of the same name as it was, opens nothing and leaves no
@@ -376,9 +405,9 @@ void TestStatisticsExportsWindow::textsInCzech()
     QCOMPARE(m_desktop->openedUrls.size(), 1);
     const QString path = m_desktop->openedUrls.first().toLocalFile();
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Celkové statistiky Octavia [AB123].txt"));
-    QCOMPARE(fileLines(path).mid(0, 3), (QStringList{QStringLiteral("Celkové statistiky Octavia [AB123]"),
-                                                     QStringLiteral("Období: 05.03.2021 - 15.03.2024"),
-                                                     QString()}));
+    QCOMPARE(fileLines(path).mid(0, 3),
+             (QStringList{QStringLiteral("Celkové statistiky Octavia [AB123]"),
+                          QStringLiteral("Období: 05.03.2021 - 15.03.2024"), QString()}));
 }
 
 // The brief report's print asks its page itself: off the page Statistics it does nothing, even
