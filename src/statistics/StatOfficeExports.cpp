@@ -1,5 +1,7 @@
 #include "statistics/StatOfficeExports.h"
 
+#include <array>
+
 #include <QColor>
 
 #include "core/AppContext.h"
@@ -23,16 +25,20 @@ constexpr int kOfficeBlack = 0;
 constexpr int kOfficeRed = 255;
 constexpr int kOfficeGrey = 8421504; // #808080
 
-// Under the last row r of a sheet: an empty row, "---", the creation line and the home page, the
-// last three in size 8.
-void writeClosing(XlsxSheet& sheet, int r, const QDateTime& now)
+// The closing lines of every sheet: "---", the creation line and the home page, looked up once
+// per workbook.
+std::array<QString, 3> closingLines(const QDateTime& now)
+{
+    return {QStringLiteral("---"), CreatedWithText(now) + QStringLiteral(" Vozlog v.") + VersionText(),
+            WebAddresses::HomePage(appContext().WebLanguage)};
+}
+
+// Under the last row r of a sheet: an empty row and the closing lines, in size 8.
+void writeClosing(XlsxSheet& sheet, int r, const std::array<QString, 3>& lines)
 {
     sheet.cell(r + 4, 1).setText(QString());
-    const QString lines[] = {QStringLiteral("---"),
-                             CreatedWithText(now) + QStringLiteral(" Vozlog v.") + VersionText(),
-                             WebAddresses::HomePage(appContext().WebLanguage)};
     for (int k = 0; k < 3; ++k)
-        sheet.cell(r + 5 + k, 1).setText(lines[k]).setFontSize(8);
+        sheet.cell(r + 5 + k, 1).setText(lines[size_t(k)]).setFontSize(8);
 }
 
 // A cell of the row: its text, or an empty cell whose column is widened.
@@ -99,6 +105,7 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
     const QString busy = Dlg("ExportingData");
     const QString title = history ? Dlg("dlgStatDriversHistory") : QString();
     const QString titlePrefix = BlockTitlePrefix();
+    const std::array<QString, 3> closing = closingLines(content.now);
     const qsizetype count = qsizetype(content.rows.size());
     int sheets = 1;
     int r = 1;
@@ -122,7 +129,7 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
         }
         if (kind == ExportRowKind::BlockHeader) {
             if (sheets > 1) {
-                writeClosing(*sheet, r, content.now);
+                writeClosing(*sheet, r, closing);
                 sheet = &book->addSheet(row.label);
                 r = 1;
             } else {
@@ -148,7 +155,7 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
         }
         ++r;
     }
-    writeClosing(*sheet, r, content.now);
+    writeClosing(*sheet, r, closing);
     return book;
 }
 
