@@ -1,27 +1,34 @@
 // The statistics exports of the overall statistics of N vehicles (a block of 30 rows each, every
 // tenth row highlighted, and the block of other data), each format once after an untimed round:
-// (a) its writer alone on the same texts, fed straight without reading the rows' kinds, titles or
-// highlights (for the PDF: the laid-out report painted), (b) the export from the rows to the file.
+// (a) its writer alone on the same content, made beforehand: the same lines (TXT, HTML), the same
+// workbook (sheets, cells, formats, titles and closing lines) written, the same paragraphs and runs
+// typed into the document, the laid-out report painted (PDF); (b) the export from the rows to the
+// file.
 // Both written whole as every export writes its file. So (b)/(a) is what the statistics add to
 // their writers. Prints the times and the ratio per format; at full size a ratio above the target
 // at 200 vehicles fails the run.
 //
-//     bench_statistics_exports [--runs N] [--target RATIO] [--smallest]     (defaults: 1 run, 1.5)
+//     bench_statistics_exports [--runs N] [--target RATIO] [--smallest]     (defaults: 9 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include "BenchSupport.h"
+#include "core/AppContext.h"
+#include "core/WebAddresses.h"
 #include "output/DocxWriter.h"
 #include "output/HtmlWriter.h"
 #include "output/ReportRenderer.h"
 #include "output/TextExport.h"
+#include "output/WordExport.h"
 #include "output/XlsxWriter.h"
 #include "statistics/StatOfficeExports.h"
 #include "statistics/StatReport.h"
@@ -60,19 +67,30 @@ StatExportContent makeContent(int vehicles)
     return c;
 }
 
-// The median time of writing a file whole with `write`, in ms; negative when it fails.
-double timeWrite(const QString& path, const std::function<void(QIODevice&)>& write, int runs)
+struct Times {
+    double writer = -1; // median ms; negative when a write fails
+    double exporter = -1;
+};
+
+// The median times of writing a file whole with the writer and with the export, in turns, so that
+// the load of a shared machine falls on both alike.
+Times timeWrites(const QString& writerPath, const std::function<void(QIODevice&)>& writer,
+                 const QString& exportPath, const std::function<void(QIODevice&)>& exporter, int runs)
 {
-    QList<double> times;
+    QList<double> writerTimes;
+    QList<double> exportTimes;
     for (int r = 0; r <= runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!Bench::WriteWhole(path, write))
-            return -1;
-        if (r > 0) // the first round warms the caches
-            times << timer.nsecsElapsed() / 1e6;
+        for (auto [path, write, times] : {std::tuple{&writerPath, &writer, &writerTimes},
+                                          std::tuple{&exportPath, &exporter, &exportTimes}}) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!Bench::WriteWhole(*path, *write))
+                return {};
+            if (r > 0) // the first round warms the caches
+                *times << timer.nsecsElapsed() / 1e6;
+        }
     }
-    return Bench::Median(times);
+    return {Bench::Median(writerTimes), Bench::Median(exportTimes)};
 }
 
 } // namespace
@@ -82,7 +100,7 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 1;
+    defaults.runs = 9;
     defaults.fullSizes = {20, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     appContext().ResourceFolder = SysAid::ResourceFolder();
@@ -97,39 +115,117 @@ int main(int argc, char** argv)
     for (int size : options.sizes()) {
         const StatExportContent content = makeContent(size);
         const ReportDefinition definition = StatReportDefinition();
-        // The writers fed the same texts straight, without reading the rows' kinds or adding titles.
-        QStringList lines;
-        for (const StatRow& row : content.rows)
-            lines << row.label + QStringLiteral(":  ") + row.value + QLatin1Char(' ') + row.unit;
+        // The writers fed the same content straight: the same lines, sheets, cells and formats,
+        // paragraphs and runs, made beforehand, so that only the writing is timed.
+        const QStringList lines = StatTextLines(content);
+        struct HtmlRow {
+            std::optional<Markup> opening; // none: a blank row
+            QString title;                 // a block header's title, else empty
+            const StatRow* row = nullptr;
+        };
+        std::vector<HtmlRow> htmlRows;
+        for (const StatRow& row : content.rows) {
+            const ExportRowKind kind = ClassifyRow(row);
+            HtmlRow r{std::nullopt, {}, &row};
+            if (kind == ExportRowKind::Strong)
+                r.opening = Markup(R"(<tr style="color: red; font-weight: bold"><td>)");
+            else if (kind == ExportRowKind::Highlighted)
+                r.opening = Markup(R"(<tr style="font-weight: bold"><td>)");
+            else if (kind != ExportRowKind::Blank)
+                r.opening = Markup("<tr><td>");
+            if (kind == ExportRowKind::BlockHeader)
+                r.title = BlockTitlePrefix() + row.label;
+            htmlRows.push_back(r);
+        }
+        const QString period = PeriodLine(content);
+        const QString created = CreatedWithText(content.now);
         const auto plainHtml = [&](QIODevice& device) {
             HtmlWriter html(device);
-            html.writeHead(content.vehicle);
-            for (const StatRow& row : content.rows)
-                html.line(2, {Markup("<tr><td>"), row.label, Markup("</td><td>"), row.value,
-                              Markup("</td><td>"), row.unit, Markup("</td></tr>")});
+            html.writeHead(Dlg("dlgStatOverallStatisticsAllVehicles"));
+            html.line(1, {Markup(R"(<table border="0" cellspacing="0" cellpadding="0" width="800">)")});
+            for (const HtmlRow& r : htmlRows) {
+                if (!r.opening) {
+                    html.line(2, {Markup(R"(<tr><td colspan="2">&nbsp;</td></tr>)")});
+                    continue;
+                }
+                if (!r.title.isEmpty()) {
+                    html.line(
+                        2, {Markup(R"(<tr><td colspan="2"><font size="+1" face="Verdana, Tahoma, Arial">)"),
+                            r.title, Markup("<br>")});
+                    html.line(0, {period, Markup("</font></td></tr>")});
+                    html.line(2, {Markup(R"(<tr><td colspan="2">&nbsp;</td></tr>)")});
+                }
+                html.line(2, {*r.opening, r.row->label, Markup("</td><td>"), r.row->value,
+                              Markup("</td><td>"), r.row->unit, Markup("</td></tr>")});
+            }
+            html.line(1, {Markup("</table><br><br>")});
+            html.line(0, {Markup(R"(<hr><font size="-1" face="Verdana, Tahoma, Arial">)"), created,
+                          Markup(" <b>"), ProgramNameAndVersion(), Markup("</b><br>")});
             html.writeClosing(Markup("</font>"));
             html.flush();
         };
-        const auto plainWorkbook = [&](QIODevice& device) {
-            XlsxWorkbook book;
-            XlsxSheet& sheet = book.addSheet(content.vehicle);
-            int r = 1;
-            for (const StatRow& row : content.rows) {
-                sheet.cell(r, 1).setText(row.label + QLatin1Char(':'));
-                sheet.cell(r, 2).setText(row.value);
-                sheet.cell(r++, 3).setText(row.unit);
-            }
-            book.write(device);
+        // The workbook as the export makes it, written alone.
+        const std::unique_ptr<XlsxWorkbook> workbook = StatWorkbook(content);
+        // The document typed with the same paragraphs, runs and formats (the writer makes its XML
+        // as the text is typed).
+        struct DocRow {
+            bool blank = true;
+            QString title; // a block header's, else empty
+            int level = 0; // 2 red and bold, 1 bold
+            QString caption, value, unit;
         };
-        const auto plainDocument = [&](QIODevice& device) {
-            DocxDocument document;
-            document.setFont(QStringLiteral("Arial"));
-            document.setSize(10);
-            for (const QString& line : std::as_const(lines)) {
-                document.typeText(line);
-                document.typeParagraph();
+        std::vector<DocRow> docRows;
+        for (const StatRow& row : content.rows) {
+            const ExportRowKind kind = ClassifyRow(row);
+            DocRow r;
+            if (kind != ExportRowKind::Blank) {
+                r.blank = false;
+                if (kind == ExportRowKind::BlockHeader)
+                    r.title = BlockTitlePrefix() + row.label;
+                r.level = kind == ExportRowKind::Strong ? 2 : kind == ExportRowKind::Highlighted ? 1 : 0;
+                r.caption = row.label + QStringLiteral(":  ");
+                r.value = row.value == kBlockMark ? QString() : row.value + QLatin1Char(' ');
+                r.unit = row.unit == kBlockMark ? QString() : row.unit;
             }
-            document.write(device);
+            docRows.push_back(r);
+        }
+        const QString home = WebAddresses::HomePage(appContext().WebLanguage);
+        const auto plainDocument = [&](QIODevice& device) {
+            DocxDocument d;
+            TypeExportHeaderAndFooter(d, content.now, home);
+            bool first = true;
+            for (const DocRow& r : docRows) {
+                if (r.blank) {
+                    d.typeParagraph();
+                    continue;
+                }
+                if (!r.title.isEmpty()) {
+                    if (!first)
+                        d.insertPageBreak();
+                    d.setFont(QStringLiteral("Arial"));
+                    d.setSize(10);
+                    d.setColor(0);
+                    d.setBold(true);
+                    d.typeText(r.title);
+                    d.typeParagraph();
+                    d.setColor(8421504);
+                    d.typeText(period);
+                    d.typeParagraph();
+                    d.typeParagraph();
+                }
+                first = false;
+                d.setColor(r.level == 2 ? 255 : 0);
+                d.setBold(r.level > 0);
+                d.setFont(QStringLiteral("Arial"));
+                d.setSize(10);
+                d.setUnderline(!r.title.isEmpty());
+                d.typeText(r.caption);
+                d.setBold(false);
+                d.typeText(r.value);
+                d.typeText(r.unit);
+                d.typeParagraph();
+            }
+            d.write(device);
         };
         const ReportDocument report = LayoutStatReport(definition, content, false);
         const QString heading = StatListReportTexts(content).heading;
@@ -142,7 +238,8 @@ int main(int argc, char** argv)
             {"txt", [&](QIODevice& d) { d.write(TextFileBytes(lines)); },
              [&](QIODevice& d) { d.write(TextFileBytes(StatTextLines(content))); }},
             {"html", plainHtml, [&](QIODevice& d) { WriteStatHtml(content, d); }},
-            {"xlsx", plainWorkbook, [&](QIODevice& d) { StatWorkbook(content)->write(d); }},
+            {"xlsx", [&](QIODevice& d) { workbook->write(d); },
+             [&](QIODevice& d) { StatWorkbook(content)->write(d); }},
             {"docx", plainDocument, [&](QIODevice& d) { StatDocument(content).write(d); }},
             {"pdf", [&](QIODevice& d) { ReportRenderer::writePdf(report, d, heading); },
              [&](QIODevice& d) {
@@ -150,8 +247,10 @@ int main(int argc, char** argv)
              }},
         };
         for (const auto& format : formats) {
-            const double a = timeWrite(writerPath, format.writer, options.runCount());
-            const double b = timeWrite(exportPath, format.exporter, options.runCount());
+            const Times times =
+                timeWrites(writerPath, format.writer, exportPath, format.exporter, options.runCount());
+            const double a = times.writer;
+            const double b = times.exporter;
             if (a < 0 || b < 0) {
                 std::fprintf(stderr, "cannot write the %s file\n", format.name);
                 return 2;

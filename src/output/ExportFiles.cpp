@@ -98,7 +98,7 @@ void WriteFileWhole(const QString& path, const std::function<void(QIODevice&)>& 
 }
 
 QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)>& write,
-                    const ExportOutcome& outcome)
+                    const ExportOutcome& outcome, const std::function<void()>& whenWritten)
 {
     Q_ASSERT(qstrcmp(outcome.failure.section, "Dialogs") == 0);
     QString path;
@@ -106,9 +106,13 @@ QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)
         path = ExportFilePath(name);
         WriteFileWhole(path, write);
     } catch (const std::exception& e) {
+        if (whenWritten)
+            whenWritten();
         ShowStandardError(QString::fromLatin1(outcome.failure.key), e);
         return QString();
     }
+    if (whenWritten)
+        whenWritten();
     if (outcome.createdInfo)
         ShowInfo(Preloz(*outcome.createdInfo));
     if (outcome.opens == ExportOpens::Nothing)

@@ -67,6 +67,7 @@ struct ExportOutcome {
 // and written whole by `write`; then the information box, when there is one, and the file or the
 // export folder is opened. Any failure (of the folder, of the writing, any exception of `write`)
 // shows the standard error box with the failure's text and opens nothing. Returns the file
-// written, empty after a failure.
+// written, empty after a failure. `whenWritten`, when given, runs once the write has ended, well or
+// not, before any box or opening (a busy notice stays up through the write and goes there).
 QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)>& write,
-                    const ExportOutcome& outcome);
+                    const ExportOutcome& outcome, const std::function<void()>& whenWritten = {});

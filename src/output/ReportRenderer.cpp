@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include "core/Errors.h"
@@ -191,11 +192,17 @@ void print(const ReportDocument& document, QPrinter& printer)
     paint(document, printer);
 }
 
-int preview(const ReportDocument& document, QWidget* parent)
+int preview(const ReportDocument& document, QWidget* parent, PreviewZoom zoom)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(document.definition->pageLayout());
     QPrintPreviewDialog dialog(&printer, parent);
+    if (zoom == PreviewZoom::ActualSize) {
+        auto* view = dialog.findChild<QPrintPreviewWidget*>();
+        Q_ASSERT(view);
+        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        view->setZoomFactor(1.0);
+    }
     // A failure while the dialog paints must not leave through Qt's event loop: the dialog
     // closes and the caller gets the error.
     std::exception_ptr failure;

@@ -33,7 +33,12 @@ void print(const ReportDocument& document, QPrinter& printer);
 // The preview window with printing, zoom, page set-up and page navigation, shown modally
 // through the platform's dialog seam; returns the dialog's result. A failure while the dialog
 // paints closes it and is thrown here.
-int preview(const ReportDocument& document, QWidget* parent);
+// How the preview first shows its page.
+enum class PreviewZoom {
+    Fit,        // the preview dialog's own choice
+    ActualSize, // 100 %
+};
+int preview(const ReportDocument& document, QWidget* parent, PreviewZoom zoom = PreviewZoom::Fit);
 
 // One page (from 0) as an image of the whole sheet at `dpi`, on white.
 QImage renderPage(const ReportDocument& document, int page, int dpi);

@@ -1,5 +1,7 @@
 #include "statistics/StatOfficeExports.h"
 
+#include <array>
+
 #include <QColor>
 
 #include "core/AppContext.h"
@@ -23,21 +25,20 @@ constexpr int kOfficeBlack = 0;
 constexpr int kOfficeRed = 255;
 constexpr int kOfficeGrey = 8421504; // #808080
 
-QString withParentheses(QString text)
+// The closing lines of every sheet: "---", the creation line and the home page, looked up once
+// per workbook.
+std::array<QString, 3> closingLines(const QDateTime& now)
 {
-    return text.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
+    return {QStringLiteral("---"), CreatedWithText(now) + QStringLiteral(" Vozlog v.") + VersionText(),
+            WebAddresses::HomePage(appContext().WebLanguage)};
 }
 
-// Under the last row r of a sheet: an empty row, "---", the creation line and the home page, the
-// last three in size 8.
-void writeClosing(XlsxSheet& sheet, int r, const QDateTime& now)
+// Under the last row r of a sheet: an empty row and the closing lines, in size 8.
+void writeClosing(XlsxSheet& sheet, int r, const std::array<QString, 3>& lines)
 {
     sheet.cell(r + 4, 1).setText(QString());
-    const QString lines[] = {QStringLiteral("---"),
-                             CreatedWithText(now) + QStringLiteral(" Vozlog v.") + VersionText(),
-                             WebAddresses::HomePage(appContext().WebLanguage)};
     for (int k = 0; k < 3; ++k)
-        sheet.cell(r + 5 + k, 1).setText(lines[k]).setFontSize(8);
+        sheet.cell(r + 5 + k, 1).setText(lines[size_t(k)]).setFontSize(8);
 }
 
 // A cell of the row: its text, or an empty cell whose column is widened.
@@ -98,11 +99,13 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
 {
     auto book = std::make_unique<XlsxWorkbook>();
     const bool history = content.list == StatList::History;
-    XlsxSheet* sheet = &book->addSheet(withParentheses(content.vehicle));
+    // The workbook makes the names ones a spreadsheet takes, a plate's brackets as parentheses.
+    XlsxSheet* sheet = &book->addSheet(content.vehicle);
     const QString period = PeriodLine(content);
     const QString busy = Dlg("ExportingData");
     const QString title = history ? Dlg("dlgStatDriversHistory") : QString();
     const QString titlePrefix = BlockTitlePrefix();
+    const std::array<QString, 3> closing = closingLines(content.now);
     const qsizetype count = qsizetype(content.rows.size());
     int sheets = 1;
     int r = 1;
@@ -125,13 +128,12 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
             continue;
         }
         if (kind == ExportRowKind::BlockHeader) {
-            const QString name = withParentheses(row.label);
             if (sheets > 1) {
-                writeClosing(*sheet, r, content.now);
-                sheet = &book->addSheet(name);
+                writeClosing(*sheet, r, closing);
+                sheet = &book->addSheet(row.label);
                 r = 1;
             } else {
-                sheet->rename(name);
+                sheet->rename(row.label);
             }
             sheet->cell(1, 1)
                 .setText(history ? title : titlePrefix + row.label)
@@ -153,7 +155,7 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
         }
         ++r;
     }
-    writeClosing(*sheet, r, content.now);
+    writeClosing(*sheet, r, closing);
     return book;
 }
 

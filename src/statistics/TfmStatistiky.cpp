@@ -92,12 +92,15 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const auto action = [](QMenu* menu, const char* name) { return MenuAction(menu, name); };
     pmStatistiky = action(PopupMenu1, "pmStatistiky");
+    PopupMenu1->addSeparator();
     Excel1 = action(PopupMenu1, "Excel1");
     Word1 = action(PopupMenu1, "Word1");
     TXT1 = action(PopupMenu1, "TXT1");
     HTML1 = action(PopupMenu1, "HTML1");
     PDF1 = action(PopupMenu1, "PDF1");
+    PopupMenu1->addSeparator();
     pmStrucnaZprava = action(PopupMenu1, "pmStrucnaZprava");
+    PopupMenu1->addSeparator();
     Word2 = action(PopupMenu1, "Word2");
     TXT2 = action(PopupMenu1, "TXT2");
     PDF2 = action(PopupMenu1, "PDF2");
@@ -359,6 +362,11 @@ void TfmStatistiky::ZobrazPanel(const QString& text)
     ShowBusyPanel(Panel, text);
 }
 
+std::function<void()> TfmStatistiky::hidePanel()
+{
+    return [this] { SkryjPanel(); };
+}
+
 void TfmStatistiky::SkryjPanel()
 {
     Panel->hide();
@@ -387,9 +395,8 @@ void TfmStatistiky::PageControl1Change(int page, bool compute)
     for (QWidget* w : {static_cast<QWidget*>(m_ui->lblRidic), static_cast<QWidget*>(m_ui->ledRidic),
                        static_cast<QWidget*>(m_ui->BitBtn1), static_cast<QWidget*>(m_ui->BitBtn2)})
         w->setVisible(page == PageDrivers);
-    // On a chart page the brief report's item keeps the state of the last list page.
-    if (!chartOf(page))
-        pmTiskStrucnaZprava->setEnabled(page == PageStatistics);
+    // The brief report belongs to the page Statistics; chart pages have none to print.
+    pmTiskStrucnaZprava->setEnabled(page == PageStatistics);
     pmTiskStatistiky->setEnabled(true);
     switch (page) {
     case PageStatistics:
@@ -805,7 +812,7 @@ void TfmStatistiky::previewReport(bool brief)
         const ReportDefinition definition = StatReportDefinition();
         const StatExportContent content = exportContent(CoExportovat());
         const ReportDocument document = LayoutStatReport(definition, content, brief);
-        ReportRenderer::preview(document, this);
+        ReportRenderer::preview(document, this, ReportRenderer::PreviewZoom::ActualSize);
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantPrintRecords"), e);
     }
@@ -857,10 +864,9 @@ void TfmStatistiky::TXT1Click()
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
     const QByteArray bytes = TextFileBytes(StatTextLines(content));
-    SkryjPanel();
-    WriteExport(StatTextName(content, QStringLiteral("txt")),
-                [&bytes](QIODevice& device) { device.write(bytes); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
+    WriteExport(
+        StatTextName(content, QStringLiteral("txt")), [&bytes](QIODevice& device) { device.write(bytes); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}}, hidePanel());
 }
 
 void TfmStatistiky::HTML1Click()
@@ -870,10 +876,10 @@ void TfmStatistiky::HTML1Click()
     QBuffer html;
     html.open(QIODevice::WriteOnly);
     WriteStatHtml(content, html);
-    SkryjPanel();
-    WriteExport(StatTextName(content, QStringLiteral("htm")),
-                [&html](QIODevice& device) { device.write(html.data()); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}});
+    WriteExport(
+        StatTextName(content, QStringLiteral("htm")),
+        [&html](QIODevice& device) { device.write(html.data()); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}}, hidePanel());
 }
 
 void TfmStatistiky::TXT2Click()
@@ -939,9 +945,9 @@ void TfmStatistiky::Excel1Click()
         ShowStandardError(QStringLiteral("CantCreateXLSFile"), e);
         return;
     }
-    SkryjPanel();
-    WriteExport(StatExcelName(content), [&book](QIODevice& device) { book->write(device); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateXLSFile"}});
+    WriteExport(
+        StatExcelName(content), [&book](QIODevice& device) { book->write(device); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateXLSFile"}}, hidePanel());
 }
 
 void TfmStatistiky::Word1Click()
@@ -952,9 +958,9 @@ void TfmStatistiky::Word1Click()
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
     const DocxDocument document = StatDocument(content);
-    SkryjPanel();
-    WriteExport(StatWordName(content), [&document](QIODevice& device) { document.write(device); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}});
+    WriteExport(
+        StatWordName(content), [&document](QIODevice& device) { document.write(device); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}}, hidePanel());
 }
 
 void TfmStatistiky::Word2Click()
@@ -962,9 +968,9 @@ void TfmStatistiky::Word2Click()
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(StatList::Vehicle);
     const DocxDocument document = BriefDocument(content);
-    SkryjPanel();
-    WriteExport(BriefWordName(content), [&document](QIODevice& device) { document.write(device); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}});
+    WriteExport(
+        BriefWordName(content), [&document](QIODevice& device) { document.write(device); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}}, hidePanel());
 }
 
 void TfmStatistiky::showNotices(const std::vector<Notice>& notices)

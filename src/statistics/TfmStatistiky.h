@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     void ZobrazPanel(const QString& text);
     void SkryjPanel();
 
+    // The brief report's print: the preview on the page Statistics, nothing on any other page.
+    void pmTiskStrucnaZpravaClick();
+
     // The rows and the brief report the lists show, for the exports.
     const std::vector<Statistics::StatRow>& statisticsRows() const { return m_statRows; }
     const std::vector<Statistics::StatRow>& overallRows() const { return m_overallRows; }
@@ -104,9 +108,10 @@ private:
     void Excel1Click();
     void Word1Click();
     void Word2Click();
-    void pmTiskStrucnaZpravaClick();
     // The statistics list or the brief report in the report preview.
     void previewReport(bool brief);
+    // Hides the busy notice once an export's write has ended.
+    std::function<void()> hidePanel();
     // The list a page's TXT, HTML, Word, print and PDF read (CoExportovat): lvStat on the page
     // Statistics, lvHromStat on every other page.
     Statistics::StatList CoExportovat() const;

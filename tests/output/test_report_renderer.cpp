@@ -167,6 +167,40 @@ private slots:
             QVERIFY2(text.contains(expected), qPrintable(text));
     }
 
+    // The preview opens as a normal window, at the dialog's fit or, when asked, at 100 %.
+    void previewZoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("actualSize");
+        QTest::newRow("fit") << int(ReportRenderer::PreviewZoom::Fit) << false;
+        QTest::newRow("100 %") << int(ReportRenderer::PreviewZoom::ActualSize) << true;
+    }
+
+    void previewZoom()
+    {
+        QFETCH(int, zoom);
+        QFETCH(bool, actualSize);
+        const ReportDocument doc =
+            LayoutReport(genericDefinition(), numberedRows(3).data(), genericVariables());
+        ScriptedDialogs dialogs;
+        QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::FitInView;
+        qreal factor = 0;
+        bool maximized = true;
+        dialogs.answer([&](QDialog* dialog) {
+            auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+            mode = widget->zoomMode();
+            factor = widget->zoomFactor();
+            maximized = dialog->isMaximized();
+            return int(QDialog::Rejected);
+        });
+        ReportRenderer::preview(doc, nullptr, ReportRenderer::PreviewZoom(zoom));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(!maximized);
+        QCOMPARE(mode == QPrintPreviewWidget::CustomZoom, actualSize);
+        if (actualSize)
+            QCOMPARE(factor, 1.0);
+    }
+
     // A printer gets the report's page layout whatever it was set to.
     void printerGetsTheReportLayout()
     {

@@ -133,9 +133,11 @@ private slots:
     void html();
     void pdfPages();
     void pdfLook();
+    void workbookOverall_data() { localeTable(); }
     void workbookOverall();
     void workbookHistoryAndEmpty();
     void workbookNamesAndTexts();
+    void documentOverall_data() { localeTable(); }
     void documentOverall();
     void documentBrief();
 
@@ -148,6 +150,31 @@ private:
         QLocale::setDefault(QLocale(czech ? QStringLiteral("cs_CZ") : QStringLiteral("en_GB")));
     }
     QString path(const QString& name) { return m_env->dataFolder() + name; }
+    // The texts and formats of the workbook and the document in each language and its locale.
+    void localeTable()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title"); // of the first block
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("created"); // the creation line's start, before the program
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("otherData"); // the last block's caption and sheet name
+        QTest::addColumn<QString>("moment");    // the document's page header
+        QTest::newRow("en_GB") << "english"
+                               << "Overall statistics Octavia [AB 1]"
+                               << "Period: 05/03/2021 - 15/03/2024"
+                               << "Created on 15/03/2024 12:00:00 with the program"
+                               << "https://www.vozlog.org/vozlog-en/"
+                               << "Other data"
+                               << "15/03/2024 12:00:00";
+        QTest::newRow("cs_CZ") << "czech"
+                               << "Celkové statistiky Octavia [AB 1]"
+                               << "Období: 05.03.2021 - 15.03.2024"
+                               << "Vytvořeno 15.03.2024 12:00:00 programem"
+                               << "https://www.vozlog.org/vozlog/"
+                               << "Ostatní údaje"
+                               << "15.03.2024 12:00:00";
+    }
 
     std::unique_ptr<TestEnvironment> m_env;
 };
@@ -447,22 +474,29 @@ void TestStatExports::pdfLook()
 
 void TestStatExports::workbookOverall()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, period);
+    QFETCH(QString, created);
+    QFETCH(QString, home);
+    QFETCH(QString, otherData);
+    useLanguage(language);
     QStringList progress;
     const StatExportContent c = overallContent();
     const QString file = path(QStringLiteral("stat.xlsx"));
     StatWorkbook(c, [&progress](const QString& text) { progress << text; })->save(file);
-    QCOMPARE(progress.first(), QStringLiteral("Exporting data...0%"));
-    QCOMPARE(progress.last(), QStringLiteral("Exporting data...91%"));
+    QCOMPARE(progress.first(), Dlg("ExportingData") + QStringLiteral("0%"));
+    QCOMPARE(progress.last(), Dlg("ExportingData") + QStringLiteral("91%"));
     QCOMPARE(progress.size(), int(c.rows.size()));
     QCOMPARE(progress.removeDuplicates(), 0);
 
     const XlsxReadBook book = ReadXlsx(file);
     QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
-    QCOMPARE(book.sheetNames(), (QStringList{"Octavia (AB 1)", "Fabia (XY 2)", "Other data"}));
+    QCOMPARE(book.sheetNames(), (QStringList{"Octavia (AB 1)", "Fabia (XY 2)", otherData}));
     const XlsxReadSheet& first = book.sheets.at(0);
-    QCOMPARE(first.cell(1, 1).value.toString(), QStringLiteral("Overall statistics Octavia [AB 1]"));
+    QCOMPARE(first.cell(1, 1).value.toString(), title);
     QVERIFY(first.cell(1, 1).bold);
-    QCOMPARE(first.cell(2, 1).value.toString(), QStringLiteral("Period: 05/03/2021 - 15/03/2024"));
+    QCOMPARE(first.cell(2, 1).value.toString(), period);
     QVERIFY(!first.cell(2, 1).bold);
     QCOMPARE(first.cell(5, 1).value.toString(), QStringLiteral("Octavia [AB 1]:"));
     QCOMPARE(first.cell(5, 2).value.toString(), kBlockMark);
@@ -475,15 +509,14 @@ void TestStatExports::workbookOverall()
     QVERIFY(first.columnWidths.value(2) > 40 && first.columnWidths.value(2) < 41);
     // Closing lines under the block's last row (sheet row 8), the last three in size 8.
     QCOMPARE(first.cell(10, 1).value.toString(), QStringLiteral("---"));
-    QCOMPARE(first.cell(11, 1).value.toString(),
-             QStringLiteral("Created on 15/03/2024 12:00:00 with the program Vozlog v.") + VersionText());
-    QCOMPARE(first.cell(12, 1).value.toString(), QStringLiteral("https://www.vozlog.org/vozlog-en/"));
+    QCOMPARE(first.cell(11, 1).value.toString(), created + QStringLiteral(" Vozlog v.") + VersionText());
+    QCOMPARE(first.cell(12, 1).value.toString(), home);
     for (int row = 10; row <= 12; ++row)
         QCOMPARE(first.cell(row, 1).fontSize, 8.0);
     QCOMPARE(first.cell(13, 1).type, QStringLiteral("none"));
 
     const XlsxReadSheet& second = book.sheets.at(1);
-    QCOMPARE(second.cell(1, 1).value.toString(), QStringLiteral("Overall statistics Fabia [XY 2]"));
+    QCOMPARE(second.cell(1, 1).value.toString(), BlockTitlePrefix() + QStringLiteral("Fabia [XY 2]"));
     // The strongly highlighted row: A, B and C bold and red.
     for (int column = 1; column <= 3; ++column) {
         QVERIFY(second.cell(8, column).bold);
@@ -492,6 +525,7 @@ void TestStatExports::workbookOverall()
     QVERIFY(!second.cell(7, 1).bold);
     QCOMPARE(second.cell(11, 1).value.toString(), QStringLiteral("---"));
     const XlsxReadSheet& third = book.sheets.at(2);
+    QCOMPARE(third.cell(1, 1).value.toString(), BlockTitlePrefix() + otherData);
     QCOMPARE(third.cell(7, 1).value.toString(), QStringLiteral("Total distance of all vehicles:"));
     QCOMPARE(third.cell(9, 1).value.toString(), QStringLiteral("---"));
 }
@@ -557,7 +591,16 @@ void TestStatExports::workbookNamesAndTexts()
 
 void TestStatExports::documentOverall()
 {
-    StatExportContent c = overallContent();
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, period);
+    QFETCH(QString, home);
+    QFETCH(QString, otherData);
+    useLanguage(language);
+    // A caption with a tab and a control character: the tab stays, the control character, which
+    // XML cannot hold, is dropped.
+    StatExportContent c =
+        overallContent(QStringLiteral("Octavia [AB 1]"), QStringLiteral("Fabia\t[XY\x01 2]"));
     c.rows.push_back(value(" edge ", " spaced ", ""));
     const QString file = path(QStringLiteral("stat.docx"));
     StatDocument(c).save(file);
@@ -574,20 +617,18 @@ void TestStatExports::documentOverall()
                 underlined << p.text;
     }
     QCOMPARE(breaks, 2);
-    QCOMPARE(underlined, (QStringList{"Octavia [AB 1]:  ", "Fabia [XY 2]:  ", "Other data:  "}));
+    QCOMPARE(underlined, (QStringList{"Octavia [AB 1]:  ", "Fabia\t[XY 2]:  ", otherData + ":  "}));
 
     const QStringList texts = DocxReadDocument::texts(doc.body);
-    const int title = int(texts.indexOf(QStringLiteral("Overall statistics Octavia [AB 1]")));
-    QCOMPARE(title, 0);
-    QCOMPARE(texts.mid(0, 5), (QStringList{"Overall statistics Octavia [AB 1]",
-                                           "Period: 05/03/2021 - 15/03/2024", "", "Octavia [AB 1]:  ", ""}));
+    QCOMPARE(texts.mid(0, 5), (QStringList{title, period, "", "Octavia [AB 1]:  ", ""}));
+    QVERIFY(texts.contains(BlockTitlePrefix() + QStringLiteral("Fabia\t[XY 2]")));
     QVERIFY(texts.contains(QStringLiteral("Distance covered:  1 400 km")));
     QVERIFY(texts.contains(QStringLiteral(" edge :   spaced  ")));
 
     // The period stays bold in grey; the strong row's caption is bold red, its value red only.
-    const DocxReadRun& period = doc.body.at(1).runs.first();
-    QCOMPARE(period.color, QStringLiteral("808080"));
-    QVERIFY(period.bold);
+    const DocxReadRun& periodRun = doc.body.at(1).runs.first();
+    QCOMPARE(periodRun.color, QStringLiteral("808080"));
+    QVERIFY(periodRun.bold);
     QVERIFY(doc.body.at(0).runs.first().bold);
     for (const DocxReadParagraph& p : doc.body) {
         if (!p.text.startsWith(QStringLiteral("Inspection STK")))
@@ -600,9 +641,10 @@ void TestStatExports::documentOverall()
         QCOMPARE(p.runs.first().size, 10.0);
     }
 
-    QCOMPARE(DocxReadDocument::texts(doc.header).first(), QStringLiteral("15/03/2024 12:00:00"));
+    QFETCH(QString, moment);
+    QCOMPARE(DocxReadDocument::texts(doc.header).first(), moment);
     QCOMPARE(DocxReadDocument::texts(doc.footer).mid(0, 2),
-             (QStringList{QStringLiteral("Vozlog ") + VersionText(), "https://www.vozlog.org/vozlog-en/"}));
+             (QStringList{QStringLiteral("Vozlog ") + VersionText(), home}));
 
     // One vehicle: one block and no page break.
     StatDocument(vehicleContent()).save(file);

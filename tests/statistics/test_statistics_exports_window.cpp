@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include "StatsFixtures.h"
 #include "XlsxReader.h"
 #include "core/Settings.h"
+#include "output/ExportFiles.h"
 #include "statistics/TfmStatistiky.h"
 
 using namespace Statistics;
@@ -31,6 +33,34 @@ QStringList fileLines(const QString& path)
         return {};
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
+
+// Notes, each time the busy notice hides, whether the export's file was already written and
+// whether anything had been opened yet.
+class HideWatch : public QObject
+{
+public:
+    HideWatch(QWidget* panel, QString path, const DesktopRecorder& desktop)
+        : m_path(std::move(path)), m_desktop(desktop)
+    {
+        panel->installEventFilter(this);
+    }
+    int shows = 0;
+    QList<bool> writtenAtHide;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        if (event->type() == QEvent::Hide)
+            writtenAtHide << (QFileInfo::exists(m_path) && m_desktop.openedUrls.isEmpty());
+        return false;
+    }
+
+private:
+    QString m_path;
+    const DesktopRecorder& m_desktop;
+};
 
 } // namespace
 
@@ -52,6 +82,9 @@ private slots:
     void commands();
     void failures_data();
     void failures();
+    void failedSaveKeepsOlderFile_data();
+    void failedSaveKeepsOlderFile();
+    void textsInCzech();
     void briefPrintOnOtherPages();
 
 private:
@@ -69,6 +102,8 @@ private:
 
 void TestStatisticsExportsWindow::init()
 {
+    // Dates, times and texts of the files follow the locale: the same one on every machine.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     StatsFixture::ClearTables();
     QDir(exportFolder()).removeRecursively();
     QFile::remove(m_world.env().dataFolder() + QStringLiteral("export"));
@@ -139,6 +174,13 @@ void TestStatisticsExportsWindow::exportMenu()
     for (const char* name : {"Excel1", "Word1", "TXT1", "HTML1", "PDF1", "Word2", "TXT2", "PDF2"})
         enabled += action(QString::fromLatin1(name))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     QTEST(enabled, "enabled");
+    // The list's items, then the brief report's under their header, separators between the groups.
+    QStringList order;
+    for (const QAction* item : m_window->PopupMenu1->actions())
+        order << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+    QCOMPARE(
+        order.join(QLatin1Char(' ')),
+        QStringLiteral("pmStatistiky - Excel1 Word1 TXT1 HTML1 PDF1 - pmStrucnaZprava - Word2 TXT2 PDF2"));
 }
 
 void TestStatisticsExportsWindow::printMenu_data()
@@ -190,7 +232,7 @@ void TestStatisticsExportsWindow::commands_data()
     QTest::newRow("PDF of all vehicles")
         << "PDF1" << 1 << "Overall statistics of all vehicles.pdf" << QString();
     QTest::newRow("brief TXT") << "TXT2" << 0 << "Brief report - " + v + ".txt"
-                               << "Period: 3/5/2021 - 3/15/2024";
+                               << "Period: 05/03/2021 - 15/03/2024";
     QTest::newRow("brief PDF") << "PDF2" << 0 << "Brief report Octavia (AB123)" + stamp + ".pdf" << QString();
     QTest::newRow("Excel of one vehicle") << "Excel1" << 0 << "Overall statistics - Octavia (AB123).xlsx"
                                           << "Octavia (AB123)";
@@ -212,10 +254,17 @@ void TestStatisticsExportsWindow::commands()
     QFETCH(QString, file);
     QFETCH(QString, firstText);
     pages()->setCurrentIndex(page);
+    const QString path = exportFolder() + file;
+    const HideWatch watch(child<QLabel>("Panel"), path, *m_desktop);
     action(item)->trigger();
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
-    const QString path = exportFolder() + file;
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    // The busy notice of the list exports and the Word brief report stays up through the write
+    // and is gone before the file opens; the PDFs and the brief TXT show none.
+    const bool busy = !QStringList{"PDF1", "PDF2", "TXT2"}.contains(item);
+    QCOMPARE(watch.shows > 0, busy);
+    if (busy)
+        QCOMPARE(watch.writtenAtHide.last(), true);
     QVERIFY(QFileInfo(path).size() > 0);
     QVERIFY(!child<QLabel>("Panel")->isVisible());
     if (file.endsWith(QLatin1String(".txt")) || file.endsWith(QLatin1String(".htm")))
@@ -260,8 +309,14 @@ void TestStatisticsExportsWindow::failures()
     QFile plain(m_world.env().dataFolder() + QStringLiteral("export"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
+    bool busyAtBox = true;
+    m_dialogs->answer([&](QDialog*) {
+        busyAtBox = child<QLabel>("Panel")->isVisible();
+        return int(QDialog::Rejected);
+    });
     action(item)->trigger();
     QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(!busyAtBox);
     QVERIFY2(m_dialogs->shown.first().text.startsWith(Dlg(key.toLatin1().constData())),
              qPrintable(m_dialogs->shown.first().text));
     QVERIFY(m_desktop->openedUrls.isEmpty());
@@ -269,18 +324,112 @@ void TestStatisticsExportsWindow::failures()
     QVERIFY(QFileInfo(plain.fileName()).isFile());
 }
 
+void TestStatisticsExportsWindow::failedSaveKeepsOlderFile_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("head"); // the file name before the vehicle
+    QTest::addColumn<QString>("tail"); // and after it
+    const QString stamp = QStringLiteral(" (15-03-2024 12-00-00)");
+    QTest::newRow("TXT") << "TXT1"
+                         << "CantCreateTXTFile"
+                         << "Overall statistics "
+                         << ".txt";
+    QTest::newRow("HTML") << "HTML1"
+                          << "CantCreateHTMFile"
+                          << "Overall statistics "
+                          << ".htm";
+    QTest::newRow("PDF") << "PDF1"
+                         << "CantPrintRecords"
+                         << "Overall statistics " << stamp + ".pdf";
+    QTest::newRow("brief TXT") << "TXT2"
+                               << "CantCreateTXTFile"
+                               << "Brief report - "
+                               << ".txt";
+    QTest::newRow("brief PDF") << "PDF2"
+                               << "CantExportPDF"
+                               << "Brief report " << stamp + ".pdf";
+    QTest::newRow("Excel") << "Excel1"
+                           << "CantCreateXLSFile"
+                           << "Overall statistics - "
+                           << ".xlsx";
+    QTest::newRow("Word") << "Word1"
+                          << "CantCreateDOCFile"
+                          << "Overall statistics "
+                          << ".docx";
+    QTest::newRow("brief Word") << "Word2"
+                                << "CantCreateDOCFile"
+                                << "Brief report - "
+                                << ".docx";
+}
+
+// A save that fails keeps the older file of the same name as it was, opens nothing and leaves no
+// temporary file. The name is as long as a file name may be but its temporary file's is not.
+void TestStatisticsExportsWindow::failedSaveKeepsOlderFile()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
+    const QString vehicle(MaxFileNameBytes - 5 - head.size() - tail.size(), QLatin1Char('x'));
+    m_main->vehicleText = vehicle;
+    const QString name = head + vehicle + tail;
+    QVERIFY(QDir().mkpath(exportFolder()));
+    QFile older(exportFolder() + name);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    pages()->setCurrentIndex(TfmStatistiky::PageStatistics);
+    action(item)->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY2(m_dialogs->shown.first().text.startsWith(Dlg(key.toLatin1().constData())),
+             qPrintable(m_dialogs->shown.first().text));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(!child<QLabel>("Panel")->isVisible());
+    QCOMPARE(QDir(exportFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("older"));
+}
+
+// The TXT export in Czech: the file's name and its first lines in the language's texts and the
+// locale's dates.
+void TestStatisticsExportsWindow::textsInCzech()
+{
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const QString language = appContext().LanguageName;
+    m_world.env().setLanguage(QStringLiteral("czech"));
+    pages()->setCurrentIndex(TfmStatistiky::PageStatistics);
+    action(QStringLiteral("TXT1"))->trigger();
+    m_world.env().setLanguage(language);
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    const QString path = m_desktop->openedUrls.first().toLocalFile();
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Celkové statistiky Octavia [AB123].txt"));
+    QCOMPARE(fileLines(path).mid(0, 3),
+             (QStringList{QStringLiteral("Celkové statistiky Octavia [AB123]"),
+                          QStringLiteral("Období: 05.03.2021 - 15.03.2024"), QString()}));
+}
+
+// The brief report's print asks its page itself: off the page Statistics it does nothing, even
+// when called directly (the page rules disable its item there, see the window's page test).
 void TestStatisticsExportsWindow::briefPrintOnOtherPages()
 {
-    for (int page : {1, 2}) {
+    for (int page : {1, 2, 3, 4, 5}) {
         pages()->setCurrentIndex(page);
-        m_window->pmTiskStrucnaZprava->trigger();
+        m_window->pmTiskStrucnaZpravaClick();
         QVERIFY(m_dialogs->shown.isEmpty());
     }
+    // On its page the preview opens at 100 %.
     pages()->setCurrentIndex(0);
-    m_dialogs->answer(QDialog::Rejected);
-    m_window->pmTiskStrucnaZprava->trigger();
+    qreal zoom = 0;
+    m_dialogs->answer([&zoom](QDialog* dialog) {
+        zoom = dialog->findChild<QPrintPreviewWidget*>()->zoomFactor();
+        return int(QDialog::Rejected);
+    });
+    m_window->pmTiskStrucnaZpravaClick();
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("QPrintPreviewDialog"));
+    QCOMPARE(zoom, 1.0);
 }
 
 QTEST_MAIN(TestStatisticsExportsWindow)

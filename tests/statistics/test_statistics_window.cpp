@@ -204,8 +204,8 @@ void TestStatisticsWindow::pageTable_data()
     QTest::addColumn<QString>("headerKey");
     QTest::newRow("overall") << 1 << true << "11110000" << true << false
                              << "dlgStatOverallStatisticsAllVehicles";
-    QTest::newRow("charts") << 2 << false << "11111111" << true << true << "dlgStatStatistics";
-    QTest::newRow("vehicles") << 3 << false << "11111111" << true << false << "dlgStatStatistics";
+    QTest::newRow("charts") << 2 << false << "11111110" << true << true << "dlgStatStatistics";
+    QTest::newRow("vehicles") << 3 << false << "11111110" << true << false << "dlgStatStatistics";
     QTest::newRow("history") << 5 << true << "00000000" << false << false << "dlgStatDriversHistory";
     QTest::newRow("statistics") << 0 << true << "11111111" << true << true << "dlgStatStatistics";
 }
