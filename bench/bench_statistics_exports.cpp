@@ -236,7 +236,7 @@ int main(int argc, char** argv)
             std::function<void(QIODevice&)> exporter;
         } formats[] = {
             {"txt", [&](QIODevice& d) { d.write(TextFileBytes(lines)); },
-             [&](QIODevice& d) { d.write(TextFileBytes(StatTextLines(content))); }},
+             [&](QIODevice& d) { d.write(StatTextBytes(content)); }},
             {"html", plainHtml, [&](QIODevice& d) { WriteStatHtml(content, d); }},
             {"xlsx", [&](QIODevice& d) { workbook->write(d); },
              [&](QIODevice& d) { StatWorkbook(content)->write(d); }},

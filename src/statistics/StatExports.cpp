@@ -1,5 +1,7 @@
 #include "statistics/StatExports.h"
 
+#include <initializer_list>
+
 #include <QIODevice>
 
 #include "core/AppContext.h"
@@ -53,11 +55,10 @@ ExportRowKind ClassifyRow(const StatRow& row)
         return ExportRowKind::Blank;
     if (row.value == kBlockMark)
         return ExportRowKind::BlockHeader;
-    if (row.unit.contains(kStrongMark))
-        return ExportRowKind::Strong;
-    if (row.unit.contains(QLatin1Char('!')))
-        return ExportRowKind::Highlighted;
-    return ExportRowKind::Plain;
+    // Most rows have no mark at all: one look for "!" settles them.
+    if (!row.unit.contains(QLatin1Char('!')))
+        return ExportRowKind::Plain;
+    return row.unit.contains(kStrongMark) ? ExportRowKind::Strong : ExportRowKind::Highlighted;
 }
 
 int BriefLineHighlight(const QString& line)
@@ -126,31 +127,59 @@ ExportName BriefWordName(const StatExportContent& content)
     return nameOf(Dlg("dlgStatBriefReport"), content.vehicle, QStringLiteral(" - "), QStringLiteral("docx"));
 }
 
-QStringList StatTextLines(const StatExportContent& content)
+namespace
 {
-    QStringList lines;
-    lines.reserve(qsizetype(content.rows.size() + 8));
+
+// The statistics text's lines, each handed to `line` as its pieces, and the closing lines.
+template <typename LineSink>
+void EmitStatText(const StatExportContent& content, LineSink&& line)
+{
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
     for (const StatRow& row : content.rows) {
         const ExportRowKind kind = ClassifyRow(row);
         if (kind == ExportRowKind::Blank) {
-            lines << QString();
+            line({});
             continue;
         }
-        if (kind == ExportRowKind::BlockHeader)
-            lines << titlePrefix + row.label << period << QString();
-        // One allocation per line: the list is written for every row of every vehicle.
-        QString line;
-        line.reserve(row.label.size() + row.value.size() + row.unit.size() + 4);
-        line.append(row.label)
-            .append(QLatin1String(":  "))
-            .append(row.value)
-            .append(QLatin1Char(' '))
-            .append(row.unit);
-        lines << line;
+        if (kind == ExportRowKind::BlockHeader) {
+            line({titlePrefix, row.label});
+            line({period});
+            line({});
+        }
+        line({row.label, QStringView(u":  "), row.value, QStringView(u" "), row.unit});
     }
-    return lines + ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage));
+    for (const QString& closing : ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage)))
+        line({closing});
+}
+
+} // namespace
+
+QStringList StatTextLines(const StatExportContent& content)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(content.rows.size() + 8));
+    EmitStatText(content, [&lines](std::initializer_list<QStringView> pieces) {
+        QString text;
+        for (QStringView piece : pieces)
+            text.append(piece);
+        lines << text;
+    });
+    return lines;
+}
+
+QByteArray StatTextBytes(const StatExportContent& content)
+{
+    // The whole file in one text, without a string per line: the overall statistics of many
+    // vehicles are thousands of lines.
+    QString text;
+    text.reserve(qsizetype(content.rows.size()) * 48);
+    EmitStatText(content, [&text](std::initializer_list<QStringView> pieces) {
+        for (QStringView piece : pieces)
+            text.append(piece);
+        text.append(u"\r\n");
+    });
+    return text.toUtf8();
 }
 
 QStringList BriefTextLines(const StatExportContent& content)

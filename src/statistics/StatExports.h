@@ -74,6 +74,8 @@ ExportName BriefWordName(const StatExportContent& content);
 // before the header's own line; per row "caption:  value unit"; a blank row an empty line; then
 // the closing lines with the home page's unencrypted address.
 QStringList StatTextLines(const StatExportContent& content);
+// The same lines as the file's bytes: UTF-8, each line ended by CR LF (as TextFileBytes writes them).
+QByteArray StatTextBytes(const StatExportContent& content);
 
 // The brief report's TXT file's lines: the period, "---", every line of the report (a "\n" line
 // as an empty line), then the closing lines.

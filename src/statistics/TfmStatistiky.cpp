@@ -863,7 +863,7 @@ void TfmStatistiky::TXT1Click()
 {
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
-    const QByteArray bytes = TextFileBytes(StatTextLines(content));
+    const QByteArray bytes = StatTextBytes(content);
     WriteExport(
         StatTextName(content, QStringLiteral("txt")), [&bytes](QIODevice& device) { device.write(bytes); },
         {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}}, hidePanel());

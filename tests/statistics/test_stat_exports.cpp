@@ -283,6 +283,8 @@ void TestStatExports::textGolden()
         c.rows.clear();
     const QStringList lines = content == QLatin1String("brief") ? BriefTextLines(c) : StatTextLines(c);
     const QByteArray written = TextFileBytes(lines);
+    if (content != QLatin1String("brief"))
+        QCOMPARE(StatTextBytes(c), written); // what the command writes: the same bytes, built whole
     const QString expected =
         withVersion(fileBytes(sourceDir() + QStringLiteral("/tests/fixtures/statistics/") + golden));
     QVERIFY(!expected.isEmpty());
