@@ -404,6 +404,8 @@ bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event
 
 void SetBold(QWidget* caption, bool bold)
 {
+    if (!caption) // a field without a caption
+        return;
     QFont font = caption->font();
     if (font.bold() == bold)
         return;

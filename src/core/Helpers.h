@@ -64,7 +64,7 @@ void HoldDigitsOnly(QLineEdit* edit);
 // cursor stays where it was as far as the text allows.
 void HoldLength(QPlainTextEdit* edit, int maximum);
 // Makes a control's caption bold (a failed check) or normal again, keeping the rest of its font;
-// nothing changes when it already is.
+// nothing changes when it already is, or when there is no caption (nullptr).
 void SetBold(QWidget* caption, bool bold);
 
 // Loads a picture file and saves it as JPEG (the encoder's defaults). Throws FileError when the

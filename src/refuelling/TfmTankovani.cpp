@@ -123,7 +123,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     for (const auto& n : numbers) {
         m_numberFields.insert(n.edit, n.decimals);
         connect(n.edit, &QLineEdit::textChanged, this, [this, n] {
-            setBold(captionOf(n.edit), false);
+            SetBold(captionOf(n.edit), false);
             KeepDigitsOnly(n.edit, n.decimals);
             if (n.price)
                 prepocitano = false;
@@ -131,7 +131,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     }
     connect(u->ledLitru, &QLineEdit::textChanged, this, &TfmTankovani::PrepocitatBody);
     connect(u->dtpDatum, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        setBold(m_ui->Label1, false);
+        SetBold(m_ui->Label1, false);
         datum = date;
         d = quint16(date.day());
         m = quint16(date.month());
@@ -249,7 +249,7 @@ void TfmTankovani::FormShow()
     for (QWidget* caption : {static_cast<QWidget*>(u->Label1), static_cast<QWidget*>(u->lblTachometr),
                              static_cast<QWidget*>(u->lblCena), static_cast<QWidget*>(u->lblLitru),
                              static_cast<QWidget*>(u->lblCenaZaLitr)})
-        setBold(caption, false);
+        SetBold(caption, false);
     u->cbRezerva->setTristate(false);
     u->cbPlna->setTristate(false);
     for (int slot = 1; slot <= Documents::kDocumentSlots; ++slot)
@@ -433,17 +433,6 @@ void TfmTankovani::btNapovedaClick()
         QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("pridat-zaznam"))));
 }
 
-void TfmTankovani::setBold(QWidget* caption, bool bold)
-{
-    if (!caption)
-        return;
-    QFont font = caption->font();
-    if (font.bold() == bold)
-        return;
-    font.setBold(bold);
-    caption->setFont(font);
-}
-
 QWidget* TfmTankovani::captionOf(QWidget* field) const
 {
     Ui::TfmTankovani* u = m_ui.get();
@@ -528,7 +517,7 @@ void TfmTankovani::btUlozitClick()
 
 void TfmTankovani::markFailed(QWidget* field)
 {
-    setBold(captionOf(field), true);
+    SetBold(captionOf(field), true);
     field->setFocus();
 }
 
@@ -571,14 +560,14 @@ bool TfmTankovani::runChecks()
     if (failure) {
         QWidget* fields[] = {u->dtpDatum, u->ledTachometr, u->ledCena, u->ledLitru, u->ledCenaZaLitr};
         QWidget* field = fields[int(failure->field)];
-        setBold(captionOf(field), true);
+        SetBold(captionOf(field), true);
         ShowError(failure->message.text());
         field->setFocus();
         return false;
     }
     switch (CheckTank(entry.volume, appContext().TankVolume, Settings::OverovatNadrz.read())) {
     case TankCheck::Refused:
-        setBold(u->lblLitru, true);
+        SetBold(u->lblLitru, true);
         ShowError(Preloz("Dialogs", "dlgRefWrongRefueling"));
         u->ledLitru->setFocus();
         return false;

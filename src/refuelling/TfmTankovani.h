@@ -84,7 +84,6 @@ private:
     void popUpBelow(QMenu* menu, QWidget* widget);
     void PopupMenu6Popup();
     void btNapovedaClick();
-    void setBold(QWidget* caption, bool bold);
     QWidget* captionOf(QWidget* field) const;
     bool acceptsTyping(const QLineEdit* edit, const QString& typed) const;
     // The checks in their order; false when one keeps the window open.

@@ -38,15 +38,6 @@ Database& db()
     return Database::main();
 }
 
-void setBold(QWidget* widget, bool bold)
-{
-    QFont font = widget->font();
-    if (font.bold() == bold)
-        return;
-    font.setBold(bold);
-    widget->setFont(font);
-}
-
 } // namespace
 
 TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmVozidla>())
@@ -350,7 +341,7 @@ QLineEdit* TfmVozidla::editOf(Field field) const
 void TfmVozidla::setMark(QLineEdit* edit, bool bold)
 {
     if (QWidget* mark = m_marks.value(edit))
-        setBold(mark, bold);
+        SetBold(mark, bold);
 }
 
 void TfmVozidla::emptyEdits(bool plainEditsToo)

@@ -61,6 +61,11 @@ ExportRowKind ClassifyRow(const StatRow& row)
     return row.unit.contains(kStrongMark) ? ExportRowKind::Strong : ExportRowKind::Highlighted;
 }
 
+int RowHighlight(ExportRowKind kind)
+{
+    return kind == ExportRowKind::Strong ? 2 : kind == ExportRowKind::Highlighted ? 1 : 0;
+}
+
 int BriefLineHighlight(const QString& line)
 {
     if (line.contains(kStrongMark))

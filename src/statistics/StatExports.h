@@ -23,6 +23,8 @@ namespace Statistics
 // plain row.
 enum class ExportRowKind { Blank, BlockHeader, Strong, Highlighted, Plain };
 ExportRowKind ClassifyRow(const StatRow& row);
+// A row's highlight as the report and the documents colour it: 2 strong, 1 highlighted, else 0.
+int RowHighlight(ExportRowKind kind);
 
 // The highlight of a brief-report line: 2 when it holds "! ! !", 1 when it holds "!", else 0.
 int BriefLineHighlight(const QString& line);

@@ -177,7 +177,7 @@ DocxDocument StatDocument(const StatExportContent& content)
                 d.insertPageBreak();
             typeTitle(d, titlePrefix + row.label, period);
         }
-        typeHighlight(d, kind == ExportRowKind::Strong ? 2 : kind == ExportRowKind::Highlighted ? 1 : 0);
+        typeHighlight(d, RowHighlight(kind));
         d.setFont(QStringLiteral("Arial"));
         d.setSize(10);
         d.setUnderline(header);

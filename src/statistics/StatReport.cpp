@@ -102,7 +102,7 @@ ReportData StatReportData(const std::vector<StatRow>& rows)
         if (field == QLatin1String("noveauto"))
             return kind == ExportRowKind::BlockHeader ? 1 : 0;
         if (field == QLatin1String("zvyraznit"))
-            return kind == ExportRowKind::Strong ? 2 : kind == ExportRowKind::Highlighted ? 1 : 0;
+            return RowHighlight(kind);
         return {};
     };
     return data;

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "trips/TripEdit.h"
+
 namespace Trips
 {
 
@@ -49,10 +51,8 @@ void addText(Conditions& c, const QString& column, const QString& text, bool par
 // A picked driver's or customer's id; "" and "NULL" set no condition.
 void addId(Conditions& c, const QString& column, const QString& id)
 {
-    const QString t = id.trimmed();
-    if (t.isEmpty() || t == QLatin1String("NULL"))
-        return;
-    c.add(column + QStringLiteral("=?"), {t.toInt()});
+    if (const std::optional<int> picked = IdFromText(id))
+        c.add(column + QStringLiteral("=?"), {*picked});
 }
 
 Conditions filterConditions(const BookKind& kind, int vehicleId, const BookFilter& f)

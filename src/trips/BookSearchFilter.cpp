@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "core/Helpers.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
@@ -89,9 +90,7 @@ void RunBookSearch(const BookPages& book, TfmFiltrJizdy& dialog)
     const QString text = book.searchBox->text();
     if (text.trimmed().isEmpty()) {
         ShowInfo(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBEnterText")));
-        QFont bold = book.searchLabel->font();
-        bold.setBold(true);
-        book.searchLabel->setFont(bold);
+        SetBold(book.searchLabel, true);
         book.searchBox->setFocus();
         return;
     }
@@ -113,9 +112,7 @@ void RunBookSearch(const BookPages& book, TfmFiltrJizdy& dialog)
 
 void SearchTextChanged(const BookPages& book)
 {
-    QFont regular = book.searchLabel->font();
-    regular.setBold(false);
-    book.searchLabel->setFont(regular);
+    SetBold(book.searchLabel, false);
 }
 
 } // namespace Trips

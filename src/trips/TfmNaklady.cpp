@@ -30,11 +30,6 @@
 namespace Trips
 {
 
-namespace
-{
-
-} // namespace
-
 TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmNaklady>())
 {
     m_ui->setupUi(this);
