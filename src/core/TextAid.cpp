@@ -104,6 +104,11 @@ QString Preloz(const QString& section, const QString& key, const QString& langua
     return text.isNull() ? key : text;
 }
 
+QString CurrentLanguage()
+{
+    return appContext().LanguageName.isEmpty() ? kFallbackLanguage : appContext().LanguageName;
+}
+
 QString Preloz(const QString& section, const QString& key)
 {
     return Preloz(section, key, appContext().LanguageName);

@@ -13,6 +13,8 @@
 QString Preloz(const QString& section, const QString& key, const QString& language);
 // The same with the current LanguageName (an empty name means English).
 QString Preloz(const QString& section, const QString& key);
+// The name of the language in use: LanguageName, English when it is empty.
+QString CurrentLanguage();
 
 // A language key kept in a table and chosen at run time (menu items, column captions, list
 // entries). Write every entry with both names as string literals, in exactly this form:

@@ -2,7 +2,6 @@
 
 #include <QVariantList>
 
-#include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/TextAid.h"
 #include "store/DatabaseCreation.h"
@@ -164,8 +163,7 @@ const QList<LicenceGroup>& DrivingLicenceGroups()
 
 bool LanguageWantsCzechLists()
 {
-    const QString name =
-        appContext().LanguageName.isEmpty() ? QStringLiteral("english") : appContext().LanguageName;
+    const QString name = CurrentLanguage();
     const LanguageFileInfo language = ReadLanguageFileInfo(name);
     if (!language.loaded)
         throw FileError(LanguageFilePath(name));

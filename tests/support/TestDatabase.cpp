@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QtTest>
 
-#include "core/AppContext.h"
 #include "core/TextAid.h"
 #include "store/DatabaseCreation.h"
 #include "store/DefaultRows.h"
@@ -32,9 +31,7 @@ TestDatabase::TestDatabase(const QString& connectionName, const QString& path, F
 // The default rows are texts of the current language, so its file is part of the kind.
 void TestDatabase::create(Fill fill, const QString& charset)
 {
-    const QString language =
-        appContext().LanguageName.isEmpty() ? QStringLiteral("english") : appContext().LanguageName;
-    const QFileInfo languageFile(LanguageFilePath(language));
+    const QFileInfo languageFile(LanguageFilePath(CurrentLanguage()));
     const QString kind = QStringLiteral("testdb-%1-%2-%3-%4-%5")
                              .arg(static_cast<int>(fill))
                              .arg(charset, languageFile.absoluteFilePath())
