@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTreeView>
 
@@ -14,6 +15,7 @@
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
@@ -54,6 +56,9 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     m_treeLayout->offerColumnMenu();
     // The list is kept sorted by its column, the issue time at first.
     m_ui->lvDokladyJizdy->header()->setSortIndicator(0, Qt::AscendingOrder);
+
+    m_infoPanel = NewBusyPanel(this);
+    m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
 
     buildMenus();
     SetBookButtonIcons(m_ui.get());
@@ -289,6 +294,27 @@ BookPages TfmDokladyJizdy::bookPages()
 {
     return BookPagesOf(this, DocumentKind(), m_ui->PageControl1, m_ui->lvDokladyJizdy, m_ui->ledHledat,
                        m_ui->lblHledat);
+}
+
+BookExportPage TfmDokladyJizdy::exportPage()
+{
+    return ExportPageOf(bookPages(), *m_bookTree, m_autoJmeno,
+                        [] { return ProgramWindow<TfmFiltrDokladyJizdy>().controls(); });
+}
+
+bool TfmDokladyJizdy::bothPagesEmpty()
+{
+    return BothPagesEmpty(bookPages());
+}
+
+void TfmDokladyJizdy::ZobrazPanel(const QString& message)
+{
+    ShowBusyPanel(m_infoPanel, message);
+}
+
+void TfmDokladyJizdy::SkryjPanel()
+{
+    m_infoPanel->hide();
 }
 
 void TfmDokladyJizdy::btFiltrClick()

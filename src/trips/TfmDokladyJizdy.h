@@ -6,9 +6,11 @@
 #include <QList>
 
 #include "core/ColumnLayout.h"
+#include "trips/BookExport.h"
 #include "trips/BookSearchFilter.h"
 #include "trips/TripBook.h"
 
+class QLabel;
 class QMenu;
 class QTreeView;
 
@@ -40,6 +42,7 @@ public:
     void FormShow();
 
     int AutoID() const { return m_autoId; } // -1: all vehicles
+    const QString& AutoJmeno() const { return m_autoJmeno; }
     // The search button's state: a search result is showing (Back) or not (Search).
     enum class SearchState { Search, Back };
     SearchState searchState() const { return m_search; }
@@ -64,6 +67,14 @@ public:
     void btFiltrClick();
     void btHledatClick();
     void ledHledatChange();
+
+    // The busy notice over the window.
+    void ZobrazPanel(const QString& text);
+    void SkryjPanel();
+    // What the exports write: the page on top (the tree read whole and expanded).
+    BookExportPage exportPage();
+    bool bothPagesEmpty();
+    QMenu* exportMenu() const { return m_exportMenu; }
 
     QTreeView* lvDokladyJizdy() const;
     QTreeView* VST() const;
@@ -103,6 +114,7 @@ private:
     QMenu* m_listMenu = nullptr;
     QMenu* m_treeMenu = nullptr;
     QMenu* m_exportMenu = nullptr;
+    QLabel* m_infoPanel = nullptr;
     SearchState m_search = SearchState::Search;
 };
 

@@ -134,6 +134,25 @@ BookFilter TfmFiltrJizdy::filter() const
     return f;
 }
 
+FilterControls TfmFiltrJizdy::controls() const
+{
+    const Ui::TfmFiltrJizdy* u = m_ui.get();
+    FilterControls c;
+    c.byDate = u->cbDatum->isChecked();
+    c.from = u->dtpDatumOd->date();
+    c.to = u->dtpDatumDo->date();
+    c.odkud = u->cboOdkud->currentText();
+    c.pres = u->cboPres->currentText();
+    c.kam = u->cboKam->currentText();
+    c.ucel = u->ledUcel->text();
+    c.categoryIndex = u->cboTypJizdy->currentIndex();
+    c.categoryText = u->cboTypJizdy->currentText();
+    c.poznamka = u->ledPoznamka->text();
+    c.ridic = u->ledRidic->text();
+    c.zakaznik = u->ledZakaznik->text();
+    return c;
+}
+
 void TfmFiltrJizdy::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "trips/BookExport.h"
 #include "trips/BookFilter.h"
 
 class QMenu;
@@ -42,6 +43,8 @@ public:
     void resetForSearch();
     // The filter as the window holds it.
     BookFilter filter() const;
+    // Its controls as they show, for the description of a filtered page.
+    FilterControls controls() const;
 
     void cbDatumClick();
     void BitBtn1Click();

@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "core/AppContext.h"
+#include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
@@ -114,6 +115,8 @@ void TfmJizdy::buildMenus()
     connect(back, &QAction::triggered, this, &TfmJizdy::pmCestaZpetClick);
     m_ui->btPridat->setMenu(m_newMenu);
     m_exportMenu = NewExportMenu(this);
+    m_exportMenu->addAction(AppIcon(56), QStringLiteral("PDF"))->setObjectName(QStringLiteral("PDF1"));
+    connect(m_exportMenu, &QMenu::aboutToShow, this, &TfmJizdy::PopupMenu2Popup);
     m_ui->btExport->setMenu(m_exportMenu);
 
     const auto fill = [this](QMenu* menu, bool tree) {
@@ -452,6 +455,24 @@ void TfmJizdy::pmCestaZpetClick()
     };
     if (OpenEditor(TripEditor(), RecordKind::Trip, request))
         btRefreshClick();
+}
+
+BookExportPage TfmJizdy::exportPage()
+{
+    return ExportPageOf(bookPages(), *m_bookTree, m_autoJmeno,
+                        [] { return ProgramWindow<TfmFiltrJizdy>().controls(); });
+}
+
+bool TfmJizdy::pageOnTopEmpty()
+{
+    return PageOnTopEmpty(bookPages());
+}
+
+void TfmJizdy::PopupMenu2Popup()
+{
+    for (QAction* action : m_exportMenu->actions())
+        if (action->objectName() == QLatin1String("Excel1"))
+            action->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
 }
 
 void TfmJizdy::ZobrazPanel(const QString& message)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/ColumnLayout.h"
+#include "trips/BookExport.h"
 #include "trips/BookSearchFilter.h"
 #include "trips/TripBook.h"
 
@@ -76,6 +77,12 @@ public:
     void ledHledatChange();
     void ZobrazPanel(const QString& text);
     void SkryjPanel();
+    // What the print and the exports write: the page on top (the tree read whole and expanded).
+    BookExportPage exportPage();
+    bool pageOnTopEmpty();
+    // The export pop-up: Excel only where a spreadsheet program is registered.
+    void PopupMenu2Popup();
+    QMenu* exportMenu() const { return m_exportMenu; }
 
     QTreeView* VSTS() const;
     QTreeView* VST() const;

@@ -1,0 +1,161 @@
+#include "trips/BookExport.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "core/DateFormat.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "trips/BookSearchFilter.h"
+#include "trips/BookWindowParts.h"
+#include "trips/TripBookModels.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+QString other(const char* key)
+{
+    return Preloz(QStringLiteral("Other"), QString::fromLatin1(key));
+}
+
+// Appends "<label> <text>; " for a condition that is set.
+void addCriterion(QString& criteria, bool set, const char* labelKey, const QString& text)
+{
+    if (set)
+        criteria += Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(labelKey)) + QLatin1Char(' ') + text +
+                    QStringLiteral("; ");
+}
+
+bool notBlank(const QString& text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+void collectRows(const QAbstractItemModel& model, const QModelIndex& parent, QList<TJizda>& rows)
+{
+    const int count = model.rowCount(parent);
+    for (int r = 0; r < count; ++r) {
+        const QModelIndex index = model.index(r, 0, parent);
+        const TJizda* row = nullptr;
+        if (const auto* tree = qobject_cast<const TripBookTreeModel*>(&model))
+            row = tree->rowAt(index);
+        else if (const auto* list = qobject_cast<const TripBookListModel*>(&model))
+            row = list->rowAt(index);
+        if (row == nullptr)
+            continue;
+        rows.append(*row);
+        if (!row->isTrip())
+            collectRows(model, index, rows);
+    }
+}
+
+} // namespace
+
+FilterDescription DescribeFilter(const FilterControls& c)
+{
+    FilterDescription d;
+    d.period = other("Period") + QStringLiteral(": ") +
+               (c.byDate ? DateFormat::FormatShortDate(c.from) + QStringLiteral(" - ") +
+                               DateFormat::FormatShortDate(c.to)
+                         : other("Undefined"));
+    addCriterion(d.criteria, notBlank(c.odkud), "dlgRBEFrom", c.odkud);
+    addCriterion(d.criteria, notBlank(c.pres), "dlgRBEOver", c.pres);
+    addCriterion(d.criteria, notBlank(c.kam), "dlgRBETo", c.kam);
+    addCriterion(d.criteria, notBlank(c.ucel), "dlgRBEPurpose", c.ucel);
+    addCriterion(d.criteria, c.categoryIndex > 0, "dlgRBETripCtg", c.categoryText);
+    addCriterion(d.criteria, notBlank(c.poznamka), "dlgRBENote", c.poznamka);
+    addCriterion(d.criteria, !c.ridic.isEmpty(), "dlgRBEDriver", c.ridic);
+    addCriterion(d.criteria, !c.zakaznik.isEmpty(), "dlgRBECustomer", c.zakaznik);
+    return d;
+}
+
+int BookExportPage::recordCount() const
+{
+    int count = 0;
+    for (const TJizda& row : rows)
+        count += row.isTrip() ? 1 : 0;
+    return count;
+}
+
+QList<TJizda> PageRows(const QAbstractItemModel& model)
+{
+    QList<TJizda> rows;
+    collectRows(model, {}, rows);
+    return rows;
+}
+
+QList<int> ShownColumns(const QTreeView& view)
+{
+    const QHeaderView* header = view.header();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical >= 0 && !header->isSectionHidden(logical))
+            columns.append(logical);
+    }
+    return columns;
+}
+
+QString BookTitle(const BookExportPage& page)
+{
+    const QString dialogs = QStringLiteral("Dialogs");
+    if (page.allVehicles)
+        return Preloz(dialogs, QStringLiteral("TripsAllVehicles"));
+    return Preloz(dialogs, QStringLiteral("TripsFor")) + QLatin1Char(' ') + page.vehicle;
+}
+
+ExportName BookExportName(const BookExportPage& page, const QString& extension, bool bracketsAsParentheses)
+{
+    ExportName name;
+    const QString dialogs = QStringLiteral("Dialogs");
+    if (page.allVehicles) {
+        name.title = Preloz(dialogs, QStringLiteral("TripsAllVehicles"));
+    } else {
+        name.title = Preloz(dialogs, QStringLiteral("TripsFor"));
+        name.vehicle = page.vehicle;
+    }
+    name.bracketsAsParentheses = bracketsAsParentheses;
+    name.stamp = Now();
+    name.extension = extension;
+    return name;
+}
+
+BookExportPage ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
+                            const std::function<FilterControls()>& filterControls)
+{
+    BookExportPage page;
+    page.kind = book.kind->record;
+    const bool onTree = book.pages->currentIndex() == 1;
+    page.page = onTree ? BookPage::Tree : BookPage::List;
+    page.allVehicles = book.vehicle() < 0;
+    page.vehicle = vehicleText;
+    page.pageFiltered = onTree ? *book.filtrovanoStrom : *book.filtrovano;
+    page.eitherFiltered = *book.filtrovano || *book.filtrovanoStrom;
+    if (page.pageFiltered)
+        page.filter = DescribeFilter(filterControls());
+    if (onTree) {
+        tree.expandWhole();
+        page.rows = PageRows(*book.tree);
+    } else {
+        page.rows = PageRows(*book.list);
+        page.shownColumns = ShownColumns(*book.listView);
+    }
+    return page;
+}
+
+bool PageOnTopEmpty(const BookPages& book)
+{
+    return book.pages->currentIndex() == 1 ? book.tree->rowCount() == 0 : book.list->rowCount() == 0;
+}
+
+bool BothPagesEmpty(const BookPages& book)
+{
+    return book.tree->rowCount() == 0 && book.list->rowCount() == 0;
+}
+
+} // namespace Trips

@@ -1,0 +1,316 @@
+// What the print and the exports of both books read from their windows, offscreen on a real
+// database: the rows of the page on top in view order (a collapsed tree read whole, the user's
+// sort kept), the filter's description after a filter and after a search, the flags and the
+// vehicle, the documents' shown columns, and the export pop-up of the trip book.
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QtTest>
+
+#include "BookFilterFixture.h"
+#include "core/Commands.h"
+#include "core/DateFormat.h"
+#include "core/ProgramWindow.h"
+#include "core/TextAid.h"
+#include "trips/BookExport.h"
+#include "trips/TfmDokladyJizdy.h"
+#include "trips/TfmFiltrJizdy.h"
+#include "trips/TfmJizdy.h"
+#include "trips/TripBookModels.h"
+
+using namespace Trips;
+
+namespace
+{
+
+template <class T> T* in(QObject* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+// Each row as "Y2021", "M4" or the record's id.
+QStringList shape(const QList<TJizda>& rows)
+{
+    QStringList out;
+    for (const TJizda& r : rows) {
+        if (r.kind == TJizda::Kind::Year)
+            out << QStringLiteral("Y%1").arg(r.Rok);
+        else if (r.kind == TJizda::Kind::Month)
+            out << QStringLiteral("M%1").arg(r.Mesic);
+        else
+            out << QString::number(r.Index);
+    }
+    return out;
+}
+
+QString dialogs(const char* key)
+{
+    return Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(key));
+}
+
+} // namespace
+
+class TestBookExportPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void describeFilter_data();
+    void describeFilter();
+    void listPageInViewOrder();
+    void collapsedTreeIsReadWholeInItsSort();
+    void filteredPageIsDescribed();
+    void searchedPageIsDescribedAsCleared();
+    void titlesAndFileNames();
+    void documentsListShowsItsColumns();
+    void excelItemFollowsTheAssociation();
+
+private:
+    TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
+    QString id(int value) const { return QString::number(value); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeMainWindow> m_main;
+    BookFilterFixture m_f;
+};
+
+void TestBookExportPage::initTestCase()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_main = std::make_unique<FakeMainWindow>();
+    QVERIFY(Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main));
+    m_f.fill();
+}
+
+void TestBookExportPage::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_main->vehicleIndex = 0;
+    m_main->vehicleId = QString::number(m_f.a);
+    m_main->vehicleText = QStringLiteral("A");
+    book().showBook();
+}
+
+void TestBookExportPage::cleanup()
+{
+    delete ExistingProgramWindow<TfmJizdy>();
+    delete ExistingProgramWindow<TfmFiltrJizdy>();
+    delete ExistingProgramWindow<TfmDokladyJizdy>();
+    delete ExistingProgramWindow<TfmFiltrDokladyJizdy>();
+    Commands::clearForTesting();
+    m_dialogs.reset();
+}
+
+void TestBookExportPage::cleanupTestCase()
+{
+    Database::main().close();
+    m_main.reset();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestBookExportPage::describeFilter_data()
+{
+    QTest::addColumn<FilterControls>("controls");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("criteria");
+
+    const QString period = Preloz("Other", "Period") + QStringLiteral(": ");
+    const QString undefined = period + Preloz("Other", "Undefined");
+    const auto part = [](const char* key, const QString& text) {
+        return dialogs(key) + QLatin1Char(' ') + text + QStringLiteral("; ");
+    };
+
+    QTest::newRow("nothing set") << FilterControls{} << undefined << QString();
+
+    FilterControls dated;
+    dated.byDate = true;
+    dated.from = QDate(2021, 4, 1);
+    dated.to = QDate(2021, 4, 30);
+    QTest::newRow("dates") << dated
+                           << period + DateFormat::FormatShortDate(dated.from) + QStringLiteral(" - ") +
+                                  DateFormat::FormatShortDate(dated.to)
+                           << QString();
+
+    FilterControls all;
+    all.odkud = QStringLiteral(" Brno ");
+    all.pres = QStringLiteral("u Brno");
+    all.kam = QStringLiteral("Praha");
+    all.ucel = QStringLiteral("O'Neil");
+    all.categoryIndex = 2;
+    all.categoryText = QStringLiteral("Business");
+    all.poznamka = QStringLiteral("50%");
+    all.ridic = QStringLiteral("Jan Novak");
+    all.zakaznik = QStringLiteral("Eva Mala");
+    QTest::newRow("every condition in order, texts as typed")
+        << all << undefined
+        << part("dlgRBEFrom", all.odkud) + part("dlgRBEOver", all.pres) + part("dlgRBETo", all.kam) +
+               part("dlgRBEPurpose", all.ucel) + part("dlgRBETripCtg", all.categoryText) +
+               part("dlgRBENote", all.poznamka) + part("dlgRBEDriver", all.ridic) +
+               part("dlgRBECustomer", all.zakaznik);
+
+    // Blank places, purpose and note and the "all" category set nothing; a driver or customer
+    // edit of blanks does.
+    FilterControls blanks;
+    blanks.odkud = blanks.pres = blanks.kam = blanks.ucel = blanks.poznamka = QStringLiteral("  ");
+    blanks.categoryIndex = 0;
+    blanks.categoryText = QStringLiteral("All");
+    blanks.ridic = QStringLiteral(" ");
+    blanks.zakaznik = QStringLiteral(" ");
+    QTest::newRow("blanks") << blanks << undefined
+                            << part("dlgRBEDriver", QStringLiteral(" ")) + part("dlgRBECustomer", QStringLiteral(" "));
+}
+
+void TestBookExportPage::describeFilter()
+{
+    QFETCH(FilterControls, controls);
+    const FilterDescription d = DescribeFilter(controls);
+    QTEST(d.period, "period");
+    QTEST(d.criteria, "criteria");
+}
+
+void TestBookExportPage::listPageInViewOrder()
+{
+    // Sorted by the user: from ascending.
+    book().VSTS()->sortByColumn(ColFrom, Qt::AscendingOrder);
+    const BookExportPage page = book().exportPage();
+    QCOMPARE(page.page, BookPage::List);
+    QCOMPARE(page.kind, RecordKind::Trip);
+    QStringList expected;
+    for (const TJizda& row : book().listModel()->rows())
+        expected << id(row.Index);
+    QCOMPARE(shape(page.rows), expected);
+    QCOMPARE(page.rows.first().Odkud, QStringLiteral("Brno"));
+    QCOMPARE(page.rows.last().Odkud, QStringLiteral("Zbraslav"));
+    QCOMPARE(page.recordCount(), 5);
+    QVERIFY(!page.pageFiltered);
+    QVERIFY(!page.allVehicles);
+    QCOMPARE(page.vehicle, QStringLiteral("A"));
+}
+
+void TestBookExportPage::collapsedTreeIsReadWholeInItsSort()
+{
+    in<QTabWidget>(&book(), "PageControl1")->setCurrentIndex(1);
+    // The user sorts a month's trips by note: apr ("50%") before cross ("a_b"), which the
+    // arrival odometer alone puts first.
+    book().VST()->sortByColumn(ColNote, Qt::AscendingOrder);
+    QVERIFY(!book().VST()->isExpanded(book().treeModel()->index(0, 0)));
+    const BookExportPage page = book().exportPage();
+    QCOMPARE(page.page, BookPage::Tree);
+    const QStringList rows = shape(page.rows);
+    QCOMPARE(rows, (QStringList{QStringLiteral("Y2022"), QStringLiteral("M1"), id(m_f.janTrip),
+                                QStringLiteral("Y2021"), QStringLiteral("M12"), id(m_f.newYear),
+                                QStringLiteral("M4"), id(m_f.apr), id(m_f.cross), QStringLiteral("M3"),
+                                id(m_f.mar)}));
+    QCOMPARE(page.recordCount(), 5);
+    QCOMPARE(page.rows.at(0).Polozek, 1);
+    // Left expanded.
+    QVERIFY(book().VST()->isExpanded(book().treeModel()->index(0, 0)));
+}
+
+void TestBookExportPage::filteredPageIsDescribed()
+{
+    m_dialogs->answer([](QDialog* d) {
+        in<QComboBox>(d, "cboOdkud")->setEditText(QStringLiteral("Brno"));
+        return int(QDialog::Accepted);
+    });
+    book().btFiltrClick();
+    BookExportPage page = book().exportPage();
+    QVERIFY(page.pageFiltered);
+    QVERIFY(page.eitherFiltered);
+    QCOMPARE(page.filter.period, Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
+    QCOMPARE(page.filter.criteria, dialogs("dlgRBEFrom") + QStringLiteral(" Brno; "));
+    QCOMPARE(shape(page.rows), (QStringList{id(m_f.janTrip), id(m_f.apr)}));
+
+    // The tree on top is not the filtered page: no description, the heading still knows.
+    in<QTabWidget>(&book(), "PageControl1")->setCurrentIndex(1);
+    page = book().exportPage();
+    QVERIFY(!page.pageFiltered);
+    QVERIFY(page.eitherFiltered);
+    QVERIFY(page.filter.period.isEmpty());
+    QVERIFY(page.filter.criteria.isEmpty());
+}
+
+void TestBookExportPage::searchedPageIsDescribedAsCleared()
+{
+    in<QLineEdit>(&book(), "ledHledat")->setText(QStringLiteral("Ostrava"));
+    book().btHledatClick();
+    const BookExportPage page = book().exportPage();
+    QVERIFY(page.pageFiltered);
+    QCOMPARE(page.filter.period, Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
+    QCOMPARE(page.filter.criteria, QString());
+    QCOMPARE(shape(page.rows), QStringList{id(m_f.newYear)});
+}
+
+void TestBookExportPage::titlesAndFileNames()
+{
+    setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+
+    BookExportPage page;
+    page.vehicle = QStringLiteral("Octavia [1AB 2345]");
+    QCOMPARE(BookTitle(page), dialogs("TripsFor") + QStringLiteral(" Octavia [1AB 2345]"));
+    QCOMPARE(ExportFileName(BookExportName(page, QStringLiteral("csv"), false)),
+             dialogs("TripsFor") + QStringLiteral(" Octavia [1AB 2345] (14-12-2026 09-05-07).csv"));
+    QCOMPARE(ExportFileName(BookExportName(page, QStringLiteral("xlsx"), true)),
+             dialogs("TripsFor") + QStringLiteral(" Octavia (1AB 2345) (14-12-2026 09-05-07).xlsx"));
+    page.allVehicles = true;
+    page.vehicle = QStringLiteral("All vehicles");
+    QCOMPARE(BookTitle(page), dialogs("TripsAllVehicles"));
+    QCOMPARE(ExportFileName(BookExportName(page, QStringLiteral("htm"), false)),
+             dialogs("TripsAllVehicles") + QStringLiteral(" (14-12-2026 09-05-07).htm"));
+
+    in<QComboBox>(&book(), "cboAuto")->setCurrentIndex(0);
+    const BookExportPage all = book().exportPage();
+    QVERIFY(all.allVehicles);
+    QCOMPARE(all.recordCount(), 6);
+}
+
+void TestBookExportPage::documentsListShowsItsColumns()
+{
+    auto* documents = new TfmDokladyJizdy;
+    ProgramWindowSlot<TfmDokladyJizdy>() = documents;
+    documents->FormShow();
+    QVERIFY(!documents->bothPagesEmpty());
+    QHeaderView* header = documents->lvDokladyJizdy()->header();
+    header->moveSection(header->visualIndex(ColNote), 0);
+    const BookExportPage page = documents->exportPage();
+    QCOMPARE(page.kind, RecordKind::Document);
+    QCOMPARE(page.shownColumns.first(), int(ColNote));
+    QVERIFY(!page.shownColumns.contains(int(ColVehicle))); // one vehicle: hidden
+    QCOMPARE(page.shownColumns.size(), int(ColumnCount) - 1);
+    QCOMPARE(page.recordCount(), 4);
+    QCOMPARE(documents->AutoJmeno(), QStringLiteral("A"));
+}
+
+void TestBookExportPage::excelItemFollowsTheAssociation()
+{
+    QMenu* menu = book().exportMenu();
+    QStringList names;
+    for (QAction* action : menu->actions())
+        names << action->objectName();
+    QCOMPARE(names, (QStringList{QStringLiteral("Excel1"), QStringLiteral("CSV1"), QStringLiteral("HTML1"),
+                                 QStringLiteral("PDF1")}));
+    for (const bool registered : {false, true}) {
+        setAssociatedPrograms(registered ? QStringList{kSpreadsheetType} : QStringList{});
+        book().PopupMenu2Popup();
+        QCOMPARE(menu->actions().at(0)->isEnabled(), registered);
+        QVERIFY(menu->actions().at(3)->isEnabled());
+    }
+}
+
+QTEST_MAIN(TestBookExportPage)
+#include "test_book_export_page.moc"
