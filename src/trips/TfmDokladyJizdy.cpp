@@ -17,6 +17,7 @@
 #include "core/TextAid.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
+#include "trips/BookFileExports.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -86,6 +87,10 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     OfferBookMenu(m_ui->lvDokladyJizdy, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("CSV1")), &QAction::triggered, this,
+            &TfmDokladyJizdy::CSV1Click);
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("HTML1")), &QAction::triggered, this,
+            &TfmDokladyJizdy::HTML1Click);
 }
 
 TfmDokladyJizdy::~TfmDokladyJizdy() = default;
@@ -173,11 +178,10 @@ void TfmDokladyJizdy::setCaptions()
 
 void TfmDokladyJizdy::updateCommands()
 {
-    // The exports come with their commands; until then they stay disabled.
     m_ui->btPridat->setEnabled(newAllowed());
     EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
     m_ui->btFiltr->setEnabled(true);
-    m_ui->btExport->setEnabled(false);
+    m_ui->btExport->setEnabled(true);
     m_ui->btHledat->setEnabled(true);
     m_ui->ledHledat->setEnabled(true);
 }
@@ -485,6 +489,18 @@ void mmDokladyJizdClick()
     TfmDokladyJizdy& window = ProgramWindow<TfmDokladyJizdy>();
     window.FormShow();
     execModal(&window);
+}
+
+void TfmDokladyJizdy::CSV1Click()
+{
+    if (!bothPagesEmpty())
+        ExportBookCsv(exportPage());
+}
+
+void TfmDokladyJizdy::HTML1Click()
+{
+    if (!bothPagesEmpty())
+        ExportBookHtml(exportPage());
 }
 
 } // namespace Trips

@@ -75,6 +75,10 @@ public:
     BookExportPage exportPage();
     bool bothPagesEmpty();
     QMenu* exportMenu() const { return m_exportMenu; }
+    // The CSV and HTML files of the page on top, also an empty one; nothing when both pages
+    // are empty.
+    void CSV1Click();
+    void HTML1Click();
 
     QTreeView* lvDokladyJizdy() const;
     QTreeView* VST() const;

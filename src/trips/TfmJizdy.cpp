@@ -21,6 +21,7 @@
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
+#include "trips/BookFileExports.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -82,6 +83,10 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     OfferBookMenu(m_ui->VSTS, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("CSV1")), &QAction::triggered, this,
+            &TfmJizdy::CSV1Click);
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("HTML1")), &QAction::triggered, this,
+            &TfmJizdy::HTML1Click);
 }
 
 TfmJizdy::~TfmJizdy() = default;
@@ -190,7 +195,7 @@ void TfmJizdy::updateCommands()
     m_ui->btUpravit->setEnabled(true);
     m_ui->btFiltr->setEnabled(true);
     m_ui->btTisk->setEnabled(false);
-    m_ui->btExport->setEnabled(false);
+    m_ui->btExport->setEnabled(true);
     m_ui->btHledat->setEnabled(true);
     m_ui->ledHledat->setEnabled(true);
     m_ui->btSmazat->setEnabled(true);
@@ -551,6 +556,18 @@ void TfmJizdy::saveOnClose()
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("left"), x());
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("top"), y());
     batch.commit();
+}
+
+void TfmJizdy::CSV1Click()
+{
+    if (!pageOnTopEmpty())
+        ExportBookCsv(exportPage());
+}
+
+void TfmJizdy::HTML1Click()
+{
+    if (!pageOnTopEmpty())
+        ExportBookHtml(exportPage());
 }
 
 } // namespace Trips

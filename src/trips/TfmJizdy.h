@@ -83,6 +83,9 @@ public:
     // The export pop-up: Excel only where a spreadsheet program is registered.
     void PopupMenu2Popup();
     QMenu* exportMenu() const { return m_exportMenu; }
+    // The CSV and HTML files of the page on top; nothing when it has no row.
+    void CSV1Click();
+    void HTML1Click();
 
     QTreeView* VSTS() const;
     QTreeView* VST() const;
