@@ -17,6 +17,7 @@
 #include "core/TextAid.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
+#include "trips/BookExcelExport.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -86,6 +87,8 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     OfferBookMenu(m_ui->lvDokladyJizdy, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("Excel1")), &QAction::triggered, this,
+            &TfmDokladyJizdy::Excel1Click);
 }
 
 TfmDokladyJizdy::~TfmDokladyJizdy() = default;
@@ -485,6 +488,14 @@ void mmDokladyJizdClick()
     TfmDokladyJizdy& window = ProgramWindow<TfmDokladyJizdy>();
     window.FormShow();
     execModal(&window);
+}
+
+void TfmDokladyJizdy::Excel1Click()
+{
+    if (bothPagesEmpty())
+        return;
+    ExportBookExcel([this] { return exportPage(); },
+                    {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }});
 }
 
 } // namespace Trips

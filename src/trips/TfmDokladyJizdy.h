@@ -75,6 +75,8 @@ public:
     BookExportPage exportPage();
     bool bothPagesEmpty();
     QMenu* exportMenu() const { return m_exportMenu; }
+    // The page on top as an Excel workbook in the export folder, then opened.
+    void Excel1Click();
 
     QTreeView* lvDokladyJizdy() const;
     QTreeView* VST() const;

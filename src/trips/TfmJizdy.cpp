@@ -21,6 +21,7 @@
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
+#include "trips/BookExcelExport.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -82,6 +83,8 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     OfferBookMenu(m_ui->VSTS, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("Excel1")), &QAction::triggered, this,
+            &TfmJizdy::Excel1Click);
 }
 
 TfmJizdy::~TfmJizdy() = default;
@@ -551,6 +554,14 @@ void TfmJizdy::saveOnClose()
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("left"), x());
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("top"), y());
     batch.commit();
+}
+
+void TfmJizdy::Excel1Click()
+{
+    if (pageOnTopEmpty())
+        return;
+    ExportBookExcel([this] { return exportPage(); },
+                    {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }});
 }
 
 } // namespace Trips

@@ -83,6 +83,8 @@ public:
     // The export pop-up: Excel only where a spreadsheet program is registered.
     void PopupMenu2Popup();
     QMenu* exportMenu() const { return m_exportMenu; }
+    // The page on top as an Excel workbook in the export folder, then opened.
+    void Excel1Click();
 
     QTreeView* VSTS() const;
     QTreeView* VST() const;
