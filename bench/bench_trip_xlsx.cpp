@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -132,7 +131,6 @@ int main(int argc, char** argv)
     defaults.runs = 1;
     defaults.fullSizes = {1000, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    const int runs = options.runCount();
     Bench::World world;
     if (!world.open())
         return 2;
@@ -153,30 +151,25 @@ int main(int argc, char** argv)
         Trips::BookExportPage page;
         page.vehicle = QStringLiteral("Bench [1]");
         page.rows = makeTrips(size);
-        QList<double> direct, exported;
-        for (int r = 0; r < runs + (options.smallest ? 0 : 1); ++r) {
-            QElapsedTimer timer;
-            timer.start();
-            if (!writeDirect(directPath, page, captions, texts)) {
-                std::fprintf(stderr, "libxlsxwriter cannot write %s\n", qPrintable(directPath));
-                return 2;
-            }
-            const double a = timer.nsecsElapsed() / 1e6;
-            timer.restart();
+        const auto direct = [&] {
+            if (writeDirect(directPath, page, captions, texts))
+                return true;
+            std::fprintf(stderr, "libxlsxwriter cannot write %s\n", qPrintable(directPath));
+            return false;
+        };
+        const auto exported = [&] {
             if (!writeExport(exportPath, page))
-                return 2;
-            const double b = timer.nsecsElapsed() / 1e6;
-            if (QFileInfo(exportPath).size() == 0) {
-                std::fprintf(stderr, "the export wrote an empty file\n");
-                return 1;
-            }
-            if (r == 0 && !options.smallest)
-                continue; // one untimed round, so both start from the same warm cache
-            direct << a;
-            exported << b;
-        }
-        const double a = Bench::Median(direct);
-        const double b = Bench::Median(exported);
+                return false;
+            if (QFileInfo(exportPath).size() > 0)
+                return true;
+            std::fprintf(stderr, "the export wrote an empty file\n");
+            return false;
+        };
+        Bench::PairTimes times;
+        if (!Bench::TimePair(options, direct, exported, times))
+            return 2;
+        const double a = times.reference;
+        const double b = times.candidate;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
         if (!options.smallest && size == kTargetSize && b / a > options.target)
             missed = true;
