@@ -119,6 +119,38 @@ inline bool TimeWrites(const QString& folder, const QByteArray& bytes,
     return true;
 }
 
+// How long two ways of making the same file take: the library alone and the export.
+struct PairTimes {
+    double reference = 0; // median, ms
+    double candidate = 0; // median, ms
+};
+
+// Runs `reference` and then `candidate` over the options' runs (at full size after one untimed
+// round, so both start from the same warm cache). False when either returns false (having said
+// why).
+inline bool TimePair(const Options& options, const std::function<bool()>& reference,
+                     const std::function<bool()>& candidate, PairTimes& times)
+{
+    QList<double> first, second;
+    for (int r = 0; r < options.runCount() + (options.smallest ? 0 : 1); ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!reference())
+            return false;
+        const double a = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        if (!candidate())
+            return false;
+        const double b = timer.nsecsElapsed() / 1e6;
+        if (r == 0 && !options.smallest)
+            continue;
+        first << a;
+        second << b;
+    }
+    times = {Median(first), Median(second)};
+    return true;
+}
+
 // A vehicle with `count` refuellings, one every day, 500 km apart, every fifth one partial;
 // written by the engine itself so that filling is quick.
 inline int AddVehicle(Database& db, int count)

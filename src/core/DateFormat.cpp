@@ -102,6 +102,14 @@ QString LongTimeFormat()
     return f;
 }
 
+QString ShortTimeFormat()
+{
+    QString f = QLocale().timeFormat(QLocale::ShortFormat);
+    // No zone name, as in the long time.
+    f.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+    return f.trimmed();
+}
+
 QString FormatShortDate(const QDate& date)
 {
     // Written by hand from the worked-out form: formatting through the locale reads the format

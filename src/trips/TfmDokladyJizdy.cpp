@@ -18,6 +18,7 @@
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
 #include "trips/BookFileExports.h"
+#include "trips/BookExcelExport.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -91,6 +92,8 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
             &TfmDokladyJizdy::CSV1Click);
     connect(m_exportMenu->findChild<QAction*>(QStringLiteral("HTML1")), &QAction::triggered, this,
             &TfmDokladyJizdy::HTML1Click);
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("Excel1")), &QAction::triggered, this,
+            &TfmDokladyJizdy::Excel1Click);
 }
 
 TfmDokladyJizdy::~TfmDokladyJizdy() = default;
@@ -501,6 +504,14 @@ void TfmDokladyJizdy::HTML1Click()
 {
     if (!bothPagesEmpty())
         ExportBookHtml(exportPage());
+}
+
+void TfmDokladyJizdy::Excel1Click()
+{
+    if (bothPagesEmpty())
+        return;
+    ExportBookExcel([this] { return exportPage(); },
+                    {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }});
 }
 
 } // namespace Trips

@@ -79,6 +79,8 @@ public:
     // are empty.
     void CSV1Click();
     void HTML1Click();
+    // The page on top as an Excel workbook in the export folder, then opened.
+    void Excel1Click();
 
     QTreeView* lvDokladyJizdy() const;
     QTreeView* VST() const;

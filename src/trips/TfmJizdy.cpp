@@ -22,6 +22,7 @@
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
 #include "trips/BookFileExports.h"
+#include "trips/BookExcelExport.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -87,6 +88,8 @@ TfmJizdy::TfmJizdy(QWidget* parent)
             &TfmJizdy::CSV1Click);
     connect(m_exportMenu->findChild<QAction*>(QStringLiteral("HTML1")), &QAction::triggered, this,
             &TfmJizdy::HTML1Click);
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("Excel1")), &QAction::triggered, this,
+            &TfmJizdy::Excel1Click);
 }
 
 TfmJizdy::~TfmJizdy() = default;
@@ -568,6 +571,14 @@ void TfmJizdy::HTML1Click()
 {
     if (!pageOnTopEmpty())
         ExportBookHtml(exportPage());
+}
+
+void TfmJizdy::Excel1Click()
+{
+    if (pageOnTopEmpty())
+        return;
+    ExportBookExcel([this] { return exportPage(); },
+                    {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }});
 }
 
 } // namespace Trips

@@ -86,6 +86,8 @@ public:
     // The CSV and HTML files of the page on top; nothing when it has no row.
     void CSV1Click();
     void HTML1Click();
+    // The page on top as an Excel workbook in the export folder, then opened.
+    void Excel1Click();
 
     QTreeView* VSTS() const;
     QTreeView* VST() const;

@@ -94,6 +94,25 @@ private slots:
         QCOMPARE(DateFormat::ParseDateTime(DateFormat::FormatDateTime(moment)), moment);
     }
 
+    void shortTimeHasMinutesAndNoZone_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("written"); // 14:05:09
+        QTest::newRow("cs_CZ") << "cs_CZ"
+                               << "14:05";
+        QTest::newRow("en_US") << "en_US"
+                               << "2:05 PM";
+    }
+    void shortTimeHasMinutesAndNoZone()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QString format = DateFormat::ShortTimeFormat();
+        QVERIFY(!format.contains(QLatin1Char('s')));
+        QVERIFY(!format.contains(QLatin1Char('t')));
+        QTEST(QLocale().toString(QTime(14, 5, 9), format), "written");
+    }
+
     void fromDelphi_data()
     {
         QTest::addColumn<QString>("delphi");

@@ -1,0 +1,183 @@
+// The trip book list's Excel export against libxlsxwriter alone, 50,000 trips already read (the
+// database read is not timed): (a) the same cells, formats, widths and heights written cell by
+// cell with libxlsxwriter and formats made once, (b) laid out by the export (no busy notice) and
+// saved by the workbook writer, whole or not at all. So (b)/(a) is what the layout and the
+// writer add to the library's own work. Prints the times per size and the ratio; at full size a
+// ratio above the target at 50,000 trips fails the run.
+//
+//     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 1.5)
+//
+// --smallest: the smallest size once, no target (a check that the benchmark works).
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include "BenchSupport.h"
+#include "core/DateFormat.h"
+#include "output/XlsxWriter.h"
+#include "trips/BookExcelExport.h"
+#include "trips/TripBookModels.h"
+
+namespace
+{
+
+constexpr int kTargetSize = 50000;
+const QDateTime kCreatedOn(QDate(2021, 3, 13), QTime(14, 5, 9));
+
+QList<Trips::TJizda> makeTrips(int count)
+{
+    QList<Trips::TJizda> rows(count);
+    for (int i = 0; i < count; ++i) {
+        Trips::TJizda& r = rows[i];
+        r.Odjezd = QDateTime(QDate(1990, 1, 1).addDays(i / 3), QTime(8 + i % 3 * 4, 15));
+        r.Prijezd = r.Odjezd.addSecs(5400);
+        r.Odkud = QStringLiteral("Brno %1").arg(i % 50);
+        r.Kam = QStringLiteral("Praha %1").arg(i % 70);
+        r.Pres = i % 4 == 0 ? QStringLiteral("Jihlava") : QString();
+        r.Ridic = QStringLiteral("Jan Novák");
+        r.Kontakt = QStringLiteral(" ");
+        r.Ucel = QStringLiteral("Schůzka");
+        r.Typ = QStringLiteral("BusinessTrip");
+        r.Poznamka = QStringLiteral("Jízda %1").arg(i);
+        r.TachoStart = 1000 + i * 120;
+        r.TachoCil = r.TachoStart + 120;
+    }
+    return rows;
+}
+
+lxw_datetime libraryTime(const QDateTime& t)
+{
+    return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+            double(t.time().second())};
+}
+
+// The export's cells straight through the library.
+bool writeDirect(const QString& path, const Trips::BookExportPage& page, const QStringList& captions,
+                 const QStringList& texts)
+{
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Bench (1)");
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    format_set_font_color(bold, 0x000000);
+    lxw_format* header = workbook_add_format(book);
+    format_set_align(header, LXW_ALIGN_LEFT);
+    format_set_align(header, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_bold(header);
+    format_set_bg_color(header, 0xFFE4C4);
+    format_set_pattern(header, LXW_PATTERN_SOLID);
+    format_set_bottom(header, LXW_BORDER_THIN);
+    lxw_format* small = workbook_add_format(book);
+    format_set_font_size(small, 8);
+    const QByteArray timeCode = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
+                                                             DateFormat::ShortTimeFormat())
+                                    .toUtf8();
+    lxw_format* time = workbook_add_format(book);
+    format_set_num_format(time, timeCode.constData());
+    lxw_format* integer = workbook_add_format(book);
+    format_set_num_format(integer, "#,##0");
+
+    worksheet_write_string(sheet, 0, 0, texts.at(0).toUtf8().constData(), bold);
+    for (int c = 0; c < Trips::ColumnCount; ++c) {
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), 20, nullptr);
+        worksheet_write_string(sheet, 4, lxw_col_t(c), captions.at(c).toUtf8().constData(), header);
+    }
+    worksheet_set_row(sheet, 4, 30, nullptr);
+    lxw_row_t r = 5;
+    for (const Trips::TJizda& row : page.rows) {
+        lxw_datetime departure = libraryTime(row.Odjezd);
+        lxw_datetime arrival = libraryTime(row.Prijezd);
+        worksheet_write_datetime(sheet, r, 0, &departure, time);
+        worksheet_write_datetime(sheet, r, 1, &arrival, time);
+        for (int c = Trips::ColFrom; c <= Trips::ColNote; ++c) {
+            const QString text = Trips::CellText(row, c);
+            if (!text.isEmpty())
+                worksheet_write_string(sheet, r, lxw_col_t(c), text.toUtf8().constData(), nullptr);
+        }
+        worksheet_write_number(sheet, r, 11, row.TachoStart, integer);
+        worksheet_write_number(sheet, r, 12, row.TachoCil, integer);
+        worksheet_write_number(sheet, r, 13, row.distance(), integer);
+        ++r;
+    }
+    for (int k = 0; k < 3; ++k)
+        worksheet_write_string(sheet, r + 2 + lxw_row_t(k), 0, texts.at(1 + k).toUtf8().constData(), small);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+bool writeExport(const QString& path, const Trips::BookExportPage& page)
+{
+    try {
+        Trips::BookWorkbook(page, kCreatedOn)->save(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), e.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Bench::Options defaults;
+    defaults.runs = 1;
+    defaults.fullSizes = {1000, kTargetSize};
+    const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
+    Bench::World world;
+    if (!world.open())
+        return 2;
+
+    QStringList captions;
+    for (int c = 0; c < Trips::ColumnCount; ++c)
+        captions << Trips::ColumnCaption(c);
+    const QStringList texts{QStringLiteral("Trips for Bench [1]"), QStringLiteral("---"),
+                            QStringLiteral("Created on 3/13/2021 2:05:09 PM with the program Vozlog"),
+                            QStringLiteral("https://example.invalid/")};
+
+    QTemporaryDir dir;
+    const QString directPath = dir.filePath(QStringLiteral("direct.xlsx"));
+    const QString exportPath = dir.filePath(QStringLiteral("export.xlsx"));
+    bool missed = false;
+    std::printf("%10s %12s %12s %8s\n", "trips", "library ms", "export ms", "ratio");
+    for (int size : options.sizes()) {
+        Trips::BookExportPage page;
+        page.vehicle = QStringLiteral("Bench [1]");
+        page.rows = makeTrips(size);
+        const auto direct = [&] {
+            if (writeDirect(directPath, page, captions, texts))
+                return true;
+            std::fprintf(stderr, "libxlsxwriter cannot write %s\n", qPrintable(directPath));
+            return false;
+        };
+        const auto exported = [&] {
+            if (!writeExport(exportPath, page))
+                return false;
+            if (QFileInfo(exportPath).size() > 0)
+                return true;
+            std::fprintf(stderr, "the export wrote an empty file\n");
+            return false;
+        };
+        Bench::PairTimes times;
+        if (!Bench::TimePair(options, direct, exported, times))
+            return 2;
+        const double a = times.reference;
+        const double b = times.candidate;
+        std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
+        if (!options.smallest && size == kTargetSize && b / a > options.target)
+            missed = true;
+    }
+    if (missed) {
+        std::printf("target missed: the export takes more than %.2f times libxlsxwriter alone at %d trips\n",
+                    options.target, kTargetSize);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,333 @@
+#include "trips/BookExcelExport.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <QColor>
+#include <QIODevice>
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/MonthCaption.h"
+#include "core/MessageBoxes.h"
+#include "core/Platform.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "output/TextExport.h"
+#include "output/XlsxWriter.h"
+#include "refuelling/RefuellingTrips.h"
+#include "trips/TripBookModels.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+constexpr int kHeaderRow = 5;
+constexpr int kFirstDataRow = 6;
+const QColor kBlack(0, 0, 0);
+const QColor kHeaderFill(255, 228, 196);
+const QColor kYearColor(255, 69, 0);
+const QColor kMonthColor(255, 165, 0);
+
+// The sheet's columns in order: the documents' list as it shows, every other page all 14.
+QList<int> sheetColumns(const BookExportPage& page)
+{
+    if (page.kind == RecordKind::Document && page.page == BookPage::List)
+        return page.shownColumns;
+    QList<int> all;
+    for (int column = 0; column < ColumnCount; ++column)
+        all << column;
+    return all;
+}
+
+QString heading(const BookExportPage& page)
+{
+    if (page.pageFiltered)
+        return BookTitle(page) + QStringLiteral(" / ") + Preloz("Other", "FilteredList");
+    // The trip book's tree shows a plate of its one vehicle in parentheses, as the file name does.
+    if (page.kind == RecordKind::Trip && page.page == BookPage::Tree && !page.allVehicles)
+        return BookTitle(page).replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
+    return BookTitle(page);
+}
+
+void writeTitleBlock(XlsxSheet& sheet, const BookExportPage& page)
+{
+    sheet.cell(1, 1).setText(heading(page)).setBold().setFontColor(kBlack);
+    if (!page.pageFiltered)
+        return;
+    sheet.cell(2, 1).setText(page.filter.period).setFontColor(kBlack);
+    sheet.cell(3, 1).setText(page.filter.criteria).setFontColor(kBlack);
+}
+
+void writeHeader(XlsxSheet& sheet, const BookExportPage& page, const QList<int>& columns)
+{
+    for (int k = 0; k < int(columns.size()); ++k) {
+        sheet.setColumnWidth(k + 1, 20);
+        sheet.cell(kHeaderRow, k + 1)
+            .setText(ColumnCaption(columns.at(k), page.kind))
+            .setHorizontalAlignment(XlsxStyle::Alignment::Left)
+            .setVerticalCentre()
+            .setBold()
+            .setFill(kHeaderFill)
+            .setBottomBorder();
+    }
+    sheet.setRowHeight(kHeaderRow, 30);
+}
+
+// A record's cells, each typed by its column: the dates real date-times, the evidence number,
+// odometers and distance whole numbers, everything else the text the page shows.
+class RecordCells
+{
+public:
+    RecordCells(RecordKind kind, QList<int> columns) : m_kind(kind), m_columns(std::move(columns)) {}
+
+    void write(XlsxSheet& sheet, int r, const TJizda& record) const
+    {
+        for (int k = 0; k < int(m_columns.size()); ++k) {
+            XlsxCell& cell = sheet.cell(r, k + 1);
+            const int column = m_columns.at(k);
+            switch (column) {
+            case ColDepDate:
+                writeTime(cell, record.Odjezd);
+                break;
+            case ColArrDate:
+                if (m_kind == RecordKind::Document)
+                    cell.setNumberFormat(XlsxFormat::Integer).setNumber(double(record.Doklad));
+                else
+                    writeTime(cell, record.Prijezd);
+                break;
+            case ColOdoStart:
+                cell.setNumberFormat(XlsxFormat::Integer).setNumber(record.TachoStart);
+                break;
+            case ColOdoEnd:
+                cell.setNumberFormat(XlsxFormat::Integer).setNumber(record.TachoCil);
+                break;
+            case ColDistance:
+                cell.setNumberFormat(XlsxFormat::Integer).setNumber(record.distance());
+                break;
+            default:
+                cell.setText(CellText(record, column, m_kind));
+            }
+        }
+    }
+
+private:
+    // At exactly midnight the value is the date alone.
+    void writeTime(XlsxCell& cell, const QDateTime& time) const
+    {
+        cell.setNumberFormat(m_timeFormat);
+        if (!time.isValid())
+            cell.setText(QString());
+        else if (time.time() == QTime(0, 0))
+            cell.setDate(time.date());
+        else
+            cell.setDateTime(time);
+    }
+
+    RecordKind m_kind;
+    QList<int> m_columns;
+    QString m_timeFormat = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
+                                                        DateFormat::ShortTimeFormat());
+};
+
+// The busy notice's text: "ExportingData" and the percentage, held at 100 (the tree's row count
+// runs ahead of its node count by the empty rows); the documents show it in parentheses.
+class Progress
+{
+public:
+    Progress(const BookExportPage& page, const BookExcelProgress& tell)
+        : m_tell(tell), m_count(std::max<qint64>(1, page.rows.size())),
+          m_parentheses(page.kind == RecordKind::Document), m_text(Preloz("Dialogs", "ExportingData"))
+    {
+    }
+    void at(qint64 done) const
+    {
+        if (!m_tell)
+            return;
+        const qint64 percent = std::min<qint64>(100, done * 100 / m_count);
+        const QString number = QString::number(percent) + QLatin1Char('%');
+        m_tell(m_parentheses ? m_text + QLatin1Char('(') + number + QLatin1Char(')') : m_text + number);
+    }
+
+private:
+    const BookExcelProgress& m_tell;
+    qint64 m_count;
+    bool m_parentheses;
+    QString m_text;
+};
+
+// One record a row from row 6; returns the last row written (5 without any).
+int writeList(XlsxSheet& sheet, const BookExportPage& page, const RecordCells& cells, const Progress& progress)
+{
+    int r = kHeaderRow;
+    for (const TJizda& record : page.rows) {
+        ++r;
+        progress.at(r - kHeaderRow);
+        cells.write(sheet, r, record);
+    }
+    return r;
+}
+
+// The outline of the trip book's tree: each group a range of rows; a row's level is the number
+// of groups over it, and every grouped row starts hidden, so that only the year labels show.
+class Outline
+{
+public:
+    void group(int first, int last)
+    {
+        if (first <= last)
+            m_groups.emplace_back(first, last);
+    }
+    void apply(XlsxSheet& sheet) const
+    {
+        std::map<int, int> levels;
+        for (const auto& [first, last] : m_groups)
+            for (int r = first; r <= last; ++r)
+                ++levels[r];
+        int previous = 0;
+        for (const auto& [r, level] : levels) {
+            // The row after a hidden run carries its collapsed button.
+            if (previous != 0 && r != previous + 1)
+                sheet.setRowOutline(previous + 1, 0, false, true);
+            sheet.setRowOutline(r, std::min(level, 7), true);
+            previous = r;
+        }
+        if (previous != 0)
+            sheet.setRowOutline(previous + 1, 0, false, true);
+    }
+
+private:
+    std::vector<std::pair<int, int>> m_groups;
+};
+
+// Row 6 empty; each year label after one empty row, then its months, each label followed by
+// its records. Returns the last row written (5 for an empty tree).
+int writeTree(XlsxSheet& sheet, const BookExportPage& page, const RecordCells& cells, const Progress& progress)
+{
+    const bool grouped = page.kind == RecordKind::Trip;
+    Outline outline;
+    int r = kFirstDataRow;
+    int yearStart = 0;
+    int monthStart = 0;
+    bool yearJustWritten = false;
+    for (const TJizda& row : page.rows) {
+        progress.at(r - kHeaderRow);
+        switch (row.kind) {
+        case TJizda::Kind::Year:
+            if (yearStart != 0)
+                outline.group(yearStart, r - 1);
+            yearStart = r + 2;
+            yearJustWritten = true;
+            ++r;
+            sheet.cell(r, 1)
+                .setNumber(row.Rok)
+                .setBold()
+                .setFontColor(kYearColor)
+                .setHorizontalAlignment(XlsxStyle::Alignment::Left);
+            ++r;
+            break;
+        case TJizda::Kind::Month:
+            // The last month before a new year also takes the empty row before its label.
+            if (monthStart != 0)
+                outline.group(monthStart, yearJustWritten ? r - 2 : r - 1);
+            yearJustWritten = false;
+            monthStart = r + 1;
+            sheet.cell(r, 1)
+                .setText(MonthCaption(row.Mesic))
+                .setBold()
+                .setHorizontalAlignment(XlsxStyle::Alignment::Left)
+                .setFontColor(kMonthColor);
+            ++r;
+            break;
+        case TJizda::Kind::Trip:
+            cells.write(sheet, r, row);
+            ++r;
+            break;
+        }
+    }
+    const int last = r - 1;
+    if (page.rows.isEmpty())
+        return kHeaderRow;
+    if (grouped) {
+        if (monthStart != 0)
+            outline.group(monthStart, last);
+        if (yearStart != 0)
+            outline.group(yearStart, last);
+        outline.apply(sheet);
+    }
+    return last;
+}
+
+void writeFooter(XlsxSheet& sheet, int last, const QDateTime& createdOn)
+{
+    sheet.cell(last + 2, 1).setText(QString());
+    const QString lines[] = {
+        QStringLiteral("---"),
+        Preloz("Other", "CreatedOn") + QLatin1Char(' ') + Refuelling::TripTimeText(createdOn) + QLatin1Char(' ') +
+            Preloz("Other", "WithProg") + QLatin1Char(' ') + ProgramNameAndVersion(),
+        WebAddresses::HomePage(appContext().WebLanguage),
+    };
+    for (int k = 0; k < 3; ++k)
+        sheet.cell(last + 3 + k, 1).setText(lines[k]).setFontSize(8);
+}
+
+} // namespace
+
+void FillBookWorkbook(XlsxWorkbook& book, const BookExportPage& page, const QDateTime& createdOn,
+                      const BookExcelProgress& progress)
+{
+    XlsxSheet& sheet = book.addSheet(page.allVehicles ? Preloz("Dialogs", "TripsAllVehicles") : page.vehicle);
+    writeTitleBlock(sheet, page);
+    const QList<int> columns = sheetColumns(page);
+    writeHeader(sheet, page, columns);
+    const RecordCells cells(page.kind, columns);
+    const Progress tell(page, progress);
+    const int last = page.page == BookPage::List ? writeList(sheet, page, cells, tell)
+                                                 : writeTree(sheet, page, cells, tell);
+    writeFooter(sheet, last, createdOn);
+}
+
+std::unique_ptr<XlsxWorkbook> BookWorkbook(const BookExportPage& page, const QDateTime& createdOn,
+                                           const BookExcelProgress& progress)
+{
+    auto book = std::make_unique<XlsxWorkbook>();
+    FillBookWorkbook(*book, page, createdOn, progress);
+    return book;
+}
+
+ExportName BookExcelName(const BookExportPage& page)
+{
+    return BookExportName(page, QStringLiteral("xlsx"), true);
+}
+
+QString ExportBookExcel(const std::function<BookExportPage()>& page, const BookBusyNotice& notice)
+{
+    std::unique_ptr<XlsxWorkbook> book;
+    try {
+        book = std::make_unique<XlsxWorkbook>();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantStartExcel"), e);
+        return {};
+    }
+    notice.show(Preloz("Dialogs", "ExportingData"));
+    BookExportPage exported;
+    try {
+        exported = page();
+        FillBookWorkbook(*book, exported, Now(), notice.show);
+    } catch (const std::exception& e) {
+        notice.hide();
+        ShowStandardError(QStringLiteral("CantCreateFile"), e);
+        return {};
+    }
+    notice.hide();
+    const XlsxWorkbook& built = *book;
+    return WriteExport(BookExcelName(exported), [&built](QIODevice& device) { built.write(device); },
+                       {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}});
+}
+
+} // namespace Trips

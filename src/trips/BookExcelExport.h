@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QString>
+
+#include "output/ExportFiles.h"
+#include "trips/BookExport.h"
+
+class XlsxWorkbook;
+
+// The page on top of a book window as an Excel workbook, without widgets.
+namespace Trips
+{
+
+// Told the busy notice's text before each row of the page.
+using BookExcelProgress = std::function<void(const QString& text)>;
+
+// The page on one sheet named after the exported vehicle ("TripsAllVehicles" for all vehicles):
+// the title block (rows 1 to 3), the header on row 5 and the rows from row 6, then the closing
+// lines created at `createdOn`. Dates are real date-times (the date alone at midnight), the
+// evidence number, odometers and distance real numbers, texts literal. The trip book's tree keeps
+// row 6 empty and one empty row before each year label, groups each year from its first month
+// label to its last trip and each month over its trips, and opens collapsed to the years; the
+// documents' tree has the same rows without an outline. The documents' list writes its shown
+// columns in their order.
+void FillBookWorkbook(XlsxWorkbook& book, const BookExportPage& page, const QDateTime& createdOn,
+                      const BookExcelProgress& progress = {});
+std::unique_ptr<XlsxWorkbook> BookWorkbook(const BookExportPage& page, const QDateTime& createdOn,
+                                           const BookExcelProgress& progress = {});
+
+// "TripsFor V (dd-MM-yyyy hh-mm-ss).xlsx" with the vehicle's brackets as parentheses, or
+// "TripsAllVehicles (…).xlsx".
+ExportName BookExcelName(const BookExportPage& page);
+
+// How a window shows its busy notice while the workbook is built.
+struct BookBusyNotice {
+    std::function<void(const QString& text)> show;
+    std::function<void()> hide;
+};
+
+// The whole command of a window: a new workbook ("CantStartExcel" when it cannot be made), the
+// busy notice with the progress while `page` is read and laid out, the notice hidden before any
+// box, the file written whole into the export folder and opened. A failure of the layout or of
+// the file shows "CantCreateFile" with its reason and opens nothing. Returns the file written,
+// empty when none was.
+QString ExportBookExcel(const std::function<BookExportPage()>& page, const BookBusyNotice& notice);
+
+} // namespace Trips

@@ -1,0 +1,521 @@
+// The Excel workbooks of both books, read back with the xlsx reader: the title block by the
+// page's state, the header row, typed cells (real date-times, the date alone at midnight, whole
+// numbers, literal texts), the trip book tree's outline opening collapsed to its years, the
+// documents' tree without one, the progress, and the commands of both windows offscreen.
+#include <memory>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "BookFilterFixture.h"
+#include "XlsxReader.h"
+#include "core/AppContext.h"
+#include "core/Commands.h"
+#include "core/DateFormat.h"
+#include "core/MonthCaption.h"
+#include "core/ProgramWindow.h"
+#include "core/Settings.h"
+#include "core/SysAid.h"
+#include "core/TextAid.h"
+#include "core/WebAddresses.h"
+#include "output/XlsxWriter.h"
+#include "trips/BookExcelExport.h"
+#include "trips/TfmDokladyJizdy.h"
+#include "trips/TfmFiltrJizdy.h"
+#include "trips/TfmJizdy.h"
+#include "trips/TripBookModels.h"
+
+using namespace Trips;
+
+Q_DECLARE_METATYPE(Trips::BookExportPage)
+
+namespace
+{
+
+const QString kVehicle = QStringLiteral("Octavia [1AB 2345]");
+const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 5, 7));
+
+QString dialogs(const char* key)
+{
+    return Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(key));
+}
+
+TJizda record(const QDateTime& departure, int start, int end, const QString& note = QStringLiteral("note"))
+{
+    TJizda r;
+    r.Odjezd = departure;
+    r.Prijezd = departure.addSecs(3600);
+    r.Odkud = QStringLiteral("Brno");
+    r.Kam = QStringLiteral("Praha");
+    r.Ridic = QStringLiteral("Jan Novak");
+    r.Poznamka = note;
+    r.TachoStart = start;
+    r.TachoCil = end;
+    r.Doklad = start;
+    return r;
+}
+
+TJizda label(TJizda::Kind kind, int value)
+{
+    TJizda r;
+    r.kind = kind;
+    (kind == TJizda::Kind::Year ? r.Rok : r.Mesic) = value;
+    return r;
+}
+
+BookExportPage pageOf(RecordKind kind, BookPage shown, QList<TJizda> rows)
+{
+    BookExportPage page;
+    page.kind = kind;
+    page.page = shown;
+    page.vehicle = kVehicle;
+    page.rows = std::move(rows);
+    return page;
+}
+
+// 2022: January with two records, March with one; 2021: December with one.
+QList<TJizda> twoYears()
+{
+    return {label(TJizda::Kind::Year, 2022),
+            label(TJizda::Kind::Month, 1),
+            record(QDateTime(QDate(2022, 1, 20), QTime(8, 0)), 2000, 2100),
+            record(QDateTime(QDate(2022, 1, 5), QTime(8, 0)), 1900, 2000),
+            label(TJizda::Kind::Month, 3),
+            record(QDateTime(QDate(2022, 3, 1), QTime(8, 0)), 2100, 2150),
+            label(TJizda::Kind::Year, 2021),
+            label(TJizda::Kind::Month, 12),
+            record(QDateTime(QDate(2021, 12, 1), QTime(8, 0)), 1000, 1900)};
+}
+
+QString dateTimeCode()
+{
+    return XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
+                                        DateFormat::ShortTimeFormat());
+}
+
+} // namespace
+
+class TestBookExcelExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void titleBlock_data();
+    void titleBlock();
+    void tripListCells();
+    void treeRowsAndOutline_data();
+    void treeRowsAndOutline();
+    void documentsListTypedByColumn();
+    void emptyTreeHasHeaderAndFooter();
+    void progressIsCapped_data();
+    void progressIsCapped();
+    void tripBookCommand();
+    void documentsCommand();
+    void failureOpensNothing();
+
+private:
+    XlsxReadSheet writeAndRead(const BookExportPage& page, const BookExcelProgress& progress = {});
+    void compareFooter(const XlsxReadSheet& sheet, int last);
+    TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
+    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+    QStringList exportedFiles() const { return QDir(exportFolder()).entryList(QDir::Files); }
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<FakeMainWindow> m_main;
+    BookFilterFixture m_f;
+};
+
+void TestBookExcelExport::initTestCase()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_main = std::make_unique<FakeMainWindow>();
+    QVERIFY(Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main));
+    m_f.fill();
+}
+
+void TestBookExcelExport::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setNow(kNow);
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+    Settings::AdresarExport.write(m_env->settings(), exportFolder());
+    QDir(exportFolder()).removeRecursively();
+    QFile::remove(m_env->dataFolder() + QStringLiteral("export"));
+    m_main->vehicleIndex = 0;
+    m_main->vehicleId = QString::number(m_f.a);
+    m_main->vehicleText = QStringLiteral("A");
+}
+
+void TestBookExcelExport::cleanup()
+{
+    delete ExistingProgramWindow<TfmJizdy>();
+    delete ExistingProgramWindow<TfmFiltrJizdy>();
+    delete ExistingProgramWindow<TfmDokladyJizdy>();
+    delete ExistingProgramWindow<TfmFiltrDokladyJizdy>();
+    Commands::clearForTesting();
+    m_desktop.reset();
+    m_dialogs.reset();
+}
+
+void TestBookExcelExport::cleanupTestCase()
+{
+    Database::main().close();
+    m_main.reset();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+XlsxReadSheet TestBookExcelExport::writeAndRead(const BookExportPage& page, const BookExcelProgress& progress)
+{
+    const QString path = m_env->dataFolder() + QStringLiteral("book.xlsx");
+    BookWorkbook(page, kNow, progress)->save(path);
+    const XlsxReadBook read = ReadXlsx(path);
+    if (!read.error.isEmpty() || read.sheets.size() != 1)
+        qWarning("%s", qPrintable(read.error));
+    return read.sheets.value(0);
+}
+
+// An empty value two rows below the last row, then "---", the creation line and the home page
+// in size 8.
+void TestBookExcelExport::compareFooter(const XlsxReadSheet& sheet, int last)
+{
+    QCOMPARE(sheet.cell(last + 1, 1).type, QStringLiteral("none"));
+    QVERIFY(sheet.cell(last + 2, 1).value.toString().isEmpty());
+    const QStringList lines{QStringLiteral("---"),
+                            Preloz("Other", "CreatedOn") + QStringLiteral(" 12/14/2026 9:05:07 AM ") +
+                                Preloz("Other", "WithProg") + QStringLiteral(" Vozlog ") + VersionText(),
+                            WebAddresses::HomePage(appContext().WebLanguage)};
+    for (int k = 0; k < 3; ++k) {
+        const XlsxReadCell cell = sheet.cell(last + 3 + k, 1);
+        QCOMPARE(cell.type, QStringLiteral("text"));
+        QCOMPARE(cell.value.toString(), lines.at(k));
+        QCOMPARE(cell.fontSize, 8.0);
+    }
+    QCOMPARE(sheet.cell(last + 6, 1).type, QStringLiteral("none"));
+}
+
+void TestBookExcelExport::titleBlock_data()
+{
+    QTest::addColumn<BookExportPage>("page");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("sheetName");
+
+    const QList<TJizda> rows{record(QDateTime(QDate(2022, 1, 5), QTime(8, 0)), 1, 2)};
+    const QList<TJizda> tree{label(TJizda::Kind::Year, 2022), label(TJizda::Kind::Month, 1), rows.first()};
+    const QString forVehicle = dialogs("TripsFor") + QLatin1Char(' ') + kVehicle;
+    const QString filtered = QStringLiteral(" / ") + Preloz("Other", "FilteredList");
+    const QString sheet = QStringLiteral("Octavia (1AB 2345)");
+
+    QTest::newRow("list, one vehicle") << pageOf(RecordKind::Trip, BookPage::List, rows) << forVehicle << sheet;
+    // Only the trip book's unfiltered tree of one vehicle shows the plate in parentheses.
+    QTest::newRow("tree, one vehicle") << pageOf(RecordKind::Trip, BookPage::Tree, tree)
+                                       << dialogs("TripsFor") + QStringLiteral(" Octavia (1AB 2345)") << sheet;
+    QTest::newRow("documents tree, one vehicle")
+        << pageOf(RecordKind::Document, BookPage::Tree, tree) << forVehicle << sheet;
+
+    BookExportPage filteredTree = pageOf(RecordKind::Trip, BookPage::Tree, tree);
+    filteredTree.pageFiltered = true;
+    filteredTree.filter = {QStringLiteral("Period: 1/1/2022 - 1/31/2022"), QStringLiteral("Driver  ; ")};
+    QTest::newRow("filtered tree") << filteredTree << forVehicle + filtered << sheet;
+
+    BookExportPage all = pageOf(RecordKind::Trip, BookPage::List, rows);
+    all.allVehicles = true;
+    all.vehicle = QStringLiteral("All vehicles");
+    all.pageFiltered = true;
+    all.filter = {Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"), QString()};
+    QTest::newRow("filtered list, all vehicles, no criteria")
+        << all << dialogs("TripsAllVehicles") + filtered << dialogs("TripsAllVehicles");
+
+    BookExportPage awkward = pageOf(RecordKind::Trip, BookPage::List, rows);
+    awkward.vehicle = QStringLiteral(":*?/a\\b");
+    QTest::newRow("sheet name sanitised") << awkward << dialogs("TripsFor") + QStringLiteral(" :*?/a\\b")
+                                          << QStringLiteral("____a_b");
+}
+
+void TestBookExcelExport::titleBlock()
+{
+    QFETCH(BookExportPage, page);
+    const XlsxReadSheet sheet = writeAndRead(page);
+    QTEST(sheet.name, "sheetName");
+    const XlsxReadCell a1 = sheet.cell(1, 1);
+    QTEST(a1.value.toString(), "title");
+    QVERIFY(a1.bold);
+    QCOMPARE(a1.fontColor, QStringLiteral("FF000000"));
+    if (page.pageFiltered) {
+        QCOMPARE(sheet.cell(2, 1).value.toString(), page.filter.period);
+        QCOMPARE(sheet.cell(3, 1).value.toString(), page.filter.criteria);
+        QVERIFY(!sheet.cell(2, 1).bold);
+        QCOMPARE(sheet.cell(3, 1).fontColor, QStringLiteral("FF000000"));
+    } else {
+        QCOMPARE(sheet.cell(2, 1).type, QStringLiteral("none"));
+        QCOMPARE(sheet.cell(3, 1).type, QStringLiteral("none"));
+    }
+    QCOMPARE(sheet.cell(4, 1).type, QStringLiteral("none"));
+}
+
+void TestBookExcelExport::tripListCells()
+{
+    TJizda midnight = record(QDateTime(QDate(2022, 3, 10), QTime(0, 0)), 1090, 1390, QStringLiteral("=1+1"));
+    midnight.Ucel = QStringLiteral("0012");
+    midnight.Kontakt = QStringLiteral("<script>\"a;b\"\r\n&");
+    midnight.Typ = QStringLiteral("BusinessTrip");
+    const TJizda later = record(QDateTime(QDate(2022, 3, 5), QTime(8, 30)), 1040, 1090);
+    const BookExportPage page = pageOf(RecordKind::Trip, BookPage::List, {midnight, later});
+    const XlsxReadSheet sheet = writeAndRead(page);
+
+    // Header: 14 columns, the last with the distance unit.
+    for (int c = 1; c <= ColumnCount; ++c) {
+        const XlsxReadCell h = sheet.cell(5, c);
+        QCOMPARE(h.value.toString(), ColumnCaption(c - 1));
+        QVERIFY(h.bold);
+        QCOMPARE(h.fill, QStringLiteral("FFFFE4C4"));
+        QCOMPARE(h.horizontal, QStringLiteral("left"));
+        QCOMPARE(h.vertical, QStringLiteral("center"));
+        QCOMPARE(h.bottomBorder, QStringLiteral("thin"));
+        QVERIFY(qAbs(sheet.columnWidths.value(c) - 20) < 1);
+    }
+    QCOMPARE(sheet.cell(5, 15).type, QStringLiteral("none"));
+    QVERIFY(sheet.cell(5, 14).value.toString().endsWith(QStringLiteral(" (km)")));
+    QCOMPARE(sheet.row(5).height, 30.0);
+
+    // A midnight departure is the date alone; the other times are real date-times.
+    const XlsxReadCell a6 = sheet.cell(6, 1);
+    QCOMPARE(a6.type, QStringLiteral("date"));
+    QCOMPARE(a6.numberFormat, dateTimeCode());
+    QCOMPARE(a6.value.toDateTime(), midnight.Odjezd);
+    QCOMPARE(sheet.cell(6, 2).value.toDateTime(), midnight.Prijezd);
+    QCOMPARE(sheet.cell(7, 1).value.toDateTime(), later.Odjezd);
+    QCOMPARE(dateTimeCode(), QStringLiteral("m/d/yyyy h:mm AM/PM"));
+
+    // Texts stay texts as they are.
+    const QStringList texts{midnight.Odkud, midnight.Kam, QString(), midnight.Ridic, QString(), midnight.Kontakt,
+                            QStringLiteral("0012"), CellText(midnight, ColTripCtg), QStringLiteral("=1+1")};
+    for (int c = 3; c <= 11; ++c) {
+        const XlsxReadCell cell = sheet.cell(6, c);
+        if (texts.at(c - 3).isEmpty())
+            continue;
+        QCOMPARE(cell.type, QStringLiteral("text"));
+        QCOMPARE(cell.value.toString(), QString(texts.at(c - 3)).replace(QStringLiteral("\r"), QStringLiteral("_x000D_")));
+        QVERIFY(cell.numberFormat.isEmpty() || cell.numberFormat == QStringLiteral("General"));
+    }
+    // The odometers and the distance are whole numbers.
+    const double numbers[] = {1090, 1390, 300};
+    for (int c = 12; c <= 14; ++c) {
+        const XlsxReadCell cell = sheet.cell(6, c);
+        QCOMPARE(cell.type, QStringLiteral("number"));
+        QCOMPARE(cell.value.toDouble(), numbers[c - 12]);
+        QCOMPARE(cell.numberFormat, QStringLiteral("#,##0"));
+    }
+    compareFooter(sheet, 7);
+}
+
+void TestBookExcelExport::treeRowsAndOutline_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("trip book") << int(RecordKind::Trip);
+    QTest::newRow("documents") << int(RecordKind::Document);
+}
+
+// Row 6 empty, each year after one empty row, its months and records without gaps; the trip
+// book groups each year from its first month label to its last record and each month over its
+// records (the last month of a year also over the empty row), and opens collapsed to the years.
+void TestBookExcelExport::treeRowsAndOutline()
+{
+    QFETCH(int, kind);
+    const bool trips = RecordKind(kind) == RecordKind::Trip;
+    const XlsxReadSheet sheet = writeAndRead(pageOf(RecordKind(kind), BookPage::Tree, twoYears()));
+
+    QCOMPARE(sheet.cell(6, 1).type, QStringLiteral("none"));
+    for (const auto& [row, year] : {std::pair{7, 2022}, std::pair{14, 2021}}) {
+        const XlsxReadCell cell = sheet.cell(row, 1);
+        QCOMPARE(cell.value.toDouble(), double(year));
+        QVERIFY(cell.bold);
+        QCOMPARE(cell.fontColor, QStringLiteral("FFFF4500"));
+        QCOMPARE(cell.horizontal, QStringLiteral("left"));
+    }
+    for (const auto& [row, month] : {std::pair{8, 1}, std::pair{11, 3}, std::pair{15, 12}}) {
+        const XlsxReadCell cell = sheet.cell(row, 1);
+        QCOMPARE(cell.value.toString(), MonthCaption(month));
+        QVERIFY(cell.bold);
+        QCOMPARE(cell.fontColor, QStringLiteral("FFFFA500"));
+    }
+    const QList<int> recordRows{9, 10, 12, 16};
+    const double starts[] = {2000, 1900, 2100, 1000};
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(sheet.cell(recordRows.at(k), 12).value.toDouble(), starts[k]);
+    QCOMPARE(sheet.cell(13, 1).type, QStringLiteral("none"));
+    QCOMPARE(sheet.cell(9, 1).type, QStringLiteral("date"));
+    // The documents' second column is the evidence number.
+    const XlsxReadCell b9 = sheet.cell(9, 2);
+    QCOMPARE(b9.type, trips ? QStringLiteral("date") : QStringLiteral("number"));
+    if (!trips) {
+        QCOMPARE(b9.value.toDouble(), 2000.0);
+        QCOMPARE(b9.numberFormat, QStringLiteral("#,##0"));
+        QCOMPARE(sheet.cell(5, 1).value.toString(), ColumnCaption(ColDepDate, RecordKind::Document));
+    }
+
+    const QMap<int, int> levels{{8, 1}, {9, 2}, {10, 2}, {11, 1}, {12, 2}, {13, 1}, {15, 1}, {16, 2}};
+    for (int r = 1; r <= 21; ++r) {
+        const XlsxReadRow row = sheet.row(r);
+        QCOMPARE(row.outlineLevel, trips ? levels.value(r) : 0);
+        QCOMPARE(row.hidden, trips && levels.contains(r));
+    }
+    if (trips) {
+        QVERIFY(sheet.row(14).collapsed);
+        QVERIFY(sheet.row(17).collapsed);
+    }
+    compareFooter(sheet, 16);
+}
+
+// The documents' list writes its shown columns in their order, each cell typed by its column:
+// never the currency format, and a text of digits stays a text.
+void TestBookExcelExport::documentsListTypedByColumn()
+{
+    TJizda document = record(QDateTime(QDate(2022, 1, 5), QTime(14, 5)), 1000, 2234, QStringLiteral("0012"));
+    document.Doklad = 2147483647;
+    BookExportPage page = pageOf(RecordKind::Document, BookPage::List, {document});
+    page.shownColumns = {ColNote, ColArrDate, ColDepDate, ColDistance, ColFrom};
+    const XlsxReadSheet sheet = writeAndRead(page);
+
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE(sheet.cell(5, k + 1).value.toString(), ColumnCaption(page.shownColumns.at(k), RecordKind::Document));
+    QCOMPARE(sheet.cell(5, 6).type, QStringLiteral("none"));
+
+    QCOMPARE(sheet.cell(6, 1).type, QStringLiteral("text"));
+    QCOMPARE(sheet.cell(6, 1).value.toString(), QStringLiteral("0012"));
+    QCOMPARE(sheet.cell(6, 2).type, QStringLiteral("number"));
+    QCOMPARE(sheet.cell(6, 2).value.toDouble(), 2147483647.0);
+    QCOMPARE(sheet.cell(6, 2).numberFormat, QStringLiteral("#,##0"));
+    QCOMPARE(sheet.cell(6, 3).type, QStringLiteral("date"));
+    QCOMPARE(sheet.cell(6, 3).value.toDateTime(), document.Odjezd);
+    QCOMPARE(sheet.cell(6, 4).value.toDouble(), 1234.0);
+    QCOMPARE(sheet.cell(6, 4).numberFormat, QStringLiteral("#,##0"));
+    QCOMPARE(sheet.cell(6, 5).value.toString(), QStringLiteral("Brno"));
+    compareFooter(sheet, 6);
+}
+
+void TestBookExcelExport::emptyTreeHasHeaderAndFooter()
+{
+    const XlsxReadSheet sheet = writeAndRead(pageOf(RecordKind::Document, BookPage::Tree, {}));
+    QCOMPARE(sheet.cell(5, 2).value.toString(), ColumnCaption(ColArrDate, RecordKind::Document));
+    QCOMPARE(sheet.cell(6, 1).type, QStringLiteral("none"));
+    compareFooter(sheet, 5);
+}
+
+void TestBookExcelExport::progressIsCapped_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QStringList>("percents");
+    // The list counts its records; the tree counts rows from row 6 (the empty rows too) over its
+    // nodes, so it runs past 100 and is held there.
+    QTest::newRow("trip list") << int(RecordKind::Trip) << int(BookPage::List)
+                               << QStringList{"16%", "33%", "50%", "66%", "83%", "100%"};
+    QTest::newRow("trip tree") << int(RecordKind::Trip) << int(BookPage::Tree)
+                               << QStringList{"11%", "33%", "44%", "55%", "66%", "77%", "88%", "100%", "100%"};
+    QTest::newRow("documents tree")
+        << int(RecordKind::Document) << int(BookPage::Tree)
+        << QStringList{"(11%)", "(33%)", "(44%)", "(55%)", "(66%)", "(77%)", "(88%)", "(100%)", "(100%)"};
+}
+
+void TestBookExcelExport::progressIsCapped()
+{
+    QFETCH(int, kind);
+    QFETCH(int, shown);
+    QList<TJizda> rows = twoYears();
+    if (BookPage(shown) == BookPage::List) {
+        rows.removeIf([](const TJizda& r) { return !r.isTrip(); });
+        rows += rows.mid(0, 2);
+    }
+    QStringList told;
+    BookWorkbook(pageOf(RecordKind(kind), BookPage(shown), rows), kNow,
+                 [&](const QString& text) { told << text; });
+    QStringList expected;
+    QFETCH(QStringList, percents);
+    for (const QString& percent : percents)
+        expected << dialogs("ExportingData") + percent;
+    QCOMPARE(told, expected);
+}
+
+// Through the pop-up's item: the page on top of the trip book into the export folder, opened,
+// the busy notice hidden; an empty page on top does nothing.
+void TestBookExcelExport::tripBookCommand()
+{
+    book().showBook();
+    auto* pages = book().findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(1);
+    QAction* excel = book().exportMenu()->findChild<QAction*>(QStringLiteral("Excel1"));
+    excel->trigger();
+
+    const QString name = dialogs("TripsFor") + QStringLiteral(" A (14-12-2026 09-05-07).xlsx");
+    QCOMPARE(exportedFiles(), QStringList{name});
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(exportFolder() + name)});
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QVERIFY(!book().findChild<QLabel*>(QStringLiteral("InfoPanel"))->isVisible());
+    const XlsxReadSheet sheet = ReadXlsx(exportFolder() + name).sheets.value(0);
+    QCOMPARE(sheet.name, QStringLiteral("A"));
+    QCOMPARE(sheet.cell(7, 1).value.toDouble(), 2022.0);
+    QVERIFY(sheet.row(8).hidden);
+
+    // A search that finds nothing leaves the list on top empty.
+    QFile::remove(exportFolder() + name);
+    pages->setCurrentIndex(0);
+    book().findChild<QLineEdit*>(QStringLiteral("ledHledat"))->setText(QStringLiteral("nowhere at all"));
+    book().btHledatClick();
+    QVERIFY(book().pageOnTopEmpty());
+    excel->trigger();
+    QCOMPARE(exportedFiles(), QStringList());
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestBookExcelExport::documentsCommand()
+{
+    auto* documents = new TfmDokladyJizdy;
+    ProgramWindowSlot<TfmDokladyJizdy>() = documents;
+    documents->FormShow();
+    documents->exportMenu()->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
+    QCOMPARE(exportedFiles().size(), 1);
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    const XlsxReadSheet sheet = ReadXlsx(exportFolder() + exportedFiles().first()).sheets.value(0);
+    QCOMPARE(sheet.cell(1, 1).value.toString(), dialogs("TripsFor") + QStringLiteral(" A"));
+    QCOMPARE(sheet.cell(5, 1).value.toString(),
+             ColumnCaption(documents->exportPage().shownColumns.first(), RecordKind::Document));
+    const int last = 5 + documents->exportPage().recordCount();
+    QCOMPARE(sheet.cell(last + 3, 1).value.toString(), QStringLiteral("---"));
+}
+
+// An export folder that is a file: the message with its reason, no file, nothing opened, the
+// notice hidden.
+void TestBookExcelExport::failureOpensNothing()
+{
+    QFile blocker(m_env->dataFolder() + QStringLiteral("export"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Settings::AdresarExport.write(m_env->settings(), m_env->dataFolder() + QStringLiteral("export"));
+    book().showBook();
+    book().Excel1Click();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(m_dialogs->shown.at(0).text.startsWith(dialogs("CantCreateFile")));
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(!book().findChild<QLabel*>(QStringLiteral("InfoPanel"))->isVisible());
+    QVERIFY(QFileInfo(blocker.fileName()).isFile());
+}
+
+QTEST_MAIN(TestBookExcelExport)
+#include "test_book_excel_export.moc"
