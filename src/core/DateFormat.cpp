@@ -102,6 +102,13 @@ QString LongTimeFormat()
     return f;
 }
 
+QString ShortTimeFormat()
+{
+    QString f = QLocale().timeFormat(QLocale::ShortFormat);
+    f.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+    return f.trimmed();
+}
+
 QString FormatShortDate(const QDate& date)
 {
     // Written by hand from the worked-out form: formatting through the locale reads the format

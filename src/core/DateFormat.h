@@ -14,6 +14,7 @@ namespace DateFormat
 QChar DateSeparator();
 QString ShortDateFormat(); // a Qt format string, e.g. "dd.MM.yyyy" or "M/d/yyyy"
 QString LongTimeFormat();  // e.g. "H:mm:ss"
+QString ShortTimeFormat(); // the locale's time without seconds or zone, e.g. "H:mm" or "h:mm AP"
 QString FormatShortDate(const QDate& date);
 QString FormatDateTime(const QDateTime& dateTime); // short date, blank, long time
 

@@ -76,12 +76,16 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("written"); // 14:05:09
+        QTest::addColumn<QString>("shortTime");
         QTest::newRow("cs_CZ") << "cs_CZ"
-                               << "14:05:09";
+                               << "14:05:09"
+                               << "14:05";
         QTest::newRow("en_US") << "en_US"
-                               << "2:05:09 PM";
+                               << "2:05:09 PM"
+                               << "2:05 PM";
         QTest::newRow("de_DE") << "de_DE"
-                               << "14:05:09";
+                               << "14:05:09"
+                               << "14:05";
     }
     void longTimeHasNoZone()
     {
@@ -92,6 +96,8 @@ private slots:
         QCOMPARE(DateFormat::FormatDateTime(moment),
                  DateFormat::FormatShortDate(moment.date()) + " " + written);
         QCOMPARE(DateFormat::ParseDateTime(DateFormat::FormatDateTime(moment)), moment);
+        QFETCH(QString, shortTime);
+        QCOMPARE(QLocale().toString(moment.time(), DateFormat::ShortTimeFormat()), shortTime);
     }
 
     void fromDelphi_data()
