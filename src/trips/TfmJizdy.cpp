@@ -18,6 +18,7 @@
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "output/ReportRenderer.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
@@ -26,6 +27,7 @@
 #include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdyEdit.h"
 #include "trips/TripBookModels.h"
+#include "trips/TripReport.h"
 #include "ui_TfmJizdy.h"
 
 namespace Trips
@@ -82,6 +84,9 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     OfferBookMenu(m_ui->VSTS, m_listMenu);
     OfferBookMenu(m_ui->VST, m_treeMenu);
     updateCommands();
+    connect(m_ui->btTisk, &QToolButton::clicked, this, &TfmJizdy::btTiskClick);
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("PDF1")), &QAction::triggered, this,
+            &TfmJizdy::PDF1Click);
 }
 
 TfmJizdy::~TfmJizdy() = default;
@@ -189,7 +194,7 @@ void TfmJizdy::updateCommands()
     EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
     m_ui->btUpravit->setEnabled(true);
     m_ui->btFiltr->setEnabled(true);
-    m_ui->btTisk->setEnabled(false);
+    m_ui->btTisk->setEnabled(true);
     m_ui->btExport->setEnabled(false);
     m_ui->btHledat->setEnabled(true);
     m_ui->ledHledat->setEnabled(true);
@@ -551,6 +556,43 @@ void TfmJizdy::saveOnClose()
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("left"), x());
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("top"), y());
     batch.commit();
+}
+
+void TfmJizdy::btTiskClick()
+{
+    if (pageOnTopEmpty())
+        return;
+    ZobrazPanel(text("Dialogs", "Printing"));
+    try {
+        const ReportDefinition& definition = TripTemplateSlot().choose(this);
+        const BookExportPage page = exportPage();
+        const ReportDocument document = LayoutTripReport(definition, page);
+        SkryjPanel();
+        ReportRenderer::preview(document, this);
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QStringLiteral("CantPrintRecords"), e);
+    }
+}
+
+void TfmJizdy::PDF1Click()
+{
+    if (pageOnTopEmpty())
+        return;
+    ZobrazPanel(text("Dialogs", "ExportingData"));
+    const ExportOutcome outcome{ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}};
+    try {
+        const ReportDefinition& definition = TripTemplateSlot().choose(this);
+        const BookExportPage page = exportPage();
+        const ReportDocument document = LayoutTripReport(definition, page);
+        const QString heading = TripReportHeading(page).heading;
+        WriteExport(TripPdfName(page),
+                    [&](QIODevice& device) { ReportRenderer::writePdf(document, device, heading); }, outcome,
+                    [this] { SkryjPanel(); });
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QStringLiteral("CantExportPDF"), e);
+    }
 }
 
 } // namespace Trips

@@ -83,6 +83,10 @@ public:
     // The export pop-up: Excel only where a spreadsheet program is registered.
     void PopupMenu2Popup();
     QMenu* exportMenu() const { return m_exportMenu; }
+    // Print: the page on top previewed through the report; PDF: the same report as a file in
+    // the export folder, then opened. Both do nothing on an empty page.
+    void btTiskClick();
+    void PDF1Click();
 
     QTreeView* VSTS() const;
     QTreeView* VST() const;
