@@ -42,19 +42,6 @@ ReportItem tripReportText(double x, double y, double width, const QString& text,
     return item;
 }
 
-ReportCondition tripReportCondition(ReportCondition::Op op, const char* field, const char* value = "")
-{
-    return {op, QString::fromLatin1(field), QString::fromLatin1(value)};
-}
-
-ReportStyle tripReportFill(QList<ReportCondition> when, ReportColor fill)
-{
-    ReportStyle style;
-    style.when = std::move(when);
-    style.fill = fill;
-    return style;
-}
-
 // A data column of the built-in report: its caption variable and its field.
 struct TripReportColumn {
     double x;
@@ -130,13 +117,10 @@ ReportDefinition TripReportDefinition()
     // two highlights serve templates only.
     ReportItem background = ReportItem::textItem(0, 0, kTripReportWidth, 6, QString());
     background.styles = {
-        tripReportFill({tripReportCondition(Op::Equals, "barva", "50")},
-                       ReportColor::rgbColor(0xFF, 0xF0, 0xF5)),
-        tripReportFill({tripReportCondition(Op::Equals, "barva", "18")},
-                       ReportColor::rgbColor(0xFF, 0xE4, 0xE1)),
-        tripReportFill(
-            {tripReportCondition(Op::OddLine, ""), tripReportCondition(Op::Equals, "odliseneradky", "1")},
-            ReportColor::buttonFace()),
+        ReportFillWhen({ReportWhen(Op::Equals, "barva", "50")}, ReportColor::rgbColor(0xFF, 0xF0, 0xF5)),
+        ReportFillWhen({ReportWhen(Op::Equals, "barva", "18")}, ReportColor::rgbColor(0xFF, 0xE4, 0xE1)),
+        ReportFillWhen({ReportWhen(Op::OddLine), ReportWhen(Op::Equals, "odliseneradky", "1")},
+                       ReportColor::buttonFace()),
     };
     data.items << background;
     for (const TripReportColumn& column : kTripReportColumns) {
@@ -161,8 +145,8 @@ ReportDefinition TripReportDefinition()
     ReportItem count = tripReportText(17, 0.5, 25, QString(), true);
     count.format = whole;
     // Trips only: the year and month rows, whose departure is empty, are no items.
-    count.aggregate = ReportAggregate{
-        ReportAggregate::Function::Count, {}, {tripReportCondition(Op::NotEquals, "odjezd")}, 1, {}};
+    count.aggregate =
+        ReportAggregate{ReportAggregate::Function::Count, {}, {ReportWhen(Op::NotEquals, "odjezd")}, 1, {}};
     ReportItem distance = tripReportText(124, 0.5, 25, QString(), true);
     distance.format = whole;
     distance.aggregate =

@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -19,6 +17,7 @@
 
 #include "../output/PdfTools.h"
 #include "BookFilterFixture.h"
+#include "PrintPreview.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/MonthCaption.h"
@@ -274,14 +273,7 @@ void TestTripReportWindow::previewShowsTheReport()
     bool busyAtPreview = true;
     m_dialogs->answer([&](QDialog* dialog) {
         busyAtPreview = in<QLabel>(&book(), "InfoPanel")->isVisible();
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
-        if (!preview)
-            return int(QDialog::Rejected);
-        QPrinter* printer = preview->printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        emit preview->paintRequested(printer);
-        return int(QDialog::Accepted);
+        return PrintPreviewToPdf(dialog, printed);
     });
     auto* print = in<QToolButton>(&book(), "btTisk");
     QVERIFY(print->isEnabled());
