@@ -29,19 +29,6 @@ ReportItem reportText(double x, double y, double width, double height, const QSt
     return item;
 }
 
-ReportCondition condition(ReportCondition::Op op, const char* field, const char* value = "")
-{
-    return {op, QString::fromLatin1(field), QString::fromLatin1(value)};
-}
-
-ReportStyle fillWhen(QList<ReportCondition> when, ReportColor fill)
-{
-    ReportStyle style;
-    style.when = std::move(when);
-    style.fill = fill;
-    return style;
-}
-
 ReportStyle textWhen(QList<ReportCondition> when, std::optional<bool> bold, ReportColor color)
 {
     ReportStyle style;
@@ -99,19 +86,19 @@ ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
                  << ReportItem::horizontalLine(0, 6, kReportWidth);
 
     using Op = ReportCondition::Op;
-    const ReportCondition noDate = condition(Op::Empty, "datum");
+    const ReportCondition noDate = ReportWhen(Op::Empty, "datum");
     ReportBand data{ReportBand::Kind::Data, 6, {}, false, {}};
     // The whole line's background, the first of these that holds.
     ReportItem background = reportText(0, 0, kReportWidth, 6, QString());
     background.styles = {
-        fillWhen({condition(Op::Equals, "barva", "50")}, ReportColor::rgbColor(0xFF, 0xEF, 0xF5)),
-        fillWhen({condition(Op::Equals, "barva", "18")}, ReportColor::rgbColor(0xFF, 0xE4, 0xE1)),
-        fillWhen({condition(Op::OddLine, ""), condition(Op::Equals, "odliseneradky", "1")},
-                 ReportColor::buttonFace()),
+        ReportFillWhen({ReportWhen(Op::Equals, "barva", "50")}, ReportColor::rgbColor(0xFF, 0xEF, 0xF5)),
+        ReportFillWhen({ReportWhen(Op::Equals, "barva", "18")}, ReportColor::rgbColor(0xFF, 0xE4, 0xE1)),
+        ReportFillWhen({ReportWhen(Op::OddLine, ""), ReportWhen(Op::Equals, "odliseneradky", "1")},
+                       ReportColor::buttonFace()),
     };
     // A line without a date is a category of the tree: its name bold, grey while it sums to nothing.
     ReportItem description = reportText(28, 0.5, 81, 5, field("popis"));
-    description.styles = {textWhen({noDate, condition(Op::Equals, "castka", "0")}, true, kGrey),
+    description.styles = {textWhen({noDate, ReportWhen(Op::Equals, "castka", "0")}, true, kGrey),
                           textWhen({noDate}, true, kBlack)};
     ReportItem amount = reportText(111, 0.5, 32, 5, field("castka"));
     amount.align = Qt::AlignRight;
@@ -131,7 +118,7 @@ ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
     count.format = {ReportFormat::Kind::Number, 0, false};
     // Entries only: the tree's category lines, which have an empty date, are not items.
     count.aggregate =
-        ReportAggregate{ReportAggregate::Function::Count, {}, {condition(Op::NotEquals, "datum")}, 1, {}};
+        ReportAggregate{ReportAggregate::Function::Count, {}, {ReportWhen(Op::NotEquals, "datum")}, 1, {}};
     ReportItem sum = reportText(111, 0.5, 49, 5, QString(), true);
     sum.align = Qt::AlignRight;
     sum.format = kAmountFormat;
@@ -140,7 +127,7 @@ ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
                                     QStringLiteral("castka"),
                                     {},
                                     2,
-                                    {condition(Op::Equals, "strom", "1")}};
+                                    {ReportWhen(Op::Equals, "strom", "1")}};
     summary.items << ReportItem::horizontalLine(0, 0, kReportWidth)
                   << reportText(1, 0.5, 16, 5, QStringLiteral("[polozek]"), true) << count << sum;
 

@@ -24,18 +24,13 @@ ReportItem reportText(double x, double width, const QString& text, bool bold = f
     return item;
 }
 
-ReportCondition condition(ReportCondition::Op op, const char* field = "", const char* value = "")
-{
-    return {op, QString::fromLatin1(field), QString::fromLatin1(value)};
-}
-
 // Odd report lines while the rows are shaded: the button face behind the whole line.
 ReportItem shadedBackground()
 {
     using Op = ReportCondition::Op;
     ReportItem background = ReportItem::textItem(0, 0, kReportWidth, 6, QString());
     ReportStyle shade;
-    shade.when = {condition(Op::OddLine), condition(Op::Equals, "odliseneradky", "1")};
+    shade.when = {ReportWhen(Op::OddLine), ReportWhen(Op::Equals, "odliseneradky", "1")};
     shade.fill = ReportColor::buttonFace();
     background.styles = {shade};
     return background;
@@ -46,7 +41,7 @@ void underlineUnshaded(ReportItem& item, const ReportColor& color)
 {
     using Op = ReportCondition::Op;
     ReportStyle line;
-    line.when = {condition(Op::OddLine), condition(Op::Equals, "odliseneradky", "0")};
+    line.when = {ReportWhen(Op::OddLine), ReportWhen(Op::Equals, "odliseneradky", "0")};
     line.bottomBorder = ReportBorder{color, 0.2};
     item.styles = {line};
 }

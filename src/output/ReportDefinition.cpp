@@ -56,6 +56,19 @@ ReportItem ReportItem::horizontalLine(double x, double y, double width, bool dot
     return item;
 }
 
+ReportCondition ReportWhen(ReportCondition::Op op, const char* field, const char* value)
+{
+    return {op, QString::fromLatin1(field), QString::fromLatin1(value)};
+}
+
+ReportStyle ReportFillWhen(QList<ReportCondition> when, ReportColor fill)
+{
+    ReportStyle style;
+    style.when = std::move(when);
+    style.fill = fill;
+    return style;
+}
+
 ReportBand CreatedAndPageFooter(double height, double width, const QRectF& created, const QRectF& page)
 {
     const ReportColor silver = ReportColor::rgbColor(0xC0, 0xC0, 0xC0);

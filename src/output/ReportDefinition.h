@@ -147,6 +147,11 @@ struct ReportBand {
     bool operator==(const ReportBand&) const = default;
 };
 
+// A condition of a built-in report, its field and value named in the code.
+ReportCondition ReportWhen(ReportCondition::Op op, const char* field = "", const char* value = "");
+// A highlight of a built-in report: the item filled with `fill` when all of `when` hold.
+ReportStyle ReportFillWhen(QList<ReportCondition> when, ReportColor fill);
+
 // The page footer of the built-in reports: a dotted silver line over `width`, then in silver 7 pt
 // "[VytvorenoDne] [DATE] [TIME] [programem] [nazevverzeprog]" in `created` and, right-aligned,
 // "[strana]: [Page#] / [TotalPages#]" in `page` (places in the band, mm).

@@ -18,6 +18,7 @@
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "output/ReportRenderer.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
@@ -28,6 +29,7 @@
 #include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdyEdit.h"
 #include "trips/TripBookModels.h"
+#include "trips/TripReport.h"
 #include "ui_TfmJizdy.h"
 
 namespace Trips
@@ -90,6 +92,9 @@ TfmJizdy::TfmJizdy(QWidget* parent)
             &TfmJizdy::HTML1Click);
     connect(m_exportMenu->findChild<QAction*>(QStringLiteral("Excel1")), &QAction::triggered, this,
             &TfmJizdy::Excel1Click);
+    connect(m_ui->btTisk, &QToolButton::clicked, this, &TfmJizdy::btTiskClick);
+    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("PDF1")), &QAction::triggered, this,
+            &TfmJizdy::PDF1Click);
 }
 
 TfmJizdy::~TfmJizdy() = default;
@@ -199,6 +204,8 @@ void TfmJizdy::updateCommands()
     m_ui->btFiltr->setEnabled(true);
     m_ui->btTisk->setEnabled(false);
     m_ui->btExport->setEnabled(true);
+    m_ui->btTisk->setEnabled(true);
+    m_ui->btExport->setEnabled(false);
     m_ui->btHledat->setEnabled(true);
     m_ui->ledHledat->setEnabled(true);
     m_ui->btSmazat->setEnabled(true);
@@ -579,6 +586,43 @@ void TfmJizdy::Excel1Click()
         return;
     ExportBookExcel([this] { return exportPage(); },
                     {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }});
+}
+
+void TfmJizdy::btTiskClick()
+{
+    if (pageOnTopEmpty())
+        return;
+    ZobrazPanel(text("Dialogs", "Printing"));
+    try {
+        const ReportDefinition& definition = TripTemplateSlot().choose(this);
+        const BookExportPage page = exportPage();
+        const ReportDocument document = LayoutTripReport(definition, page);
+        SkryjPanel();
+        ReportRenderer::preview(document, this);
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QStringLiteral("CantPrintRecords"), e);
+    }
+}
+
+void TfmJizdy::PDF1Click()
+{
+    if (pageOnTopEmpty())
+        return;
+    ZobrazPanel(text("Dialogs", "ExportingData"));
+    const ExportOutcome outcome{ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}};
+    try {
+        const ReportDefinition& definition = TripTemplateSlot().choose(this);
+        const BookExportPage page = exportPage();
+        const ReportDocument document = LayoutTripReport(definition, page);
+        const QString heading = TripReportHeading(page).heading;
+        WriteExport(TripPdfName(page),
+                    [&](QIODevice& device) { ReportRenderer::writePdf(document, device, heading); }, outcome,
+                    [this] { SkryjPanel(); });
+    } catch (const std::exception& e) {
+        SkryjPanel();
+        ShowStandardError(QStringLiteral("CantExportPDF"), e);
+    }
 }
 
 } // namespace Trips

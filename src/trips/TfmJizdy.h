@@ -88,6 +88,10 @@ public:
     void HTML1Click();
     // The page on top as an Excel workbook in the export folder, then opened.
     void Excel1Click();
+    // Print: the page on top previewed through the report; PDF: the same report as a file in
+    // the export folder, then opened. Both do nothing on an empty page.
+    void btTiskClick();
+    void PDF1Click();
 
     QTreeView* VSTS() const;
     QTreeView* VST() const;

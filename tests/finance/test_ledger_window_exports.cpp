@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
@@ -22,6 +20,7 @@
 #include "../output/PdfTools.h"
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
+#include "PrintPreview.h"
 #include "TestSupport.h"
 #include "DocxReader.h"
 #include "XlsxReader.h"
@@ -366,14 +365,7 @@ void TestLedgerWindowExports::previewPrintsThePage()
     bool busyAtPreview = true;
     m_dialogs->answer([&](QDialog* dialog) {
         busyAtPreview = m_window->InfoPanel->isVisible();
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
-        if (!preview)
-            return int(QDialog::Rejected);
-        QPrinter* printer = preview->printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        emit preview->paintRequested(printer);
-        return int(QDialog::Accepted);
+        return PrintPreviewToPdf(dialog, printed);
     });
     m_window->btTisk->click();
 

@@ -10,13 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QtTest>
 
 #include "../output/CsvTools.h"
 #include "../output/PdfTools.h"
 #include "MainListWindow.h"
+#include "PrintPreview.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -306,14 +305,7 @@ void TestRefuellingExportCommands::previewPrintsTheList()
     QStringList busyAtPreview;
     m_dialogs->answer([&](QDialog* dialog) {
         busyAtPreview = m_main->busy;
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
-        if (!preview)
-            return int(QDialog::Rejected);
-        QPrinter* printer = preview->printer();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        emit preview->paintRequested(printer);
-        return int(QDialog::Accepted);
+        return PrintPreviewToPdf(dialog, printed);
     });
     QVERIFY(Commands::run(Commands::mmTisk));
 

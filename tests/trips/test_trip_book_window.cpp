@@ -148,9 +148,9 @@ void TestTripBookWindow::showsTheMainWindowsVehicle()
     // Without a stored layout every column is 150 wide, not its built width.
     QCOMPARE(b.VSTS()->columnWidth(ColPurpose), 150);
     QVERIFY(m_env->settings().ReadBool("oknoJizd", "zobrazit", false));
-    // New for the one vehicle; the commands still to come stay disabled.
+    // New for the one vehicle; Print always.
     QVERIFY(b.findChild<QToolButton*>(QStringLiteral("btPridat"))->isEnabled());
-    QVERIFY(!b.findChild<QToolButton*>(QStringLiteral("btTisk"))->isEnabled());
+    QVERIFY(b.findChild<QToolButton*>(QStringLiteral("btTisk"))->isEnabled());
     QVERIFY(b.findChild<QToolButton*>(QStringLiteral("btSmazat"))->isEnabled());
 }
 

@@ -1,0 +1,109 @@
+// The trip book's print as a PDF file from a list of 50,000 trips held in memory (the database
+// read is not measured): (a) the laid-out report's texts painted straight onto a QPdfWriter,
+// (b) the trip report from the rows: its layout (fields, highlights, the footer's count and sum,
+// page X of Y) and the painting of every fill, line and text. Prints both times and (b)/(a); at
+// full size a ratio above the target fails the run.
+//
+//     bench_trip_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 2.0)
+//
+// --smallest: 200 trips, once, no target.
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "BenchReport.h"
+#include "BenchSupport.h"
+#include "core/AppContext.h"
+#include "core/Ini.h"
+#include "core/Settings.h"
+#include "core/SysAid.h"
+#include "output/ReportRenderer.h"
+#include "trips/TripReport.h"
+
+using namespace Trips;
+
+namespace
+{
+
+BookExportPage listPage(int trips)
+{
+    BookExportPage page;
+    page.vehicle = QStringLiteral("Bench [AB 123]");
+    const QDateTime first(QDate(2000, 1, 1), QTime(7, 30));
+    int odometer = 1000;
+    page.rows.reserve(trips);
+    for (int i = 0; i < trips; ++i) {
+        TJizda row;
+        row.Index = i + 1;
+        row.Odjezd = first.addSecs(qint64(i) * 4 * 3600);
+        row.Prijezd = row.Odjezd.addSecs(5400);
+        row.TachoStart = odometer;
+        odometer += 5 + i % 300;
+        row.TachoCil = odometer;
+        row.Odkud = QStringLiteral("Place %1").arg(i % 97);
+        row.Kam = QStringLiteral("Place %1").arg(i % 89);
+        row.Pres = QStringLiteral("Over %1").arg(i % 13);
+        row.Ucel = QStringLiteral("purpose %1").arg(i % 31);
+        row.Ridic = QStringLiteral("Driver %1").arg(i % 7);
+        row.Kontakt = QStringLiteral(" ");
+        row.Vozidlo = page.vehicle;
+        row.Typ = QStringLiteral("Business trip");
+        row.Poznamka = QStringLiteral("note of trip %1").arg(i);
+        page.rows << row;
+    }
+    return page;
+}
+
+double wholeReport(const ReportDefinition& definition, const BookExportPage& page, const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const ReportDocument document = LayoutTripReport(definition, page);
+    ReportRenderer::writePdf(document, path, TripReportHeading(page).heading);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Bench::DefaultToOffscreen();
+    QApplication app(argc, argv);
+    Bench::Options defaults;
+    defaults.runs = 1;
+    defaults.target = 2.0;
+    defaults.fullSizes = {50000};
+    const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
+    const int runs = options.runCount();
+
+    QTemporaryDir dir;
+    appContext().ResourceFolder = SysAid::ResourceFolder();
+    appContext().LanguageName = QStringLiteral("english");
+    Ini settings(dir.filePath(QStringLiteral("vozlog.ini")), Ini::Access::Private);
+    appContext().SettingsIni = &settings;
+    Settings::BarevneRadky.write(true); // every other trip shaded: fills painted too
+    const ReportDefinition definition = TripReportDefinition();
+    const QString path = dir.filePath(QStringLiteral("bench.pdf"));
+    const BookExportPage page = listPage(options.smallest ? 200 : 50000);
+
+    const ReportDocument document = LayoutTripReport(definition, page);
+    QList<double> alone, whole;
+    for (int r = 0; r < runs; ++r) {
+        alone << Bench::PaintTextsAlone(document, path);
+        whole << wholeReport(definition, page, path);
+    }
+    const double a = Bench::Median(alone);
+    const double b = Bench::Median(whole);
+    std::printf("%8s %8s %14s %14s %8s\n", "trips", "pages", "texts ms", "report ms", "ratio");
+    std::printf("%8lld %8lld %14.1f %14.1f %8.2f\n", static_cast<long long>(page.rows.size()),
+                static_cast<long long>(document.pages.size()), a, b, b / a);
+    if (!options.smallest && b / a > options.target) {
+        std::printf("target missed: the report takes more than %.2f times painting its texts\n",
+                    options.target);
+        return 1;
+    }
+    return 0;
+}
