@@ -116,8 +116,6 @@ QTreeView* TfmJizdy::activeView() const
 
 void TfmJizdy::buildMenus()
 {
-    // The items of the commands still to come (filter, print, exports) are there
-    // and disabled until their commands exist.
     m_newMenu = new QMenu(this);
     m_newMenu->setObjectName(QStringLiteral("PopupMenu4"));
     QAction* single = m_newMenu->addAction(QString());
@@ -196,16 +194,13 @@ void TfmJizdy::setSearchState(SearchState state)
 
 void TfmJizdy::updateCommands()
 {
-    // Filter and search, print and exports come with their commands; until then their buttons
-    // stay disabled whatever the vehicle choice allows.
+    // New needs one vehicle; Print, the exports and the rest work for all vehicles too.
     m_ui->btPridat->setEnabled(newAllowed());
     EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
     m_ui->btUpravit->setEnabled(true);
     m_ui->btFiltr->setEnabled(true);
-    m_ui->btTisk->setEnabled(false);
-    m_ui->btExport->setEnabled(true);
     m_ui->btTisk->setEnabled(true);
-    m_ui->btExport->setEnabled(false);
+    m_ui->btExport->setEnabled(true);
     m_ui->btHledat->setEnabled(true);
     m_ui->ledHledat->setEnabled(true);
     m_ui->btSmazat->setEnabled(true);
