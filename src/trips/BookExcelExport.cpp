@@ -305,7 +305,7 @@ ExportName BookExcelName(const BookExportPage& page)
     return BookExportName(page, QStringLiteral("xlsx"), true);
 }
 
-QString ExportBookExcel(const std::function<BookExportPage()>& page, const BookBusyNotice& notice)
+QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& page, const BookBusyNotice& notice)
 {
     std::unique_ptr<XlsxWorkbook> book;
     try {
@@ -317,7 +317,12 @@ QString ExportBookExcel(const std::function<BookExportPage()>& page, const BookB
     notice.show(Preloz("Dialogs", "ExportingData"));
     BookExportPage exported;
     try {
-        exported = page();
+        std::optional<BookExportPage> read = page();
+        if (!read) {
+            notice.hide();
+            return {};
+        }
+        exported = std::move(*read);
         FillBookWorkbook(*book, exported, Now(), notice.show);
     } catch (const std::exception& e) {
         notice.hide();

@@ -45,7 +45,8 @@ struct BookBusyNotice {
 // busy notice with the progress while `page` is read and laid out, the notice hidden before any
 // box, the file written whole into the export folder and opened. A failure of the layout or of
 // the file shows "CantCreateFile" with its reason and opens nothing. Returns the file written,
-// empty when none was.
-QString ExportBookExcel(const std::function<BookExportPage()>& page, const BookBusyNotice& notice);
+// empty when none was. A page that could not be read (none; its failure was shown) ends the
+// command without a file.
+QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& page, const BookBusyNotice& notice);
 
 } // namespace Trips

@@ -125,8 +125,8 @@ ExportName BookExportName(const BookExportPage& page, const QString& extension, 
     return name;
 }
 
-BookExportPage ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
-                            const std::function<FilterControls()>& filterControls)
+std::optional<BookExportPage> ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
+                                           const std::function<FilterControls()>& filterControls)
 {
     BookExportPage page;
     page.kind = book.kind->record;
@@ -139,7 +139,8 @@ BookExportPage ExportPageOf(const BookPages& book, BookTree& tree, const QString
     if (page.pageFiltered)
         page.filter = DescribeFilter(filterControls());
     if (onTree) {
-        tree.expandWhole();
+        if (!tree.expandWhole())
+            return std::nullopt;
         page.rows = PageRows(*book.tree);
     } else {
         page.rows = PageRows(*book.list);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QDate>
 #include <QList>
@@ -86,8 +87,9 @@ struct BookPages;
 class BookTree;
 
 // The page on top of a book window as the exports write it. The tree is read whole and expanded
-// first (and left so); the filter dialog's controls are read only for a filtered page.
-BookExportPage ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
+// first (and left so); the filter dialog's controls are read only for a filtered page. None when
+// the tree could not be read (the failure was shown; the export then ends without a file).
+std::optional<BookExportPage> ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
                             const std::function<FilterControls()>& filterControls);
 // The page on top has no row (the trip book's print and exports then do nothing).
 bool PageOnTopEmpty(const BookPages& book);

@@ -171,7 +171,7 @@ void BookTree::collapsed(const QModelIndex& index)
         m_model->dropChildren(index);
 }
 
-void BookTree::expandWhole()
+bool BookTree::expandWhole()
 {
     // Every record in one statement rather than one per month: a long book expands in time
     // proportional to its records.
@@ -179,10 +179,11 @@ void BookTree::expandWhole()
         QList<TJizda> records;
         if (!InTransaction("CantObtainData",
                            [&](Database& db) { records = ReadTreeRecords(db, m_kind, m_vehicle()); }))
-            return;
+            return false;
         m_model->fillWhole(records);
     }
     m_view->expandAll();
+    return true;
 }
 
 void BookTree::collapseWhole()

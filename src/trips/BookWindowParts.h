@@ -87,8 +87,9 @@ public:
 
     // The year rows of the vehicle (all vehicles for -1).
     void loadYears();
-    // Every record read in one statement and every row expanded.
-    void expandWhole();
+    // Every record read in one statement and every row expanded. False when the read failed
+    // (the failure was shown and the tree stays as it was).
+    bool expandWhole();
     void collapseWhole();
 
 private:

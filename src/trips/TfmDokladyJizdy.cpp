@@ -303,7 +303,7 @@ BookPages TfmDokladyJizdy::bookPages()
                        m_ui->lblHledat);
 }
 
-BookExportPage TfmDokladyJizdy::exportPage()
+std::optional<BookExportPage> TfmDokladyJizdy::exportPage()
 {
     return ExportPageOf(bookPages(), *m_bookTree, m_autoJmeno,
                         [] { return ProgramWindow<TfmFiltrDokladyJizdy>().controls(); });
@@ -497,13 +497,15 @@ void mmDokladyJizdClick()
 void TfmDokladyJizdy::CSV1Click()
 {
     if (!bothPagesEmpty())
-        ExportBookCsv(exportPage());
+        if (const std::optional<BookExportPage> page = exportPage())
+            ExportBookCsv(*page);
 }
 
 void TfmDokladyJizdy::HTML1Click()
 {
     if (!bothPagesEmpty())
-        ExportBookHtml(exportPage());
+        if (const std::optional<BookExportPage> page = exportPage())
+            ExportBookHtml(*page);
 }
 
 void TfmDokladyJizdy::Excel1Click()

@@ -72,7 +72,8 @@ public:
     void ZobrazPanel(const QString& text);
     void SkryjPanel();
     // What the exports write: the page on top (the tree read whole and expanded).
-    BookExportPage exportPage();
+    // None when the tree could not be read (the failure was shown).
+    std::optional<BookExportPage> exportPage();
     bool bothPagesEmpty();
     QMenu* exportMenu() const { return m_exportMenu; }
     // The CSV and HTML files of the page on top, also an empty one; nothing when both pages

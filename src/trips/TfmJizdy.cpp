@@ -467,7 +467,7 @@ void TfmJizdy::pmCestaZpetClick()
         btRefreshClick();
 }
 
-BookExportPage TfmJizdy::exportPage()
+std::optional<BookExportPage> TfmJizdy::exportPage()
 {
     return ExportPageOf(bookPages(), *m_bookTree, m_autoJmeno,
                         [] { return ProgramWindow<TfmFiltrJizdy>().controls(); });
@@ -566,13 +566,15 @@ void TfmJizdy::saveOnClose()
 void TfmJizdy::CSV1Click()
 {
     if (!pageOnTopEmpty())
-        ExportBookCsv(exportPage());
+        if (const std::optional<BookExportPage> page = exportPage())
+            ExportBookCsv(*page);
 }
 
 void TfmJizdy::HTML1Click()
 {
     if (!pageOnTopEmpty())
-        ExportBookHtml(exportPage());
+        if (const std::optional<BookExportPage> page = exportPage())
+            ExportBookHtml(*page);
 }
 
 void TfmJizdy::Excel1Click()
@@ -590,9 +592,11 @@ void TfmJizdy::btTiskClick()
     ZobrazPanel(text("Dialogs", "Printing"));
     try {
         const ReportDefinition& definition = TripTemplateSlot().choose(this);
-        const BookExportPage page = exportPage();
-        const ReportDocument document = LayoutTripReport(definition, page);
+        const std::optional<BookExportPage> page = exportPage();
         SkryjPanel();
+        if (!page)
+            return;
+        const ReportDocument document = LayoutTripReport(definition, *page);
         ReportRenderer::preview(document, this);
     } catch (const std::exception& e) {
         SkryjPanel();
@@ -608,10 +612,14 @@ void TfmJizdy::PDF1Click()
     const ExportOutcome outcome{ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}};
     try {
         const ReportDefinition& definition = TripTemplateSlot().choose(this);
-        const BookExportPage page = exportPage();
-        const ReportDocument document = LayoutTripReport(definition, page);
-        const QString heading = TripReportHeading(page).heading;
-        WriteExport(TripPdfName(page),
+        const std::optional<BookExportPage> page = exportPage();
+        if (!page) {
+            SkryjPanel();
+            return;
+        }
+        const ReportDocument document = LayoutTripReport(definition, *page);
+        const QString heading = TripReportHeading(*page).heading;
+        WriteExport(TripPdfName(*page),
                     [&](QIODevice& device) { ReportRenderer::writePdf(document, device, heading); }, outcome,
                     [this] { SkryjPanel(); });
     } catch (const std::exception& e) {

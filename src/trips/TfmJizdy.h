@@ -78,7 +78,8 @@ public:
     void ZobrazPanel(const QString& text);
     void SkryjPanel();
     // What the print and the exports write: the page on top (the tree read whole and expanded).
-    BookExportPage exportPage();
+    // None when the tree could not be read (the failure was shown).
+    std::optional<BookExportPage> exportPage();
     bool pageOnTopEmpty();
     // The export pop-up: Excel only where a spreadsheet program is registered.
     void PopupMenu2Popup();

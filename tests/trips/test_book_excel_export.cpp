@@ -495,8 +495,8 @@ void TestBookExcelExport::documentsCommand()
     const XlsxReadSheet sheet = ReadXlsx(exportFolder() + exportedFiles().first()).sheets.value(0);
     QCOMPARE(sheet.cell(1, 1).value.toString(), dialogs("TripsFor") + QStringLiteral(" A"));
     QCOMPARE(sheet.cell(5, 1).value.toString(),
-             ColumnCaption(documents->exportPage().shownColumns.first(), RecordKind::Document));
-    const int last = 5 + documents->exportPage().recordCount();
+             ColumnCaption(documents->exportPage().value().shownColumns.first(), RecordKind::Document));
+    const int last = 5 + documents->exportPage().value().recordCount();
     QCOMPARE(sheet.cell(last + 3, 1).value.toString(), QStringLiteral("---"));
 }
 

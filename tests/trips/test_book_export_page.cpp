@@ -76,6 +76,8 @@ private slots:
     void titlesAndFileNames();
     void documentsListShowsItsColumns();
     void excelItemFollowsTheAssociation();
+    void failedTreeReadWritesNothing_data();
+    void failedTreeReadWritesNothing();
 
 private:
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
@@ -83,6 +85,7 @@ private:
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
     std::unique_ptr<FakeMainWindow> m_main;
     BookFilterFixture m_f;
 };
@@ -99,6 +102,7 @@ void TestBookExportPage::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
     m_main->vehicleIndex = 0;
     m_main->vehicleId = QString::number(m_f.a);
     m_main->vehicleText = QStringLiteral("A");
@@ -112,6 +116,7 @@ void TestBookExportPage::cleanup()
     delete ExistingProgramWindow<TfmDokladyJizdy>();
     delete ExistingProgramWindow<TfmFiltrDokladyJizdy>();
     Commands::clearForTesting();
+    m_desktop.reset();
     m_dialogs.reset();
 }
 
@@ -187,7 +192,7 @@ void TestBookExportPage::listPageInViewOrder()
 {
     // Sorted by the user: from ascending.
     book().VSTS()->sortByColumn(ColFrom, Qt::AscendingOrder);
-    const BookExportPage page = book().exportPage();
+    const BookExportPage page = book().exportPage().value();
     QCOMPARE(page.page, BookPage::List);
     QCOMPARE(page.kind, RecordKind::Trip);
     QStringList expected;
@@ -209,7 +214,7 @@ void TestBookExportPage::collapsedTreeIsReadWholeInItsSort()
     // arrival odometer alone puts first.
     book().VST()->sortByColumn(ColNote, Qt::AscendingOrder);
     QVERIFY(!book().VST()->isExpanded(book().treeModel()->index(0, 0)));
-    const BookExportPage page = book().exportPage();
+    const BookExportPage page = book().exportPage().value();
     QCOMPARE(page.page, BookPage::Tree);
     const QStringList rows = shape(page.rows);
     QCOMPARE(rows, (QStringList{QStringLiteral("Y2022"), QStringLiteral("M1"), id(m_f.janTrip),
@@ -229,7 +234,7 @@ void TestBookExportPage::filteredPageIsDescribed()
         return int(QDialog::Accepted);
     });
     book().btFiltrClick();
-    BookExportPage page = book().exportPage();
+    BookExportPage page = book().exportPage().value();
     QVERIFY(page.pageFiltered);
     QVERIFY(page.eitherFiltered);
     QCOMPARE(page.filter.period, Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
@@ -238,7 +243,7 @@ void TestBookExportPage::filteredPageIsDescribed()
 
     // The tree on top is not the filtered page: no description, the heading still knows.
     in<QTabWidget>(&book(), "PageControl1")->setCurrentIndex(1);
-    page = book().exportPage();
+    page = book().exportPage().value();
     QVERIFY(!page.pageFiltered);
     QVERIFY(page.eitherFiltered);
     QVERIFY(page.filter.period.isEmpty());
@@ -249,7 +254,7 @@ void TestBookExportPage::searchedPageIsDescribedAsCleared()
 {
     in<QLineEdit>(&book(), "ledHledat")->setText(QStringLiteral("Ostrava"));
     book().btHledatClick();
-    const BookExportPage page = book().exportPage();
+    const BookExportPage page = book().exportPage().value();
     QVERIFY(page.pageFiltered);
     QCOMPARE(page.filter.period, Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
     QCOMPARE(page.filter.criteria, QString());
@@ -274,7 +279,7 @@ void TestBookExportPage::titlesAndFileNames()
              dialogs("TripsAllVehicles") + QStringLiteral(" (14-12-2026 09-05-07).htm"));
 
     in<QComboBox>(&book(), "cboAuto")->setCurrentIndex(0);
-    const BookExportPage all = book().exportPage();
+    const BookExportPage all = book().exportPage().value();
     QVERIFY(all.allVehicles);
     QCOMPARE(all.recordCount(), 6);
 }
@@ -287,7 +292,7 @@ void TestBookExportPage::documentsListShowsItsColumns()
     QVERIFY(!documents->bothPagesEmpty());
     QHeaderView* header = documents->lvDokladyJizdy()->header();
     header->moveSection(header->visualIndex(ColNote), 0);
-    const BookExportPage page = documents->exportPage();
+    const BookExportPage page = documents->exportPage().value();
     QCOMPARE(page.kind, RecordKind::Document);
     QCOMPARE(page.shownColumns.first(), int(ColNote));
     QVERIFY(!page.shownColumns.contains(int(ColVehicle))); // one vehicle: hidden
@@ -310,6 +315,48 @@ void TestBookExportPage::excelItemFollowsTheAssociation()
         QCOMPARE(menu->actions().at(0)->isEnabled(), registered);
         QVERIFY(menu->actions().at(3)->isEnabled());
     }
+}
+
+// The tree on top cannot be read whole: the read's failure is told once and the print or export
+// ends there, with no file, no preview and nothing opened.
+void TestBookExportPage::failedTreeReadWritesNothing_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"CSV1", "HTML1", "Excel1", "PDF1", "btTisk"})
+        QTest::newRow(command) << false << QString::fromLatin1(command);
+    for (const char* command : {"CSV1", "HTML1", "Excel1"})
+        QTest::newRow(qPrintable(QStringLiteral("documents ") + QLatin1String(command)))
+            << true << QString::fromLatin1(command);
+}
+
+void TestBookExportPage::failedTreeReadWritesNothing()
+{
+    QFETCH(bool, documents);
+    QFETCH(QString, command);
+    setAssociatedPrograms({kSpreadsheetType});
+    QWidget* window = &book();
+    if (documents) {
+        auto* d = new TfmDokladyJizdy;
+        ProgramWindowSlot<TfmDokladyJizdy>() = d;
+        d->FormShow();
+        window = d;
+    }
+    in<QTabWidget>(window, "PageControl1")->setCurrentIndex(1);
+    const QString table = documents ? QStringLiteral("doklady_jizdy") : QStringLiteral("jizdy");
+    Exec(Database::main(), QStringLiteral("ALTER TABLE %1 ALTER COLUMN odkud TO odkud_gone").arg(table));
+    if (command == QLatin1String("btTisk"))
+        in<QAbstractButton>(window, "btTisk")->click();
+    else
+        in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(command)->trigger();
+    Exec(Database::main(), QStringLiteral("ALTER TABLE %1 ALTER COLUMN odkud_gone TO odkud").arg(table));
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY2(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")),
+             qPrintable(m_dialogs->shown.first().text));
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>());
+    QCOMPARE(QDir(m_env->dataFolder() + QStringLiteral("export")).entryList(QDir::Files), QStringList());
+    QVERIFY(!in<QWidget>(window, "InfoPanel")->isVisible());
 }
 
 QTEST_MAIN(TestBookExportPage)
