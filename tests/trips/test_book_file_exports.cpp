@@ -5,7 +5,9 @@
 #include <memory>
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -199,6 +201,8 @@ private slots:
 
     void windowExports_data();
     void windowExports();
+    void filteredHeadingInTheFile_data();
+    void filteredHeadingInTheFile();
     void nothingOnEmptyPages_data();
     void nothingOnEmptyPages();
     void failureShowsItsMessage_data();
@@ -676,6 +680,72 @@ void TestBookFileExports::windowExports()
         if (vehicle == QLatin1String("octavia"))
             QCOMPARE(read.at(1).at(ColNote), kBadNote);
     }
+}
+
+// The heading of the HTML written by a window: the filter's three lines only for a filtered page
+// on top (filtered by the dialog or showing a search), read from the window's own filter dialog.
+void TestBookFileExports::filteredHeadingInTheFile_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::addColumn<int>("filteredPage"); // the page the filter or search ran on
+    QTest::addColumn<int>("page");         // the page on top at the export
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<bool>("filtered"); // the heading is the filtered one
+    const int list = int(BookPage::List);
+    const int tree = int(BookPage::Tree);
+    QTest::newRow("trip list filtered") << false << list << list << false << true;
+    QTest::newRow("only the tree filtered, tree on top") << false << tree << tree << false << true;
+    QTest::newRow("only the tree filtered, list on top") << false << tree << list << false << false;
+    QTest::newRow("trip list after a search") << false << list << list << true << true;
+    QTest::newRow("documents list filtered") << true << list << list << false << true;
+    QTest::newRow("documents tree filtered") << true << tree << tree << false << true;
+}
+
+void TestBookFileExports::filteredHeadingInTheFile()
+{
+    QFETCH(bool, documents);
+    QFETCH(int, filteredPage);
+    QFETCH(int, page);
+    QFETCH(bool, search);
+    QFETCH(bool, filtered);
+    QWidget* window = openWindow(documents);
+    auto* trips = qobject_cast<TfmJizdy*>(window);
+    auto* docs = qobject_cast<TfmDokladyJizdy*>(window);
+    in<QTabWidget>(window, "PageControl1")->setCurrentIndex(filteredPage);
+    const QDate from(2021, 1, 1);
+    const QDate to(2021, 12, 31);
+    // Trips of A from Brno: apr; every document is from Jihlava. The search finds newYear.
+    const QString place = documents ? QStringLiteral("Jihlava") : QStringLiteral("Brno");
+    if (search) {
+        in<QLineEdit>(window, "ledHledat")->setText(QStringLiteral("Ostrava"));
+        trips ? trips->btHledatClick() : docs->btHledatClick();
+    } else {
+        m_dialogs->answer([from, to, place](QDialog* d) {
+            in<QCheckBox>(d, "cbDatum")->setChecked(true);
+            in<QDateEdit>(d, "dtpDatumOd")->setDate(from);
+            in<QDateEdit>(d, "dtpDatumDo")->setDate(to);
+            in<QComboBox>(d, "cboOdkud")->setEditText(place);
+            return int(QDialog::Accepted);
+        });
+        trips ? trips->btFiltrClick() : docs->btFiltrClick();
+    }
+    in<QTabWidget>(window, "PageControl1")->setCurrentIndex(page);
+    m_dialogs->shown.clear();
+    in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("HTML1"))->trigger();
+    QCOMPARE(exportFiles().size(), 1);
+    const QByteArray html = contents(exportFolder() + exportFiles().first());
+
+    const QString title = dialogs("TripsFor") + QStringLiteral(" A");
+    const QString period = Preloz("Other", "Period") + QStringLiteral(": ") +
+                           (search ? Preloz("Other", "Undefined")
+                                   : DateFormat::FormatShortDate(from) + QStringLiteral(" - ") +
+                                         DateFormat::FormatShortDate(to));
+    const QString criteria = search ? QString() : dialogs("dlgRBEFrom") + QLatin1Char(' ') + place + QStringLiteral("; ");
+    const QString heading =
+        filtered ? QStringLiteral("<h1>%1 / %2</h1><br />\r\n%3<br />\r\n%4<br /><br />\r\n")
+                       .arg(title, Preloz("Other", "FilteredList"), period, criteria)
+                 : QStringLiteral("<h1>%1</h1><br /><br />\r\n").arg(title);
+    QVERIFY2(html.contains(heading.toUtf8()), html.constData());
 }
 
 // The trip book does nothing on an empty page on top, the documents only when both pages are.
