@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "BookFilterFixture.h"
+#include "BookWindowWorld.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -128,60 +128,37 @@ private:
     XlsxReadSheet writeAndRead(const BookExportPage& page, const BookExcelProgress& progress = {});
     void compareFooter(const XlsxReadSheet& sheet, int last);
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
-    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+    QString exportFolder() const { return m_w.exportFolder(); }
     QStringList exportedFiles() const { return QDir(exportFolder()).entryList(QDir::Files); }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
-    std::unique_ptr<FakeMainWindow> m_main;
-    BookFilterFixture m_f;
+    BookWindowWorld m_w;
 };
 
 void TestBookExcelExport::initTestCase()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = std::make_unique<FakeMainWindow>();
-    QVERIFY(Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main));
-    m_f.fill();
+    QVERIFY(m_w.open());
 }
 
 void TestBookExcelExport::init()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_w.start();
     setNow(kNow);
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
-    Settings::AdresarExport.write(m_env->settings(), exportFolder());
-    QDir(exportFolder()).removeRecursively();
-    QFile::remove(m_env->dataFolder() + QStringLiteral("export"));
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_f.a);
-    m_main->vehicleText = QStringLiteral("A");
+    Settings::AdresarExport.write(m_w.env->settings(), exportFolder());
 }
 
 void TestBookExcelExport::cleanup()
 {
-    delete ExistingProgramWindow<TfmJizdy>();
-    delete ExistingProgramWindow<TfmFiltrJizdy>();
-    delete ExistingProgramWindow<TfmDokladyJizdy>();
-    delete ExistingProgramWindow<TfmFiltrDokladyJizdy>();
-    Commands::clearForTesting();
-    m_desktop.reset();
-    m_dialogs.reset();
+    m_w.stop();
 }
 
 void TestBookExcelExport::cleanupTestCase()
 {
-    Database::main().close();
-    m_main.reset();
-    m_env.reset();
-    QLocale::setDefault(QLocale::c());
+    m_w.close();
 }
 
 XlsxReadSheet TestBookExcelExport::writeAndRead(const BookExportPage& page, const BookExcelProgress& progress)
 {
-    const QString path = m_env->dataFolder() + QStringLiteral("book.xlsx");
+    const QString path = m_w.env->dataFolder() + QStringLiteral("book.xlsx");
     BookWorkbook(page, kNow, progress)->save(path);
     const XlsxReadBook read = ReadXlsx(path);
     if (!read.error.isEmpty() || read.sheets.size() != 1)
@@ -463,8 +440,8 @@ void TestBookExcelExport::tripBookCommand()
 
     const QString name = dialogs("TripsFor") + QStringLiteral(" A (14-12-2026 09-05-07).xlsx");
     QCOMPARE(exportedFiles(), QStringList{name});
-    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(exportFolder() + name)});
-    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(exportFolder() + name)});
+    QVERIFY2(m_w.dialogs->shown.isEmpty(), qPrintable(m_w.dialogs->texts().join('\n')));
     QVERIFY(!book().findChild<QLabel*>(QStringLiteral("InfoPanel"))->isVisible());
     const XlsxReadSheet sheet = ReadXlsx(exportFolder() + name).sheets.value(0);
     QCOMPARE(sheet.name, QStringLiteral("A"));
@@ -479,8 +456,8 @@ void TestBookExcelExport::tripBookCommand()
     QVERIFY(book().pageOnTopEmpty());
     excel->trigger();
     QCOMPARE(exportedFiles(), QStringList());
-    QCOMPARE(m_desktop->openedUrls.size(), 1);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_w.desktop->openedUrls.size(), 1);
+    QVERIFY(m_w.dialogs->shown.isEmpty());
 }
 
 void TestBookExcelExport::documentsCommand()
@@ -490,8 +467,8 @@ void TestBookExcelExport::documentsCommand()
     documents->FormShow();
     documents->exportMenu()->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
     QCOMPARE(exportedFiles().size(), 1);
-    QCOMPARE(m_desktop->openedUrls.size(), 1);
-    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QCOMPARE(m_w.desktop->openedUrls.size(), 1);
+    QVERIFY2(m_w.dialogs->shown.isEmpty(), qPrintable(m_w.dialogs->texts().join('\n')));
     const XlsxReadSheet sheet = ReadXlsx(exportFolder() + exportedFiles().first()).sheets.value(0);
     QCOMPARE(sheet.cell(1, 1).value.toString(), dialogs("TripsFor") + QStringLiteral(" A"));
     QCOMPARE(sheet.cell(5, 1).value.toString(),
@@ -504,15 +481,15 @@ void TestBookExcelExport::documentsCommand()
 // notice hidden.
 void TestBookExcelExport::failureOpensNothing()
 {
-    QFile blocker(m_env->dataFolder() + QStringLiteral("export"));
+    QFile blocker(m_w.env->dataFolder() + QStringLiteral("export"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Settings::AdresarExport.write(m_env->settings(), m_env->dataFolder() + QStringLiteral("export"));
+    Settings::AdresarExport.write(m_w.env->settings(), m_w.env->dataFolder() + QStringLiteral("export"));
     book().showBook();
     book().Excel1Click();
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY(m_dialogs->shown.at(0).text.startsWith(dialogs("CantCreateFile")));
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QCOMPARE(m_w.dialogs->shown.size(), 1);
+    QVERIFY(m_w.dialogs->shown.at(0).text.startsWith(dialogs("CantCreateFile")));
+    QVERIFY(m_w.desktop->openedUrls.isEmpty());
     QVERIFY(!book().findChild<QLabel*>(QStringLiteral("InfoPanel"))->isVisible());
     QVERIFY(QFileInfo(blocker.fileName()).isFile());
 }

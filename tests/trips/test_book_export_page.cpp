@@ -14,7 +14,7 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "BookFilterFixture.h"
+#include "BookWindowWorld.h"
 #include "core/Commands.h"
 #include "core/DateFormat.h"
 #include "core/ProgramWindow.h"
@@ -83,49 +83,28 @@ private:
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
     QString id(int value) const { return QString::number(value); }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
-    std::unique_ptr<FakeMainWindow> m_main;
-    BookFilterFixture m_f;
+    BookWindowWorld m_w;
 };
 
 void TestBookExportPage::initTestCase()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = std::make_unique<FakeMainWindow>();
-    QVERIFY(Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main));
-    m_f.fill();
+    QVERIFY(m_w.open());
 }
 
 void TestBookExportPage::init()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_f.a);
-    m_main->vehicleText = QStringLiteral("A");
+    m_w.start();
     book().showBook();
 }
 
 void TestBookExportPage::cleanup()
 {
-    delete ExistingProgramWindow<TfmJizdy>();
-    delete ExistingProgramWindow<TfmFiltrJizdy>();
-    delete ExistingProgramWindow<TfmDokladyJizdy>();
-    delete ExistingProgramWindow<TfmFiltrDokladyJizdy>();
-    Commands::clearForTesting();
-    m_desktop.reset();
-    m_dialogs.reset();
+    m_w.stop();
 }
 
 void TestBookExportPage::cleanupTestCase()
 {
-    Database::main().close();
-    m_main.reset();
-    m_env.reset();
-    QLocale::setDefault(QLocale::c());
+    m_w.close();
 }
 
 void TestBookExportPage::describeFilter_data()
@@ -217,10 +196,10 @@ void TestBookExportPage::collapsedTreeIsReadWholeInItsSort()
     const BookExportPage page = book().exportPage().value();
     QCOMPARE(page.page, BookPage::Tree);
     const QStringList rows = shape(page.rows);
-    QCOMPARE(rows, (QStringList{QStringLiteral("Y2022"), QStringLiteral("M1"), id(m_f.janTrip),
-                                QStringLiteral("Y2021"), QStringLiteral("M12"), id(m_f.newYear),
-                                QStringLiteral("M4"), id(m_f.apr), id(m_f.cross), QStringLiteral("M3"),
-                                id(m_f.mar)}));
+    QCOMPARE(rows, (QStringList{QStringLiteral("Y2022"), QStringLiteral("M1"), id(m_w.f.janTrip),
+                                QStringLiteral("Y2021"), QStringLiteral("M12"), id(m_w.f.newYear),
+                                QStringLiteral("M4"), id(m_w.f.apr), id(m_w.f.cross), QStringLiteral("M3"),
+                                id(m_w.f.mar)}));
     QCOMPARE(page.recordCount(), 5);
     QCOMPARE(page.rows.at(0).Polozek, 1);
     // Left expanded.
@@ -229,7 +208,7 @@ void TestBookExportPage::collapsedTreeIsReadWholeInItsSort()
 
 void TestBookExportPage::filteredPageIsDescribed()
 {
-    m_dialogs->answer([](QDialog* d) {
+    m_w.dialogs->answer([](QDialog* d) {
         in<QComboBox>(d, "cboOdkud")->setEditText(QStringLiteral("Brno"));
         return int(QDialog::Accepted);
     });
@@ -239,7 +218,7 @@ void TestBookExportPage::filteredPageIsDescribed()
     QVERIFY(page.eitherFiltered);
     QCOMPARE(page.filter.period, Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
     QCOMPARE(page.filter.criteria, dialogs("dlgRBEFrom") + QStringLiteral(" Brno; "));
-    QCOMPARE(shape(page.rows), (QStringList{id(m_f.janTrip), id(m_f.apr)}));
+    QCOMPARE(shape(page.rows), (QStringList{id(m_w.f.janTrip), id(m_w.f.apr)}));
 
     // The tree on top is not the filtered page: no description, the heading still knows.
     in<QTabWidget>(&book(), "PageControl1")->setCurrentIndex(1);
@@ -258,7 +237,7 @@ void TestBookExportPage::searchedPageIsDescribedAsCleared()
     QVERIFY(page.pageFiltered);
     QCOMPARE(page.filter.period, Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
     QCOMPARE(page.filter.criteria, QString());
-    QCOMPARE(shape(page.rows), QStringList{id(m_f.newYear)});
+    QCOMPARE(shape(page.rows), QStringList{id(m_w.f.newYear)});
 }
 
 void TestBookExportPage::titlesAndFileNames()
@@ -351,11 +330,11 @@ void TestBookExportPage::failedTreeReadWritesNothing()
         in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(command)->trigger();
     Exec(Database::main(), QStringLiteral("ALTER TABLE %1 ALTER COLUMN odkud_gone TO odkud").arg(table));
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY2(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")),
-             qPrintable(m_dialogs->shown.first().text));
-    QCOMPARE(m_desktop->openedUrls, QList<QUrl>());
-    QCOMPARE(QDir(m_env->dataFolder() + QStringLiteral("export")).entryList(QDir::Files), QStringList());
+    QCOMPARE(m_w.dialogs->shown.size(), 1);
+    QVERIFY2(m_w.dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")),
+             qPrintable(m_w.dialogs->shown.first().text));
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
+    QCOMPARE(QDir(m_w.env->dataFolder() + QStringLiteral("export")).entryList(QDir::Files), QStringList());
     QVERIFY(!in<QWidget>(window, "InfoPanel")->isVisible());
 }
 

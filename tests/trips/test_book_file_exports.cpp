@@ -16,7 +16,7 @@
 #include <QtTest>
 
 #include "../output/CsvTools.h"
-#include "BookFilterFixture.h"
+#include "BookWindowWorld.h"
 #include "HtmlChecker.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -213,27 +213,20 @@ private:
     TfmDokladyJizdy* openDocuments();
     // The documents window or the trip book, shown for the main window's vehicle.
     QWidget* openWindow(bool documents);
-    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+    QString exportFolder() const { return m_w.exportFolder(); }
     QStringList exportFiles() const
     {
         return QDir(exportFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
-    std::unique_ptr<FakeMainWindow> m_main;
-    BookFilterFixture m_f;
+    BookWindowWorld m_w;
     int m_octavia = 0; // "Octavia [1AB 2345]": one trip at midnight with the bad note
     int m_empty = 0;   // a vehicle without trips or documents
 };
 
 void TestBookFileExports::initTestCase()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = std::make_unique<FakeMainWindow>();
-    QVERIFY(Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main));
-    m_f.fill();
+    QVERIFY(m_w.open());
     m_octavia = Fixture::AddVehicle(QStringLiteral("Octavia [1AB 2345]"));
     Fixture::Trip t{QDateTime(QDate(2022, 3, 7), QTime(0, 0)), 1090, 1100, QDateTime(QDate(2022, 3, 7), QTime(1, 0)),
                     QStringLiteral("Praha"), QStringLiteral("Brno")};
@@ -244,35 +237,20 @@ void TestBookFileExports::initTestCase()
 
 void TestBookFileExports::init()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_w.start();
     setNow(kNow);
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_f.a);
-    m_main->vehicleText = QStringLiteral("A");
 }
 
 void TestBookFileExports::cleanup()
 {
-    delete ExistingProgramWindow<TfmJizdy>();
-    delete ExistingProgramWindow<TfmFiltrJizdy>();
-    delete ExistingProgramWindow<TfmDokladyJizdy>();
-    delete ExistingProgramWindow<TfmFiltrDokladyJizdy>();
-    Commands::clearForTesting();
-    m_desktop.reset();
-    m_dialogs.reset();
+    m_w.stop();
     Settings::BarevneRadky.write(false);
-    QFile::remove(m_env->dataFolder() + QStringLiteral("export")); // a plain file of a failure case
     QDir(exportFolder()).removeRecursively();
 }
 
 void TestBookFileExports::cleanupTestCase()
 {
-    Database::main().close();
-    m_main.reset();
-    m_env.reset();
-    QLocale::setDefault(QLocale::c());
+    m_w.close();
 }
 
 TfmDokladyJizdy* TestBookFileExports::openDocuments()
@@ -358,7 +336,7 @@ void TestBookFileExports::csvReadsBack()
     const RecordKind k = RecordKind(kind);
     const BookExportPage p = handPage(k, BookPage(page));
     const bool shown = k == RecordKind::Document && BookPage(page) == BookPage::List;
-    const QString path = m_env->dataFolder() + QStringLiteral("book.csv");
+    const QString path = m_w.env->dataFolder() + QStringLiteral("book.csv");
     WriteFileWhole(path, [&](QIODevice& device) { WriteBookCsv(p, device); });
 
     QList<QStringList> expected;
@@ -452,7 +430,7 @@ void TestBookFileExports::htmlRowsAndShading()
     QFETCH(QByteArray, tableStart);
     const RecordKind k = RecordKind(kind);
     const BookExportPage p = handPage(k, BookPage(page));
-    const QString path = m_env->dataFolder() + QStringLiteral("book.htm");
+    const QString path = m_w.env->dataFolder() + QStringLiteral("book.htm");
     WriteFileWhole(path, [&](QIODevice& device) { WriteBookHtml(p, handLook(shadeTrips), device); });
 
     const HtmlDocument doc = CheckHtml(path);
@@ -635,8 +613,8 @@ void TestBookFileExports::windowExports()
     QFETCH(QString, items);
 
     if (vehicle == QLatin1String("octavia")) {
-        m_main->vehicleId = QString::number(m_octavia);
-        m_main->vehicleText = QStringLiteral("Octavia [1AB 2345]");
+        m_w.main->vehicleId = QString::number(m_octavia);
+        m_w.main->vehicleText = QStringLiteral("Octavia [1AB 2345]");
     }
     QWidget* window = openWindow(documents);
     if (vehicle == QLatin1String("all"))
@@ -644,9 +622,9 @@ void TestBookFileExports::windowExports()
     in<QTabWidget>(window, "PageControl1")->setCurrentIndex(page);
     if (search == kEmptiedList) {
         in<QTabWidget>(window, "PageControl1")->setCurrentIndex(int(BookPage::Tree));
-        Exec(Database::main(), QStringLiteral("UPDATE doklady_jizdy SET aid = ? WHERE aid = ?"), {m_empty, m_f.a});
+        Exec(Database::main(), QStringLiteral("UPDATE doklady_jizdy SET aid = ? WHERE aid = ?"), {m_empty, m_w.f.a});
         in<QTabWidget>(window, "PageControl1")->setCurrentIndex(page);
-        Exec(Database::main(), QStringLiteral("UPDATE doklady_jizdy SET aid = ? WHERE aid = ?"), {m_f.a, m_empty});
+        Exec(Database::main(), QStringLiteral("UPDATE doklady_jizdy SET aid = ? WHERE aid = ?"), {m_w.f.a, m_empty});
         QVERIFY(static_cast<TfmDokladyJizdy*>(window)->lvDokladyJizdy()->model()->rowCount() == 0);
     } else if (!search.isEmpty()) {
         in<QLineEdit>(window, "ledHledat")->setText(search);
@@ -661,17 +639,17 @@ void TestBookFileExports::windowExports()
     QCOMPARE(exportFiles(), QStringList{name});
     const QString path = exportFolder() + name;
     if (html) {
-        QCOMPARE(m_dialogs->shown.size(), 0);
-        QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(m_w.dialogs->shown.size(), 0);
+        QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
         const HtmlDocument doc = CheckHtml(path);
         QCOMPARE(doc.error, QString());
         QCOMPARE(doc.title, title);
         QCOMPARE(doc.rows.size(), lines);
         QVERIFY(contents(path).contains("Items: <strong>" + items.toUtf8() + "</strong>"));
     } else {
-        QCOMPARE(m_dialogs->texts(), QStringList{dialogs("CSVCreatedSaved")});
-        QCOMPARE(m_desktop->openedUrls.size(), 1);
-        QCOMPARE(QDir(m_desktop->openedUrls.first().toLocalFile()).canonicalPath(),
+        QCOMPARE(m_w.dialogs->texts(), QStringList{dialogs("CSVCreatedSaved")});
+        QCOMPARE(m_w.desktop->openedUrls.size(), 1);
+        QCOMPARE(QDir(m_w.desktop->openedUrls.first().toLocalFile()).canonicalPath(),
                  QDir(exportFolder()).canonicalPath());
         QString error;
         const QList<QStringList> read = CsvTools::readWithPython(path, &error);
@@ -720,7 +698,7 @@ void TestBookFileExports::filteredHeadingInTheFile()
         in<QLineEdit>(window, "ledHledat")->setText(QStringLiteral("Ostrava"));
         trips ? trips->btHledatClick() : docs->btHledatClick();
     } else {
-        m_dialogs->answer([from, to, place](QDialog* d) {
+        m_w.dialogs->answer([from, to, place](QDialog* d) {
             in<QCheckBox>(d, "cbDatum")->setChecked(true);
             in<QDateEdit>(d, "dtpDatumOd")->setDate(from);
             in<QDateEdit>(d, "dtpDatumDo")->setDate(to);
@@ -730,7 +708,7 @@ void TestBookFileExports::filteredHeadingInTheFile()
         trips ? trips->btFiltrClick() : docs->btFiltrClick();
     }
     in<QTabWidget>(window, "PageControl1")->setCurrentIndex(page);
-    m_dialogs->shown.clear();
+    m_w.dialogs->shown.clear();
     in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("HTML1"))->trigger();
     QCOMPARE(exportFiles().size(), 1);
     const QByteArray html = contents(exportFolder() + exportFiles().first());
@@ -758,12 +736,12 @@ void TestBookFileExports::nothingOnEmptyPages()
 {
     QFETCH(bool, documents);
     QFETCH(bool, html);
-    m_main->vehicleId = QString::number(m_empty);
-    m_main->vehicleText = QStringLiteral("Empty");
+    m_w.main->vehicleId = QString::number(m_empty);
+    m_w.main->vehicleText = QStringLiteral("Empty");
     QWidget* window = openWindow(documents);
     in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(html ? QStringLiteral("HTML1") : QStringLiteral("CSV1"))->trigger();
-    QCOMPARE(m_dialogs->shown.size(), 0);
-    QCOMPARE(m_desktop->openedUrls, QList<QUrl>());
+    QCOMPARE(m_w.dialogs->shown.size(), 0);
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
     QCOMPARE(exportFiles(), QStringList());
 }
 
@@ -777,18 +755,18 @@ void TestBookFileExports::failureShowsItsMessage()
 {
     QFETCH(bool, documents);
     QFETCH(bool, html);
-    QFile plain(m_env->dataFolder() + QStringLiteral("export"));
+    QFile plain(m_w.env->dataFolder() + QStringLiteral("export"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.write("not a folder");
     plain.close();
     QWidget* window = openWindow(documents);
     in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(html ? QStringLiteral("HTML1") : QStringLiteral("CSV1"))->trigger();
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    const QString text = m_dialogs->shown.first().text;
+    QCOMPARE(m_w.dialogs->shown.size(), 1);
+    const QString text = m_w.dialogs->shown.first().text;
     QVERIFY2(text.startsWith(dialogs(html ? "CantCreateHTMFile" : "CantCreateCSVFile")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Reason")), qPrintable(text));
-    QCOMPARE(m_desktop->openedUrls, QList<QUrl>());
-    QCOMPARE(contents(m_env->dataFolder() + QStringLiteral("export")), QByteArray("not a folder"));
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
+    QCOMPARE(contents(m_w.env->dataFolder() + QStringLiteral("export")), QByteArray("not a folder"));
 }
 
 QTEST_MAIN(TestBookFileExports)

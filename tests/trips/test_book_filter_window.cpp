@@ -15,7 +15,7 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "BookFilterFixture.h"
+#include "BookWindowWorld.h"
 #include "core/Commands.h"
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
@@ -96,56 +96,38 @@ private:
         Exec(Database::main(), QStringLiteral("ALTER TABLE jizdy ALTER COLUMN %1 TO %2").arg(from, to));
     }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeMainWindow> m_main;
-    BookFilterFixture m_f;
+    BookWindowWorld m_w;
 };
 
 void TestBookFilterWindow::initTestCase()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = std::make_unique<FakeMainWindow>();
-    QVERIFY(Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main));
-    m_f.fill();
+    QVERIFY(m_w.open());
 }
 
 void TestBookFilterWindow::init()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_f.a);
-    m_main->vehicleText = QStringLiteral("A");
+    m_w.start();
     book().showBook();
 }
 
 void TestBookFilterWindow::cleanup()
 {
-    delete ExistingProgramWindow<TfmJizdy>();
-    delete ExistingProgramWindow<TfmFiltrJizdy>();
-    delete ExistingProgramWindow<TfmDokladyJizdy>();
-    delete ExistingProgramWindow<TfmFiltrDokladyJizdy>();
-    Commands::clearForTesting();
-    m_dialogs.reset();
+    m_w.stop();
 }
 
 void TestBookFilterWindow::cleanupTestCase()
 {
-    Database::main().close();
-    m_main.reset();
-    m_env.reset();
-    QLocale::setDefault(QLocale::c());
+    m_w.close();
 }
 
 void TestBookFilterWindow::filterOfTheListPage()
 {
-    m_dialogs->answer(filterAnswer([](QDialog* d) { setPlace(d, "cboOdkud", "bR", "CheckBox1"); }));
+    m_w.dialogs->answer(filterAnswer([](QDialog* d) { setPlace(d, "cboOdkud", "bR", "CheckBox1"); }));
     in<QAbstractButton>(&book(), "btFiltr")->click();
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.at(0).objectName, QStringLiteral("fmFiltrJizdy"));
-    QCOMPARE(m_dialogs->shown.at(0).caption, Preloz("Dialogs", "dlgFTCaption"));
-    QCOMPARE(ids(book().listModel()->rows()), (QList<int>{m_f.janTrip, m_f.cross, m_f.apr, m_f.mar}));
+    QCOMPARE(m_w.dialogs->shown.size(), 1);
+    QCOMPARE(m_w.dialogs->shown.at(0).objectName, QStringLiteral("fmFiltrJizdy"));
+    QCOMPARE(m_w.dialogs->shown.at(0).caption, Preloz("Dialogs", "dlgFTCaption"));
+    QCOMPARE(ids(book().listModel()->rows()), (QList<int>{m_w.f.janTrip, m_w.f.cross, m_w.f.apr, m_w.f.mar}));
     QVERIFY(book().Filtrovano);
     QVERIFY(!book().FiltrovanoStrom);
     QVERIFY(book().VSTS()->isColumnHidden(ColVehicle));
@@ -155,7 +137,7 @@ void TestBookFilterWindow::filterOfTheTreeBuildsItWhole()
 {
     in<QTabWidget>(&book(), "PageControl1")->setCurrentIndex(1);
     in<QComboBox>(&book(), "cboAuto")->setCurrentIndex(0); // all vehicles
-    m_dialogs->answer(filterAnswer([](QDialog* d) {
+    m_w.dialogs->answer(filterAnswer([](QDialog* d) {
         in<QCheckBox>(d, "cbDatum")->setChecked(true);
         in<QDateEdit>(d, "dtpDatumOd")->setDate(QDate(2021, 4, 1));
         in<QDateEdit>(d, "dtpDatumDo")->setDate(QDate(2021, 4, 30));
@@ -179,7 +161,7 @@ void TestBookFilterWindow::filterOfTheTreeBuildsItWhole()
 void TestBookFilterWindow::run(const QString& step)
 {
     if (step == QLatin1String("filter")) {
-        m_dialogs->answer(filterAnswer([](QDialog*) {}));
+        m_w.dialogs->answer(filterAnswer([](QDialog*) {}));
         book().btFiltrClick();
     } else if (step == QLatin1String("search")) {
         in<QLineEdit>(&book(), "ledHledat")->setText(QStringLiteral("brno"));
@@ -243,7 +225,7 @@ void TestBookFilterWindow::flagsAndSearchButton()
     QCOMPARE(in<QPushButton>(&book(), "btHledat")->text(), Preloz("Buttons", back ? "Back" : "Search"));
     if (!back)
         QVERIFY(in<QLineEdit>(&book(), "ledHledat")->text().isEmpty());
-    QVERIFY(m_dialogs->texts().filter(QStringLiteral("could not")).isEmpty());
+    QVERIFY(m_w.dialogs->texts().filter(QStringLiteral("could not")).isEmpty());
 }
 
 void TestBookFilterWindow::cancelChangesNothing()
@@ -252,9 +234,9 @@ void TestBookFilterWindow::cancelChangesNothing()
     const QList<int> before = ids(book().listModel()->rows());
     // A trip written meanwhile would show if the page were read again.
     const int added = Fixture::AddTrip(
-        m_f.a,
+        m_w.f.a,
         Fixture::Trip{QDateTime(QDate(2023, 1, 1), QTime(8, 0)), 900, 950, {}, QStringLiteral("Brno")});
-    m_dialogs->answer(filterAnswer([](QDialog* d) { setPlace(d, "cboOdkud", "Praha"); }, false));
+    m_w.dialogs->answer(filterAnswer([](QDialog* d) { setPlace(d, "cboOdkud", "Praha"); }, false));
     book().btFiltrClick();
     Exec(Database::main(), QStringLiteral("DELETE FROM jizdy WHERE id=?"), {added});
     QCOMPARE(ids(book().listModel()->rows()), before);
@@ -264,23 +246,23 @@ void TestBookFilterWindow::cancelChangesNothing()
 
 void TestBookFilterWindow::dialogKeepsAndResets()
 {
-    m_dialogs->answer(filterAnswer([this](QDialog* d) {
+    m_w.dialogs->answer(filterAnswer([this](QDialog* d) {
         in<QCheckBox>(d, "cbDatum")->setChecked(true);
         in<QDateEdit>(d, "dtpDatumOd")->setDate(QDate(2021, 1, 1));
         in<QDateEdit>(d, "dtpDatumDo")->setDate(QDate(2021, 12, 31));
         setPlace(d, "cboOdkud", "br", "CheckBox1");
         in<QLineEdit>(d, "ledUcel")->setText(QStringLiteral("O'Neil"));
         in<QComboBox>(d, "cboTypJizdy")->setCurrentIndex(2);
-        in<QLabel>(d, "lbIdRidice")->setText(QString::number(m_f.jan));
+        in<QLabel>(d, "lbIdRidice")->setText(QString::number(m_w.f.jan));
         in<QLineEdit>(d, "ledRidic")->setText(QStringLiteral("Jan Novak"));
     }));
     book().btFiltrClick();
-    QCOMPARE(ids(book().listModel()->rows()), QList<int>{m_f.apr});
+    QCOMPARE(ids(book().listModel()->rows()), QList<int>{m_w.f.apr});
 
     // The next opening keeps the dates, places, purpose and partial boxes; the category is back
     // at "all", the driver cleared; the place list offers every vehicle's places.
     QStringList seen;
-    m_dialogs->answer(filterAnswer(
+    m_w.dialogs->answer(filterAnswer(
         [&seen](QDialog* d) {
             QComboBox* from = in<QComboBox>(d, "cboOdkud");
             for (int i = 0; i < from->count(); ++i)
@@ -322,7 +304,7 @@ void TestBookFilterWindow::blankSearchIsRefused()
     const QList<int> before = ids(book().listModel()->rows());
     box->setText(QStringLiteral("  "));
     book().btHledatClick();
-    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "dlgRBEnterText")});
+    QCOMPARE(m_w.dialogs->texts(), QStringList{Preloz("Dialogs", "dlgRBEnterText")});
     QVERIFY(label->font().bold());
     // The book is active again once the box has gone, as the window system makes it.
     QApplication::setActiveWindow(&book());
@@ -333,7 +315,7 @@ void TestBookFilterWindow::blankSearchIsRefused()
     box->setText(QStringLiteral(" Brno"));
     QVERIFY(!label->font().bold());
     book().btHledatClick();
-    QCOMPARE(ids(book().listModel()->rows()), QList<int>{m_f.janTrip}); // the leading blank kept
+    QCOMPARE(ids(book().listModel()->rows()), QList<int>{m_w.f.janTrip}); // the leading blank kept
 }
 
 void TestBookFilterWindow::previousMonthInJanuary()
@@ -341,7 +323,7 @@ void TestBookFilterWindow::previousMonthInJanuary()
     setNow(QDateTime(QDate(2024, 1, 15), QTime(10, 0)));
     QDate from, to;
     bool ticked = false, enabled = false;
-    m_dialogs->answer(filterAnswer(
+    m_w.dialogs->answer(filterAnswer(
         [&](QDialog* d) {
             QMenu* menu = in<QMenu>(d, "PopupMenu1");
             in<QAction>(menu, "pmMinulyMesic")->trigger();
@@ -429,7 +411,7 @@ void TestBookFilterWindow::searchBoxKeys()
     QVERIFY(box->hasFocus());
     box->setText(QStringLiteral("ostrava"));
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(ids(book().listModel()->rows()), QList<int>{m_f.newYear});
+    QCOMPARE(ids(book().listModel()->rows()), QList<int>{m_w.f.newYear});
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Back);
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Search);
@@ -448,8 +430,8 @@ void TestBookFilterWindow::failedPlaceListsShowNoDialog()
     renameColumn(QStringLiteral("pres"), QStringLiteral("pres_gone"));
     book().btFiltrClick();
     renameColumn(QStringLiteral("pres_gone"), QStringLiteral("pres"));
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY(m_dialogs->shown.at(0).text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(m_w.dialogs->shown.size(), 1);
+    QVERIFY(m_w.dialogs->shown.at(0).text.startsWith(Preloz("Dialogs", "CantObtainData")));
     QVERIFY(!book().Filtrovano);
 }
 
@@ -457,14 +439,14 @@ void TestBookFilterWindow::failedFilterReloadsThePage()
 {
     run(QStringLiteral("search"));
     // The filter's read fails; the error box's answer mends the table, so the reload reads.
-    m_dialogs->answer(filterAnswer([](QDialog*) { renameColumn("ucel_jizdy", "ucel_gone"); }));
-    m_dialogs->answer([](QDialog*) {
+    m_w.dialogs->answer(filterAnswer([](QDialog*) { renameColumn("ucel_jizdy", "ucel_gone"); }));
+    m_w.dialogs->answer([](QDialog*) {
         renameColumn("ucel_gone", "ucel_jizdy");
         return int(QDialog::Accepted);
     });
     book().btFiltrClick();
-    QCOMPARE(m_dialogs->shown.size(), 2);
-    QVERIFY(m_dialogs->shown.at(1).text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(m_w.dialogs->shown.size(), 2);
+    QVERIFY(m_w.dialogs->shown.at(1).text.startsWith(Preloz("Dialogs", "CantObtainData")));
     QVERIFY(!book().Filtrovano);
     QCOMPARE(book().listModel()->rows().size(), 5);
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Search);
@@ -478,9 +460,9 @@ void TestBookFilterWindow::failedTreeSearchLeavesTheTree()
     renameColumn(QStringLiteral("ucel_jizdy"), QStringLiteral("ucel_gone"));
     run(QStringLiteral("search"));
     renameColumn(QStringLiteral("ucel_gone"), QStringLiteral("ucel_jizdy"));
-    QCOMPARE(m_dialogs->shown.size(), 2); // the filter, then the error
-    QVERIFY2(m_dialogs->texts().last().startsWith(Preloz("Dialogs", "dlgRBCantFindData")),
-             qPrintable(m_dialogs->texts().join("|")));
+    QCOMPARE(m_w.dialogs->shown.size(), 2); // the filter, then the error
+    QVERIFY2(m_w.dialogs->texts().last().startsWith(Preloz("Dialogs", "dlgRBCantFindData")),
+             qPrintable(m_w.dialogs->texts().join("|")));
     QCOMPARE(book().treeModel()->rowCount(), years);
     QVERIFY(book().FiltrovanoStrom);
     QVERIFY(book().Neaktualizovat);
@@ -489,7 +471,7 @@ void TestBookFilterWindow::failedTreeSearchLeavesTheTree()
 
 void TestBookFilterWindow::documentsSearchAndFilter()
 {
-    m_main->vehicleIndex = 0;
+    m_w.main->vehicleIndex = 0;
     TfmDokladyJizdy& documents = ProgramWindow<TfmDokladyJizdy>();
     documents.FormShow();
     documents.show();
@@ -513,7 +495,7 @@ void TestBookFilterWindow::documentsSearchAndFilter()
     QVERIFY(documents.searchState() == TfmDokladyJizdy::SearchState::Search);
 
     in<QTabWidget>(&documents, "PageControl1")->setCurrentIndex(1);
-    m_dialogs->answer(filterAnswer([](QDialog* d) {
+    m_w.dialogs->answer(filterAnswer([](QDialog* d) {
         QCOMPARE(d->objectName(), QStringLiteral("fmFiltrDokladyJizdy"));
         QVERIFY(in<QComboBox>(d, "cboKam")->findText(QStringLiteral("Jihlava")) >= 0);
         in<QCheckBox>(d, "cbDatum")->setChecked(true);

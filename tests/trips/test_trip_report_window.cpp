@@ -16,7 +16,7 @@
 #include <QtTest>
 
 #include "../output/PdfTools.h"
-#include "BookFilterFixture.h"
+#include "BookWindowWorld.h"
 #include "PrintPreview.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -91,7 +91,7 @@ private slots:
 
 private:
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
-    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+    QString exportFolder() const { return m_w.exportFolder(); }
     QStringList exportedFiles() const { return QDir(exportFolder()).entryList(QDir::Files); }
     QString pdfOf(const QString& vehicle) const
     {
@@ -100,59 +100,38 @@ private:
     }
     void filterFrom(const QString& place);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
-    std::unique_ptr<FakeMainWindow> m_main;
+    BookWindowWorld m_w;
     std::unique_ptr<ReportTemplateSlot> m_builtIn; // the slot as the run starts
-    BookFilterFixture m_f;
 };
 
 void TestTripReportWindow::initTestCase()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = std::make_unique<FakeMainWindow>();
-    QVERIFY(Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main));
-    m_f.fill();
+    QVERIFY(m_w.open());
     m_builtIn = std::make_unique<ReportTemplateSlot>(TripTemplateSlot());
 }
 
 void TestTripReportWindow::init()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_w.start();
     setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
-    QDir(exportFolder()).removeRecursively();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_f.a);
-    m_main->vehicleText = QStringLiteral("A");
     book().showBook();
 }
 
 void TestTripReportWindow::cleanup()
 {
     setModifiers(Qt::NoModifier);
-    delete ExistingProgramWindow<TfmJizdy>();
-    delete ExistingProgramWindow<TfmFiltrJizdy>();
-    Commands::clearForTesting();
+    m_w.stop();
     TripTemplateSlot() = *m_builtIn;
-    m_desktop.reset();
-    m_dialogs.reset();
-    QFile::remove(m_env->dataFolder() + QStringLiteral("export"));
 }
 
 void TestTripReportWindow::cleanupTestCase()
 {
-    Database::main().close();
-    m_main.reset();
-    m_env.reset();
-    QLocale::setDefault(QLocale::c());
+    m_w.close();
 }
 
 void TestTripReportWindow::filterFrom(const QString& place)
 {
-    m_dialogs->answer([place](QDialog* d) {
+    m_w.dialogs->answer([place](QDialog* d) {
         in<QComboBox>(d, "cboOdkud")->setEditText(place);
         return int(QDialog::Accepted);
     });
@@ -218,13 +197,13 @@ void TestTripReportWindow::pdfOfThePageOnTop()
         vehicle = vehicles->currentText();
         heading.replace(QStringLiteral("%ALL%"), vehicle);
     }
-    const qsizetype boxesBefore = m_dialogs->shown.size();
+    const qsizetype boxesBefore = m_w.dialogs->shown.size();
     book().exportMenu()->findChild<QAction*>(QStringLiteral("PDF1"))->trigger();
 
     const QString path = pdfOf(vehicle);
     QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
-    QCOMPARE(m_dialogs->shown.size(), boxesBefore);
-    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(m_w.dialogs->shown.size(), boxesBefore);
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     QVERIFY(in<QLabel>(&book(), "InfoPanel")->isHidden());
 
     const QString text = PdfTools::text(path);
@@ -251,13 +230,13 @@ void TestTripReportWindow::bracketsBecomeParenthesesInTheNameOnly()
 {
     Database& db = Database::main();
     const QString name = QStringLiteral("Octavia [1AB 2345]");
-    Exec(db, QStringLiteral("UPDATE auta SET nazev = ? WHERE id = ?"), {name, m_f.a});
+    Exec(db, QStringLiteral("UPDATE auta SET nazev = ? WHERE id = ?"), {name, m_w.f.a});
     delete ExistingProgramWindow<TfmJizdy>();
-    m_main->vehicleText = name;
+    m_w.main->vehicleText = name;
     book().showBook();
     QCOMPARE(book().AutoJmeno(), name);
     book().PDF1Click();
-    Exec(db, QStringLiteral("UPDATE auta SET nazev = ? WHERE id = ?"), {QStringLiteral("A"), m_f.a});
+    Exec(db, QStringLiteral("UPDATE auta SET nazev = ? WHERE id = ?"), {QStringLiteral("A"), m_w.f.a});
 
     const QString path = pdfOf(QStringLiteral("Octavia (1AB 2345)"));
     QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
@@ -269,9 +248,9 @@ void TestTripReportWindow::bracketsBecomeParenthesesInTheNameOnly()
 
 void TestTripReportWindow::previewShowsTheReport()
 {
-    const QString printed = m_env->dataFolder() + QStringLiteral("printed.pdf");
+    const QString printed = m_w.env->dataFolder() + QStringLiteral("printed.pdf");
     bool busyAtPreview = true;
-    m_dialogs->answer([&](QDialog* dialog) {
+    m_w.dialogs->answer([&](QDialog* dialog) {
         busyAtPreview = in<QLabel>(&book(), "InfoPanel")->isVisible();
         return PrintPreviewToPdf(dialog, printed);
     });
@@ -280,14 +259,14 @@ void TestTripReportWindow::previewShowsTheReport()
     print->click();
 
     QVERIFY(!busyAtPreview);
-    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_w.dialogs->shown.size(), 1);
     const QString text = PdfTools::text(printed);
     QString missing;
     QVERIFY2(
         inOrder(text, {dialogs("TripsFor") + QStringLiteral(" A"), QStringLiteral("Zbraslav")}, &missing),
         qPrintable(missing + QStringLiteral(" missing in\n") + text));
     QVERIFY(exportedFiles().isEmpty());
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(m_w.desktop->openedUrls.isEmpty());
 }
 
 void TestTripReportWindow::emptyPageDoesNothing_data()
@@ -303,45 +282,45 @@ void TestTripReportWindow::emptyPageDoesNothing()
     in<QTabWidget>(&book(), "PageControl1")->setCurrentIndex(page);
     filterFrom(QStringLiteral("Nowhere"));
     QVERIFY(book().pageOnTopEmpty());
-    const qsizetype boxes = m_dialogs->shown.size();
+    const qsizetype boxes = m_w.dialogs->shown.size();
     setModifiers(Qt::ShiftModifier); // not even the template question
     in<QToolButton>(&book(), "btTisk")->click();
     book().PDF1Click();
-    QCOMPARE(m_dialogs->shown.size(), boxes);
-    QVERIFY(m_desktop->openFileDialogs.isEmpty());
+    QCOMPARE(m_w.dialogs->shown.size(), boxes);
+    QVERIFY(m_w.desktop->openFileDialogs.isEmpty());
     QVERIFY(exportedFiles().isEmpty());
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(m_w.desktop->openedUrls.isEmpty());
 }
 
 void TestTripReportWindow::shiftTemplateKeptForTheRun()
 {
     ReportDefinition custom = TripReportDefinition();
     custom.bands.first().items.first().text = QStringLiteral("MY TEMPLATE [NADPIS] [SLPRES]");
-    const QString templateFile = m_env->dataFolder() + QStringLiteral("trips-mine.vrep");
+    const QString templateFile = m_w.env->dataFolder() + QStringLiteral("trips-mine.vrep");
     ReportTemplateFile::save(custom, templateFile);
 
     // Shift and Cancel: the built-in template stays.
     setModifiers(Qt::ShiftModifier);
-    m_dialogs->answer(int(QDialog::Rejected)); // the preview closed
+    m_w.dialogs->answer(int(QDialog::Rejected)); // the preview closed
     book().btTiskClick();
     QCOMPARE(TripTemplateSlot().currentFile(), QString());
-    QCOMPARE(m_desktop->openFileDialogs.size(), 1);
-    const DesktopRecorder::FileDialog asked = m_desktop->openFileDialogs.first();
+    QCOMPARE(m_w.desktop->openFileDialogs.size(), 1);
+    const DesktopRecorder::FileDialog asked = m_w.desktop->openFileDialogs.first();
     QVERIFY2(asked.filter.contains(QStringLiteral("trips*.vrep")), qPrintable(asked.filter));
     QVERIFY2(asked.filter.startsWith(other("ReportTemplate")), qPrintable(asked.filter));
     QCOMPARE(asked.folder, appContext().ProgramFolder + QStringLiteral("reports"));
     QCOMPARE(asked.caption, dialogs("ChooseFile"));
 
     // Shift and a file, then a PDF without Shift from a new book: the picked template serves.
-    m_desktop->openFileAnswers << templateFile;
-    m_dialogs->answer(int(QDialog::Rejected));
+    m_w.desktop->openFileAnswers << templateFile;
+    m_w.dialogs->answer(int(QDialog::Rejected));
     book().btTiskClick();
     QCOMPARE(TripTemplateSlot().currentFile(), templateFile);
     delete ExistingProgramWindow<TfmJizdy>();
     setModifiers(Qt::NoModifier);
     book().showBook();
     book().PDF1Click();
-    QCOMPARE(m_desktop->openFileDialogs.size(), 2);
+    QCOMPARE(m_w.desktop->openFileDialogs.size(), 2);
     const QString text = PdfTools::text(pdfOf(QStringLiteral("A")));
     QVERIFY2(text.contains(QStringLiteral("MY TEMPLATE ") + dialogs("TripsFor") + QStringLiteral(" A ") +
                            other("ColOver")),
@@ -351,11 +330,11 @@ void TestTripReportWindow::shiftTemplateKeptForTheRun()
     const QString webLanguage = appContext().WebLanguage;
     appContext().WebLanguage = QStringLiteral("cz");
     setModifiers(Qt::ShiftModifier);
-    m_dialogs->answer(int(QDialog::Rejected));
+    m_w.dialogs->answer(int(QDialog::Rejected));
     book().btTiskClick();
     appContext().WebLanguage = webLanguage;
-    QVERIFY2(m_desktop->openFileDialogs.last().filter.contains(QStringLiteral("jizdy*.vrep")),
-             qPrintable(m_desktop->openFileDialogs.last().filter));
+    QVERIFY2(m_w.desktop->openFileDialogs.last().filter.contains(QStringLiteral("jizdy*.vrep")),
+             qPrintable(m_w.desktop->openFileDialogs.last().filter));
 }
 
 void TestTripReportWindow::failuresAreShownAndOpenNothing_data()
@@ -381,16 +360,16 @@ void TestTripReportWindow::failuresAreShownAndOpenNothing()
         file.write("older");
     }
     if (badTemplate) {
-        const QString broken = m_env->dataFolder() + QStringLiteral("trips-broken.vrep");
+        const QString broken = m_w.env->dataFolder() + QStringLiteral("trips-broken.vrep");
         QFile file(broken);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("{ not json");
         file.close();
         setModifiers(Qt::ShiftModifier);
-        m_desktop->openFileAnswers << broken;
+        m_w.desktop->openFileAnswers << broken;
     } else {
         QDir(exportFolder()).removeRecursively();
-        QFile blocker(m_env->dataFolder() + QStringLiteral("export"));
+        QFile blocker(m_w.env->dataFolder() + QStringLiteral("export"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     if (command == QLatin1String("btTisk"))
@@ -399,10 +378,10 @@ void TestTripReportWindow::failuresAreShownAndOpenNothing()
         book().exportMenu()->findChild<QAction*>(command)->trigger();
 
     QFETCH(QString, operationKey);
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY2(m_dialogs->texts().first().startsWith(Preloz("Dialogs", operationKey)),
-             qPrintable(m_dialogs->texts().first()));
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QCOMPARE(m_w.dialogs->shown.size(), 1);
+    QVERIFY2(m_w.dialogs->texts().first().startsWith(Preloz("Dialogs", operationKey)),
+             qPrintable(m_w.dialogs->texts().first()));
+    QVERIFY(m_w.desktop->openedUrls.isEmpty());
     QVERIFY(in<QLabel>(&book(), "InfoPanel")->isHidden());
     QCOMPARE(TripTemplateSlot().currentFile(), QString());
     if (badTemplate) {
