@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/DateFormat.h"
+#include "core/FilterPeriod.h"
 #include "core/TextAid.h"
 
 namespace Finance
@@ -23,13 +23,7 @@ QString LedgerHeading(const LedgerSnapshot& snapshot)
 
 QString FilterPeriodText(const SnapshotFilter& filter)
 {
-    QString text = Preloz("Other", "Period") + QStringLiteral(": ");
-    if (filter.byDate)
-        text += DateFormat::FormatShortDate(filter.from) + QStringLiteral(" - ") +
-                DateFormat::FormatShortDate(filter.to);
-    else
-        text += Preloz("Other", "Undefined");
-    return text;
+    return ::FilterPeriodText(filter.byDate, filter.from, filter.to);
 }
 
 QString FilterCriteriaText(const SnapshotFilter& filter)

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
+#include "core/FilterPeriod.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 
@@ -45,14 +46,12 @@ QStringList ListExportFields(const TTankovani& row)
 
 QString FilterPeriodRange(const FilterConditions& filter)
 {
-    return filter.useDates ? DateFormat::FormatShortDate(filter.from) + QStringLiteral(" - ") +
-                                 DateFormat::FormatShortDate(filter.to)
-                           : Preloz("Other", "Undefined");
+    return ::FilterPeriodRange(filter.useDates, filter.from, filter.to);
 }
 
 QString FilterPeriodText(const FilterConditions& filter)
 {
-    return Preloz("Other", "Period") + QStringLiteral(": ") + FilterPeriodRange(filter);
+    return ::FilterPeriodText(filter.useDates, filter.from, filter.to);
 }
 
 QString FilterConditionsText(const FilterConditions& filter, bool withPayment)

@@ -5,7 +5,7 @@
 #include <QIODevice>
 
 #include "core/AppContext.h"
-#include "core/DateFormat.h"
+#include "core/FilterPeriod.h"
 #include "core/WebAddresses.h"
 #include "output/HtmlWriter.h"
 #include "output/TextExport.h"
@@ -80,8 +80,7 @@ bool IsBriefBlankLine(const QString& line)
 
 QString PeriodLine(const StatExportContent& content)
 {
-    return OtherText("Period") + QStringLiteral(": ") + DateFormat::FormatShortDate(content.from) +
-           QStringLiteral(" - ") + DateFormat::FormatShortDate(content.to);
+    return FilterPeriodText(true, content.from, content.to);
 }
 
 QString BlockTitlePrefix()

@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "core/DateFormat.h"
+#include "core/FilterPeriod.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
 #include "trips/BookSearchFilter.h"
@@ -17,11 +17,6 @@ namespace Trips
 
 namespace
 {
-
-QString other(const char* key)
-{
-    return Preloz(QStringLiteral("Other"), QString::fromLatin1(key));
-}
 
 // Appends "<label> <text>; " for a condition that is set.
 void addCriterion(QString& criteria, bool set, const char* labelKey, const QString& text)
@@ -36,16 +31,12 @@ bool notBlank(const QString& text)
     return !text.trimmed().isEmpty();
 }
 
-void collectRows(const QAbstractItemModel& model, const QModelIndex& parent, QList<TJizda>& rows)
+template <class Model> void collectRows(const Model& model, const QModelIndex& parent, QList<TJizda>& rows)
 {
     const int count = model.rowCount(parent);
     for (int r = 0; r < count; ++r) {
         const QModelIndex index = model.index(r, 0, parent);
-        const TJizda* row = nullptr;
-        if (const auto* tree = qobject_cast<const TripBookTreeModel*>(&model))
-            row = tree->rowAt(index);
-        else if (const auto* list = qobject_cast<const TripBookListModel*>(&model))
-            row = list->rowAt(index);
+        const TJizda* row = model.rowAt(index);
         if (row == nullptr)
             continue;
         rows.append(*row);
@@ -56,21 +47,19 @@ void collectRows(const QAbstractItemModel& model, const QModelIndex& parent, QLi
 
 } // namespace
 
-FilterDescription DescribeFilter(const FilterControls& c)
+FilterDescription DescribeFilter(const FilterControls& controls)
 {
+    const BookFilter& c = controls.filter;
     FilterDescription d;
-    d.period = other("Period") + QStringLiteral(": ") +
-               (c.byDate ? DateFormat::FormatShortDate(c.from) + QStringLiteral(" - ") +
-                               DateFormat::FormatShortDate(c.to)
-                         : other("Undefined"));
+    d.period = FilterPeriodText(c.byDate, c.from, c.to);
     addCriterion(d.criteria, notBlank(c.odkud), "dlgRBEFrom", c.odkud);
     addCriterion(d.criteria, notBlank(c.pres), "dlgRBEOver", c.pres);
     addCriterion(d.criteria, notBlank(c.kam), "dlgRBETo", c.kam);
     addCriterion(d.criteria, notBlank(c.ucel), "dlgRBEPurpose", c.ucel);
-    addCriterion(d.criteria, c.categoryIndex > 0, "dlgRBETripCtg", c.categoryText);
+    addCriterion(d.criteria, c.category > 0, "dlgRBETripCtg", controls.categoryText);
     addCriterion(d.criteria, notBlank(c.poznamka), "dlgRBENote", c.poznamka);
-    addCriterion(d.criteria, !c.ridic.isEmpty(), "dlgRBEDriver", c.ridic);
-    addCriterion(d.criteria, !c.zakaznik.isEmpty(), "dlgRBECustomer", c.zakaznik);
+    addCriterion(d.criteria, !controls.ridic.isEmpty(), "dlgRBEDriver", controls.ridic);
+    addCriterion(d.criteria, !controls.zakaznik.isEmpty(), "dlgRBECustomer", controls.zakaznik);
     return d;
 }
 
@@ -85,7 +74,10 @@ int BookExportPage::recordCount() const
 QList<TJizda> PageRows(const QAbstractItemModel& model)
 {
     QList<TJizda> rows;
-    collectRows(model, {}, rows);
+    if (const auto* tree = qobject_cast<const TripBookTreeModel*>(&model))
+        collectRows(*tree, {}, rows);
+    else if (const auto* list = qobject_cast<const TripBookListModel*>(&model))
+        collectRows(*list, {}, rows);
     return rows;
 }
 

@@ -21,16 +21,11 @@ namespace Trips
 {
 
 // The filter dialog's controls as the user left them (a search clears most of them): what a
-// filtered page's print and exports describe.
+// filtered page's print and exports describe. The filter holds the dates, texts and category;
+// the names are those the dialog shows for the category, the driver and the customer.
 struct FilterControls {
-    bool byDate = false; // cbDatum
-    QDate from;          // dtpDatumOd
-    QDate to;            // dtpDatumDo
-    QString odkud, pres, kam; // the place boxes' texts
-    QString ucel;
-    int categoryIndex = -1; // cboTypJizdy's item index (0 "all", -1 after a search cleared it)
+    BookFilter filter;
     QString categoryText;
-    QString poznamka;
     QString ridic, zakaznik; // the driver's and customer's edits as they show
 };
 
@@ -42,7 +37,7 @@ struct FilterDescription {
     // For each condition set, in the dialog's order (from, over, to, purpose, category, note,
     // driver, customer): its label text, a blank, the control's text as typed and "; ". Empty
     // without conditions. Places, purpose and note count when not blank; the category when
-    // above "all"; the driver and customer when not empty.
+    // other than "all"; the driver and customer when not empty.
     QString criteria;
 };
 FilterDescription DescribeFilter(const FilterControls& controls);

@@ -103,12 +103,11 @@ void writeGroupRow(const TJizda& row, const BookHtmlLook& look, HtmlWriter& html
 }
 
 // The table's rows. Records are counted from 0 anew after each year or month row, and an odd
-// count is shaded where shading applies. Returns the number of records.
-int writeRows(const BookExportPage& page, const QList<int>& columns, const BookHtmlLook& look, HtmlWriter& html)
+// count is shaded where shading applies.
+void writeRows(const BookExportPage& page, const QList<int>& columns, const BookHtmlLook& look, HtmlWriter& html)
 {
     const bool shade = page.kind == RecordKind::Document || look.shadeTrips;
     int count = 0;
-    int records = 0;
     for (const TJizda& row : page.rows) {
         if (!row.isTrip()) {
             writeGroupRow(row, look, html);
@@ -127,9 +126,7 @@ int writeRows(const BookExportPage& page, const QList<int>& columns, const BookH
         html.add({Markup("</td></tr>")});
         html.endLine();
         ++count;
-        ++records;
     }
-    return records;
 }
 
 } // namespace
@@ -183,10 +180,10 @@ void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevi
     writeHeading(page, title, html);
     html.line(1, {tableStart(page)});
     writeHeaderRow(captionsOf(page, columns), html);
-    const int records = writeRows(page, columns, look, html);
+    writeRows(page, columns, look, html);
     html.line(1, {Markup("</table><br /><br />")});
     html.line(1, {Preloz(QStringLiteral("Other"), QStringLiteral("Items")), ": ", Markup("<strong>"),
-                  QString::number(records), Markup("</strong>")});
+                  QString::number(page.recordCount()), Markup("</strong>")});
     html.line(1, {Markup("<br /><br />")});
     html.line(0, {Markup(R"(<hr><font size="-1" face="Arial">)"), CreatedWithText(look.now), Markup(" <strong>"),
                   ProgramNameAndVersion(), Markup("</strong><br />")});

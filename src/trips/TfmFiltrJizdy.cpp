@@ -137,20 +137,7 @@ BookFilter TfmFiltrJizdy::filter() const
 FilterControls TfmFiltrJizdy::controls() const
 {
     const Ui::TfmFiltrJizdy* u = m_ui.get();
-    FilterControls c;
-    c.byDate = u->cbDatum->isChecked();
-    c.from = u->dtpDatumOd->date();
-    c.to = u->dtpDatumDo->date();
-    c.odkud = u->cboOdkud->currentText();
-    c.pres = u->cboPres->currentText();
-    c.kam = u->cboKam->currentText();
-    c.ucel = u->ledUcel->text();
-    c.categoryIndex = u->cboTypJizdy->currentIndex();
-    c.categoryText = u->cboTypJizdy->currentText();
-    c.poznamka = u->ledPoznamka->text();
-    c.ridic = u->ledRidic->text();
-    c.zakaznik = u->ledZakaznik->text();
-    return c;
+    return {filter(), u->cboTypJizdy->currentText(), u->ledRidic->text(), u->ledZakaznik->text()};
 }
 
 void TfmFiltrJizdy::showEvent(QShowEvent* event)

@@ -122,36 +122,36 @@ void TestBookExportPage::describeFilter_data()
     QTest::newRow("nothing set") << FilterControls{} << undefined << QString();
 
     FilterControls dated;
-    dated.byDate = true;
-    dated.from = QDate(2021, 4, 1);
-    dated.to = QDate(2021, 4, 30);
+    dated.filter.byDate = true;
+    dated.filter.from = QDate(2021, 4, 1);
+    dated.filter.to = QDate(2021, 4, 30);
     QTest::newRow("dates") << dated
-                           << period + DateFormat::FormatShortDate(dated.from) + QStringLiteral(" - ") +
-                                  DateFormat::FormatShortDate(dated.to)
+                           << period + DateFormat::FormatShortDate(dated.filter.from) + QStringLiteral(" - ") +
+                                  DateFormat::FormatShortDate(dated.filter.to)
                            << QString();
 
     FilterControls all;
-    all.odkud = QStringLiteral(" Brno ");
-    all.pres = QStringLiteral("u Brno");
-    all.kam = QStringLiteral("Praha");
-    all.ucel = QStringLiteral("O'Neil");
-    all.categoryIndex = 2;
+    all.filter.odkud = QStringLiteral(" Brno ");
+    all.filter.pres = QStringLiteral("u Brno");
+    all.filter.kam = QStringLiteral("Praha");
+    all.filter.ucel = QStringLiteral("O'Neil");
+    all.filter.category = 2;
     all.categoryText = QStringLiteral("Business");
-    all.poznamka = QStringLiteral("50%");
+    all.filter.poznamka = QStringLiteral("50%");
     all.ridic = QStringLiteral("Jan Novak");
     all.zakaznik = QStringLiteral("Eva Mala");
     QTest::newRow("every condition in order, texts as typed")
         << all << undefined
-        << part("dlgRBEFrom", all.odkud) + part("dlgRBEOver", all.pres) + part("dlgRBETo", all.kam) +
-               part("dlgRBEPurpose", all.ucel) + part("dlgRBETripCtg", all.categoryText) +
-               part("dlgRBENote", all.poznamka) + part("dlgRBEDriver", all.ridic) +
+        << part("dlgRBEFrom", all.filter.odkud) + part("dlgRBEOver", all.filter.pres) + part("dlgRBETo", all.filter.kam) +
+               part("dlgRBEPurpose", all.filter.ucel) + part("dlgRBETripCtg", all.categoryText) +
+               part("dlgRBENote", all.filter.poznamka) + part("dlgRBEDriver", all.ridic) +
                part("dlgRBECustomer", all.zakaznik);
 
     // Blank places, purpose and note and the "all" category set nothing; a driver or customer
     // edit of blanks does.
     FilterControls blanks;
-    blanks.odkud = blanks.pres = blanks.kam = blanks.ucel = blanks.poznamka = QStringLiteral("  ");
-    blanks.categoryIndex = 0;
+    blanks.filter.odkud = blanks.filter.pres = blanks.filter.kam = blanks.filter.ucel = blanks.filter.poznamka = QStringLiteral("  ");
+    blanks.filter.category = 0;
     blanks.categoryText = QStringLiteral("All");
     blanks.ridic = QStringLiteral(" ");
     blanks.zakaznik = QStringLiteral(" ");

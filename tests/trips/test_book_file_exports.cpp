@@ -474,7 +474,7 @@ void TestBookFileExports::htmlFileWhole()
     p.vehicle = QStringLiteral("A <&> [B]");
     p.pageFiltered = true;
     FilterControls controls;
-    controls.odkud = QStringLiteral("<Brno>");
+    controls.filter.odkud = QStringLiteral("<Brno>");
     p.filter = DescribeFilter(controls);
     QByteArray bytes;
     QBuffer buffer(&bytes);
