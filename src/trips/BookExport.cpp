@@ -101,6 +101,27 @@ QString BookTitle(const BookExportPage& page)
     return Preloz(dialogs, QStringLiteral("TripsFor")) + QLatin1Char(' ') + page.vehicle;
 }
 
+QString BookHeading(const BookExportPage& page)
+{
+    return page.pageFiltered ? BookTitle(page) + QStringLiteral(" / ") + Preloz("Other", "FilteredList")
+                             : BookTitle(page);
+}
+
+bool WrittenAsShown(const BookExportPage& page)
+{
+    return page.kind == RecordKind::Document && page.page == BookPage::List;
+}
+
+QList<int> ExportColumns(const BookExportPage& page)
+{
+    if (WrittenAsShown(page))
+        return page.shownColumns;
+    QList<int> all;
+    for (int column = 0; column < ColumnCount; ++column)
+        all << column;
+    return all;
+}
+
 ExportName BookExportName(const BookExportPage& page, const QString& extension, bool bracketsAsParentheses)
 {
     ExportName name;

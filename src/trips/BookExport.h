@@ -74,6 +74,14 @@ QList<int> ShownColumns(const QTreeView& view);
 // "TripsFor <vehicle>" (section "Dialogs"), or "TripsAllVehicles" for all vehicles.
 QString BookTitle(const BookExportPage& page);
 
+// The title, and " / FilteredList" after it while the page on top is filtered.
+QString BookHeading(const BookExportPage& page);
+
+// The columns a file export writes: the documents' list page as it shows (shownColumns), every
+// other page in all fourteen.
+bool WrittenAsShown(const BookExportPage& page);
+QList<int> ExportColumns(const BookExportPage& page);
+
 // The file of an export of the page: "TripsFor <vehicle>" or "TripsAllVehicles", the stamp of
 // platform().now() and the extension; "[" and "]" of the vehicle become "(" and ")" when asked.
 ExportName BookExportName(const BookExportPage& page, const QString& extension, bool bracketsAsParentheses);

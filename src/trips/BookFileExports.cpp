@@ -25,25 +25,9 @@ namespace Trips
 namespace
 {
 
-// The documents' list page is written as it shows; every other page in the fourteen columns.
-bool asShown(const BookExportPage& page)
-{
-    return page.kind == RecordKind::Document && page.page == BookPage::List;
-}
-
-QList<int> columnsOf(const BookExportPage& page)
-{
-    if (asShown(page))
-        return page.shownColumns;
-    QList<int> all;
-    for (int column = 0; column < ColumnCount; ++column)
-        all << column;
-    return all;
-}
-
 QString cellOf(const BookExportPage& page, const TJizda& row, int column)
 {
-    return asShown(page) ? CellText(row, column, page.kind) : BookFieldText(row, column, page.kind);
+    return WrittenAsShown(page) ? CellText(row, column, page.kind) : BookFieldText(row, column, page.kind);
 }
 
 QStringList captionsOf(const BookExportPage& page, const QList<int>& columns)
@@ -59,14 +43,13 @@ QString dateOnly(const QDateTime& time)
     return time.isValid() ? DateFormat::FormatShortDate(time.date()) : QString();
 }
 
-void writeHeading(const BookExportPage& page, const QString& title, HtmlWriter& html)
+void writeHeading(const BookExportPage& page, HtmlWriter& html)
 {
     if (!page.pageFiltered) {
-        html.line(0, {Markup("<h1>"), title, Markup("</h1><br /><br />")});
+        html.line(0, {Markup("<h1>"), BookHeading(page), Markup("</h1><br /><br />")});
         return;
     }
-    html.line(0, {Markup("<h1>"), title, " / ", Preloz(QStringLiteral("Other"), QStringLiteral("FilteredList")),
-                  Markup("</h1><br />")});
+    html.line(0, {Markup("<h1>"), BookHeading(page), Markup("</h1><br />")});
     html.line(0, {page.filter.period, Markup("<br />")});
     html.line(0, {page.filter.criteria, Markup("<br /><br />")});
 }
@@ -156,8 +139,8 @@ QString BookFieldText(const TJizda& row, int column, RecordKind kind)
 
 void WriteBookCsv(const BookExportPage& page, QIODevice& device)
 {
-    CsvWriter csv(device, asShown(page) ? CsvWriter::LastSeparator::Omitted : CsvWriter::LastSeparator::Written);
-    const QList<int> columns = columnsOf(page);
+    CsvWriter csv(device, WrittenAsShown(page) ? CsvWriter::LastSeparator::Omitted : CsvWriter::LastSeparator::Written);
+    const QList<int> columns = ExportColumns(page);
     csv.writeRow(captionsOf(page, columns));
     QStringList fields;
     for (const TJizda& row : page.rows) {
@@ -174,10 +157,10 @@ void WriteBookCsv(const BookExportPage& page, QIODevice& device)
 void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevice& device)
 {
     const QString title = BookTitle(page);
-    const QList<int> columns = columnsOf(page);
+    const QList<int> columns = ExportColumns(page);
     HtmlWriter html(device);
     html.writeHead(title);
-    writeHeading(page, title, html);
+    writeHeading(page, html);
     html.line(1, {tableStart(page)});
     writeHeaderRow(captionsOf(page, columns), html);
     writeRows(page, columns, look, html);
