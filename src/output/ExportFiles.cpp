@@ -1,5 +1,6 @@
 #include "output/ExportFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
@@ -69,7 +70,8 @@ QString ExportFileName(const ExportName& name)
 QString PrepareExportFolder()
 {
     const QString folder = Settings::ExportFolder();
-    const QFileInfo info(folder);
+    // Without its trailing "/": a file of that name is not found through "name/".
+    const QFileInfo info(QDir::cleanPath(folder));
     if (info.exists() && !info.isDir())
         throw FileError(DelphiFormat(Preloz("Dialogs", "ExportFolderIsFile"), {folder}));
     if (!EnsureFolder(folder))

@@ -53,11 +53,6 @@ QString fieldRef(const char* field)
     return QStringLiteral("[%1.\"%2\"]").arg(kRefuellingDataSet, QString::fromLatin1(field));
 }
 
-ReportCondition barvaIs(const char* value)
-{
-    return {ReportCondition::Op::Equals, QStringLiteral("barva"), QString::fromLatin1(value)};
-}
-
 ReportItem reportTotal(const RefuellingReportColumn& c, ReportAggregate::Function function,
                        ReportFormat format)
 {
@@ -90,17 +85,13 @@ ReportDefinition RefuellingReportDefinition()
 
     // The whole line's background, first of these that holds.
     ReportItem background = ReportItem::textItem(0, 0, kReportWidth, 5.5, QString());
-    ReportStyle overLimit;
-    overLimit.when = {barvaIs("50")};
-    overLimit.fill = ReportColor::rgbColor(0xFF, 0xF0, 0xF5);
-    ReportStyle checked;
-    checked.when = {barvaIs("18")};
-    checked.fill = ReportColor::rgbColor(0xFF, 0xE4, 0xE1);
-    ReportStyle oddLine;
-    oddLine.when = {{ReportCondition::Op::OddLine, {}, {}},
-                    {ReportCondition::Op::Equals, QStringLiteral("odliseneradky"), QStringLiteral("1")}};
-    oddLine.fill = ReportColor::buttonFace();
-    background.styles = {overLimit, checked, oddLine};
+    using Op = ReportCondition::Op;
+    background.styles = {
+        ReportFillWhen({ReportWhen(Op::Equals, "barva", "50")}, ReportColor::rgbColor(0xFF, 0xF0, 0xF5)),
+        ReportFillWhen({ReportWhen(Op::Equals, "barva", "18")}, ReportColor::rgbColor(0xFF, 0xE4, 0xE1)),
+        ReportFillWhen({ReportWhen(Op::OddLine), ReportWhen(Op::Equals, "odliseneradky", "1")},
+                       ReportColor::buttonFace()),
+    };
     data.items << background;
 
     for (const RefuellingReportColumn& c : kReportColumns) {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 // Reads PDF files back with poppler's tools (poppler-utils), as a user's viewer would.
 namespace PdfTools
@@ -41,6 +42,31 @@ inline QString info(const QString& path, const QString& key)
 inline QString metadata(const QString& path)
 {
     return run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
+}
+
+// The text of one XMP entry by its qualified name ("dc:title", "dc:creator", "dc:description"),
+// the items of a list or alternative joined by new lines; empty when the entry is missing.
+inline QString xmp(const QString& path, const QString& name)
+{
+    QXmlStreamReader xml(metadata(path));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.qualifiedName() != name)
+            continue;
+        QStringList items;
+        QString item; // the reader may hand one text over in pieces
+        while (!xml.atEnd() && !(xml.isEndElement() && xml.qualifiedName() == name)) {
+            xml.readNext();
+            if (xml.isCharacters())
+                item += xml.text();
+            else if (xml.isEndElement() && !item.trimmed().isEmpty())
+                items << item.trimmed();
+            if (!xml.isCharacters())
+                item.clear();
+        }
+        return items.join(QLatin1Char('\n'));
+    }
+    return QString();
 }
 
 inline QString fonts(const QString& path)

@@ -197,6 +197,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("folder is a file") << "blocker"
                                           << "The export folder %1 is a file, not a folder.";
+        QTest::newRow("folder is a file, named with its slash")
+            << "blocker/"
+            << "The export folder %1 is a file, not a folder.";
         QTest::newRow("parent is a file") << "blocker/export/"
                                           << "The export folder %1 cannot be created.";
     }

@@ -1,7 +1,8 @@
 // The trip book's report without windows: the data set's fields by row kind, the heading and the
 // filter lines by the page's flags, the variables, the built-in report laid out from a tree page
 // (rows in order, highlights, the footer that counts trips), its template file round trip and the
-// PDF's name.
+// PDF's name, also for vehicle names that are no good as file names.
+#include <QDir>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -100,6 +101,8 @@ private slots:
     void shadingOnlyOnOddTripLines();
     void builtInTemplateSurvivesItsFile();
     void pdfNameShowsParentheses();
+    void pdfNameOfAnyVehicleName_data();
+    void pdfNameOfAnyVehicleName();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -313,9 +316,47 @@ void TestTripReport::pdfNameShowsParentheses()
     page.vehicle = QStringLiteral("All vehicles");
     QCOMPARE(ExportFileName(TripPdfName(page)),
              dialogs("TripsFor") + QStringLiteral(" All vehicles (14-12-2026 09-05-07).pdf"));
-    page.vehicle = QStringLiteral("../x:*?");
+}
+
+void TestTripReport::pdfNameOfAnyVehicleName_data()
+{
+    QTest::addColumn<QString>("vehicle");
+    QTest::addColumn<QString>("shown"); // the vehicle in the name; empty: cut to fit, not checked whole
+    QTest::newRow("slash") << QStringLiteral("a/b") << "a_b";
+    QTest::newRow("parent folder") << QStringLiteral("../x") << ".._x";
+    QTest::newRow("marks other systems refuse") << QStringLiteral(":*?") << ":*?";
+    QTest::newRow("too long for a name") << QString(300, QChar(0x17D)) << QString(); // "Ž", two bytes each
+    QTest::newRow("plate in brackets") << QStringLiteral("Octavia [1AB 2345]") << "Octavia (1AB 2345)";
+}
+
+void TestTripReport::pdfNameOfAnyVehicleName()
+{
+    QFETCH(QString, vehicle);
+    QFETCH(QString, shown);
+    setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+    BookExportPage page;
+    page.vehicle = vehicle;
+    const QString suffix = QStringLiteral(" (14-12-2026 09-05-07).pdf");
     const QString name = ExportFileName(TripPdfName(page));
-    QVERIFY2(!name.contains(QLatin1Char('/')) && name.endsWith(QStringLiteral(".pdf")), qPrintable(name));
+    const QString start = dialogs("TripsFor") + QLatin1Char(' ');
+    QVERIFY2(name.startsWith(start) && name.endsWith(suffix), qPrintable(name));
+    QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
+    QVERIFY2(name.toUtf8().size() <= 255, qPrintable(name));
+    const QString middle = name.mid(start.size(), name.size() - start.size() - suffix.size());
+    if (shown.isEmpty())
+        QVERIFY2(!middle.isEmpty() && vehicle.startsWith(middle), qPrintable(middle));
+    else
+        QCOMPARE(middle, shown);
+
+    // A file of that name is one file in the export folder.
+    const QString path = ExportFilePath(TripPdfName(page));
+    QCOMPARE(QFileInfo(path).fileName(), name);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    file.close();
+    const QDir folder(Settings::ExportFolder());
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QVERIFY(file.remove());
 }
 
 QTEST_MAIN(TestTripReport)

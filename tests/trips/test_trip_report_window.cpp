@@ -2,11 +2,13 @@
 // back with poppler (heading, filter lines, rows in view order, footer, page numbers, page size
 // and document properties) for a filtered list, a list beside a filtered tree, a search, a
 // collapsed tree and all vehicles; the file name of a vehicle with brackets; the preview; empty
-// pages; the template picked with Shift and kept; failures.
+// pages; the busy notice while a command runs; a book of two pages; the template picked with Shift
+// and kept, also through a failed PDF; failures and their whole message.
 #include <memory>
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/MonthCaption.h"
+#include "core/Platform.h"
 #include "core/ProgramWindow.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -67,6 +70,45 @@ bool inOrder(const QString& text, const QStringList& parts, QString* missing)
     return true;
 }
 
+// The texts with which the busy notice came up, each time it did.
+class NoticeWatch : public QObject
+{
+public:
+    explicit NoticeWatch(QLabel* notice) : m_notice(notice) { notice->installEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_notice && event->type() == QEvent::Show)
+            shown << m_notice->text();
+        return false;
+    }
+
+private:
+    QLabel* m_notice;
+};
+
+// The error box's text as it is put together: the operation, the reason with the error's class
+// and message, the plea to repeat or write.
+QString standardError(const char* operationKey, const QString& className, const QString& message)
+{
+    return dialogs(operationKey) + DelphiFormat(dialogs("ReasonErrorDescription"), {className, message}) +
+           dialogs("RepeatOrContactAuthor");
+}
+
+// The PDF's properties one by one: the title and subject are the heading, the author and the
+// creator the program.
+void checkPdfProperties(const QString& path, const QString& heading)
+{
+    const QString program = QStringLiteral("Vozlog ") + VersionText();
+    QCOMPARE(PdfTools::info(path, QStringLiteral("Title")), heading);
+    QCOMPARE(PdfTools::info(path, QStringLiteral("Creator")), program);
+    QCOMPARE(PdfTools::xmp(path, QStringLiteral("dc:title")), heading);
+    QCOMPARE(PdfTools::xmp(path, QStringLiteral("dc:creator")), program);     // the author
+    QCOMPARE(PdfTools::xmp(path, QStringLiteral("dc:description")), heading); // the subject
+}
+
 } // namespace
 
 class TestTripReportWindow : public QObject
@@ -85,7 +127,11 @@ private slots:
     void previewShowsTheReport();
     void emptyPageDoesNothing_data();
     void emptyPageDoesNothing();
+    void busyNoticeWhileRunning_data();
+    void busyNoticeWhileRunning();
+    void longBookTakesTwoPages();
     void shiftTemplateKeptForTheRun();
+    void templateKeptThroughFailedPdf();
     void failuresAreShownAndOpenNothing_data();
     void failuresAreShownAndOpenNothing();
 
@@ -99,6 +145,22 @@ private:
                QStringLiteral(".pdf");
     }
     void filterFrom(const QString& place);
+    QString saveMarkedTemplate() const;
+    // The PDF's error box while a file stands where the export folder should be.
+    QString folderIsFileError() const
+    {
+        return standardError("CantExportPDF", QStringLiteral("EInOutError"),
+                             DelphiFormat(dialogs("ExportFolderIsFile"), {exportFolder()}));
+    }
+    QLabel* notice() { return in<QLabel>(&book(), "InfoPanel"); }
+    // The book shown again on another vehicle of the main window.
+    void showBookOn(int vehicle, const QString& name)
+    {
+        delete ExistingProgramWindow<TfmJizdy>();
+        m_w.main->vehicleId = QString::number(vehicle);
+        m_w.main->vehicleText = name;
+        book().showBook();
+    }
 
     BookWindowWorld m_w;
     std::unique_ptr<ReportTemplateSlot> m_builtIn; // the slot as the run starts
@@ -145,6 +207,7 @@ void TestTripReportWindow::pdfOfThePageOnTop_data()
     QTest::addColumn<QStringList>("lines"); // in order, after the heading
     QTest::addColumn<QStringList>("absent");
     QTest::addColumn<int>("trips");
+    QTest::addColumn<int>("distance"); // of those trips
 
     const QString forA = dialogs("TripsFor") + QStringLiteral(" A");
     const QString filtered = forA + QStringLiteral(" / ") + other("FilteredList");
@@ -153,13 +216,13 @@ void TestTripReportWindow::pdfOfThePageOnTop_data()
     QTest::newRow("list filtered") << "filter list" << filtered
                                    << QStringList{undefined, fromBrno, QStringLiteral("1/5/2022 7:00 AM"),
                                                   QStringLiteral("4/10/2021 8:00 AM")}
-                                   << QStringList{QStringLiteral("Ostrava")} << 2;
+                                   << QStringList{QStringLiteral("Ostrava")} << 2 << 90;
     QTest::newRow("only the tree filtered, list on top")
         << "filter tree, list" << filtered << QStringList{QStringLiteral("Zbraslav")}
-        << QStringList{undefined} << 5;
+        << QStringList{undefined} << 5 << 250;
     QTest::newRow("after a search") << "search Ostrava" << filtered
                                     << QStringList{undefined, QStringLiteral("12/31/2021 10:00 PM")}
-                                    << QStringList{fromBrno, QStringLiteral("Zbraslav")} << 1;
+                                    << QStringList{fromBrno, QStringLiteral("Zbraslav")} << 1 << 60;
     // Collapsed on screen, printed whole: each year and month with its count, then its trips.
     QTest::newRow("tree") << "tree" << forA
                           << QStringList{QStringLiteral("2022"), QStringLiteral("1 ") + other("1_Item"),
@@ -168,10 +231,10 @@ void TestTripReportWindow::pdfOfThePageOnTop_data()
                                          MonthCaption(12),       QStringLiteral("12/31/2021 10:00 PM"),
                                          MonthCaption(4),        QStringLiteral("2 ") + other("2_4_Items"),
                                          MonthCaption(3),        QStringLiteral("3/31/2021 11:30 PM")}
-                          << QStringList{undefined} << 5;
+                          << QStringList{undefined} << 5 << 250;
     QTest::newRow("all vehicles") << "all" << dialogs("TripsFor") + QLatin1Char(' ') + QStringLiteral("%ALL%")
                                   << QStringList{QStringLiteral("4/12/2021 7:00 AM")}
-                                  << QStringList{undefined} << 6;
+                                  << QStringList{undefined} << 6 << 260;
 }
 
 void TestTripReportWindow::pdfOfThePageOnTop()
@@ -198,32 +261,39 @@ void TestTripReportWindow::pdfOfThePageOnTop()
         heading.replace(QStringLiteral("%ALL%"), vehicle);
     }
     const qsizetype boxesBefore = m_w.dialogs->shown.size();
+    NoticeWatch watch(notice());
     book().exportMenu()->findChild<QAction*>(QStringLiteral("PDF1"))->trigger();
 
     const QString path = pdfOf(vehicle);
     QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
     QCOMPARE(m_w.dialogs->shown.size(), boxesBefore);
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QVERIFY(in<QLabel>(&book(), "InfoPanel")->isHidden());
+    QCOMPARE(watch.shown, QStringList{dialogs("ExportingData")});
+    QVERIFY(notice()->isHidden());
 
     const QString text = PdfTools::text(path);
     QFETCH(QStringList, lines);
     QFETCH(int, trips);
+    QFETCH(int, distance);
     QString missing;
     const QString items = PrvniVelke(other("5_More_Items")) + QLatin1Char(':');
     QVERIFY2(inOrder(text, QStringList{heading} << lines << items << QString::number(trips), &missing),
              qPrintable(missing + QStringLiteral(" missing in\n") + text));
     QVERIFY2(text.contains(heading + QLatin1Char('\n')), qPrintable(text)); // nothing more on the line
+    // The footer's line: the items, their count, then the sum of their distances.
+    const QRegularExpression footer(QStringLiteral("^\\s*%1\\s+%2\\s+%3\\s*$")
+                                        .arg(QRegularExpression::escape(items))
+                                        .arg(trips)
+                                        .arg(distance),
+                                    QRegularExpression::MultilineOption);
+    QVERIFY2(footer.match(text).hasMatch(),
+             qPrintable(footer.pattern() + QStringLiteral(" not in\n") + text));
     QFETCH(QStringList, absent);
     for (const QString& gone : absent)
         QVERIFY2(!text.contains(gone), qPrintable(gone + QStringLiteral(" in\n") + text));
     QVERIFY2(text.contains(other("Page") + QStringLiteral(": 1 / 1")), qPrintable(text));
     QCOMPARE(PdfTools::info(path, QStringLiteral("Page size")), QStringLiteral("792 x 612 pts (letter)"));
-    QCOMPARE(PdfTools::info(path, QStringLiteral("Title")), heading);
-    QCOMPARE(PdfTools::info(path, QStringLiteral("Creator")), QStringLiteral("Vozlog ") + VersionText());
-    const QString meta = PdfTools::metadata(path);
-    QVERIFY2(meta.contains(QStringLiteral("Vozlog ") + VersionText()), qPrintable(meta));
-    QVERIFY2(meta.contains(heading.toHtmlEscaped()), qPrintable(meta));
+    checkPdfProperties(path, heading);
 }
 
 void TestTripReportWindow::bracketsBecomeParenthesesInTheNameOnly()
@@ -231,9 +301,7 @@ void TestTripReportWindow::bracketsBecomeParenthesesInTheNameOnly()
     Database& db = Database::main();
     const QString name = QStringLiteral("Octavia [1AB 2345]");
     Exec(db, QStringLiteral("UPDATE auta SET nazev = ? WHERE id = ?"), {name, m_w.f.a});
-    delete ExistingProgramWindow<TfmJizdy>();
-    m_w.main->vehicleText = name;
-    book().showBook();
+    showBookOn(m_w.f.a, name);
     QCOMPARE(book().AutoJmeno(), name);
     book().PDF1Click();
     Exec(db, QStringLiteral("UPDATE auta SET nazev = ? WHERE id = ?"), {QStringLiteral("A"), m_w.f.a});
@@ -241,8 +309,7 @@ void TestTripReportWindow::bracketsBecomeParenthesesInTheNameOnly()
     const QString path = pdfOf(QStringLiteral("Octavia (1AB 2345)"));
     QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
     const QString heading = dialogs("TripsFor") + QLatin1Char(' ') + name;
-    QCOMPARE(PdfTools::info(path, QStringLiteral("Title")), heading);
-    QVERIFY2(PdfTools::metadata(path).contains(heading), qPrintable(PdfTools::metadata(path)));
+    checkPdfProperties(path, heading);
     QVERIFY2(PdfTools::text(path).contains(heading), qPrintable(PdfTools::text(path)));
 }
 
@@ -251,13 +318,15 @@ void TestTripReportWindow::previewShowsTheReport()
     const QString printed = m_w.env->dataFolder() + QStringLiteral("printed.pdf");
     bool busyAtPreview = true;
     m_w.dialogs->answer([&](QDialog* dialog) {
-        busyAtPreview = in<QLabel>(&book(), "InfoPanel")->isVisible();
+        busyAtPreview = notice()->isVisible();
         return PrintPreviewToPdf(dialog, printed);
     });
     auto* print = in<QToolButton>(&book(), "btTisk");
     QVERIFY(print->isEnabled());
+    NoticeWatch watch(notice());
     print->click();
 
+    QCOMPARE(watch.shown, QStringList{dialogs("Printing")});
     QVERIFY(!busyAtPreview);
     QCOMPARE(m_w.dialogs->shown.size(), 1);
     const QString text = PdfTools::text(printed);
@@ -284,20 +353,103 @@ void TestTripReportWindow::emptyPageDoesNothing()
     QVERIFY(book().pageOnTopEmpty());
     const qsizetype boxes = m_w.dialogs->shown.size();
     setModifiers(Qt::ShiftModifier); // not even the template question
+    NoticeWatch watch(notice());
     in<QToolButton>(&book(), "btTisk")->click();
     book().PDF1Click();
+    QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(QLatin1Char('|'))));
     QCOMPARE(m_w.dialogs->shown.size(), boxes);
     QVERIFY(m_w.desktop->openFileDialogs.isEmpty());
     QVERIFY(exportedFiles().isEmpty());
     QVERIFY(m_w.desktop->openedUrls.isEmpty());
 }
 
-void TestTripReportWindow::shiftTemplateKeptForTheRun()
+void TestTripReportWindow::busyNoticeWhileRunning_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("busy");
+    QTest::newRow("print") << "btTisk" << dialogs("Printing");
+    QTest::newRow("PDF") << "PDF1" << dialogs("ExportingData");
+}
+
+void TestTripReportWindow::busyNoticeWhileRunning()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, busy);
+    // The template question comes while the command works: the notice is up, in front, with the
+    // command's text. Cancelled, the built-in template serves.
+    setModifiers(Qt::ShiftModifier);
+    QString atQuestion;
+    const auto recorder = platform().getOpenFileName;
+    platform().getOpenFileName = [&](QWidget* parent, const QString& caption, const QString& folder,
+                                     const QString& filter) {
+        atQuestion = notice()->isVisible() ? notice()->text() : QStringLiteral("<hidden>");
+        return recorder(parent, caption, folder, filter);
+    };
+    bool busyAtPreview = true;
+    m_w.dialogs->answer([&](QDialog*) {
+        busyAtPreview = notice()->isVisible();
+        return int(QDialog::Rejected);
+    });
+    if (command == QLatin1String("btTisk"))
+        in<QToolButton>(&book(), "btTisk")->click();
+    else
+        book().exportMenu()->findChild<QAction*>(command)->trigger();
+
+    QCOMPARE(atQuestion, busy);
+    QVERIFY(notice()->isHidden());
+    if (command == QLatin1String("btTisk")) {
+        QVERIFY(!busyAtPreview);
+        QCOMPARE(m_w.dialogs->shown.size(), 1);
+    } else {
+        QCOMPARE(m_w.dialogs->shown.size(), 0);
+        QCOMPARE(exportedFiles().size(), 1);
+    }
+}
+
+void TestTripReportWindow::longBookTakesTwoPages()
+{
+    // 40 trips of 100 km, more than one page holds.
+    Database& db = Database::main();
+    const int vehicle = Fixture::AddVehicle(QStringLiteral("Long"));
+    for (int i = 0; i < 40; ++i)
+        Fixture::AddTrip(vehicle, Fixture::Trip{QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addDays(i),
+                                                1000 + i * 100, 1100 + i * 100});
+    showBookOn(vehicle, QStringLiteral("Long"));
+    book().PDF1Click();
+    Exec(db, QStringLiteral("DELETE FROM jizdy WHERE aid = ?"), {vehicle});
+    Exec(db, QStringLiteral("DELETE FROM auta WHERE id = ?"), {vehicle});
+
+    const QString path = pdfOf(QStringLiteral("Long"));
+    QCOMPARE(PdfTools::info(path, QStringLiteral("Pages")), QStringLiteral("2"));
+    const QString first = PdfTools::text(path, 1);
+    const QString second = PdfTools::text(path, 2);
+    const QString page = other("Page") + QStringLiteral(": %1 / 2");
+    QVERIFY2(first.contains(page.arg(1)), qPrintable(first));
+    QVERIFY2(second.contains(page.arg(2)), qPrintable(second));
+    // The footer once, at the end: every trip and the sum with its thousands separator.
+    const QRegularExpression footer(
+        QStringLiteral("^\\s*%1\\s+40\\s+4,000\\s*$")
+            .arg(QRegularExpression::escape(PrvniVelke(other("5_More_Items")) + QLatin1Char(':'))),
+        QRegularExpression::MultilineOption);
+    QVERIFY2(!footer.match(first).hasMatch(), qPrintable(first));
+    QVERIFY2(footer.match(second).hasMatch(), qPrintable(second));
+    // Newest first, as the list shows them.
+    QVERIFY2(first.contains(QStringLiteral("2/9/2020 8:00 AM")), qPrintable(first));
+    QVERIFY2(second.contains(QStringLiteral("1/1/2020 8:00 AM")), qPrintable(second));
+}
+
+QString TestTripReportWindow::saveMarkedTemplate() const
 {
     ReportDefinition custom = TripReportDefinition();
     custom.bands.first().items.first().text = QStringLiteral("MY TEMPLATE [NADPIS] [SLPRES]");
     const QString templateFile = m_w.env->dataFolder() + QStringLiteral("trips-mine.vrep");
     ReportTemplateFile::save(custom, templateFile);
+    return templateFile;
+}
+
+void TestTripReportWindow::shiftTemplateKeptForTheRun()
+{
+    const QString templateFile = saveMarkedTemplate();
 
     // Shift and Cancel: the built-in template stays.
     setModifiers(Qt::ShiftModifier);
@@ -316,9 +468,8 @@ void TestTripReportWindow::shiftTemplateKeptForTheRun()
     m_w.dialogs->answer(int(QDialog::Rejected));
     book().btTiskClick();
     QCOMPARE(TripTemplateSlot().currentFile(), templateFile);
-    delete ExistingProgramWindow<TfmJizdy>();
     setModifiers(Qt::NoModifier);
-    book().showBook();
+    showBookOn(m_w.f.a, QStringLiteral("A"));
     book().PDF1Click();
     QCOMPARE(m_w.desktop->openFileDialogs.size(), 2);
     const QString text = PdfTools::text(pdfOf(QStringLiteral("A")));
@@ -335,6 +486,32 @@ void TestTripReportWindow::shiftTemplateKeptForTheRun()
     appContext().WebLanguage = webLanguage;
     QVERIFY2(m_w.desktop->openFileDialogs.last().filter.contains(QStringLiteral("jizdy*.vrep")),
              qPrintable(m_w.desktop->openFileDialogs.last().filter));
+}
+
+void TestTripReportWindow::templateKeptThroughFailedPdf()
+{
+    // A good template picked with Shift, then the PDF fails for its folder.
+    const QString templateFile = saveMarkedTemplate();
+    QFile blocker(m_w.env->dataFolder() + QStringLiteral("export"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setModifiers(Qt::ShiftModifier);
+    m_w.desktop->openFileAnswers << templateFile;
+    book().PDF1Click();
+    QCOMPARE(m_w.dialogs->texts(), QStringList{folderIsFileError()});
+    QCOMPARE(TripTemplateSlot().currentFile(), templateFile);
+
+    // The next print, without Shift, uses it.
+    setModifiers(Qt::NoModifier);
+    const QString printed = m_w.env->dataFolder() + QStringLiteral("printed.pdf");
+    m_w.dialogs->answer([&](QDialog* dialog) { return PrintPreviewToPdf(dialog, printed); });
+    in<QToolButton>(&book(), "btTisk")->click();
+    QCOMPARE(m_w.desktop->openFileDialogs.size(), 1);
+    QCOMPARE(m_w.dialogs->shown.size(), 2);
+    const QString text = PdfTools::text(printed);
+    QVERIFY2(text.contains(QStringLiteral("MY TEMPLATE ") + dialogs("TripsFor") + QStringLiteral(" A ") +
+                           other("ColOver")),
+             qPrintable(text));
 }
 
 void TestTripReportWindow::failuresAreShownAndOpenNothing_data()
@@ -359,6 +536,8 @@ void TestTripReportWindow::failuresAreShownAndOpenNothing()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("older");
     }
+    QFETCH(QString, operationKey);
+    QString expected = folderIsFileError();
     if (badTemplate) {
         const QString broken = m_w.env->dataFolder() + QStringLiteral("trips-broken.vrep");
         QFile file(broken);
@@ -367,6 +546,14 @@ void TestTripReportWindow::failuresAreShownAndOpenNothing()
         file.close();
         setModifiers(Qt::ShiftModifier);
         m_w.desktop->openFileAnswers << broken;
+        // The box carries the loader's own message whole.
+        try {
+            ReportTemplateFile::load(broken);
+            QFAIL("a broken template loaded");
+        } catch (const ReportError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("trips-broken")), qPrintable(e.message()));
+            expected = standardError(qPrintable(operationKey), QStringLiteral("EReportError"), e.message());
+        }
     } else {
         QDir(exportFolder()).removeRecursively();
         QFile blocker(m_w.env->dataFolder() + QStringLiteral("export"));
@@ -377,10 +564,8 @@ void TestTripReportWindow::failuresAreShownAndOpenNothing()
     else
         book().exportMenu()->findChild<QAction*>(command)->trigger();
 
-    QFETCH(QString, operationKey);
-    QCOMPARE(m_w.dialogs->shown.size(), 1);
-    QVERIFY2(m_w.dialogs->texts().first().startsWith(Preloz("Dialogs", operationKey)),
-             qPrintable(m_w.dialogs->texts().first()));
+    QCOMPARE(m_w.dialogs->texts(), QStringList{expected});
+    QCOMPARE(m_w.dialogs->shown.first().className, QStringLiteral("TfmError"));
     QVERIFY(m_w.desktop->openedUrls.isEmpty());
     QVERIFY(in<QLabel>(&book(), "InfoPanel")->isHidden());
     QCOMPARE(TripTemplateSlot().currentFile(), QString());
