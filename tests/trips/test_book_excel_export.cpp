@@ -5,9 +5,7 @@
 #include <memory>
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +14,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "BookWindowSteps.h"
 #include "BookWindowWorld.h"
 #include "UnusableTempFolder.h"
 #include "XlsxReader.h"
@@ -144,8 +143,6 @@ private:
     XlsxReadSheet writeAndRead(const BookExportPage& page, const BookExcelProgress& progress = {});
     void compareFooter(const XlsxReadSheet& sheet, int last);
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
-    // The documents window or the trip book, shown for the main window's vehicle.
-    QWidget* openWindow(bool documents);
     QString exportFolder() const { return m_w.exportFolder(); }
     QStringList exportedFiles() const { return QDir(exportFolder()).entryList(QDir::Files); }
 
@@ -157,18 +154,6 @@ void TestBookExcelExport::initTestCase()
 {
     QVERIFY(m_w.open());
     m_empty = Fixture::AddVehicle(QStringLiteral("Empty"));
-}
-
-QWidget* TestBookExcelExport::openWindow(bool documents)
-{
-    if (!documents) {
-        book().showBook();
-        return &book();
-    }
-    auto* window = new TfmDokladyJizdy;
-    ProgramWindowSlot<TfmDokladyJizdy>() = window;
-    window->FormShow();
-    return window;
 }
 
 void TestBookExcelExport::init()
@@ -619,7 +604,7 @@ void TestBookExcelExport::windowExports()
         m_w.main->vehicleId = QString::number(m_empty);
         m_w.main->vehicleText = QStringLiteral("Empty");
     }
-    QWidget* window = openWindow(documents);
+    QWidget* window = BookWindowSteps::OpenWindow(documents);
     auto* trips = qobject_cast<TfmJizdy*>(window);
     auto* docs = qobject_cast<TfmDokladyJizdy*>(window);
     auto* pages = in<QTabWidget>(window, "PageControl1");
@@ -630,13 +615,7 @@ void TestBookExcelExport::windowExports()
     const QDate to(2021, 12, 31);
     const QString place = documents ? QStringLiteral("Jihlava") : QStringLiteral("Brno");
     if (before.startsWith(QLatin1String("filter"))) {
-        m_w.dialogs->answer([from, to, place](QDialog* d) {
-            in<QCheckBox>(d, "cbDatum")->setChecked(true);
-            in<QDateEdit>(d, "dtpDatumOd")->setDate(from);
-            in<QDateEdit>(d, "dtpDatumDo")->setDate(to);
-            in<QComboBox>(d, "cboOdkud")->setEditText(place);
-            return int(QDialog::Accepted);
-        });
+        BookWindowSteps::AnswerFilter(*m_w.dialogs, from, to, place);
         trips ? trips->btFiltrClick() : docs->btFiltrClick();
     }
     if (before.endsWith(QLatin1String("search"))) {
@@ -711,7 +690,7 @@ void TestBookExcelExport::writerThatCannotStart_data()
 void TestBookExcelExport::writerThatCannotStart()
 {
     QFETCH(bool, documents);
-    QWidget* window = openWindow(documents);
+    QWidget* window = BookWindowSteps::OpenWindow(documents);
     UnusableTempFolder unusable;
     QVERIFY(unusable.ready());
     in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
@@ -768,7 +747,7 @@ void TestBookExcelExport::failureOpensNothing()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Settings::AdresarExport.write(m_w.env->settings(), m_w.env->dataFolder() + QStringLiteral("export"));
-    QWidget* window = openWindow(documents);
+    QWidget* window = BookWindowSteps::OpenWindow(documents);
     in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
     QCOMPARE(m_w.dialogs->shown.size(), 1);
     const QString text = m_w.dialogs->shown.at(0).text;
