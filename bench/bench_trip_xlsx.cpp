@@ -1,9 +1,11 @@
 // The trip book list's Excel export against libxlsxwriter alone, 50,000 trips already read (the
 // database read is not timed): (a) the same cells, formats, widths and heights written cell by
-// cell with libxlsxwriter and formats made once, (b) laid out by the export (no busy notice) and
-// saved by the workbook writer, whole or not at all. So (b)/(a) is what the layout and the
-// writer add to the library's own work. Prints the times per size and the ratio; at full size a
-// ratio above the target at 50,000 trips fails the run.
+// cell with libxlsxwriter and formats made once, (b) the whole command as a window runs it: the
+// writer's start checked, the busy notice a label on a window shown and repainted with each
+// progress text, the page laid out, the file written whole into the export folder, the notice
+// hidden and the file handed on to be opened (recorded, not opened). So (b)/(a) is what the
+// layout, the notice and the writer add to the library's own work. Prints the times per size and
+// the ratio; at full size a ratio above the target at 50,000 trips fails the run.
 //
 //     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 1.5)
 //
@@ -11,15 +13,21 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
 
 #include <xlsxwriter.h>
 
 #include "BenchSupport.h"
 #include "core/DateFormat.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
 #include "output/XlsxWriter.h"
+#include "store/DocumentSlotControls.h"
 #include "trips/BookExcelExport.h"
 #include "trips/TripBookModels.h"
 
@@ -27,7 +35,6 @@ namespace
 {
 
 constexpr int kTargetSize = 50000;
-const QDateTime kCreatedOn(QDate(2021, 3, 13), QTime(14, 5, 9));
 
 QList<Trips::TJizda> makeTrips(int count)
 {
@@ -52,8 +59,8 @@ QList<Trips::TJizda> makeTrips(int count)
 
 lxw_datetime libraryTime(const QDateTime& t)
 {
-    return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
-            double(t.time().second())};
+    return {t.date().year(), t.date().month(),  t.date().day(),
+            t.time().hour(), t.time().minute(), double(t.time().second())};
 }
 
 // The export's cells straight through the library.
@@ -76,8 +83,8 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
     format_set_bottom(header, LXW_BORDER_THIN);
     lxw_format* small = workbook_add_format(book);
     format_set_font_size(small, 8);
-    const QByteArray timeCode = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
-                                                             DateFormat::ShortTimeFormat())
+    const QByteArray timeCode = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() +
+                                                             QLatin1Char(' ') + DateFormat::ShortTimeFormat())
                                     .toUtf8();
     lxw_format* time = workbook_add_format(book);
     format_set_num_format(time, timeCode.constData());
@@ -111,22 +118,25 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
-bool writeExport(const QString& path, const Trips::BookExportPage& page)
+// The command of a window on `page`: true when it wrote and handed on one file.
+bool runCommand(const Trips::BookExportPage& page, QLabel* notice, QString& opened)
 {
-    try {
-        Trips::BookWorkbook(page, kCreatedOn)->save(path);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), e.what());
-        return false;
-    }
-    return true;
+    opened.clear();
+    const QString written = Trips::ExportBookExcel(
+        [&page] { return std::optional<Trips::BookExportPage>(page); },
+        {[notice](const QString& text) { ShowBusyPanel(notice, text); }, [notice] { notice->hide(); }});
+    if (!written.isEmpty() && !opened.isEmpty() && QFileInfo(written).size() > 0 && !notice->isVisible())
+        return true;
+    std::fprintf(stderr, "the command wrote no file, or did not hand it on\n");
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    Bench::DefaultToOffscreen();
+    QApplication app(argc, argv);
     Bench::Options defaults;
     defaults.runs = 1;
     defaults.fullSizes = {1000, kTargetSize};
@@ -144,7 +154,16 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString directPath = dir.filePath(QStringLiteral("direct.xlsx"));
-    const QString exportPath = dir.filePath(QStringLiteral("export.xlsx"));
+    Settings::AdresarExport.write(dir.filePath(QStringLiteral("export")) + QLatin1Char('/'));
+    QString opened;
+    platform().openUrl = [&opened](const QUrl& url) {
+        opened = url.toLocalFile();
+        return true;
+    };
+    QWidget window;
+    window.resize(800, 600);
+    QLabel* notice = NewBusyPanel(&window);
+    window.show();
     bool missed = false;
     std::printf("%10s %12s %12s %8s\n", "trips", "library ms", "export ms", "ratio");
     for (int size : options.sizes()) {
@@ -158,12 +177,10 @@ int main(int argc, char** argv)
             return false;
         };
         const auto exported = [&] {
-            if (!writeExport(exportPath, page))
+            if (!runCommand(page, notice, opened))
                 return false;
-            if (QFileInfo(exportPath).size() > 0)
-                return true;
-            std::fprintf(stderr, "the export wrote an empty file\n");
-            return false;
+            QFile::remove(opened);
+            return true;
         };
         Bench::PairTimes times;
         if (!Bench::TimePair(options, direct, exported, times))
@@ -175,7 +192,7 @@ int main(int argc, char** argv)
             missed = true;
     }
     if (missed) {
-        std::printf("target missed: the export takes more than %.2f times libxlsxwriter alone at %d trips\n",
+        std::printf("target missed: the command takes more than %.2f times libxlsxwriter alone at %d trips\n",
                     options.target, kTargetSize);
         return 1;
     }

@@ -45,6 +45,36 @@ struct LibraryWorkbook {
     }
 };
 
+[[noreturn]] void failStart(const QString& reason)
+{
+    throw XlsxStartError(QStringLiteral("The workbook cannot be started: %1").arg(reason));
+}
+
+// The library writes to a named file: a temporary file in the private temporary folder, which
+// the library also takes for its own parts.
+struct LibraryStart {
+    QByteArray tempFolder;
+    std::unique_ptr<QTemporaryFile> file;
+    LibraryWorkbook library;
+
+    LibraryStart()
+    {
+        const QString folder = SysAid::GetTempDirectory();
+        if (folder.isEmpty())
+            failStart(QStringLiteral("no private temporary folder"));
+        file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("workbook-XXXXXX.xlsx"));
+        if (!file->open())
+            failStart(file->errorString());
+        file->close(); // the name stays reserved until `file` goes
+        tempFolder = QFile::encodeName(folder);
+        lxw_workbook_options options{};
+        options.tmpdir = const_cast<char*>(tempFolder.constData());
+        library.book = workbook_new_opt(QFile::encodeName(file->fileName()).constData(), &options);
+        if (!library.book)
+            failStart(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+    }
+};
+
 lxw_datetime libraryDateTime(const QDateTime& dateTime)
 {
     const QDate date = dateTime.date();
@@ -440,23 +470,10 @@ QStringList XlsxWorkbook::sheetNames() const
 
 void XlsxWorkbook::write(QIODevice& device) const
 {
-    // The library writes to a named file; it is made in the private temporary folder and then
-    // handed to the device whole.
-    const QString folder = SysAid::GetTempDirectory();
-    if (folder.isEmpty())
-        failWorkbook(QStringLiteral("no private temporary folder"));
-    QTemporaryFile file(folder + QStringLiteral("workbook-XXXXXX.xlsx"));
-    if (!file.open())
-        failWorkbook(file.errorString());
-    file.close(); // the name stays reserved until `file` goes
-
-    const QByteArray tempFolder = QFile::encodeName(folder);
-    lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(tempFolder.constData());
-    LibraryWorkbook library;
-    library.book = workbook_new_opt(QFile::encodeName(file.fileName()).constData(), &options);
-    if (!library.book)
-        failWorkbook(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
+    // The library's file is handed to the device whole.
+    LibraryStart start;
+    LibraryWorkbook& library = start.library;
+    const QTemporaryFile& file = *start.file;
 
     FormatCache formats(library.book);
     const WrittenStyles styles;
@@ -490,6 +507,11 @@ void XlsxWorkbook::write(QIODevice& device) const
         if (device.write(block) != block.size())
             failWorkbook(device.errorString());
     }
+}
+
+void XlsxWorkbook::checkStart()
+{
+    const LibraryStart start; // freed unwritten
 }
 
 void XlsxWorkbook::save(const QString& path) const

@@ -10,8 +10,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Errors.h"
+
 class QIODevice;
 class XlsxWorkbook;
+
+// The writer could not start: no private temporary folder, no temporary file in it, or the
+// library refused a new workbook. Nothing of the workbook was written.
+class XlsxStartError : public FileError
+{
+public:
+    using FileError::FileError;
+};
 
 // An .xlsx workbook built in memory and written whole at the end, through libxlsxwriter. Rows and
 // columns count from 1, as a sheet shows them. Values and style parts of a cell may be set in any
@@ -149,9 +159,13 @@ public:
     XlsxSheet& sheet(int index) { return *m_sheets.at(size_t(index)); }
     QStringList sheetNames() const;
 
-    // The whole .xlsx file into the device. Throws FileError with the library's reason when the
-    // workbook cannot be made, or when the device does not take every byte.
+    // The whole .xlsx file into the device. Throws XlsxStartError when the writer cannot start
+    // (checkStart), FileError with the library's reason when the workbook cannot be made, or when
+    // the device does not take every byte.
     void write(QIODevice& device) const;
+    // Whether the writer can start here, as write() starts it, without writing a workbook: throws
+    // XlsxStartError when it cannot.
+    static void checkStart();
     // The file written whole or not at all (WriteFileWhole): a failure throws FileError, leaves no
     // file of its own and keeps an older file of that name.
     void save(const QString& path) const;

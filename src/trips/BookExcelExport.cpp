@@ -11,8 +11,8 @@
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
-#include "core/MonthCaption.h"
 #include "core/MessageBoxes.h"
+#include "core/MonthCaption.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -51,7 +51,9 @@ QString heading(const BookExportPage& page)
         return BookTitle(page) + QStringLiteral(" / ") + Preloz("Other", "FilteredList");
     // The trip book's tree shows a plate of its one vehicle in parentheses, as the file name does.
     if (page.kind == RecordKind::Trip && page.page == BookPage::Tree && !page.allVehicles)
-        return BookTitle(page).replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
+        return BookTitle(page)
+            .replace(QLatin1Char('['), QLatin1Char('('))
+            .replace(QLatin1Char(']'), QLatin1Char(')'));
     return BookTitle(page);
 }
 
@@ -136,7 +138,8 @@ private:
 };
 
 // The busy notice's text: "ExportingData" and the percentage, held at 100 (the tree's row count
-// runs ahead of its node count by the empty rows); the documents show it in parentheses.
+// runs ahead of its node count by the empty rows); the documents show it in parentheses. The
+// notice is told only when its text changes: at most 101 times, however long the page.
 class Progress
 {
 public:
@@ -145,11 +148,14 @@ public:
           m_parentheses(page.kind == RecordKind::Document), m_text(Preloz("Dialogs", "ExportingData"))
     {
     }
-    void at(qint64 done) const
+    void at(qint64 done)
     {
         if (!m_tell)
             return;
         const qint64 percent = std::min<qint64>(100, done * 100 / m_count);
+        if (percent == m_told)
+            return;
+        m_told = percent;
         const QString number = QString::number(percent) + QLatin1Char('%');
         m_tell(m_parentheses ? m_text + QLatin1Char('(') + number + QLatin1Char(')') : m_text + number);
     }
@@ -159,10 +165,11 @@ private:
     qint64 m_count;
     bool m_parentheses;
     QString m_text;
+    qint64 m_told = -1;
 };
 
 // One record a row from row 6; returns the last row written (5 without any).
-int writeList(XlsxSheet& sheet, const BookExportPage& page, const RecordCells& cells, const Progress& progress)
+int writeList(XlsxSheet& sheet, const BookExportPage& page, const RecordCells& cells, Progress& progress)
 {
     int r = kHeaderRow;
     for (const TJizda& record : page.rows) {
@@ -206,52 +213,59 @@ private:
 };
 
 // Row 6 empty; each year label after one empty row, then its months, each label followed by
-// its records. Returns the last row written (5 for an empty tree).
-int writeTree(XlsxSheet& sheet, const BookExportPage& page, const RecordCells& cells, const Progress& progress)
+// its records. One step of the walk, after the progress, takes a year label when one comes, then
+// a month label when one comes, then a record, so the progress is told once per step and not again
+// after a label. Returns the last row written (5 for an empty tree).
+int writeTree(XlsxSheet& sheet, const BookExportPage& page, const RecordCells& cells, Progress& progress)
 {
     const bool grouped = page.kind == RecordKind::Trip;
+    const QList<TJizda>& rows = page.rows;
     Outline outline;
     int r = kFirstDataRow;
     int yearStart = 0;
     int monthStart = 0;
     bool yearJustWritten = false;
-    for (const TJizda& row : page.rows) {
+    const auto takes = [&rows](qsizetype at, TJizda::Kind kind) {
+        return at < rows.size() && rows.at(at).kind == kind;
+    };
+    for (qsizetype at = 0; at < rows.size();) {
         progress.at(r - kHeaderRow);
-        switch (row.kind) {
-        case TJizda::Kind::Year:
+        if (takes(at, TJizda::Kind::Year)) {
             if (yearStart != 0)
                 outline.group(yearStart, r - 1);
             yearStart = r + 2;
             yearJustWritten = true;
             ++r;
             sheet.cell(r, 1)
-                .setNumber(row.Rok)
+                .setNumber(rows.at(at).Rok)
                 .setBold()
                 .setFontColor(kYearColor)
                 .setHorizontalAlignment(XlsxStyle::Alignment::Left);
             ++r;
-            break;
-        case TJizda::Kind::Month:
+            ++at;
+        }
+        if (takes(at, TJizda::Kind::Month)) {
             // The last month before a new year also takes the empty row before its label.
             if (monthStart != 0)
                 outline.group(monthStart, yearJustWritten ? r - 2 : r - 1);
             yearJustWritten = false;
             monthStart = r + 1;
             sheet.cell(r, 1)
-                .setText(MonthCaption(row.Mesic))
+                .setText(MonthCaption(rows.at(at).Mesic))
                 .setBold()
                 .setHorizontalAlignment(XlsxStyle::Alignment::Left)
                 .setFontColor(kMonthColor);
             ++r;
-            break;
-        case TJizda::Kind::Trip:
-            cells.write(sheet, r, row);
+            ++at;
+        }
+        if (takes(at, TJizda::Kind::Trip)) {
+            cells.write(sheet, r, rows.at(at));
             ++r;
-            break;
+            ++at;
         }
     }
     const int last = r - 1;
-    if (page.rows.isEmpty())
+    if (rows.isEmpty())
         return kHeaderRow;
     if (grouped) {
         if (monthStart != 0)
@@ -268,8 +282,8 @@ void writeFooter(XlsxSheet& sheet, int last, const QDateTime& createdOn)
     sheet.cell(last + 2, 1).setText(QString());
     const QString lines[] = {
         QStringLiteral("---"),
-        Preloz("Other", "CreatedOn") + QLatin1Char(' ') + Refuelling::TripTimeText(createdOn) + QLatin1Char(' ') +
-            Preloz("Other", "WithProg") + QLatin1Char(' ') + ProgramNameAndVersion(),
+        Preloz("Other", "CreatedOn") + QLatin1Char(' ') + Refuelling::TripTimeText(createdOn) +
+            QLatin1Char(' ') + Preloz("Other", "WithProg") + QLatin1Char(' ') + ProgramNameAndVersion(),
         WebAddresses::HomePage(appContext().WebLanguage),
     };
     for (int k = 0; k < 3; ++k)
@@ -286,7 +300,7 @@ void FillBookWorkbook(XlsxWorkbook& book, const BookExportPage& page, const QDat
     const QList<int> columns = sheetColumns(page);
     writeHeader(sheet, page, columns);
     const RecordCells cells(page.kind, columns);
-    const Progress tell(page, progress);
+    Progress tell(page, progress);
     const int last = page.page == BookPage::List ? writeList(sheet, page, cells, tell)
                                                  : writeTree(sheet, page, cells, tell);
     writeFooter(sheet, last, createdOn);
@@ -305,16 +319,18 @@ ExportName BookExcelName(const BookExportPage& page)
     return BookExportName(page, QStringLiteral("xlsx"), true);
 }
 
-QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& page, const BookBusyNotice& notice)
+QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& page,
+                        const BookBusyNotice& notice)
 {
-    std::unique_ptr<XlsxWorkbook> book;
+    // A writer that cannot start is told before anything is read or laid out.
     try {
-        book = std::make_unique<XlsxWorkbook>();
+        XlsxWorkbook::checkStart();
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantStartExcel"), e);
         return {};
     }
     notice.show(Preloz("Dialogs", "ExportingData"));
+    XlsxWorkbook book;
     BookExportPage exported;
     try {
         std::optional<BookExportPage> read = page();
@@ -323,16 +339,16 @@ QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& pa
             return {};
         }
         exported = std::move(*read);
-        FillBookWorkbook(*book, exported, Now(), notice.show);
+        FillBookWorkbook(book, exported, Now(), notice.show);
     } catch (const std::exception& e) {
         notice.hide();
         ShowStandardError(QStringLiteral("CantCreateFile"), e);
         return {};
     }
-    notice.hide();
-    const XlsxWorkbook& built = *book;
-    return WriteExport(BookExcelName(exported), [&built](QIODevice& device) { built.write(device); },
-                       {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}});
+    // The notice stays up through the write, most of the command's time.
+    return WriteExport(
+        BookExcelName(exported), [&book](QIODevice& device) { book.write(device); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}}, notice.hide);
 }
 
 } // namespace Trips

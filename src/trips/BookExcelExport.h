@@ -15,7 +15,7 @@ class XlsxWorkbook;
 namespace Trips
 {
 
-// Told the busy notice's text before each row of the page.
+// Told the busy notice's text as the page is laid out, whenever the text changes.
 using BookExcelProgress = std::function<void(const QString& text)>;
 
 // The page on one sheet named after the exported vehicle ("TripsAllVehicles" for all vehicles):
@@ -41,12 +41,14 @@ struct BookBusyNotice {
     std::function<void()> hide;
 };
 
-// The whole command of a window: a new workbook ("CantStartExcel" when it cannot be made), the
-// busy notice with the progress while `page` is read and laid out, the notice hidden before any
-// box, the file written whole into the export folder and opened. A failure of the layout or of
-// the file shows "CantCreateFile" with its reason and opens nothing. Returns the file written,
-// empty when none was. A page that could not be read (none; its failure was shown) ends the
-// command without a file.
-QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& page, const BookBusyNotice& notice);
+// The whole command of a window: the workbook writer's start checked ("CantStartExcel" when it
+// cannot start, before any notice, with no file), the busy notice with the progress while `page`
+// is read and laid out and on through the write, hidden before any box, the file written whole
+// into the export folder and opened. A failure of the layout or of the file shows
+// "CantCreateFile" with its reason and opens nothing. Returns the file written, empty when none
+// was. A page that could not be read (none; its failure was shown) ends the command without a
+// file.
+QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& page,
+                        const BookBusyNotice& notice);
 
 } // namespace Trips

@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include "UnusableTempFolder.h"
 #include "XlsxReader.h"
 #include "core/Errors.h"
 #include "output/XlsxWriter.h"
@@ -442,6 +443,7 @@ private slots:
             book.save(path);
         } catch (const FileError& e) {
             message = e.message();
+            QVERIFY(!dynamic_cast<const XlsxStartError*>(&e)); // the writer itself had started
         }
         QVERIFY(!message.isEmpty());
         QVERIFY2(message.contains(reason), qPrintable(message));
@@ -453,6 +455,28 @@ private slots:
         } else {
             QVERIFY(!QFileInfo::exists(path));
         }
+    }
+
+    // Without a private temporary folder the writer cannot start: the check says so before any
+    // workbook is built, and a save says so as a start failure, leaving no file.
+    void startFailure()
+    {
+        XlsxWorkbook::checkStart();
+        const QString path = m_dir.filePath(QStringLiteral("unstarted.xlsx"));
+        XlsxWorkbook book;
+        book.addSheet(QStringLiteral("Sheet")).cell(1, 1).setText(QStringLiteral("text"));
+        UnusableTempFolder unusable;
+        QVERIFY(unusable.ready());
+        for (const bool saving : {false, true}) {
+            QString message;
+            try {
+                saving ? book.save(path) : XlsxWorkbook::checkStart();
+            } catch (const XlsxStartError& e) {
+                message = e.message();
+            }
+            QVERIFY2(message.contains(QStringLiteral("no private temporary folder")), qPrintable(message));
+        }
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     // A good save replaces an older file of that name.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,7 +14,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "BookWindowSteps.h"
 #include "BookWindowWorld.h"
+#include "UnusableTempFolder.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -93,6 +96,11 @@ QList<TJizda> twoYears()
             record(QDateTime(QDate(2021, 12, 1), QTime(8, 0)), 1000, 1900)};
 }
 
+template <class T> T* in(QObject* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
 QString dateTimeCode()
 {
     return XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat() + QLatin1Char(' ') +
@@ -120,8 +128,15 @@ private slots:
     void emptyTreeHasHeaderAndFooter();
     void progressIsCapped_data();
     void progressIsCapped();
+    void progressToldOnChangeOnly();
     void tripBookCommand();
     void documentsCommand();
+    void windowExports_data();
+    void windowExports();
+    void writerThatCannotStart_data();
+    void writerThatCannotStart();
+    void noticeStaysUpThroughTheWrite();
+    void failureOpensNothing_data();
     void failureOpensNothing();
 
 private:
@@ -132,11 +147,13 @@ private:
     QStringList exportedFiles() const { return QDir(exportFolder()).entryList(QDir::Files); }
 
     BookWindowWorld m_w;
+    int m_empty = 0; // a vehicle without trips or documents
 };
 
 void TestBookExcelExport::initTestCase()
 {
     QVERIFY(m_w.open());
+    m_empty = Fixture::AddVehicle(QStringLiteral("Empty"));
 }
 
 void TestBookExcelExport::init()
@@ -197,10 +214,22 @@ void TestBookExcelExport::titleBlock_data()
     const QString filtered = QStringLiteral(" / ") + Preloz("Other", "FilteredList");
     const QString sheet = QStringLiteral("Octavia (1AB 2345)");
 
-    QTest::newRow("list, one vehicle") << pageOf(RecordKind::Trip, BookPage::List, rows) << forVehicle << sheet;
+    QTest::newRow("list, one vehicle")
+        << pageOf(RecordKind::Trip, BookPage::List, rows) << forVehicle << sheet;
+    BookExportPage filteredList = pageOf(RecordKind::Trip, BookPage::List, rows);
+    filteredList.pageFiltered = true;
+    filteredList.filter = {QStringLiteral("Period: 1/1/2022 - 1/31/2022"), QStringLiteral("From Brno; ")};
+    QTest::newRow("filtered list, one vehicle: brackets kept")
+        << filteredList << forVehicle + filtered << sheet;
+    BookExportPage allTree = pageOf(RecordKind::Trip, BookPage::Tree, tree);
+    allTree.allVehicles = true;
+    allTree.vehicle = QStringLiteral("All vehicles");
+    QTest::newRow("unfiltered, all vehicles")
+        << allTree << dialogs("TripsAllVehicles") << dialogs("TripsAllVehicles");
     // Only the trip book's unfiltered tree of one vehicle shows the plate in parentheses.
-    QTest::newRow("tree, one vehicle") << pageOf(RecordKind::Trip, BookPage::Tree, tree)
-                                       << dialogs("TripsFor") + QStringLiteral(" Octavia (1AB 2345)") << sheet;
+    QTest::newRow("tree, one vehicle")
+        << pageOf(RecordKind::Trip, BookPage::Tree, tree)
+        << dialogs("TripsFor") + QStringLiteral(" Octavia (1AB 2345)") << sheet;
     QTest::newRow("documents tree, one vehicle")
         << pageOf(RecordKind::Document, BookPage::Tree, tree) << forVehicle << sheet;
 
@@ -219,8 +248,8 @@ void TestBookExcelExport::titleBlock_data()
 
     BookExportPage awkward = pageOf(RecordKind::Trip, BookPage::List, rows);
     awkward.vehicle = QStringLiteral(":*?/a\\b");
-    QTest::newRow("sheet name sanitised") << awkward << dialogs("TripsFor") + QStringLiteral(" :*?/a\\b")
-                                          << QStringLiteral("____a_b");
+    QTest::newRow("sheet name sanitised")
+        << awkward << dialogs("TripsFor") + QStringLiteral(" :*?/a\\b") << QStringLiteral("____a_b");
 }
 
 void TestBookExcelExport::titleBlock()
@@ -279,14 +308,22 @@ void TestBookExcelExport::tripListCells()
     QCOMPARE(dateTimeCode(), QStringLiteral("m/d/yyyy h:mm AM/PM"));
 
     // Texts stay texts as they are.
-    const QStringList texts{midnight.Odkud, midnight.Kam, QString(), midnight.Ridic, QString(), midnight.Kontakt,
-                            QStringLiteral("0012"), CellText(midnight, ColTripCtg), QStringLiteral("=1+1")};
+    const QStringList texts{midnight.Odkud,
+                            midnight.Kam,
+                            QString(),
+                            midnight.Ridic,
+                            QString(),
+                            midnight.Kontakt,
+                            QStringLiteral("0012"),
+                            CellText(midnight, ColTripCtg),
+                            QStringLiteral("=1+1")};
     for (int c = 3; c <= 11; ++c) {
         const XlsxReadCell cell = sheet.cell(6, c);
         if (texts.at(c - 3).isEmpty())
             continue;
         QCOMPARE(cell.type, QStringLiteral("text"));
-        QCOMPARE(cell.value.toString(), QString(texts.at(c - 3)).replace(QStringLiteral("\r"), QStringLiteral("_x000D_")));
+        QCOMPARE(cell.value.toString(),
+                 QString(texts.at(c - 3)).replace(QStringLiteral("\r"), QStringLiteral("_x000D_")));
         QVERIFY(cell.numberFormat.isEmpty() || cell.numberFormat == QStringLiteral("General"));
     }
     // The odometers and the distance are whole numbers.
@@ -369,7 +406,8 @@ void TestBookExcelExport::documentsListTypedByColumn()
     const XlsxReadSheet sheet = writeAndRead(page);
 
     for (int k = 0; k < 5; ++k)
-        QCOMPARE(sheet.cell(5, k + 1).value.toString(), ColumnCaption(page.shownColumns.at(k), RecordKind::Document));
+        QCOMPARE(sheet.cell(5, k + 1).value.toString(),
+                 ColumnCaption(page.shownColumns.at(k), RecordKind::Document));
     QCOMPARE(sheet.cell(5, 6).type, QStringLiteral("none"));
 
     QCOMPARE(sheet.cell(6, 1).type, QStringLiteral("text"));
@@ -398,15 +436,16 @@ void TestBookExcelExport::progressIsCapped_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("shown");
     QTest::addColumn<QStringList>("percents");
-    // The list counts its records; the tree counts rows from row 6 (the empty rows too) over its
-    // nodes, so it runs past 100 and is held there.
+    // The list counts its records. The tree is told once before each step of its walk (a year
+    // label, a month label and a record; a month label and a record; or a record), at the row the
+    // step starts on, counted from row 6 with the empty rows, over the nine nodes: steps at rows
+    // 6, 10, 11 and 13.
     QTest::newRow("trip list") << int(RecordKind::Trip) << int(BookPage::List)
                                << QStringList{"16%", "33%", "50%", "66%", "83%", "100%"};
     QTest::newRow("trip tree") << int(RecordKind::Trip) << int(BookPage::Tree)
-                               << QStringList{"11%", "33%", "44%", "55%", "66%", "77%", "88%", "100%", "100%"};
-    QTest::newRow("documents tree")
-        << int(RecordKind::Document) << int(BookPage::Tree)
-        << QStringList{"(11%)", "(33%)", "(44%)", "(55%)", "(66%)", "(77%)", "(88%)", "(100%)", "(100%)"};
+                               << QStringList{"11%", "55%", "66%", "88%"};
+    QTest::newRow("documents tree") << int(RecordKind::Document) << int(BookPage::Tree)
+                                    << QStringList{"(11%)", "(55%)", "(66%)", "(88%)"};
 }
 
 void TestBookExcelExport::progressIsCapped()
@@ -426,6 +465,29 @@ void TestBookExcelExport::progressIsCapped()
     for (const QString& percent : percents)
         expected << dialogs("ExportingData") + percent;
     QCOMPARE(told, expected);
+}
+
+// A long page tells the notice only a changed text: each percentage once, rising, the last 100
+// (the list all of 0 to 100; the tree, whose row count runs past its node count, none after 100).
+void TestBookExcelExport::progressToldOnChangeOnly()
+{
+    const TJizda trip = record(QDateTime(QDate(2022, 1, 5), QTime(8, 0)), 1, 2);
+    QList<TJizda> tree;
+    for (int year = 2000; year < 2100; ++year)
+        tree << label(TJizda::Kind::Year, year) << label(TJizda::Kind::Month, 1) << trip;
+    for (const auto& [shown, rows] :
+         {std::pair{BookPage::List, QList<TJizda>(1000, trip)}, std::pair{BookPage::Tree, tree}}) {
+        QList<int> percents;
+        BookWorkbook(pageOf(RecordKind::Trip, shown, rows), kNow, [&](const QString& text) {
+            percents << text.mid(dialogs("ExportingData").size()).chopped(1).toInt();
+        });
+        QVERIFY(!percents.isEmpty());
+        QCOMPARE(percents.last(), 100);
+        for (int k = 1; k < int(percents.size()); ++k)
+            QVERIFY2(percents.at(k) > percents.at(k - 1), qPrintable(QString::number(k)));
+        if (shown == BookPage::List)
+            QCOMPARE(percents.size(), 101);
+    }
 }
 
 // Through the pop-up's item: the page on top of the trip book into the export folder, opened,
@@ -477,20 +539,222 @@ void TestBookExcelExport::documentsCommand()
     QCOMPARE(sheet.cell(last + 3, 1).value.toString(), QStringLiteral("---"));
 }
 
+// The windows' commands by object name: the page on top (its filter read from the window's own
+// filter dialog as the user left it) into the export folder under the title's name, opened.
+void TestBookExcelExport::windowExports_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::addColumn<QString>("vehicle");   // "A", "all" or "empty"
+    QTest::addColumn<QString>("before");    // "", "filter", "search" or "empty the other page"
+    QTest::addColumn<int>("beforeOn");      // the page that is on top for `before`
+    QTest::addColumn<int>("page");          // the page on top at the export
+    QTest::addColumn<QString>("title");     // the file's and A1's title; empty: no file
+    QTest::addColumn<bool>("filtered");     // A1 with " / FilteredList", A2 and A3 written
+    QTest::addColumn<bool>("filterPeriod"); // A2 and A3 those of the filter dialog's filter
+    QTest::addColumn<int>("dashes");        // the row of "---"; 0: after the page's list rows
+
+    const int list = int(BookPage::List);
+    const int tree = int(BookPage::Tree);
+    const QString forA = dialogs("TripsFor") + QStringLiteral(" A");
+    const QString all = dialogs("TripsAllVehicles");
+    for (const bool documents : {false, true}) {
+        const char* w = documents ? "documents" : "trip book";
+        QTest::addRow("%s: filtered list", w) << documents << "A"
+                                              << "filter" << list << list << forA << true << true << 0;
+        QTest::addRow("%s: all vehicles", w) << documents << "all"
+                                             << "" << list << list << all << false << false << 0;
+    }
+    QTest::newRow("trip book: only the tree filtered, list on top")
+        << false << "A"
+        << "filter" << tree << list << forA << false << false << 0;
+    QTest::newRow("trip book: only the tree filtered, tree on top")
+        << false << "A"
+        << "filter" << tree << tree << forA << true << true << -1;
+    // A search empties the filter dialog's controls, also those the tree's filter had set: A2 and
+    // A3 read them as they are then.
+    QTest::newRow("trip book: a search") << false << "A"
+                                         << "search" << list << list << forA << true << false << 0;
+    QTest::newRow("trip book: a search after the tree's filter")
+        << false << "A"
+        << "filter+search" << tree << list << forA << true << false << 0;
+    QTest::newRow("trip book: an empty tree on top, the list full")
+        << false << "A"
+        << "empty the other page" << list << tree << "" << false << false << 0;
+    QTest::newRow("documents: both pages empty") << true << "empty"
+                                                 << "" << list << list << "" << false << false << 0;
+    // Rows 7 to 10: the empty value, "---", the creation line and the home page.
+    QTest::newRow("documents: an empty tree on top, the list full")
+        << true << "A"
+        << "empty the other page" << list << tree << forA << false << false << 8;
+}
+
+void TestBookExcelExport::windowExports()
+{
+    QFETCH(bool, documents);
+    QFETCH(QString, vehicle);
+    QFETCH(QString, before);
+    QFETCH(int, beforeOn);
+    QFETCH(int, page);
+    QFETCH(QString, title);
+    QFETCH(bool, filtered);
+    QFETCH(bool, filterPeriod);
+    QFETCH(int, dashes);
+
+    if (vehicle == QLatin1String("empty")) {
+        m_w.main->vehicleId = QString::number(m_empty);
+        m_w.main->vehicleText = QStringLiteral("Empty");
+    }
+    QWidget* window = BookWindowSteps::OpenWindow(documents);
+    auto* trips = qobject_cast<TfmJizdy*>(window);
+    auto* docs = qobject_cast<TfmDokladyJizdy*>(window);
+    auto* pages = in<QTabWidget>(window, "PageControl1");
+    if (vehicle == QLatin1String("all"))
+        in<QComboBox>(window, "cboAuto")->setCurrentIndex(0);
+    pages->setCurrentIndex(beforeOn);
+    const QDate from(2021, 1, 1);
+    const QDate to(2021, 12, 31);
+    const QString place = documents ? QStringLiteral("Jihlava") : QStringLiteral("Brno");
+    if (before.startsWith(QLatin1String("filter"))) {
+        BookWindowSteps::AnswerFilter(*m_w.dialogs, from, to, place);
+        trips ? trips->btFiltrClick() : docs->btFiltrClick();
+    }
+    if (before.endsWith(QLatin1String("search"))) {
+        pages->setCurrentIndex(page);
+        in<QLineEdit>(window, "ledHledat")->setText(QStringLiteral("Ostrava"));
+        trips->btHledatClick();
+    }
+    if (before == QLatin1String("empty the other page")) {
+        // The records move away while the tree is read; the list read before keeps them.
+        const char* table = documents ? "doklady_jizdy" : "jizdy";
+        const auto move = [table](int from, int to) {
+            Exec(Database::main(),
+                 QStringLiteral("UPDATE %1 SET aid = ? WHERE aid = ?").arg(QLatin1String(table)), {to, from});
+        };
+        move(m_w.f.a, m_empty);
+        pages->setCurrentIndex(page);
+        move(m_empty, m_w.f.a);
+    }
+    pages->setCurrentIndex(page);
+    m_w.dialogs->shown.clear();
+    in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
+    QVERIFY2(m_w.dialogs->shown.isEmpty(), qPrintable(m_w.dialogs->texts().join('\n')));
+    QVERIFY(!in<QLabel>(window, "InfoPanel")->isVisible());
+    if (title.isEmpty()) {
+        QCOMPARE(exportedFiles(), QStringList());
+        QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
+        return;
+    }
+
+    const QString name = title + QStringLiteral(" (14-12-2026 09-05-07).xlsx");
+    QCOMPARE(exportedFiles(), QStringList{name});
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(exportFolder() + name)});
+    const XlsxReadSheet sheet = ReadXlsx(exportFolder() + name).sheets.value(0);
+    QCOMPARE(sheet.name, vehicle == QLatin1String("all") ? title : QStringLiteral("A"));
+    QCOMPARE(sheet.cell(1, 1).value.toString(),
+             filtered ? title + QStringLiteral(" / ") + Preloz("Other", "FilteredList") : title);
+    if (filtered) {
+        const QString period = Preloz("Other", "Period") + QStringLiteral(": ") +
+                               (filterPeriod ? DateFormat::FormatShortDate(from) + QStringLiteral(" - ") +
+                                                   DateFormat::FormatShortDate(to)
+                                             : Preloz("Other", "Undefined"));
+        QCOMPARE(sheet.cell(2, 1).value.toString(), period);
+        QCOMPARE(sheet.cell(3, 1).value.toString(),
+                 filterPeriod ? dialogs("dlgRBEFrom") + QLatin1Char(' ') + place + QStringLiteral("; ")
+                              : QString());
+    } else {
+        QCOMPARE(sheet.cell(2, 1).type, QStringLiteral("none"));
+        QCOMPARE(sheet.cell(3, 1).type, QStringLiteral("none"));
+    }
+    if (dashes == 0) {
+        const std::optional<BookExportPage> shown = trips ? trips->exportPage() : docs->exportPage();
+        QVERIFY(shown && shown->recordCount() > 0);
+        dashes = 5 + int(shown->recordCount()) + 3;
+    }
+    if (dashes > 0) {
+        QCOMPARE(sheet.cell(dashes - 1, 1).value.toString(), QString());
+        QCOMPARE(sheet.cell(dashes, 1).value.toString(), QStringLiteral("---"));
+        QVERIFY(sheet.cell(dashes + 1, 1).value.toString().startsWith(Preloz("Other", "CreatedOn")));
+        QCOMPARE(sheet.cell(dashes + 3, 1).type, QStringLiteral("none"));
+    }
+}
+
+void TestBookExcelExport::writerThatCannotStart_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("trip book") << false;
+    QTest::newRow("documents") << true;
+}
+
+// Without a private temporary folder the workbook writer cannot start: "CantStartExcel" with its
+// reason before anything is read or shown, no file, nothing opened.
+void TestBookExcelExport::writerThatCannotStart()
+{
+    QFETCH(bool, documents);
+    QWidget* window = BookWindowSteps::OpenWindow(documents);
+    UnusableTempFolder unusable;
+    QVERIFY(unusable.ready());
+    in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
+    QCOMPARE(m_w.dialogs->shown.size(), 1);
+    const QString text = m_w.dialogs->shown.first().text;
+    QVERIFY2(text.startsWith(dialogs("CantStartExcel")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("no private temporary folder")), qPrintable(text));
+    QCOMPARE(exportedFiles(), QStringList());
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
+
+    QStringList notices;
+    bool read = false;
+    const QString written = ExportBookExcel(
+        [&] {
+            read = true;
+            return std::optional<BookExportPage>(pageOf(RecordKind::Trip, BookPage::List, {}));
+        },
+        {[&](const QString& text) { notices << text; }, [&] { notices << QStringLiteral("hidden"); }});
+    QVERIFY(written.isEmpty());
+    QVERIFY(!read);
+    QCOMPARE(notices, QStringList());
+}
+
+// The busy notice goes only when the file is written whole, before it opens.
+void TestBookExcelExport::noticeStaysUpThroughTheWrite()
+{
+    const TJizda trip = record(QDateTime(QDate(2022, 1, 5), QTime(8, 0)), 1, 2);
+    QStringList atHiding;
+    int openedAtHiding = -1;
+    const QString written = ExportBookExcel(
+        [&] { return std::optional<BookExportPage>(pageOf(RecordKind::Trip, BookPage::List, {trip})); },
+        {[](const QString&) {},
+         [&] {
+             atHiding = exportedFiles();
+             openedAtHiding = int(m_w.desktop->openedUrls.size());
+         }});
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(atHiding, QStringList{QFileInfo(written).fileName()});
+    QCOMPARE(openedAtHiding, 0);
+    QCOMPARE(m_w.desktop->openedUrls.size(), 1);
+}
+
 // An export folder that is a file: the message with its reason, no file, nothing opened, the
 // notice hidden.
+void TestBookExcelExport::failureOpensNothing_data()
+{
+    writerThatCannotStart_data();
+}
+
 void TestBookExcelExport::failureOpensNothing()
 {
+    QFETCH(bool, documents);
     QFile blocker(m_w.env->dataFolder() + QStringLiteral("export"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Settings::AdresarExport.write(m_w.env->settings(), m_w.env->dataFolder() + QStringLiteral("export"));
-    book().showBook();
-    book().Excel1Click();
+    QWidget* window = BookWindowSteps::OpenWindow(documents);
+    in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
     QCOMPARE(m_w.dialogs->shown.size(), 1);
-    QVERIFY(m_w.dialogs->shown.at(0).text.startsWith(dialogs("CantCreateFile")));
+    const QString text = m_w.dialogs->shown.at(0).text;
+    QVERIFY2(text.startsWith(dialogs("CantCreateFile")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Reason")), qPrintable(text));
     QVERIFY(m_w.desktop->openedUrls.isEmpty());
-    QVERIFY(!book().findChild<QLabel*>(QStringLiteral("InfoPanel"))->isVisible());
+    QVERIFY(!in<QLabel>(window, "InfoPanel")->isVisible());
     QVERIFY(QFileInfo(blocker.fileName()).isFile());
 }
 

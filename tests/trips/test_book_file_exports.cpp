@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "../output/CsvTools.h"
+#include "BookWindowSteps.h"
 #include "BookWindowWorld.h"
 #include "HtmlChecker.h"
 #include "core/AppContext.h"
@@ -210,7 +211,6 @@ private slots:
 
 private:
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
-    TfmDokladyJizdy* openDocuments();
     // The documents window or the trip book, shown for the main window's vehicle.
     QWidget* openWindow(bool documents);
     QString exportFolder() const { return m_w.exportFolder(); }
@@ -253,20 +253,9 @@ void TestBookFileExports::cleanupTestCase()
     m_w.close();
 }
 
-TfmDokladyJizdy* TestBookFileExports::openDocuments()
-{
-    auto* documents = new TfmDokladyJizdy;
-    ProgramWindowSlot<TfmDokladyJizdy>() = documents;
-    documents->FormShow();
-    return documents;
-}
-
 QWidget* TestBookFileExports::openWindow(bool documents)
 {
-    if (documents)
-        return openDocuments();
-    book().showBook();
-    return &book();
+    return BookWindowSteps::OpenWindow(documents);
 }
 
 // The values of the fourteen columns: dates alone in the trip book, a document's issue time with
@@ -698,13 +687,7 @@ void TestBookFileExports::filteredHeadingInTheFile()
         in<QLineEdit>(window, "ledHledat")->setText(QStringLiteral("Ostrava"));
         trips ? trips->btHledatClick() : docs->btHledatClick();
     } else {
-        m_w.dialogs->answer([from, to, place](QDialog* d) {
-            in<QCheckBox>(d, "cbDatum")->setChecked(true);
-            in<QDateEdit>(d, "dtpDatumOd")->setDate(from);
-            in<QDateEdit>(d, "dtpDatumDo")->setDate(to);
-            in<QComboBox>(d, "cboOdkud")->setEditText(place);
-            return int(QDialog::Accepted);
-        });
+        BookWindowSteps::AnswerFilter(*m_w.dialogs, from, to, place);
         trips ? trips->btFiltrClick() : docs->btFiltrClick();
     }
     in<QTabWidget>(window, "PageControl1")->setCurrentIndex(page);
