@@ -34,27 +34,15 @@ const QColor kHeaderFill(255, 228, 196);
 const QColor kYearColor(255, 69, 0);
 const QColor kMonthColor(255, 165, 0);
 
-// The sheet's columns in order: the documents' list as it shows, every other page all 14.
-QList<int> sheetColumns(const BookExportPage& page)
-{
-    if (page.kind == RecordKind::Document && page.page == BookPage::List)
-        return page.shownColumns;
-    QList<int> all;
-    for (int column = 0; column < ColumnCount; ++column)
-        all << column;
-    return all;
-}
-
 QString heading(const BookExportPage& page)
 {
-    if (page.pageFiltered)
-        return BookTitle(page) + QStringLiteral(" / ") + Preloz("Other", "FilteredList");
-    // The trip book's tree shows a plate of its one vehicle in parentheses, as the file name does.
-    if (page.kind == RecordKind::Trip && page.page == BookPage::Tree && !page.allVehicles)
+    // The trip book's unfiltered tree shows a plate of its one vehicle in parentheses, as the
+    // file name does.
+    if (!page.pageFiltered && page.kind == RecordKind::Trip && page.page == BookPage::Tree && !page.allVehicles)
         return BookTitle(page)
             .replace(QLatin1Char('['), QLatin1Char('('))
             .replace(QLatin1Char(']'), QLatin1Char(')'));
-    return BookTitle(page);
+    return BookHeading(page);
 }
 
 void writeTitleBlock(XlsxSheet& sheet, const BookExportPage& page)
@@ -297,7 +285,7 @@ void FillBookWorkbook(XlsxWorkbook& book, const BookExportPage& page, const QDat
 {
     XlsxSheet& sheet = book.addSheet(page.allVehicles ? Preloz("Dialogs", "TripsAllVehicles") : page.vehicle);
     writeTitleBlock(sheet, page);
-    const QList<int> columns = sheetColumns(page);
+    const QList<int> columns = ExportColumns(page);
     writeHeader(sheet, page, columns);
     const RecordCells cells(page.kind, columns);
     Progress tell(page, progress);
