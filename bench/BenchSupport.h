@@ -190,8 +190,8 @@ inline void DefaultToOffscreen()
 class World
 {
 public:
-    // False after saying why when the database cannot be made.
-    bool open()
+    // The language and the settings alone, for benchmarks that read no database.
+    void openSettings()
     {
         AppContext& ctx = appContext();
         ctx.ResourceFolder = SysAid::ResourceFolder();
@@ -199,6 +199,12 @@ public:
         m_ini = std::make_unique<Ini>(m_dir.filePath(QStringLiteral("vozlog.ini")), Ini::Access::Private);
         ctx.SettingsIni = m_ini.get();
         SetDisplayUnits(0);
+    }
+
+    // False after saying why when the database cannot be made.
+    bool open()
+    {
+        openSettings();
         try {
             const LocalCredentials credentials = LocalDatabaseCredentials();
             CreateDatabase(Database::main(),

@@ -75,15 +75,12 @@ int main(int argc, char** argv)
     Bench::Options defaults;
     defaults.runs = 1;
     defaults.target = 2.0;
-    defaults.fullSizes = {50000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     const int runs = options.runCount();
 
     QTemporaryDir dir;
-    appContext().ResourceFolder = SysAid::ResourceFolder();
-    appContext().LanguageName = QStringLiteral("english");
-    Ini settings(dir.filePath(QStringLiteral("vozlog.ini")), Ini::Access::Private);
-    appContext().SettingsIni = &settings;
+    Bench::World world;
+    world.openSettings();
     Settings::BarevneRadky.write(true); // every other trip shaded: fills painted too
     const ReportDefinition definition = TripReportDefinition();
     const QString path = dir.filePath(QStringLiteral("bench.pdf"));

@@ -142,8 +142,7 @@ int main(int argc, char** argv)
     defaults.fullSizes = {1000, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     Bench::World world;
-    if (!world.open())
-        return 2;
+    world.openSettings();
 
     QStringList captions;
     for (int c = 0; c < Trips::ColumnCount; ++c)
