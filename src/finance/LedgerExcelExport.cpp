@@ -151,14 +151,9 @@ void writeFooter(XlsxSheet& sheet, int last, Cents total, const LedgerSnapshot& 
             .setBold();
     if (!snapshot.isList())
         sum.setNumberFormat(formats.amount);
-    sheet.cell(last + 4, 1).setText(QString());
-    const QStringList lines{
-        QStringLiteral("---"),
-        CreatedWithText(snapshot.now) + QStringLiteral(" Vozlog v.") + VersionText(),
-        footerAddress(snapshot.isList()),
-    };
-    for (int k = 0; k < int(lines.size()); ++k)
-        sheet.cell(last + 5 + k, 1).setText(lines.at(k)).setFontSize(8);
+    WriteClosingRows(sheet, last + 4,
+                     {QStringLiteral("---"), CreatedWithText(snapshot.now) + QStringLiteral(" Vozlog v.") + VersionText(),
+                      footerAddress(snapshot.isList())});
 }
 
 } // namespace

@@ -518,3 +518,10 @@ void XlsxWorkbook::save(const QString& path) const
 {
     WriteFileWhole(path, [this](QIODevice& device) { write(device); });
 }
+
+void WriteClosingRows(XlsxSheet& sheet, int emptyRow, const QStringList& lines)
+{
+    sheet.cell(emptyRow, 1).setText(QString());
+    for (int k = 0; k < int(lines.size()); ++k)
+        sheet.cell(emptyRow + 1 + k, 1).setText(lines.at(k)).setFontSize(8);
+}

@@ -175,3 +175,7 @@ private:
     QString sheetName(const QString& wanted, const XlsxSheet* renamed) const;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
 };
+
+// The closing block of the list exports' sheets: an empty cell in column A of `emptyRow`, then
+// each line in the rows below it, in 8 point.
+void WriteClosingRows(XlsxSheet& sheet, int emptyRow, const QStringList& lines);

@@ -39,14 +39,10 @@ QString titleLabel(const char* key)
     return PrvniVelke(Preloz("Other", key)) + QLatin1Char(':');
 }
 
-// The closing lines from row `first`: an empty row, "---", the creation line and the home page,
-// the last three in a small font.
+// The closing lines from row `first`: an empty row, "---", the creation line and the home page.
 void writeClosing(XlsxSheet& sheet, int first, const QDateTime& createdOn)
 {
-    const QStringList closing = ClosingLines(createdOn);
-    sheet.cell(first, 1).setText(QString());
-    for (int k = 0; k < 3; ++k)
-        sheet.cell(first + 1 + k, 1).setText(closing.at(closing.size() - 3 + k)).setFontSize(8);
+    WriteClosingRows(sheet, first, ClosingLines(createdOn).mid(2));
 }
 
 // The price per unit's format: as many decimals as [lokalizace] DesMistaCenaL says, from 0 to 3;

@@ -1,6 +1,5 @@
 #include "statistics/StatOfficeExports.h"
 
-#include <array>
 
 #include <QColor>
 
@@ -27,18 +26,16 @@ constexpr int kOfficeGrey = 8421504; // #808080
 
 // The closing lines of every sheet: "---", the creation line and the home page, looked up once
 // per workbook.
-std::array<QString, 3> closingLines(const QDateTime& now)
+QStringList closingLines(const QDateTime& now)
 {
     return {QStringLiteral("---"), CreatedWithText(now) + QStringLiteral(" Vozlog v.") + VersionText(),
             WebAddresses::HomePage(appContext().WebLanguage)};
 }
 
-// Under the last row r of a sheet: an empty row and the closing lines, in size 8.
-void writeClosing(XlsxSheet& sheet, int r, const std::array<QString, 3>& lines)
+// Under the last row r of a sheet: an empty row and the closing lines.
+void writeClosing(XlsxSheet& sheet, int r, const QStringList& lines)
 {
-    sheet.cell(r + 4, 1).setText(QString());
-    for (int k = 0; k < 3; ++k)
-        sheet.cell(r + 5 + k, 1).setText(lines[size_t(k)]).setFontSize(8);
+    WriteClosingRows(sheet, r + 4, lines);
 }
 
 // A cell of the row: its text, or an empty cell whose column is widened.
@@ -105,7 +102,7 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
     const QString busy = Dlg("ExportingData");
     const QString title = history ? Dlg("dlgStatDriversHistory") : QString();
     const QString titlePrefix = BlockTitlePrefix();
-    const std::array<QString, 3> closing = closingLines(content.now);
+    const QStringList closing = closingLines(content.now);
     const qsizetype count = qsizetype(content.rows.size());
     int sheets = 1;
     int r = 1;

@@ -267,15 +267,12 @@ int writeTree(XlsxSheet& sheet, const BookExportPage& page, const RecordCells& c
 
 void writeFooter(XlsxSheet& sheet, int last, const QDateTime& createdOn)
 {
-    sheet.cell(last + 2, 1).setText(QString());
-    const QString lines[] = {
-        QStringLiteral("---"),
-        Preloz("Other", "CreatedOn") + QLatin1Char(' ') + Refuelling::TripTimeText(createdOn) +
-            QLatin1Char(' ') + Preloz("Other", "WithProg") + QLatin1Char(' ') + ProgramNameAndVersion(),
-        WebAddresses::HomePage(appContext().WebLanguage),
-    };
-    for (int k = 0; k < 3; ++k)
-        sheet.cell(last + 3 + k, 1).setText(lines[k]).setFontSize(8);
+    // The creation moment is written as the trip cells' date-time text: the date alone at midnight.
+    WriteClosingRows(sheet, last + 2,
+                     {QStringLiteral("---"),
+                      Preloz("Other", "CreatedOn") + QLatin1Char(' ') + Refuelling::TripTimeText(createdOn) +
+                          QLatin1Char(' ') + Preloz("Other", "WithProg") + QLatin1Char(' ') + ProgramNameAndVersion(),
+                      WebAddresses::HomePage(appContext().WebLanguage)});
 }
 
 } // namespace
