@@ -186,6 +186,14 @@ void writePdf(const ReportDocument& document, const QString& path, const QString
     }
 }
 
+QString exportPdf(const ReportDocument& document, const QString& heading, const ExportName& name,
+                  const char* failureKey, const std::function<void()>& whenWritten)
+{
+    return WriteExport(
+        name, [&](QIODevice& device) { writePdf(document, device, heading); },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", failureKey}}, whenWritten);
+}
+
 void print(const ReportDocument& document, QPrinter& printer)
 {
     printer.setPageLayout(document.definition->pageLayout());

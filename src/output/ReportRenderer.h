@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QString>
 
@@ -9,6 +11,7 @@ class QIODevice;
 class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
+struct ExportName;
 
 // Paints laid-out reports. The preview, the printer and the PDF file all go through paint(), so
 // what the preview shows is what prints and what the file holds.
@@ -26,6 +29,13 @@ void paint(const ReportDocument& document, QPagedPaintDevice& device);
 void writePdf(const ReportDocument& document, const QString& path, const QString& heading);
 // The same PDF onto a device (an export's file), whole. Throws FileError.
 void writePdf(const ReportDocument& document, QIODevice& device, const QString& heading);
+
+// The PDF as an export of the lists (WriteExport): named in the export folder, written whole and
+// opened; a failure shows the standard error box with `failureKey` (section "Dialogs") and opens
+// nothing. `whenWritten` runs once the write has ended, before any box. Returns the file written,
+// empty after a failure.
+QString exportPdf(const ReportDocument& document, const QString& heading, const ExportName& name,
+                  const char* failureKey, const std::function<void()>& whenWritten = {});
 
 // Prints on the printer as it is set up, after giving it the report's page layout.
 void print(const ReportDocument& document, QPrinter& printer);

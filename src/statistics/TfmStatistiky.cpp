@@ -897,13 +897,11 @@ namespace
 // error box with `failureKey` and opens nothing.
 void ExportStatPdf(const StatExportContent& content, bool brief, const ExportName& name, const char* failureKey)
 {
-    const ExportOutcome outcome{ExportOpens::File, std::nullopt, LangKey{"Dialogs", failureKey}};
     try {
         const ReportDefinition definition = StatReportDefinition();
         const ReportDocument document = LayoutStatReport(definition, content, brief);
         const QString heading = brief ? BriefReportTexts(content).heading : StatListReportTexts(content).heading;
-        WriteExport(name, [&](QIODevice& device) { ReportRenderer::writePdf(document, device, heading); },
-                    outcome);
+        ReportRenderer::exportPdf(document, heading, name, failureKey);
     } catch (const std::exception& e) {
         ShowStandardError(QString::fromLatin1(failureKey), e);
     }

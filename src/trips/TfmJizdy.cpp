@@ -609,7 +609,6 @@ void TfmJizdy::PDF1Click()
     if (pageOnTopEmpty())
         return;
     ZobrazPanel(text("Dialogs", "ExportingData"));
-    const ExportOutcome outcome{ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}};
     try {
         const ReportDefinition& definition = TripTemplateSlot().choose(this);
         const std::optional<BookExportPage> page = exportPage();
@@ -618,10 +617,8 @@ void TfmJizdy::PDF1Click()
             return;
         }
         const ReportDocument document = LayoutTripReport(definition, *page);
-        const QString heading = TripReportHeading(*page).heading;
-        WriteExport(TripPdfName(*page),
-                    [&](QIODevice& device) { ReportRenderer::writePdf(document, device, heading); }, outcome,
-                    [this] { SkryjPanel(); });
+        ReportRenderer::exportPdf(document, TripReportHeading(*page).heading, TripPdfName(*page), "CantExportPDF",
+                                  [this] { SkryjPanel(); });
     } catch (const std::exception& e) {
         SkryjPanel();
         ShowStandardError(QStringLiteral("CantExportPDF"), e);
