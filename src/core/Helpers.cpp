@@ -62,6 +62,17 @@ QString mimeTypeOfProgramId(const QString& key)
 
 } // namespace
 
+bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal)
+{
+    if (typed.isEmpty())
+        return false;
+    const QChar c = typed.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return true;
+    const QString separator = QLocale().decimalPoint();
+    return decimal && typed == separator && !fieldText.contains(separator);
+}
+
 bool ClassesRootKeyExists(const QString& key)
 {
     const QString mimeType = mimeTypeOfProgramId(key);

@@ -26,6 +26,10 @@ class QWidget;
 bool IsShiftDown();
 bool IsCtrlDown();
 
+// Whether a number field takes the typed key text: a digit, or, in a decimal field, the locale's
+// decimal separator while the field's text holds none.
+bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal);
+
 // Whether a program is there for a given program id: "Excel.Application" and "Word.Application"
 // ask whether a program is associated with .xlsx or .docx files, "Outlook.Application" whether
 // one handles mailto links. Any other id, or no way to ask, counts as absent.

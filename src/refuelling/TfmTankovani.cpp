@@ -451,11 +451,7 @@ QWidget* TfmTankovani::captionOf(QWidget* field) const
 
 bool TfmTankovani::acceptsTyping(const QLineEdit* edit, const QString& typed) const
 {
-    const QChar c = typed.at(0);
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return true;
-    const QString separator = QLocale().decimalPoint();
-    return m_numberFields.value(edit) && typed == separator && !edit->text().contains(separator);
+    return AcceptsNumberKey(edit->text(), typed, m_numberFields.value(edit));
 }
 
 bool TfmTankovani::eventFilter(QObject* watched, QEvent* event)

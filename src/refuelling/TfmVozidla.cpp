@@ -480,19 +480,11 @@ void TfmVozidla::FormClose()
 
 bool TfmVozidla::acceptsTyping(Typing typing, const QLineEdit* edit, const QString& typed) const
 {
+    if (typing != Typing::Consumption)
+        return AcceptsNumberKey(edit->text(), typed, typing == Typing::Reserve);
     const QChar c = typed.at(0);
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return true;
-    const QString separator = QLocale().decimalPoint();
-    switch (typing) {
-    case Typing::Digits:
-        return false;
-    case Typing::Reserve:
-        return typed == separator && !edit->text().contains(separator);
-    case Typing::Consumption:
-        return typed == separator || c == QLatin1Char('/');
-    }
-    return false;
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || typed == QLocale().decimalPoint() ||
+           c == QLatin1Char('/');
 }
 
 bool TfmVozidla::eventFilter(QObject* watched, QEvent* event)

@@ -146,11 +146,6 @@ QList<TJizda> ReadSelection(Database& db, const BookKind& kind, int vehicleId, c
     return ReadRecords(db, SelectionStatement(kind, vehicleId, selection, page), kind.record);
 }
 
-QList<TJizda> ReadWholeTree(Database& db, const BookKind& kind, int vehicleId)
-{
-    return ReadSelection(db, kind, vehicleId, {}, BookPage::Tree);
-}
-
 DateRange ThisMonthRange(const QDate& today)
 {
     const QDate first(today.year(), today.month(), 1);

@@ -49,8 +49,6 @@ BoundStatement SelectionStatement(const BookKind& kind, int vehicleId, const Boo
 QList<TJizda> ReadSelection(Database& db, const BookKind& kind, int vehicleId, const BookSelection& selection,
                             BookPage page);
 
-// The whole unfiltered tree of a book in one statement, in the loaded tree's order, for the exports.
-QList<TJizda> ReadWholeTree(Database& db, const BookKind& kind, int vehicleId);
 
 // The quick date ranges of the filter: the month of `today`, or the calendar month before it.
 struct DateRange {

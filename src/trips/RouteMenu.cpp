@@ -85,15 +85,16 @@ QMenu* AddRouteSubMenu(QMenu* popup, const QString& name, RouteMenuKind kind, co
     return sub;
 }
 
-void ConnectRouteButton(QPushButton* button, QMenu* menu)
+void AddRouteButtonMenu(QPushButton* button, RouteMenuKind kind, const QComboBox* from, const QComboBox* over,
+                        const QComboBox* to)
 {
+    auto* menu = new QMenu(button->window());
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    AddRouteItems(menu, kind, [from, over, to]() -> std::optional<RoutePlaces> {
+        return RoutePlaces{from->currentText(), over->currentText(), to->currentText()};
+    });
     QObject::connect(button, &QPushButton::clicked, menu,
                      [button, menu] { menu->popup(button->mapToGlobal(QPoint(3, button->height() - 3))); });
-}
-
-RoutePlaces ComboPlaces(const QComboBox* from, const QComboBox* over, const QComboBox* to)
-{
-    return {from->currentText(), over->currentText(), to->currentText()};
 }
 
 std::optional<RoutePlaces> FocusedRoutePlaces(const QTreeView* view)

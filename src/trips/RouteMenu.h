@@ -35,11 +35,11 @@ void AddRouteItems(QMenu* menu, RouteMenuKind kind, const RoutePlacesSource& pla
 QMenu* AddRouteSubMenu(QMenu* popup, const QString& name, RouteMenuKind kind, const RoutePlacesSource& places,
                        const QString& itemSuffix);
 
-// A dialog's route button: drops `menu` down just below it when clicked.
-void ConnectRouteButton(QPushButton* button, QMenu* menu);
-
-// The places of a dialog's three place boxes, as typed.
-RoutePlaces ComboPlaces(const QComboBox* from, const QComboBox* over, const QComboBox* to);
+// A dialog's route button: its menu `PopupMenu1` of the kind's items, owned by the button's
+// window, taking the places of the dialog's three place boxes as typed, dropped down just below
+// the button when it is clicked.
+void AddRouteButtonMenu(QPushButton* button, RouteMenuKind kind, const QComboBox* from, const QComboBox* over,
+                        const QComboBox* to);
 
 // The places of a book view's focused row, when the view has a selected row and the focused row
 // is a record (not a year or month row).

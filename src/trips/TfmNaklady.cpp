@@ -53,11 +53,7 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     connect(u->btUlozit, &QPushButton::clicked, this, &TfmNaklady::btUlozitClick);
     connect(u->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* routes = new QMenu(this);
-    routes->setObjectName(QStringLiteral("PopupMenu1"));
-    AddRouteItems(routes, RouteMenuKind::Trips,
-                  [this] { return ComboPlaces(m_ui->cboOdkud, m_ui->cboPres, m_ui->cboKam); });
-    ConnectRouteButton(u->btVyletInfo, routes);
+    AddRouteButtonMenu(u->btVyletInfo, RouteMenuKind::Trips, u->cboOdkud, u->cboPres, u->cboKam);
     PreviewKeys(this, this);
 }
 
@@ -212,13 +208,7 @@ bool TfmNaklady::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     if (field->edit->text().size() - field->edit->selectedText().size() >= field->limit)
         return true;
-    const QChar c = typed.at(0);
-    if (typed.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return false;
-    const QString separator = QLocale().decimalPoint();
-    if (field->decimal && typed == separator && !field->edit->text().contains(separator))
-        return false;
-    return true;
+    return !AcceptsNumberKey(field->edit->text(), typed, field->decimal);
 }
 
 void mmNakladyNaCestuClick()

@@ -150,11 +150,8 @@ void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, i
 
 void TripEditBase::buildRouteMenu(Trips::RouteMenuKind kind)
 {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
     const Fields f = fields();
-    Trips::AddRouteItems(menu, kind, [f] { return Trips::ComboPlaces(f.from, f.over, f.to); });
-    Trips::ConnectRouteButton(findChild<QPushButton*>(QStringLiteral("btVyletInfo")), menu);
+    Trips::AddRouteButtonMenu(findChild<QPushButton*>(QStringLiteral("btVyletInfo")), kind, f.from, f.over, f.to);
 }
 
 void TripEditBase::translateCommonControls()

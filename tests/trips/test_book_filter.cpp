@@ -332,12 +332,10 @@ void TestBookFilter::wholeTreeInLoadedOrder()
     // The exports' whole tree: trips with months newest first, documents with months ascending,
     // in one statement; the same rows the lazy tree shows.
     QList<int> tripMonths;
-    for (const TJizda& r : ReadWholeTree(Database::main(), TripKind(), m_f.a))
+    for (const TJizda& r : ReadTreeRecords(Database::main(), TripKind(), m_f.a))
         tripMonths << r.Odjezd.date().year() * 100 + r.Odjezd.date().month();
     QCOMPARE(tripMonths, (QList<int>{202201, 202112, 202104, 202104, 202103}));
-    QCOMPARE(ids(ReadWholeTree(Database::main(), TripKind(), m_f.a)),
-             ids(ReadTreeTrips(Database::main(), m_f.a)));
-    QCOMPARE(ids(ReadWholeTree(Database::main(), DocumentKind(), -1)),
+    QCOMPARE(ids(ReadTreeRecords(Database::main(), DocumentKind(), -1)),
              (QList<int>{m_f.d21, m_f.d1200, m_f.d112, m_f.d12}));
 }
 
