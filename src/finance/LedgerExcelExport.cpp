@@ -152,7 +152,7 @@ void writeFooter(XlsxSheet& sheet, int last, Cents total, const LedgerSnapshot& 
     if (!snapshot.isList())
         sum.setNumberFormat(formats.amount);
     WriteClosingRows(sheet, last + 4,
-                     {QStringLiteral("---"), CreatedWithText(snapshot.now) + QStringLiteral(" Vozlog v.") + VersionText(),
+                     {QStringLiteral("---"), CreatedWithVersionText(snapshot.now),
                       footerAddress(snapshot.isList())});
 }
 

@@ -54,9 +54,7 @@ QString ExportFileName(const ExportName& name)
     QString vehicle = name.vehicle;
     if (name.bracketsAsParentheses)
         vehicle.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
-    const QString text = vehicle.isEmpty()   ? name.title
-                         : name.vehicleFirst ? vehicle + name.separator + name.title
-                                             : name.title + name.separator + vehicle;
+    const QString text = vehicle.isEmpty() ? name.title : name.title + name.separator + vehicle;
     QString suffix;
     if (name.stamp.isValid())
         suffix = QStringLiteral(" (") + name.stamp.toString(QStringLiteral("dd-MM-yyyy hh-mm-ss")) +

@@ -14,7 +14,6 @@ class QIODevice;
 
 // The parts of an export file's name:
 //     <title>[<separator><vehicle>][ (<dd-MM-yyyy hh-mm-ss>)].<extension>
-// or, with vehicleFirst, <vehicle><separator><title>[ (<stamp>)].<extension>
 struct ExportName {
     QString title;
     // The vehicle's display text as the window shows it; empty leaves it out with its separator.
@@ -26,8 +25,6 @@ struct ExportName {
     // new export replaces the older file).
     QDateTime stamp;
     QString extension; // without the dot
-    // The vehicle leads the name (the trip cost summary).
-    bool vehicleFirst = false;
 };
 
 // The most bytes of UTF-8 a file name may take on the usual Linux file systems.

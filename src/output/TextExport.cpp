@@ -23,6 +23,11 @@ QString CreatedWithText(const QDateTime& createdOn)
            QLatin1Char(' ') + Preloz("Other", "WithProg");
 }
 
+QString CreatedWithVersionText(const QDateTime& createdOn)
+{
+    return CreatedWithText(createdOn) + QStringLiteral(" Vozlog v.") + VersionText();
+}
+
 QStringList ClosingLines(const QDateTime& createdOn)
 {
     return ClosingLines(createdOn, WebAddresses::HomePage(appContext().WebLanguage));

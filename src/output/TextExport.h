@@ -13,6 +13,8 @@ QString ProgramNameAndVersion();
 
 // The start of every export's creation line: "<CreatedOn> <short date> <long time> <WithProg>".
 QString CreatedWithText(const QDateTime& createdOn);
+// The creation line some exports write with the version marked: "… <WithProg> Vozlog v.<version>".
+QString CreatedWithVersionText(const QDateTime& createdOn);
 
 // The lines every text export ends with: two empty lines, "---", the line
 // "<CreatedOn> <short date> <long time> <WithProg> Vozlog <version>" and the program's home page.

@@ -28,7 +28,7 @@ constexpr int kOfficeGrey = 8421504; // #808080
 // per workbook.
 QStringList closingLines(const QDateTime& now)
 {
-    return {QStringLiteral("---"), CreatedWithText(now) + QStringLiteral(" Vozlog v.") + VersionText(),
+    return {QStringLiteral("---"), CreatedWithVersionText(now),
             WebAddresses::HomePage(appContext().WebLanguage)};
 }
 

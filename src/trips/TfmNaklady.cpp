@@ -171,13 +171,12 @@ void TfmNaklady::btUlozitClick()
     for (int i = 0; i < m_ui->lbSouhrn->count(); ++i)
         lines << m_ui->lbSouhrn->item(i)->text();
     MainWindowApi* main = mainWindow();
+    // The vehicle leads the name: "<vehicle> - <Trip costs> (<stamp>).txt".
+    QString vehicle = main ? main->currentVehicleText() : QString();
+    if (vehicle.isEmpty())
+        vehicle = TripCostText("dlgTCUnknownVehicle");
     ExportName name;
-    name.vehicle = main ? main->currentVehicleText() : QString();
-    if (name.vehicle.isEmpty())
-        name.vehicle = TripCostText("dlgTCUnknownVehicle");
-    name.title = TripCostText("dlgTCTripCosts");
-    name.separator = QStringLiteral(" - ");
-    name.vehicleFirst = true;
+    name.title = vehicle + QStringLiteral(" - ") + TripCostText("dlgTCTripCosts");
     name.stamp = Now();
     name.extension = QStringLiteral("txt");
     WriteExport(name, [&lines](QIODevice& device) { device.write(TextFileBytes(lines)); },

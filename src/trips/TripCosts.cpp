@@ -123,7 +123,7 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
         TripCostText("dlgTCAverFuelPrice") + QLatin1Char('/') + units.volume + QStringLiteral(": ") +
             f.pricePerLitre + space + units.currency,
         kDashes,
-        CreatedWithText(units.createdOn) + QStringLiteral(" Vozlog v.") + VersionText(),
+        CreatedWithVersionText(units.createdOn),
     };
     return result;
 }

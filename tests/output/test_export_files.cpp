@@ -261,26 +261,6 @@ private slots:
     }
 
     // A name may lead with the vehicle; without a vehicle the title stands alone.
-    void vehicleLeads_data()
-    {
-        QTest::addColumn<QString>("vehicle");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("vehicle first") << "Car [AB 123]"
-                                       << "Car [AB 123] - Trip costs (13-03-2021 14-05-09).txt";
-        QTest::newRow("sanitised") << "a/b"
-                                   << "a_b - Trip costs (13-03-2021 14-05-09).txt";
-        QTest::newRow("no vehicle") << ""
-                                    << "Trip costs (13-03-2021 14-05-09).txt";
-    }
-    void vehicleLeads()
-    {
-        QFETCH(QString, vehicle);
-        ExportName name{QStringLiteral("Trip costs"), vehicle, QStringLiteral(" - "), false, kStamp,
-                        QStringLiteral("txt")};
-        name.vehicleFirst = true;
-        QTEST(ExportFileName(name), "expected");
-    }
-
     // An export that opens nothing shows its box and leaves the desktop alone.
     void exportThatOpensNothing()
     {
