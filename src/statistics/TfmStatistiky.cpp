@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QBuffer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -873,12 +872,8 @@ void TfmStatistiky::HTML1Click()
 {
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
-    QBuffer html;
-    html.open(QIODevice::WriteOnly);
-    WriteStatHtml(content, html);
     WriteExport(
-        StatTextName(content, QStringLiteral("htm")),
-        [&html](QIODevice& device) { device.write(html.data()); },
+        StatTextName(content, QStringLiteral("htm")), [&content](QIODevice& device) { WriteStatHtml(content, device); },
         {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}}, hidePanel());
 }
 
