@@ -82,43 +82,6 @@ struct WriteTimes {
     double writer = 0; // median, ms
 };
 
-// Writes `bytes` as they stand and the file of `write` into `folder`, both as every export does,
-// over the options' runs (at full size after one untimed round, so both start from the same warm
-// cache). False after saying why when a write fails or `write` writes other bytes.
-inline bool TimeWrites(const QString& folder, const QByteArray& bytes,
-                       const std::function<void(QIODevice&)>& write, const Options& options,
-                       WriteTimes& times)
-{
-    const QString bytesPath = folder + QStringLiteral("/bytes");
-    const QString writerPath = folder + QStringLiteral("/writer");
-    QList<double> plain, written;
-    for (int r = 0; r < options.runCount() + (options.smallest ? 0 : 1); ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!WriteWhole(bytesPath, [&bytes](QIODevice& device) { device.write(bytes); })) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(bytesPath));
-            return false;
-        }
-        const double a = timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        if (!WriteWhole(writerPath, write)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(writerPath));
-            return false;
-        }
-        const double b = timer.nsecsElapsed() / 1e6;
-        if (ReadAll(writerPath) != bytes) {
-            std::fprintf(stderr, "the writer wrote other bytes than the reference\n");
-            return false;
-        }
-        if (r == 0 && !options.smallest)
-            continue;
-        plain << a;
-        written << b;
-    }
-    times = {Median(plain), Median(written)};
-    return true;
-}
-
 // How long two ways of making the same file take: the library alone and the export.
 struct PairTimes {
     double reference = 0; // median, ms
@@ -148,6 +111,35 @@ inline bool TimePair(const Options& options, const std::function<bool()>& refere
         second << b;
     }
     times = {Median(first), Median(second)};
+    return true;
+}
+
+// Writes `bytes` as they stand and the file of `write` into `folder`, both as every export does,
+// over the options' runs (TimePair). False after saying why when a write fails or `write` writes
+// other bytes.
+inline bool TimeWrites(const QString& folder, const QByteArray& bytes,
+                       const std::function<void(QIODevice&)>& write, const Options& options,
+                       WriteTimes& times)
+{
+    const QString bytesPath = folder + QStringLiteral("/bytes");
+    const QString writerPath = folder + QStringLiteral("/writer");
+    const auto writing = [](const QString& path, const std::function<void(QIODevice&)>& fill) {
+        return [path, fill] {
+            if (WriteWhole(path, fill))
+                return true;
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        };
+    };
+    PairTimes pair;
+    if (!TimePair(options, writing(bytesPath, [&bytes](QIODevice& device) { device.write(bytes); }),
+                  writing(writerPath, write), pair))
+        return false;
+    if (ReadAll(writerPath) != bytes) {
+        std::fprintf(stderr, "the writer wrote other bytes than the reference\n");
+        return false;
+    }
+    times = {pair.reference, pair.candidate};
     return true;
 }
 
