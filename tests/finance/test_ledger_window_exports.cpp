@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "../output/CsvTools.h"
 #include "../output/PdfTools.h"
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
@@ -34,7 +35,6 @@
 #include "finance/LedgerState.h"
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydaje.h"
-#include "output/CsvImportModel.h"
 #include "output/ReportTemplateFile.h"
 #include "output/ReportTemplateSlot.h"
 
@@ -310,18 +310,12 @@ void TestLedgerWindowExports::csvImportsBackAsTheSameRows()
     const int other = AddVehicle(QStringLiteral("Other car"));
     const int category = AddCategory(kind, QStringLiteral("Imported"));
     LedgerCsvRules rules(kind, other, category, QDate(2021, 12, 31));
-    CsvImportModel grid;
-    grid.setFields(rules.fields());
-    CsvReadOptions read;
-    read.separator = QLatin1Char(';');
-    read.skipFirstRow = true;
-    grid.load(path, read);
-    grid.assign(0, int(ImportField::Date));
-    grid.assign(1, int(ImportField::Description));
-    grid.assign(2, int(ImportField::Amount));
+    const CsvTable table = CsvTools::readForImport(
+        path, rules.fields(),
+        {int(ImportField::Date), int(ImportField::Description), int(ImportField::Amount)});
     // The import's check and store (its backup is another test's business).
     QList<QVariantList> bound;
-    QCOMPARE(CsvProblemsText(CheckAll(Database::main(), grid.table(), rules, {}, &bound)), QString());
+    QCOMPARE(CsvProblemsText(CheckAll(Database::main(), table, rules, {}, &bound)), QString());
     const CsvImportResult result =
         StoreCheckedRows(Database::main(), rules.insertStatement(), bound, {}, &rules);
     QCOMPARE(CsvProblemsText(result.problems), QString());

@@ -28,7 +28,6 @@
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "output/CsvImportModel.h"
 #include "output/ReportTemplateFile.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
@@ -227,19 +226,15 @@ void TestRefuellingExportCommands::csvImportsBackAsTheSameRows()
             .toInt();
     };
     RefuellingCsvRules rules(options, firstId("nazvy_paliv"), firstId("typy_plateb"));
-    CsvImportModel grid;
-    grid.setFields(rules.fields());
-    CsvReadOptions read;
-    read.separator = QLatin1Char(';');
-    read.skipFirstRow = true;
-    grid.load(path, read);
-    // Odometer, date, volume, price per litre, total price, then consumption, distance, note.
-    const ImportField columns[] = {ImportField::Odometer, ImportField::Date, ImportField::Volume,
-                                   ImportField::PricePerUnit, ImportField::TotalPrice};
-    for (int column = 0; column < 5; ++column)
-        grid.assign(column, int(columns[column]));
-    grid.assign(7, int(ImportField::Note));
-    const CsvImportResult result = RunImport(Database::main(), grid.table(), rules);
+    // Odometer, date, volume, price per litre and total price; consumption and distance unused;
+    // the note.
+    QList<int> columns;
+    for (const ImportField field : {ImportField::Odometer, ImportField::Date, ImportField::Volume,
+                                    ImportField::PricePerUnit, ImportField::TotalPrice})
+        columns << int(field);
+    columns << -1 << -1 << int(ImportField::Note);
+    const CsvImportResult result =
+        RunImport(Database::main(), CsvTools::readForImport(path, rules.fields(), columns), rules);
     QCOMPARE(CsvProblemsText(result.problems), QString());
     QCOMPARE(result.imported, 3);
 
