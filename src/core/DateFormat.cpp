@@ -50,6 +50,9 @@ ShortDate shortDateOf(const QString& locale)
         fields = {QStringLiteral("dd"), QStringLiteral("MM"), QStringLiteral("yyyy")};
         separator = QStringLiteral(".");
     }
+    // Invisible marks (the right-to-left mark around the slashes of Arabic dates) are no
+    // separator a reader can see: they are dropped with the blanks.
+    separator.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     const QString trimmed = separator.trimmed();
     result.separator =
         trimmed.isEmpty() ? (separator.isEmpty() ? QLatin1Char('.') : separator.at(0)) : trimmed.at(0);
@@ -144,14 +147,39 @@ QString FormatDateTime(const QDateTime& dateTime)
            QLocale().toString(dateTime.time(), LongTimeFormat());
 }
 
-QDate ParseShortDate(const QString& text)
+QDate ParseShortDate(const QString& text, QChar writtenSeparator)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(\\d{1,4})\\s*[./-]\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{1,4})\\s*$"));
-    const auto m = re.match(text);
+    // One form for every way a date is written: digits of any script as 0-9, invisible marks
+    // dropped, every blank a space, the writer's separator a blank.
+    const bool foreignSeparator = !writtenSeparator.isNull() && !writtenSeparator.isLetterOrNumber();
+    QString plain;
+    plain.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) { // some scripts' digits lie beyond 16 bits
+        if (QChar::isSpace(c) || (foreignSeparator && c == writtenSeparator.unicode()))
+            plain += QLatin1Char(' ');
+        else if (QChar::category(c) == QChar::Other_Format)
+            continue;
+        else if (QChar::isDigit(c))
+            plain += QChar(u'0' + QChar::digitValue(c));
+        else
+            plain += QString::fromUcs4(&c, 1);
+    }
+    // Between the fields one of ". / -" or the program's own separator, with blanks around it,
+    // or blanks alone (the short date of locales that write "14 12 2026").
+    const ShortDate& form = shortDate();
+    thread_local QChar patternFor;
+    thread_local QRegularExpression re;
+    if (patternFor != form.separator) {
+        // Every character escaped: a class that opens with "[." would read as a collating element.
+        const QString separators = QRegularExpression::escape(QStringLiteral("./-") + form.separator);
+        const QString between = QStringLiteral("(?: *[%1] *| +)").arg(separators);
+        re.setPattern(QStringLiteral("^ *(\\d{1,4})%1(\\d{1,2})%1(\\d{1,4}) *$").arg(between));
+        patternFor = form.separator;
+    }
+    const auto m = re.match(plain);
     if (!m.hasMatch())
         return {};
-    const QString order = shortDate().order;
+    const QString& order = form.order;
     int values[3] = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
     int lengths[3] = {int(m.captured(1).size()), int(m.captured(2).size()), int(m.captured(3).size())};
     int d = 0, mo = 0, y = 0, yearLength = 0;

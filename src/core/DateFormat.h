@@ -7,7 +7,8 @@
 // The program's date and time formats, from the default locale (QLocale(), the system's
 // unless a test sets another). The short date is the locale's short date with a
 // four-digit year and a one-character separator (a longer locale separator is cut to its first
-// non-blank character); the long time is the locale's time with seconds and no zone name.
+// visible non-blank character; one of blanks alone stays a blank); the long time is the locale's
+// time with seconds and no zone name.
 namespace DateFormat
 {
 
@@ -18,9 +19,12 @@ QString ShortTimeFormat(); // hours and minutes, e.g. "H:mm" or "h:mm AP"
 QString FormatShortDate(const QDate& date);
 QString FormatDateTime(const QDateTime& dateTime); // short date, blank, long time
 
-// Lenient: the locale's day/month/year order, any of ". / -" as separators, one- or two-digit
-// day and month, two- or four-digit year (two digits mean 20xx below 50, else 19xx).
-QDate ParseShortDate(const QString& text);
+// Lenient, so that every short date the program writes reads back: the locale's day/month/year
+// order; between the fields any of ". / -", the program's own separator or blanks alone;
+// one- or two-digit day and month, two- or four-digit year (two digits mean 20xx below 50, else
+// 19xx); digits of any script. A date written elsewhere with another separator is read with
+// that separator too (`writtenSeparator`, as a file or a setting stored it beside the date).
+QDate ParseShortDate(const QString& text, QChar writtenSeparator = {});
 // A short date optionally followed by a time "h:mm" or "h:mm:ss".
 QDateTime ParseDateTime(const QString& text);
 

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MessageBoxes.h"
@@ -37,10 +37,9 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
     btOK = u->btOK;
     btStorno = u->btStorno;
 
-    for (QDateEdit* picker : {dtpDatumOd, dtpDatumDo}) {
-        picker->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
+    for (QDateEdit* picker : {dtpDatumOd, dtpDatumDo})
         picker->setDate(Today());
-    }
     cboPorovnani->addItems(AmountComparisons());
     cboPorovnani->setCurrentIndex(int(AmountComparisons().indexOf(QStringLiteral("="))));
 

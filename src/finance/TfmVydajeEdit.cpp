@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "core/AppContext.h"
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MainWindowApi.h"
@@ -105,8 +105,7 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     btOk = u->btOk;
     btStorno = u->btStorno;
 
-    for (QDateEdit* date : {dtpDatum, dtpOpakovatDo})
-        date->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
     dtpOpakovatDo->setDate(Today());
     cboBodyNazev->lineEdit()->setMaxLength(Finance::kProgrammeLength);
 

@@ -125,7 +125,7 @@ void WriteTemplate(const QString& path, const QList<TemplateItem>& items)
         const qint64 odometer = item.opakovat == 1 ? item.opakovatKm : item.tachometr;
         ini.WriteString(section, kTachometr, QString::number(odometer));
         ini.WriteString(section, kDatum, item.datum.isValid() ? DateFormat::FormatShortDate(item.datum) : QString());
-        ini.WriteString(section, kOddelData, separator);
+        ini.WriteString(section, kOddelData, readableAsWritten(separator)); // a blank too
         ini.WriteString(section, kHlidat, QString::number(item.hlidat));
         ini.WriteString(section, kOpakovat, QString::number(item.opakovat));
         ini.WriteString(section, kOpakovatKm, QString::number(item.opakovatKm));
@@ -134,14 +134,6 @@ void WriteTemplate(const QString& path, const QList<TemplateItem>& items)
     }
     if (!ini.commitBatch())
         throw FileError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), ini.lastError()));
-}
-
-QDate ParseTemplateDate(const QString& text, const QString& separator)
-{
-    QString own = text.trimmed();
-    const QString from = separator.isEmpty() ? QStringLiteral(".") : separator.left(1);
-    own.replace(from, DateFormat::DateSeparator());
-    return DateFormat::ParseShortDate(own);
 }
 
 QList<TemplateItem> ReadTemplate(const QString& path, const QDate& today)
@@ -165,8 +157,11 @@ QList<TemplateItem> ReadTemplate(const QString& path, const QDate& today)
         TemplateItem item;
         item.section = section;
         item.tachometr = checked(readNumber(ini, section, kTachometr), kIntegerMin, kIntegerMax, section, kTachometr);
+        // Read with the writer's separator too, so files move between locales that share the
+        // order of day, month and year.
         const QString separator = ini.ReadString(section, kOddelData, QStringLiteral("."));
-        item.datum = ParseTemplateDate(ini.ReadString(section, kDatum), separator);
+        item.datum = DateFormat::ParseShortDate(ini.ReadString(section, kDatum),
+                                                separator.isEmpty() ? QChar() : separator.front());
         if (!item.datum.isValid())
             item.datum = today;
         item.hlidat = checked(readNumber(ini, section, kHlidat), 0, 2, section, kHlidat);

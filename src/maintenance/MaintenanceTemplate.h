@@ -49,15 +49,12 @@ QList<TemplateItem> ReadVehicleItems(Database& db, int vehicleId);
 // as blanks. Throws FileError with the file system's reason; an older file then stays whole.
 void WriteTemplate(const QString& path, const QList<TemplateItem>& items);
 
-// Reads every section in file order: `datum` in the program's day/month/year order with the
-// file's separator (`oddel-data`, "." when empty), today when it does not read; numbers that do
-// not read take 0. Throws TemplateError for a value beyond its column (hlidat 0-2, opakovat 0-1,
+// Reads every section in file order: `datum` read as the program reads any short date, with the
+// file's separator (`oddel-data`) besides, today when it does not read; numbers that do not read
+// take 0. Throws TemplateError for a value beyond its column (hlidat 0-2, opakovat 0-1,
 // the integer and smallint columns, a description over 500 characters), naming its section, and
 // for a file without any template key; FileError when the file cannot be read.
 QList<TemplateItem> ReadTemplate(const QString& path, const QDate& today);
-
-// The date of a template's `datum` with its separator; a null date when it does not read.
-QDate ParseTemplateDate(const QString& text, const QString& separator);
 
 // The purchase data of the receiving vehicle.
 struct VehicleBase {

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "core/AppContext.h"
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MessageBoxes.h"
@@ -30,6 +31,7 @@ TfmOprLekEdit::TfmOprLekEdit(QWidget* parent)
     : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmOprLekEdit>())
 {
     ui->setupUi(this);
+    UseProgramDateFormats(this);
     HoldLength(ui->moPopis, kRepairDescriptionLength);
 
     m_menu = new QMenu(this);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include "core/DateFields.h"
 #include "core/DateFormat.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
@@ -52,7 +53,7 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tfm
 {
     ui->setupUi(this);
     setModal(true);
-    ui->dtpDatum->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
     HoldDigitsOnly(ui->ledTachometr);
     HoldLength(ui->moPoznamka, kTyreNoteLength);
     m_list = new SortableList(ui->lvPneu, kLedgerSortArrows);

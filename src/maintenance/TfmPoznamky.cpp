@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 
+#include "core/DateFields.h"
 #include "core/DateFormat.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
@@ -30,7 +31,7 @@ TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), ui(std::make_unique
 {
     ui->setupUi(this);
     setModal(true);
-    ui->dtpDatum->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
     HoldLength(ui->moPoznamka, kNoteTextLength);
     m_list = new SortableList(ui->lvPoznamky, kLedgerSortArrows);
     m_list->setColumnKinds({SortKind::Date, SortKind::LocaleText});

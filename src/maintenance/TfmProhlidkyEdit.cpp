@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MainWindowApi.h"
@@ -19,6 +20,7 @@ TfmProhlidkyEdit::TfmProhlidkyEdit(QWidget* parent)
     : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmProhlidkyEdit>())
 {
     ui->setupUi(this);
+    UseProgramDateFormats(this);
     ui->udMesice->edit()->setObjectName(QStringLiteral("ledOpakovat"));
     ui->udMesice->edit()->setMaxLength(3);
     HoldLength(ui->moPopis, 200);

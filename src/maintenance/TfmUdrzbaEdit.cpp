@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "core/AppContext.h"
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MainWindowApi.h"
@@ -36,6 +37,7 @@ TfmUdrzbaEdit::TfmUdrzbaEdit(QWidget* parent)
     : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmUdrzbaEdit>())
 {
     ui->setupUi(this);
+    UseProgramDateFormats(this);
     HoldDigitsOnly(ui->ledTachometr);
     HoldDigitsOnly(ui->ledKM);
     HoldDigitsOnly(ui->ledMesice);

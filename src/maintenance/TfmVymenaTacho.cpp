@@ -1,5 +1,6 @@
 #include "maintenance/TfmVymenaTacho.h"
 
+#include "core/DateFields.h"
 #include "core/DateFormat.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
@@ -17,7 +18,7 @@ TfmVymenaTacho::TfmVymenaTacho(QWidget* parent) : QDialog(parent), ui(std::make_
 {
     ui->setupUi(this);
     setModal(true);
-    ui->dtpDatum->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
     HoldDigitsOnly(ui->ledTachoStare);
     HoldDigitsOnly(ui->ledTachoNove);
     connect(ui->btUpravit, &QPushButton::clicked, this, &TfmVymenaTacho::btUpravitClick);

@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 
 #include "core/Commands.h"
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/IconTable.h"
 #include "core/ListLook.h"
 #include "core/Platform.h"
@@ -33,7 +33,7 @@ TfmRidiciEdit::TfmRidiciEdit(QWidget* parent)
     m_ui->setupUi(this);
     Ui::TfmRidiciEdit* u = m_ui.get();
     resize(451, 342);
-    u->dtpNarozeni->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
     u->dtpNarozeni->setMinimumDate(kNoDate);
     u->dtpNarozeni->setSpecialValueText(QStringLiteral(" "));
     u->lvSkupinyRO->header()->setStretchLastSection(false);

@@ -212,11 +212,10 @@ QString NoChangeText()
 
 QDate LastUsedDate(const Ini& ini, const QDate& today)
 {
-    QString text = Settings::Naposledy.read(ini);
+    // The date was written with the separator of its day, stored beside it.
     const QString separator = Settings::NaposledyOddelData.read(ini);
-    // The date was written with the separator of its day; read it with today's.
-    text.replace(separator.isEmpty() ? QLatin1Char('.') : separator.at(0), DateFormat::DateSeparator());
-    const QDate date = DateFormat::ParseShortDate(text);
+    const QDate date = DateFormat::ParseShortDate(Settings::Naposledy.read(ini),
+                                                  separator.isEmpty() ? QChar() : separator.front());
     return date.isValid() ? date : today;
 }
 

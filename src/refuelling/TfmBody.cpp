@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "core/DateFields.h"
 #include "core/DateFormat.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
@@ -48,7 +49,7 @@ TfmBody::TfmBody(QWidget* parent) : RecordListDialog(parent), ui(std::make_uniqu
     connect(list, &QTreeWidget::itemClicked, this, &TfmBody::lvBodyClick);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &TfmBody::btUpravitClick);
 
-    ui->dtpDatum->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
     ui->cboZnamenko->addItems({QStringLiteral("+"), QStringLiteral("-")});
     ui->cboZnamenko->setCurrentIndex(0);
     ui->cboNazev->lineEdit()->setMaxLength(FidelityPoints::kNameLength);

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QMenu>
 
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MessageBoxes.h"
@@ -48,10 +48,9 @@ TfmFiltrHlavni::TfmFiltrHlavni(QWidget* parent)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
 
-    for (QDateEdit* date : {u->dtpDatumOd, u->dtpDatumDo}) {
-        date->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
+    for (QDateEdit* date : {u->dtpDatumOd, u->dtpDatumDo})
         date->setDate(Today());
-    }
     u->cboPorovnani->addItems(PriceComparisons());
     u->cboPorovnani->setCurrentText(QStringLiteral("="));
     cbDatumClick();

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/DisplayUnits.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
@@ -73,7 +73,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     lbIdRidice = hiddenLabel(this, "lbIdRidice");
     lbIdTankovani = hiddenLabel(this, "lbIdTankovani");
     u->cbRezerva->setVisible(false);
-    u->dtpDatum->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
     // The programme name's column takes 20 characters.
     u->cboBodyNazev->lineEdit()->setMaxLength(20);
 

@@ -10,7 +10,7 @@
 #include <QPointer>
 
 #include "core/AppContext.h"
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/Errors.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
@@ -46,7 +46,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 
     Panel = NewBusyPanel(this);
 
-    ui->dtpKoupeno->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
     for (int column = 0; column < 3; ++column)
         ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
     QHeaderView* header = ui->lvVozidla->header();

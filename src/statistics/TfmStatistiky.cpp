@@ -13,6 +13,7 @@
 #include <QtCharts/QChartView>
 
 #include "core/AppContext.h"
+#include "core/DateFields.h"
 #include "core/IconTable.h"
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
@@ -86,6 +87,7 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
 {
     m_ui->setupUi(this);
     setSizeGripEnabled(true);
+    UseProgramDateFormats(this);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MessageBoxes.h"
@@ -44,10 +44,9 @@ TfmFiltrJizdy::TfmFiltrJizdy(QWidget* parent, bool quickRanges)
 {
     m_ui->setupUi(this);
     Ui::TfmFiltrJizdy* u = m_ui.get();
-    for (QDateEdit* date : {u->dtpDatumOd, u->dtpDatumDo}) {
-        date->setDisplayFormat(DateFormat::ShortDateFormat());
+    UseProgramDateFormats(this);
+    for (QDateEdit* date : {u->dtpDatumOd, u->dtpDatumDo})
         date->setDate(Today());
-    }
     u->lbIdRidice->setText(QStringLiteral("NULL"));
     u->lbIdZakaznika->setText(QStringLiteral("NULL"));
     cbDatumClick();

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MessageBoxes.h"
@@ -19,8 +19,7 @@ TfmJizdyDokladyEdit::TfmJizdyDokladyEdit(QWidget* parent)
 {
     m_ui->setupUi(this);
     Ui::TfmJizdyDokladyEdit* u = m_ui.get();
-    u->dtpDatumVydeje->setDisplayFormat(DateFormat::ShortDateFormat());
-    u->dtpCasVydeje->setDisplayFormat(DateFormat::LongTimeFormat());
+    UseProgramDateFormats(this);
     connectCommonControls({u->ledTachoStart, u->ledTachoCil, u->ledDoklad}, PlaceLength, MemoLength);
     buildRouteMenu(Trips::RouteMenuKind::DocumentEditor);
 }

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "core/DateFormat.h"
+#include "core/DateFields.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MessageBoxes.h"
@@ -42,10 +42,7 @@ TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::ma
 {
     m_ui->setupUi(this);
     Ui::TfmJizdyEdit* u = m_ui.get();
-    for (QDateEdit* date : {u->dtpDatumOdjezdu, u->dtpDatumPrijezdu})
-        date->setDisplayFormat(DateFormat::ShortDateFormat());
-    for (QTimeEdit* time : {u->dtpCasOdjezdu, u->dtpCasPrijezdu})
-        time->setDisplayFormat(DateFormat::LongTimeFormat());
+    UseProgramDateFormats(this);
     u->Bevel4->setFixedHeight(EstimatePanelHeight() - std::max(0, layout()->spacing()));
     u->Bevel4->hide();
     buildMenus();

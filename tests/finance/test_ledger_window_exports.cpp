@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "../output/CsvTools.h"
 #include "../output/PdfTools.h"
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
@@ -29,6 +30,7 @@
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "finance/LedgerImport.h"
 #include "finance/LedgerReport.h"
 #include "finance/LedgerState.h"
 #include "finance/TfmPrijmy.h"
@@ -68,6 +70,8 @@ private slots:
     void filesOfTheListPage_data();
     void filesOfTheListPage();
     void treeExportsExpandTheWholeTree();
+    void csvImportsBackAsTheSameRows_data();
+    void csvImportsBackAsTheSameRows();
     void emptyPageGivesNothing_data();
     void emptyPageGivesNothing();
     void wordOfIncomesFollowsTheList();
@@ -272,6 +276,63 @@ void TestLedgerWindowExports::treeExportsExpandTheWholeTree()
     // The tree stays expanded.
     for (int row = 0; row < 2; ++row)
         QVERIFY(m_window->VST->isExpanded(m_window->VST->model()->index(row, 0)));
+}
+
+// The CSV file of either page, imported into another vehicle's ledger with its date, description
+// and amount columns, stores the same rows, in any locale's short date and amounts: blanks
+// ("12 03 2021"), year first, decimal commas, grouped thousands.
+void TestLedgerWindowExports::csvImportsBackAsTheSameRows_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("tree");
+    for (const char* locale : {"C", "cs_CZ", "hu_HU"})
+        for (const bool tree : {false, true})
+            QTest::addRow("%s, %s page", locale, tree ? "tree" : "list")
+                << QString::fromLatin1(locale) << tree;
+}
+
+void TestLedgerWindowExports::csvImportsBackAsTheSameRows()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, tree);
+    QLocale::setDefault(QLocale(locale));
+    const LedgerKind& kind = LedgerOfRow();
+    addRows();
+    AddEntry(kind, m_vehicle, QDate(2021, 3, 12), QStringLiteral("1234.50"),
+             AddCategory(kind, QStringLiteral("Tyres")), QStringLiteral("grouped"));
+    open();
+    if (tree)
+        m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
+    m_window->CSV1Click();
+    const QString path = exportFile(kVehicle, QStringLiteral("csv"));
+    QVERIFY(QFileInfo::exists(path));
+
+    const int other = AddVehicle(QStringLiteral("Other car"));
+    const int category = AddCategory(kind, QStringLiteral("Imported"));
+    LedgerCsvRules rules(kind, other, category, QDate(2021, 12, 31));
+    const CsvTable table = CsvTools::readForImport(
+        path, rules.fields(),
+        {int(ImportField::Date), int(ImportField::Description), int(ImportField::Amount)});
+    // The import's check and store (its backup is another test's business).
+    QList<QVariantList> bound;
+    QCOMPARE(CsvProblemsText(CheckAll(Database::main(), table, rules, {}, &bound)), QString());
+    const CsvImportResult result =
+        StoreCheckedRows(Database::main(), rules.insertStatement(), bound, {}, &rules);
+    QCOMPARE(CsvProblemsText(result.problems), QString());
+    QCOMPARE(result.imported, 4);
+
+    const auto stored = [&kind](int vehicle) {
+        QStringList rows;
+        for (const QVariantMap& row :
+             Rows(Database::main(),
+                  QStringLiteral("SELECT datum, %1 AS amount, popis FROM %2 WHERE aid = ? ORDER BY datum")
+                      .arg(AmountAsText(QStringLiteral("cena")), kind.table),
+                  {vehicle}))
+            rows << row.value("DATUM").toDate().toString(Qt::ISODate) + QLatin1Char('|') +
+                        row.value("AMOUNT").toString() + QLatin1Char('|') + row.value("POPIS").toString();
+        return rows;
+    };
+    QCOMPARE(stored(other), stored(m_vehicle));
 }
 
 void TestLedgerWindowExports::emptyPageGivesNothing_data()

@@ -100,6 +100,8 @@ private slots:
     void importAsksForTheFileInTheTemplatesFolder();
     void importRebasesInFileOrderAfterBackup();
     void importMadeThisYear();
+    void exportedDatesImportUnchanged_data();
+    void exportedDatesImportUnchanged();
     void importStopsWithoutTrace_data();
     void importStopsWithoutTrace();
     void failedInsertStoresNothing();
@@ -427,6 +429,11 @@ void TestMaintenanceTemplates::templateDates_data()
     QTest::newRow("no separator key") << "15.03.2024"
                                       << "-" << QDate(2024, 3, 15);
     QTest::newRow("empty separator") << "15.03.2024" << QString() << QDate(2024, 3, 15);
+    QTest::newRow("blanks, the separator quoted") << "15 03 2024"
+                                                  << "\" \"" << QDate(2024, 3, 15);
+    QTest::newRow("blanks, the separator read back empty") << "15 3 2024" << QString() << QDate(2024, 3, 15);
+    QTest::newRow("a separator of another locale") << "15,03,2024"
+                                                   << "," << QDate(2024, 3, 15);
     QTest::newRow("no such day") << "31.02.2024"
                                  << "." << kToday;
     QTest::newRow("damaged") << "1x.0y.20zz"
@@ -598,6 +605,53 @@ void TestMaintenanceTemplates::importMadeThisYear()
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].value("TACHOMETR").toInt(), 15000); // no refuellings: the interval stays
     QCOMPARE(rows[1].value("DATUM").toDate(), QDate(2026, 9, 14));
+}
+
+// A template exported and imported again keeps every date that the import does not count afresh
+// (single items, repeating ones without months, odometer-watched ones), in any locale's short
+// date: blanks ("14 12 2024"), month first without leading zeros, year first; also when the
+// importing locale writes another separator in the same order of day, month and year.
+void TestMaintenanceTemplates::exportedDatesImportUnchanged_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("C, blanks") << "C"
+                               << "C";
+    QTest::newRow("cs_CZ") << "cs_CZ"
+                           << "cs_CZ";
+    QTest::newRow("en_US, month first") << "en_US"
+                                        << "en_US";
+    QTest::newRow("hu_HU, year first") << "hu_HU"
+                                       << "hu_HU";
+    QTest::newRow("blanks read under dots") << "C"
+                                            << "cs_CZ";
+    QTest::newRow("slashes read under blanks") << "en_GB"
+                                               << "C";
+}
+
+void TestMaintenanceTemplates::exportedDatesImportUnchanged()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, reader);
+    const QStringList expected{"Belt 2024-12-14", "Coolant 2019-11-30", "Oil 2025-01-05", "Tyres 2023-02-01"};
+    AddItem(m_cars[0], 1, 70000, QDate(2024, 12, 14), QStringLiteral("Belt"));
+    AddItem(m_cars[0], 2, 80000, QDate(2019, 11, 30), QStringLiteral("Coolant"));
+    AddItem(m_cars[0], 0, 15000, QDate(2025, 1, 5), QStringLiteral("Oil"), 1, 15000, 0);
+    AddItem(m_cars[0], 1, 90000, QDate(2023, 2, 1), QStringLiteral("Tyres"), 1, 0, 0);
+    QLocale::setDefault(QLocale(writer));
+    withWindow(0, [](TfmUdrzba& w) { w.findChild<QAction*>(QStringLiteral("VytvoritSablU"))->trigger(); });
+    const QString path = m_env->dataFolder() + QStringLiteral("templates/Car.vlu");
+    QVERIFY(QFileInfo::exists(path));
+
+    Exec(Database::main(), QStringLiteral("DELETE FROM udrzba"));
+    QLocale::setDefault(QLocale(reader));
+    triggerImport(0, path, {ResultYes, ResultYes}); // import, counted from the purchase
+    QStringList imported;
+    for (const QVariantMap& row :
+         Rows(Database::main(), QStringLiteral("SELECT popis, datum FROM udrzba ORDER BY popis")))
+        imported << row.value("POPIS").toString() + QLatin1Char(' ') +
+                        row.value("DATUM").toDate().toString(Qt::ISODate);
+    QCOMPARE(imported, expected);
 }
 
 void TestMaintenanceTemplates::importStopsWithoutTrace_data()

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-// Reads CSV files back with Python's csv module, as another program would.
+#include "output/CsvImportModel.h"
+
+// Reads CSV files back with Python's csv module, as another program would, and as the
+// program's own imports read them.
 namespace CsvTools
 {
 
@@ -37,6 +40,24 @@ inline QList<QStringList> readWithPython(const QString& path, QString* error)
         rows << fields;
     }
     return rows;
+}
+
+// A CSV file of the program's exports read into the import engine's grid as an import window
+// reads it: ";" between the cells, the captions' line skipped, column i assigned to the field
+// columnFields[i] (-1 leaves it unassigned).
+inline CsvTable readForImport(const QString& path, const QList<CsvField>& fields,
+                              const QList<int>& columnFields)
+{
+    CsvImportModel grid;
+    grid.setFields(fields);
+    CsvReadOptions read;
+    read.separator = QLatin1Char(';');
+    read.skipFirstRow = true;
+    grid.load(path, read);
+    for (int column = 0; column < columnFields.size(); ++column)
+        if (columnFields.at(column) >= 0)
+            grid.assign(column, columnFields.at(column));
+    return grid.table();
 }
 
 } // namespace CsvTools

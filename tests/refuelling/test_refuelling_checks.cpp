@@ -12,6 +12,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "refuelling/RefuellingChecks.h"
+#include "refuelling/RefuellingEntry.h"
 #include "store/CodeListNames.h"
 #include "store/Connection.h"
 
@@ -54,6 +55,8 @@ private slots:
     void neighboursAfterAReplacement_data();
     void neighboursAfterAReplacement();
     void rememberedValues();
+    void rememberedDateReadsBack_data();
+    void rememberedDateReadsBack();
     void entryIds();
 
 private:
@@ -352,6 +355,28 @@ void TestRefuellingChecks::rememberedValues()
              (QStringList{"Highway", "it's town"}));
     QCOMPARE(ini.ReadString(QStringLiteral("PosledniTextyTankovani"), QStringLiteral("it's town")),
              QStringLiteral("it's town"));
+}
+
+// The date the editor remembers is offered again as it was, whatever the locale's short date
+// (blanks, whose separator reads back empty from the settings file, month first, year first).
+void TestRefuellingChecks::rememberedDateReadsBack_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* locale : {"C", "cs_CZ", "en_US", "hu_HU"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestRefuellingChecks::rememberedDateReadsBack()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    const auto restore =
+        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    Ini& ini = m_env->settings();
+    for (const QDate& date : {QDate(2021, 12, 14), QDate(2021, 3, 5)}) {
+        QVERIFY(RememberEntry(ini, date, 10200, 0, QString()));
+        QCOMPARE(LastUsedDate(ini, QDate(2024, 6, 10)), date);
+    }
 }
 
 void TestRefuellingChecks::entryIds()

@@ -32,6 +32,7 @@
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/RefuellingCommands.h"
+#include "refuelling/RefuellingImport.h"
 #include "refuelling/RefuellingReport.h"
 #include "store/Connection.h"
 
@@ -87,6 +88,8 @@ private slots:
     void commandsEnabledWithAVehicle();
     void csvReadsBackInTheListsOrder();
     void csvTwiceInOneSecondLeavesOneFile();
+    void csvImportsBackAsTheSameRows_data();
+    void csvImportsBackAsTheSameRows();
     void txtByMode_data();
     void txtByMode();
     void txtOfAFilteredList();
@@ -195,6 +198,66 @@ void TestRefuellingExportCommands::csvTwiceInOneSecondLeavesOneFile()
     QVERIFY(Commands::run(Commands::mmExportCSV));
     QCOMPARE(exportedFiles().size(), 1);
     QCOMPARE(readCsv(exportFile(kVehicle, QStringLiteral("csv"))).size(), 5);
+}
+
+// The list's CSV file, imported into another vehicle with its columns assigned, stores the same
+// refuellings, in any locale's short date and numbers: blanks ("20 03 2021"), month first,
+// year first, decimal commas. Line breaks of a note come back as blanks, as the import makes them.
+void TestRefuellingExportCommands::csvImportsBackAsTheSameRows_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* locale : {"C", "cs_CZ", "en_US", "hu_HU", "de_DE"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestRefuellingExportCommands::csvImportsBackAsTheSameRows()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    QVERIFY(Commands::run(Commands::mmExportCSV));
+    const QString path = exportFile(kVehicle, QStringLiteral("csv"));
+
+    ImportOptions options;
+    options.vehicleId = Fixture::AddVehicle(QStringLiteral("Other car"));
+    options.today = QDate(2021, 12, 31);
+    options.volumeUnit = QStringLiteral("l");
+    const auto firstId = [](const char* table) {
+        return Scalar(Database::main(), QStringLiteral("SELECT MIN(id) FROM %1").arg(QLatin1String(table)))
+            .toInt();
+    };
+    RefuellingCsvRules rules(options, firstId("nazvy_paliv"), firstId("typy_plateb"));
+    // Odometer, date, volume, price per litre and total price; consumption and distance unused;
+    // the note.
+    QList<int> columns;
+    for (const ImportField field : {ImportField::Odometer, ImportField::Date, ImportField::Volume,
+                                    ImportField::PricePerUnit, ImportField::TotalPrice})
+        columns << int(field);
+    columns << -1 << -1 << int(ImportField::Note);
+    const CsvImportResult result =
+        RunImport(Database::main(), CsvTools::readForImport(path, rules.fields(), columns), rules);
+    QCOMPARE(CsvProblemsText(result.problems), QString());
+    QCOMPARE(result.imported, 3);
+
+    const auto stored = [](int vehicle) {
+        QStringList rows;
+        for (const QVariantMap& row :
+             Rows(Database::main(),
+                  QStringLiteral(
+                      "SELECT datum, tachometr, litru, cena_za_l, celkova_cena, poznamky FROM tankovani "
+                      "WHERE aid = ? ORDER BY tachometr"),
+                  {vehicle}))
+            rows << QStringList{row.value("DATUM").toDate().toString(Qt::ISODate),
+                                row.value("TACHOMETR").toString(),
+                                row.value("LITRU").toString(),
+                                row.value("CENA_ZA_L").toString(),
+                                row.value("CELKOVA_CENA").toString(),
+                                row.value("POZNAMKY").toString()}
+                        .join(QLatin1Char('|'));
+        return rows;
+    };
+    QStringList expected = stored(m_car);
+    expected.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
+    QCOMPARE(stored(options.vehicleId), expected);
 }
 
 void TestRefuellingExportCommands::txtByMode_data()
