@@ -418,6 +418,8 @@ void TestStatExports::pdfPages()
     QVERIFY(PdfTools::info(file, "Page size").startsWith(QStringLiteral("612 x 792 pts")));
     QCOMPARE(PdfTools::info(file, "Title"), QStringLiteral("Overall statistics Octavia [AB 1]"));
     QCOMPARE(PdfTools::info(file, "Creator"), QStringLiteral("Vozlog ") + VersionText());
+    QCOMPARE(PdfTools::info(file, "Author"), QStringLiteral("Vozlog ") + VersionText());
+    QCOMPARE(PdfTools::info(file, "Subject"), heading);
     const QString meta = PdfTools::metadata(file);
     QVERIFY(meta.contains(QStringLiteral("Vozlog ") + VersionText()));
     QVERIFY(meta.contains(heading));
