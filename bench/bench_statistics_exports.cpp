@@ -192,7 +192,7 @@ int main(int argc, char** argv)
         const QString home = WebAddresses::HomePage(appContext().WebLanguage);
         const auto plainDocument = [&](QIODevice& device) {
             DocxDocument d;
-            TypeExportHeaderAndFooter(d, content.now, home);
+            BeginWordExport(d, StatListReportTexts(content).heading, content.now, home);
             bool first = true;
             for (const DocRow& r : docRows) {
                 if (r.blank) {

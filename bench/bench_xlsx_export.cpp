@@ -111,7 +111,7 @@ bool writeDirect(const QString& path, const std::vector<Refuelling::TTankovani>&
         worksheet_write_number(sheet, r, 2, row.CerpanoL, f[2]);
         worksheet_write_number(sheet, r, 3, row.CenaZaL, f[3]);
         worksheet_write_number(sheet, r, 4, row.Cena, f[4]);
-        worksheet_write_number(sheet, r, 5, row.PrumernaSpotrebaNo, f[5]);
+        worksheet_write_number(sheet, r, 5, row.PrumernaSpotrebaNo.value_or(0), f[5]);
         worksheet_write_number(sheet, r, 6, row.VzdalenostNo, f[6]);
         worksheet_write_string(sheet, r, 7, row.Poznamka.toUtf8().constData(), f[7]);
         worksheet_write_string(sheet, r, 8, row.Ridic.toUtf8().constData(), f[8]);

@@ -145,15 +145,14 @@ void writeFooter(XlsxSheet& sheet, int last, Cents total, const LedgerSnapshot& 
                  const RowFormats& formats)
 {
     sheet.cell(last + 2, 1).setText(Preloz("Other", "Total")).setBold();
-    XlsxCell& sum =
-        sheet.cell(last + 2, ColumnAmount)
-            .setFormula(QStringLiteral("=SUM(C%1:C%2)").arg(kFirstDataRow).arg(last), AmountNumber(total))
-            .setBold();
-    if (!snapshot.isList())
-        sum.setNumberFormat(formats.amount);
-    WriteClosingRows(sheet, last + 4,
-                     {QStringLiteral("---"), CreatedWithVersionText(snapshot.now),
-                      footerAddress(snapshot.isList())});
+    // The total reads as the amounts above it do, on either page.
+    sheet.cell(last + 2, ColumnAmount)
+        .setFormula(QStringLiteral("=SUM(C%1:C%2)").arg(kFirstDataRow).arg(last), AmountNumber(total))
+        .setNumberFormat(formats.amount)
+        .setBold();
+    WriteClosingRows(
+        sheet, last + 4,
+        {QStringLiteral("---"), CreatedWithVersionText(snapshot.now), footerAddress(snapshot.isList())});
 }
 
 } // namespace

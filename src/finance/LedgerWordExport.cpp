@@ -116,9 +116,9 @@ DocxDocument LedgerDocument(const LedgerSnapshot& snapshot, const WordProgress& 
 {
     DocxDocument document;
     const QString& language = appContext().WebLanguage;
-    TypeExportHeaderAndFooter(document, snapshot.now,
-                              snapshot.kind->wordFooterSecure ? WebAddresses::HomePage(language)
-                                                              : WebAddresses::PlainHomePage(language));
+    BeginWordExport(document, LedgerHeading(snapshot), snapshot.now,
+                    snapshot.kind->wordFooterSecure ? WebAddresses::HomePage(language)
+                                                    : WebAddresses::PlainHomePage(language));
     typeHeading(document, snapshot);
     if (snapshot.isList())
         typeListRows(document, snapshot, progress);

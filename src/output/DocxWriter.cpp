@@ -30,6 +30,7 @@ const QByteArray RelationshipTypes =
 const QByteArray ContentTypePrefix =
     QByteArrayLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
 
+const QString CoreName = QStringLiteral("docProps/core.xml");
 const QString HeaderName = QStringLiteral("word/header1.xml");
 const QString FooterName = QStringLiteral("word/footer1.xml");
 const QByteArray HeaderId = QByteArrayLiteral("rIdHeader1");
@@ -54,8 +55,8 @@ bool xmlCharacter(char16_t c)
     return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
 }
 
-// A font name as an attribute value.
-QByteArray attribute(const QString& text)
+// A text as an attribute value or an element's text: escaped, without what XML cannot hold.
+QByteArray xmlText(const QString& text)
 {
     QString kept;
     for (const QChar c : text)
@@ -255,12 +256,17 @@ void DocxDocument::setMargins(const QMarginsF& millimetres)
     m_margins = millimetres;
 }
 
+void DocxDocument::setTitle(const QString& title)
+{
+    m_title = title;
+}
+
 namespace
 {
 
 QByteArray runProperties(const QString& font, int halfPoints, bool bold, int color, bool underline)
 {
-    const QByteArray name = attribute(font);
+    const QByteArray name = xmlText(font);
     QByteArray xml = QByteArrayLiteral("<w:rPr><w:rFonts w:ascii=\"") + name + "\" w:hAnsi=\"" + name +
                      "\" w:eastAsia=\"" + name + "\" w:cs=\"" + name + "\"/>";
     if (bold)
@@ -368,7 +374,8 @@ std::vector<std::pair<QString, QByteArray>> DocxDocument::files() const
                        "<Override PartName=\"/word/document.xml\" ContentType=\"" +
                        ContentTypePrefix +
                        "document.main+xml\"/><Override PartName=\"/word/styles.xml\" ContentType=\"" +
-                       ContentTypePrefix + "styles+xml\"/>";
+                       ContentTypePrefix + "styles+xml\"/><Override PartName=\"/" + CoreName.toUtf8() +
+                       "\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>";
     if (header)
         types += "<Override PartName=\"/" + HeaderName.toUtf8() + "\" ContentType=\"" + ContentTypePrefix +
                  "header+xml\"/>";
@@ -379,7 +386,18 @@ std::vector<std::pair<QString, QByteArray>> DocxDocument::files() const
 
     const QByteArray packageRels = XmlDeclaration + "<Relationships xmlns=\"" + RelationshipsNamespace +
                                    "\"><Relationship Id=\"rId1\" Type=\"" + RelationshipTypes +
-                                   "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+                                   "officeDocument\" Target=\"word/document.xml\"/><Relationship Id=\"rId2\" "
+                                   "Type=\"" +
+                                   RelationshipsNamespace + "/metadata/core-properties\" Target=\"" +
+                                   CoreName.toUtf8() + "\"/></Relationships>";
+
+    QByteArray core = XmlDeclaration +
+                      "<cp:coreProperties "
+                      "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+                      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">";
+    if (!m_title.isEmpty())
+        core += "<dc:title>" + xmlText(m_title) + "</dc:title>";
+    core += "</cp:coreProperties>";
 
     QByteArray documentRels = XmlDeclaration + "<Relationships xmlns=\"" + RelationshipsNamespace +
                               "\"><Relationship Id=\"rIdStyles\" Type=\"" + RelationshipTypes +
@@ -405,6 +423,7 @@ std::vector<std::pair<QString, QByteArray>> DocxDocument::files() const
     std::vector<std::pair<QString, QByteArray>> files{
         {QStringLiteral("[Content_Types].xml"), types},
         {QStringLiteral("_rels/.rels"), packageRels},
+        {CoreName, core},
         {QStringLiteral("word/document.xml"), partXml(Part::Body)},
         {QStringLiteral("word/_rels/document.xml.rels"), documentRels},
         {QStringLiteral("word/styles.xml"), styles},

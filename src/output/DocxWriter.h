@@ -63,6 +63,10 @@ public:
     void setOrientation(QPageLayout::Orientation orientation);
     void setMargins(const QMarginsF& millimetres);
 
+    // The document's title in its properties (docProps/core.xml), which a word processor shows as
+    // the file's title; without one that reader shows its own placeholder.
+    void setTitle(const QString& title);
+
     // The files of the package, by their names in the zip, in the order they are written:
     // [Content_Types].xml first; the header and footer only when the cursor has been there.
     std::vector<std::pair<QString, QByteArray>> files() const;
@@ -107,6 +111,7 @@ private:
     QPageSize m_pageSize;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     QMarginsF m_margins;
+    QString m_title;
     // The w:rPr of each format met so far: a document uses a handful, run after run.
     mutable std::vector<std::pair<Format, QByteArray>> m_properties;
 };

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFont>
 #include <QLinearGradient>
@@ -11,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include "core/Errors.h"
 #include "core/Platform.h"
@@ -138,6 +140,56 @@ QString programName()
     return QStringLiteral("Vozlog ") + VersionText();
 }
 
+// A PDF text string: UTF-16 with its byte-order mark, in hex, so no character needs escaping.
+QByteArray pdfTextString(const QString& text)
+{
+    QByteArray utf16("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        utf16 += char(c.unicode() >> 8);
+        utf16 += char(c.unicode() & 0xFF);
+    }
+    return '<' + utf16.toHex().toUpper() + '>';
+}
+
+// The document information that viewers show as the file's properties. The PDF writer names
+// only a title and a creator there, so a complete dictionary is added as an incremental update
+// (a new information object, an xref section for it and a trailer pointing back to the
+// writer's), which every reader applies over the original. A file whose trailer is not the
+// writer's usual one is left as written.
+void addDocumentInfo(QByteArray& pdf, const QString& title, const QString& subject, const QString& author)
+{
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    if (trailerAt < 0)
+        return;
+    const QString trailer = QString::fromLatin1(pdf.mid(trailerAt));
+    const auto number = [&trailer](const char* pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(QLatin1String(pattern)).match(trailer);
+        return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    };
+    const qint64 size = number(R"(/Size\s+(\d+))");
+    const qint64 root = number(R"(/Root\s+(\d+)\s+0\s+R)");
+    const qint64 previous = number(R"(startxref\s+(\d+))");
+    if (size < 1 || root < 1 || previous < 0)
+        return;
+
+    if (!pdf.endsWith('\n'))
+        pdf += '\n';
+    const qsizetype objectAt = pdf.size();
+    const QByteArray created =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("'D:'yyyyMMddHHmmss'Z'")).toLatin1();
+    pdf += QByteArray::number(size) + " 0 obj\n<<\n/Title " + pdfTextString(title) + "\n/Subject " +
+           pdfTextString(subject) + "\n/Author " + pdfTextString(author) + "\n/Creator " +
+           pdfTextString(author) + "\n/Producer " +
+           pdfTextString(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())) + "\n/CreationDate (" +
+           created + ")\n>>\nendobj\n";
+    const qsizetype xrefAt = pdf.size();
+    pdf += "xref\n" + QByteArray::number(size) + " 1\n" +
+           QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Root " + QByteArray::number(root) +
+           " 0 R\n/Info " + QByteArray::number(size) + " 0 R\n/Prev " + QByteArray::number(previous) +
+           "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+}
+
 } // namespace
 
 namespace ReportRenderer
@@ -173,6 +225,8 @@ void writePdf(const ReportDocument& document, QIODevice& device, const QString& 
         writer.setPageLayout(document.definition->pageLayout());
         paint(document, writer);
     }
+    buffer.close();
+    addDocumentInfo(buffer.buffer(), heading, heading, programName());
     if (device.write(buffer.data()) != buffer.data().size())
         throw FileError(device.errorString());
 }

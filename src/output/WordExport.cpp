@@ -4,8 +4,10 @@
 #include "output/DocxWriter.h"
 #include "output/TextExport.h"
 
-void TypeExportHeaderAndFooter(DocxDocument& document, const QDateTime& createdOn, const QString& homePage)
+void BeginWordExport(DocxDocument& document, const QString& heading, const QDateTime& createdOn,
+                     const QString& homePage)
 {
+    document.setTitle(heading);
     const auto setLook = [&document] {
         document.setFont(QStringLiteral("Arial"));
         document.setSize(8);

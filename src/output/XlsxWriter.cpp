@@ -373,6 +373,14 @@ XlsxCell& XlsxCell::setNumber(double value)
     return *this;
 }
 
+XlsxCell& XlsxCell::setNumber(const std::optional<double>& value)
+{
+    if (value)
+        return setNumber(*value);
+    m_kind = Kind::None;
+    return *this;
+}
+
 XlsxCell& XlsxCell::setText(const QString& text)
 {
     m_kind = text.isEmpty() ? Kind::None : Kind::Text;

@@ -70,6 +70,8 @@ public:
     enum class Kind { None, Number, Text, Date, DateTime, Formula };
 
     XlsxCell& setNumber(double value);
+    // A number that may be missing: none leaves an empty cell that keeps its style.
+    XlsxCell& setNumber(const std::optional<double>& value);
     // Always a literal text, also when it begins with "="; "" leaves an empty cell that keeps its
     // style.
     XlsxCell& setText(const QString& text);

@@ -31,11 +31,13 @@ enum Mark : quint8 {
 // One row of the main list.
 struct TTankovani {
     QDate Datum;
-    double Cena = 0;               // total price
-    double CenaZaL = 0;            // price per litre
-    double CerpanoL = 0;           // litres
-    double PrumernaSpotrebaNo = 0; // consumption in display units; 0 when none is shown
-    QString Ridic;                 // first name, blank, surname
+    double Cena = 0;     // total price
+    double CenaZaL = 0;  // price per litre
+    double CerpanoL = 0; // litres
+    // Consumption in display units; none where the list shows "---" or nothing, so that the
+    // exports leave the cell empty and their averages leave the row out.
+    std::optional<double> PrumernaSpotrebaNo;
+    QString Ridic; // first name, blank, surname
     QString Poznamka;
     QString PrumernaSpotreba; // consumption as shown
     QString Vzdalenost;       // distance as shown

@@ -38,7 +38,7 @@ QStringList ListExportFields(const TTankovani& row)
             FormatGeneral(row.CerpanoL),
             FormatNumber(row.CenaZaL, 8, Settings::DesMistaCenaL.read()),
             FormatGeneral(row.Cena),
-            FormatNumber(row.PrumernaSpotrebaNo, 8, 2),
+            row.PrumernaSpotrebaNo ? FormatNumber(*row.PrumernaSpotrebaNo, 8, 2) : QString(),
             FormatGeneral(row.VzdalenostNo),
             row.Poznamka,
             row.Ridic};

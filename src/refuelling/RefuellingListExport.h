@@ -30,7 +30,7 @@ struct ListExportContext {
 // The nine columns' captions, in the order of the CSV and TXT files.
 QStringList ListExportCaptions();
 // The nine columns' texts of a row; the price per unit with [lokalizace] DesMistaCenaL decimals.
-// The consumption comes from its number, so a row shown with "---" gives 0.00.
+// A row without a consumption ("---" in the list) leaves that field empty.
 QStringList ListExportFields(const TTankovani& row);
 
 // "<from> - <to>", or "<undefined>" without dates.

@@ -148,8 +148,8 @@ ReportData RefuellingReportData(const std::vector<TTankovani>& rows)
                     return row.CerpanoL;
                 if (field == QLatin1String("cena/l"))
                     return FormatNumber(row.CenaZaL, 8, priceDecimals);
-                if (field == QLatin1String("spotreba"))
-                    return row.PrumernaSpotrebaNo;
+                if (field == QLatin1String("spotreba")) // no value: an empty cell, left out of the average
+                    return row.PrumernaSpotrebaNo ? QVariant(*row.PrumernaSpotrebaNo) : QVariant();
                 if (field == QLatin1String("ujeto"))
                     return row.VzdalenostNo;
                 if (field == QLatin1String("poznamka"))

@@ -1,6 +1,5 @@
 #include "statistics/StatOfficeExports.h"
 
-
 #include <QColor>
 
 #include "core/AppContext.h"
@@ -10,6 +9,7 @@
 #include "output/TextExport.h"
 #include "output/WordExport.h"
 #include "output/XlsxWriter.h"
+#include "statistics/StatReport.h"
 
 namespace Statistics
 {
@@ -83,10 +83,11 @@ void typeHighlight(DocxDocument& d, int level)
     d.setBold(level > 0);
 }
 
-DocxDocument newDocument(const StatExportContent& content)
+// A document titled as the report of the same content is.
+DocxDocument newDocument(const StatExportContent& content, const StatReportTexts& texts)
 {
     DocxDocument d;
-    TypeExportHeaderAndFooter(d, content.now, WebAddresses::HomePage(appContext().WebLanguage));
+    BeginWordExport(d, texts.heading, content.now, WebAddresses::HomePage(appContext().WebLanguage));
     return d;
 }
 
@@ -158,7 +159,7 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
 
 DocxDocument StatDocument(const StatExportContent& content)
 {
-    DocxDocument d = newDocument(content);
+    DocxDocument d = newDocument(content, StatListReportTexts(content));
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
     int n = 1;
@@ -193,8 +194,9 @@ DocxDocument StatDocument(const StatExportContent& content)
 
 DocxDocument BriefDocument(const StatExportContent& content)
 {
-    DocxDocument d = newDocument(content);
-    typeTitle(d, Dlg("dlgStatBriefReport") + QStringLiteral(" - ") + content.vehicle, PeriodLine(content));
+    const StatReportTexts texts = BriefReportTexts(content);
+    DocxDocument d = newDocument(content, texts);
+    typeTitle(d, texts.heading, PeriodLine(content));
     // Every line of the report, the last one too; each "\n" line is one empty paragraph.
     for (const QString& line : content.brief) {
         if (!IsBriefBlankLine(line)) {

@@ -184,6 +184,8 @@ void TestLedgerExcelExport::compareFooter(const XlsxReadSheet& sheet, int last, 
     QCOMPARE(total.value.toString(), QStringLiteral("=SUM(C7:C%1)").arg(last));
     QCOMPARE(total.cached.toDouble(), sum);
     QVERIFY(total.bold);
+    // On either page the total reads as the amounts above it.
+    QCOMPARE(total.numberFormat, QStringLiteral("#,##0.00 \"Kč\""));
     QCOMPARE(sheet.cell(last + 3, 1).type, QStringLiteral("none"));
     QCOMPARE(sheet.cell(last + 4, 1).type, QStringLiteral("none"));
     const QStringList lines{"---", created(), address};
@@ -255,7 +257,6 @@ void TestLedgerExcelExport::listPage()
         QCOMPARE(sheet.cell(r, 3).numberFormat, QStringLiteral("#,##0.00 \"Kč\""));
         QCOMPARE(sheet.cell(r, 4).value.toString(), categoryColumn ? categories.at(i) : QString());
     }
-    QCOMPARE(sheet.cell(11, 3).numberFormat, QStringLiteral("General"));
     compareFooter(sheet, 9, 12446913.41, QStringLiteral("http://www.vozlog.org/vozlog-en/"));
 }
 
@@ -393,7 +394,6 @@ void TestLedgerExcelExport::treePage()
     QCOMPARE(sheet.cell(13, 2).type, QStringLiteral("none"));
     QCOMPARE(qRound(sheet.columnWidths.value(2) * 100), 7071);
     QCOMPARE(qRound(sheet.columnWidths.value(3) * 100), 1571);
-    QCOMPARE(sheet.cell(14, 3).numberFormat, money);
     compareFooter(sheet, 12, 101244.80, QStringLiteral("https://www.vozlog.org/vozlog-en/"));
 }
 

@@ -21,8 +21,12 @@ namespace
 
 SnapshotRow row(const QDate& date, const QString& description, Cents amount, const QString& category = {})
 {
-    return {date, date.isValid() ? DateFormat::FormatShortDate(date) : QString(), description, amount,
-            FormatAmount(amount), category};
+    return {date,
+            date.isValid() ? DateFormat::FormatShortDate(date) : QString(),
+            description,
+            amount,
+            FormatAmount(amount),
+            category};
 }
 
 LedgerSnapshot snapshotOf(const LedgerKind& kind)
@@ -56,7 +60,11 @@ class TestLedgerWordExport : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data() { AddLedgers(); AddLedgerRows(); }
+    void initTestCase_data()
+    {
+        AddLedgers();
+        AddLedgerRows();
+    }
     void init();
     void cleanup();
 
@@ -114,8 +122,10 @@ void TestLedgerWordExport::listPage()
         const QString cat2 = categoryCell ? QStringLiteral("  ()") : QString();
         QCOMPARE(DocxReadDocument::texts(d.body),
                  (QStringList{title(kind), "Year: 2022", "Month: All", categoryLine(kind, "All"), "",
-                              "3/1/2022  oil  10.00 Kč" + cat, "", "3/2/2022   tyres & <rims>   20.00 Kč" + cat2, "",
-                              "Total: 30.00 Kč"}));
+                              "3/1/2022  oil  10.00 Kč" + cat, "",
+                              "3/2/2022   tyres & <rims>   20.00 Kč" + cat2, "", "Total: 30.00 Kč"}));
+        // The file's own title is its heading.
+        QCOMPARE(d.title, title(kind));
         // The title and the amounts bold, the category line grey, everything Arial 10.
         const DocxReadParagraph& first = d.body.at(0);
         QVERIFY(first.runs.first().bold);
@@ -136,8 +146,9 @@ void TestLedgerWordExport::listPage()
     QCOMPARE(DocxReadDocument::texts(d.header), QStringList{"3/1/2022 9:05:03 AM"});
     const QString& language = appContext().WebLanguage;
     QCOMPARE(DocxReadDocument::texts(d.footer),
-             (QStringList{"Vozlog " + VersionText(), kind.wordFooterSecure ? WebAddresses::HomePage(language)
-                                                                             : WebAddresses::PlainHomePage(language)}));
+             (QStringList{"Vozlog " + VersionText(), kind.wordFooterSecure
+                                                         ? WebAddresses::HomePage(language)
+                                                         : WebAddresses::PlainHomePage(language)}));
     QVERIFY(d.footer.at(0).runs.first().bold);
     QVERIFY(!d.footer.at(1).runs.first().bold);
     QCOMPARE(d.footer.at(1).alignment, QStringLiteral("right"));
@@ -173,8 +184,8 @@ void TestLedgerWordExport::filteredHeading()
     const LedgerKind& kind = LedgerOfRow();
     LedgerSnapshot s = snapshotOf(kind);
     s.filtered = true;
-    s.filter = {byDate, QDate(2022, 3, 1), QDate(2022, 3, 31), text, QStringLiteral(">"), amount,
-                QStringLiteral("Fuel")};
+    s.filter = {byDate, QDate(2022, 3, 1),     QDate(2022, 3, 31), text, QStringLiteral(">"),
+                amount, QStringLiteral("Fuel")};
     const DocxReadDocument d = written(s);
     QVERIFY(d.problems.isEmpty());
     const QString period = Preloz("Other", "Period") + QStringLiteral(": ") +
@@ -182,6 +193,7 @@ void TestLedgerWordExport::filteredHeading()
     QCOMPARE(DocxReadDocument::texts(d.body).mid(0, 5),
              (QStringList{title(kind) + " / " + Preloz("Other", "FilteredList"), period, criteria,
                           categoryLine(kind, "Fuel"), ""}));
+    QCOMPARE(d.title, d.body.at(0).text);
     QCOMPARE(d.body.at(2).runs.isEmpty() ? QStringLiteral("808080") : d.body.at(2).runs.first().color,
              QStringLiteral("808080"));
 }
@@ -192,15 +204,18 @@ void TestLedgerWordExport::treePage()
     LedgerSnapshot s = snapshotOf(kind);
     s.page = LedgerPage::Tree;
     s.filtered = true; // the tree is never filtered
-    s.tree = {{QStringLiteral("Fuel"), 3000, 2, {row(QDate(2022, 3, 1), "a", 1000), row(QDate(2022, 3, 2), "b", 2000)}},
+    s.tree = {{QStringLiteral("Fuel"),
+               3000,
+               2,
+               {row(QDate(2022, 3, 1), "a", 1000), row(QDate(2022, 3, 2), "b", 2000)}},
               {QStringLiteral("Empty"), 0, 0, {}},
               {QStringLiteral("Dateless"), 700, 1, {row({}, "c", 700)}}};
     const DocxReadDocument d = written(s);
     QVERIFY(d.problems.isEmpty());
     QCOMPARE(DocxReadDocument::texts(d.body),
-             (QStringList{title(kind), "Year: 2022", "Month: All", categoryLine(kind, "All"), "", "", "Fuel / 30.00 Kč",
-                          "3/1/2022  a  10.00 Kč", "3/2/2022  b  20.00 Kč", "", "Dateless / 7.00 Kč", "",
-                          "Total: 30.00 Kč"}));
+             (QStringList{title(kind), "Year: 2022", "Month: All", categoryLine(kind, "All"), "", "",
+                          "Fuel / 30.00 Kč", "3/1/2022  a  10.00 Kč", "3/2/2022  b  20.00 Kč", "",
+                          "Dateless / 7.00 Kč", "", "Total: 30.00 Kč"}));
     QVERIFY(d.body.at(6).runs.first().bold);
 }
 
@@ -221,11 +236,15 @@ void TestLedgerWordExport::progress()
     LedgerSnapshot s = snapshotOf(LedgerOfRow());
     if (tree) {
         s.page = LedgerPage::Tree;
-        s.tree = {{QStringLiteral("A"), 3000, 2, {row(QDate(2022, 3, 1), "a", 1000), row(QDate(2022, 3, 2), "b", 2000)}},
+        s.tree = {{QStringLiteral("A"),
+                   3000,
+                   2,
+                   {row(QDate(2022, 3, 1), "a", 1000), row(QDate(2022, 3, 2), "b", 2000)}},
                   {QStringLiteral("B"), 0, 0, {}},
                   {QStringLiteral("C"), 0, 1, {row({}, "c", 0)}}};
     } else {
-        s.rows = {row(QDate(2022, 3, 1), "a", 1), row(QDate(2022, 3, 2), "b", 2), row(QDate(2022, 3, 3), "c", 3)};
+        s.rows = {row(QDate(2022, 3, 1), "a", 1), row(QDate(2022, 3, 2), "b", 2),
+                  row(QDate(2022, 3, 3), "c", 3)};
     }
     QStringList shown;
     written(s, &shown);

@@ -359,13 +359,33 @@ private slots:
         QStringList names;
         for (const auto& file : document.files())
             names << file.first;
-        QCOMPARE(names, (QStringList{"[Content_Types].xml", "_rels/.rels", "word/document.xml",
-                                     "word/_rels/document.xml.rels", "word/styles.xml", "word/header1.xml",
-                                     "word/footer1.xml"}));
+        QCOMPARE(names, (QStringList{"[Content_Types].xml", "_rels/.rels", "docProps/core.xml",
+                                     "word/document.xml", "word/_rels/document.xml.rels", "word/styles.xml",
+                                     "word/header1.xml", "word/footer1.xml"}));
         const DocxReadDocument read = saveAndRead(document);
         QCOMPARE(faults(read), QString());
         QVERIFY(read.styles.contains(QStringLiteral("Normal")));
         QCOMPARE(read.tables, 0);
+    }
+
+    // The title of the document's properties reads back as set, markup and all; without one the
+    // reader shows none rather than a placeholder of its own.
+    void title_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("none") << QString();
+        QTest::newRow("heading") << QStringLiteral("Výdaje vozidla Škoda [AB 1] / <filtrovaný> & \"jiné\"");
+    }
+    void title()
+    {
+        QFETCH(QString, title);
+        DocxDocument document;
+        if (!title.isEmpty())
+            document.setTitle(title);
+        document.typeText(QStringLiteral("text"));
+        const DocxReadDocument read = saveAndRead(document);
+        QCOMPARE(faults(read), QString());
+        QCOMPARE(read.title, title);
     }
 
     // The validity check itself finds what a strict reader refuses, so a sound file is not sound

@@ -67,9 +67,15 @@ private slots:
         QCOMPARE(PdfTools::info(path, QStringLiteral("Pages")), QString::number(pages));
         QTEST(PdfTools::info(path, QStringLiteral("Page size")), "pageSize");
         QCOMPARE(PdfTools::info(path, QStringLiteral("PDF version")), QStringLiteral("1.6"));
-        QCOMPARE(PdfTools::info(path, QStringLiteral("Title")), heading);
+        // The document information a viewer shows as the file's properties, and the same in the
+        // XMP metadata.
         const QString program = QStringLiteral("Vozlog ") + VersionText();
+        QCOMPARE(PdfTools::info(path, QStringLiteral("Title")), heading);
+        QCOMPARE(PdfTools::info(path, QStringLiteral("Subject")), heading);
+        QCOMPARE(PdfTools::info(path, QStringLiteral("Author")), program);
         QCOMPARE(PdfTools::info(path, QStringLiteral("Creator")), program);
+        QVERIFY(PdfTools::info(path, QStringLiteral("Producer")).startsWith(QStringLiteral("Qt ")));
+        QVERIFY(!PdfTools::info(path, QStringLiteral("CreationDate")).isEmpty());
         const QString meta = PdfTools::metadata(path);
         QVERIFY2(meta.contains(QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li>").arg(program)),
                  qPrintable(meta));

@@ -3,6 +3,7 @@
 // Vehicles, refuellings and their neighbours written straight into the test's database, with
 // bound values, so a test shows its few rows where it uses them.
 
+#include <optional>
 #include <vector>
 
 #include <QDate>
@@ -255,8 +256,8 @@ struct EditorWorld {
 
 // A row of the main list as its load leaves it.
 inline Refuelling::TTankovani ListRow(const QDate& date, int odometer, double litres, double pricePerLitre,
-                                      double price, double consumption, int distance, const QString& note,
-                                      const QString& driver, quint8 mark)
+                                      double price, std::optional<double> consumption, int distance,
+                                      const QString& note, const QString& driver, quint8 mark)
 {
     Refuelling::TTankovani row;
     row.Datum = date;
@@ -265,7 +266,7 @@ inline Refuelling::TTankovani ListRow(const QDate& date, int odometer, double li
     row.CenaZaL = pricePerLitre;
     row.Cena = price;
     row.PrumernaSpotrebaNo = consumption;
-    row.PrumernaSpotreba = consumption > 0 ? FormatConsumption(consumption) : QStringLiteral("---");
+    row.PrumernaSpotreba = consumption ? FormatConsumption(*consumption) : QStringLiteral("---");
     row.VzdalenostNo = distance;
     row.Vzdalenost = QString::number(distance);
     row.Poznamka = note;
@@ -280,7 +281,7 @@ inline Refuelling::TTankovani ListRow(const QDate& date, int odometer, double li
 inline std::vector<Refuelling::TTankovani> ExportRows()
 {
     using namespace Refuelling;
-    return {ListRow(QDate(2021, 3, 1), 10000, 45, 31, 1395, 0, 0, QStringLiteral("Full tank"),
+    return {ListRow(QDate(2021, 3, 1), 10000, 45, 31, 1395, std::nullopt, 0, QStringLiteral("Full tank"),
                     QStringLiteral("Jan Novak"), MarkNoDistance),
             ListRow(QDate(2021, 3, 10), 10600, 42, 29.5, 1239, 7, 600, QStringLiteral("Say \"hi\"; ok"),
                     QString(), MarkChecked),

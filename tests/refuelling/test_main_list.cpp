@@ -149,8 +149,11 @@ void TestMainList::consumptionAndDistance()
     QCOMPARE(consumptions(data), shown);
     QCOMPARE(distances(data), (QStringList{"---", "600", "600", "600"}));
     QCOMPARE(data.rows.at(1).VzdalenostNo, 600);
-    QCOMPARE(data.rows.at(1).PrumernaSpotrebaNo, 7.0);
-    QCOMPARE(data.rows.at(2).PrumernaSpotrebaNo, validOnly == QLatin1String("0") ? 7.0 : 0.0);
+    QCOMPARE(data.rows.at(1).PrumernaSpotrebaNo, std::optional<double>(7.0));
+    // A consumption shown as "---" has no number at all, so no export writes one.
+    QCOMPARE(data.rows.at(0).PrumernaSpotrebaNo, std::nullopt);
+    QCOMPARE(data.rows.at(2).PrumernaSpotrebaNo,
+             validOnly == QLatin1String("0") ? std::optional<double>(7.0) : std::nullopt);
 }
 
 void TestMainList::consumptionIsTruncatedByTheEngine()
@@ -158,7 +161,7 @@ void TestMainList::consumptionIsTruncatedByTheEngine()
     // 40 l over 600 km is 6.666…: the engine's exact division keeps 6.66.
     const MainListData data = load(addMarchVehicle(40));
     QCOMPARE(data.rows.at(1).PrumernaSpotreba, QStringLiteral("6.66"));
-    QCOMPARE(data.rows.at(1).PrumernaSpotrebaNo, 6.66);
+    QCOMPARE(data.rows.at(1).PrumernaSpotrebaNo, std::optional<double>(6.66));
 }
 
 void TestMainList::normalSummary()

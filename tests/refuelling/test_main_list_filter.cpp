@@ -266,7 +266,7 @@ void TestMainListFilter::rowsOfAFilteredLoad()
         QCOMPARE(row.Ikona, quint8(MarkFiltered));
         QCOMPARE(row.PrumernaSpotreba, QStringLiteral("---"));
         QCOMPARE(row.Vzdalenost, QStringLiteral("---"));
-        QCOMPARE(row.PrumernaSpotrebaNo, 0.0);
+        QCOMPARE(row.PrumernaSpotrebaNo, std::nullopt);
         QCOMPARE(row.VzdalenostNo, 0);
         QVERIFY(!row.PredVymenouTacho);
         QVERIFY(row.Id > 0);

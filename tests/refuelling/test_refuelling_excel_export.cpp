@@ -211,6 +211,9 @@ void TestRefuellingExcelExport::headerAndRows()
     }
     QCOMPARE(sheet.cell(7, 8).type, QStringLiteral("text"));
     QCOMPARE(sheet.cell(7, 8).value.toString(), QStringLiteral("=1+1"));
+    // The first row has no consumption: its cell holds no value but keeps the column's format.
+    QCOMPARE(sheet.cell(6, 6).type, QStringLiteral("blank"));
+    QCOMPARE(sheet.cell(6, 6).numberFormat, QStringLiteral("0.00"));
 }
 
 void TestRefuellingExcelExport::pricePerVolumeDecimals_data()

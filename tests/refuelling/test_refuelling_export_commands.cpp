@@ -19,6 +19,7 @@
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
@@ -94,6 +95,8 @@ private slots:
     void txtByMode();
     void txtOfAFilteredList();
     void pdfReadsBack();
+    void unmeasuredConsumptionStaysEmpty_data();
+    void unmeasuredConsumptionStaysEmpty();
     void previewPrintsTheList();
     void shiftTemplateServesTheNextPdf_data();
     void shiftTemplateServesTheNextPdf();
@@ -181,7 +184,7 @@ void TestRefuellingExportCommands::csvReadsBackInTheListsOrder()
         {"Odometer", "Date", "Volume (l)", "Price/l", "Price", "Consumption", "Distance (km)", "Note",
          "Driver", ""},
         {"10600", "3/10/2021", "45", "31.00", "1395", "7.50", "600", kNoteBreaks, " ", ""},
-        {"10000", "3/1/2021", "38", "30.00", "1140", "0.00", "0", kNoteQuotes, "Jan Novák", ""},
+        {"10000", "3/1/2021", "38", "30.00", "1140", "", "0", kNoteQuotes, "Jan Novák", ""},
         {"11200", "3/20/2021", "30", "29.50", "885", "5.00", "600", kNoteFormula, " ", ""},
     };
     QCOMPARE(readCsv(path), expected);
@@ -349,6 +352,8 @@ void TestRefuellingExportCommands::pdfReadsBack()
         QStringLiteral("Refuelling log of Car [AB123] / filtered list (refuellings above the tank "
                        "volume)");
     QCOMPARE(PdfTools::info(path, QStringLiteral("Title")), heading);
+    QCOMPARE(PdfTools::info(path, QStringLiteral("Subject")), heading);
+    QCOMPARE(PdfTools::info(path, QStringLiteral("Author")), QStringLiteral("Vozlog ") + VersionText());
     const QString text = PdfTools::text(path);
     for (const QString& expected :
          {heading, QStringLiteral("Year:2021 / Month:March"), QStringLiteral("Refuelled: > 40 l"),
@@ -360,6 +365,70 @@ void TestRefuellingExportCommands::pdfReadsBack()
     QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+}
+
+// A refuelling whose consumption the list shows as "---" (the first one, and a partial one) is
+// written without a consumption by every writer, and the PDF's average leaves it out.
+void TestRefuellingExportCommands::unmeasuredConsumptionStaysEmpty_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("CSV") << Commands::mmExportCSV << "csv";
+    QTest::newRow("TXT") << Commands::mmExportTXT << "txt";
+    QTest::newRow("Excel") << Commands::mmExportExcel << "xlsx";
+    QTest::newRow("PDF") << Commands::PDF1 << "pdf";
+}
+
+void TestRefuellingExportCommands::unmeasuredConsumptionStaysEmpty()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, extension);
+    Fixture::AddRefuelling(m_car, {QDate(2021, 3, 25), 11700, 20, 30, "n"});
+    m_main->AktualizujSeznamVST(false, false);
+    const QStringList shown{"---", "7.50", "5.00", "---"};
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(m_main->view->listModel()->rows().at(size_t(r)).PrumernaSpotreba, shown.at(r));
+    QVERIFY(Commands::run(command));
+
+    const QString path = exportFile(extension == QLatin1String("csv") || extension == QLatin1String("txt")
+                                        ? kVehicle
+                                        : QStringLiteral("Car (AB123)"),
+                                    extension);
+    QStringList consumptions; // of the four rows, in the list's order
+    if (extension == QLatin1String("csv")) {
+        for (const QStringList& row : readCsv(path).mid(1))
+            consumptions << row.value(5);
+    } else if (extension == QLatin1String("txt")) {
+        for (const QString& line : txtLines(path))
+            if (line.contains(QStringLiteral("/2021\t"))) // odometer, blank, date, ...
+                consumptions << line.split(QLatin1Char('\t')).value(7);
+    } else if (extension == QLatin1String("xlsx")) {
+        const XlsxReadBook book = ReadXlsx(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        for (int r = 6; r <= 9; ++r) {
+            const XlsxReadCell cell = book.sheets.first().cell(r, 6);
+            QCOMPARE(cell.numberFormat, QStringLiteral("0.00"));
+            // A cell without a value keeps its format.
+            consumptions << (cell.type == QLatin1String("number")
+                                 ? QString::number(cell.value.toDouble(), 'f', 2)
+                             : cell.type == QLatin1String("blank")
+                                 ? QString()
+                                 : QLatin1Char('<') + cell.type + QLatin1Char('>'));
+        }
+    } else {
+        // Date, odometer, price, volume, price per litre, then the consumption when there is one
+        // and the distance.
+        const QString text = PdfTools::text(path);
+        const QRegularExpression line(
+            QStringLiteral(R"(\d+/2021 +[\d,]+ +[\d,]+\.\d\d +\d+ +\d+\.\d\d +(?:(\d+\.\d\d) +)?[\d,]+\s)"));
+        for (auto it = line.globalMatch(text); it.hasNext();)
+            consumptions << it.next().captured(1);
+        // The footer: the sums of price, volume and distance, and the average of the two
+        // consumptions measured.
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral(R"(4,020\.00 +133\.00 +6\.25 +1,700\n)"))),
+                 qPrintable(text));
+    }
+    QCOMPARE(consumptions, (QStringList{"", "7.50", "5.00", ""}));
 }
 
 void TestRefuellingExportCommands::previewPrintsTheList()

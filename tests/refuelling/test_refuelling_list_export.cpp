@@ -77,9 +77,9 @@ void TestRefuellingListExport::fieldsOfARow_data()
     QTest::addColumn<QStringList>("fields");
 
     const std::vector<TTankovani> rows = Fixture::ExportRows();
-    QTest::newRow("no consumption gives 0.00, odometer ungrouped")
+    QTest::newRow("no consumption left empty, odometer ungrouped")
         << rows[0] << 2
-        << QStringList{"10000", "3/1/2021", "45", "31.00", "1395", "0.00", "0", "Full tank", "Jan Novak"};
+        << QStringList{"10000", "3/1/2021", "45", "31.00", "1395", "", "0", "Full tank", "Jan Novak"};
     QTest::newRow("note kept as it is, no driver")
         << rows[1] << 2
         << QStringList{"10600", "3/10/2021", "42", "29.50", "1239", "7.00", "600", "Say \"hi\"; ok", ""};

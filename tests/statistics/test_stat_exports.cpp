@@ -418,6 +418,8 @@ void TestStatExports::pdfPages()
     QVERIFY(PdfTools::info(file, "Page size").startsWith(QStringLiteral("612 x 792 pts")));
     QCOMPARE(PdfTools::info(file, "Title"), QStringLiteral("Overall statistics Octavia [AB 1]"));
     QCOMPARE(PdfTools::info(file, "Creator"), QStringLiteral("Vozlog ") + VersionText());
+    QCOMPARE(PdfTools::info(file, "Author"), QStringLiteral("Vozlog ") + VersionText());
+    QCOMPARE(PdfTools::info(file, "Subject"), heading);
     const QString meta = PdfTools::metadata(file);
     QVERIFY(meta.contains(QStringLiteral("Vozlog ") + VersionText()));
     QVERIFY(meta.contains(heading));
@@ -623,6 +625,8 @@ void TestStatExports::documentOverall()
 
     const QStringList texts = DocxReadDocument::texts(doc.body);
     QCOMPARE(texts.mid(0, 5), (QStringList{title, period, "", "Octavia [AB 1]:  ", ""}));
+    // The file's own title is the report's heading, the statistics of all vehicles.
+    QCOMPARE(doc.title, Dlg("dlgStatOverallStatisticsAllVehicles"));
     QVERIFY(texts.contains(BlockTitlePrefix() + QStringLiteral("Fabia\t[XY 2]")));
     QVERIFY(texts.contains(QStringLiteral("Distance covered:  1 400 km")));
     QVERIFY(texts.contains(QStringLiteral(" edge :   spaced  ")));
@@ -648,12 +652,14 @@ void TestStatExports::documentOverall()
     QCOMPARE(DocxReadDocument::texts(doc.footer).mid(0, 2),
              (QStringList{QStringLiteral("Vozlog ") + VersionText(), home}));
 
-    // One vehicle: one block and no page break.
+    // One vehicle: one block and no page break, titled as its block.
     StatDocument(vehicleContent()).save(file);
+    const DocxReadDocument vehicleDoc = ReadDocx(file);
     int vehicleBreaks = 0;
-    for (const DocxReadParagraph& p : ReadDocx(file).body)
+    for (const DocxReadParagraph& p : vehicleDoc.body)
         vehicleBreaks += p.pageBreaks;
     QCOMPARE(vehicleBreaks, 0);
+    QCOMPARE(vehicleDoc.title, vehicleDoc.body.at(0).text);
 }
 
 void TestStatExports::documentBrief()
@@ -670,6 +676,7 @@ void TestStatExports::documentBrief()
              (QStringList{"Stručná zpráva - A&B <x>", "Období: 05.03.2021 - 15.03.2024", "",
                           "Distance covered: 1 400 km", "", "", "Inspection STK: 01/04/2024 ! ! !",
                           "Oil change: in 20 days !", "Balance including fuel: -3 000 CZK", "ctl end", ""}));
+    QCOMPARE(doc.title, QStringLiteral("Stručná zpráva - A&B <x>"));
     QCOMPARE(doc.body.at(6).runs.first().color, QStringLiteral("FF0000"));
     QVERIFY(doc.body.at(6).runs.first().bold);
     QCOMPARE(doc.body.at(7).runs.first().color, QStringLiteral("000000"));

@@ -66,5 +66,6 @@ DocxReadDocument ReadDocx(const QString& path)
     for (const QJsonValue& style : o.value(QStringLiteral("styles")).toArray())
         document.styles << style.toString();
     document.tables = o.value(QStringLiteral("tables")).toInt();
+    document.title = o.value(QStringLiteral("title")).toString();
     return document;
 }

@@ -48,6 +48,7 @@ struct DocxReadDocument {
     int sections = 0;
     QStringList styles;
     int tables = 0;
+    QString title; // of the document's properties, as a word processor shows it
 
     // The paragraphs' texts.
     static QStringList texts(const QList<DocxReadParagraph>& paragraphs);

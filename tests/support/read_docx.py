@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Prints what a .docx holds as JSON, for the tests: the paragraphs of the body and of the first
 section's header and footer (text, alignment, breaks and runs with their font, size, bold, colour
-and underline), the page setup, the styles and the number of tables, read with python-docx. And
+and underline), the page setup, the styles, the number of tables and the title of the document's
+properties, read with python-docx. And
 "problems": what a strict reader would refuse, checked without any office program: the zip (CRCs,
 unique names, no zip64, [Content_Types].xml first), every part well-formed, a content type for
 every part, relationship targets and r:id references resolved, the children of w:rPr, w:pPr and
@@ -48,6 +49,10 @@ ORDERS = {}
 for name, order in (("rPr", RPR), ("pPr", PPR), ("sectPr", SECTPR)):
     ORDERS[W + name] = {W + n: rank for rank, names in enumerate(order) for n in names.split("|")}
 REPEATABLE = {W + "headerReference", W + "footerReference"}
+PACKAGE_TARGET_TYPES = {
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties":
+        "application/vnd.openxmlformats-package.core-properties+xml",
+}
 PAGE_MARGINS = ["top", "right", "bottom", "left", "header", "footer", "gutter"]
 # What the target of a relationship of each type must be.
 TARGET_TYPES = {
@@ -194,7 +199,7 @@ def check_package(path, problems):
                     problems.append("%s: target %s is missing" % (name, target))
                     continue
                 wanted = TARGET_TYPES.get(kind[len(RELATIONSHIP_TYPE):]) \
-                    if kind.startswith(RELATIONSHIP_TYPE) else None
+                    if kind.startswith(RELATIONSHIP_TYPE) else PACKAGE_TARGET_TYPES.get(kind)
                 if wanted and content_type(target, defaults, overrides) != wanted:
                     problems.append("%s: %s is not of type %s" % (name, target, wanted))
             relationships[source] = ids
@@ -277,6 +282,7 @@ def read(path):
         "sections": len(document.sections),
         "styles": [s.name for s in document.styles],
         "tables": len(document.tables),
+        "title": document.core_properties.title,
     }
 
 
