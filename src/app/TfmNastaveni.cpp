@@ -232,7 +232,7 @@ void TfmNastaveni::FormShow()
     setChecked(ui->cbPotvrzovatSmazani, Settings::PotvrzovatSmazani.read(ini));
     ui->ledVelPisma->setValue(Settings::VelikostPisma.read(ini));
     setChecked(ui->cbZalohaDB, Settings::ZalohaDB.read(ini));
-    ui->ledPocetZaloh->setValue(Settings::PocetZaloh.read(ini, 10));
+    ui->ledPocetZaloh->setValue(Settings::PocetZaloh.read(ini));
     setChecked(ui->cbOverovatNadrz, Settings::OverovatNadrz.read(ini));
     setChecked(ui->cbAktualizacePriStartu, Settings::AktualizacePriStartu.read(ini));
     setChecked(ui->cbInformator, Settings::Informator.read(ini));

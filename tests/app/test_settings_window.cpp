@@ -31,9 +31,74 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "finance/LedgerTreeModel.h"
+#include "refuelling/MainList.h"
+#include "store/Backup.h"
 #include "store/CodeListNames.h"
 #include "store/Connection.h"
 #include "store/Database.h"
+#include "store/LocalDatabase.h"
+
+namespace
+{
+
+// What the program reads from the settings file, by "section/key": every key of the general
+// sections as its readers read it, and what the readers that interpret a key make of it.
+QMap<QString, QString> readersView()
+{
+    using namespace Settings;
+    const Ini& ini = settings();
+    QMap<QString, QString> view;
+    const auto put = [&view](const auto& key, const QString& value) {
+        view.insert((key.sectionName() + QLatin1Char('/') + key.keyName()).toLower(), value);
+    };
+    for (const SettingKey<bool>* key : {&Mrizka,
+                                        &BarevneRadky,
+                                        &PamatovatSloupce,
+                                        &PrumSpotreba,
+                                        &PlatnaSpotreba,
+                                        &PotvrzovatSmazani,
+                                        &ZalohaDB,
+                                        &OverovatNadrz,
+                                        &AktualizacePriStartu,
+                                        &Informator,
+                                        &StandardDoRezervy,
+                                        &StandardDoPlne,
+                                        &NaposledyPouziteVozidlo,
+                                        &SPZvSeznamuVozidel,
+                                        &UpozornitPriStartu,
+                                        &MesiceZeSystemu,
+                                        &DnyZeSystemu,
+                                        &KnihaJizdRokTucne,
+                                        &KnihaJizdMesicTucne,
+                                        &OdlisitOpakovaneVydaje,
+                                        &Proxy,
+                                        &CaptionInfo})
+        put(*key, key->read(ini) ? QStringLiteral("true") : QStringLiteral("false"));
+    for (const SettingKey<int>* key :
+         {&BarvaRadku, &VelikostPisma, &PocetZaloh, &StandardniPlatba, &StandardniPHM, &StandardniPumpa,
+          &PouzivatBody, &UdrzbaMesice, &UdrzbaKm, &DesMistaCenaL, &JednotkaSpotreby, &KnihaJizdBarvaRoku,
+          &KnihaJizdBarvaMesice, &OpakVydajeBarva, &ProcOdchylka, &ProxyPort})
+        put(*key, QString::number(key->read(ini)));
+    put(PrumSpotrebaHodnota, QString::number(PrumSpotrebaHodnota.read(ini), 'g', 17));
+    for (const SettingKey<QString>* key : {&Jazyk, &Delka, &Objem, &ZvoleneVozidlo, &ProxyServer, &ProxyUser,
+                                           &ProxyPwd, &RemDBLocation, &RemDBUser, &RemDBPwd, &Styl})
+        put(*key, key->read(ini));
+    put(Mena, CurrencySymbol(ini));
+    put(Kodovani, Kodovani.read(ini, appContext().LanguageCharset));
+    put(AdresarExport, ExportFolder());
+    put(AdresarDatabaze, LocalDatabaseFolder());
+    put(AdresarZalohy, BackupFolder());
+    const std::optional<QColor> recurring = Finance::ReadTreeLook().seriesColor;
+    view.insert(QStringLiteral("main list shows measured consumption only"),
+                Refuelling::ReadRowRules(Refuelling::ListCheck::None).validOnly ? QStringLiteral("true")
+                                                                                : QStringLiteral("false"));
+    view.insert(QStringLiteral("ledger tree colour of recurring rows"),
+                recurring ? recurring->name() : QStringLiteral("none"));
+    return view;
+}
+
+} // namespace
 
 class TestSettingsWindow : public QObject
 {
@@ -44,6 +109,8 @@ private slots:
     void cleanup();
 
     void emptyFileSavedWithReadDefaults();
+    void okChangesNothingReadersSee_data();
+    void okChangesNothingReadersSee();
     void defaultsButtons_data();
     void defaultsButtons();
     void unitTakesEffectAtOnceAndStaysAfterCancel();
@@ -82,7 +149,7 @@ private:
         return widget;
     }
     void click(const char* name) { child<QPushButton>(name)->click(); }
-    void open();
+    void open(int page = TfmNastaveni::General);
     QByteArray fileBytes() const;
     QString stored(const QString& section, const QString& key) const;
     bool hasKey(const QString& section, const QString& key) const;
@@ -120,10 +187,11 @@ void TestSettingsWindow::cleanup()
     qunsetenv("http_proxy");
 }
 
-void TestSettingsWindow::open()
+void TestSettingsWindow::open(int page)
 {
     m_env->settings().reload();
     m_window = std::make_unique<TfmNastaveni>();
+    m_window->setPage(page);
     m_window->show();
 }
 
@@ -149,14 +217,16 @@ void TestSettingsWindow::emptyFileSavedWithReadDefaults()
 {
     QVERIFY(fileBytes().isEmpty());
     open();
-    QCOMPARE(child<QSpinBox>("ledPocetZaloh")->value(), 10);
+    QCOMPARE(child<QSpinBox>("ledPocetZaloh")->value(), 0);
+    QVERIFY(child<QCheckBox>("cbPlatnaSpotreba")->isChecked());
     QVERIFY(child<QCheckBox>("cbMenaZeSystemu")->isChecked());
     click("btOk");
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QVERIFY(!m_window->isVisible());
 
     const QStringList lines = QString::fromUtf8(fileBytes()).split(QLatin1Char('\n'));
-    for (const char* line : {"PocetZaloh=10",
+    for (const char* line : {"PocetZaloh=0",
+                             "PlatnaSpotreba=1",
                              "OverovatNadrz=1",
                              "PotvrzovatSmazani=1",
                              "PamatovatSloupce=1",
@@ -187,9 +257,47 @@ void TestSettingsWindow::emptyFileSavedWithReadDefaults()
     QCOMPARE(Ini(m_env->dataFolder() + "vozlog.ini").ReadFloat("obecne", "PrumSpotrebaHodnota", 0), 8.0);
     QCOMPARE(stored("adresare", "databaze"), m_env->dataFolder());
     QCOMPARE(stored("adresare", "export"), m_env->dataFolder() + "export/");
-    // The backup code now sees 10, not its own default.
-    QCOMPARE(Settings::PocetZaloh.read(), 10);
     QVERIFY(m_dialogs->shown.size() == 1 && m_dialogs->shown.first().className == "TfmWarn"); // export folder
+}
+
+void TestSettingsWindow::okChangesNothingReadersSee_data()
+{
+    QTest::addColumn<int>("page");
+    const char* const names[] = {"General", "Vehicles",    "Refueling",  "Localization",
+                                 "Other",   "Directories", "Connection", "Appearance"};
+    for (int page = TfmNastaveni::General; page <= TfmNastaveni::Appearance; ++page)
+        QTest::newRow(names[page]) << page;
+}
+
+// OK on a file without the general sections writes every key; each value written is the one every
+// reader took while the key was missing, so nothing the program does changes.
+void TestSettingsWindow::okChangesNothingReadersSee()
+{
+    QFETCH(int, page);
+    QVERIFY(fileBytes().isEmpty());
+    const QMap<QString, QString> before = readersView();
+    open(page);
+    QCOMPARE(m_window->page(), page);
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+
+    const QMap<QString, QString> after = readersView();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(),
+                 qPrintable(it.key() + ": " + it.value() + " became " + after.value(it.key())));
+    // Every key written is one of those compared.
+    int written = 0;
+    for (const char* section :
+         {"obecne", "cerpani", "vozidla", "lokalizace", "ostatni", "adresare", "pripojeni", "vzhled"}) {
+        for (const QString& key : settings().ReadSection(QLatin1String(section))) {
+            const QString name = (QLatin1String(section) + QLatin1Char('/') + key).toLower();
+            QVERIFY2(after.contains(name), qPrintable(name));
+            ++written;
+        }
+    }
+    // All but those written only while chosen (ZvoleneVozidlo, Jazyk, styl) and those deleted while
+    // they equal what readers take (Mena, Kodovani).
+    QCOMPARE(written, 50);
 }
 
 void TestSettingsWindow::defaultsButtons_data()
