@@ -25,6 +25,7 @@
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/CryptAid.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
@@ -111,6 +112,8 @@ private slots:
     void emptyFileSavedWithReadDefaults();
     void okChangesNothingReadersSee_data();
     void okChangesNothingReadersSee();
+    void valuesBeyondTheFieldsLimitsKeptUnlessEdited_data();
+    void valuesBeyondTheFieldsLimitsKeptUnlessEdited();
     void defaultsButtons_data();
     void defaultsButtons();
     void unitTakesEffectAtOnceAndStaysAfterCancel();
@@ -300,6 +303,97 @@ void TestSettingsWindow::okChangesNothingReadersSee()
     QCOMPARE(written, 50);
 }
 
+void TestSettingsWindow::valuesBeyondTheFieldsLimitsKeptUnlessEdited_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("key"); // section/key
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown"); // what the field can show of it
+    QTest::addColumn<bool>("secret");   // stored enciphered
+
+    const struct {
+        const char* name;
+        const char* field;
+        const char* key;
+        const char* value;
+        const char* shown;
+        bool secret;
+    } rows[] = {
+        {"server password", "ledRemDBPwd", "pripojeni/RemDBPwd", "longer-password", "longer-p", true},
+        {"proxy password", "ledProxyPwd", "pripojeni/ProxyPwd", "proxy-password", "proxy-password", true},
+        {"proxy port", "ledProxyPort", "pripojeni/ProxyPort", "123456", "12345", false},
+        {"currency", "cboMena", "lokalizace/Mena", "Euro", "Eur", false},
+        {"distance unit", "cboDelka", "lokalizace/Delka", "miles", "mil", false},
+        {"volume unit", "cboObjem", "lokalizace/Objem", "litre", "lit", false},
+        {"font size", "ledVelPisma", "obecne/VelikostPisma", "20", "15", false},
+        {"backups kept", "ledPocetZaloh", "obecne/PocetZaloh", "100", "50", false},
+        // These fields wrap round.
+        {"months ahead", "edMesiceU", "vozidla/UdrzbaMesice", "0", "12", false},
+        {"distance ahead", "edKMU", "vozidla/UdrzbaKm", "5000", "1", false},
+        {"deviation", "edProcOdchylka", "ostatni/ProcOdchylka", "150", "1", false},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.field) << QString::fromLatin1(row.key)
+                                << QString::fromLatin1(row.value) << QString::fromLatin1(row.shown)
+                                << row.secret;
+}
+
+// A stored value longer or larger than its field takes is written back as it was when the user
+// left the field alone (a cut server password would fail the next login); what the user edits is
+// written as the field shows it.
+void TestSettingsWindow::valuesBeyondTheFieldsLimitsKeptUnlessEdited()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(bool, secret);
+    const QString section = key.section(QLatin1Char('/'), 0, 0);
+    key = key.section(QLatin1Char('/'), 1);
+    const QString storedForm = secret ? Encrypt(value) : value;
+    m_env->settings().WriteString(section, key, storedForm);
+    m_env->settings().WriteBool(QStringLiteral("pripojeni"), QStringLiteral("Proxy"), true);
+    const auto fieldText = [this, &field] {
+        QWidget* widget = m_window->findChild<QWidget*>(field);
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            return combo->currentText();
+        if (auto* number = qobject_cast<QSpinBox*>(widget))
+            return number->text();
+        return qobject_cast<QLineEdit*>(widget)->text();
+    };
+    const auto readBack = [&] {
+        QString plain = stored(section, key);
+        if (secret)
+            Decrypt(stored(section, key), &plain);
+        return plain;
+    };
+
+    open();
+    QCOMPARE(fieldText(), shown);
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(stored(section, key), storedForm);
+    if (field == QLatin1String("ledRemDBPwd"))
+        QCOMPARE(RemoteConnectionParams().password, value);
+
+    // The user takes the last character away and types it again: an edit, saved as shown.
+    open();
+    QWidget* widget = m_window->findChild<QWidget*>(field);
+    if (auto* number = qobject_cast<QSpinBox*>(widget)) {
+        number->stepDown();
+        number->stepUp();
+    } else {
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        QLineEdit* text = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(widget);
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QTest::keyClicks(text, shown.right(1));
+    }
+    QCOMPARE(fieldText(), shown);
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(readBack(), shown);
+}
+
 void TestSettingsWindow::defaultsButtons_data()
 {
     QTest::addColumn<QString>("button");
@@ -345,7 +439,8 @@ void TestSettingsWindow::defaultsButtons()
         ini.WriteInteger("obecne", "BarvaRadku", 0x112233);
         ini.WriteBool("vozidla", "NaposledyPouziteVozidlo", false);
         ini.WriteBool("vozidla", "UpozornitPriStartu", false);
-        ini.WriteInteger("vozidla", "UdrzbaMesice", 7);
+        // Shown as 1 (the field wraps), the value the button sets: set by the button, it is saved.
+        ini.WriteInteger("vozidla", "UdrzbaMesice", 13);
         ini.WriteInteger("vozidla", "UdrzbaKm", 1500);
         for (const char* key : {"KnihaJizdBarvaRoku", "KnihaJizdBarvaMesice", "OpakVydajeBarva"})
             ini.WriteInteger("ostatni", key, 0x101010);
