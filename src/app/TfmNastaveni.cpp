@@ -29,6 +29,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/ProxyText.h"
 #include "core/Settings.h"
 #include "core/SystemMessages.h"
@@ -1064,13 +1065,14 @@ void TfmNastaveni::done(int result)
 
 void ShowSettingsWindow()
 {
-    ShowSettingsPage(TfmNastaveni::General);
+    ShowSettingsPage(appContext().MainListMode == QLatin1Char('T') ? TfmNastaveni::Other
+                                                                   : TfmNastaveni::General);
 }
 
 void ShowSettingsPage(int page)
 {
     MainWindowApi* window = mainWindow();
-    TfmNastaveni settingsWindow(window ? window->widget() : nullptr);
+    TfmNastaveni& settingsWindow = ProgramWindow<TfmNastaveni>();
     settingsWindow.setPage(page);
     execModal(&settingsWindow);
 

@@ -15,12 +15,14 @@ class TfmNastaveni;
 }
 
 // The program settings window: eight pages chosen in the list lbNastaveni, holding the general
-// sections of the settings file. Each showing reads every control again from the settings file,
-// the code lists and the vehicles; OK and Apply check every field and then save all of them as
-// one batch (nothing is written when a check fails, and the window then stays open); Cancel
-// writes nothing. A value the user did not edit is written back as it was read, also where a
-// field's length or range could not show it whole. The consumption unit, a previewed style (until
-// the window closes) and the charset in cboKodovani take effect without saving.
+// sections of the settings file. There is one for the run; it keeps its page between showings
+// until a caller or the user chooses another. Each showing reads every control again from the
+// settings file, the code lists and the vehicles; OK and Apply check every field and then save
+// all of them as one batch (nothing is written when a check fails, and the window then stays
+// open); Cancel writes nothing. A value the user did not edit is written back as it was read,
+// also where a field's length or range could not show it whole. The consumption unit, a
+// previewed style (until the window closes) and the charset in cboKodovani take effect without
+// saving.
 class TfmNastaveni : public QDialog
 {
     Q_OBJECT
@@ -111,7 +113,8 @@ private:
     QSet<const QObject*> m_asShown; // limited fields nobody has changed since the showing
 };
 
-// The menu item mmNastaveni: shows the window modally on its first page, then applies a changed
+// The menu item mmNastaveni: shows the window modally, on its Other page (the deviation of
+// suspicious refuellings) while the main list shows them, else on General; then applies a changed
 // charset, the language and the main list's columns again and raises the main window.
 void ShowSettingsWindow();
 // The same on another page (a TfmNastaveni::Page).

@@ -29,6 +29,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -142,6 +143,9 @@ private slots:
     void helpOpensTheSettingsPage();
     void commandAppliesCharsetAndRefreshesMainWindow();
     void localisationCommandOpensItsPage();
+    void menuOpensOnOtherWhileSuspiciousRefuellingsShow_data();
+    void menuOpensOnOtherWhileSuspiciousRefuellingsShow();
+    void oneWindowKeepsItsPage();
 
 private:
     template <typename T> T* child(const char* name)
@@ -179,6 +183,7 @@ void TestSettingsWindow::init()
 
 void TestSettingsWindow::cleanup()
 {
+    delete ExistingProgramWindow<TfmNastaveni>(); // the menu's window, kept for the run
     m_window.reset();
     m_main.reset();
     m_db.reset();
@@ -983,6 +988,71 @@ void TestSettingsWindow::localisationCommandOpensItsPage()
 
     m_main->connected = false;
     QVERIFY(!Commands::enabled(Commands::SettingsLocalization));
+}
+
+void TestSettingsWindow::menuOpensOnOtherWhileSuspiciousRefuellingsShow_data()
+{
+    QTest::addColumn<QChar>("mode"); // of the main list
+    QTest::addColumn<int>("page");
+    QTest::newRow("normal list") << QChar(' ') << int(TfmNastaveni::General);
+    QTest::newRow("tank-volume check") << QChar('N') << int(TfmNastaveni::General);
+    QTest::newRow("suspicious refuellings") << QChar('T') << int(TfmNastaveni::Other);
+    QTest::newRow("filtered list") << QChar('F') << int(TfmNastaveni::General);
+}
+
+void TestSettingsWindow::menuOpensOnOtherWhileSuspiciousRefuellingsShow()
+{
+    QFETCH(QChar, mode);
+    QFETCH(int, page);
+    appContext().MainListMode = mode;
+    Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
+    int shownPage = -1;
+    int listRow = -1;
+    m_dialogs->answer([&](QDialog* dialog) {
+        shownPage = qobject_cast<TfmNastaveni*>(dialog)->page();
+        listRow = dialog->findChild<QListWidget*>(QStringLiteral("lbNastaveni"))->currentRow();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::mmNastaveni));
+    QCOMPARE(shownPage, page);
+    QCOMPARE(listRow, page);
+}
+
+// The program has one settings window; the page a caller or the user chose stays (also through
+// Apply, which translates the page list again) until another is chosen.
+void TestSettingsWindow::oneWindowKeepsItsPage()
+{
+    AppCommands::registerCommands();
+    TfmNastaveni* window = nullptr;
+    int pageAfterApply = -1;
+    int rowAfterApply = -1;
+    m_dialogs->answer([&](QDialog* dialog) {
+        window = qobject_cast<TfmNastaveni*>(dialog);
+        auto* pages = dialog->findChild<QListWidget*>(QStringLiteral("lbNastaveni"));
+        pages->setCurrentRow(TfmNastaveni::Connection);
+        dialog->findChild<QPushButton*>(QStringLiteral("btPouzit"))->click();
+        pageAfterApply = window->page();
+        rowAfterApply = pages->currentRow();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::SettingsLocalization));
+    QCOMPARE(pageAfterApply, int(TfmNastaveni::Connection));
+    QCOMPARE(rowAfterApply, int(TfmNastaveni::Connection));
+    QVERIFY(window != nullptr);
+    QVERIFY(ExistingProgramWindow<TfmNastaveni>() == window); // still there after closing
+    QCOMPARE(window->page(), int(TfmNastaveni::Connection));
+
+    // The menu item shows the same window, on the page it chooses.
+    TfmNastaveni* again = nullptr;
+    int page = -1;
+    m_dialogs->answer([&](QDialog* dialog) {
+        again = qobject_cast<TfmNastaveni*>(dialog);
+        page = again->page();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::mmNastaveni));
+    QVERIFY(again == window);
+    QCOMPARE(page, int(TfmNastaveni::General));
 }
 
 QTEST_MAIN(TestSettingsWindow)
