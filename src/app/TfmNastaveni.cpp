@@ -1,6 +1,7 @@
 #include "app/TfmNastaveni.h"
 
 #include <cmath>
+#include <tuple>
 
 #include <QColorDialog>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 #include "app/EntrySequence.h"
 #include "core/AppContext.h"
@@ -27,6 +29,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/ProxyText.h"
 #include "core/Settings.h"
 #include "core/SystemMessages.h"
@@ -186,9 +189,28 @@ TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), ui(std::make_uniq
         link->installEventFilter(this);
         link->setCursor(Qt::PointingHandCursor);
     }
+    for (QWidget* field : limitedFields()) {
+        if (auto* number = qobject_cast<QSpinBox*>(field))
+            connect(number, &QSpinBox::valueChanged, this, [this, number] { m_asShown.remove(number); });
+        else if (auto* text = qobject_cast<QLineEdit*>(field))
+            connect(text, &QLineEdit::textChanged, this, [this, text] { m_asShown.remove(text); });
+    }
 }
 
 TfmNastaveni::~TfmNastaveni() = default;
+
+QList<QWidget*> TfmNastaveni::limitedFields() const
+{
+    return {ui->ledVelPisma,          ui->ledPocetZaloh, ui->edMesiceU,           ui->edKMU,
+            ui->edProcOdchylka,       ui->ledProxyPort,  ui->cboMena->lineEdit(), ui->cboDelka->lineEdit(),
+            ui->cboObjem->lineEdit(), ui->ledProxyPwd,   ui->ledRemDBPwd};
+}
+
+template <typename T>
+T TfmNastaveni::savedValue(const QObject* field, const SettingKey<T>& key, const T& shown) const
+{
+    return m_asShown.contains(field) ? key.read(settings()) : shown;
+}
 
 void TfmNastaveni::setPage(int page)
 {
@@ -232,7 +254,7 @@ void TfmNastaveni::FormShow()
     setChecked(ui->cbPotvrzovatSmazani, Settings::PotvrzovatSmazani.read(ini));
     ui->ledVelPisma->setValue(Settings::VelikostPisma.read(ini));
     setChecked(ui->cbZalohaDB, Settings::ZalohaDB.read(ini));
-    ui->ledPocetZaloh->setValue(Settings::PocetZaloh.read(ini, 10));
+    ui->ledPocetZaloh->setValue(Settings::PocetZaloh.read(ini));
     setChecked(ui->cbOverovatNadrz, Settings::OverovatNadrz.read(ini));
     setChecked(ui->cbAktualizacePriStartu, Settings::AktualizacePriStartu.read(ini));
     setChecked(ui->cbInformator, Settings::Informator.read(ini));
@@ -319,6 +341,8 @@ void TfmNastaveni::FormShow()
     setChecked(ui->cbCaptionInfo, Settings::CaptionInfo.read(ini));
 
     fillStyles();
+    const QList<QWidget*> limited = limitedFields();
+    m_asShown = QSet<const QObject*>(limited.cbegin(), limited.cend());
 }
 
 bool TfmNastaveni::readCodeLists()
@@ -611,6 +635,7 @@ void TfmNastaveni::detectProxy()
             ParseProxyText(proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port()));
         setChecked(ui->cbProxy, true);
         ui->ledProxy->setText(address.host);
+        m_asShown.remove(ui->ledProxyPort);
         ui->ledProxyPort->setText(QString::number(address.port));
         return;
     }
@@ -717,9 +742,9 @@ void TfmNastaveni::defaultsGeneral()
     setChecked(ui->cbTolerance, false);
     setChecked(ui->cbPlatnaSpotreba, false);
     setChecked(ui->cbPotvrzovatSmazani, true);
-    ui->ledVelPisma->setValue(8);
+    setByWindow(ui->ledVelPisma, 8);
     setChecked(ui->cbZalohaDB, false);
-    ui->ledPocetZaloh->setValue(0);
+    setByWindow(ui->ledPocetZaloh, 0);
     setChecked(ui->cbOverovatNadrz, false);
     setChecked(ui->cbAktualizacePriStartu, false);
     setChecked(ui->cbInformator, true);
@@ -728,9 +753,16 @@ void TfmNastaveni::defaultsGeneral()
 void TfmNastaveni::defaultsVehicles()
 {
     setChecked(ui->cbNaposledyPouziteVozidlo, true);
-    ui->edMesiceU->setValue(1);
-    ui->edKMU->setValue(500);
+    setByWindow(ui->edMesiceU, 1);
+    setByWindow(ui->edKMU, 500);
     setChecked(ui->cbUpozornitPriStartu, true);
+}
+
+void TfmNastaveni::setByWindow(QSpinBox* field, int value)
+{
+    // A value set here is saved even when it equals what the field showed.
+    m_asShown.remove(field);
+    field->setValue(value);
 }
 
 void TfmNastaveni::defaultsOther()
@@ -882,15 +914,25 @@ bool TfmNastaveni::prepareValues(PendingValues* values)
     if (!lookUpCodeListIds(values))
         return false;
     try {
-        const QString port = ui->ledProxyPort->text().trimmed();
-        bool ok = true;
-        values->proxyPort = port.isEmpty() ? 0 : port.toInt(&ok);
-        if (!ok || values->proxyPort < 0 || values->proxyPort > 65535)
-            throw VozlogError(QStringLiteral("EConvertError"),
-                              DelphiFormat(Preloz("Settings", "InvalidPort"), {ui->ledProxyPort->text()}));
-        // An empty password is stored empty, never enciphered.
-        for (const auto& [field, stored] : {std::pair{ui->ledProxyPwd, &values->proxyPassword},
-                                            std::pair{ui->ledRemDBPwd, &values->remotePassword}}) {
+        if (m_asShown.contains(ui->ledProxyPort)) {
+            values->proxyPort = Settings::ProxyPort.read(settings());
+        } else {
+            const QString port = ui->ledProxyPort->text().trimmed();
+            bool ok = true;
+            values->proxyPort = port.isEmpty() ? 0 : port.toInt(&ok);
+            if (!ok || values->proxyPort < 0 || values->proxyPort > 65535)
+                throw VozlogError(
+                    QStringLiteral("EConvertError"),
+                    DelphiFormat(Preloz("Settings", "InvalidPort"), {ui->ledProxyPort->text()}));
+        }
+        // A password not edited keeps its stored form; an empty one is stored empty, never enciphered.
+        for (const auto& [field, key, stored] :
+             {std::tuple{ui->ledProxyPwd, &Settings::ProxyPwd, &values->proxyPassword},
+              std::tuple{ui->ledRemDBPwd, &Settings::RemDBPwd, &values->remotePassword}}) {
+            if (m_asShown.contains(field)) {
+                *stored = key->read(settings());
+                continue;
+            }
             stored->clear();
             if (field->text().trimmed().isEmpty())
                 continue;
@@ -934,9 +976,9 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
         .set(PrumSpotreba, ui->cbPrumSpotreba->isChecked())
         .set(PrumSpotrebaHodnota, average)
         .set(PlatnaSpotreba, ui->cbPlatnaSpotreba->isChecked())
-        .set(VelikostPisma, ui->ledVelPisma->value())
+        .set(VelikostPisma, savedValue(ui->ledVelPisma, VelikostPisma, ui->ledVelPisma->value()))
         .set(ZalohaDB, ui->cbZalohaDB->isChecked())
-        .set(PocetZaloh, ui->ledPocetZaloh->value())
+        .set(PocetZaloh, savedValue(ui->ledPocetZaloh, PocetZaloh, ui->ledPocetZaloh->value()))
         .set(OverovatNadrz, ui->cbOverovatNadrz->isChecked())
         .set(AktualizacePriStartu, ui->cbAktualizacePriStartu->isChecked())
         .set(Informator, ui->cbInformator->isChecked());
@@ -954,20 +996,20 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
         batch.set(ZvoleneVozidlo, ids.at(vehicle));
     batch.set(NaposledyPouziteVozidlo, ui->cbNaposledyPouziteVozidlo->isChecked())
         .set(SPZvSeznamuVozidel, ui->cbSPZvSeznamuVozidel->isChecked())
-        .set(UdrzbaMesice, ui->edMesiceU->value())
-        .set(UdrzbaKm, ui->edKMU->value())
+        .set(UdrzbaMesice, savedValue(ui->edMesiceU, UdrzbaMesice, ui->edMesiceU->value()))
+        .set(UdrzbaKm, savedValue(ui->edKMU, UdrzbaKm, ui->edKMU->value()))
         .set(UpozornitPriStartu, ui->cbUpozornitPriStartu->isChecked());
 
     if (ui->cbMenaZeSystemu->isChecked())
         ini.DeleteKey(Mena.sectionName(), Mena.keyName());
     else
-        batch.set(Mena, ui->cboMena->currentText());
+        batch.set(Mena, savedValue(ui->cboMena->lineEdit(), Mena, ui->cboMena->currentText()));
     batch.set(MesiceZeSystemu, ui->cbMesiceZeSystemu->isChecked())
         .set(DnyZeSystemu, ui->cbDnyZeSystemu->isChecked())
         .set(DesMistaCenaL, ui->cboDesMistaCenaL->currentIndex())
         .set(JednotkaSpotreby, ui->cboJednotkaSpotreby->currentIndex())
-        .set(Delka, ui->cboDelka->currentText())
-        .set(Objem, ui->cboObjem->currentText());
+        .set(Delka, savedValue(ui->cboDelka->lineEdit(), Delka, ui->cboDelka->currentText()))
+        .set(Objem, savedValue(ui->cboObjem->lineEdit(), Objem, ui->cboObjem->currentText()));
     if (const QListWidgetItem* item = ui->FileListBox1->currentItem(); item && item->isSelected())
         batch.set(Jazyk, QFileInfo(item->text()).completeBaseName());
     // An empty charset is no choice: readers then take the language's, as they do for an equal one.
@@ -983,7 +1025,7 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
         .set(KnihaJizdMesicTucne, ui->cbKJMesicTucne->isChecked())
         .set(OdlisitOpakovaneVydaje, ui->cbOdlisitOpakVydaje->isChecked())
         .set(OpakVydajeBarva, ui->Panel4->property(kStoredColour).toInt())
-        .set(ProcOdchylka, ui->edProcOdchylka->value());
+        .set(ProcOdchylka, savedValue(ui->edProcOdchylka, ProcOdchylka, ui->edProcOdchylka->value()));
 
     batch.set(AdresarExport, ui->ledExportCesta->text())
         .set(AdresarDatabaze, ui->ledDBCesta->text())
@@ -1023,13 +1065,14 @@ void TfmNastaveni::done(int result)
 
 void ShowSettingsWindow()
 {
-    ShowSettingsPage(TfmNastaveni::General);
+    ShowSettingsPage(appContext().MainListMode == QLatin1Char('T') ? TfmNastaveni::Other
+                                                                   : TfmNastaveni::General);
 }
 
 void ShowSettingsPage(int page)
 {
     MainWindowApi* window = mainWindow();
-    TfmNastaveni settingsWindow(window ? window->widget() : nullptr);
+    TfmNastaveni& settingsWindow = ProgramWindow<TfmNastaveni>();
     settingsWindow.setPage(page);
     execModal(&settingsWindow);
 

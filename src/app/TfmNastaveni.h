@@ -3,20 +3,26 @@
 #include <memory>
 
 #include <QDialog>
+#include <QSet>
 #include <QString>
 
 class QFrame;
+class QSpinBox;
+template <typename T> struct SettingKey;
 namespace Ui
 {
 class TfmNastaveni;
 }
 
 // The program settings window: eight pages chosen in the list lbNastaveni, holding the general
-// sections of the settings file. Each showing reads every control again from the settings file,
-// the code lists and the vehicles; OK and Apply check every field and then save all of them as
-// one batch (nothing is written when a check fails, and the window then stays open); Cancel
-// writes nothing. The consumption unit, a previewed style (until the window closes) and the
-// charset in cboKodovani take effect without saving.
+// sections of the settings file. There is one for the run; it keeps its page between showings
+// until a caller or the user chooses another. Each showing reads every control again from the
+// settings file, the code lists and the vehicles; OK and Apply check every field and then save
+// all of them as one batch (nothing is written when a check fails, and the window then stays
+// open); Cancel writes nothing. A value the user did not edit is written back as it was read,
+// also where a field's length or range could not show it whole. The consumption unit, a
+// previewed style (until the window closes) and the charset in cboKodovani take effect without
+// saving.
 class TfmNastaveni : public QDialog
 {
     Q_OBJECT
@@ -91,14 +97,24 @@ private:
     void defaultsOther();
     void defaultsDirectories();
     void defaultsAppearance();
+    void setByWindow(QSpinBox* field, int value);
+
+    // The fields whose length or range may show a stored value cut or clamped, and the two
+    // passwords, which the file holds enciphered.
+    QList<QWidget*> limitedFields() const;
+    // The stored value of key while field still holds what the showing put in it, else the
+    // field's value.
+    template <typename T> T savedValue(const QObject* field, const SettingKey<T>& key, const T& shown) const;
 
     std::unique_ptr<Ui::TfmNastaveni> ui;
-    QString tmp_adr;              // the database folder as it was when its picker opened
-    int itemindex = -1;           // the vehicle combo's index while its list is open
-    bool m_codeListsRead = false; // the code-list combos hold the lists of this showing
+    QString tmp_adr;                // the database folder as it was when its picker opened
+    int itemindex = -1;             // the vehicle combo's index while its list is open
+    bool m_codeListsRead = false;   // the code-list combos hold the lists of this showing
+    QSet<const QObject*> m_asShown; // limited fields nobody has changed since the showing
 };
 
-// The menu item mmNastaveni: shows the window modally on its first page, then applies a changed
+// The menu item mmNastaveni: shows the window modally, on its Other page (the deviation of
+// suspicious refuellings) while the main list shows them, else on General; then applies a changed
 // charset, the language and the main list's columns again and raises the main window.
 void ShowSettingsWindow();
 // The same on another page (a TfmNastaveni::Page).

@@ -6,9 +6,11 @@
 #include "core/Ini.h"
 
 // The keys of the settings file vozlog.ini, each with its section, name and default in one
-// place, so a key is read the same way everywhere. Read a key with read(); a key whose default
-// is known only at run time (a folder under DataFolder) takes it as an argument. Several keys
-// that belong together (what one window saves) are written as one SettingsBatch.
+// place, so a key is read the same way everywhere: every reader, the settings window included,
+// takes the default of this table, so a window that writes back what it read changes nothing any
+// reader sees. Read a key with read(); only a key whose default is known at run time (a folder
+// under DataFolder, the language's charset) and that has none here takes it as an argument.
+// Several keys that belong together (what one window saves) are written as one SettingsBatch.
 template <typename T> struct SettingKey {
     const char* section;
     const char* key;
@@ -72,7 +74,8 @@ namespace Settings
 
 // [lokalizace]
 inline const SettingKey<QString> Jazyk{"lokalizace", "jazyk", QStringLiteral("english")};
-inline const SettingKey<QString> Kodovani{"lokalizace", "Kodovani", QStringLiteral("UTF8")};
+// The database character set; by default the chosen language's, given by the reader.
+inline const SettingKey<QString> Kodovani{"lokalizace", "Kodovani", QString()};
 inline const SettingKey<QString> Mena{"lokalizace", "Mena", QString()};
 // The currency symbol [lokalizace] Mena names; without it, the system's.
 QString CurrencySymbol(const Ini& ini);
@@ -105,7 +108,7 @@ inline const SettingKey<QString> KlicSifrovani{"pripojeni", "KlicSifrovani", QSt
 
 // [obecne]
 inline const SettingKey<bool> ZalohaDB{"obecne", "ZalohaDB", false};
-inline const SettingKey<int> PocetZaloh{"obecne", "PocetZaloh", 0};
+inline const SettingKey<int> PocetZaloh{"obecne", "PocetZaloh", 0}; // automatic backups kept; 0 keeps all
 inline const SettingKey<bool> AktualizacePriStartu{"obecne", "AktualizacePriStartu", false};
 
 // [vozidla]
@@ -121,8 +124,7 @@ inline const SettingKey<int> ProcOdchylka{"ostatni", "ProcOdchylka", 30};
 // [okno]: the main window's placement; the position's defaults centre it on the screen.
 inline const SettingKey<QString> OknoStav{"okno", "stav", QStringLiteral("normal")};
 
-// The rest of the general sections, as the settings window reads them (other readers with a
-// default of their own pass it to read()).
+// The rest of the general sections.
 // [obecne]
 inline const SettingKey<bool> Mrizka{"obecne", "Mrizka", false};
 inline const SettingKey<bool> BarevneRadky{"obecne", "BarevneRadky", false};
@@ -130,7 +132,8 @@ inline const SettingKey<int> BarvaRadku{"obecne", "BarvaRadku", qint32(0xFF00000
 inline const SettingKey<bool> PamatovatSloupce{"obecne", "PamatovatSloupce", true};
 inline const SettingKey<bool> PrumSpotreba{"obecne", "PrumSpotreba", false};
 inline const SettingKey<double> PrumSpotrebaHodnota{"obecne", "PrumSpotrebaHodnota", 8.0}; // l/100 km
-inline const SettingKey<bool> PlatnaSpotreba{"obecne", "PlatnaSpotreba", false};
+// The main list shows only measured consumption unless this is off.
+inline const SettingKey<bool> PlatnaSpotreba{"obecne", "PlatnaSpotreba", true};
 inline const SettingKey<bool> PotvrzovatSmazani{"obecne", "PotvrzovatSmazani", true};
 inline const SettingKey<int> VelikostPisma{"obecne", "VelikostPisma", 8};
 inline const SettingKey<bool> OverovatNadrz{"obecne", "OverovatNadrz", true};

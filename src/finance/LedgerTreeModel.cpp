@@ -14,8 +14,6 @@ namespace Finance
 namespace
 {
 
-// The tree's own default for recurring rows; the settings window offers another for the same key.
-constexpr qint32 kTreeSeriesColor = 0x800000;
 constexpr qint32 kZeroSumColor = 0x808080;
 constexpr qint32 kAmountColor = 0x000080;
 
@@ -28,7 +26,7 @@ TreeLook ReadTreeLook()
     look.categoryBold = Settings::KnihaJizdRokTucne.read();
     look.categoryColor = ColorFromStored(Settings::KnihaJizdBarvaRoku.read());
     if (Settings::OdlisitOpakovaneVydaje.read())
-        look.seriesColor = ColorFromStored(Settings::OpakVydajeBarva.read(settings(), kTreeSeriesColor));
+        look.seriesColor = ColorFromStored(Settings::OpakVydajeBarva.read());
     return look;
 }
 

@@ -1039,7 +1039,7 @@ void TfmVydaje::btNapovedaClick()
 void TfmVydaje::pmKategorieClick()
 {
     ZobrazitKategorii.write(!ZobrazitKategorii.read());
-    pmKategorie->setChecked(ZobrazitKategorii.read(settings(), true));
+    pmKategorie->setChecked(ZobrazitKategorii.read());
     VytvorSloupce();
     cboVydajeSelect();
 }

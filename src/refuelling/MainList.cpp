@@ -145,8 +145,7 @@ RowRules ReadRowRules(ListCheck check)
     rules.check = check;
     rules.limitMarks = Settings::PrumSpotreba.read();
     rules.limit = Settings::PrumSpotrebaHodnota.read();
-    // The list shows only measured consumption unless the settings say otherwise.
-    rules.validOnly = Settings::PlatnaSpotreba.read(settings(), true);
+    rules.validOnly = Settings::PlatnaSpotreba.read();
     return rules;
 }
 

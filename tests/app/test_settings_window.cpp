@@ -25,15 +25,82 @@
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/CryptAid.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "finance/LedgerTreeModel.h"
+#include "refuelling/MainList.h"
+#include "store/Backup.h"
 #include "store/CodeListNames.h"
 #include "store/Connection.h"
 #include "store/Database.h"
+#include "store/LocalDatabase.h"
+
+namespace
+{
+
+// What the program reads from the settings file, by "section/key": every key of the general
+// sections as its readers read it, and what the readers that interpret a key make of it.
+QMap<QString, QString> readersView()
+{
+    using namespace Settings;
+    const Ini& ini = settings();
+    QMap<QString, QString> view;
+    const auto put = [&view](const auto& key, const QString& value) {
+        view.insert((key.sectionName() + QLatin1Char('/') + key.keyName()).toLower(), value);
+    };
+    for (const SettingKey<bool>* key : {&Mrizka,
+                                        &BarevneRadky,
+                                        &PamatovatSloupce,
+                                        &PrumSpotreba,
+                                        &PlatnaSpotreba,
+                                        &PotvrzovatSmazani,
+                                        &ZalohaDB,
+                                        &OverovatNadrz,
+                                        &AktualizacePriStartu,
+                                        &Informator,
+                                        &StandardDoRezervy,
+                                        &StandardDoPlne,
+                                        &NaposledyPouziteVozidlo,
+                                        &SPZvSeznamuVozidel,
+                                        &UpozornitPriStartu,
+                                        &MesiceZeSystemu,
+                                        &DnyZeSystemu,
+                                        &KnihaJizdRokTucne,
+                                        &KnihaJizdMesicTucne,
+                                        &OdlisitOpakovaneVydaje,
+                                        &Proxy,
+                                        &CaptionInfo})
+        put(*key, key->read(ini) ? QStringLiteral("true") : QStringLiteral("false"));
+    for (const SettingKey<int>* key :
+         {&BarvaRadku, &VelikostPisma, &PocetZaloh, &StandardniPlatba, &StandardniPHM, &StandardniPumpa,
+          &PouzivatBody, &UdrzbaMesice, &UdrzbaKm, &DesMistaCenaL, &JednotkaSpotreby, &KnihaJizdBarvaRoku,
+          &KnihaJizdBarvaMesice, &OpakVydajeBarva, &ProcOdchylka, &ProxyPort})
+        put(*key, QString::number(key->read(ini)));
+    put(PrumSpotrebaHodnota, QString::number(PrumSpotrebaHodnota.read(ini), 'g', 17));
+    for (const SettingKey<QString>* key : {&Jazyk, &Delka, &Objem, &ZvoleneVozidlo, &ProxyServer, &ProxyUser,
+                                           &ProxyPwd, &RemDBLocation, &RemDBUser, &RemDBPwd, &Styl})
+        put(*key, key->read(ini));
+    put(Mena, CurrencySymbol(ini));
+    put(Kodovani, Kodovani.read(ini, appContext().LanguageCharset));
+    put(AdresarExport, ExportFolder());
+    put(AdresarDatabaze, LocalDatabaseFolder());
+    put(AdresarZalohy, BackupFolder());
+    const std::optional<QColor> recurring = Finance::ReadTreeLook().seriesColor;
+    view.insert(QStringLiteral("main list shows measured consumption only"),
+                Refuelling::ReadRowRules(Refuelling::ListCheck::None).validOnly ? QStringLiteral("true")
+                                                                                : QStringLiteral("false"));
+    view.insert(QStringLiteral("ledger tree colour of recurring rows"),
+                recurring ? recurring->name() : QStringLiteral("none"));
+    return view;
+}
+
+} // namespace
 
 class TestSettingsWindow : public QObject
 {
@@ -44,6 +111,10 @@ private slots:
     void cleanup();
 
     void emptyFileSavedWithReadDefaults();
+    void okChangesNothingReadersSee_data();
+    void okChangesNothingReadersSee();
+    void valuesBeyondTheFieldsLimitsKeptUnlessEdited_data();
+    void valuesBeyondTheFieldsLimitsKeptUnlessEdited();
     void defaultsButtons_data();
     void defaultsButtons();
     void unitTakesEffectAtOnceAndStaysAfterCancel();
@@ -72,6 +143,9 @@ private slots:
     void helpOpensTheSettingsPage();
     void commandAppliesCharsetAndRefreshesMainWindow();
     void localisationCommandOpensItsPage();
+    void menuOpensOnOtherWhileSuspiciousRefuellingsShow_data();
+    void menuOpensOnOtherWhileSuspiciousRefuellingsShow();
+    void oneWindowKeepsItsPage();
 
 private:
     template <typename T> T* child(const char* name)
@@ -82,7 +156,7 @@ private:
         return widget;
     }
     void click(const char* name) { child<QPushButton>(name)->click(); }
-    void open();
+    void open(int page = TfmNastaveni::General);
     QByteArray fileBytes() const;
     QString stored(const QString& section, const QString& key) const;
     bool hasKey(const QString& section, const QString& key) const;
@@ -109,6 +183,7 @@ void TestSettingsWindow::init()
 
 void TestSettingsWindow::cleanup()
 {
+    delete ExistingProgramWindow<TfmNastaveni>(); // the menu's window, kept for the run
     m_window.reset();
     m_main.reset();
     m_db.reset();
@@ -120,10 +195,11 @@ void TestSettingsWindow::cleanup()
     qunsetenv("http_proxy");
 }
 
-void TestSettingsWindow::open()
+void TestSettingsWindow::open(int page)
 {
     m_env->settings().reload();
     m_window = std::make_unique<TfmNastaveni>();
+    m_window->setPage(page);
     m_window->show();
 }
 
@@ -149,14 +225,16 @@ void TestSettingsWindow::emptyFileSavedWithReadDefaults()
 {
     QVERIFY(fileBytes().isEmpty());
     open();
-    QCOMPARE(child<QSpinBox>("ledPocetZaloh")->value(), 10);
+    QCOMPARE(child<QSpinBox>("ledPocetZaloh")->value(), 0);
+    QVERIFY(child<QCheckBox>("cbPlatnaSpotreba")->isChecked());
     QVERIFY(child<QCheckBox>("cbMenaZeSystemu")->isChecked());
     click("btOk");
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QVERIFY(!m_window->isVisible());
 
     const QStringList lines = QString::fromUtf8(fileBytes()).split(QLatin1Char('\n'));
-    for (const char* line : {"PocetZaloh=10",
+    for (const char* line : {"PocetZaloh=0",
+                             "PlatnaSpotreba=1",
                              "OverovatNadrz=1",
                              "PotvrzovatSmazani=1",
                              "PamatovatSloupce=1",
@@ -187,9 +265,138 @@ void TestSettingsWindow::emptyFileSavedWithReadDefaults()
     QCOMPARE(Ini(m_env->dataFolder() + "vozlog.ini").ReadFloat("obecne", "PrumSpotrebaHodnota", 0), 8.0);
     QCOMPARE(stored("adresare", "databaze"), m_env->dataFolder());
     QCOMPARE(stored("adresare", "export"), m_env->dataFolder() + "export/");
-    // The backup code now sees 10, not its own default.
-    QCOMPARE(Settings::PocetZaloh.read(), 10);
     QVERIFY(m_dialogs->shown.size() == 1 && m_dialogs->shown.first().className == "TfmWarn"); // export folder
+}
+
+void TestSettingsWindow::okChangesNothingReadersSee_data()
+{
+    QTest::addColumn<int>("page");
+    const char* const names[] = {"General", "Vehicles",    "Refueling",  "Localization",
+                                 "Other",   "Directories", "Connection", "Appearance"};
+    for (int page = TfmNastaveni::General; page <= TfmNastaveni::Appearance; ++page)
+        QTest::newRow(names[page]) << page;
+}
+
+// OK on a file without the general sections writes every key; each value written is the one every
+// reader took while the key was missing, so nothing the program does changes.
+void TestSettingsWindow::okChangesNothingReadersSee()
+{
+    QFETCH(int, page);
+    QVERIFY(fileBytes().isEmpty());
+    const QMap<QString, QString> before = readersView();
+    open(page);
+    QCOMPARE(m_window->page(), page);
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+
+    const QMap<QString, QString> after = readersView();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(),
+                 qPrintable(it.key() + ": " + it.value() + " became " + after.value(it.key())));
+    // Every key written is one of those compared.
+    int written = 0;
+    for (const char* section :
+         {"obecne", "cerpani", "vozidla", "lokalizace", "ostatni", "adresare", "pripojeni", "vzhled"}) {
+        for (const QString& key : settings().ReadSection(QLatin1String(section))) {
+            const QString name = (QLatin1String(section) + QLatin1Char('/') + key).toLower();
+            QVERIFY2(after.contains(name), qPrintable(name));
+            ++written;
+        }
+    }
+    // All but those written only while chosen (ZvoleneVozidlo, Jazyk, styl) and those deleted while
+    // they equal what readers take (Mena, Kodovani).
+    QCOMPARE(written, 50);
+}
+
+void TestSettingsWindow::valuesBeyondTheFieldsLimitsKeptUnlessEdited_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("key"); // section/key
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown"); // what the field can show of it
+    QTest::addColumn<bool>("secret");   // stored enciphered
+
+    const struct {
+        const char* name;
+        const char* field;
+        const char* key;
+        const char* value;
+        const char* shown;
+        bool secret;
+    } rows[] = {
+        {"server password", "ledRemDBPwd", "pripojeni/RemDBPwd", "longer-password", "longer-p", true},
+        {"proxy password", "ledProxyPwd", "pripojeni/ProxyPwd", "proxy-password", "proxy-password", true},
+        {"proxy port", "ledProxyPort", "pripojeni/ProxyPort", "123456", "12345", false},
+        {"currency", "cboMena", "lokalizace/Mena", "Euro", "Eur", false},
+        {"distance unit", "cboDelka", "lokalizace/Delka", "miles", "mil", false},
+        {"volume unit", "cboObjem", "lokalizace/Objem", "litre", "lit", false},
+        {"font size", "ledVelPisma", "obecne/VelikostPisma", "20", "15", false},
+        {"backups kept", "ledPocetZaloh", "obecne/PocetZaloh", "100", "50", false},
+        // These fields wrap round.
+        {"months ahead", "edMesiceU", "vozidla/UdrzbaMesice", "0", "12", false},
+        {"distance ahead", "edKMU", "vozidla/UdrzbaKm", "5000", "1", false},
+        {"deviation", "edProcOdchylka", "ostatni/ProcOdchylka", "150", "1", false},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.field) << QString::fromLatin1(row.key)
+                                << QString::fromLatin1(row.value) << QString::fromLatin1(row.shown)
+                                << row.secret;
+}
+
+// A stored value longer or larger than its field takes is written back as it was when the user
+// left the field alone (a cut server password would fail the next login); what the user edits is
+// written as the field shows it.
+void TestSettingsWindow::valuesBeyondTheFieldsLimitsKeptUnlessEdited()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(bool, secret);
+    const QString section = key.section(QLatin1Char('/'), 0, 0);
+    key = key.section(QLatin1Char('/'), 1);
+    const QString storedForm = secret ? Encrypt(value) : value;
+    m_env->settings().WriteString(section, key, storedForm);
+    m_env->settings().WriteBool(QStringLiteral("pripojeni"), QStringLiteral("Proxy"), true);
+    const auto fieldText = [this, &field] {
+        QWidget* widget = m_window->findChild<QWidget*>(field);
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            return combo->currentText();
+        if (auto* number = qobject_cast<QSpinBox*>(widget))
+            return number->text();
+        return qobject_cast<QLineEdit*>(widget)->text();
+    };
+    const auto readBack = [&] {
+        QString plain = stored(section, key);
+        if (secret)
+            Decrypt(stored(section, key), &plain);
+        return plain;
+    };
+
+    open();
+    QCOMPARE(fieldText(), shown);
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(stored(section, key), storedForm);
+    if (field == QLatin1String("ledRemDBPwd"))
+        QCOMPARE(RemoteConnectionParams().password, value);
+
+    // The user takes the last character away and types it again: an edit, saved as shown.
+    open();
+    QWidget* widget = m_window->findChild<QWidget*>(field);
+    if (auto* number = qobject_cast<QSpinBox*>(widget)) {
+        number->stepDown();
+        number->stepUp();
+    } else {
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        QLineEdit* text = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(widget);
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QTest::keyClicks(text, shown.right(1));
+    }
+    QCOMPARE(fieldText(), shown);
+    click("btOk");
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    QCOMPARE(readBack(), shown);
 }
 
 void TestSettingsWindow::defaultsButtons_data()
@@ -237,7 +444,8 @@ void TestSettingsWindow::defaultsButtons()
         ini.WriteInteger("obecne", "BarvaRadku", 0x112233);
         ini.WriteBool("vozidla", "NaposledyPouziteVozidlo", false);
         ini.WriteBool("vozidla", "UpozornitPriStartu", false);
-        ini.WriteInteger("vozidla", "UdrzbaMesice", 7);
+        // Shown as 1 (the field wraps), the value the button sets: set by the button, it is saved.
+        ini.WriteInteger("vozidla", "UdrzbaMesice", 13);
         ini.WriteInteger("vozidla", "UdrzbaKm", 1500);
         for (const char* key : {"KnihaJizdBarvaRoku", "KnihaJizdBarvaMesice", "OpakVydajeBarva"})
             ini.WriteInteger("ostatni", key, 0x101010);
@@ -780,6 +988,71 @@ void TestSettingsWindow::localisationCommandOpensItsPage()
 
     m_main->connected = false;
     QVERIFY(!Commands::enabled(Commands::SettingsLocalization));
+}
+
+void TestSettingsWindow::menuOpensOnOtherWhileSuspiciousRefuellingsShow_data()
+{
+    QTest::addColumn<QChar>("mode"); // of the main list
+    QTest::addColumn<int>("page");
+    QTest::newRow("normal list") << QChar(' ') << int(TfmNastaveni::General);
+    QTest::newRow("tank-volume check") << QChar('N') << int(TfmNastaveni::General);
+    QTest::newRow("suspicious refuellings") << QChar('T') << int(TfmNastaveni::Other);
+    QTest::newRow("filtered list") << QChar('F') << int(TfmNastaveni::General);
+}
+
+void TestSettingsWindow::menuOpensOnOtherWhileSuspiciousRefuellingsShow()
+{
+    QFETCH(QChar, mode);
+    QFETCH(int, page);
+    appContext().MainListMode = mode;
+    Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
+    int shownPage = -1;
+    int listRow = -1;
+    m_dialogs->answer([&](QDialog* dialog) {
+        shownPage = qobject_cast<TfmNastaveni*>(dialog)->page();
+        listRow = dialog->findChild<QListWidget*>(QStringLiteral("lbNastaveni"))->currentRow();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::mmNastaveni));
+    QCOMPARE(shownPage, page);
+    QCOMPARE(listRow, page);
+}
+
+// The program has one settings window; the page a caller or the user chose stays (also through
+// Apply, which translates the page list again) until another is chosen.
+void TestSettingsWindow::oneWindowKeepsItsPage()
+{
+    AppCommands::registerCommands();
+    TfmNastaveni* window = nullptr;
+    int pageAfterApply = -1;
+    int rowAfterApply = -1;
+    m_dialogs->answer([&](QDialog* dialog) {
+        window = qobject_cast<TfmNastaveni*>(dialog);
+        auto* pages = dialog->findChild<QListWidget*>(QStringLiteral("lbNastaveni"));
+        pages->setCurrentRow(TfmNastaveni::Connection);
+        dialog->findChild<QPushButton*>(QStringLiteral("btPouzit"))->click();
+        pageAfterApply = window->page();
+        rowAfterApply = pages->currentRow();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::SettingsLocalization));
+    QCOMPARE(pageAfterApply, int(TfmNastaveni::Connection));
+    QCOMPARE(rowAfterApply, int(TfmNastaveni::Connection));
+    QVERIFY(window != nullptr);
+    QVERIFY(ExistingProgramWindow<TfmNastaveni>() == window); // still there after closing
+    QCOMPARE(window->page(), int(TfmNastaveni::Connection));
+
+    // The menu item shows the same window, on the page it chooses.
+    TfmNastaveni* again = nullptr;
+    int page = -1;
+    m_dialogs->answer([&](QDialog* dialog) {
+        again = qobject_cast<TfmNastaveni*>(dialog);
+        page = again->page();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::mmNastaveni));
+    QVERIFY(again == window);
+    QCOMPARE(page, int(TfmNastaveni::General));
 }
 
 QTEST_MAIN(TestSettingsWindow)

@@ -743,9 +743,10 @@ void TestLedgerWindow::zeroSumCategoryExpands()
     m_window->VST->expand(freeNode);
     QCOMPARE(rowTexts(QStringLiteral("Free"), 1), (QStringList{"b", "a"}));
     QCOMPARE(rowTexts(QStringLiteral("Free"), 2), (QStringList{money("0.00"), money("0.00")}));
-    // A recurring expenditure's description in the tree's own navy, amounts in maroon.
+    // A recurring expenditure's description in the colour the settings window shows for it when the
+    // file has none, amounts in maroon.
     const QModelIndex b = m_window->VST->model()->index(0, 1, freeNode);
-    QCOMPARE(foreground(b), LedgerOfRow().marksSeriesRows ? QColor(0, 0, 0x80) : QColor());
+    QCOMPARE(foreground(b), LedgerOfRow().marksSeriesRows ? QColor(0xFF, 0x45, 0x00) : QColor());
     QVERIFY(!foreground(b.siblingAtRow(1)).isValid());
     QCOMPARE(foreground(b.siblingAtColumn(2)), QColor(0x80, 0, 0));
 }
