@@ -526,10 +526,13 @@ void TfmMain::setFirstShowSteps()
         }
     });
     own(Step::LastUsedVehicle, [this] {
-        if (!Settings::NaposledyPouziteVozidlo.read())
-            return;
-        const QString id = Settings::ZvoleneVozidlo.read();
-        m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
+        if (Settings::NaposledyPouziteVozidlo.read()) {
+            const QString id = Settings::ZvoleneVozidlo.read();
+            m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
+        }
+        // The vehicle chosen now (the remembered one, else the last one the checks walked
+        // through, else the first) is the one whose refuellings the list and its status bar show:
+        // choosing it by index loads nothing.
         AktualizujSeznamVST(false, false);
     });
     own(Step::EndOfStartup, [] { appContext().StartupInProgress = false; });

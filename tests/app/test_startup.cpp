@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -20,10 +21,14 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "TestDatabase.h"
 #include "TestSupport.h"
+#include "app/CommandRegistration.h"
 #include "app/EntrySequence.h"
+#include "app/NoDatabaseStartup.h"
 #include "app/TfmMain.h"
 #include "core/AppContext.h"
+#include "core/Commands.h"
 #include "core/FirstShowSteps.h"
 #include "core/Ini.h"
 #include "core/MainWindowApi.h"
@@ -94,6 +99,8 @@ private slots:
     void savedVehicle_data();
     void savedVehicle();
     void vehicleComboKeepsItsVehicle();
+    void listShowsTheChosenVehicleAfterStart_data();
+    void listShowsTheChosenVehicleAfterStart();
     void storedPlacement_data();
     void storedPlacement();
     void remoteWithoutLocationFallsBack();
@@ -435,6 +442,84 @@ void TestStartup::vehicleComboKeepsItsVehicle()
     QCOMPARE(combo->count(), 3);
     QCOMPARE(window.currentVehicleId(), chosen);
     QCOMPARE(combo->currentText(), QString("Octavia [1A2 3456]"));
+}
+
+void TestStartup::listShowsTheChosenVehicleAfterStart_data()
+{
+    QTest::addColumn<bool>("lastUsed");     // [vozidla] NaposledyPouziteVozidlo
+    QTest::addColumn<bool>("dueCheck");     // [vozidla] UpozornitPriStartu
+    QTest::addColumn<bool>("storedExists"); // [vozidla] ZvoleneVozidlo names an existing vehicle
+    QTest::addColumn<int>("selected");      // -1: none
+    // By name: Berlingo (0, one refuelling), Fabia (1, two, the remembered one), Octavia (2, three).
+    QTest::newRow("remembered, due check") << true << true << true << 1;
+    QTest::newRow("remembered, no due check") << true << false << true << 1;
+    QTest::newRow("not remembered, due check leaves the last") << false << true << true << 2;
+    QTest::newRow("not remembered, no due check") << false << false << true << 0;
+    QTest::newRow("remembered vehicle deleted") << true << true << false << -1;
+}
+
+void TestStartup::listShowsTheChosenVehicleAfterStart()
+{
+    QFETCH(bool, lastUsed);
+    QFETCH(bool, dueCheck);
+    QFETCH(bool, storedExists);
+    QFETCH(int, selected);
+    // The program's own commands and start-up checks, as it registers them at start.
+    Commands::clearForTesting();
+    RegisterCommands();
+    const auto unregister = qScopeGuard([] {
+        Commands::clearForTesting();
+        FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, {});
+        FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, {});
+        FirstShow::setStep(FirstShow::Step::TripBookWindow, {});
+        NoDatabaseStartup::databaseFinder() = {};
+    });
+
+    QStringList ids = prepareSecondStart({{"vozidla", "NaposledyPouziteVozidlo", lastUsed ? "1" : "0"},
+                                          {"vozidla", "UpozornitPriStartu", dueCheck ? "1" : "0"}});
+    {
+        Database setup("setup");
+        setup.open(ParamsFor(dataFolder() + "vozlog.fdb"));
+        Transaction transaction(setup);
+        ids.insert(1, Scalar(setup,
+                             "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), 'Fabia', '-') "
+                             "RETURNING id")
+                          .toString());
+        ids.swapItemsAt(0, 2); // by name: Berlingo, Fabia, Octavia
+        for (int vehicle = 0; vehicle < 3; ++vehicle)
+            for (int n = 0; n <= vehicle; ++n)
+                Exec(
+                    setup,
+                    "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) "
+                    "VALUES (gen_id(gid_tankovani, 1), ?, ?, ?, 400, 40, 10, 'p')",
+                    {ids.at(vehicle).toInt(), QDate(2024, 1, 1).addMonths(n),
+                     1000 * (vehicle + 1) + 500 * n});
+        transaction.commit();
+    }
+    writeSettings({{"vozidla", "ZvoleneVozidlo", storedExists ? ids.at(1) : QString("9999")}});
+
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    window.show();
+    QVERIFY(m_dialogs->shown.isEmpty()); // nothing is due, nothing to tell
+
+    auto* combo = window.findChild<QComboBox*>("cboAuto");
+    QCOMPARE(combo->currentIndex(), selected);
+    const QAbstractItemModel* rows = window.findChild<QTreeView*>("VSTS")->model();
+    const auto* bar = window.findChild<QStatusBar*>("StatusBar1");
+    const QString summary = bar->findChild<QLabel*>("StatusPanel0")->text();
+    const QString count = bar->findChild<QLabel*>("StatusPanel2")->text();
+    if (selected < 0) {
+        QCOMPARE(rows->rowCount(), 0);
+        QVERIFY(summary.isEmpty());
+        return;
+    }
+    QCOMPARE(window.currentVehicleId(), ids.at(selected));
+    // The vehicle with index i has i + 1 refuellings.
+    QCOMPARE(rows->rowCount(), selected + 1);
+    QVERIFY2(summary.startsWith(Preloz("Other", "AverCons") + ": "), qPrintable(summary));
+    QCOMPARE(count,
+             QString::number(selected + 1) + " " + Preloz("Other", selected == 0 ? "1_item" : "2_4_Items"));
 }
 
 void TestStartup::storedPlacement_data()
