@@ -105,6 +105,7 @@ private slots:
     void storedPlacement();
     void remoteWithoutLocationFallsBack();
     void useDatabaseInAnotherFolder();
+    void useFileThatIsNoDatabase_data();
     void useFileThatIsNoDatabase();
     void takeOverDatabase();
     void takeOverRefusesNonDatabase();
@@ -607,16 +608,38 @@ void TestStartup::useDatabaseInAnotherFolder()
     QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
 }
 
+void TestStartup::useFileThatIsNoDatabase_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("no database") << false;
+    QTest::newRow("another program's database") << true;
+}
+
 void TestStartup::useFileThatIsNoDatabase()
 {
-    // A file named like the database that is none: nothing may point later starts at it.
+    // A file named like the database that is none of this program's: refused for what it is,
+    // before anything is written, and nothing may point later starts at it.
+    QFETCH(bool, foreign);
     const QString other = m_home->path() + "/elsewhere/";
-    writeNoDatabase(other + "vozlog.fdb");
+    if (foreign) {
+        QDir().mkpath(other);
+        InstallForeignDatabase(other + "vozlog.fdb");
+    } else {
+        writeNoDatabase(other + "vozlog.fdb");
+    }
     answerUseDatabaseIn(other + "vozlog.fdb");
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
-        QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantOpenDB")));
+        QCOMPARE(m_dialogs->shown.last().className, QString("TfmError"));
+        const QString refusal = m_dialogs->shown.last().text;
+        QVERIFY2(refusal.startsWith(Preloz("Dialogs", "CantOpenDB")), qPrintable(refusal));
+        if (foreign) {
+            QVERIFY2(refusal.contains(Preloz("Dialogs", "NotVozlogDatabase")), qPrintable(refusal));
+            // The one box: neither the version check's nor the list's on tables it does not have.
+            QCOMPARE(classesShown(*m_dialogs),
+                     (QStringList{"TfmVyberJazyka", "TfmVyberJazyka", "TfmNeniDB", "TfmError"}));
+        }
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBOpenedSetAndChangedDirs")));
         QVERIFY(!Database::main().isOpen());
         QCOMPARE(appContext().DataFolder, dataFolder());
