@@ -56,12 +56,6 @@ constexpr int kAutoWidth = 160;
 constexpr int kMesicWidth = 130;
 constexpr int kRokWidth = 110;
 
-QSize screenSize()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
@@ -416,9 +410,7 @@ void TfmMain::applyPlacement()
         return;
     }
     setWindowState(Qt::WindowNoState);
-    const QRect placed = ReadNormalGeometry(ini, kWindowSection, QSize(670, 530), screenSize());
-    resize(placed.size());
-    move(placed.topLeft());
+    RestoreNormalGeometry(this, ini, kWindowSection, QSize(670, 530));
 }
 
 void TfmMain::applyControlBar(bool scaleWidths)

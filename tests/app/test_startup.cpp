@@ -28,6 +28,7 @@
 #include "app/NoDatabaseStartup.h"
 #include "app/TfmMain.h"
 #include "core/AppContext.h"
+#include "core/ColumnLayout.h"
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
 #include "core/Ini.h"
@@ -295,6 +296,8 @@ void TestStartup::secondStartRestoresLayout()
                         {"SloupceTankovani", "PoziceSloupec1", "0"},
                         {"SloupceTankovani", "SirkaSloupec0", "111"},
                         {"SloupceTankovani", "SirkaSloupec7", "222"},
+                        {"SloupceTankovani", "SirkaSloupec2", "-5"},
+                        {"SloupceTankovani", "SirkaSloupec3", "2"},
                         {"SloupceTankovani", "ViditelnostSloupec7", "0"},
                         {"panely", "panel0Top", "26"},
                         {"panely", "panel1Top", "26"},
@@ -315,6 +318,9 @@ void TestStartup::secondStartRestoresLayout()
         QCOMPARE(header->visualIndex(8), 8);
         QCOMPARE(header->sectionSize(0), 111);
         QCOMPARE(header->sectionSize(1), 150);
+        // No width hides a column: none at all is the default, a tiny one the least restored.
+        QCOMPARE(header->sectionSize(2), 150);
+        QVERIFY(header->sectionSize(3) >= ColumnLayout::kLeastWidth);
         QVERIFY(header->isSectionHidden(7));
 
         const auto& bars = window.controlBarItems();
@@ -528,14 +534,19 @@ void TestStartup::storedPlacement_data()
     QTest::addColumn<QString>("stav");
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("top");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("maximized");
     QTest::addColumn<QPoint>("placed"); // x or y of -1: the screen's far edge less the window
-    QTest::newRow("inside") << "normal" << 40 << 30 << false << QPoint(40, 30);
-    QTest::newRow("huge") << "normal" << 99999 << 88888 << false << QPoint(-1, -1);
-    QTest::newRow("negative") << "normal" << -500 << -1 << false << QPoint(0, 0);
-    QTest::newRow("min opens normal") << "min" << 40 << 30 << false << QPoint(40, 30);
-    QTest::newRow("unknown state") << "foo" << 40 << 30 << false << QPoint(40, 30);
-    QTest::newRow("max") << "max" << 40 << 30 << true << QPoint();
+    const QSize size(640, 520);
+    QTest::newRow("inside") << "normal" << 40 << 30 << size << false << QPoint(40, 30);
+    QTest::newRow("huge") << "normal" << 99999 << 88888 << size << false << QPoint(-1, -1);
+    QTest::newRow("negative") << "normal" << -500 << -1 << size << false << QPoint(0, 0);
+    // Larger than the screen: as large as the screen, all of it on the screen.
+    QTest::newRow("huge size, far above")
+        << "normal" << 40 << -2000 << QSize(99999, 88888) << false << QPoint(0, 0);
+    QTest::newRow("min opens normal") << "min" << 40 << 30 << size << false << QPoint(40, 30);
+    QTest::newRow("unknown state") << "foo" << 40 << 30 << size << false << QPoint(40, 30);
+    QTest::newRow("max") << "max" << 40 << 30 << size << true << QPoint();
 }
 
 void TestStartup::storedPlacement()
@@ -543,15 +554,16 @@ void TestStartup::storedPlacement()
     QFETCH(QString, stav);
     QFETCH(int, left);
     QFETCH(int, top);
+    QFETCH(QSize, size);
     QFETCH(bool, maximized);
     QFETCH(QPoint, placed);
-    const QSize size(640, 520);
     prepareSecondStart({{"okno", "stav", stav},
                         {"okno", "left", QString::number(left)},
                         {"okno", "top", QString::number(top)},
                         {"okno", "width", QString::number(size.width())},
                         {"okno", "height", QString::number(size.height())}});
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize shown = size.boundedTo(screen);
     int shownLeft = left;
     {
         TfmMain window;
@@ -559,9 +571,9 @@ void TestStartup::storedPlacement()
         window.show();
         QCOMPARE(window.isMaximized(), maximized);
         if (!maximized) {
-            QCOMPARE(window.size(), size);
-            QCOMPARE(window.x(), placed.x() < 0 ? screen.width() - size.width() : placed.x());
-            QCOMPARE(window.y(), placed.y() < 0 ? screen.height() - size.height() : placed.y());
+            QCOMPARE(window.size(), shown);
+            QCOMPARE(window.x(), placed.x() < 0 ? screen.width() - shown.width() : placed.x());
+            QCOMPARE(window.y(), placed.y() < 0 ? screen.height() - shown.height() : placed.y());
             shownLeft = window.x();
         }
     }
@@ -569,7 +581,7 @@ void TestStartup::storedPlacement()
     QCOMPARE(saved.ReadString("okno", "stav"), QString(maximized ? "max" : "normal"));
     // A maximised window leaves its normal place as it was stored.
     QCOMPARE(saved.ReadInteger("okno", "left", -1), shownLeft);
-    QCOMPARE(saved.ReadInteger("okno", "width", -1), size.width());
+    QCOMPARE(saved.ReadInteger("okno", "width", -1), maximized ? size.width() : shown.width());
 }
 
 void TestStartup::remoteWithoutLocationFallsBack()
