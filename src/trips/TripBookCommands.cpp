@@ -60,7 +60,7 @@ void registerTripBookCommands()
     registerCommand(mmKnihaJizd, mmKnihaJizdClick, DatabaseConnected);
     registerCommand(mmNovaJizda, mmNovaJizdaClick, DatabaseConnected);
     registerCommand(mmDokladyJizd, mmDokladyJizdClick, DatabaseConnected);
-    registerCommand(mmNakladyNaCestu, mmNakladyNaCestuClick, All({DatabaseConnected, VehicleChosen}));
+    registerCommand(mmNakladyNaCestu, mmNakladyNaCestuClick, DatabaseConnected);
     FirstShow::setStep(FirstShow::Step::TripBookWindow, RestoreTripBookAtStart);
 }
 
