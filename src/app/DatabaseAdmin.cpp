@@ -163,12 +163,15 @@ void mmPrevzitDBDirClick()
 
 bool TakeOverDatabase(const QString& chosenFile)
 {
-    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
-        return false;
-    // The current database is replaced only once the copy is known good; otherwise it is
-    // connected again unchanged and the failure is told instead of the success.
+    // A file that is refused (the current database itself, none of this program's) is refused
+    // before the backup: there is nothing to back up for. The current database is replaced only
+    // once the copy is known good; otherwise it stays connected and the failure is told instead
+    // of the success.
     try {
-        if (!PutDatabaseInPlace(chosenFile))
+        DatabaseReplacement replacement(chosenFile);
+        if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
+            return false;
+        if (!replacement.putInPlace())
             return false; // the program ends; the connection has said why
     } catch (const std::exception& e) {
         ShowStandardError("CantGetDB", e);

@@ -15,7 +15,8 @@ inline constexpr int kDoneNoticeMilliseconds = 1000;
 } // namespace DatabaseAdmin
 
 // Puts the database file `chosenFile` in place of the current one, after an automatic backup
-// ("BeforeDBTransfer"), and says so. When the backup fails it stops (the backup has told why).
+// ("BeforeDBTransfer"), and says so. A file that is refused (DatabaseReplacement) is refused
+// before that backup is made. When the backup fails it stops (the backup has told why).
 // Any other failure is shown as "CantGetDB" with its reason, and the old database stays as it
 // was and connected. True once the chosen database is in place and connected.
 bool TakeOverDatabase(const QString& chosenFile);

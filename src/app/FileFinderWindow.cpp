@@ -109,17 +109,19 @@ bool isFileInUse(const QString& path)
 
 } // namespace
 
-TVlaknoHledat::TVlaknoHledat(const QString& folder, const QStringList& masks, quint64 search,
-                             std::shared_ptr<std::atomic<bool>> cancelled)
-    : m_folder(folder), m_masks(masks), m_search(search), m_cancelled(std::move(cancelled))
+TVlaknoHledat::TVlaknoHledat(const QString& folder, const QStringList& masks, const QStringList& alsoWalked,
+                             quint64 search, std::shared_ptr<std::atomic<bool>> cancelled)
+    : m_folder(folder), m_masks(masks), m_alsoWalked(alsoWalked), m_search(search),
+      m_cancelled(std::move(cancelled))
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
 void TVlaknoHledat::run()
 {
-    WalkFolderTree(m_folder, m_masks, *m_cancelled,
-                   [this](const FoundFile& file) { emit rowFound(m_search, file); });
+    WalkFolderTree(
+        m_folder, m_masks, *m_cancelled, [this](const FoundFile& file) { emit rowFound(m_search, file); },
+        m_alsoWalked);
     emit walkEnded(m_search);
 }
 
@@ -350,7 +352,7 @@ void FileFinderWindow::btHledatClick()
         return;
     }
     m_cancelled = std::make_shared<std::atomic<bool>>(false);
-    auto* worker = new TVlaknoHledat(folder, searchMasks, m_search, m_cancelled);
+    auto* worker = new TVlaknoHledat(folder, searchMasks, alsoSearched(), m_search, m_cancelled);
     connect(worker, &TVlaknoHledat::rowFound, this, &FileFinderWindow::addRow);
     connect(worker, &TVlaknoHledat::walkEnded, this, &FileFinderWindow::walkEnded);
     m_workers.removeAll(nullptr);

@@ -29,8 +29,8 @@ class TVlaknoHledat : public QThread
     Q_OBJECT
 
 public:
-    TVlaknoHledat(const QString& folder, const QStringList& masks, quint64 search,
-                  std::shared_ptr<std::atomic<bool>> cancelled);
+    TVlaknoHledat(const QString& folder, const QStringList& masks, const QStringList& alsoWalked,
+                  quint64 search, std::shared_ptr<std::atomic<bool>> cancelled);
 
 signals:
     void rowFound(quint64 search, const FoundFile& file);
@@ -42,6 +42,7 @@ protected:
 private:
     const QString m_folder;
     const QStringList m_masks;
+    const QStringList m_alsoWalked;
     const quint64 m_search;
     const std::shared_ptr<std::atomic<bool>> m_cancelled;
 };
@@ -98,6 +99,9 @@ protected:
     FileFinderWindow(const Setup& setup, QWidget* parent);
     // The masks of one search, in the order they are walked; read before the walk starts.
     virtual QStringList masks() const = 0;
+    // Folders searched too when they lie below the search folder, although hidden folders on
+    // the way keep the walk out of them (WalkFolderTree); read before the walk starts.
+    virtual QStringList alsoSearched() const { return {}; }
     // Asked by Choose before the window closes with the OK result.
     virtual bool confirmChoice() { return true; }
     // A window's own controls that rest while a search runs; added below the folder tree.

@@ -124,7 +124,7 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
     SettingsBatch folders;
     bool connected = false;
     try {
-        CheckIsDatabase(chosen);
+        CheckIsProgramDatabase(chosen);
         const QString exportFolder = Settings::DefaultExportFolder(folder);
         const QString backupFolder = Settings::DefaultBackupFolder(folder);
         for (const QString& sub : {exportFolder, backupFolder})

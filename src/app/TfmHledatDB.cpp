@@ -1,10 +1,13 @@
 #include "app/TfmHledatDB.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 
 #include "core/AppContext.h"
 #include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "store/Backup.h"
+#include "store/LocalDatabase.h"
 
 namespace
 {
@@ -42,6 +45,12 @@ QStringList TfmHledatDB::masks() const
     if (cbZalohy->isChecked())
         masks << QStringLiteral("*vozlog*.bkp") << QStringLiteral("*vozlog*.bak");
     return masks;
+}
+
+QStringList TfmHledatDB::alsoSearched() const
+{
+    // The program keeps its database in ~/.local/share, behind a hidden folder of the home.
+    return {appContext().DataFolder, QFileInfo(LocalDatabasePath()).absolutePath(), BackupFolder()};
 }
 
 bool TfmHledatDB::confirmChoice()

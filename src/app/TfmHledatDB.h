@@ -20,6 +20,8 @@ public:
 
 protected:
     QStringList masks() const override;
+    // The program's own folders: its data folder and the folders of its database and backups.
+    QStringList alsoSearched() const override;
     // Worded for the start-up's take-over while the no-database choice is pending, else for
     // the replacement of the current database (which is backed up first).
     bool confirmChoice() override;

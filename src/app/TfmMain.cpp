@@ -56,12 +56,6 @@ constexpr int kAutoWidth = 160;
 constexpr int kMesicWidth = 130;
 constexpr int kRokWidth = 110;
 
-QSize screenSize()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
@@ -416,9 +410,7 @@ void TfmMain::applyPlacement()
         return;
     }
     setWindowState(Qt::WindowNoState);
-    const QRect placed = ReadNormalGeometry(ini, kWindowSection, QSize(670, 530), screenSize());
-    resize(placed.size());
-    move(placed.topLeft());
+    RestoreNormalGeometry(this, ini, kWindowSection, QSize(670, 530));
 }
 
 void TfmMain::applyControlBar(bool scaleWidths)
@@ -526,10 +518,13 @@ void TfmMain::setFirstShowSteps()
         }
     });
     own(Step::LastUsedVehicle, [this] {
-        if (!Settings::NaposledyPouziteVozidlo.read())
-            return;
-        const QString id = Settings::ZvoleneVozidlo.read();
-        m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
+        if (Settings::NaposledyPouziteVozidlo.read()) {
+            const QString id = Settings::ZvoleneVozidlo.read();
+            m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
+        }
+        // The vehicle chosen now (the remembered one, else the last one the checks walked
+        // through, else the first) is the one whose refuellings the list and its status bar show:
+        // choosing it by index loads nothing.
         AktualizujSeznamVST(false, false);
     });
     own(Step::EndOfStartup, [] { appContext().StartupInProgress = false; });

@@ -48,7 +48,7 @@ void ColumnLayout::restore(const Ini& ini)
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i);
         order.append({i, ini.ReadInteger(m_keys.section, kPosition + n, i)});
-        const int width = std::max(0, ini.ReadInteger(m_keys.section, kWidth + n, m_keys.defaultWidth));
+        const int width = usableWidth(ini.ReadInteger(m_keys.section, kWidth + n, m_keys.defaultWidth));
         m_header->resizeSection(i, width);
         const bool visible = ini.ReadBool(m_keys.section, kVisible + n, true);
         m_header->setSectionHidden(i, !visible);
@@ -76,6 +76,13 @@ void ColumnLayout::save(Ini& ini) const
     }
 }
 
+int ColumnLayout::usableWidth(int width) const
+{
+    if (width <= 0)
+        return m_keys.defaultWidth;
+    return std::max(width, ColumnLayout::kLeastWidth);
+}
+
 int ColumnLayout::width(int column) const
 {
     return m_header->isSectionHidden(column) ? m_hiddenWidths.value(column, m_keys.defaultWidth)
@@ -93,7 +100,7 @@ QList<int> ColumnLayout::widths() const
 void ColumnLayout::setWidths(const QList<int>& widths)
 {
     for (int i = 0; i < widths.size() && i < m_header->count(); ++i) {
-        const int width = std::max(0, widths.at(i));
+        const int width = usableWidth(widths.at(i));
         if (m_header->isSectionHidden(i))
             m_hiddenWidths.insert(i, width);
         else

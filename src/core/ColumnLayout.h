@@ -26,6 +26,9 @@ struct ColumnLayoutKeys {
 class ColumnLayout
 {
 public:
+    // The narrowest a column is restored: still there to see and to drag wider.
+    static constexpr int kLeastWidth = 20;
+
     ColumnLayout(QHeaderView* header, ColumnLayoutKeys keys);
 
     // The designed layout for freshly built columns: in their own order, all shown, these widths.
@@ -33,7 +36,8 @@ public:
 
     // Applies the stored layout over the designed one: only as many columns as are stored and the
     // list has; stored places are applied from the left, so places that collide or lie outside
-    // the list keep their relative order; a negative width counts as 0.
+    // the list keep their relative order; a width of 0 or less counts as not stored (the
+    // default width), a narrower one than kLeastWidth grows to it.
     void restore(const Ini& ini);
     // Whether restore() ran since the columns were built (only a restored layout is saved back,
     // so a window that never showed its list leaves the stored one alone).
@@ -65,6 +69,8 @@ public:
 
 private:
     int width(int column) const;
+    // A width as restore() reads it, so that no column disappears by its width alone.
+    int usableWidth(int width) const;
 
     QHeaderView* m_header;
     ColumnLayoutKeys m_keys;

@@ -62,28 +62,31 @@ public:
     {
     }
 
-    // One whole walk of the tree for one mask; false when it was cancelled.
-    bool run(const QByteArray& root, const QRegularExpression& mask)
+    // One whole walk of the trees for one mask, each start's tree in turn; false when it was
+    // cancelled.
+    bool run(const std::vector<QByteArray>& starts, const QRegularExpression& mask)
     {
         std::set<FolderId> walked;
-        // Depth first without recursion, so a deep tree cannot exhaust the stack: a folder's
-        // subfolders go onto the stack in reverse, the first of them is walked next.
-        std::vector<QByteArray> pending{root};
-        bool isRoot = true;
-        while (!pending.empty()) {
-            const QByteArray folder = std::move(pending.back());
-            pending.pop_back();
-            struct stat st {
-            };
-            if (::stat(folder.constData(), &st) != 0 || !walked.insert({st.st_dev, st.st_ino}).second)
-                continue;
-            if (!isRoot && isSystemFolder(folder))
-                continue;
-            isRoot = false;
-            std::vector<QByteArray> subfolders;
-            if (!listFolder(folder, mask, subfolders))
-                return false;
-            pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
+        for (const QByteArray& start : starts) {
+            // Depth first without recursion, so a deep tree cannot exhaust the stack: a folder's
+            // subfolders go onto the stack in reverse, the first of them is walked next.
+            std::vector<QByteArray> pending{start};
+            bool isStart = true;
+            while (!pending.empty()) {
+                const QByteArray folder = std::move(pending.back());
+                pending.pop_back();
+                struct stat st {
+                };
+                if (::stat(folder.constData(), &st) != 0 || !walked.insert({st.st_dev, st.st_ino}).second)
+                    continue;
+                if (!isStart && isSystemFolder(folder))
+                    continue;
+                isStart = false;
+                std::vector<QByteArray> subfolders;
+                if (!listFolder(folder, mask, subfolders))
+                    return false;
+                pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
+            }
         }
         return true;
     }
@@ -161,16 +164,23 @@ private:
 } // namespace
 
 WalkResult WalkFolderTree(const QString& root, const QStringList& masks, const std::atomic<bool>& cancelled,
-                          const std::function<void(const FoundFile&)>& found)
+                          const std::function<void(const FoundFile&)>& found, const QStringList& alsoWalked)
 {
     WalkResult result;
-    const QByteArray start =
-        QFile::encodeName(WithTrailingSlash(QDir::cleanPath(QFileInfo(root).absoluteFilePath())));
+    const auto folderPath = [](const QString& folder) {
+        return QFile::encodeName(WithTrailingSlash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())));
+    };
+    std::vector<QByteArray> starts{folderPath(root)};
+    for (const QString& folder : alsoWalked) {
+        const QByteArray path = folderPath(folder);
+        if (path.startsWith(starts.front()))
+            starts.push_back(path);
+    }
     Walk walk(cancelled, found, result);
     for (const QString& mask : masks) {
         const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(mask),
                                          QRegularExpression::CaseInsensitiveOption);
-        if (!walk.run(start, pattern))
+        if (!walk.run(starts, pattern))
             break;
     }
     return result;

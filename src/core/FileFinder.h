@@ -33,7 +33,13 @@ struct WalkResult {
 // of its parent), the kernel's pseudo file systems (/proc, /sys, /dev, /run and their kind)
 // and folders that cannot be read. The root itself is always walked, whatever its name.
 //
+// `alsoWalked` names folders below the root that are walked too although a hidden folder on the
+// way keeps the walk out of them (the program's own folders under ~/.local/share): after the
+// root's tree, for each mask, in the same way as the root. One outside the root, or one the
+// walk has been through already, adds nothing.
+//
 // `cancelled` is read before each entry; once it is set the walk ends there. `found` is called
 // on the walking thread for each match.
 WalkResult WalkFolderTree(const QString& root, const QStringList& masks, const std::atomic<bool>& cancelled,
-                          const std::function<void(const FoundFile&)>& found);
+                          const std::function<void(const FoundFile&)>& found,
+                          const QStringList& alsoWalked = {});

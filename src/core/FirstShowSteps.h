@@ -15,7 +15,7 @@ namespace FirstShow
 enum class Step {
     ConsumptionUnit, // the display units from the settings
     VehicleChecks,   // for every vehicle in turn, the vehicle checks below (when the settings ask)
-    LastUsedVehicle, // the vehicle used last and its list
+    LastUsedVehicle, // the vehicle used last when asked for, and the list of the vehicle chosen
     TripBookWindow,  // the trip book window placed, and shown when its settings say so
     EndOfStartup,    // the start-up's own checks end here
     DateFilters,     // the month and year filters

@@ -5,21 +5,28 @@
 #include <QString>
 
 class Ini;
+class QWidget;
 
 // Where a window stored in the settings file is put back: shared by the main window and the
 // windows it restores at start (the trip book).
 namespace WindowPlacement
 {
 
-// A window of the given size at the given place, pulled back inside the screen: a right or
-// bottom edge beyond the screen moves the window back by the excess, then a negative left or
-// top becomes 0 (in this order, so a window larger than the screen sits at 0).
-QRect ClampToScreen(const QRect& wanted, const QSize& screen);
+// A window of the given size at the given place, pulled inside the available area of the
+// screen: a size larger than the area shrinks to it; a right or bottom edge beyond the area moves
+// the window back by the excess, then a left or top edge before the area moves it forward (in
+// this order, so a window as large as the area sits at its top left).
+QRect ClampToScreen(const QRect& wanted, const QRect& available);
 
 // The normal-state geometry stored in a settings section (keys width, height, left, top):
-// missing size keys take the default size, missing left/top centre the window on the screen;
-// the result is clamped to the screen.
+// missing size keys, or sizes of 0 or less, take the default size, and a size below `minimum`
+// grows to it; missing left/top centre the window in the area; the result is clamped to the
+// area.
 QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& defaultSize,
-                         const QSize& screen);
+                         const QRect& available, const QSize& minimum = QSize());
+
+// Resizes and moves the window to its geometry stored in the section, inside the available area
+// of its screen.
+void RestoreNormalGeometry(QWidget* window, const Ini& ini, const QString& section, const QSize& defaultSize);
 
 } // namespace WindowPlacement

@@ -13,9 +13,12 @@
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/MainWindowApi.h"
+#include "core/TextAid.h"
+#include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/LocalDatabase.h"
+#include "store/VersionCheck.h"
 
 namespace
 {
@@ -32,7 +35,7 @@ public:
 
 } // namespace
 
-void CheckIsDatabase(const QString& path)
+void CheckIsProgramDatabase(const QString& path)
 {
     Database probe(QStringLiteral("PutInPlaceCheck"));
     ConnectionParams params = LocalConnectionParams();
@@ -42,8 +45,24 @@ void CheckIsDatabase(const QString& path)
     } catch (const DatabaseError& e) {
         if (!IsOldOnDiskStructureError(e.message()))
             throw;
+        return;
+    }
+    // Another program's database would meet the program's statements on tables it does not
+    // have; one without the version table is older than any the program can upgrade.
+    bool vehicles = false;
+    bool version = false;
+    {
+        Transaction look(probe);
+        vehicles = Catalogue::TableExists(probe, QStringLiteral("AUTA")) &&
+                   Catalogue::TableExists(probe, QStringLiteral("TANKOVANI"));
+        version = Catalogue::TableExists(probe, QStringLiteral("VERINFO"));
     }
     probe.close();
+    const QString notOurs = QStringLiteral("EDatabaseError");
+    if (!vehicles)
+        throw DatabaseError(Preloz(QStringLiteral("Dialogs"), QStringLiteral("NotVozlogDatabase")), notOurs);
+    if (!version)
+        throw DatabaseError(TooOldDatabaseText(), notOurs);
 }
 
 QString CopyToTemporary(const QString& source, const QString& folder, const std::function<void()>& afterChunk)
@@ -100,30 +119,42 @@ bool IsSameFile(const QString& a, const QString& b)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-bool PutDatabaseInPlace(const QString& source)
+DatabaseReplacement::DatabaseReplacement(const QString& source)
 {
     const QString target = LocalDatabasePath();
     if (IsSameFile(source, target))
         throw FileError(QStringLiteral("%1 is the current database itself.").arg(source));
     if (!QFileInfo(source).isFile())
         throw FileError(QStringLiteral("%1 does not exist.").arg(source));
+    const QString copy = CopyToTemporary(source, QFileInfo(target).absolutePath());
+    try {
+        CheckIsProgramDatabase(copy);
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+    m_copy = copy;
+}
 
+DatabaseReplacement::~DatabaseReplacement()
+{
+    if (!m_copy.isEmpty())
+        QFile::remove(m_copy);
+}
+
+bool DatabaseReplacement::putInPlace()
+{
     const bool wasOpen = Database::main().isOpen();
     OdpojDBExecute();
     try {
-        const QString copy = CopyToTemporary(source, QFileInfo(target).absolutePath());
-        try {
-            CheckIsDatabase(copy);
-        } catch (...) {
-            QFile::remove(copy);
-            throw;
-        }
-        RenameOver(copy, target);
+        RenameOver(m_copy, LocalDatabasePath());
     } catch (const VozlogError&) {
+        m_copy.clear(); // RenameOver has removed it
         if (wasOpen)
             PripojDBExecute(); // the unchanged database
         throw;
     }
+    m_copy.clear();
 
     bool goOn = false;
     {
@@ -135,4 +166,10 @@ bool PutDatabaseInPlace(const QString& source)
         mainWindow()->AktualizujSeznamVST(false, false);
     }
     return goOn;
+}
+
+bool PutDatabaseInPlace(const QString& source)
+{
+    DatabaseReplacement replacement(source);
+    return replacement.putInPlace();
 }

@@ -17,21 +17,43 @@ QString CopyToTemporary(const QString& source, const QString& folder,
 // or unchanged. On failure removes the file and throws FileError.
 void RenameOver(const QString& finished, const QString& target);
 
-// Opens the file as a Firebird database with the local credentials and closes it again; an old
-// on-disk structure counts as a database (the connection converts it). Throws DatabaseError
-// when it is no database or cannot be opened.
-void CheckIsDatabase(const QString& path);
+// Opens the file as a Firebird database with the local credentials, checks that it is a
+// database of this program, and closes it again. Throws DatabaseError, with a message that says
+// why, when it is no database, cannot be opened, is another program's database (without the
+// vehicles and refuellings) or one of this program too old for it (without the version table).
+// An old on-disk structure passes unread: the connection converts it.
+void CheckIsProgramDatabase(const QString& path);
 
 // Whether two paths name the same existing file (also through links).
 bool IsSameFile(const QString& a, const QString& b);
 
-// Puts the database file `source` (a restored backup, a database taken over from elsewhere) in
-// place of the current local database and connects to it, with DatabaseCopiedIn set so that an
-// upgrade makes no second backup; then reloads the main window's vehicles and list.
-// The current database is never deleted first: the source is copied beside it, checked to be a
-// Firebird database and renamed over it. When anything fails before that rename (the source is
-// the current database itself, cannot be read, is no database, the copy fails), the unchanged
-// database is connected again (when it was connected) and FileError or DatabaseError is thrown.
-// Also serves when there is no current database yet (the start-up's take-over).
-// Otherwise returns PripojDBExecute's result (false: the program must end, already reported).
+// A database file (a restored backup, a database taken over from elsewhere) made ready to take
+// the place of the current local database: copied beside it and checked to be a database of
+// this program, while the current database stays as it is and connected. What is refused is
+// refused before anything else is done: the caller can make its backup of the current
+// database between the two steps. The copy is removed unless it is put in place.
+class DatabaseReplacement
+{
+public:
+    // Refuses, with FileError or DatabaseError, a source that is the current database itself,
+    // does not exist, cannot be copied, or is no database of this program
+    // (CheckIsProgramDatabase); nothing is changed then. Also serves when there is no current
+    // database yet (the start-up's take-over).
+    explicit DatabaseReplacement(const QString& source);
+    ~DatabaseReplacement();
+    DatabaseReplacement(const DatabaseReplacement&) = delete;
+    DatabaseReplacement& operator=(const DatabaseReplacement&) = delete;
+
+    // Closes the connection, renames the copy over the current database and connects to it, with
+    // DatabaseCopiedIn set so that an upgrade makes no second backup; then reloads the main
+    // window's vehicles and list. When the rename fails the unchanged database is connected
+    // again (when it was connected) and FileError is thrown. Otherwise returns PripojDBExecute's
+    // result (false: the program must end, already reported).
+    bool putInPlace();
+
+private:
+    QString m_copy; // empty once put in place
+};
+
+// Both steps of a DatabaseReplacement at once, for a caller with nothing to do between them.
 bool PutDatabaseInPlace(const QString& source);

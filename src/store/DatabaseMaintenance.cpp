@@ -51,7 +51,7 @@ void RebuildDatabaseFile(const QString& database, const QString& workFolder, con
     try {
         BackupDatabase(engine, database, backup);
         RestoreDatabase(engine, backup, rebuilt);
-        CheckIsDatabase(rebuilt);
+        CheckIsProgramDatabase(rebuilt);
         RenameOver(rebuilt, database);
     } catch (...) {
         removeTemporaries();

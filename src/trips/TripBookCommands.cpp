@@ -2,9 +2,6 @@
 
 #include <exception>
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "core/AppContext.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
@@ -19,17 +16,6 @@
 
 namespace Trips
 {
-
-namespace
-{
-
-QSize screenSize()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
-} // namespace
 
 void mmKnihaJizdClick()
 {
@@ -49,10 +35,7 @@ void RestoreTripBookAtStart()
     if (!appContext().StartupInProgress)
         return;
     TfmJizdy& book = ProgramWindow<TfmJizdy>();
-    const QRect placed = WindowPlacement::ReadNormalGeometry(settings(), QStringLiteral("oknoJizd"),
-                                                             QSize(774, 553), screenSize());
-    book.resize(placed.size());
-    book.move(placed.topLeft());
+    WindowPlacement::RestoreNormalGeometry(&book, settings(), QStringLiteral("oknoJizd"), QSize(774, 553));
     // The vehicles are counted only when the book is to be shown.
     if (!OknoJizdZobrazit.read())
         return;
@@ -77,7 +60,7 @@ void registerTripBookCommands()
     registerCommand(mmKnihaJizd, mmKnihaJizdClick, DatabaseConnected);
     registerCommand(mmNovaJizda, mmNovaJizdaClick, DatabaseConnected);
     registerCommand(mmDokladyJizd, mmDokladyJizdClick, DatabaseConnected);
-    registerCommand(mmNakladyNaCestu, mmNakladyNaCestuClick, All({DatabaseConnected, VehicleChosen}));
+    registerCommand(mmNakladyNaCestu, mmNakladyNaCestuClick, DatabaseConnected);
     FirstShow::setStep(FirstShow::Step::TripBookWindow, RestoreTripBookAtStart);
 }
 

@@ -105,10 +105,13 @@ public:
     }
 
     // Puts a file at `path` that is no good as a database to put in place: "text" (named like
-    // one, but text) or "unreadable" (opens, then fails to read). Other kinds make nothing.
+    // one, but text), "unreadable" (opens, then fails to read) or "foreign" (another program's
+    // Firebird database). Other kinds make nothing.
     static void makeBadSource(const QString& kind, const QString& path)
     {
-        if (kind == QLatin1String("text")) {
+        if (kind == QLatin1String("foreign")) {
+            InstallForeignDatabase(path);
+        } else if (kind == QLatin1String("text")) {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly))
                 qFatal("cannot write %s", qPrintable(path));

@@ -193,6 +193,7 @@ void TestDatabaseAdminCommands::takeOverFailureKeepsTheDatabase_data()
     QTest::newRow("the current database itself") << "itself";
     QTest::newRow("the current database through a link") << "link";
     QTest::newRow("named vozlog.fdb but no database") << "text";
+    QTest::newRow("another program's database") << "foreign";
     QTest::newRow("reading fails half-way") << "unreadable";
     QTest::newRow("gone") << "gone";
 }
@@ -216,13 +217,15 @@ void TestDatabaseAdminCommands::takeOverFailureKeepsTheDatabase()
 
     QVERIFY(Commands::run(Commands::mmPrevzitDBDir));
 
-    QCOMPARE(m_world->dialogs.shown.size(), 2);
-    QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "DBBackupCreated"));
-    QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmError"));
-    const QString text = m_world->dialogs.shown[1].text;
+    // Refused before anything is done: no backup of the current database, only the reason.
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmError"));
+    const QString text = m_world->dialogs.shown[0].text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantGetDB")), qPrintable(text));
     QVERIFY2(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")), qPrintable(text));
-    QVERIFY(!m_world->dialogs.anyContains(Preloz("Dialogs", "DBCopiedSet")));
+    if (kind == QLatin1String("foreign"))
+        QVERIFY2(text.contains(Preloz("Dialogs", "NotVozlogDatabase")), qPrintable(text));
+    QVERIFY(m_world->backupFiles().isEmpty());
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList({"A-car", "B-car"}));
     QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
@@ -520,7 +523,8 @@ void TestDatabaseAdminCommands::takeOverThroughTheFinder()
         QVERIFY(m_world->backupFiles().isEmpty());
         return;
     }
-    QCOMPARE(m_world->backupFiles().size(), 1);
+    // The current database itself is refused before it would be backed up.
+    QCOMPARE(m_world->backupFiles().size(), current ? 0 : 1);
     const QString last = m_world->dialogs.shown.last().text;
     if (current)
         QVERIFY2(last.startsWith(Preloz("Dialogs", "CantGetDB")), qPrintable(last));

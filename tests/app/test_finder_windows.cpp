@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -36,6 +37,7 @@ private slots:
     void searchListsTheFiles_data();
     void searchListsTheFiles();
     void backupsFollowTheDatabases();
+    void theProgramsOwnFoldersAreSearched();
     void cancelKeepsTheRowsSoFar();
     void aNewSearchShowsOnlyItsOwnRows();
     void closingEndsTheSearch();
@@ -207,6 +209,30 @@ void TestFinderWindows::backupsFollowTheDatabases()
     QCOMPARE(column(2), (QStringList{Preloz("Other", "Database"), Preloz("Other", "Database"),
                                      Preloz("Other", "Backup"), Preloz("Other", "Backup")}));
     QCOMPARE(column(3), (QStringList{"1", "0", "4", "1"}));
+}
+
+void TestFinderWindows::theProgramsOwnFoldersAreSearched()
+{
+    // The program's data folder lies behind the home's hidden .local: a search of the home
+    // finds its database and its backups there, and still nothing else that is hidden.
+    const QString home = m_root;
+    const QString data = home + ".local/share/Vozlog/";
+    FolderTrees::makeFile(data, "vozlog.fdb", 10);
+    FolderTrees::makeFile(data, "backup/Vozlog (02-01-2024 10-00-00) -b-.bkp", 10);
+    FolderTrees::makeFile(home, ".cache/vozlog.fdb", 10);
+    const QString savedDataFolder = appContext().DataFolder;
+    appContext().DataFolder = data;
+    const auto restore = qScopeGuard([&] { appContext().DataFolder = savedDataFolder; });
+    open("database");
+    m_window->findChild<QCheckBox*>("cbZalohy")->setChecked(true);
+    search(home);
+    QCOMPARE(column(0), (QStringList{"vozlog.fdb", "vozlog.fdb", "Vozlog (01-01-2024 10-00-00) -a-.bkp",
+                                     "Vozlog (02-01-2024 10-00-00) -b-.bkp", "old-VOZLOG.bak"}));
+    QCOMPARE(column(4), (QStringList{home, data, home + "sub/", data + "backup/", home + "sub/"}));
+
+    // Searched from elsewhere, the data folder is not searched.
+    search(home + "sub");
+    QCOMPARE(column(0), (QStringList{"Vozlog (01-01-2024 10-00-00) -a-.bkp", "old-VOZLOG.bak"}));
 }
 
 void TestFinderWindows::cancelKeepsTheRowsSoFar()

@@ -284,6 +284,7 @@ private slots:
     void categoryItemsOpenTheMode();
     void perVehicleGuard_data();
     void perVehicleGuard();
+    void perVehicleCommandsStayEnabledWithoutVehicle();
     void shiftShowsDeleteDatabase_data();
     void shiftShowsDeleteDatabase();
     void spreadsheetItemsFollowTheDesktop_data();
@@ -925,6 +926,45 @@ void TestMainMenu::perVehicleGuard()
     m_menu->action(trigger)->trigger();
     QCOMPARE(runs, 1);
     QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestMainMenu::perVehicleCommandsStayEnabledWithoutVehicle()
+{
+    // The program's own registrations (init): a per-vehicle command answers a missing vehicle
+    // with the notice, so no enabled rule of its own may disable it first. Every item, pop-up
+    // item and tool button that runs a per-vehicle command of the tables is checked.
+    using namespace MenuTables;
+    QSet<QString> perVehicle;
+    for (const Entry& entry : mainMenuEntries())
+        if (entry.kind == Kind::Item && (entry.flags & PerVehicle))
+            perVehicle.insert(QLatin1String(entry.name));
+    QList<QPair<QString, QString>> items; // item, the command it runs
+    for (const QList<Entry>* table : {&mainMenuEntries(), &popupEntries()})
+        for (const Entry& entry : *table)
+            if (entry.kind == Kind::Item)
+                items.append(
+                    {QLatin1String(entry.name), QLatin1String(entry.command ? entry.command : entry.name)});
+    for (const ToolEntry& entry : toolEntries())
+        items.append({QLatin1String(entry.name), QLatin1String(entry.command)});
+
+    m_frame->connected = true;
+    m_menu->refreshCommandStates(); // no vehicle in cboAuto
+    int checked = 0;
+    for (const auto& [name, command] : items) {
+        if (!perVehicle.contains(command))
+            continue;
+        ++checked;
+        QVERIFY2(Commands::enabled(command), qPrintable(command + " is disabled without a vehicle"));
+        QAction* action = item(name.toLatin1().constData());
+        if (!action->isVisible())
+            continue; // a hidden item reads disabled (the Czech-only ones)
+        QVERIFY2(action->isEnabled(), qPrintable(name + " is disabled without a vehicle"));
+        ScriptedDialogs dialogs;
+        action->trigger();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().className, QStringLiteral("TfmNevybranoVozidlo"));
+    }
+    QVERIFY(checked > perVehicle.size()); // the pop-up items and tool buttons too
 }
 
 void TestMainMenu::shiftShowsDeleteDatabase_data()

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -20,10 +21,15 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "TestDatabase.h"
 #include "TestSupport.h"
+#include "app/CommandRegistration.h"
 #include "app/EntrySequence.h"
+#include "app/NoDatabaseStartup.h"
 #include "app/TfmMain.h"
 #include "core/AppContext.h"
+#include "core/ColumnLayout.h"
+#include "core/Commands.h"
 #include "core/FirstShowSteps.h"
 #include "core/Ini.h"
 #include "core/MainWindowApi.h"
@@ -94,10 +100,13 @@ private slots:
     void savedVehicle_data();
     void savedVehicle();
     void vehicleComboKeepsItsVehicle();
+    void listShowsTheChosenVehicleAfterStart_data();
+    void listShowsTheChosenVehicleAfterStart();
     void storedPlacement_data();
     void storedPlacement();
     void remoteWithoutLocationFallsBack();
     void useDatabaseInAnotherFolder();
+    void useFileThatIsNoDatabase_data();
     void useFileThatIsNoDatabase();
     void takeOverDatabase();
     void takeOverRefusesNonDatabase();
@@ -287,6 +296,8 @@ void TestStartup::secondStartRestoresLayout()
                         {"SloupceTankovani", "PoziceSloupec1", "0"},
                         {"SloupceTankovani", "SirkaSloupec0", "111"},
                         {"SloupceTankovani", "SirkaSloupec7", "222"},
+                        {"SloupceTankovani", "SirkaSloupec2", "-5"},
+                        {"SloupceTankovani", "SirkaSloupec3", "2"},
                         {"SloupceTankovani", "ViditelnostSloupec7", "0"},
                         {"panely", "panel0Top", "26"},
                         {"panely", "panel1Top", "26"},
@@ -307,6 +318,9 @@ void TestStartup::secondStartRestoresLayout()
         QCOMPARE(header->visualIndex(8), 8);
         QCOMPARE(header->sectionSize(0), 111);
         QCOMPARE(header->sectionSize(1), 150);
+        // No width hides a column: none at all is the default, a tiny one the least restored.
+        QCOMPARE(header->sectionSize(2), 150);
+        QVERIFY(header->sectionSize(3) >= ColumnLayout::kLeastWidth);
         QVERIFY(header->isSectionHidden(7));
 
         const auto& bars = window.controlBarItems();
@@ -437,19 +451,102 @@ void TestStartup::vehicleComboKeepsItsVehicle()
     QCOMPARE(combo->currentText(), QString("Octavia [1A2 3456]"));
 }
 
+void TestStartup::listShowsTheChosenVehicleAfterStart_data()
+{
+    QTest::addColumn<bool>("lastUsed");     // [vozidla] NaposledyPouziteVozidlo
+    QTest::addColumn<bool>("dueCheck");     // [vozidla] UpozornitPriStartu
+    QTest::addColumn<bool>("storedExists"); // [vozidla] ZvoleneVozidlo names an existing vehicle
+    QTest::addColumn<int>("selected");      // -1: none
+    // By name: Berlingo (0, one refuelling), Fabia (1, two, the remembered one), Octavia (2, three).
+    QTest::newRow("remembered, due check") << true << true << true << 1;
+    QTest::newRow("remembered, no due check") << true << false << true << 1;
+    QTest::newRow("not remembered, due check leaves the last") << false << true << true << 2;
+    QTest::newRow("not remembered, no due check") << false << false << true << 0;
+    QTest::newRow("remembered vehicle deleted") << true << true << false << -1;
+}
+
+void TestStartup::listShowsTheChosenVehicleAfterStart()
+{
+    QFETCH(bool, lastUsed);
+    QFETCH(bool, dueCheck);
+    QFETCH(bool, storedExists);
+    QFETCH(int, selected);
+    // The program's own commands and start-up checks, as it registers them at start.
+    Commands::clearForTesting();
+    RegisterCommands();
+    const auto unregister = qScopeGuard([] {
+        Commands::clearForTesting();
+        FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, {});
+        FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, {});
+        FirstShow::setStep(FirstShow::Step::TripBookWindow, {});
+        NoDatabaseStartup::databaseFinder() = {};
+    });
+
+    QStringList ids = prepareSecondStart({{"vozidla", "NaposledyPouziteVozidlo", lastUsed ? "1" : "0"},
+                                          {"vozidla", "UpozornitPriStartu", dueCheck ? "1" : "0"}});
+    {
+        Database setup("setup");
+        setup.open(ParamsFor(dataFolder() + "vozlog.fdb"));
+        Transaction transaction(setup);
+        ids.insert(1, Scalar(setup,
+                             "INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), 'Fabia', '-') "
+                             "RETURNING id")
+                          .toString());
+        ids.swapItemsAt(0, 2); // by name: Berlingo, Fabia, Octavia
+        for (int vehicle = 0; vehicle < 3; ++vehicle)
+            for (int n = 0; n <= vehicle; ++n)
+                Exec(
+                    setup,
+                    "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) "
+                    "VALUES (gen_id(gid_tankovani, 1), ?, ?, ?, 400, 40, 10, 'p')",
+                    {ids.at(vehicle).toInt(), QDate(2024, 1, 1).addMonths(n),
+                     1000 * (vehicle + 1) + 500 * n});
+        transaction.commit();
+    }
+    writeSettings({{"vozidla", "ZvoleneVozidlo", storedExists ? ids.at(1) : QString("9999")}});
+
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    window.show();
+    QVERIFY(m_dialogs->shown.isEmpty()); // nothing is due, nothing to tell
+
+    auto* combo = window.findChild<QComboBox*>("cboAuto");
+    QCOMPARE(combo->currentIndex(), selected);
+    const QAbstractItemModel* rows = window.findChild<QTreeView*>("VSTS")->model();
+    const auto* bar = window.findChild<QStatusBar*>("StatusBar1");
+    const QString summary = bar->findChild<QLabel*>("StatusPanel0")->text();
+    const QString count = bar->findChild<QLabel*>("StatusPanel2")->text();
+    if (selected < 0) {
+        QCOMPARE(rows->rowCount(), 0);
+        QVERIFY(summary.isEmpty());
+        return;
+    }
+    QCOMPARE(window.currentVehicleId(), ids.at(selected));
+    // The vehicle with index i has i + 1 refuellings.
+    QCOMPARE(rows->rowCount(), selected + 1);
+    QVERIFY2(summary.startsWith(Preloz("Other", "AverCons") + ": "), qPrintable(summary));
+    QCOMPARE(count,
+             QString::number(selected + 1) + " " + Preloz("Other", selected == 0 ? "1_item" : "2_4_Items"));
+}
+
 void TestStartup::storedPlacement_data()
 {
     QTest::addColumn<QString>("stav");
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("top");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("maximized");
     QTest::addColumn<QPoint>("placed"); // x or y of -1: the screen's far edge less the window
-    QTest::newRow("inside") << "normal" << 40 << 30 << false << QPoint(40, 30);
-    QTest::newRow("huge") << "normal" << 99999 << 88888 << false << QPoint(-1, -1);
-    QTest::newRow("negative") << "normal" << -500 << -1 << false << QPoint(0, 0);
-    QTest::newRow("min opens normal") << "min" << 40 << 30 << false << QPoint(40, 30);
-    QTest::newRow("unknown state") << "foo" << 40 << 30 << false << QPoint(40, 30);
-    QTest::newRow("max") << "max" << 40 << 30 << true << QPoint();
+    const QSize size(640, 520);
+    QTest::newRow("inside") << "normal" << 40 << 30 << size << false << QPoint(40, 30);
+    QTest::newRow("huge") << "normal" << 99999 << 88888 << size << false << QPoint(-1, -1);
+    QTest::newRow("negative") << "normal" << -500 << -1 << size << false << QPoint(0, 0);
+    // Larger than the screen: as large as the screen, all of it on the screen.
+    QTest::newRow("huge size, far above")
+        << "normal" << 40 << -2000 << QSize(99999, 88888) << false << QPoint(0, 0);
+    QTest::newRow("min opens normal") << "min" << 40 << 30 << size << false << QPoint(40, 30);
+    QTest::newRow("unknown state") << "foo" << 40 << 30 << size << false << QPoint(40, 30);
+    QTest::newRow("max") << "max" << 40 << 30 << size << true << QPoint();
 }
 
 void TestStartup::storedPlacement()
@@ -457,15 +554,16 @@ void TestStartup::storedPlacement()
     QFETCH(QString, stav);
     QFETCH(int, left);
     QFETCH(int, top);
+    QFETCH(QSize, size);
     QFETCH(bool, maximized);
     QFETCH(QPoint, placed);
-    const QSize size(640, 520);
     prepareSecondStart({{"okno", "stav", stav},
                         {"okno", "left", QString::number(left)},
                         {"okno", "top", QString::number(top)},
                         {"okno", "width", QString::number(size.width())},
                         {"okno", "height", QString::number(size.height())}});
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize shown = size.boundedTo(screen);
     int shownLeft = left;
     {
         TfmMain window;
@@ -473,9 +571,9 @@ void TestStartup::storedPlacement()
         window.show();
         QCOMPARE(window.isMaximized(), maximized);
         if (!maximized) {
-            QCOMPARE(window.size(), size);
-            QCOMPARE(window.x(), placed.x() < 0 ? screen.width() - size.width() : placed.x());
-            QCOMPARE(window.y(), placed.y() < 0 ? screen.height() - size.height() : placed.y());
+            QCOMPARE(window.size(), shown);
+            QCOMPARE(window.x(), placed.x() < 0 ? screen.width() - shown.width() : placed.x());
+            QCOMPARE(window.y(), placed.y() < 0 ? screen.height() - shown.height() : placed.y());
             shownLeft = window.x();
         }
     }
@@ -483,7 +581,7 @@ void TestStartup::storedPlacement()
     QCOMPARE(saved.ReadString("okno", "stav"), QString(maximized ? "max" : "normal"));
     // A maximised window leaves its normal place as it was stored.
     QCOMPARE(saved.ReadInteger("okno", "left", -1), shownLeft);
-    QCOMPARE(saved.ReadInteger("okno", "width", -1), size.width());
+    QCOMPARE(saved.ReadInteger("okno", "width", -1), maximized ? size.width() : shown.width());
 }
 
 void TestStartup::remoteWithoutLocationFallsBack()
@@ -522,16 +620,38 @@ void TestStartup::useDatabaseInAnotherFolder()
     QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
 }
 
+void TestStartup::useFileThatIsNoDatabase_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("no database") << false;
+    QTest::newRow("another program's database") << true;
+}
+
 void TestStartup::useFileThatIsNoDatabase()
 {
-    // A file named like the database that is none: nothing may point later starts at it.
+    // A file named like the database that is none of this program's: refused for what it is,
+    // before anything is written, and nothing may point later starts at it.
+    QFETCH(bool, foreign);
     const QString other = m_home->path() + "/elsewhere/";
-    writeNoDatabase(other + "vozlog.fdb");
+    if (foreign) {
+        QDir().mkpath(other);
+        InstallForeignDatabase(other + "vozlog.fdb");
+    } else {
+        writeNoDatabase(other + "vozlog.fdb");
+    }
     answerUseDatabaseIn(other + "vozlog.fdb");
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
-        QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantOpenDB")));
+        QCOMPARE(m_dialogs->shown.last().className, QString("TfmError"));
+        const QString refusal = m_dialogs->shown.last().text;
+        QVERIFY2(refusal.startsWith(Preloz("Dialogs", "CantOpenDB")), qPrintable(refusal));
+        if (foreign) {
+            QVERIFY2(refusal.contains(Preloz("Dialogs", "NotVozlogDatabase")), qPrintable(refusal));
+            // The one box: neither the version check's nor the list's on tables it does not have.
+            QCOMPARE(classesShown(*m_dialogs),
+                     (QStringList{"TfmVyberJazyka", "TfmVyberJazyka", "TfmNeniDB", "TfmError"}));
+        }
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBOpenedSetAndChangedDirs")));
         QVERIFY(!Database::main().isOpen());
         QCOMPARE(appContext().DataFolder, dataFolder());

@@ -20,6 +20,8 @@ private slots:
     void clamping_data();
     void clamping();
     void storedPlacement();
+    void storedNonsense_data();
+    void storedNonsense();
     void windowState_data();
     void windowState();
     void statusPanels_data();
@@ -55,30 +57,48 @@ void TestWindowPlacement::dpiAllowance()
 void TestWindowPlacement::clamping_data()
 {
     QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QRect>("available"); // the screen less its panels
     QTest::addColumn<QRect>("placed");
-    QTest::newRow("inside") << QRect(100, 50, 670, 530) << QRect(100, 50, 670, 530);
-    QTest::newRow("far right and below") << QRect(5000, 5000, 670, 530) << QRect(1250, 550, 670, 530);
-    QTest::newRow("negative") << QRect(-20, -300, 670, 530) << QRect(0, 0, 670, 530);
-    QTest::newRow("exactly at the edge") << QRect(1250, 550, 670, 530) << QRect(1250, 550, 670, 530);
-    QTest::newRow("one pixel beyond") << QRect(1251, 551, 670, 530) << QRect(1250, 550, 670, 530);
-    QTest::newRow("larger than the screen") << QRect(300, 200, 2500, 1500) << QRect(0, 0, 2500, 1500);
+    const QRect screen(0, 0, 1920, 1080);
+    QTest::newRow("inside") << QRect(100, 50, 670, 530) << screen << QRect(100, 50, 670, 530);
+    QTest::newRow("far right and below")
+        << QRect(5000, 5000, 670, 530) << screen << QRect(1250, 550, 670, 530);
+    QTest::newRow("negative") << QRect(-20, -300, 670, 530) << screen << QRect(0, 0, 670, 530);
+    QTest::newRow("exactly at the edge")
+        << QRect(1250, 550, 670, 530) << screen << QRect(1250, 550, 670, 530);
+    QTest::newRow("one pixel beyond") << QRect(1251, 551, 670, 530) << screen << QRect(1250, 550, 670, 530);
+    // Larger than the screen: no edge may lie outside it, the title bar least of all.
+    QTest::newRow("larger than the screen") << QRect(300, 200, 2500, 1500) << screen << screen;
+    QTest::newRow("taller than the screen, above it")
+        << QRect(40, -2000, 670, 5000) << screen << QRect(40, 0, 670, 1080);
+    QTest::newRow("beyond any integer sum")
+        << QRect(2147483000, 2147483000, 670, 530) << screen << QRect(1250, 550, 670, 530);
+    // A panel at the top of the screen and one at the left.
+    const QRect panels(48, 32, 1872, 1048);
+    QTest::newRow("under the top panel") << QRect(100, 0, 670, 530) << panels << QRect(100, 32, 670, 530);
+    QTest::newRow("right of the left panel") << QRect(0, 100, 670, 530) << panels << QRect(48, 100, 670, 530);
+    QTest::newRow("larger than the area") << QRect(0, 0, 2500, 1500) << panels << panels;
 }
 
 void TestWindowPlacement::clamping()
 {
     QFETCH(QRect, wanted);
+    QFETCH(QRect, available);
     QFETCH(QRect, placed);
-    QCOMPARE(ClampToScreen(wanted, QSize(1920, 1080)), placed);
+    QCOMPARE(ClampToScreen(wanted, available), placed);
 }
 
 void TestWindowPlacement::storedPlacement()
 {
     TestEnvironment env;
     Ini& ini = env.settings();
-    const QSize screen(1920, 1080);
+    const QRect screen(0, 0, 1920, 1080);
     // Nothing stored: the default size, centred (halves truncated).
     QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(670, 530), screen), QRect(625, 275, 670, 530));
-    QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(671, 531), QSize(1365, 767)), QRect(347, 118, 671, 531));
+    QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(671, 531), QRect(0, 0, 1365, 767)),
+             QRect(347, 118, 671, 531));
+    QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(670, 530), QRect(100, 20, 1820, 1060)),
+             QRect(675, 285, 670, 530));
     // Only a size: centred for that size.
     ini.WriteInteger("okno", "width", 1000);
     ini.WriteInteger("okno", "height", 800);
@@ -87,6 +107,37 @@ void TestWindowPlacement::storedPlacement()
     ini.WriteString("okno", "LEFT", "99999");
     ini.WriteString("okno", "top", "nonsense");
     QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(670, 530), screen), QRect(920, 140, 1000, 800));
+}
+
+void TestWindowPlacement::storedNonsense_data()
+{
+    QTest::addColumn<QStringList>("stored"); // width, height, left, top
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("huge size") << QStringList{"99999", "88888", "10", "10"} << QSize()
+                               << QRect(0, 0, 1920, 1080);
+    QTest::newRow("tall, far above") << QStringList{"670", "5000", "10", "-2000"} << QSize()
+                                     << QRect(10, 0, 670, 1080);
+    QTest::newRow("no size at all") << QStringList{"-5", "0", "40", "30"} << QSize()
+                                    << QRect(40, 30, 670, 530);
+    QTest::newRow("negative place and size")
+        << QStringList{"-670", "-530", "-9999", "-9999"} << QSize() << QRect(0, 0, 670, 530);
+    // The window cannot be smaller than its least size: placed as that size.
+    QTest::newRow("below the least size")
+        << QStringList{"100", "100", "99999", "99999"} << QSize(600, 500) << QRect(1320, 580, 600, 500);
+}
+
+void TestWindowPlacement::storedNonsense()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, placed);
+    TestEnvironment env;
+    Ini& ini = env.settings();
+    const QStringList keys{"width", "height", "left", "top"};
+    for (int i = 0; i < keys.size(); ++i)
+        QVERIFY(ini.WriteString("okno", keys.at(i), stored.at(i)));
+    QCOMPARE(ReadNormalGeometry(ini, "okno", QSize(670, 530), QRect(0, 0, 1920, 1080), minimum), placed);
 }
 
 void TestWindowPlacement::windowState_data()

@@ -81,12 +81,13 @@ private slots:
                                               {"SirkaSloupec0", "45"},
                                               {"SirkaSloupec1", "46"}}
                                     << QList<int>{1, 0, 2, 3} << QList<int>{45, 46, 30, 40};
-        // Places that collide or lie outside keep their relative order; a negative width is 0.
-        QTest::newRow("colliding places")
+        // Places that collide or lie outside keep their relative order; a width of 0 or less is
+        // none (the default), a tiny one grows to the least restored.
+        QTest::newRow("colliding places, widths that are none")
             << Values{{"PocetSloupcu", "4"},    {"PoziceSloupec0", "2"},  {"PoziceSloupec1", "2"},
                       {"PoziceSloupec2", "-7"}, {"PoziceSloupec3", "99"}, {"SirkaSloupec0", "-5"},
-                      {"SirkaSloupec1", "51"},  {"SirkaSloupec2", "51"},  {"SirkaSloupec3", "51"}}
-            << QList<int>{2, 0, 1, 3} << QList<int>{0, 51, 51, 51};
+                      {"SirkaSloupec1", "0"},   {"SirkaSloupec2", "3"},   {"SirkaSloupec3", "51"}}
+            << QList<int>{2, 0, 1, 3} << QList<int>{150, 150, ColumnLayout::kLeastWidth, 51};
     }
     void storedLayoutIsApplied()
     {

@@ -19,16 +19,20 @@ namespace
 const QStringList kDatabaseMasks = {"*vozlog*.fdb", "*vozlog*.bkp", "*vozlog*.bak"};
 
 // The found files as paths below root, in the order found.
-QStringList walk(const QString& root, const QStringList& masks, WalkResult* result = nullptr)
+QStringList walk(const QString& root, const QStringList& masks, WalkResult* result = nullptr,
+                 const QStringList& alsoWalked = {})
 {
     const QString prefix = QDir(root).absolutePath() + '/';
     QStringList paths;
     std::atomic<bool> cancelled{false};
-    const WalkResult done = WalkFolderTree(root, masks, cancelled, [&](const FoundFile& file) {
-        QVERIFY(file.folder.startsWith(prefix));
-        QVERIFY(file.folder.endsWith('/'));
-        paths << (file.folder + file.name).mid(prefix.size());
-    });
+    const WalkResult done = WalkFolderTree(
+        root, masks, cancelled,
+        [&](const FoundFile& file) {
+            QVERIFY(file.folder.startsWith(prefix));
+            QVERIFY(file.folder.endsWith('/'));
+            paths << (file.folder + file.name).mid(prefix.size());
+        },
+        alsoWalked);
     if (result)
         *result = done;
     return paths;
@@ -71,6 +75,7 @@ private slots:
     void findsAndSkips();
     void eachMaskWalksTheWholeTree();
     void aHiddenRootIsWalked();
+    void foldersWalkedToo();
     void unreadableFolderIsSkipped();
     void rowCarriesTheFileFacts();
     void cancellationEndsTheWalk();
@@ -169,6 +174,23 @@ void TestFileFinder::aHiddenRootIsWalked()
     // Chosen as the root, a dot-named folder is walked, its dot-named subfolders are not.
     QCOMPARE(walk(m_root + "/c/d", {"*vozlog*.ini"}), QStringList());
     QCOMPARE(walk(m_root + "/c/d/.e", {"*vozlog*.ini"}), QStringList{"vozlog.ini"});
+}
+
+void TestFileFinder::foldersWalkedToo()
+{
+    FolderTrees::makeFile(m_root, ".hid/backup/vozlog-1.bkp");
+    FolderTrees::makeFile(m_root, ".hid/.deeper/vozlog.fdb");
+    FolderTrees::makeFile(m_dir->path(), "outside/vozlog.fdb");
+    // A hidden folder named to be walked too is walked after the root's tree, for each mask
+    // (its own hidden subfolders not); one outside the root or walked already adds nothing.
+    const QStringList found =
+        walk(m_root, kDatabaseMasks, nullptr, {m_root + "/.hid", m_dir->path() + "/outside", m_root + "/a"});
+    QStringList rootDatabases = found.mid(0, 5);
+    rootDatabases.sort();
+    QCOMPARE(rootDatabases, (QStringList{".vozlog-hidden-file.fdb", "VOZLOG.FDB", "a/b/old-vozlog.fdb",
+                                         "a/vozlog.fdb", "c/link-vozlog.fdb"}));
+    QCOMPARE(found.mid(5), (QStringList{".hid/vozlog.fdb", "a/b/Vozlog (01-01-2024 10-00-00) -x-.bkp",
+                                        ".hid/backup/vozlog-1.bkp", "c/my_VOZLOG.bak"}));
 }
 
 void TestFileFinder::unreadableFolderIsSkipped()

@@ -15,6 +15,7 @@
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
+#include "store/VersionCheck.h"
 
 class TestConnection : public QObject
 {
@@ -303,6 +304,8 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase_data()
     QTest::newRow("the current database itself") << "current";
     QTest::newRow("missing file") << "missing";
     QTest::newRow("not a database") << "text";
+    QTest::newRow("another program's database") << "foreign";
+    QTest::newRow("too old for the program") << "old";
     QTest::newRow("reading fails half-way") << "/proc/self/mem";
 }
 
@@ -320,6 +323,19 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("no database here\n").repeated(1000));
     }
+    // Firebird databases that are not this program's: refused for what they are, unchanged.
+    QString reason;
+    if (source == QLatin1String("foreign")) {
+        source = m_env->dataFolder() + QStringLiteral("foreign.fdb");
+        InstallForeignDatabase(source);
+        reason = Preloz("Dialogs", "NotVozlogDatabase");
+    } else if (source == QLatin1String("old")) {
+        source = m_env->dataFolder() + QStringLiteral("old.fdb");
+        BuildDatabase(source,
+                      {QStringLiteral("version1-0.sql"), QStringLiteral("without-version-table.sql")});
+        reason = TooOldDatabaseText();
+    }
+    const QByteArray sourceBytes = FileContent(source);
     QVERIFY(PripojDBExecute());
     const QStringList before = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
 
@@ -329,7 +345,11 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
     } catch (const VozlogError& e) {
         thrown = true;
         QVERIFY(!e.message().isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(e.message(), reason);
     }
+    if (!reason.isEmpty())
+        QCOMPARE(FileContent(source), sourceBytes); // only its copy was looked at
 
     QVERIFY(thrown);
     QVERIFY(Database::main().isOpen());

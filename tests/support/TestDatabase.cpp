@@ -100,3 +100,15 @@ void InstallNewDatabase(const QString& target)
         db.close();
     });
 }
+
+void InstallForeignDatabase(const QString& target)
+{
+    InstallDatabase(QStringLiteral("foreign"), target, [](const QString& path) {
+        Database db(QStringLiteral("fixture"));
+        CreateDatabaseFile(db, ParamsFor(path), QStringLiteral("UTF8"));
+        Exec(db,
+             QStringLiteral("CREATE TABLE customers (id integer NOT NULL PRIMARY KEY, name varchar(50))"));
+        Exec(db, QStringLiteral("INSERT INTO customers (id, name) VALUES (1, 'Novak')"));
+        db.close();
+    });
+}

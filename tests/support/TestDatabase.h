@@ -55,3 +55,7 @@ void InstallDatabase(const QString& kind, const QString& target,
 
 // A new database made by the program's own creation code (English default rows), left closed.
 void InstallNewDatabase(const QString& target);
+
+// A Firebird database of another program, left closed: a table of its own, none of this
+// program's.
+void InstallForeignDatabase(const QString& target);

@@ -70,7 +70,7 @@ private slots:
     void keys();
     void routeMenu_data();
     void routeMenu();
-    void commandNeedsAVehicle();
+    void commandStaysEnabledWithoutAVehicle();
 
 private:
     TfmNaklady& window() { return ProgramWindow<TfmNaklady>(); }
@@ -537,13 +537,15 @@ void TestTripCostWindow::routeMenu()
     QCOMPARE(opened, address.isEmpty() ? QStringList() : QStringList{address});
 }
 
-void TestTripCostWindow::commandNeedsAVehicle()
+void TestTripCostWindow::commandStaysEnabledWithoutAVehicle()
 {
+    // Without a vehicle the main menu answers with the no-vehicle notice, so the command must
+    // not be disabled by it.
     registerTripBookCommands();
     QVERIFY(Commands::available(Commands::mmNakladyNaCestu));
     QVERIFY(Commands::enabled(Commands::mmNakladyNaCestu));
     m_main->vehicleIndex = -1;
-    QVERIFY(!Commands::enabled(Commands::mmNakladyNaCestu));
+    QVERIFY(Commands::enabled(Commands::mmNakladyNaCestu));
 }
 
 QTEST_MAIN(TestTripCostWindow)
