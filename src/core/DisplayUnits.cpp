@@ -1,5 +1,6 @@
 #include "core/DisplayUnits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QLocale>
@@ -67,25 +68,64 @@ QString FormatNumber(double value, int precision, int decimals)
     return locale.toString(rounded, 'f', decimals);
 }
 
-QString FormatDistance(double kilometres)
-{
-    const double factor = appContext().DistanceFactor;
-    return FormatNumber(kilometres * factor, 8, factor != 1 ? 2 : 0);
-}
-
 double ConvertDistance(double kilometres)
 {
     return kilometres * appContext().DistanceFactor;
 }
 
-QString FormatVolume(double litres)
-{
-    return FormatNumber(litres * appContext().VolumeFactor, 8, 2);
-}
-
 double ConvertVolume(double litres)
 {
     return litres * appContext().VolumeFactor;
+}
+
+double ConvertPricePerVolume(double pricePerLitre)
+{
+    // A gallon holds 1 / VolumeFactor litres.
+    return pricePerLitre / appContext().VolumeFactor;
+}
+
+double ConvertConsumption(double litresPer100km)
+{
+    const double constant = appContext().ConsumptionConstant;
+    if (constant == 1)
+        return litresPer100km;
+    return litresPer100km <= 0 ? 0 : constant / litresPer100km;
+}
+
+int DistanceDecimals()
+{
+    return appContext().DistanceFactor != 1 ? 2 : 0;
+}
+
+double ShownDistance(double kilometres)
+{
+    if (appContext().DistanceFactor == 1)
+        return kilometres;
+    return RoundDecimals(ConvertDistance(kilometres), DistanceDecimals());
+}
+
+double ShownVolume(double litres)
+{
+    if (appContext().VolumeFactor == 1)
+        return litres;
+    return RoundDecimals(ConvertVolume(litres), kVolumeDecimals);
+}
+
+double ShownPricePerVolume(double pricePerLitre, int decimals)
+{
+    if (appContext().VolumeFactor == 1)
+        return pricePerLitre;
+    return RoundDecimals(ConvertPricePerVolume(pricePerLitre), decimals);
+}
+
+QString FormatDistance(double kilometres)
+{
+    return FormatNumber(ConvertDistance(kilometres), 8, DistanceDecimals());
+}
+
+QString FormatVolume(double litres)
+{
+    return FormatNumber(ConvertVolume(litres), 8, kVolumeDecimals);
 }
 
 QString FormatConsumption(double litresPer100km)
@@ -97,12 +137,37 @@ QString FormatConsumption(double litresPer100km)
     return locale.toString(ConvertConsumption(litresPer100km), 'f', 2);
 }
 
-double ConvertConsumption(double litresPer100km)
+QString FormatPricePerVolume(double pricePerLitre, int decimals)
 {
-    const double constant = appContext().ConsumptionConstant;
-    if (constant == 1)
-        return litresPer100km;
-    return litresPer100km <= 0 ? 0 : constant / litresPer100km;
+    return FormatNumber(ShownPricePerVolume(pricePerLitre, decimals), 8, decimals);
+}
+
+double DistanceFromShown(double shownDistance)
+{
+    return shownDistance / appContext().DistanceFactor;
+}
+
+double VolumeFromShown(double shownVolume)
+{
+    return shownVolume / appContext().VolumeFactor;
+}
+
+double PricePerVolumeFromShown(double shownPricePerVolume)
+{
+    return shownPricePerVolume * appContext().VolumeFactor;
+}
+
+double ConsumptionFromShown(double shownConsumption)
+{
+    // Miles per gallon and litres per 100 km are each the constant over the other.
+    return ConvertConsumption(shownConsumption);
+}
+
+double RoundDecimals(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    return QByteArray::number(value, 'f', std::max(decimals, 0)).toDouble();
 }
 
 QString FormatGeneral(double value, const QLocale& locale)

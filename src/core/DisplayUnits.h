@@ -3,25 +3,60 @@
 #include <QLocale>
 #include <QString>
 
-// Display units. Stored values are always kilometres, litres and litres per 100 km; these
-// helpers convert and format them for the unit chosen in the settings. The factors live in
-// AppContext; SetDisplayUnits() is the one place that sets them.
+// Display units: the one conversion between what the database stores and what the user sees
+// and types. Stored values are always kilometres, litres, prices per litre and litres per 100 km,
+// whatever the unit; only what is shown (lists, status texts, editors, exports) and what is typed
+// or imported is in the unit chosen in the settings. The factors live in AppContext;
+// SetDisplayUnits() is the one place that sets them.
 //
 // Unit index (the settings list): 0 litres per 100 km, 1 miles per UK gallon, 2 miles per US
 // gallon. Any other index counts as 0.
 void SetDisplayUnits(int unitIndex);
 
+// --- stored to shown --------------------------------------------------------------------------
+// The Convert functions give the exact value in the shown unit; the Shown functions give the
+// stored value itself in the stored unit, and in another unit the converted value rounded to the
+// decimals it is shown with, so what is written out is what the list shows.
+
+double ConvertDistance(double kilometres);
+double ConvertVolume(double litres);
+double ConvertPricePerVolume(double pricePerLitre);
+// x itself in litres per 100 km; in miles per gallon constant / x, and 0 for x <= 0.
+double ConvertConsumption(double litresPer100km);
+
+// The decimals a distance is shown with: 0 in kilometres, 2 in miles.
+int DistanceDecimals();
+// The decimals a volume is shown with (the litres column's scale): 2.
+constexpr int kVolumeDecimals = 2;
+
+double ShownDistance(double kilometres);
+double ShownVolume(double litres);
+// In litres the stored price itself; in gallons rounded to `decimals` ([lokalizace]
+// DesMistaCenaL), as the price per unit is shown and typed.
+double ShownPricePerVolume(double pricePerLitre, int decimals);
+
 // Number format: rounded to 8 significant digits, the default locale's thousands and decimal
 // separators, 0 decimals in kilometres and 2 in miles.
 QString FormatDistance(double kilometres);
-double ConvertDistance(double kilometres);
 // Number format with 2 decimals, in litres or gallons.
 QString FormatVolume(double litres);
-double ConvertVolume(double litres);
 // " - " for no consumption (x <= 0); else two fixed decimals, no thousands separator.
 QString FormatConsumption(double litresPer100km);
+// Number format with `decimals` decimals, per litre or per gallon.
+QString FormatPricePerVolume(double pricePerLitre, int decimals);
+
+// --- shown to stored --------------------------------------------------------------------------
+// A shown or typed value as the stored unit holds it, exact: the caller rounds it to the scale
+// of the column it goes to.
+
+double DistanceFromShown(double shownDistance);
+double VolumeFromShown(double shownVolume);
+double PricePerVolumeFromShown(double shownPricePerVolume);
 // x itself in litres per 100 km; in miles per gallon constant / x, and 0 for x <= 0.
-double ConvertConsumption(double litresPer100km);
+double ConsumptionFromShown(double shownConsumption);
+
+// x rounded to `decimals` decimals: the nearest decimal, read back from its decimal text.
+double RoundDecimals(double value, int decimals);
 
 // The number format used above: value rounded to `precision` significant digits, with thousands
 // separators and exactly `decimals` decimals; scientific when it has more than `precision`

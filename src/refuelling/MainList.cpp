@@ -349,8 +349,8 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
     switch (check) {
     case ListCheck::TankVolume:
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("WrongRefuelingsHighlited")) +
-                        QStringLiteral(" ( > ") + QString::number(data.tankVolume) + QLatin1Char(' ') +
-                        volumeUnit + QStringLiteral(" )");
+                        QStringLiteral(" ( > ") + FormatGeneral(ShownVolume(data.tankVolume)) +
+                        QLatin1Char(' ') + volumeUnit + QStringLiteral(" )");
         texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_Item"));
         break;
     case ListCheck::Suspicious:
@@ -366,8 +366,8 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
             QStringLiteral(" | ") + other("Refueled") + QStringLiteral(": ") +
             FormatVolume(data.litresTotal) + QLatin1Char(' ') + volumeUnit + QStringLiteral(" | ") +
             other("AverPrice") + QLatin1Char('/') + volumeUnit + QStringLiteral(": ") +
-            FormatNumber(data.averagePricePerLitre, 8, Settings::DesMistaCenaL.read()) + QLatin1Char(' ') +
-            currency + QStringLiteral(" | ") + other("Distance") + QStringLiteral(": ") +
+            FormatPricePerVolume(data.averagePricePerLitre, Settings::DesMistaCenaL.read()) +
+            QLatin1Char(' ') + currency + QStringLiteral(" | ") + other("Distance") + QStringLiteral(": ") +
             FormatDistance(double(data.distanceTotal)) + QLatin1Char(' ') + Settings::Delka.read() +
             QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +
             FormatNumber(data.priceTotal, 8, 2) + QLatin1Char(' ') + currency;

@@ -134,9 +134,8 @@ StatusTexts FilteredListStatus(const FilteredList& list)
         return Preloz(QStringLiteral("Other"), QString::fromLatin1(key));
     };
     StatusTexts texts;
-    // The volumes as stored, in litres, whatever the display unit.
     texts.summary = other("LogIsFiltered") + QLatin1Char(' ') + other("Refueled") + QStringLiteral(": ") +
-                    FormatNumber(list.litresTotal, 8, 2) + QLatin1Char(' ') + Settings::Objem.read() +
+                    FormatVolume(list.litresTotal) + QLatin1Char(' ') + Settings::Objem.read() +
                     QStringLiteral(" | ") + other("Distance") + QStringLiteral(": ") +
                     FormatDistance(double(list.distanceTotal)) + QLatin1Char(' ') + Settings::Delka.read() +
                     QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +

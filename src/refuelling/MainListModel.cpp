@@ -72,9 +72,9 @@ QString MainListModel::cellText(const TTankovani& row, int column) const
     case Date:
         return DateFormat::FormatShortDate(row.Datum);
     case Volume:
-        return FormatGeneral(row.CerpanoL);
+        return FormatGeneral(ShownVolume(row.CerpanoL));
     case PricePerVolume:
-        return FormatNumber(row.CenaZaL, 8, m_priceDecimals);
+        return FormatPricePerVolume(row.CenaZaL, m_priceDecimals);
     case Price:
         return FormatNumber(row.Cena, 8, 2);
     case Consumption:

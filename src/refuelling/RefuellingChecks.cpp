@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/RefuellingEntry.h"
+#include "refuelling/Refuellings.h"
 #include "store/CodeListNames.h"
 
 namespace Refuelling
@@ -131,7 +132,7 @@ TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank)
     if (tankVolume <= 0)
         return TankCheck::Passed;
     // Typed in the display unit; the tank is kept in litres.
-    const double litres = VolumeInLitres(ReadTypedNumber(volume).value_or(0));
+    const double litres = StoredValue(EntryColumn::Volume, ReadTypedNumber(volume).value_or(0));
     if (litres <= tankVolume)
         return TankCheck::Passed;
     return refuseOverTank ? TankCheck::Refused : TankCheck::Warned;

@@ -136,7 +136,8 @@ QString FidelityPoints(const PointsInput& in)
 {
     if (!in.usePoints || !in.fieldEnabled || blank(in.volume))
         return in.current;
-    const double volume = ReadTypedNumber(in.volume).value_or(0);
+    // The programmes count litres, whatever unit the volume is typed in.
+    const double volume = VolumeFromShown(ReadTypedNumber(in.volume).value_or(0));
     const QString station = in.station.toLower();
     const QString fuel = in.fuel.toLower();
     const auto points = [](double value) { return QString::number(static_cast<qint64>(std::trunc(value))); };
@@ -171,15 +172,6 @@ QString FidelityPoints(const PointsInput& in)
     return QString();
 }
 
-double VolumeInLitres(double displayVolume)
-{
-    const AppContext& ctx = appContext();
-    if (ctx.ConsumptionConstant == 1 || ctx.VolumeFactor == 0)
-        return displayVolume;
-    return QString::number(QString::number(displayVolume / ctx.VolumeFactor, 'g', 6).toDouble(), 'f', 2)
-        .toDouble();
-}
-
 std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry)
 {
     const struct {
@@ -195,12 +187,9 @@ std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry)
     for (const auto& f : fields) {
         if (!f.value)
             continue;
-        const double value = f.column == EntryColumn::Volume ? VolumeInLitres(*f.value) : *f.value;
-        const Range range = ColumnRange(f.column);
-        if (value < range.min || value > range.max)
-            return FieldFailure{f.field, CheckMessage{QStringLiteral("dlgRefValueOutOfRange"),
-                                                      {FormatGeneral(*f.value), FormatGeneral(range.min),
-                                                       FormatGeneral(range.max)}}};
+        if (std::optional<QStringList> args = OutOfRange(f.column, *f.value))
+            return FieldFailure{f.field,
+                                CheckMessage{QStringLiteral("dlgRefValueOutOfRange"), std::move(*args)}};
     }
     return std::nullopt;
 }

@@ -13,8 +13,8 @@
 class Ini;
 
 // The refuelling editor's computations without widgets: the total price, volume and price per
-// volume unit kept consistent, prices typed in a foreign currency, fidelity points, the volume
-// in litres, and the remembered values the editor offers.
+// volume unit kept consistent (all three in the shown unit), prices typed in a foreign currency,
+// fidelity points, and the remembered values the editor offers.
 namespace Refuelling
 {
 
@@ -66,20 +66,16 @@ struct PointsInput {
     bool fieldEnabled = false;
     QString station;
     QString fuel;
-    QString volume;
+    QString volume; // in the shown unit; the points count litres
     QString total;
     QDate date;
     QString current;
 };
 QString FidelityPoints(const PointsInput& input);
 
-// A volume in the display unit as the litres the table stores: unchanged in litres per 100 km,
-// else divided by the volume factor and kept to 2 decimals.
-double VolumeInLitres(double displayVolume);
-
 // The checked fields against what their columns hold (after CheckFields): the odometer, the
-// total price, the volume in litres and the price per unit; "dlgRefValueOutOfRange" for the
-// first that does not fit.
+// total price, the volume and the price per unit, each as its column stores it (litres, price
+// per litre); "dlgRefValueOutOfRange" for the first that does not fit, in the typed unit.
 std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry);
 
 // "<< DontChange >>": the entry of a field that a multiple edit leaves as it is.

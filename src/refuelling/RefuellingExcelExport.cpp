@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "output/TextExport.h"
@@ -106,7 +107,11 @@ std::unique_ptr<XlsxWorkbook> ListWorkbook(const ListExportContext& context,
     // The rows. The percentage counts from row 5, so below a header on row 6 it passes 100.
     const QString exporting = Preloz("Dialogs", "ExportingData");
     const QString dateFormat = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat());
+    const int priceDecimals = Settings::DesMistaCenaL.read();
     const QString priceFormat = pricePerVolumeFormat();
+    // Whole kilometres; miles with the decimals the list shows.
+    const QString distanceFormat =
+        DistanceDecimals() > 0 ? XlsxFormat::Decimals(DistanceDecimals()) : XlsxFormat::Integer;
     const QString moneyFormat = XlsxFormat::Money(appContext().CurrencySymbol);
     const QString twoDecimals = XlsxFormat::Decimals(2);
     const qsizetype count = qsizetype(rows.size());
@@ -120,11 +125,13 @@ std::unique_ptr<XlsxWorkbook> ListWorkbook(const ListExportContext& context,
         }
         sheet.cell(r, XlOdometer).setNumberFormat(XlsxFormat::Integer).setNumber(row.Tachometr);
         sheet.cell(r, XlDate).setNumberFormat(dateFormat).setDate(row.Datum);
-        sheet.cell(r, XlVolume).setNumberFormat(twoDecimals).setNumber(row.CerpanoL);
-        sheet.cell(r, XlPricePerVolume).setNumberFormat(priceFormat).setNumber(row.CenaZaL);
+        sheet.cell(r, XlVolume).setNumberFormat(twoDecimals).setNumber(ShownVolume(row.CerpanoL));
+        sheet.cell(r, XlPricePerVolume)
+            .setNumberFormat(priceFormat)
+            .setNumber(ShownPricePerVolume(row.CenaZaL, priceDecimals));
         sheet.cell(r, XlPrice).setNumberFormat(moneyFormat).setNumber(row.Cena);
         sheet.cell(r, XlAverage).setNumberFormat(twoDecimals).setNumber(row.PrumernaSpotrebaNo);
-        sheet.cell(r, XlDistance).setNumberFormat(XlsxFormat::Integer).setNumber(row.VzdalenostNo);
+        sheet.cell(r, XlDistance).setNumberFormat(distanceFormat).setNumber(ShownDistance(row.VzdalenostNo));
         sheet.cell(r, XlNote).setText(row.Poznamka);
         sheet.cell(r, XlDriver).setText(row.Ridic);
         if (row.Ikona == MarkChecked) {
@@ -222,6 +229,7 @@ std::unique_ptr<XlsxWorkbook> ExtendedWorkbook(const ExtendedExportTitle& title,
     const QString exporting = Preloz("Dialogs", "ExportingData");
     const QString dateFormat = XlsxFormat::FromQtDateFormat(DateFormat::ShortDateFormat());
     const QString twoDecimals = XlsxFormat::Decimals(2);
+    const int priceDecimals = Settings::DesMistaCenaL.read();
     const qsizetype count = qsizetype(rows.size());
     for (qsizetype i = 1; i <= count; ++i) {
         const ExtendedRefuelling& row = rows[size_t(i - 1)];
@@ -230,8 +238,10 @@ std::unique_ptr<XlsxWorkbook> ExtendedWorkbook(const ExtendedExportTitle& title,
             progress(exporting + QLatin1Char('(') + QString::number(i * 100 / count) + QStringLiteral("%)"));
         sheet.cell(r, 1).setNumberFormat(dateFormat).setDate(row.date);
         sheet.cell(r, 2).setNumberFormat(XlsxFormat::Integer).setNumber(row.odometer);
-        sheet.cell(r, 3).setNumberFormat(twoDecimals).setNumber(row.litres);
-        sheet.cell(r, 4).setNumberFormat(twoDecimals).setNumber(row.pricePerLitre);
+        sheet.cell(r, 3).setNumberFormat(twoDecimals).setNumber(ShownVolume(row.litres));
+        sheet.cell(r, 4)
+            .setNumberFormat(twoDecimals)
+            .setNumber(ShownPricePerVolume(row.pricePerLitre, priceDecimals));
         sheet.cell(r, 5).setNumberFormat(twoDecimals).setNumber(row.total);
         const QStringList texts{row.payment, row.driver, row.fuel, row.station, row.note};
         for (int k = 0; k < int(texts.size()); ++k)

@@ -171,13 +171,13 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int row, 
         return *failure;
     r.odometer = int(*odometer);
     r.totalPrice = *total;
-    r.pricePerUnit = *price;
-    r.volume = *volume;
+    // The file gives the shown unit, as the export writes it; the table holds litres.
+    r.pricePerUnit = StoredValue(EntryColumn::PricePerVolume, *price);
+    r.volume = StoredValue(EntryColumn::Volume, *volume);
     r.note = noteOnOneLine(cells.note.trimmed());
     if (r.note.size() > kNoteLength)
         return DelphiFormat(dialogText("dlgICSVNoteTooLong"), QStringList{QString::number(kNoteLength)});
 
-    // The file's volume is in litres, as the tank is.
     if (m_options.checkTank && m_options.tankVolume > 0 && r.volume > m_options.tankVolume)
         return dialogText("dlgICSVWrongRefueling");
 

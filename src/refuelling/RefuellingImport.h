@@ -40,8 +40,8 @@ struct ImportedRefuelling {
     QDate date;
     int odometer = 0;
     double totalPrice = 0;
-    double pricePerUnit = 0;
-    double volume = 0; // litres, as the file gives them
+    double pricePerUnit = 0; // per litre
+    double volume = 0;       // litres; the file gives both in the shown unit
     QString note;
 };
 

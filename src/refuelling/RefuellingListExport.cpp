@@ -35,11 +35,11 @@ QStringList ListExportFields(const TTankovani& row)
 {
     return {FormatGeneral(row.Tachometr),
             DateFormat::FormatShortDate(row.Datum),
-            FormatGeneral(row.CerpanoL),
-            FormatNumber(row.CenaZaL, 8, Settings::DesMistaCenaL.read()),
+            FormatGeneral(ShownVolume(row.CerpanoL)),
+            FormatPricePerVolume(row.CenaZaL, Settings::DesMistaCenaL.read()),
             FormatGeneral(row.Cena),
             row.PrumernaSpotrebaNo ? FormatNumber(*row.PrumernaSpotrebaNo, 8, 2) : QString(),
-            FormatGeneral(row.VzdalenostNo),
+            FormatGeneral(ShownDistance(row.VzdalenostNo)),
             row.Poznamka,
             row.Ridic};
 }
@@ -109,7 +109,7 @@ QString ListCheckLabel(const ListExportContext& context)
 QString ListCheckValue(const ListExportContext& context)
 {
     if (context.mode == QLatin1Char('N'))
-        return QStringLiteral("> ") + QString::number(context.tankVolume) + QLatin1Char(' ') +
+        return QStringLiteral("> ") + FormatGeneral(ShownVolume(context.tankVolume)) + QLatin1Char(' ') +
                Settings::Objem.read();
     if (context.mode == QLatin1Char('T'))
         return FormatConsumption(context.quickConsumption) + QLatin1Char(' ') +

@@ -92,9 +92,10 @@ Record recordOf(const TfmTankovani& window)
     r.date = u->dtpDatum->date();
     r.odometer = u->ledTachometr->text().trimmed().toInt();
     r.totalPrice = ReadTypedNumber(u->ledCena->text()).value_or(0);
-    // Typed in the display unit; stored in litres.
-    r.volume = VolumeInLitres(ReadTypedNumber(u->ledLitru->text()).value_or(0));
-    r.pricePerVolume = ReadTypedNumber(u->ledCenaZaLitr->text()).value_or(0);
+    // Typed in the shown unit; stored in litres and per litre.
+    r.volume = StoredValue(EntryColumn::Volume, ReadTypedNumber(u->ledLitru->text()).value_or(0));
+    r.pricePerVolume =
+        StoredValue(EntryColumn::PricePerVolume, ReadTypedNumber(u->ledCenaZaLitr->text()).value_or(0));
     r.full = u->cbPlna->isChecked();
     r.payment = u->cboPlatba->currentText();
     r.fuel = u->cboTypPHM->currentText();
@@ -183,8 +184,10 @@ void UpravitZaznamExecute(int id)
     u->dtpDatum->setDate(stored->date);
     u->ledTachometr->setText(QString::number(stored->odometer));
     u->ledCena->setText(FormatGeneral(stored->totalPrice));
+    // In the shown unit, as the price triangle works on them.
     u->ledLitru->setText(FormatVolume(stored->volume));
-    u->ledCenaZaLitr->setText(FormatGeneral(stored->pricePerVolume));
+    u->ledCenaZaLitr->setText(
+        FormatGeneral(ShownPricePerVolume(stored->pricePerVolume, Settings::DesMistaCenaL.read())));
     u->moPoznamky->setText(stored->note);
     u->cbPlna->setChecked(stored->full);
     u->cbRezerva->setChecked(false);

@@ -145,13 +145,13 @@ ReportData RefuellingReportData(const std::vector<TTankovani>& rows)
                 if (field == QLatin1String("cena"))
                     return row.Cena;
                 if (field == QLatin1String("cerpano"))
-                    return row.CerpanoL;
+                    return ShownVolume(row.CerpanoL);
                 if (field == QLatin1String("cena/l"))
-                    return FormatNumber(row.CenaZaL, 8, priceDecimals);
+                    return FormatPricePerVolume(row.CenaZaL, priceDecimals);
                 if (field == QLatin1String("spotreba")) // no value: an empty cell, left out of the average
                     return row.PrumernaSpotrebaNo ? QVariant(*row.PrumernaSpotrebaNo) : QVariant();
                 if (field == QLatin1String("ujeto"))
-                    return row.VzdalenostNo;
+                    return ShownDistance(row.VzdalenostNo);
                 if (field == QLatin1String("poznamka"))
                     return row.Poznamka;
                 if (field == QLatin1String("ridic"))

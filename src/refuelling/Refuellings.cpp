@@ -1,5 +1,7 @@
 #include "refuelling/Refuellings.h"
 
+#include <cmath>
+
 #include <QHash>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -16,11 +18,38 @@ namespace Refuelling
 namespace
 {
 
-void checkRange(EntryColumn column, double value)
+// The decimals of the columns that hold decimals.
+int columnDecimals(EntryColumn column)
 {
-    const QString failure = OutOfRangeText(column, value);
-    if (!failure.isEmpty())
-        throw VozlogError(QStringLiteral("ERangeError"), failure);
+    return column == EntryColumn::PricePerVolume ? 3 : 2;
+}
+
+// A stored value back in the shown unit, for messages.
+double shownValue(EntryColumn column, double stored)
+{
+    switch (column) {
+    case EntryColumn::Volume:
+        return ConvertVolume(stored);
+    case EntryColumn::PricePerVolume:
+        return ConvertPricePerVolume(stored);
+    case EntryColumn::Odometer:
+    case EntryColumn::TotalPrice:
+        break;
+    }
+    return stored;
+}
+
+bool inRange(EntryColumn column, double stored)
+{
+    const Range range = ColumnRange(column);
+    return stored >= range.min && stored <= range.max;
+}
+
+// The last guard before the write: the editor and the import have checked the typed values.
+void checkRange(EntryColumn column, double stored)
+{
+    if (!inRange(column, stored))
+        throw VozlogError(QStringLiteral("ERangeError"), OutOfRangeText(column, shownValue(column, stored)));
 }
 
 RowValues recordValues(Database& db, const Record& r)
@@ -74,13 +103,40 @@ Range ColumnRange(EntryColumn column)
     return {0, 99.999};
 }
 
-QString OutOfRangeText(EntryColumn column, double value)
+double StoredValue(EntryColumn column, double shown)
 {
+    switch (column) {
+    case EntryColumn::Volume:
+        return RoundDecimals(VolumeFromShown(shown), columnDecimals(column));
+    case EntryColumn::PricePerVolume:
+        return RoundDecimals(PricePerVolumeFromShown(shown), columnDecimals(column));
+    case EntryColumn::Odometer:
+    case EntryColumn::TotalPrice:
+        break;
+    }
+    return shown;
+}
+
+std::optional<QStringList> OutOfRange(EntryColumn column, double shown)
+{
+    if (inRange(column, StoredValue(column, shown)))
+        return std::nullopt;
+    // The bounds in the shown unit, inside the range at the column's decimals.
     const Range range = ColumnRange(column);
-    if (value >= range.min && value <= range.max)
-        return QString();
-    return DelphiFormat(Preloz("Dialogs", "dlgRefValueOutOfRange"),
-                        {FormatGeneral(value), FormatGeneral(range.min), FormatGeneral(range.max)});
+    double low = shownValue(column, range.min);
+    double high = shownValue(column, range.max);
+    if (column == EntryColumn::Volume || column == EntryColumn::PricePerVolume) {
+        const double scale = std::pow(10.0, columnDecimals(column));
+        low = std::ceil(RoundDecimals(low * scale, 6)) / scale;
+        high = std::floor(RoundDecimals(high * scale, 6)) / scale;
+    }
+    return QStringList{FormatGeneral(shown), FormatGeneral(low), FormatGeneral(high)};
+}
+
+QString OutOfRangeText(EntryColumn column, double shown)
+{
+    const std::optional<QStringList> args = OutOfRange(column, shown);
+    return args ? DelphiFormat(Preloz("Dialogs", "dlgRefValueOutOfRange"), *args) : QString();
 }
 
 int Insert(Database& db, const Record& record, const Points& points)

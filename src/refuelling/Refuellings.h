@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "store/DocumentSlots.h"
 #include "store/Database.h"
+#include "store/DocumentSlots.h"
 
 // The rows of table tankovani as the refuelling commands write them: a new refuelling with its
 // fidelity points, the edit of one, the change of chosen columns of several, and the delete of
@@ -28,8 +28,15 @@ struct Range {
     double max;
 };
 Range ColumnRange(EntryColumn column);
-// The "dlgRefValueOutOfRange" message for a value outside its column's range; empty inside it.
-QString OutOfRangeText(EntryColumn column, double value);
+// A value as typed or imported, in the shown unit, as its column stores it: the volume in litres
+// and the price per litre, rounded to the column's decimals; the odometer and the total price
+// as they are.
+double StoredValue(EntryColumn column, double shown);
+// A shown value whose stored value is outside its column's range: the texts that fill
+// "dlgRefValueOutOfRange" (the value, and the range in the shown unit); none inside it.
+std::optional<QStringList> OutOfRange(EntryColumn column, double shown);
+// That message filled; empty inside the range.
+QString OutOfRangeText(EntryColumn column, double shown);
 
 // A refuelling as the editor gives it; the code lists by the chosen names, whose ids the save
 // looks up (a name without a row refuses the save, as does a value outside its column's range).
@@ -38,8 +45,8 @@ struct Record {
     QDate date;
     int odometer = 0;
     double totalPrice = 0;
-    double volume = 0; // litres
-    double pricePerVolume = 0;
+    double volume = 0;         // litres
+    double pricePerVolume = 0; // per litre
     bool full = false;
     QString payment;
     QString fuel;
@@ -81,9 +88,9 @@ struct Stored {
     QDate date;
     int odometer = 0;
     double totalPrice = 0;
-    double volume = 0; // litres
-    double pricePerVolume = 0;
-    bool full = false; // 'p', or the older 'a'
+    double volume = 0;         // litres
+    double pricePerVolume = 0; // per litre
+    bool full = false;         // 'p', or the older 'a'
     QString payment;
     QString fuel;
     QString station;

@@ -299,6 +299,8 @@ private:
                     if (!(value > 0))
                         continue;
                     shown = ConvertDistance(double(qint64(value)));
+                } else if (r.index == 2) {
+                    shown = ConvertPricePerVolume(value);
                 } else if (r.index == 3) {
                     shown = ConvertVolume(value);
                 }

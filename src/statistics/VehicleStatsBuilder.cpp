@@ -441,7 +441,7 @@ void Build::priceRows()
                                    .toDouble();
         add(Dlg("dlgStatAverageFromAverConsumption"), FormatConsumption(average), m_consumptionUnit);
     }
-    const auto price = [&](double value) { return FormatNumber(value, 8, priceDecimals); };
+    const auto price = [&](double value) { return FormatPricePerVolume(value, priceDecimals); };
     const auto dated = [](const QString& label, const QDate& date) {
         return label + QStringLiteral("  (") + DateText(date) + QLatin1Char(')');
     };
@@ -462,7 +462,9 @@ void Build::distanceRows()
         separator();
         const QString perKm =
             Dlg("dlgStatAverPricePerKm") + QLatin1Char(' ') + m_distanceUnit + QStringLiteral(" (");
-        const auto perDistance = [&](double cost) { return distance > 0 ? Plain(cost / distance) : kNone; };
+        const auto perDistance = [&](double cost) {
+            return distance > 0 ? Plain(cost / ConvertDistance(distance)) : kNone;
+        };
         add(perKm + Dlg("dlgStatFuelOnly") + QLatin1Char(')'), perDistance(m_range.fuelCost), m_currency);
         briefLast(true);
         add(perKm + Dlg("dlgStatFuelAndExpenditures") + QLatin1Char(')'),
@@ -606,11 +608,11 @@ void Build::tankRows()
     const auto reach = [&](double litres) {
         return consumed > 0 ? FormatDistance(distance * litres / consumed) : kNone;
     };
-    add(Dlg("dlgStatDistanceFullTank") + QStringLiteral(" (") + QString::number(m_tank) + QLatin1Char(' ') +
-            m_volumeUnit + QLatin1Char(')'),
+    add(Dlg("dlgStatDistanceFullTank") + QStringLiteral(" (") + FormatGeneral(ShownVolume(m_tank)) +
+            QLatin1Char(' ') + m_volumeUnit + QLatin1Char(')'),
         reach(m_tank), m_distanceUnit);
-    add(Dlg("dlgStatDistanceReserve") + QStringLiteral(" (") + FormatGeneral(m_reserve) + QLatin1Char(' ') +
-            m_volumeUnit + QLatin1Char(')'),
+    add(Dlg("dlgStatDistanceReserve") + QStringLiteral(" (") + FormatGeneral(ShownVolume(m_reserve)) +
+            QLatin1Char(' ') + m_volumeUnit + QLatin1Char(')'),
         reach(m_reserve), m_distanceUnit);
     if (m_filter.fuelId)
         return;

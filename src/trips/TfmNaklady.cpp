@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include "core/AppContext.h"
+#include "core/DisplayUnits.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MainWindowApi.h"
@@ -223,11 +224,13 @@ void mmNakladyNaCestuClick()
     }
     TfmNaklady& window = ProgramWindow<TfmNaklady>();
     const AppContext& context = appContext();
-    window.SetInitialValue(TripCostField::Consumption, context.QuickConsumption);
+    // In the units of the settings, as the window's labels name them.
+    window.SetInitialValue(TripCostField::Consumption, ConvertConsumption(context.QuickConsumption));
     const QList<double>& prices = context.FilteredPricesPerLitre;
     if (!prices.isEmpty())
         window.SetInitialValue(TripCostField::PricePerLitre,
-                               std::accumulate(prices.begin(), prices.end(), 0.0) / double(prices.size()));
+                               ConvertPricePerVolume(std::accumulate(prices.begin(), prices.end(), 0.0) /
+                                                     double(prices.size())));
     window.FormShow();
     CenterOnScreen(&window);
     execModal(&window);

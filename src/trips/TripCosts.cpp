@@ -86,7 +86,10 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
         return fail(TripCostField::PricePerLitre, notNumber(f.pricePerLitre));
 
     const double totalDistance = distance * rides;
-    const double fuel = consumption * totalDistance / 100;
+    // The fuel in the volume unit for the distance and consumption in theirs (in litres per
+    // 100 km all three as typed).
+    const double fuel =
+        ConvertVolume(ConsumptionFromShown(consumption) * DistanceFromShown(totalDistance) / 100);
     const float fuelCost = float(pricePerLitre * fuel);
     result.totalPrice = other + double(fuelCost);
     result.passengerPrice = result.totalPrice / passengers;

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/AppContext.h"
+#include "core/DisplayUnits.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/MainList.h"
@@ -81,14 +82,17 @@ EstimateTexts EstimateTextsOf(const FuelEstimate& estimate)
     EstimateTexts texts = UnknownEstimateTexts();
     if (estimate.tankMissing)
         return texts;
-    texts.consumption = other("AverageCons") + QStringLiteral(": ") + number(estimate.quickConsumption);
+    // In the units of the settings, as the main list shows the same average.
+    texts.consumption =
+        other("AverageCons") + QStringLiteral(": ") + number(ConvertConsumption(estimate.quickConsumption));
     if (!estimate.hasTrip)
         return texts;
-    texts.remainingFuel = other("EstTankRemainingFuel") + QLatin1Char(' ') + number(estimate.remainingFuel) +
-                          QLatin1Char(' ') + Settings::Objem.read();
+    texts.remainingFuel = other("EstTankRemainingFuel") + QLatin1Char(' ') +
+                          number(ConvertVolume(estimate.remainingFuel)) + QLatin1Char(' ') +
+                          Settings::Objem.read();
     if (estimate.range)
-        texts.range = other("EstDistanceTankRemainingFuel") + QLatin1Char(' ') + number(*estimate.range) +
-                      QLatin1Char(' ') + Settings::Delka.read();
+        texts.range = other("EstDistanceTankRemainingFuel") + QLatin1Char(' ') +
+                      number(ConvertDistance(*estimate.range)) + QLatin1Char(' ') + Settings::Delka.read();
     return texts;
 }
 

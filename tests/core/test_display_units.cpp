@@ -113,6 +113,20 @@ private slots:
         QTest::newRow("litres") << 0 << "volume" << 50.0 << 50.0;
         QTest::newRow("UK gallons") << 1 << "volume" << 50.0 << 10.998462415;
         QTest::newRow("US gallons") << 2 << "volume" << 50.0 << 13.20860262;
+        QTest::newRow("price per litre") << 0 << "price" << 25.556 << 25.556;
+        QTest::newRow("price per UK gallon") << 1 << "price" << 25.556 << 25.556 / 0.2199692483;
+        QTest::newRow("price per US gallon") << 2 << "price" << 30.692 << 30.692 / 0.2641720524;
+        // Shown or typed values back to what is stored.
+        QTest::newRow("litres typed") << 0 << "volume typed" << 45.46 << 45.46;
+        QTest::newRow("UK gallons typed") << 1 << "volume typed" << 10.0 << 10 / 0.2199692483;
+        QTest::newRow("US gallons typed") << 2 << "volume typed" << 10.0 << 10 / 0.2641720524;
+        QTest::newRow("per litre typed") << 0 << "price typed" << 1.5 << 1.5;
+        QTest::newRow("per UK gallon typed") << 1 << "price typed" << 116.18 << 116.18 * 0.2199692483;
+        QTest::newRow("per US gallon typed") << 2 << "price typed" << 116.18 << 116.18 * 0.2641720524;
+        QTest::newRow("km typed") << 0 << "distance typed" << 600.0 << 600.0;
+        QTest::newRow("miles typed") << 1 << "distance typed" << 100.0 << 100 / 0.6213711922;
+        QTest::newRow("l/100 km typed") << 0 << "consumption typed" << 6.5 << 6.5;
+        QTest::newRow("UK mpg typed") << 1 << "consumption typed" << 40.0 << 282.4809363 / 40;
     }
     void conversions()
     {
@@ -121,10 +135,43 @@ private slots:
         QFETCH(double, value);
         QFETCH(double, expected);
         SetDisplayUnits(unit);
-        const double got = what == QLatin1String("consumption") ? ConvertConsumption(value)
-                           : what == QLatin1String("distance")  ? ConvertDistance(value)
-                                                                : ConvertVolume(value);
+        const double got = what == QLatin1String("consumption")         ? ConvertConsumption(value)
+                           : what == QLatin1String("distance")          ? ConvertDistance(value)
+                           : what == QLatin1String("price")             ? ConvertPricePerVolume(value)
+                           : what == QLatin1String("volume typed")      ? VolumeFromShown(value)
+                           : what == QLatin1String("price typed")       ? PricePerVolumeFromShown(value)
+                           : what == QLatin1String("distance typed")    ? DistanceFromShown(value)
+                           : what == QLatin1String("consumption typed") ? ConsumptionFromShown(value)
+                                                                        : ConvertVolume(value);
         QVERIFY2(qAbs(got - expected) < 1e-9, qPrintable(QString::number(got, 'g', 17)));
+    }
+
+    // What is shown: rounded to the decimals the unit is shown with; a price in litres as stored.
+    void shown_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("kilometres whole") << 0 << "distance" << 600.0 << 600.0;
+        QTest::newRow("miles two decimals") << 1 << "distance" << 600.0 << 372.82;
+        QTest::newRow("litres as stored") << 0 << "volume" << 45.46 << 45.46;
+        QTest::newRow("UK gallons two decimals") << 1 << "volume" << 45.46 << 10.0;
+        QTest::newRow("US gallons two decimals") << 2 << "volume" << 37.85 << 10.0;
+        QTest::newRow("price per litre keeps its third decimal") << 0 << "price" << 25.556 << 25.556;
+        QTest::newRow("price per UK gallon at 2 decimals") << 1 << "price" << 25.556 << 116.18;
+        QTest::newRow("price per US gallon at 2 decimals") << 2 << "price" << 30.692 << 116.18;
+    }
+    void shown()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, what);
+        QFETCH(double, value);
+        SetDisplayUnits(unit);
+        const double got = what == QLatin1String("distance") ? ShownDistance(value)
+                           : what == QLatin1String("volume") ? ShownVolume(value)
+                                                             : ShownPricePerVolume(value, 2);
+        QTEST(got, "expected");
     }
 
     // The general form follows the default locale unless a locale is given, which then wins.

@@ -20,6 +20,8 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
+#include "core/Ini.h"
+#include "core/Settings.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListFilter.h"
 #include "store/Connection.h"
@@ -211,6 +213,20 @@ inline int AddPaymentType(const QString& name)
     Exec(Database::main(), QStringLiteral("INSERT INTO typy_plateb (id, typ_platby) VALUES (?, ?)"),
          {id, name});
     return id;
+}
+
+// The consumption unit of the settings (0 l/100 km, 1 MPG (UK), 2 MPG (US)) in effect, with the
+// distance and volume texts the settings window writes beside it ("km" and "l", or "mi" and
+// "gal").
+inline void UseDisplayUnits(int unit)
+{
+    SetDisplayUnits(unit);
+    const bool metric = unit == 0;
+    SettingsBatch(settings())
+        .set(Settings::JednotkaSpotreby, unit)
+        .set(Settings::Delka, metric ? QStringLiteral("km") : QStringLiteral("mi"))
+        .set(Settings::Objem, metric ? QStringLiteral("l") : QStringLiteral("gal"))
+        .commit();
 }
 
 // The world of the refuelling window and its commands: the program's database in the data

@@ -294,9 +294,9 @@ void TestMainListFilter::statusOfTwoRows_data()
     QTest::newRow("kilometres") << 0 << "km"
                                 << "The log is filtered. Refuelled: 75.00 l | Distance: 1,200 km | "
                                    "Total: 112.50 CZK";
-    // Still litres as stored; the distance in the display unit.
+    // The volume and the distance in the display unit: 75 litres are 16.50 UK gallons.
     QTest::newRow("miles") << 1 << "mi"
-                           << "The log is filtered. Refuelled: 75.00 l | Distance: 745.65 mi | "
+                           << "The log is filtered. Refuelled: 16.50 gal | Distance: 745.65 mi | "
                               "Total: 112.50 CZK";
 }
 
@@ -306,6 +306,8 @@ void TestMainListFilter::statusOfTwoRows()
     QFETCH(QString, distanceUnit);
     SetDisplayUnits(unit);
     m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("Delka"), distanceUnit);
+    m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("Objem"),
+                                  unit == 0 ? QStringLiteral("l") : QStringLiteral("gal"));
     Transaction tx(Database::main());
     // Rows 2 and 4: each 600 km after the refuelling before it, although that one is filtered out.
     const FilteredList filtered =

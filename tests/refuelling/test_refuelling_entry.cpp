@@ -11,6 +11,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "refuelling/RefuellingEntry.h"
+#include "refuelling/Refuellings.h"
 
 using namespace Refuelling;
 
@@ -33,8 +34,9 @@ private slots:
     void leavingAPriceField();
     void fidelityPoints_data();
     void fidelityPoints();
-    void volumeInLitres_data();
-    void volumeInLitres();
+    void pointsCountLitres();
+    void storedVolume_data();
+    void storedVolume();
     void lastUsedDate_data();
     void lastUsedDate();
     void rememberedNotesInFileOrder();
@@ -365,7 +367,21 @@ void TestRefuellingEntry::fidelityPoints()
     QTEST(FidelityPoints(in), "expected");
 }
 
-void TestRefuellingEntry::volumeInLitres_data()
+void TestRefuellingEntry::pointsCountLitres()
+{
+    // 10 UK gallons are 45.46 litres: twice that at Shell's V-Power.
+    SetDisplayUnits(1);
+    PointsInput in;
+    in.usePoints = true;
+    in.fieldEnabled = true;
+    in.station = QStringLiteral("Shell");
+    in.fuel = QStringLiteral("Shell V-Power 95");
+    in.volume = QStringLiteral("10");
+    in.date = QDate(2021, 3, 1);
+    QCOMPARE(FidelityPoints(in), QStringLiteral("90"));
+}
+
+void TestRefuellingEntry::storedVolume_data()
 {
     QTest::addColumn<int>("unit");
     QTest::addColumn<double>("typed");
@@ -376,12 +392,12 @@ void TestRefuellingEntry::volumeInLitres_data()
     QTest::newRow("US gallons") << 2 << 10.0 << 37.85;
 }
 
-void TestRefuellingEntry::volumeInLitres()
+void TestRefuellingEntry::storedVolume()
 {
     QFETCH(int, unit);
     QFETCH(double, typed);
     SetDisplayUnits(unit);
-    QTEST(VolumeInLitres(typed), "litres");
+    QTEST(StoredValue(EntryColumn::Volume, typed), "litres");
 }
 
 void TestRefuellingEntry::lastUsedDate_data()

@@ -112,7 +112,7 @@ void TestRefuellingReport::dataSetFields_data()
     QTest::newRow("cena/l grouped") << 2 << "cena/l" << QVariant(QStringLiteral("1,234.57"));
     QTest::newRow("spotreba of ---, no value") << 0 << "spotreba" << QVariant();
     QTest::newRow("spotreba") << 1 << "spotreba" << QVariant(7.0);
-    QTest::newRow("ujeto") << 1 << "ujeto" << QVariant(600);
+    QTest::newRow("ujeto in the shown unit") << 1 << "ujeto" << QVariant(600.0);
     QTest::newRow("poznamka") << 1 << "poznamka" << QVariant(QStringLiteral("Say \"hi\"; ok"));
     QTest::newRow("ridic") << 2 << "ridic" << QVariant(QStringLiteral("Eva Mala"));
     QTest::newRow("barva") << 1 << "barva" << QVariant(18);

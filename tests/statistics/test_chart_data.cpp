@@ -145,6 +145,12 @@ void TestChartData::lineCharts_data()
         << Dlg("dlgStatDistance") + " (km)";
     QTest::newRow("price per litre") << 0 << 2 << "3/1/2021=30.0000; 3/15/2021=31.0000; 4/2/2021=32.0000"
                                      << Dlg("dlgStatPrice") + " (CZK/l)";
+    QTest::newRow("price per UK gallon") << 1 << 2
+                                         << QStringLiteral("3/1/2021=%1; 3/15/2021=%2; 4/2/2021=%3")
+                                                .arg(30 / 0.2199692483, 0, 'f', 4)
+                                                .arg(31 / 0.2199692483, 0, 'f', 4)
+                                                .arg(32 / 0.2199692483, 0, 'f', 4)
+                                         << Dlg("dlgStatPrice") + " (CZK/l)";
     QTest::newRow("volume") << 0 << 3 << "3/1/2021=40.0000; 3/15/2021=30.0000; 4/2/2021=35.0000"
                             << Dlg("dlgStatFuelVolume") + " (l)";
 }
@@ -170,7 +176,9 @@ void TestChartData::lineCharts()
     QVERIFY(!data.hideLegend);
     QString expected = points;
     if (index >= 2) // the fourth refuelling is a row of its own there
-        expected += index == 2 ? "; 4/3/2021=32.0000" : "; 4/3/2021=0.5000";
+        expected +=
+            index == 2 ? QStringLiteral("; 4/3/2021=%1").arg(units == 1 ? 32 / 0.2199692483 : 32.0, 0, 'f', 4)
+                       : QStringLiteral("; 4/3/2021=0.5000");
     QCOMPARE(Texts(data.points), expected);
     QVERIFY(data.notices.empty());
 }

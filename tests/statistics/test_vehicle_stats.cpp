@@ -63,6 +63,7 @@ private slots:
 
     void rangeStatementFigures();
     void figuresOfThreeRefuellings();
+    void figuresInGallonsAndMiles();
     void oneRefuellingDropsTheAverages();
     void tankFromTheLargestRefuelling();
     void inspections();
@@ -131,6 +132,18 @@ void TestVehicleStats::figuresOfThreeRefuellings()
     QCOMPARE(ValueOf(stats.rows, Dlg("dlgStatFuelExpenditures")), QStringLiteral("3,150.00"));
     QCOMPARE(ValueOf(stats.rows, QStringLiteral("Average price per km (fuel only)")), QStringLiteral("3.15"));
     QCOMPARE(stats.distance, 1000.0);
+}
+
+void TestVehicleStats::figuresInGallonsAndMiles()
+{
+    // Prices per gallon, the tank and reserve in gallons, the price per mile.
+    Fixture::UseDisplayUnits(1);
+    const VehicleStats stats = BuildYear(ThreeRefuellings());
+    Fixture::UseDisplayUnits(0);
+    QCOMPARE(ValueOf(stats.rows, QStringLiteral("Average price per gal")), QStringLiteral("136.38"));
+    QCOMPARE(ValueOf(stats.rows, QStringLiteral("Average price per mi (fuel only)")), QStringLiteral("5.07"));
+    QVERIFY(Find(stats.rows, Dlg("dlgStatDistanceFullTank"))->label.endsWith(QStringLiteral("(11 gal)")));
+    QVERIFY(Find(stats.rows, Dlg("dlgStatDistanceReserve"))->label.endsWith(QStringLiteral("(1.32 gal)")));
 }
 
 void TestVehicleStats::oneRefuellingDropsTheAverages()

@@ -55,6 +55,7 @@ private slots:
 
     void openerFillsTheInitialData_data();
     void openerFillsTheInitialData();
+    void openerFillsTheShownUnits();
     void longOpenerValueKeepsTheTypingLimit_data();
     void longOpenerValueKeepsTheTypingLimit();
     void formShowEmptiesTheTripAndReadsThePlaces();
@@ -201,6 +202,23 @@ void TestTripCostWindow::openerFillsTheInitialData()
     m_dialogs->answer(look);
     mmNakladyNaCestuClick();
     QTEST(seen.at(2), "largePrice");
+}
+
+void TestTripCostWindow::openerFillsTheShownUnits()
+{
+    // 7.456 l/100 km and 39 a litre in miles per UK gallon and a price per gallon.
+    SetDisplayUnits(1);
+    appContext().QuickConsumption = 7.456;
+    appContext().FilteredPricesPerLitre = {38.0, 40.0};
+    QStringList seen;
+    m_dialogs->answer([&seen](QDialog* dialog) {
+        seen = {dialog->findChild<QLineEdit*>(QStringLiteral("ledSpotreba"))->text(),
+                dialog->findChild<QLineEdit*>(QStringLiteral("ledCenaL"))->text()};
+        return int(QDialog::Accepted);
+    });
+    mmNakladyNaCestuClick();
+    SetDisplayUnits(0);
+    QCOMPARE(seen, (QStringList{"37.89", "177.30"}));
 }
 
 void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit_data()

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "trips/TripCosts.h"
@@ -65,6 +66,7 @@ private slots:
     void titleLine_data();
     void titleLine();
     void fuelCostInSinglePrecision();
+    void fuelInGallonsAndMiles();
     void negativesAsEntered_data();
     void negativesAsEntered();
 
@@ -242,6 +244,22 @@ void TestTripCosts::fuelCostInSinglePrecision()
         CalculateTripCosts(typed, kUnits, QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(r.totalPrice, 0.2 + double(0.1f));
     QVERIFY(r.totalPrice != 0.2 + 0.1);
+}
+
+void TestTripCosts::fuelInGallonsAndMiles()
+{
+    // 100 miles twice at 40 miles per gallon are 5 gallons, at 7 a gallon.
+    SetDisplayUnits(1);
+    const TripCostFields typed{QStringLiteral("100"), QStringLiteral("2"),  QStringLiteral("1"),
+                               QStringLiteral("0"),   QStringLiteral("40"), QStringLiteral("7")};
+    const TripCostResult r = CalculateTripCosts(typed,
+                                                {QStringLiteral("mi"), QStringLiteral("gal"),
+                                                 QStringLiteral("CZK"), QStringLiteral("MPG (UK)"), kNow},
+                                                QLocale(QLocale::English, QLocale::UnitedStates));
+    SetDisplayUnits(0);
+    QVERIFY2(!r.failedField, qPrintable(r.message));
+    QCOMPARE(r.totalPrice, 35.0);
+    QCOMPARE(r.lines.at(7), dialogs("dlgTCTotalPrice") + " 35.00 CZK");
 }
 
 void TestTripCosts::negativesAsEntered_data()

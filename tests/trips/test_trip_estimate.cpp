@@ -34,6 +34,7 @@ private slots:
 
     void estimate_data();
     void estimate();
+    void estimateInGallonsAndMiles();
     void vehicleWithoutTank();
     void leavesTheMainWindowsValuesAlone();
 
@@ -148,6 +149,21 @@ void TestTripEstimate::estimate()
     QTEST(texts.consumption, "consumption");
     QTEST(texts.remainingFuel, "remaining");
     QTEST(texts.range, "range");
+}
+
+void TestTripEstimate::estimateInGallonsAndMiles()
+{
+    // 8 l/100 km, 38 litres left and 475 km to go, in the units of the settings.
+    Fixture::UseDisplayUnits(1);
+    const int vehicle = Fixture::AddVehicle(QStringLiteral("Alpha"), 50);
+    Fixture::AddRefuelling(vehicle, {QDate(2023, 1, 10), 10000, 40});
+    Fixture::AddRefuelling(vehicle, {QDate(2023, 2, 10), 10500, 45.5});
+    Fixture::AddTrip(vehicle, Fixture::Trip{QDateTime(QDate(2023, 3, 1), QTime(8, 0)), 10500, 10600});
+    const EstimateTexts texts = EstimateTextsOf(ReadFuelEstimate(Database::main(), vehicle));
+    Fixture::UseDisplayUnits(0);
+    QCOMPARE(texts.consumption, QStringLiteral("Average consumption: 35.31"));
+    QCOMPARE(texts.remainingFuel, QStringLiteral("Estimated fuel in the tank: 8.36 gal"));
+    QCOMPARE(texts.range, QStringLiteral("Estimated range: 295.15 mi"));
 }
 
 void TestTripEstimate::vehicleWithoutTank()

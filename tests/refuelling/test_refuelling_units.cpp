@@ -1,0 +1,428 @@
+// The units of the settings through the refuelling log: the database keeps litres, prices per
+// litre and kilometres whatever the unit, while the list, its status bar, the editor, the filter,
+// the exports and the import show and take the chosen unit. One table of units, each case run
+// for litres per 100 km and for miles per UK and US gallon (which also switch the distance to
+// miles), on a real database with two refuellings.
+
+#include <memory>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "MainListWindow.h"
+#include "RefuellingFixtures.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "XlsxReader.h"
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
+#include "core/TextAid.h"
+#include "output/XlsxWriter.h"
+#include "refuelling/MainListFilter.h"
+#include "refuelling/MainListModel.h"
+#include "refuelling/RefuellingEntry.h"
+#include "refuelling/RefuellingExcelExport.h"
+#include "refuelling/RefuellingImport.h"
+#include "refuelling/RefuellingListExport.h"
+#include "refuelling/RefuellingRecordCommands.h"
+#include "refuelling/RefuellingReport.h"
+
+using namespace Refuelling;
+using Fixture::RefuellingColumn;
+
+namespace
+{
+
+// The settings' consumption units, by index; each switches the distance unit with it.
+const char* const kUnits[] = {"l/100 km", "MPG (UK)", "MPG (US)"};
+
+QTestData& unitRow(int unit)
+{
+    return QTest::newRow(kUnits[unit]) << unit;
+}
+
+QLineEdit* field(QDialog* dialog, const char* name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(name));
+    if (!edit)
+        qFatal("no %s", name);
+    return edit;
+}
+
+// Leaving a price field, as the focus moving on does.
+void leave(QDialog* dialog, const char* name)
+{
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field(dialog, name), &focusOut);
+}
+
+int save(QDialog* dialog)
+{
+    dialog->findChild<QPushButton*>(QStringLiteral("btUlozit"))->click();
+    return dialog->isVisible() ? int(QDialog::Rejected) : dialog->result();
+}
+
+} // namespace
+
+class TestRefuellingUnits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void listAndStatus_data();
+    void listAndStatus();
+    void editorRoundTrip_data();
+    void editorRoundTrip();
+    void rangeInTheTypedUnit_data();
+    void rangeInTheTypedUnit();
+    void filteredList_data();
+    void filteredList();
+    void exportCells_data();
+    void exportCells();
+    void importTakesTheShownUnit_data();
+    void importTakesTheShownUnit();
+
+private:
+    void showList();
+    QString cell(int row, int column) const;
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Fixture::MainListWindow> m_main;
+    int m_car = 0;
+};
+
+void TestRefuellingUnits::initTestCase()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_main = std::make_unique<Fixture::MainListWindow>();
+    m_car = Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main);
+    QVERIFY(m_car > 0);
+    appContext().CurrencySymbol = QStringLiteral("CZK");
+    // 45.46 litres are 10 UK gallons; 30.692 per litre is 116.18 per US gallon.
+    Fixture::AddRefuelling(m_car,
+                           {QDate(2021, 3, 1), 10000, 45.46, 25.556, "p", {}, {}, {}, {}, {}, {}, 1161.80});
+    Fixture::AddRefuelling(m_car,
+                           {QDate(2021, 3, 10), 10600, 37.85, 30.692, "p", {}, {}, {}, {}, {}, {}, 1161.69});
+}
+
+void TestRefuellingUnits::init()
+{
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+}
+
+void TestRefuellingUnits::cleanup()
+{
+    m_dialogs.reset();
+    // Only the two refuellings of the fixture stay.
+    Exec(Database::main(), QStringLiteral("DELETE FROM tankovani WHERE tachometr > 10600"));
+    appContext().MainListMode = QLatin1Char(' ');
+    Fixture::UseDisplayUnits(0);
+}
+
+void TestRefuellingUnits::cleanupTestCase()
+{
+    m_main.reset();
+    Fixture::CloseListWorld();
+    appContext().CurrencySymbol.clear();
+    QLocale::setDefault(QLocale::c());
+    m_env.reset();
+}
+
+void TestRefuellingUnits::showList()
+{
+    QVERIFY(Fixture::ShowVehicleList(*m_main, m_car, QStringLiteral("Octavia"), 0, 0));
+    QCOMPARE(m_main->view->listModel()->rowCount(), 2);
+}
+
+QString TestRefuellingUnits::cell(int row, int column) const
+{
+    const MainListModel* model = m_main->view->listModel();
+    return model->data(model->index(row, column)).toString();
+}
+
+void TestRefuellingUnits::listAndStatus_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("cells"); // volume and price per unit of both rows, then distance
+    QTest::addColumn<QString>("status");    // volume, average price and distance of the summary
+
+    unitRow(0) << QStringList{"45.46", "25.56", "37.85", "30.69", "600"}
+               << "Refuelled: 83.31 l | Average price/l: 28.12 CZK | Distance: 600 km";
+    unitRow(1) << QStringList{"10", "116.18", "8.33", "139.53", "372.82"}
+               << "Refuelled: 18.33 gal | Average price/gal: 127.85 CZK | Distance: 372.82 mi";
+    unitRow(2) << QStringList{"12.01", "96.74", "10", "116.18", "372.82"}
+               << "Refuelled: 22.01 gal | Average price/gal: 106.46 CZK | Distance: 372.82 mi";
+}
+
+void TestRefuellingUnits::listAndStatus()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, status);
+    Fixture::UseDisplayUnits(unit);
+    showList();
+    using C = MainListModel;
+    QTEST((QStringList{cell(0, C::Volume), cell(0, C::PricePerVolume), cell(1, C::Volume),
+                       cell(1, C::PricePerVolume), cell(1, C::Distance)}),
+          "cells");
+    const QString summary = m_main->panels[0]->text();
+    QVERIFY2(summary.contains(status), qPrintable(summary));
+
+    // The tank check names the 50-litre tank in the shown unit too.
+    m_main->AktualizujSeznamVST(true, false);
+    const QString tank = unit == 0 ? QStringLiteral("( > 50 l )")
+                                   : QStringLiteral("( > %1 gal )").arg(unit == 1 ? "11" : "13.21");
+    QVERIFY2(m_main->panels[0]->text().endsWith(tank), qPrintable(m_main->panels[0]->text()));
+}
+
+void TestRefuellingUnits::editorRoundTrip_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("volume"); // typed
+    QTest::addColumn<QString>("price");  // typed per unit; the total is computed from both
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<double>("litres");   // stored
+    QTest::addColumn<double>("perLitre"); // stored
+    QTest::addColumn<QString>("shownVolume");
+
+    // 116.18 a gallon is above the 99.999 that the price per litre can hold, though its litre
+    // price is not.
+    unitRow(0) << "45.46"
+               << "25.56"
+               << "1161.96" << 45.46 << 25.56 << "45.46";
+    unitRow(1) << "10"
+               << "116.18"
+               << "1161.8" << 45.46 << 25.556 << "10.00";
+    unitRow(2) << "10"
+               << "116.18"
+               << "1161.8" << 37.85 << 30.692 << "10.00";
+}
+
+void TestRefuellingUnits::editorRoundTrip()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, volume);
+    QFETCH(QString, price);
+    QFETCH(QString, total);
+    QFETCH(QString, shownVolume);
+    QFETCH(double, litres);
+    QFETCH(double, perLitre);
+    Fixture::UseDisplayUnits(unit);
+    showList();
+
+    QString computed;
+    m_dialogs->answer([&](QDialog* dialog) {
+        field(dialog, "ledTachometr")->setText("11200");
+        field(dialog, "ledLitru")->setText(volume);
+        field(dialog, "ledCenaZaLitr")->setText(price);
+        leave(dialog, "ledCenaZaLitr");
+        computed = field(dialog, "ledCena")->text();
+        return save(dialog);
+    });
+    mmNovyZaznamClick();
+    QCOMPARE(computed, total);
+    QStringList problems = m_dialogs->texts();
+    QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
+    const int id =
+        Scalar(Database::main(), QStringLiteral("SELECT id FROM tankovani WHERE tachometr = 11200")).toInt();
+    QVERIFY(id > 0);
+    QCOMPARE(RefuellingColumn(id, "litru").toDouble(), litres);
+    QCOMPARE(RefuellingColumn(id, "cena_za_l").toDouble(), perLitre);
+    QCOMPARE(RefuellingColumn(id, "celkova_cena").toString(), total);
+
+    // Reopened: the values as typed; the third value computed again from them; saved unchanged.
+    QStringList shown;
+    m_dialogs->answer([&](QDialog* dialog) {
+        shown << field(dialog, "ledLitru")->text() << field(dialog, "ledCenaZaLitr")->text()
+              << field(dialog, "ledCena")->text();
+        field(dialog, "ledCena")->clear();
+        leave(dialog, "ledLitru");
+        shown << field(dialog, "ledCena")->text();
+        return save(dialog);
+    });
+    UpravitZaznamExecute(id);
+    QCOMPARE(shown, (QStringList{shownVolume, price, total, total}));
+    problems = m_dialogs->texts();
+    QVERIFY2(problems.size() == 2, qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(RefuellingColumn(id, "litru").toDouble(), litres);
+    QCOMPARE(RefuellingColumn(id, "cena_za_l").toDouble(), perLitre);
+}
+
+void TestRefuellingUnits::rangeInTheTypedUnit_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("message"); // none: passes
+
+    QTest::newRow("price per litre") << 0 << "45"
+                                     << "100"
+                                     << "The value 100 is outside the range from 0 to 99.999.";
+    QTest::newRow("UK gallon within") << 1 << "10"
+                                      << "454.6"
+                                      << "";
+    QTest::newRow("UK gallon above") << 1 << "10"
+                                     << "455"
+                                     << "The value 455 is outside the range from 0 to 454.604.";
+    QTest::newRow("US gallon within") << 2 << "10"
+                                      << "378.5"
+                                      << "";
+    QTest::newRow("volume in UK gallons") << 1 << "220"
+                                          << "1"
+                                          << "The value 220 is outside the range from 0.01 to 219.96.";
+}
+
+void TestRefuellingUnits::rangeInTheTypedUnit()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, volume);
+    QFETCH(QString, price);
+    QFETCH(QString, message);
+    Fixture::UseDisplayUnits(unit);
+    const std::optional<FieldFailure> failure = CheckColumnRanges(
+        {QDate(2021, 3, 12), QStringLiteral("11200"), QStringLiteral("100"), volume, price});
+    QCOMPARE(failure ? failure->message.text() : QString(), message);
+}
+
+void TestRefuellingUnits::filteredList_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("cells"); // volume and price per unit of the one row
+    QTest::addColumn<QString>("status");
+
+    unitRow(0) << QStringList{"45.46", "25.56"} << "Refuelled: 45.46 l | Distance: 0 km";
+    unitRow(1) << QStringList{"10", "116.18"} << "Refuelled: 10.00 gal | Distance: 0.00 mi";
+    unitRow(2) << QStringList{"12.01", "96.74"} << "Refuelled: 12.01 gal | Distance: 0.00 mi";
+}
+
+void TestRefuellingUnits::filteredList()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, status);
+    Fixture::UseDisplayUnits(unit);
+    showList();
+    // The bound is a total price, which no unit changes: the first refuelling only.
+    FilterConditions conditions;
+    conditions.comparison = QStringLiteral(">=");
+    conditions.price = QStringLiteral("1161.75");
+    Transaction tx(Database::main());
+    FilteredList filtered = LoadFilteredList(Database::main(), m_car, conditions);
+    tx.commit();
+    m_main->view->showFilteredList(std::move(filtered));
+    QCOMPARE(m_main->view->listModel()->rowCount(), 1);
+    QTEST((QStringList{cell(0, MainListModel::Volume), cell(0, MainListModel::PricePerVolume)}), "cells");
+    const QString summary = m_main->panels[0]->text();
+    QVERIFY2(summary.contains(status), qPrintable(summary));
+    // The trip costs take their price per litre from the filtered rows.
+    QCOMPARE(appContext().FilteredPricesPerLitre, QList<double>{25.556});
+}
+
+void TestRefuellingUnits::exportCells_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("csv"); // volume, price per unit and distance of the second row
+    QTest::addColumn<QList<double>>("excel");
+    QTest::addColumn<QString>("distanceFormat");
+    QTest::addColumn<QString>("tank");
+
+    unitRow(0) << QStringList{"37.85", "30.69", "600"} << QList<double>{37.85, 30.692, 600} << "#,##0"
+               << "> 50 l";
+    unitRow(1) << QStringList{"8.33", "139.53", "372.82"} << QList<double>{8.33, 139.53, 372.82} << "0.00"
+               << "> 11 gal";
+    unitRow(2) << QStringList{"10", "116.18", "372.82"} << QList<double>{10, 116.18, 372.82} << "0.00"
+               << "> 13.21 gal";
+}
+
+void TestRefuellingUnits::exportCells()
+{
+    QFETCH(int, unit);
+    QFETCH(QStringList, csv);
+    QFETCH(QList<double>, excel);
+    QFETCH(QString, distanceFormat);
+    Fixture::UseDisplayUnits(unit);
+    showList();
+    const std::vector<TTankovani>& rows = m_main->view->listModel()->rows();
+
+    const QStringList fields = ListExportFields(rows.at(1));
+    QCOMPARE((QStringList{fields.at(2), fields.at(3), fields.at(6)}), csv);
+
+    const QString path = m_env->dataFolder() + QStringLiteral("list.xlsx");
+    ListExportContext context;
+    context.vehicle = QStringLiteral("Octavia");
+    context.tankVolume = 50;
+    ListWorkbook(context, rows, QDateTime(QDate(2021, 3, 15), QTime(12, 0)))->save(path);
+    const XlsxReadSheet sheet = ReadXlsx(path).sheets.value(0);
+    const int row = 7; // the header on 5, the rows from 6
+    QCOMPARE((QList<double>{sheet.cell(row, 3).value.toDouble(), sheet.cell(row, 4).value.toDouble(),
+                            sheet.cell(row, 7).value.toDouble()}),
+             excel);
+    QCOMPARE(sheet.cell(row, 7).numberFormat, distanceFormat);
+
+    const ReportData report = RefuellingReportData(rows);
+    QCOMPARE(report.value(1, QStringLiteral("cerpano")).toDouble(), excel.at(0));
+    QCOMPARE(report.value(1, QStringLiteral("cena/l")).toString(), csv.at(1));
+    QCOMPARE(report.value(1, QStringLiteral("ujeto")).toDouble(), excel.at(2));
+
+    context.mode = QLatin1Char('N');
+    QTEST(ListCheckValue(context), "tank");
+}
+
+void TestRefuellingUnits::importTakesTheShownUnit_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<double>("litres");
+    QTest::addColumn<double>("perLitre");
+    QTest::addColumn<QString>("overTank"); // a volume over the 50-litre tank in the file's unit
+
+    unitRow(0) << "45.46"
+               << "25.56" << 45.46 << 25.56 << "50.5";
+    unitRow(1) << "10"
+               << "116.18" << 45.46 << 25.556 << "11.01";
+    unitRow(2) << "10"
+               << "116.18" << 37.85 << 30.692 << "13.22";
+}
+
+void TestRefuellingUnits::importTakesTheShownUnit()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, volume);
+    QFETCH(QString, price);
+    QFETCH(QString, overTank);
+    Fixture::UseDisplayUnits(unit);
+    ImportOptions options = ImportOptions::current(m_car);
+    options.tankVolume = 50;
+    Transaction tx(Database::main());
+    RefuellingImportRules rules(Database::main(), options);
+    tx.commit();
+    const auto imported = rules.check(1, {DateFormat::FormatShortDate(QDate(2021, 3, 12)),
+                                          QStringLiteral("11200"),
+                                          QString(),
+                                          price,
+                                          volume,
+                                          {}});
+    const auto* r = std::get_if<ImportedRefuelling>(&imported);
+    QVERIFY2(r, qPrintable(r ? QString() : std::get<QString>(imported)));
+    QTEST(r->volume, "litres");
+    QTEST(r->pricePerUnit, "perLitre");
+
+    const auto refused = rules.check(2, {DateFormat::FormatShortDate(QDate(2021, 3, 13)),
+                                         QStringLiteral("11800"),
+                                         QString(),
+                                         price,
+                                         overTank,
+                                         {}});
+    QVERIFY(std::holds_alternative<QString>(refused));
+    QCOMPARE(std::get<QString>(refused), Preloz("Dialogs", "dlgICSVWrongRefueling"));
+}
+
+QTEST_MAIN(TestRefuellingUnits)
+#include "test_refuelling_units.moc"
