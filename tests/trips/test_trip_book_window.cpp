@@ -73,6 +73,7 @@ private slots:
     void deleteFocusedTrip_data();
     void deleteFocusedTrip();
     void deleteIgnoresYearAndMonthRows();
+    void enterThatAnsweredABoxEditsNothing();
     void closing_data();
     void closing();
     void databaseErrorsShown();
@@ -360,6 +361,29 @@ void TestTripBookWindow::deleteIgnoresYearAndMonthRows()
     b.VST()->setCurrentIndex(b.treeModel()->index(1, 0, march));
     b.btSmazatClick();
     QCOMPARE(Scalar(Database::main(), "SELECT COUNT(*) FROM jizdy WHERE id=?", {m_f.t2}).toInt(), 0);
+}
+
+void TestTripBookWindow::enterThatAnsweredABoxEditsNothing()
+{
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", true);
+    TfmJizdy& b = book();
+    b.showBook();
+    b.VSTS()->setCurrentIndex(b.listModel()->index(1, 0));
+    b.VSTS()->setFocus();
+    // Enter answers the question on its press; its release then reaches the list.
+    m_dialogs->answer([](QDialog* box) {
+        QTest::keyPress(box, Qt::Key_Return);
+        return int(ResultNo);
+    });
+    QTest::keyClick(b.VSTS(), Qt::Key_Delete);
+    QTest::keyRelease(b.VSTS(), Qt::Key_Return);
+    QCOMPARE(m_dialogs->shown.size(), 1); // the question, no trip editor
+    QVERIFY(b.isVisible());
+
+    // Enter pressed and released in the list edits the trip.
+    QTest::keyClick(b.VSTS(), Qt::Key_Return);
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown.last().caption, Preloz("Dialogs", "dlgRBEditTrip"));
 }
 
 void TestTripBookWindow::closing_data()
