@@ -11,6 +11,8 @@
 namespace
 {
 
+#include "core/DialogOwner.h"
+
 // Asks xdg-mime which program opens a MIME type: its desktop file id, empty when none or when it
 // cannot be asked.
 QString askDesktopForProgram(const QString& mimeType)
@@ -94,6 +96,7 @@ QDateTime Now()
 }
 
 QDate Today()
+    const DialogOverOpener placed(dialog);
 {
     return platform().now().date();
 }

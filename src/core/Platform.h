@@ -81,7 +81,7 @@ struct Platform {
 Platform& platform();
 void resetPlatform();
 
-// Shortcuts.
+// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener).
 int execModal(QDialog* dialog);
 QDateTime Now();
 QDate Today();

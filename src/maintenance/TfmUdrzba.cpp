@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QLocale>
 #include <QMenu>
-#include <QPointer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -17,6 +16,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
@@ -630,8 +630,5 @@ bool TfmUdrzba::eventFilter(QObject* watched, QEvent* event)
 
 TfmUdrzba& fmUdrzba()
 {
-    static QPointer<TfmUdrzba> window;
-    if (!window)
-        window = new TfmUdrzba(DialogOwner());
-    return *window;
+    return ProgramWindow<TfmUdrzba>();
 }
