@@ -77,6 +77,8 @@ private slots:
     void deleteIgnoresYearAndMonthRows();
     void enterThatAnsweredABoxEditsNothing();
     void dialogsBelongToTheBook();
+    void editItemOfSeveralTrips_data();
+    void editItemOfSeveralTrips();
     void closing_data();
     void closing();
     void databaseErrorsShown();
@@ -433,6 +435,31 @@ void TestTripBookWindow::dialogsBelongToTheBook()
         delete &b;
     }
     setMainWindow(m_main.get());
+}
+
+void TestTripBookWindow::editItemOfSeveralTrips_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "english";
+    QTest::newRow("Czech") << "czech";
+}
+
+void TestTripBookWindow::editItemOfSeveralTrips()
+{
+    QFETCH(QString, language);
+    m_env->setLanguage(language);
+    TfmJizdy& b = book();
+    b.showBook();
+    QAction* edit = b.listMenu()->findChild<QAction*>(QStringLiteral("pmUpravitZaznam"));
+    b.VSTS()->setCurrentIndex(b.listModel()->index(0, 0));
+    emit b.listMenu()->aboutToShow();
+    QCOMPARE(edit->text(), Preloz("MenuEdit", "EditRecord"));
+    b.VSTS()->selectAll();
+    emit b.listMenu()->aboutToShow();
+    // The trips' own text, never the main list's text about refuellings.
+    QCOMPARE(edit->text(), Preloz("Dialogs", "dlgRBEditTrips"));
+    QVERIFY(edit->text() != Preloz("MenuEdit", "MultipleEditing"));
+    m_env->setLanguage(QStringLiteral("english"));
 }
 
 void TestTripBookWindow::closing_data()
