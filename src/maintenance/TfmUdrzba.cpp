@@ -394,22 +394,35 @@ void TfmUdrzba::btSplnenoClick()
         plan = PlanDone(Database::main(), m_category, id, appContext().LastRefuelOdometer, Today());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
+        untickSelected();
         return;
     }
     // This question is asked whatever the settings say about deletions.
     if (plan.kind == DonePlan::AskThenDelete &&
         AskYesNo(DialogText("ConfirmRecordDeletion"), DialogText("dlgMntDeleteRecordQuestionRecurrent"),
-                 14) != ResultYes)
+                 14) != ResultYes) {
+        untickSelected();
         return;
+    }
     try {
         ApplyDone(Database::main(), m_category, id, plan);
     } catch (const DatabaseError& e) {
         ShowStandardError(plan.kind == DonePlan::Reschedule ? QStringLiteral("CantObtainData")
                                                             : QStringLiteral("CantDelRecord"),
                           e);
+        untickSelected();
         return;
     }
     reload();
+}
+
+void TfmUdrzba::untickSelected()
+{
+    // The row was not recorded as done, so its box does not say it was; the row stays selected.
+    const QSignalBlocker blocker(ui->lvSeznamUdr);
+    for (QTreeWidgetItem* item : ui->lvSeznamUdr->selectedItems())
+        if (item->checkState(0) == Qt::Checked)
+            item->setCheckState(0, Qt::Unchecked);
 }
 
 void TfmUdrzba::lvSeznamUdrItemChecked(QTreeWidgetItem* item)
