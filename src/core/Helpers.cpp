@@ -26,6 +26,7 @@
 
 #include "core/Errors.h"
 #include "core/Ini.h"
+#include "core/KeyRelease.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
@@ -324,9 +325,11 @@ bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbs
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         return enter && onRelease(key->key()) != nullptr;
     }
-    // A release the focused control leaves unused travels on to its parents: answer it once.
+    // A release the focused control leaves unused travels on to its parents: answer it once, and
+    // only when its press happened there too.
     QWidget* focus = window->focusWidget();
-    if (key->isAutoRepeat() || (widget != focus && !(widget == window && !focus)))
+    if (key->isAutoRepeat() || (widget != focus && !(widget == window && !focus)) ||
+        !ReleasedWherePressed(key))
         return false;
     QAbstractButton* target = onRelease(key->key());
     if (!target)

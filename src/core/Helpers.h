@@ -112,9 +112,9 @@ bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event
 
 // The keys of a list window (records listed, buttons beside them), answered wherever the focus
 // is: Esc clicks `close` on its press; every other key on its release, once (by the control that
-// has the focus), clicks the button `onRelease` names for it while that button is shown and
-// enabled. Enter's press is kept from the focused control when Enter has a button. True when
-// the event was answered.
+// has the focus) and only where it was pressed (ReleasedWherePressed), clicks the button
+// `onRelease` names for it while that button is shown and enabled. Enter's press is kept from the focused
+// control when Enter has a button. True when the event was answered.
 bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbstractButton* close,
                           const std::function<QAbstractButton*(int key)>& onRelease);
 

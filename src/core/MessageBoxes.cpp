@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -14,7 +14,6 @@
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/IconTable.h"
-#include "core/MainWindowApi.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -35,13 +34,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonSpacing = 8;
 
 } // namespace
-
-QWidget* DialogOwner()
-{
-    if (MainWindowApi* main = mainWindow())
-        return main->widget();
-    return QApplication::activeWindow();
-}
 
 void CenterOnScreen(QWidget* window)
 {

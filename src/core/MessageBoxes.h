@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "core/DialogOwner.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -11,8 +13,6 @@ class QPushButton;
 // Results of the message boxes.
 enum MessageResult { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
 
-// The window that owns the program's dialogs: the main window when it exists, else the active one.
-QWidget* DialogOwner();
 // Places a window in the middle of its screen.
 void CenterOnScreen(QWidget* window);
 

@@ -1,12 +1,17 @@
 #include "core/Platform.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include "core/DialogOwner.h"
 
 namespace
 {
@@ -45,7 +50,13 @@ Platform realPlatform()
     p.getExistingDirectory = [](QWidget* parent, const QString& caption, const QString& dir) {
         return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
     };
-    p.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // The desktop hands a local file to its launcher and reports success even when nothing opens
+    // it: a file of a type without a program is not handed over at all, so the caller can say so.
+    p.openUrl = [](const QUrl& url) {
+        if (url.isLocalFile() && !HasProgramForFile(url.toLocalFile()))
+            return false;
+        return QDesktopServices::openUrl(url);
+    };
     p.startDetached = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -85,6 +96,7 @@ void resetPlatform()
 
 int execModal(QDialog* dialog)
 {
+    const DialogOverOpener placed(dialog);
     return platform().execDialog(dialog);
 }
 
@@ -96,6 +108,22 @@ QDateTime Now()
 QDate Today()
 {
     return platform().now().date();
+}
+
+QMimeType FileTypeOf(const QString& path)
+{
+    return QMimeDatabase().mimeTypeForFile(path);
+}
+
+bool HasProgramForFile(const QString& path)
+{
+    const QMimeType type = FileTypeOf(path);
+    if (platform().hasAssociatedProgram(type.name()))
+        return true;
+    // A program for a broader type opens it too: a CSV file is also plain text.
+    const QStringList broader = type.allAncestors();
+    return std::any_of(broader.begin(), broader.end(),
+                       [](const QString& name) { return platform().hasAssociatedProgram(name); });
 }
 
 bool OpenStoredUrl(const QString& text)

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include <QDateTime>
+#include <QMimeType>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -63,6 +64,8 @@ struct Platform {
     SaveFileQuestion getSaveFileName;
     std::function<QString(QWidget* parent, const QString& caption, const QString& dir)> getExistingDirectory;
     // Opens a URL (web page, mailto, or a local file or folder) with its associated program.
+    // False when it could not be handed over; a local file without a program for its type
+    // (HasProgramForFile) is not handed over.
     std::function<bool(const QUrl&)> openUrl;
     // Starts a program detached, with an argument list (never a shell string).
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
@@ -81,10 +84,16 @@ struct Platform {
 Platform& platform();
 void resetPlatform();
 
-// Shortcuts.
+// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener).
 int execModal(QDialog* dialog);
 QDateTime Now();
 QDate Today();
+
+// The type of a local file as the desktop sees it (by its name, then its content).
+QMimeType FileTypeOf(const QString& path);
+// Whether the desktop has a program that opens a local file: one for its type or for a broader
+// type it belongs to (hasAssociatedProgram).
+bool HasProgramForFile(const QString& path);
 
 // Opens a URL that came from stored data: only http, https and mailto; text without a scheme
 // gets "http://". Returns false (and opens nothing) for any other scheme.

@@ -14,6 +14,7 @@
 
 #include "core/Helpers.h"
 #include "core/IconTable.h"
+#include "core/KeyRelease.h"
 #include "core/ListLook.h"
 
 namespace
@@ -67,9 +68,10 @@ bool RecordListDialog::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!press) {
-        // The release reaches the control that has the focus; the window reacts once.
+        // The release reaches the control that has the focus; the window reacts once, and only to
+        // a key pressed there.
         if (key->key() == Qt::Key_Delete && !key->isAutoRepeat() && widget == focusWidget() &&
-            !keepsDelForText(widget)) {
+            !keepsDelForText(widget) && ReleasedWherePressed(key)) {
             btSmazatClick();
             return true;
         }

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QLocale>
 #include <QMenu>
-#include <QPointer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -17,6 +16,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
@@ -394,22 +394,35 @@ void TfmUdrzba::btSplnenoClick()
         plan = PlanDone(Database::main(), m_category, id, appContext().LastRefuelOdometer, Today());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
+        untickSelected();
         return;
     }
     // This question is asked whatever the settings say about deletions.
     if (plan.kind == DonePlan::AskThenDelete &&
         AskYesNo(DialogText("ConfirmRecordDeletion"), DialogText("dlgMntDeleteRecordQuestionRecurrent"),
-                 14) != ResultYes)
+                 14) != ResultYes) {
+        untickSelected();
         return;
+    }
     try {
         ApplyDone(Database::main(), m_category, id, plan);
     } catch (const DatabaseError& e) {
         ShowStandardError(plan.kind == DonePlan::Reschedule ? QStringLiteral("CantObtainData")
                                                             : QStringLiteral("CantDelRecord"),
                           e);
+        untickSelected();
         return;
     }
     reload();
+}
+
+void TfmUdrzba::untickSelected()
+{
+    // The row was not recorded as done, so its box does not say it was; the row stays selected.
+    const QSignalBlocker blocker(ui->lvSeznamUdr);
+    for (QTreeWidgetItem* item : ui->lvSeznamUdr->selectedItems())
+        if (item->checkState(0) == Qt::Checked)
+            item->setCheckState(0, Qt::Unchecked);
 }
 
 void TfmUdrzba::lvSeznamUdrItemChecked(QTreeWidgetItem* item)
@@ -630,8 +643,5 @@ bool TfmUdrzba::eventFilter(QObject* watched, QEvent* event)
 
 TfmUdrzba& fmUdrzba()
 {
-    static QPointer<TfmUdrzba> window;
-    if (!window)
-        window = new TfmUdrzba(DialogOwner());
-    return *window;
+    return ProgramWindow<TfmUdrzba>();
 }

@@ -89,6 +89,8 @@ private:
     void fillRows(const QList<Maintenance::ListRow>& rows, bool plainOdometer);
     void setSearchCaption(bool back);
     void lvSeznamUdrItemChecked(QTreeWidgetItem* item);
+    // Clears the tick of the selected row when Done did not record it.
+    void untickSelected();
     int vehicleId() const;
     void setUpOutputMenus();
     void translateOutputMenus();

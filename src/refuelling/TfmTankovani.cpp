@@ -271,6 +271,8 @@ void TfmTankovani::FormShow()
         u->cboTypSpotreby->clear();
         u->cboTypSpotreby->addItems(kinds);
         u->cboTypSpotreby->setCurrentIndex(3);
+        // A new record is typed from its date on, whichever field the last one ended in.
+        u->dtpDatum->setFocus();
         break;
     case Mode::Multiple: {
         for (QLineEdit* edit :

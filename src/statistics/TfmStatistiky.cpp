@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalBlocker>
@@ -19,6 +18,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
+#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
 #include "core/WebAddresses.h"
@@ -1058,10 +1058,7 @@ void TfmStatistiky::AktualizujHistoriiRidicu()
 
 TfmStatistiky& StatisticsWindow()
 {
-    static QPointer<TfmStatistiky> window;
-    if (!window)
-        window = new TfmStatistiky(DialogOwner());
-    return *window;
+    return ProgramWindow<TfmStatistiky>();
 }
 
 void ShowStatistics(TfmStatistiky::StartPage page)

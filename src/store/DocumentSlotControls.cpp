@@ -1,6 +1,7 @@
 #include "store/DocumentSlotControls.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -77,6 +78,17 @@ int storedRecord(const DocumentSlotControls& c, const DocumentSlotHost& host)
     if (c.name->text().isEmpty() || !host.storedId)
         return 0;
     return host.storedId();
+}
+
+// Why a copy of a document did not open: no program for its type, or one that did not start.
+QString DocumentNotOpenedText(const QString& path)
+{
+    const QMimeType type = FileTypeOf(path);
+    const QString typeText = type.comment().isEmpty()
+                                 ? type.name()
+                                 : type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')');
+    const char* key = HasProgramForFile(path) ? "DocumentNotOpened" : "DocumentNoProgram";
+    return DelphiFormat(Preloz("Dialogs", key), {QFileInfo(path).fileName(), typeText});
 }
 
 } // namespace
@@ -164,7 +176,10 @@ bool ShowStoredDocument(DocumentTable table, int id, int slot, const BusyNotice&
         return false;
     }
     hideBusy(busy);
-    platform().openUrl(QUrl::fromLocalFile(path));
+    if (!platform().openUrl(QUrl::fromLocalFile(path))) {
+        ShowError(DocumentNotOpenedText(path));
+        return false;
+    }
     return true;
 }
 

@@ -56,7 +56,8 @@ void ShowDocumentSlots(const DocumentSlotControlSet& controls, const Documents::
 Documents::DocumentSlots ReadDocumentSlots(const DocumentSlotControlSet& controls);
 
 // Opens a stored document with its associated program, from a copy in the private temporary
-// folder. An empty slot does nothing; a failure is shown. True when the copy was handed over.
+// folder. An empty slot does nothing; a failure is shown, also a copy that no program opens (with
+// the reason). True when the copy was handed over.
 bool ShowStoredDocument(Documents::DocumentTable table, int id, int slot, const BusyNotice& busy);
 // Writes a stored document to a file the user chooses and tells so. An empty slot does nothing.
 void ExportStoredDocument(QWidget* parent, Documents::DocumentTable table, int id, int slot,

@@ -104,8 +104,9 @@ void BookMenuCaptions(QMenu* menu, const QTreeView* view, QAction* edit)
             if (!action->isSeparator())
                 action->setText(Preloz(action->property("captionSection").toString(),
                                        action->property("captionKey").toString()));
+        // The main list's text names refuellings: the trips' own names the edit of several trips.
         if (view->selectionModel()->selectedRows().size() > 1)
-            edit->setText(Preloz(QStringLiteral("MenuEdit"), QStringLiteral("MultipleEditing")));
+            edit->setText(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBEditTrips")));
     });
 }
 

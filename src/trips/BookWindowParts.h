@@ -54,8 +54,8 @@ QAction* AddBookMenuItem(QMenu* menu, const QString& name, const char* section, 
 // The same, with its shortcut working in the view itself, not only in the open menu.
 QAction* AddBookShortcutItem(QMenu* menu, QTreeView* view, const QString& name, const char* section,
                              const char* key, const char* shortcut);
-// Sets the menu's captions whenever it opens; `edit` reads "MultipleEditing" while the view has
-// several rows selected.
+// Sets the menu's captions whenever it opens; `edit` reads "dlgRBEditTrips" (the caption of the
+// trip editor for several records) while the view has several rows selected.
 void BookMenuCaptions(QMenu* menu, const QTreeView* view, QAction* edit);
 
 // Pops the menu up where the view asks for its pop-up menu.

@@ -8,6 +8,7 @@
 
 #include "core/IconTable.h"
 #include "core/Ini.h"
+#include "core/KeyRelease.h"
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
@@ -433,6 +434,12 @@ void TfmDokladyJizdy::pmVlozitClick()
 
 void TfmDokladyJizdy::keyReleaseEvent(QKeyEvent* event)
 {
+    // The keys act on their release where they were pressed, never on the release of a key that
+    // closed a dialog, a message box, a drop-down list or a pop-up menu.
+    if (!ReleasedWherePressed(event)) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
     const bool inSearch = m_ui->ledHledat->hasFocus();
     switch (event->key()) {
     case Qt::Key_Delete:

@@ -12,6 +12,7 @@
 #include "core/AppContext.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
+#include "core/KeyRelease.h"
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
@@ -497,19 +498,20 @@ void TfmJizdy::SkryjPanel()
 
 void TfmJizdy::keyPressEvent(QKeyEvent* event)
 {
-    // Esc in the search box ends a search that is showing and never closes the book, so its
-    // release must not find the press recorded.
-    if (event->key() == Qt::Key_Escape) {
-        if (!m_ui->ledHledat->hasFocus())
-            m_escapePressed = true;
-        else if (m_search == SearchState::Back)
-            btHledatClick();
-    }
+    // Esc in the search box ends a search that is showing and never closes the book.
+    if (event->key() == Qt::Key_Escape && m_ui->ledHledat->hasFocus() && m_search == SearchState::Back)
+        btHledatClick();
     QWidget::keyPressEvent(event);
 }
 
 void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
 {
+    // The keys act on their release where they were pressed, never on the release of a key that
+    // closed a dialog, a message box, a drop-down list or a pop-up menu.
+    if (!ReleasedWherePressed(event)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
     const bool inSearch = m_ui->ledHledat->hasFocus();
     switch (event->key()) {
     case Qt::Key_Delete:
@@ -517,9 +519,7 @@ void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
             btSmazatClick();
         break;
     case Qt::Key_Escape:
-        // Only an Esc pressed in the book itself: the release of one that closed a drop-down
-        // list or a pop-up menu arrives here too.
-        if (!inSearch && std::exchange(m_escapePressed, false))
+        if (!inSearch)
             close();
         break;
     case Qt::Key_F5:

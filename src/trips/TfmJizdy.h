@@ -130,9 +130,8 @@ private:
     QList<BookVehicle> m_vehicles; // parallel to cboAuto
     int m_autoId = -1;
     QString m_autoJmeno;
-    bool m_filling = false;       // cboAuto is being filled: no vehicle choice
-    bool m_listAll = false;       // the list's columns are built for all vehicles
-    bool m_escapePressed = false; // an Esc press reached the book itself
+    bool m_filling = false; // cboAuto is being filled: no vehicle choice
+    bool m_listAll = false; // the list's columns are built for all vehicles
     SearchState m_search = SearchState::Search;
     QMenu* m_listMenu = nullptr;
     QMenu* m_treeMenu = nullptr;

@@ -85,6 +85,8 @@ private slots:
     void dueCheckOpensFirstDueCategory();
     void onlyKitOpensFirstAid();
     void tickReschedules();
+    void tickOfARowLeftUndoneIsCleared_data();
+    void tickOfARowLeftUndoneIsCleared();
     void doneOnSingleItemAsks_data();
     void doneOnSingleItemAsks();
     void doneOnKitAsksNothing();
@@ -196,6 +198,36 @@ void TestMaintenanceWindow::tickReschedules()
     QCOMPARE(rows.first().value("TACHOMETR").toInt(), 13300);
     QCOMPARE(rows.first().value("DATUM").toDate(), QDate(2025, 1, 31));
     QCOMPARE(dialogs.shown.size(), 1); // no question for a repeating item
+}
+
+void TestMaintenanceWindow::tickOfARowLeftUndoneIsCleared_data()
+{
+    QTest::addColumn<bool>("deletionFails");
+    QTest::newRow("the question answered No") << false;
+    QTest::newRow("the deletion fails") << true;
+}
+
+void TestMaintenanceWindow::tickOfARowLeftUndoneIsCleared()
+{
+    QFETCH(bool, deletionFails);
+    AddItem(m_car, 0, 9000, QDate(2030, 1, 1)); // does not repeat: Done asks before deleting it
+    if (deletionFails)
+        RefuseWrites(QStringLiteral("DELETE"));
+    ScriptedDialogs dialogs;
+    dialogs.answer(working([](TfmUdrzba& w) {
+        QTreeWidgetItem* row = w.rowsInViewOrder().first();
+        row->setCheckState(0, Qt::Checked);
+        QTRY_COMPARE(row->checkState(0), Qt::Unchecked);
+        QCOMPARE(w.rowsInViewOrder(), QList<QTreeWidgetItem*>{row}); // still listed, still due
+        QVERIFY(row->isSelected());
+    }));
+    dialogs.answer(deletionFails ? ResultYes : ResultNo);
+    if (deletionFails)
+        dialogs.answer(ResultOk);
+    ZjistiUdrzbuExecute(CheckOrigin::Menu, [this](Category c) { m_window->showDue(c); });
+    QCOMPARE(dialogs.shown.size(), deletionFails ? 3 : 2);
+    QCOMPARE(dialogs.shown.at(1).text, Preloz("Dialogs", "dlgMntDeleteRecordQuestionRecurrent"));
+    QCOMPARE(Count(QStringLiteral("udrzba")), 1);
 }
 
 void TestMaintenanceWindow::doneOnSingleItemAsks_data()

@@ -111,6 +111,7 @@ private slots:
     void addresses();
     void keys_data();
     void keys();
+    void enterThatClosedABoxEditsNothing();
     void editDialogs_data();
     void editDialogs();
     void savedDialogReloads_data();
@@ -650,6 +651,30 @@ void TestOfficeWindow::keys()
     QVERIFY(!window().isVisible());
     QCOMPARE(window().result(), int(QDialog::Accepted));
     QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestOfficeWindow::enterThatClosedABoxEditsNothing()
+{
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    const int id = addCompany(QStringLiteral("Used"));
+    addContact(QStringLiteral("Employee"), {}, {}, {}, id);
+    open(QStringLiteral("2"));
+    list()->setCurrentItem(list()->topLevelItem(0));
+    list()->setFocus();
+    // Enter closes the refusal on its press; its release then reaches the list.
+    m_dialogs->answer([](QDialog* box) {
+        QTest::keyPress(box, Qt::Key_Return);
+        return int(ResultOk);
+    });
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "dlgOfcCantDelUsedCompanyContacts")});
+    QTest::keyRelease(list(), Qt::Key_Return);
+    QCOMPARE(m_dialogs->shown.size(), 1); // no edit dialog
+
+    // Enter pressed and released in the list edits the company.
+    QTest::keyClick(list(), Qt::Key_Return);
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmFirmyEdit"));
 }
 
 namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,6 +41,7 @@ private slots:
     void cleanup();
 
     void newRecordShowing();
+    void newRecordStartsAtTheDate();
     void multipleEditingShowing();
     void leavingAPriceField_data();
     void leavingAPriceField();
@@ -188,6 +190,19 @@ void TestRefuellingWindow::newRecordShowing()
         QVERIFY2(child(name)->isEnabled(), name);
     QVERIFY(child("btVybrat1")->isEnabled());
     QCOMPARE(child<QLabel>("lblLitru")->text(), QStringLiteral("Fuel volume (l):"));
+}
+
+void TestRefuellingWindow::newRecordStartsAtTheDate()
+{
+    open("RefuelingNewRecord");
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    edit("moPoznamky")->setFocus(); // the field the last record ended in
+    QVERIFY(edit("moPoznamky")->hasFocus());
+    open("RefuelingNewRecord");
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget* date = child("dtpDatum");
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus == date || date->isAncestorOf(focus));
 }
 
 void TestRefuellingWindow::multipleEditingShowing()

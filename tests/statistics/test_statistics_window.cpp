@@ -255,6 +255,16 @@ void TestStatisticsWindow::fuelChoiceAndReset()
     emit fuel->activated(fuel->currentIndex());
     QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
              QStringLiteral("300"));
+    // An empty range disables the box; valid again, the statistics still count the chosen fuel
+    // only, and the box that chose it can change it again.
+    QDateEdit* to = child<QDateEdit>("dtpDatumDo");
+    to->setDate(child<QDateEdit>("dtpDatumOd")->date());
+    QVERIFY(!fuel->isEnabled());
+    to->setDate(kToday);
+    QVERIFY(fuel->isEnabled());
+    QCOMPARE(fuel->currentText(), QStringLiteral("it's"));
+    QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
+             QStringLiteral("300"));
     pages()->setCurrentIndex(TfmStatistiky::PageOverall);
     pages()->setCurrentIndex(TfmStatistiky::PageStatistics);
     QCOMPARE(fuel->currentIndex(), 0);

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Errors.h"
+#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "store/DocumentSlotControls.h"
@@ -79,6 +80,9 @@ private slots:
     void proposedExportPath();
 
     void showOpensTheStoredDocument();
+    void showTellsWhyNothingOpensIt_data();
+    void showTellsWhyNothingOpensIt();
+    void programOfABroaderTypeOpensAFile();
     void exportWritesTheChosenFile();
     void emptySlotIsNeitherShownNorExported();
 
@@ -350,6 +354,54 @@ void TestDocumentSlots::showOpensTheStoredDocument()
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
     QVERIFY(dialogs.shown[0].text.contains(qt_error_string(EISDIR)));
+}
+
+void TestDocumentSlots::showTellsWhyNothingOpensIt_data()
+{
+    QTest::addColumn<QStringList>("programs"); // the types the desktop has a program for
+    QTest::addColumn<bool>("started");         // whether that program starts
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no program for the type") << QStringList() << false << "DocumentNoProgram";
+    QTest::newRow("the program does not start")
+        << QStringList{"application/pdf"} << false << "DocumentNotOpened";
+}
+
+void TestDocumentSlots::showTellsWhyNothingOpensIt()
+{
+    QFETCH(QStringList, programs);
+    QFETCH(bool, started);
+    QFETCH(QString, reason);
+    // The desktop's own seam, asking the scripted associations: without a program for the type
+    // it hands nothing over (and so starts nothing here).
+    resetPlatform();
+    setAssociatedPrograms(programs);
+    if (!programs.isEmpty())
+        platform().openUrl = [started](const QUrl&) { return started; };
+    ScriptedDialogs dialogs;
+    const int id = addRecord(DocumentTable::Refuellings, 1, QStringLiteral("C:\\docs\\bill.pdf"), "%PDF-1.4");
+
+    QVERIFY(!ShowStoredDocument(DocumentTable::Refuellings, id, 1, {}));
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
+    const QString type =
+        FileTypeOf(temp() + QStringLiteral("bill.pdf")).comment() + QStringLiteral(" (application/pdf)");
+    QCOMPARE(dialogs.shown[0].text,
+             DelphiFormat(Preloz("Dialogs", reason), {QStringLiteral("bill.pdf"), type}));
+    resetPlatform();
+    setAssociatedPrograms({});
+}
+
+void TestDocumentSlots::programOfABroaderTypeOpensAFile()
+{
+    const QString csv = temp() + QStringLiteral("list.csv");
+    writeFile(csv, "a;b\r\n");
+    setAssociatedPrograms({});
+    QVERIFY(!HasProgramForFile(csv));
+    // A CSV file is also plain text: a text editor opens it.
+    setAssociatedPrograms({QStringLiteral("text/plain")});
+    QVERIFY(HasProgramForFile(csv));
+    setAssociatedPrograms({});
 }
 
 void TestDocumentSlots::exportWritesTheChosenFile()

@@ -4,6 +4,7 @@
 // not at the program's end, database errors shown, the Trip book command and the start-up step.
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "trips/TfmJizdy.h"
+#include "trips/TfmJizdyEdit.h"
 #include "trips/TripBookCommands.h"
 #include "trips/TripBookModels.h"
 
@@ -73,6 +75,10 @@ private slots:
     void deleteFocusedTrip_data();
     void deleteFocusedTrip();
     void deleteIgnoresYearAndMonthRows();
+    void enterThatAnsweredABoxEditsNothing();
+    void dialogsBelongToTheBook();
+    void editItemOfSeveralTrips_data();
+    void editItemOfSeveralTrips();
     void closing_data();
     void closing();
     void databaseErrorsShown();
@@ -360,6 +366,100 @@ void TestTripBookWindow::deleteIgnoresYearAndMonthRows()
     b.VST()->setCurrentIndex(b.treeModel()->index(1, 0, march));
     b.btSmazatClick();
     QCOMPARE(Scalar(Database::main(), "SELECT COUNT(*) FROM jizdy WHERE id=?", {m_f.t2}).toInt(), 0);
+}
+
+void TestTripBookWindow::enterThatAnsweredABoxEditsNothing()
+{
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", true);
+    TfmJizdy& b = book();
+    b.showBook();
+    b.VSTS()->setCurrentIndex(b.listModel()->index(1, 0));
+    b.VSTS()->setFocus();
+    // Enter answers the question on its press; its release then reaches the list.
+    m_dialogs->answer([](QDialog* box) {
+        QTest::keyPress(box, Qt::Key_Return);
+        return int(ResultNo);
+    });
+    QTest::keyClick(b.VSTS(), Qt::Key_Delete);
+    QTest::keyRelease(b.VSTS(), Qt::Key_Return);
+    QCOMPARE(m_dialogs->shown.size(), 1); // the question, no trip editor
+    QVERIFY(b.isVisible());
+
+    // Enter pressed and released in the list edits the trip.
+    QTest::keyClick(b.VSTS(), Qt::Key_Return);
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown.last().caption, Preloz("Dialogs", "dlgRBEditTrip"));
+}
+
+void TestTripBookWindow::dialogsBelongToTheBook()
+{
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", true);
+    delete ExistingProgramWindow<TfmJizdyEdit>();
+    {
+        // A main window that makes the program's dialogs, on the fixture's vehicle.
+        struct MainWithWindow : FakeMainWindow {
+            QWidget window;
+            QWidget* widget() override { return &window; }
+        } main;
+        main.vehicleIndex = m_main->vehicleIndex;
+        main.vehicleId = m_main->vehicleId;
+        main.vehicleText = m_main->vehicleText;
+        main.window.show();
+        TfmJizdy& b = book();
+        b.showBook();
+        QVERIFY(QTest::qWaitForWindowActive(&b));
+        b.VSTS()->setCurrentIndex(b.listModel()->index(1, 0));
+
+        // The trip editor, made for the run by the main window, and the question stand over the
+        // book while they are shown, and the book is on top again when they close.
+        QList<QWidget*> owners;
+        const auto showAndClose = [&owners](QDialog* dialog, int result) {
+            owners << dialog->parentWidget();
+            dialog->show();
+            if (!QTest::qWaitForWindowActive(dialog))
+                return int(QDialog::Rejected);
+            dialog->done(result);
+            return result;
+        };
+        m_dialogs->answer([&](QDialog* editor) { return showAndClose(editor, QDialog::Rejected); });
+        b.btUpravitClick();
+        QCOMPARE(owners, QList<QWidget*>{&b});
+        QCOMPARE(TripEditor().parentWidget(), &main.window); // still the main window's
+        QTRY_COMPARE(QApplication::activeWindow(), &b);
+
+        m_dialogs->answer([&](QDialog* box) { return showAndClose(box, ResultNo); });
+        b.btSmazatClick();
+        QCOMPARE(owners, (QList<QWidget*>{&b, &b}));
+        QTRY_COMPARE(QApplication::activeWindow(), &b);
+        delete ExistingProgramWindow<TfmJizdyEdit>();
+        delete &b;
+    }
+    setMainWindow(m_main.get());
+}
+
+void TestTripBookWindow::editItemOfSeveralTrips_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "english";
+    QTest::newRow("Czech") << "czech";
+}
+
+void TestTripBookWindow::editItemOfSeveralTrips()
+{
+    QFETCH(QString, language);
+    m_env->setLanguage(language);
+    TfmJizdy& b = book();
+    b.showBook();
+    QAction* edit = b.listMenu()->findChild<QAction*>(QStringLiteral("pmUpravitZaznam"));
+    b.VSTS()->setCurrentIndex(b.listModel()->index(0, 0));
+    emit b.listMenu()->aboutToShow();
+    QCOMPARE(edit->text(), Preloz("MenuEdit", "EditRecord"));
+    b.VSTS()->selectAll();
+    emit b.listMenu()->aboutToShow();
+    // The trips' own text, never the main list's text about refuellings.
+    QCOMPARE(edit->text(), Preloz("Dialogs", "dlgRBEditTrips"));
+    QVERIFY(edit->text() != Preloz("MenuEdit", "MultipleEditing"));
+    m_env->setLanguage(QStringLiteral("english"));
 }
 
 void TestTripBookWindow::closing_data()
