@@ -649,7 +649,11 @@ void TestVehicleRecordWindows::notesSearch()
         auto* search = child<QPushButton>(w, "btHledat");
         memo->setPlainText(QStringLiteral("oil"));
         search->click();
-        QCOMPARE(column(w, "lvPoznamky", 1), (QStringList{"Oil change", "changed OIL filter"}));
+        // The found notes come in the engine's order, which follows where the rows were stored
+        // and may change as earlier tests' rows are swept away.
+        QStringList found = column(w, "lvPoznamky", 1);
+        found.sort();
+        QCOMPARE(found, (QStringList{"Oil change", "changed OIL filter"}));
         QCOMPARE(search->text(), Preloz("Buttons", "Back"));
         search->click();
         QCOMPARE(column(w, "lvPoznamky", 1).size(), 3);
