@@ -965,8 +965,8 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
         average = PrumSpotrebaHodnota.read(ini);
     else if (average <= 0)
         average = 0;
-    else if (appContext().DistanceFactor != 1)
-        average = ConvertConsumption(average); // the file holds litres per 100 km
+    else
+        average = ConsumptionFromShown(average); // the file holds litres per 100 km
 
     batch.set(Mrizka, ui->cbMrizka->isChecked())
         .set(BarevneRadky, ui->cbBarevneRadky->isChecked())

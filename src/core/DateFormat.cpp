@@ -147,15 +147,16 @@ QString FormatDateTime(const QDateTime& dateTime)
            QLocale().toString(dateTime.time(), LongTimeFormat());
 }
 
-QDate ParseShortDate(const QString& text, QChar writtenSeparator)
+QDate ParseShortDate(const QString& text, const QString& writtenSeparator)
 {
     // One form for every way a date is written: digits of any script as 0-9, invisible marks
     // dropped, every blank a space, the writer's separator a blank.
-    const bool foreignSeparator = !writtenSeparator.isNull() && !writtenSeparator.isLetterOrNumber();
+    const QChar written = writtenSeparator.isEmpty() ? QChar() : writtenSeparator.front();
+    const bool foreignSeparator = !written.isNull() && !written.isLetterOrNumber();
     QString plain;
     plain.reserve(text.size());
     for (const char32_t c : text.toUcs4()) { // some scripts' digits lie beyond 16 bits
-        if (QChar::isSpace(c) || (foreignSeparator && c == writtenSeparator.unicode()))
+        if (QChar::isSpace(c) || (foreignSeparator && c == written.unicode()))
             plain += QLatin1Char(' ');
         else if (QChar::category(c) == QChar::Other_Format)
             continue;

@@ -23,8 +23,9 @@ QString FormatDateTime(const QDateTime& dateTime); // short date, blank, long ti
 // order; between the fields any of ". / -", the program's own separator or blanks alone;
 // one- or two-digit day and month, two- or four-digit year (two digits mean 20xx below 50, else
 // 19xx); digits of any script. A date written elsewhere with another separator is read with
-// that separator too (`writtenSeparator`, as a file or a setting stored it beside the date).
-QDate ParseShortDate(const QString& text, QChar writtenSeparator = {});
+// that separator too (the first character of `writtenSeparator`, as a file or a setting stored
+// it beside the date).
+QDate ParseShortDate(const QString& text, const QString& writtenSeparator = {});
 // A short date optionally followed by a time "h:mm" or "h:mm:ss".
 QDateTime ParseDateTime(const QString& text);
 

@@ -160,8 +160,7 @@ QList<TemplateItem> ReadTemplate(const QString& path, const QDate& today)
         // Read with the writer's separator too, so files move between locales that share the
         // order of day, month and year.
         const QString separator = ini.ReadString(section, kOddelData, QStringLiteral("."));
-        item.datum = DateFormat::ParseShortDate(ini.ReadString(section, kDatum),
-                                                separator.isEmpty() ? QChar() : separator.front());
+        item.datum = DateFormat::ParseShortDate(ini.ReadString(section, kDatum), separator);
         if (!item.datum.isValid())
             item.datum = today;
         item.hlidat = checked(readNumber(ini, section, kHlidat), 0, 2, section, kHlidat);

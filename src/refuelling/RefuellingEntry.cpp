@@ -202,9 +202,8 @@ QString NoChangeText()
 QDate LastUsedDate(const Ini& ini, const QDate& today)
 {
     // The date was written with the separator of its day, stored beside it.
-    const QString separator = Settings::NaposledyOddelData.read(ini);
-    const QDate date = DateFormat::ParseShortDate(Settings::Naposledy.read(ini),
-                                                  separator.isEmpty() ? QChar() : separator.front());
+    const QDate date =
+        DateFormat::ParseShortDate(Settings::Naposledy.read(ini), Settings::NaposledyOddelData.read(ini));
     return date.isValid() ? date : today;
 }
 

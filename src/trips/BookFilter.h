@@ -49,7 +49,6 @@ BoundStatement SelectionStatement(const BookKind& kind, int vehicleId, const Boo
 QList<TJizda> ReadSelection(Database& db, const BookKind& kind, int vehicleId, const BookSelection& selection,
                             BookPage page);
 
-
 // The quick date ranges of the filter: the month of `today`, or the calendar month before it.
 struct DateRange {
     QDate from;
