@@ -9,6 +9,7 @@
 #include "core/Commands.h"
 #include "core/Errors.h"
 #include "core/Helpers.h"
+#include "core/LongOperation.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
@@ -40,6 +41,8 @@ void mmVytvoritZalohuClick()
                               Preloz("Dialogs", "dlgBMEnterBkpDescription"), description) ||
         description.trimmed().isEmpty())
         description = Preloz("Other", "BackupDBUser");
+    // A server's backup runs a while: a request to end the program waits for it.
+    const LongOperation::Scope operation;
     // CreateDatabaseBackup has told why; this says what did not happen.
     if (!CreateDatabaseBackup(description, true)) {
         ShowError(Preloz("Dialogs", "CantBackupDB"));
@@ -61,12 +64,15 @@ void mmSpravaZalohClick()
         return;
     // The current database is replaced only once the copy is known good; otherwise it is
     // connected again unchanged and the failure is told instead of a restore.
+    const LongOperation::Scope operation;
     try {
-        if (!PutDatabaseInPlace(source))
+        if (!PutDatabaseInPlace(source, LongOperation::step))
             return; // the program ends; the connection has said why
     } catch (const std::exception& e) {
         ShowStandardError("CantRestoreDBBackup", e);
         return;
+    } catch (const LongOperation::Cancelled&) {
+        return; // stopped for the end of the program while copying: the database is unchanged
     }
     ShowInfo(Preloz("Dialogs", "DBBackupRestored"));
 }

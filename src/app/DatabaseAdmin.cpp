@@ -11,6 +11,7 @@
 
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/LongOperation.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
@@ -35,7 +36,7 @@ void showDoneNotice(const QString& text)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void UdrzbaDBExecute()
+void runMaintenance()
 {
     ShowMainNotice(Preloz("Dialogs", "CreatingBackup"));
     if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBMaintenance"), false)) {
@@ -44,6 +45,7 @@ void UdrzbaDBExecute()
     }
     try {
         DeleteOrphanRows(Database::main(), [](const OrphanTable& table) {
+            LongOperation::step();
             ShowMainNotice(Preloz("Dialogs", table.noticeKey));
         });
     } catch (const std::exception& e) {
@@ -60,16 +62,22 @@ void UdrzbaDBExecute()
             appContext().TempFolder.isEmpty() ? appContext().DataFolder : appContext().TempFolder;
         OdpojDBExecute();
         std::optional<VozlogError> failure;
+        bool cancelled = false;
         try {
-            RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password);
+            RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password,
+                                LongOperation::step);
         } catch (const VozlogError& e) {
             failure = e;
+        } catch (const LongOperation::Cancelled&) {
+            cancelled = true; // the file is unchanged
         }
         const bool goOn = PripojDBExecute();
         if (!goOn) {
             HideMainNotice();
             return; // the program ends; the connection has said why
         }
+        if (cancelled)
+            throw LongOperation::Cancelled();
         if (failure) {
             HideMainNotice();
             ShowStandardError("CantDoDBMaintenance", *failure);
@@ -80,6 +88,16 @@ void UdrzbaDBExecute()
     HideMainNotice();
 }
 
+void UdrzbaDBExecute()
+{
+    const LongOperation::Scope operation;
+    try {
+        runMaintenance();
+    } catch (const LongOperation::Cancelled&) {
+        HideMainNotice(); // stopped for the end of the program: nothing was changed
+    }
+}
+
 void mmZabalitDBClick()
 {
     QString target = platform().getSaveFileName(DialogOwner(), Preloz("Dialogs", "ChooseFile"), QString(),
@@ -88,6 +106,7 @@ void mmZabalitDBClick()
         return;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".7z");
+    const LongOperation::Scope operation;
     const QString source = LocalDatabasePath();
     const qint64 total = SizeForProgress(source);
     const QString savingData = Preloz("Dialogs", "SavingData");
@@ -96,9 +115,11 @@ void mmZabalitDBClick()
     // The engine has written everything to the file once nobody is attached.
     OdpojDBExecute();
     std::optional<VozlogError> failure;
+    bool cancelled = false;
     try {
         qint64 shownPercent = 0;
         WriteSevenZipArchive(source, QStringLiteral("vozlog.fdb"), target, [&](qint64 done) {
+            LongOperation::step();
             const qint64 percent = done * 100 / total;
             if (percent != shownPercent) {
                 shownPercent = percent;
@@ -107,11 +128,13 @@ void mmZabalitDBClick()
         });
     } catch (const VozlogError& e) {
         failure = e;
+    } catch (const LongOperation::Cancelled&) {
+        cancelled = true; // the archive's writer has left no file
     }
     // Connected again in every case, so that the next command finds the database.
-    if (!PripojDBExecute()) {
+    if (!PripojDBExecute() || cancelled) {
         HideMainNotice();
-        return; // the program ends; the connection has said why
+        return; // the program ends (the connection has said why when it failed)
     }
     if (failure) {
         HideMainNotice();
@@ -167,15 +190,19 @@ bool TakeOverDatabase(const QString& chosenFile)
     // before the backup: there is nothing to back up for. The current database is replaced only
     // once the copy is known good; otherwise it stays connected and the failure is told instead
     // of the success.
+    const LongOperation::Scope operation;
     try {
-        DatabaseReplacement replacement(chosenFile);
+        DatabaseReplacement replacement(chosenFile, LongOperation::step);
         if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
             return false;
+        LongOperation::step(); // the last moment at which stopping leaves everything as it was
         if (!replacement.putInPlace())
             return false; // the program ends; the connection has said why
     } catch (const std::exception& e) {
         ShowStandardError("CantGetDB", e);
         return false;
+    } catch (const LongOperation::Cancelled&) {
+        return false; // stopped for the end of the program: the current database is unchanged
     }
     ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
     return true;

@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include "app/CommandRegistration.h"
+#include "app/ProgramEnd.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
@@ -46,40 +46,6 @@ std::function<void()>& startupUpdateCheck()
 {
     static std::function<void()> check;
     return check;
-}
-
-// Set once a termination signal arrived: the start goes no further, the running program ends.
-bool g_terminating = false;
-
-// Ends the program after a termination signal as its Exit command would. Windows shown modally
-// are closed first (as cancelled), one after the other, since each runs an event loop of its own;
-// then the main window closes, which saves and detaches, and the event loop ends. While the main
-// window is still being made, only its questions are closed: the start sees the flag and ends.
-void finishTermination(QPointer<TfmMain> window)
-{
-    const auto again = [window] { QTimer::singleShot(50, qApp, [window] { finishTermination(window); }); };
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        modal->close();
-        again();
-        return;
-    }
-    if (!window)
-        return;
-    if (!window->isVisible()) {
-        again();
-        return;
-    }
-    window->close();
-    QCoreApplication::quit();
-}
-
-void endOnSignal(QPointer<TfmMain> window)
-{
-    if (g_terminating)
-        return;
-    g_terminating = true;
-    QMetaObject::invokeMethod(
-        qApp, [window] { finishTermination(window); }, Qt::QueuedConnection);
 }
 
 QString& platformStyleName()
@@ -165,8 +131,9 @@ int RunProgram(QApplication& app)
     QObject::connect(&instance, &SingleInstance::activationRequested, window.get(), &TfmMain::bringToFront);
     // From here a termination signal ends the program through the main window's shut-down, also
     // while the start still asks its questions.
-    TerminationSignals::install([target = QPointer<TfmMain>(window.get())](int) { endOnSignal(target); });
-    if (!window->FormCreate(arguments) || g_terminating) {
+    ProgramEnd::setWindow(window.get());
+    TerminationSignals::install([](int) { ProgramEnd::request(); });
+    if (!window->FormCreate(arguments) || ProgramEnd::requested()) {
         splash.reset();
         const int code = window->programEnded() ? window->exitCode() : 0;
         window.reset();
@@ -191,7 +158,7 @@ int RunProgram(QApplication& app)
     // such as offscreen, has nothing to restore and would only warn).
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         splash->raise();
-    const int code = g_terminating ? 0 : app.exec();
+    const int code = ProgramEnd::requested() ? 0 : app.exec();
     splash.reset();
     window.reset();
     return code;

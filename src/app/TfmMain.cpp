@@ -18,6 +18,7 @@
 #include "app/EntrySequence.h"
 #include "app/MainMenu.h"
 #include "app/NoDatabaseStartup.h"
+#include "app/ProgramEnd.h"
 #include "app/StartupSwitches.h"
 #include "app/TfmSplash.h"
 #include "app/TfmVyberJazyka.h"
@@ -28,6 +29,7 @@
 #include "core/FirstShowSteps.h"
 #include "core/IconTable.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
@@ -555,6 +557,13 @@ void TfmMain::resizeEvent(QResizeEvent* event)
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
+    // Closed while long work runs (the window manager's close reaches the window even then): the
+    // work is stopped and rolled back first, and the end follows once it has returned.
+    if (LongOperation::running()) {
+        event->ignore();
+        ProgramEnd::request();
+        return;
+    }
     FormDestroy();
     QMainWindow::closeEvent(event);
 }

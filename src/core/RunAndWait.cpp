@@ -1,10 +1,13 @@
 #include "core/RunAndWait.h"
 
-#include <QCoreApplication>
 #include <QProcess>
+
+#include "core/LongOperation.h"
 
 int RunAndWait(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
+    // A request to end the program waits for the tool: its half-written output is of no use.
+    const LongOperation::Scope operation;
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -15,7 +18,7 @@ int RunAndWait(const QString& program, const QStringList& arguments, const QProc
     while (!process.waitForFinished(100)) {
         if (process.state() == QProcess::NotRunning)
             break;
-        QCoreApplication::processEvents();
+        LongOperation::keepAlive();
     }
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;

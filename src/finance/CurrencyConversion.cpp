@@ -129,7 +129,7 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 }
 
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
-                          const QLocale& locale)
+                          const QLocale& locale, const std::function<void()>& afterColumn)
 {
     const std::optional<ExchangeRate> rate = ReadExchangeRate(typedRate, locale);
     if (!rate)
@@ -149,6 +149,8 @@ bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScop
             sql += QStringLiteral(" WHERE %1 = ?").arg(money.vehicleColumn);
         Exec(db, sql, values);
         checkDeclaredPrecision(db, money, scope, vehicleId);
+        if (afterColumn)
+            afterColumn();
     }
     tx.commit();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -43,8 +44,9 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 // vehicle included (AllVehicles), by the typed rate, in one transaction on `db` with no
 // transaction running. A quotient beyond its column's declared precision fails like one beyond
 // what the engine stores. False, with nothing done, for a rate ReadExchangeRate refuses. Throws
-// DatabaseError after rolling everything back: every amount stays as it was.
+// DatabaseError after rolling everything back: every amount stays as it was. `afterColumn`, when
+// given, runs after each column is rewritten; whatever it throws rolls everything back as well.
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
-                          const QLocale& locale = QLocale());
+                          const QLocale& locale = QLocale(), const std::function<void()>& afterColumn = {});
 
 } // namespace Finance

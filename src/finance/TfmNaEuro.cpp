@@ -8,6 +8,7 @@
 #include "core/Commands.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
+#include "core/LongOperation.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
@@ -120,6 +121,7 @@ void mmPrepocetMenyClick()
     TfmNaEuro& dialog = ProgramWindow<TfmNaEuro>();
     if (execModal(&dialog) != QDialog::Accepted)
         return;
+    const LongOperation::Scope operation;
     // The backup reports its own failure; nothing is converted then.
     if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false))
         return;
@@ -127,13 +129,16 @@ void mmPrepocetMenyClick()
     const ConversionScope scope = dialog.scope();
     try {
         if (!Finance::ConvertStoredAmounts(Database::main(), dialog.rate(), scope,
-                                           main->currentVehicleId().toInt())) {
+                                           main->currentVehicleId().toInt(), QLocale(),
+                                           LongOperation::step)) {
             ShowError(Preloz("Dialogs", "dlgCCInvalidExchangeRate"));
             return;
         }
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantConvertCurr"), e);
         return;
+    } catch (const LongOperation::Cancelled&) {
+        return; // stopped for the end of the program: every amount stays as it was
     }
     main->AktualizujSeznamVST(false, false);
     if (scope != ConversionScope::AllVehicles)

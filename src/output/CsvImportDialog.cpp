@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "core/AppContext.h"
 #include "core/Helpers.h"
 #include "core/IconTable.h"
+#include "core/LongOperation.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
@@ -32,10 +32,11 @@ constexpr int kImportImage = 44;
 constexpr int kCancelImage = 12;
 constexpr int kHelpImage = 54;
 
-// Keeps the busy notice painted while the engine reads, checks and stores.
-CsvProgress keepNoticePainted()
+// Keeps the busy notice painted while the engine reads, checks and stores, and stops the work
+// when the program is to end.
+CsvProgress operationStep()
 {
-    return [](qint64, qint64) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return [](qint64, qint64) { LongOperation::step(); };
 }
 
 } // namespace
@@ -169,7 +170,7 @@ bool CsvImportDialog::readWholeFile()
     try {
         CsvReadOptions options = readOptions();
         MainBusyNotice busy(Preloz("Dialogs", "ReadingData"));
-        options.progress = keepNoticePainted();
+        options.progress = operationStep();
         m_model->load(m_fileName, options);
     } catch (const VozlogError& e) {
         ShowError(CsvFailureText(CsvFailure::ReadFile, e));
@@ -193,6 +194,17 @@ void CsvImportDialog::showProblems(const CsvProblems& problems)
 
 void CsvImportDialog::btTestClick()
 {
+    // Before the first busy notice, which lets a request to end the program in.
+    const LongOperation::Scope operation;
+    try {
+        runCheck();
+    } catch (const LongOperation::Cancelled&) {
+        // Stopped for the end of the program: nothing was stored.
+    }
+}
+
+void CsvImportDialog::runCheck()
+{
     if (m_fileName.isEmpty()) {
         ShowError(Preloz("Dialogs", "dlgICSVDefineFile"));
         return;
@@ -203,7 +215,7 @@ void CsvImportDialog::btTestClick()
     try {
         const std::unique_ptr<CsvImportRules> rules = makeRules();
         MainBusyNotice busy(Preloz("Dialogs", "ReadingData"));
-        problems = CheckAll(Database::main(), m_model->table(), *rules, keepNoticePainted());
+        problems = CheckAll(Database::main(), m_model->table(), *rules, operationStep());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
@@ -216,6 +228,16 @@ void CsvImportDialog::btTestClick()
 
 void CsvImportDialog::btImportClick()
 {
+    const LongOperation::Scope operation;
+    try {
+        runImport();
+    } catch (const LongOperation::Cancelled&) {
+        // Stopped for the end of the program: the transaction of the rows was rolled back.
+    }
+}
+
+void CsvImportDialog::runImport()
+{
     if (m_fileName.isEmpty()) {
         ShowError(Preloz("Dialogs", "dlgICSVDefineFile"));
         return;
@@ -226,7 +248,7 @@ void CsvImportDialog::btImportClick()
     try {
         const std::unique_ptr<CsvImportRules> rules = makeRules();
         MainBusyNotice busy(Preloz("Dialogs", "SavingData"));
-        result = RunImport(Database::main(), m_model->table(), *rules, keepNoticePainted());
+        result = RunImport(Database::main(), m_model->table(), *rules, operationStep());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;

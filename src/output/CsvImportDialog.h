@@ -86,6 +86,10 @@ private:
     // Reads every row of the chosen file into the grid; false (the failure shown) without a file
     // or when it cannot be read.
     bool readWholeFile();
+    // The check and the import inside their long operation; both throw LongOperation::Cancelled
+    // when the program is to end meanwhile.
+    void runCheck();
+    void runImport();
     // Lists the problems in one error box and selects the first bad row.
     void showProblems(const CsvProblems& problems);
     void assignSelectedColumn(int fieldId);

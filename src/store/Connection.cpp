@@ -189,11 +189,9 @@ void OdpojDBExecute()
     Database& db = Database::main();
     if (!db.isOpen())
         return;
-    try {
-        // Work still running is kept, as when the session ends normally; no error is shown.
-        db.commitRunningTransaction();
-    } catch (const DatabaseError&) {
-    }
+    // Work still running when the connection ends is half-done work: it is rolled back, never
+    // committed (its scopes learn of it and cannot commit afterwards).
+    db.abandonTransaction();
     db.close();
 }
 

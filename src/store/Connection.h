@@ -30,7 +30,7 @@ ConnectionParams RemoteConnectionParams();
 // handler has been called.
 bool PripojDBExecute();
 
-// Commits what is pending on the connection and closes it; swallows every error.
+// Closes the connection; a transaction still running is rolled back, never committed.
 void OdpojDBExecute();
 
 // Called when a connect call decides that the program must end. By default it closes the main

@@ -93,13 +93,6 @@ void Database::abandonTransaction()
     m_state = TransactionState::Abandoned;
 }
 
-void Database::commitRunningTransaction()
-{
-    if (m_state == TransactionState::Running && isOpen())
-        commitTransaction();
-    m_state = TransactionState::None;
-}
-
 void Database::commitTransaction()
 {
     m_state = TransactionState::None;

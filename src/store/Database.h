@@ -51,8 +51,6 @@ public:
     // Rolls the running transaction back at once, whoever began it; its scopes learn of it (see
     // Transaction). Does nothing when no transaction runs.
     void abandonTransaction();
-    // Commits the running transaction, if any; used when the session ends. Throws DatabaseError.
-    void commitRunningTransaction();
 
     // Throws DatabaseError unless a statement may run now: when the database is not connected,
     // or while the running transaction is abandoned but not yet ended by its owner.

@@ -119,14 +119,14 @@ bool IsSameFile(const QString& a, const QString& b)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-DatabaseReplacement::DatabaseReplacement(const QString& source)
+DatabaseReplacement::DatabaseReplacement(const QString& source, const std::function<void()>& afterChunk)
 {
     const QString target = LocalDatabasePath();
     if (IsSameFile(source, target))
         throw FileError(QStringLiteral("%1 is the current database itself.").arg(source));
     if (!QFileInfo(source).isFile())
         throw FileError(QStringLiteral("%1 does not exist.").arg(source));
-    const QString copy = CopyToTemporary(source, QFileInfo(target).absolutePath());
+    const QString copy = CopyToTemporary(source, QFileInfo(target).absolutePath(), afterChunk);
     try {
         CheckIsProgramDatabase(copy);
     } catch (...) {
@@ -168,8 +168,8 @@ bool DatabaseReplacement::putInPlace()
     return goOn;
 }
 
-bool PutDatabaseInPlace(const QString& source)
+bool PutDatabaseInPlace(const QString& source, const std::function<void()>& afterChunk)
 {
-    DatabaseReplacement replacement(source);
+    DatabaseReplacement replacement(source, afterChunk);
     return replacement.putInPlace();
 }

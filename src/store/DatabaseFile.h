@@ -39,7 +39,8 @@ public:
     // does not exist, cannot be copied, or is no database of this program
     // (CheckIsProgramDatabase); nothing is changed then. Also serves when there is no current
     // database yet (the start-up's take-over).
-    explicit DatabaseReplacement(const QString& source);
+    // `afterChunk` runs after each chunk of the copy (CopyToTemporary).
+    explicit DatabaseReplacement(const QString& source, const std::function<void()>& afterChunk = {});
     ~DatabaseReplacement();
     DatabaseReplacement(const DatabaseReplacement&) = delete;
     DatabaseReplacement& operator=(const DatabaseReplacement&) = delete;
@@ -56,4 +57,4 @@ private:
 };
 
 // Both steps of a DatabaseReplacement at once, for a caller with nothing to do between them.
-bool PutDatabaseInPlace(const QString& source);
+bool PutDatabaseInPlace(const QString& source, const std::function<void()>& afterChunk = {});

@@ -37,7 +37,7 @@ void DeleteOrphanRows(Database& db, const std::function<void(const OrphanTable&)
 }
 
 void RebuildDatabaseFile(const QString& database, const QString& workFolder, const QString& user,
-                         const QString& password)
+                         const QString& password, const std::function<void()>& betweenSteps)
 {
     const ServiceTarget engine{QString(), user, password};
     const QString backup = JoinPath(workFolder, QStringLiteral("vl.fbk"));
@@ -50,8 +50,12 @@ void RebuildDatabaseFile(const QString& database, const QString& workFolder, con
     removeTemporaries();
     try {
         BackupDatabase(engine, database, backup);
+        if (betweenSteps)
+            betweenSteps();
         RestoreDatabase(engine, backup, rebuilt);
         CheckIsProgramDatabase(rebuilt);
+        if (betweenSteps)
+            betweenSteps();
         RenameOver(rebuilt, database);
     } catch (...) {
         removeTemporaries();

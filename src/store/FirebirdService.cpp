@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
 
+#include "core/LongOperation.h"
 #include "store/Database.h"
 #include "store/FirebirdStatus.h"
 
@@ -93,6 +93,9 @@ public:
     // one is given) stopped before its end.
     QStringList run(const QByteArray& action, const QString& lastLine)
     {
+        // A started service cannot be broken off: a request to end the program waits for its
+        // end, and the caller's next step stops (see RebuildDatabaseFile).
+        const LongOperation::Scope operation;
         DetachedInput detached;
         ISC_STATUS_ARRAY status;
         if (isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(action.size()),
@@ -111,7 +114,7 @@ public:
             if (length <= 0)
                 break;
             lines << QString::fromLocal8Bit(buffer + 3, length);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            LongOperation::keepAlive();
         }
         // The end of the output: a failed service reports its error here.
         if (FirebirdCallFailed(status))

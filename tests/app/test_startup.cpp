@@ -3,6 +3,7 @@
 // settings, the no-database choices and settings or files that are not as they should be.
 
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QComboBox>
@@ -26,12 +27,14 @@
 #include "app/CommandRegistration.h"
 #include "app/EntrySequence.h"
 #include "app/NoDatabaseStartup.h"
+#include "app/ProgramEnd.h"
 #include "app/TfmMain.h"
 #include "core/AppContext.h"
 #include "core/ColumnLayout.h"
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/MainWindowApi.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -116,6 +119,7 @@ private slots:
     void statusBarAndBusyNotice();
     void bringToFrontRestoresMinimised();
     void unknownStyleFallsBack();
+    void closingDuringLongWorkStopsItFirst();
 
 private:
     QString dataFolder() const { return m_home->path() + "/data/Vozlog/"; }
@@ -817,4 +821,41 @@ void TestStartup::unknownStyleFallsBack()
 }
 
 QTEST_MAIN(TestStartup)
+// The window manager's close reaches the main window also while long work runs: the work is asked
+// to stop, and the window closes (saving and detaching) only once the work has returned.
+void TestStartup::closingDuringLongWorkStopsItFirst()
+{
+    prepareSecondStart();
+    ProgramEnd::resetForTesting();
+    const auto reset = qScopeGuard([] { ProgramEnd::resetForTesting(); });
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    window.show();
+    ProgramEnd::setWindow(&window);
+    // Work still open when the window closes is rolled back by the detach, not committed.
+    std::optional<Transaction> work;
+    {
+        const LongOperation::Scope operation;
+        work.emplace(Database::main());
+        Exec(Database::main(), "INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta, 1), 'Half done')");
+        window.close();
+        QVERIFY(window.isVisible());
+        QVERIFY(Database::main().isOpen());
+        QVERIFY(ProgramEnd::requested());
+        QVERIFY_THROWS_EXCEPTION(LongOperation::Cancelled, LongOperation::step());
+        QTest::qWait(200); // the end waits meanwhile
+        QVERIFY(window.isVisible());
+    }
+    QTRY_VERIFY(ProgramEnd::finished());
+    QVERIFY(!window.isVisible());
+    QVERIFY(!Database::main().isOpen());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, work->commit());
+    work.reset();
+    QVERIFY(Ini(iniPath()).SectionExists("okno")); // the shut-down saved as usual
+    Database reopened("reopened");
+    reopened.open(ParamsFor(dataFolder() + "vozlog.fdb"));
+    QCOMPARE(Scalar(reopened, "SELECT COUNT(*) FROM auta WHERE nazev = 'Half done'").toInt(), 0);
+    reopened.close();
+}
+
 #include "test_startup.moc"

@@ -3,11 +3,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include "HttpsTestServer.h"
 #include "TestSupport.h"
 #include "app/update/UpdateClient.h"
 #include "core/CryptAid.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 
 using Behaviour = HttpsTestServer::Behaviour;
@@ -122,6 +124,22 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(QLatin1String("no data for 5 seconds")), qPrintable(result.error));
         QVERIFY(sink.data().size() >= 1 && sink.data().size() <= 1000);
+    }
+
+    // The end of the program asked for while a transfer waits: broken off at once rather than
+    // after the watchdog, and the end follows the wait instead of running inside it.
+    void anEndOfTheProgramBreaksTheTransferOff()
+    {
+        server->serve(QStringLiteral("/f"), cut(Behaviour::StallAfter, 1000));
+        UpdateClient client(server->baseUrl());
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QTimer::singleShot(300, [] { LongOperation::requestStop(); });
+        const TransferResult result = client.get(QStringLiteral("/f"), &sink);
+        QVERIFY(!result.ok);
+        // Not the watchdog's failure after its 5 seconds.
+        QVERIFY2(result.error.contains(QLatin1String("broken off")), qPrintable(result.error));
+        QVERIFY(!LongOperation::running());
     }
 
     void aServerTheSystemDoesNotTrustIsRefused()

@@ -107,19 +107,21 @@ void TestConnection::opensOnceAndClosesWithPendingWork()
     QVERIFY(PripojDBExecute());
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 7);
 
-    // Work of a transaction still open is committed by the close, not lost.
+    // Work of a transaction still open is half-done work: the close rolls it back, and the
+    // scope that began it cannot commit it afterwards.
     {
         Transaction pending(Database::main());
         Exec(Database::main(),
              QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
         OdpojDBExecute();
         QVERIFY(!Database::main().isOpen());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, pending.commit());
     }
     OdpojDBExecute(); // closing a closed connection is harmless
 
     Peek peek(dbPath());
-    QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta ORDER BY id")),
-             QStringList({"A-car", "B-car"}));
+    QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta ORDER BY id")), QStringList({"A-car"}));
+    QCOMPARE(peek.column(QStringLiteral("SELECT verze_db_2 FROM verinfo")), QStringList({"7"}));
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 

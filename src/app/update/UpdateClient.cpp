@@ -8,6 +8,7 @@
 
 #include "core/CryptAid.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/WebAddresses.h"
 
@@ -109,6 +110,19 @@ TransferResult UpdateClient::wait(QNetworkReply* reply, QIODevice* sink,
 {
     std::unique_ptr<QNetworkReply> owned(reply);
     TransferResult result;
+    // A request to end the program while the transfer runs breaks it off first; the end follows
+    // once this wait has returned, never inside it.
+    const LongOperation::Scope operation;
+    bool stopped = false;
+    QTimer stopCheck;
+    stopCheck.setInterval(50);
+    QObject::connect(&stopCheck, &QTimer::timeout, reply, [&] {
+        if (LongOperation::stopRequested() && !stopped) {
+            stopped = true;
+            reply->abort();
+        }
+    });
+    stopCheck.start();
 
     QEventLoop loop;
     QTimer watchdog;
@@ -148,7 +162,9 @@ TransferResult UpdateClient::wait(QNetworkReply* reply, QIODevice* sink,
 
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     result.length = length.isValid() ? length.toLongLong() : -1;
-    if (stalled)
+    if (stopped)
+        result.error = QStringLiteral("The transfer was broken off: the program is ending.");
+    else if (stalled)
         result.error = QStringLiteral("The server sent no data for %1 seconds: %2")
                            .arg(m_watchdogMs / 1000.0)
                            .arg(reply->url().toString());

@@ -1,0 +1,80 @@
+#include "app/ProgramEnd.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/LongOperation.h"
+
+namespace ProgramEnd
+{
+
+namespace
+{
+
+QPointer<QWidget> g_window;
+bool g_requested = false;
+bool g_finished = false;
+
+void finish()
+{
+    const auto again = [] { QTimer::singleShot(50, qApp, [] { finish(); }); };
+    // No clean-up inside running work: its stop was asked for, and its own steps unwind it.
+    if (LongOperation::running()) {
+        LongOperation::requestStop();
+        again();
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        again();
+        return;
+    }
+    if (!g_window)
+        return;
+    if (!g_window->isVisible()) {
+        again();
+        return;
+    }
+    g_window->close();
+    g_finished = true;
+    QCoreApplication::quit();
+}
+
+} // namespace
+
+void setWindow(QWidget* window)
+{
+    g_window = window;
+}
+
+void request()
+{
+    if (g_requested)
+        return;
+    g_requested = true;
+    // The operation learns of it at its next step, whatever the queue holds before.
+    LongOperation::requestStop();
+    QMetaObject::invokeMethod(
+        qApp, [] { finish(); }, Qt::QueuedConnection);
+}
+
+bool requested()
+{
+    return g_requested;
+}
+
+bool finished()
+{
+    return g_finished;
+}
+
+void resetForTesting()
+{
+    g_requested = false;
+    g_finished = false;
+    g_window = nullptr;
+}
+
+} // namespace ProgramEnd
