@@ -197,6 +197,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
     if (!ctx.TempFolder.isEmpty())
         QFile::remove(ctx.TempFolder + QStringLiteral("vl_temp_file.tmp"));
+    SysAid::RemoveLeftoverTemporaryCopies(ctx.TempFolder);
     ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
 
     // Database location.
@@ -590,6 +591,7 @@ void TfmMain::FormDestroy()
     }
     ctx.VehicleIds.clear();
     OdpojDBExecute();
+    SysAid::RemoveTemporaryCopies(ctx.TempFolder);
 }
 
 void TfmMain::savePlacement(Ini& ini) const

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -39,6 +41,7 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
+#include "store/DocumentSlotControls.h"
 #include "store/LocalDatabase.h"
 
 namespace
@@ -114,6 +117,7 @@ private slots:
     void dataFolderCannotBeCreated();
     void databaseFileCannotBeOpened();
     void statusBarAndBusyNotice();
+    void documentCopiesLastAsLongAsTheProgram();
     void bringToFrontRestoresMinimised();
     void unknownStyleFallsBack();
 
@@ -791,6 +795,52 @@ void TestStartup::statusBarAndBusyNotice()
     QCOMPARE(bar->findChild<QLabel*>("StatusPanel0")->text(), QString("Step 2"));
     window.SkryjPanel();
     QVERIFY(!notice->isVisible());
+}
+
+void TestStartup::documentCopiesLastAsLongAsTheProgram()
+{
+    const QStringList ids = prepareSecondStart();
+    const QString temp = m_home->path() + "/runtime/vozlog/";
+    const auto plant = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    // No process can have this id (above the kernel's largest); the parent of the test runs.
+    const QString gone = temp + "copies-4194305/";
+    const QString running = temp + QStringLiteral("copies-%1/").arg(::getppid());
+    const QString outside = m_home->path() + "/outside/";
+    QVERIFY(plant(gone + "old.pdf", "old"));
+    QVERIFY(plant(running + "shown.pdf", "shown"));
+    QVERIFY(plant(temp + "vozlog-2.3.deb", "package"));
+    QVERIFY(plant(outside + "keep.txt", "keep"));
+    QVERIFY(QFile::link(outside + "keep.txt", gone + "link.txt"));
+    QVERIFY(QFile::link(m_home->path() + "/outside", temp + "copies-4194306"));
+
+    auto window = std::make_unique<TfmMain>();
+    QVERIFY(window->FormCreate({"vozlog"}));
+    QCOMPARE(appContext().TempFolder, temp);
+    // What a process that ended left is gone; nothing it pointed at, nor the copy another running
+    // process shows, nor anything else in the folder.
+    QVERIFY(!QFileInfo::exists(gone));
+    QCOMPARE(fileBytes(outside + "keep.txt"), QByteArray("keep"));
+    QVERIFY(QFileInfo(temp + "copies-4194306").isSymLink());
+    QCOMPARE(fileBytes(running + "shown.pdf"), QByteArray("shown"));
+    QCOMPARE(fileBytes(temp + "vozlog-2.3.deb"), QByteArray("package"));
+
+    Exec(Database::main(), "UPDATE auta SET dokument1 = ?, dokument1_nazev = ? WHERE id = ?",
+         {QByteArray("%PDF"), QStringLiteral("C:\\docs\\bill.pdf"), ids.first().toInt()});
+    QVERIFY(ShowStoredDocument(Documents::DocumentTable::Vehicles, ids.first().toInt(), 1, {}));
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    const QString copy = m_desktop->openedUrls.first().toLocalFile();
+    QVERIFY2(copy.startsWith(temp), qPrintable(copy));
+    QCOMPARE(fileBytes(copy), QByteArray("%PDF"));
+
+    window.reset();
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
+    QCOMPARE(fileBytes(running + "shown.pdf"), QByteArray("shown"));
+    QCOMPARE(fileBytes(temp + "vozlog-2.3.deb"), QByteArray("package"));
 }
 
 void TestStartup::bringToFrontRestoresMinimised()
