@@ -587,7 +587,8 @@ void TfmMain::FormDestroy()
             if (m_placementLoaded)
                 savePlacement(batch.ini());
         }
-        batch.commit(); // nothing to tell at the end when the file cannot be written
+        if (!batch.commit())
+            NoteSettingsNotSaved(batch.ini());
     }
     ctx.VehicleIds.clear();
     OdpojDBExecute();
@@ -603,8 +604,9 @@ void TfmMain::savePlacement(Ini& ini) const
         ini.WriteInteger(kWindowSection, QStringLiteral("left"), x());
         ini.WriteInteger(kWindowSection, QStringLiteral("top"), y());
     }
-    Settings::OknoStav.write(ini,
-                             state & Qt::WindowMaximized ? QStringLiteral("max") : QStringLiteral("normal"));
+    // Written into the caller's batch, whose commit tells a failure.
+    static_cast<void>(Settings::OknoStav.write(
+        ini, state & Qt::WindowMaximized ? QStringLiteral("max") : QStringLiteral("normal")));
 }
 
 // --- busy notice, output helpers, activation --------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/AppContext.h"
+#include "core/Errors.h"
 #include "core/Ini.h"
 
 // The keys of the settings file vozlog.ini, each with its section, name and default in one
@@ -54,7 +55,8 @@ public:
     Ini& ini() { return m_ini; }
     template <typename T> SettingsBatch& set(const SettingKey<T>& key, const T& value)
     {
-        key.write(m_ini, value);
+        // A refused write fails the batch: commit() tells it.
+        static_cast<void>(key.write(m_ini, value));
         return *this;
     }
     // True when every write was taken and the file saved.
@@ -68,6 +70,10 @@ private:
     Ini& m_ini;
     bool m_done = false;
 };
+
+// Why a save of the settings file failed: the file and what the file system (or the file's own
+// rules) gave as the reason.
+FileError SettingsSaveError(const Ini& ini);
 
 namespace Settings
 {

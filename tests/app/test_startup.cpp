@@ -25,6 +25,7 @@
 
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "UnwritableSettings.h"
 #include "app/CommandRegistration.h"
 #include "app/EntrySequence.h"
 #include "app/NoDatabaseStartup.h"
@@ -35,6 +36,7 @@
 #include "core/FirstShowSteps.h"
 #include "core/Ini.h"
 #include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
@@ -52,6 +54,8 @@ std::function<int(QDialog*)> chooseLanguage(const QString& file)
 {
     return [file](QDialog* dialog) {
         auto* list = dialog->findChild<QListWidget*>("FileListBox1");
+        if (!list) // another window than the one expected
+            return int(QDialog::Rejected);
         const auto items = list->findItems(file, Qt::MatchExactly);
         if (!items.isEmpty())
             list->setCurrentItem(items.first());
@@ -118,6 +122,9 @@ private slots:
     void databaseFileCannotBeOpened();
     void statusBarAndBusyNotice();
     void documentCopiesLastAsLongAsTheProgram();
+    void languageChoiceThatCannotBeSaved();
+    void automaticSettingsSavesToldOnce_data();
+    void automaticSettingsSavesToldOnce();
     void bringToFrontRestoresMinimised();
     void unknownStyleFallsBack();
 
@@ -841,6 +848,71 @@ void TestStartup::documentCopiesLastAsLongAsTheProgram()
     QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
     QCOMPARE(fileBytes(running + "shown.pdf"), QByteArray("shown"));
     QCOMPARE(fileBytes(temp + "vozlog-2.3.deb"), QByteArray("package"));
+}
+
+void TestStartup::languageChoiceThatCannotBeSaved()
+{
+    // A folder in the place of the settings file: nothing can be saved, not even by root.
+    QVERIFY(QDir().mkpath(iniPath()));
+    m_dialogs->answer(chooseLanguage("czech.lng"));
+    m_dialogs->answer(ResultOk);
+    m_dialogs->answer(chooseLanguage("czech.lng"));
+    m_dialogs->answer(ResultOk);
+    m_dialogs->answer(press("btKonec"));
+    {
+        TfmMain window;
+        QVERIFY(!window.FormCreate({"vozlog"}));
+        QCOMPARE(classesShown(*m_dialogs),
+                 (QStringList{"TfmVyberJazyka", "TfmError", "TfmVyberJazyka", "TfmError", "TfmNeniDB"}));
+        // The choice serves the run all the same.
+        QCOMPARE(appContext().LanguageName, QString("czech"));
+        const QString error = m_dialogs->shown.at(1).text;
+        QVERIFY2(error.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(error));
+        QVERIFY2(error.contains(iniPath()), qPrintable(error));
+        QVERIFY(!settings().lastError().isEmpty());
+        QVERIFY2(error.contains(settings().lastError()), qPrintable(error));
+    }
+    QVERIFY(QFileInfo(iniPath()).isDir());
+}
+
+void TestStartup::automaticSettingsSavesToldOnce_data()
+{
+    QTest::addColumn<int>("sorts"); // header clicks while the program runs
+    QTest::newRow("only at the end") << 0;
+    QTest::newRow("while running") << 3;
+}
+
+// Saves the program makes by itself (here the main list's sort) tell a failure once in the run;
+// the end of the program only logs it.
+void TestStartup::automaticSettingsSavesToldOnce()
+{
+    QFETCH(int, sorts);
+    prepareSecondStart();
+    auto window = std::make_unique<TfmMain>();
+    QVERIFY(window->FormCreate({"vozlog"}));
+    window->show();
+    const QByteArray before = fileBytes(iniPath());
+    {
+        UnwritableSettings unwritable(settings());
+        QVERIFY(unwritable.ready());
+        QHeaderView* header = window->findChild<QTreeView*>("VSTS")->header();
+        for (int i = 0; i < sorts; ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+        if (sorts) {
+            QCOMPARE(header->sortIndicatorSection(), 1);
+            QCOMPARE(classesShown(*m_dialogs), QStringList{"TfmWarn"});
+            const QString notice = m_dialogs->shown.first().text;
+            QVERIFY2(notice.contains(iniPath()), qPrintable(notice));
+            QVERIFY2(notice.contains(settings().lastError()), qPrintable(notice));
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QRegularExpression::escape(iniPath()) + ".*" +
+                                                QRegularExpression::escape(settings().lastError())));
+        window.reset();
+        QCOMPARE(m_dialogs->shown.size(), sorts ? 1 : 0);
+    }
+    QCOMPARE(fileBytes(iniPath()), before);
 }
 
 void TestStartup::bringToFrontRestoresMinimised()
