@@ -23,8 +23,8 @@ template <typename T> struct SettingKey {
     T read(const Ini& ini) const { return read(ini, defaultValue); }
     T read() const { return read(settings()); }
     // Writes through to the file at once (or into the batch that is open on it).
-    bool write(Ini& ini, const T& value) const;
-    bool write(const T& value) const { return write(settings(), value); }
+    [[nodiscard]] bool write(Ini& ini, const T& value) const;
+    [[nodiscard]] bool write(const T& value) const { return write(settings(), value); }
 };
 
 // The value forms the settings file knows (defined in Settings.cpp).
@@ -60,7 +60,7 @@ public:
         return *this;
     }
     // True when every write was taken and the file saved.
-    bool commit()
+    [[nodiscard]] bool commit()
     {
         m_done = true;
         return m_ini.commitBatch();
