@@ -605,8 +605,8 @@ void TfmMain::savePlacement(Ini& ini) const
         ini.WriteInteger(kWindowSection, QStringLiteral("top"), y());
     }
     // Written into the caller's batch, whose commit tells a failure.
-    static_cast<void>(Settings::OknoStav.write(
-        ini, state & Qt::WindowMaximized ? QStringLiteral("max") : QStringLiteral("normal")));
+    static_cast<void>(Settings::OknoStav.write(ini, state & Qt::WindowMaximized ? QStringLiteral("max")
+                                                                                : QStringLiteral("normal")));
 }
 
 // --- busy notice, output helpers, activation --------------------------------------------------

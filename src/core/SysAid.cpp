@@ -94,7 +94,8 @@ template <typename F> void inPrivateFolder(const QString& tempFolder, F remove)
 {
     if (tempFolder.isEmpty())
         return;
-    const int fd = ::open(nativeFolder(tempFolder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::open(nativeFolder(tempFolder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     remove(fd);
@@ -104,7 +105,8 @@ template <typename F> void inPrivateFolder(const QString& tempFolder, F remove)
 // A process that the system does not know (one of another user counts as running).
 bool processGone(qint64 pid)
 {
-    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(pid_t(pid), 0) != 0 &&
+           errno == ESRCH;
 }
 
 } // namespace
