@@ -81,7 +81,11 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     Bench::World world;
     world.openSettings();
-    Settings::BarevneRadky.write(true); // every other trip shaded: fills painted too
+    // Every other trip shaded: fills painted too.
+    if (!Settings::BarevneRadky.write(true)) {
+        std::fprintf(stderr, "the settings file cannot be written\n");
+        return 1;
+    }
     const ReportDefinition definition = TripReportDefinition();
     const QString path = dir.filePath(QStringLiteral("bench.pdf"));
     const BookExportPage page = listPage(options.smallest ? 200 : 50000);

@@ -153,7 +153,10 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString directPath = dir.filePath(QStringLiteral("direct.xlsx"));
-    Settings::AdresarExport.write(dir.filePath(QStringLiteral("export")) + QLatin1Char('/'));
+    if (!Settings::AdresarExport.write(dir.filePath(QStringLiteral("export")) + QLatin1Char('/'))) {
+        std::fprintf(stderr, "the settings file cannot be written\n");
+        return 1;
+    }
     QString opened;
     platform().openUrl = [&opened](const QUrl& url) {
         opened = url.toLocalFile();

@@ -138,7 +138,7 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
         connected = PripojDBExecute();
         ctx.DatabaseCopiedIn = false;
         if (connected && !folders.commit())
-            throw FileError(folders.ini().fileName());
+            throw SettingsSaveError(folders.ini());
     } catch (const std::exception& e) {
         ctx.DatabaseCopiedIn = false;
         ctx.DataFolder = savedDataFolder;

@@ -199,6 +199,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
     if (!ctx.TempFolder.isEmpty())
         QFile::remove(ctx.TempFolder + QStringLiteral("vl_temp_file.tmp"));
+    SysAid::RemoveLeftoverTemporaryCopies(ctx.TempFolder);
     ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
 
     // Database location.
@@ -595,10 +596,12 @@ void TfmMain::FormDestroy()
             if (m_placementLoaded)
                 savePlacement(batch.ini());
         }
-        batch.commit(); // nothing to tell at the end when the file cannot be written
+        if (!batch.commit())
+            NoteSettingsNotSaved(batch.ini());
     }
     ctx.VehicleIds.clear();
     OdpojDBExecute();
+    SysAid::RemoveTemporaryCopies(ctx.TempFolder);
 }
 
 void TfmMain::savePlacement(Ini& ini) const
@@ -610,8 +613,9 @@ void TfmMain::savePlacement(Ini& ini) const
         ini.WriteInteger(kWindowSection, QStringLiteral("left"), x());
         ini.WriteInteger(kWindowSection, QStringLiteral("top"), y());
     }
-    Settings::OknoStav.write(ini,
-                             state & Qt::WindowMaximized ? QStringLiteral("max") : QStringLiteral("normal"));
+    // Written into the caller's batch, whose commit tells a failure.
+    static_cast<void>(Settings::OknoStav.write(ini, state & Qt::WindowMaximized ? QStringLiteral("max")
+                                                                                : QStringLiteral("normal")));
 }
 
 // --- busy notice, output helpers, activation --------------------------------------------------

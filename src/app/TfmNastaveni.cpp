@@ -681,8 +681,7 @@ void TfmNastaveni::deleteNotes()
         }
     }
     if (!saved)
-        ShowStandardError("CantSaveData",
-                          FileError(DelphiFormat(Preloz("Settings", "CantWriteFile"), {ini.fileName()})));
+        ShowSettingsNotSaved(ini);
 }
 
 void TfmNastaveni::setSwatch(QFrame* swatch, qint32 stored)
@@ -1046,8 +1045,7 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
 
     if (batch.commit())
         return true;
-    ShowStandardError("CantSaveData",
-                      FileError(DelphiFormat(Preloz("Settings", "CantWriteFile"), {ini.fileName()})));
+    ShowSettingsNotSaved(ini);
     return false;
 }
 

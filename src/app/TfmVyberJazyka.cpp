@@ -47,15 +47,22 @@ void TfmVyberJazyka::showEvent(QShowEvent* event)
 void TfmVyberJazyka::btPokracovatClick()
 {
     AppContext& ctx = appContext();
-    if (const QListWidgetItem* item = ui->FileListBox1->currentItem())
-        Settings::Jazyk.write(QFileInfo(item->text()).completeBaseName());
-    ctx.LanguageName = Settings::Jazyk.read();
+    QString chosen = Settings::Jazyk.read();
+    bool saved = true;
+    if (const QListWidgetItem* item = ui->FileListBox1->currentItem()) {
+        chosen = QFileInfo(item->text()).completeBaseName();
+        saved = Settings::Jazyk.write(chosen);
+    }
+    // Not kept, the language still serves this run (and tells so); the next start asks again.
+    ctx.LanguageName = chosen;
     const Ini language(LanguageFilePath(ctx.LanguageName));
     ctx.WebLanguage =
         language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"), QStringLiteral("en"));
     // "UTF8" is the engine's name; "UTF-8" would make the new database's statement fail.
     ctx.DatabaseCharset =
         language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"), QStringLiteral("UTF8"));
+    if (!saved)
+        ShowSettingsNotSaved(settings());
     accept();
 }
 

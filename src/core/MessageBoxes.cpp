@@ -234,6 +234,22 @@ void ShowStandardError(const QString& operationKey, const std::exception& error)
     ShowError(StandardErrorText(operationKey, error));
 }
 
+void ShowSettingsNotSaved(const Ini& ini)
+{
+    ShowStandardError("CantSaveData", SettingsSaveError(ini));
+}
+
+void NoteSettingsNotSaved(const Ini& ini)
+{
+    AppContext& ctx = appContext();
+    if (ctx.ProgramEnding || ctx.SettingsNoticeShown) {
+        qWarning("%s", qPrintable(SettingsSaveError(ini).message()));
+        return;
+    }
+    ctx.SettingsNoticeShown = true;
+    ShowWarning(DelphiFormat(Preloz("Dialogs", "SettingsNotKept"), {ini.fileName(), ini.lastError()}));
+}
+
 bool ConfirmDeletion(const QString& question)
 {
     if (!Settings::PotvrzovatSmazani.read())

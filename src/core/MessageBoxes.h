@@ -6,6 +6,7 @@
 
 #include "core/DialogOwner.h"
 
+class Ini;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -113,3 +114,11 @@ void ShowInfo(const QString& text);
 void ShowError(const QString& text);
 // The standard error text of an operation (its key in section "Dialogs") in the error box.
 void ShowStandardError(const QString& operationKey, const std::exception& error);
+// A save of settings that the user asked for failed: the standard error box names the settings
+// file and the reason.
+void ShowSettingsNotSaved(const Ini& ini);
+// A save the program makes by itself (a window's layout, remembered entries) failed: a warning
+// naming the file and the reason, once in the run, so that closing window after window does not
+// repeat it. At the program's end, when nothing can be done about it any more and no box may hold
+// the end up, only the log gets it.
+void NoteSettingsNotSaved(const Ini& ini);

@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "core/FileNames.h"
+#include "core/TextAid.h"
 
 template <> QString SettingKey<QString>::read(const Ini& ini, const QString& def) const
 {
@@ -43,6 +44,12 @@ template <> bool SettingKey<bool>::write(Ini& ini, const bool& value) const
 template <> bool SettingKey<double>::write(Ini& ini, const double& value) const
 {
     return ini.WriteFloat(sectionName(), keyName(), value);
+}
+
+FileError SettingsSaveError(const Ini& ini)
+{
+    return FileError(DelphiFormat(Preloz("Settings", "CantWriteFile"), {ini.fileName()}) + QLatin1Char(' ') +
+                     ini.lastError());
 }
 
 namespace Settings

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/AppContext.h"
+#include "core/Errors.h"
 #include "core/Ini.h"
 
 // The keys of the settings file vozlog.ini, each with its section, name and default in one
@@ -22,8 +23,8 @@ template <typename T> struct SettingKey {
     T read(const Ini& ini) const { return read(ini, defaultValue); }
     T read() const { return read(settings()); }
     // Writes through to the file at once (or into the batch that is open on it).
-    bool write(Ini& ini, const T& value) const;
-    bool write(const T& value) const { return write(settings(), value); }
+    [[nodiscard]] bool write(Ini& ini, const T& value) const;
+    [[nodiscard]] bool write(const T& value) const { return write(settings(), value); }
 };
 
 // The value forms the settings file knows (defined in Settings.cpp).
@@ -54,11 +55,12 @@ public:
     Ini& ini() { return m_ini; }
     template <typename T> SettingsBatch& set(const SettingKey<T>& key, const T& value)
     {
-        key.write(m_ini, value);
+        // A refused write fails the batch: commit() tells it.
+        static_cast<void>(key.write(m_ini, value));
         return *this;
     }
     // True when every write was taken and the file saved.
-    bool commit()
+    [[nodiscard]] bool commit()
     {
         m_done = true;
         return m_ini.commitBatch();
@@ -68,6 +70,10 @@ private:
     Ini& m_ini;
     bool m_done = false;
 };
+
+// Why a save of the settings file failed: the file and what the file system (or the file's own
+// rules) gave as the reason.
+FileError SettingsSaveError(const Ini& ini);
 
 namespace Settings
 {

@@ -15,6 +15,18 @@ QString getDataAplikaciPath();
 // Empty when no such folder can be made safely.
 QString GetTempDirectory();
 
+// The folder of this process's copies of shown documents inside the private temporary folder
+// `tempFolder`: "copies-<process id>/" there, made on first use like the private folder itself,
+// trailing "/". Empty when it cannot be made safely. Each running process has its own, so one
+// that ends never removes what another still shows.
+QString TemporaryCopyFolder(const QString& tempFolder);
+// Removes this process's copies and their folder (at the program's end).
+void RemoveTemporaryCopies(const QString& tempFolder);
+// Removes the copies that processes no longer running left behind, and any found under this
+// process's own id (at the start, before anything is shown). Only files and links directly in
+// such a folder are removed; a link is removed itself, never followed.
+void RemoveLeftoverTemporaryCopies(const QString& tempFolder);
+
 // The settings window singles out one Windows version; no code here ever equals it.
 inline int GetWinVersion()
 {

@@ -455,7 +455,8 @@ void TfmVydaje::done(int result)
     if (m_treeLayout->restored()) {
         SettingsBatch batch;
         m_treeLayout->save(batch.ini());
-        batch.commit();
+        if (!batch.commit())
+            NoteSettingsNotSaved(batch.ini());
     }
     QDialog::done(result);
 }
@@ -1038,7 +1039,8 @@ void TfmVydaje::btNapovedaClick()
 
 void TfmVydaje::pmKategorieClick()
 {
-    ZobrazitKategorii.write(!ZobrazitKategorii.read());
+    if (!ZobrazitKategorii.write(!ZobrazitKategorii.read()))
+        ShowSettingsNotSaved(settings());
     pmKategorie->setChecked(ZobrazitKategorii.read());
     VytvorSloupce();
     cboVydajeSelect();

@@ -65,8 +65,13 @@ TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     connect(ui->btNapoveda, &QPushButton::clicked, this, &TfmUdrzba::btNapovedaClick);
     connect(ui->btZavrit, &QPushButton::clicked, this, &TfmUdrzba::btZavritClick);
     // Only the user's click writes the setting; ticking it while showing does not.
-    connect(ui->cbUpozornitPriStartu, &QCheckBox::clicked, this,
-            [](bool checked) { Settings::UpozornitPriStartu.write(checked); });
+    // A setting that could not be saved shows again as it stays.
+    connect(ui->cbUpozornitPriStartu, &QCheckBox::clicked, this, [this](bool checked) {
+        if (Settings::UpozornitPriStartu.write(checked))
+            return;
+        ShowSettingsNotSaved(settings());
+        ui->cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read());
+    });
     connect(ui->lvSeznamUdr, &QTreeWidget::itemChanged, this, &TfmUdrzba::lvSeznamUdrItemChecked);
     connect(ui->lvSeznamUdr, &QTreeWidget::itemDoubleClicked, this, &TfmUdrzba::btUpravitClick);
 

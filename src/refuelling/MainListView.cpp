@@ -277,7 +277,8 @@ void MainListView::VSTSHeaderClick(int column)
     sortByColumn(sort.column, sort.order);
     SettingsBatch batch(settings());
     m_layout->saveSort(batch.ini(), sort);
-    batch.commit();
+    if (!batch.commit())
+        NoteSettingsNotSaved(batch.ini());
 }
 
 // --- the combos -------------------------------------------------------------------------------

@@ -74,7 +74,8 @@ EntryIds LookUpEntryIds(Database& db, const QString& fuel, const QString& paymen
 // Remembers the date, the odometer, the exchange rate (only when above 0) and a note that is not
 // blank, for the editor's offers of the last used values ([tankovani], [PosledniTextyTankovani]).
 // False when the settings file cannot be written.
-bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRate, const QString& note);
+[[nodiscard]] bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRate,
+                                 const QString& note);
 
 // The neighbouring refuellings of the vehicle, counting those dated on or after the last
 // odometer replacement: a new refuelling must not repeat a reading ("dlgRefOdometerExists"); a

@@ -1,6 +1,7 @@
 #include "refuelling/TfmExtExcelExport.h"
 
 #include "core/IconTable.h"
+#include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "ui_TfmExtExcelExport.h"
@@ -36,6 +37,7 @@ void TfmExtExcelExport::btOKClick()
     SettingsBatch batch;
     batch.set(Settings::ExtExportVydaje, m_ui->cbZahrnoutVydaje->isChecked())
         .set(Settings::ExtExportJizdy, m_ui->cbZahrnoutJizdy->isChecked());
-    batch.commit();
+    if (!batch.commit())
+        NoteSettingsNotSaved(batch.ini());
     accept();
 }

@@ -601,7 +601,8 @@ bool TfmTankovani::runChecks()
     if (lbIdRidice->text().isEmpty())
         lbIdRidice->setText(QStringLiteral("NULL"));
     const std::optional<double> rate = ReadTypedNumber(u->ledKurz->text());
-    RememberEntry(settings(), datum, odometer, rate.value_or(0), u->moPoznamky->text());
+    if (!RememberEntry(settings(), datum, odometer, rate.value_or(0), u->moPoznamky->text()))
+        NoteSettingsNotSaved(settings());
 
     if (checkOdometer) {
         NeighbourInput in;

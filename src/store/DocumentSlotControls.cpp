@@ -13,6 +13,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "store/Database.h"
 
@@ -169,7 +170,8 @@ bool ShowStoredDocument(DocumentTable table, int id, int slot, const BusyNotice&
     showBusy(busy);
     QString path;
     try {
-        path = Documents::WriteTemporaryCopy(document.bytes, document.name, appContext().TempFolder);
+        path = Documents::WriteTemporaryCopy(document.bytes, document.name,
+                                             SysAid::TemporaryCopyFolder(appContext().TempFolder));
     } catch (const VozlogError& e) {
         hideBusy(busy);
         ShowError(e.message());

@@ -491,7 +491,8 @@ void TfmDokladyJizdy::saveOnClose()
     SettingsBatch batch;
     batch.ini().EraseSection(DocumentKind().treeSection);
     m_treeLayout->save(batch.ini());
-    batch.commit();
+    if (!batch.commit())
+        NoteSettingsNotSaved(batch.ini());
 }
 
 void mmDokladyJizdClick()

@@ -258,7 +258,8 @@ void TfmJizdy::showBook()
     m_listAll = m_autoId < 0;
     updateCommands();
 
-    OknoJizdZobrazit.write(true);
+    if (!OknoJizdZobrazit.write(true))
+        NoteSettingsNotSaved(settings());
     AktualizujJizdy();
     show();
     raise();
@@ -560,7 +561,8 @@ void TfmJizdy::saveOnClose()
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("height"), height());
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("left"), x());
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("top"), y());
-    batch.commit();
+    if (!batch.commit())
+        NoteSettingsNotSaved(batch.ini());
 }
 
 void TfmJizdy::CSV1Click()

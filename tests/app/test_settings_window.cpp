@@ -21,6 +21,7 @@
 #include "FakeMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "UnwritableSettings.h"
 #include "app/AppCommands.h"
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
@@ -134,6 +135,8 @@ private slots:
     void languageFileHeaderAndCharset();
     void styleSavedOnlyWithoutPageChoiceBetween();
     void rememberedNotesDeleted();
+    void settingsFileThatCannotBeWritten_data();
+    void settingsFileThatCannotBeWritten();
     void colourSwatches();
     void proxyDetectedFromTheSystem();
     void codeListButtonsRunRegisteredCommands();
@@ -471,7 +474,7 @@ void TestSettingsWindow::defaultsButtons()
 
 void TestSettingsWindow::unitTakesEffectAtOnceAndStaysAfterCancel()
 {
-    Settings::JednotkaSpotreby.write(0);
+    QVERIFY(Settings::JednotkaSpotreby.write(0));
     const QByteArray before = fileBytes();
     open();
     child<QComboBox>("cboJednotkaSpotreby")->setCurrentIndex(1);
@@ -488,8 +491,8 @@ void TestSettingsWindow::unitTakesEffectAtOnceAndStaysAfterCancel()
 
 void TestSettingsWindow::averageInMilesPerGallonIsStoredInLitres()
 {
-    Settings::PrumSpotrebaHodnota.write(6.5);
-    Settings::JednotkaSpotreby.write(1);
+    QVERIFY(Settings::PrumSpotrebaHodnota.write(6.5));
+    QVERIFY(Settings::JednotkaSpotreby.write(1));
     open();
     QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), QStringLiteral("43.46"));
     click("btOk");
@@ -498,7 +501,7 @@ void TestSettingsWindow::averageInMilesPerGallonIsStoredInLitres()
 
 void TestSettingsWindow::storedAverageOfZeroOrLessShowsAndSavesZero()
 {
-    Settings::PrumSpotrebaHodnota.write(-3.0);
+    QVERIFY(Settings::PrumSpotrebaHodnota.write(-3.0));
     open();
     QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), QStringLiteral("0.00"));
     QCOMPARE(child<QSpinBox>("udPrumSpotreba")->value(), 0);
@@ -509,8 +512,8 @@ void TestSettingsWindow::storedAverageOfZeroOrLessShowsAndSavesZero()
 
 void TestSettingsWindow::toleranceAddsAndShowsAgain()
 {
-    Settings::PrumSpotreba.write(true);
-    Settings::PrumSpotrebaHodnota.write(8.0);
+    QVERIFY(Settings::PrumSpotreba.write(true));
+    QVERIFY(Settings::PrumSpotrebaHodnota.write(8.0));
     open();
     auto* tolerance = child<QCheckBox>("cbTolerance");
     auto* label = child<QLabel>("lblPrumSpotreba");
@@ -551,8 +554,8 @@ void TestSettingsWindow::currencyDecidesPriceDecimals()
     QFETCH(QString, currency);
     QFETCH(int, decimals);
     QFETCH(bool, keyKept);
-    Settings::Mena.write(QStringLiteral("$"));
-    Settings::DesMistaCenaL.write(0);
+    QVERIFY(Settings::Mena.write(QStringLiteral("$")));
+    QVERIFY(Settings::DesMistaCenaL.write(0));
     open();
     QCOMPARE(child<QComboBox>("cboDesMistaCenaL")->currentIndex(), 0); // the stored value is shown
     child<QComboBox>("cboMena")->setEditText(currency);
@@ -600,8 +603,8 @@ void TestSettingsWindow::badProxyPortWritesNothing_data()
 void TestSettingsWindow::badProxyPortWritesNothing()
 {
     QFETCH(QString, port);
-    Settings::ProxyPort.write(8080);
-    Settings::Mena.write(QStringLiteral("Kč"));
+    QVERIFY(Settings::ProxyPort.write(8080));
+    QVERIFY(Settings::Mena.write(QStringLiteral("Kč")));
     const QByteArray before = fileBytes();
     const QString exportFolder = m_env->dataFolder() + QStringLiteral("newexport/");
     open();
@@ -708,9 +711,9 @@ void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
     Exec(db, "INSERT INTO pumpy (id, nazev) VALUES (gen_id(gid_pumpy, 1), ?)", {QStringLiteral("O'Neil's")});
     const QStringList fuels = ReadCodeListNames(db, CodeList::FuelNames);
     QVERIFY(fuels.size() >= 2);
-    Settings::StandardniPHM.write(FindCodeListId(db, CodeList::FuelNames, fuels.at(1)));
-    Settings::StandardniPumpa.write(999); // no such row
-    Settings::SPZvSeznamuVozidel.write(true);
+    QVERIFY(Settings::StandardniPHM.write(FindCodeListId(db, CodeList::FuelNames, fuels.at(1))));
+    QVERIFY(Settings::StandardniPumpa.write(999)); // no such row
+    QVERIFY(Settings::SPZvSeznamuVozidel.write(true));
     m_main->vehicleIndex = 1;
 
     open();
@@ -741,7 +744,7 @@ void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
 
 void TestSettingsWindow::languageFileHeaderAndCharset()
 {
-    Settings::Kodovani.write(QStringLiteral("WIN1250"));
+    QVERIFY(Settings::Kodovani.write(QStringLiteral("WIN1250")));
     appContext().DatabaseCharset = QStringLiteral("WIN1250");
     open();
     QCOMPARE(child<QComboBox>("cboKodovani")->currentText(), QStringLiteral("WIN1250"));
@@ -826,6 +829,37 @@ void TestSettingsWindow::rememberedNotesDeleted()
     QCOMPARE(notes->count(), 0);
 }
 
+void TestSettingsWindow::settingsFileThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("OK") << QStringLiteral("btOk");
+    QTest::newRow("remembered note deleted") << QStringLiteral("btSmazatPosledniTextyTankovani");
+}
+
+// The user is told which file could not be written and why; the window stays with the input.
+void TestSettingsWindow::settingsFileThatCannotBeWritten()
+{
+    QFETCH(QString, button);
+    QVERIFY(m_env->settings().WriteString("PosledniTextyTankovani", "note", "note"));
+    open();
+    child<QSpinBox>("ledPocetZaloh")->setValue(7);
+    UnwritableSettings unwritable(settings());
+    QVERIFY(unwritable.ready());
+    click(qPrintable(button));
+
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(child<QSpinBox>("ledPocetZaloh")->value(), 7);
+    QCOMPARE(child<QComboBox>("cboPosledniTextyTankovani")->count(), 1);
+    // (OK first warns that the export folder does not exist, and makes it.)
+    const ShownDialog& error = m_dialogs->shown.last();
+    QCOMPARE(error.className, QStringLiteral("TfmError"));
+    QVERIFY2(error.text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(error.text));
+    QVERIFY2(error.text.contains(settings().fileName()), qPrintable(error.text));
+    QVERIFY(!settings().lastError().isEmpty());
+    QVERIFY2(error.text.contains(settings().lastError()), qPrintable(error.text));
+    QCOMPARE(Settings::PocetZaloh.read(), 0);
+}
+
 void TestSettingsWindow::colourSwatches()
 {
     open();
@@ -900,8 +934,8 @@ void TestSettingsWindow::unreadableCodeListsKeepTheirIds()
 {
     m_db.reset();
     m_db = std::make_unique<TestDatabase>(TestDatabase::Fill::Nothing); // no tables at all
-    Settings::StandardniPHM.write(7);
-    Settings::ProcOdchylka.write(40);
+    QVERIFY(Settings::StandardniPHM.write(7));
+    QVERIFY(Settings::ProcOdchylka.write(40));
     open();
     QVERIFY(!m_dialogs->shown.isEmpty());
     QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
@@ -937,7 +971,7 @@ void TestSettingsWindow::helpOpensTheSettingsPage()
 
 void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
 {
-    Settings::Kodovani.write(QStringLiteral("WIN1250"));
+    QVERIFY(Settings::Kodovani.write(QStringLiteral("WIN1250")));
     appContext().DatabaseCharset = QStringLiteral("WIN1250");
     const QByteArray before = fileBytes();
     Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);

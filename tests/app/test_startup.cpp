@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -24,6 +26,7 @@
 
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "UnwritableSettings.h"
 #include "app/CommandRegistration.h"
 #include "app/EntrySequence.h"
 #include "app/NoDatabaseStartup.h"
@@ -36,12 +39,14 @@
 #include "core/Ini.h"
 #include "core/LongOperation.h"
 #include "core/MainWindowApi.h"
+#include "core/MessageBoxes.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
+#include "store/DocumentSlotControls.h"
 #include "store/LocalDatabase.h"
 
 namespace
@@ -52,6 +57,8 @@ std::function<int(QDialog*)> chooseLanguage(const QString& file)
 {
     return [file](QDialog* dialog) {
         auto* list = dialog->findChild<QListWidget*>("FileListBox1");
+        if (!list) // another window than the one expected
+            return int(QDialog::Rejected);
         const auto items = list->findItems(file, Qt::MatchExactly);
         if (!items.isEmpty())
             list->setCurrentItem(items.first());
@@ -117,6 +124,10 @@ private slots:
     void dataFolderCannotBeCreated();
     void databaseFileCannotBeOpened();
     void statusBarAndBusyNotice();
+    void documentCopiesLastAsLongAsTheProgram();
+    void languageChoiceThatCannotBeSaved();
+    void automaticSettingsSavesToldOnce_data();
+    void automaticSettingsSavesToldOnce();
     void bringToFrontRestoresMinimised();
     void unknownStyleFallsBack();
     void closingDuringLongWorkStopsItFirst();
@@ -795,6 +806,117 @@ void TestStartup::statusBarAndBusyNotice()
     QCOMPARE(bar->findChild<QLabel*>("StatusPanel0")->text(), QString("Step 2"));
     window.SkryjPanel();
     QVERIFY(!notice->isVisible());
+}
+
+void TestStartup::documentCopiesLastAsLongAsTheProgram()
+{
+    const QStringList ids = prepareSecondStart();
+    const QString temp = m_home->path() + "/runtime/vozlog/";
+    const auto plant = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    // No process can have this id (above the kernel's largest); the parent of the test runs.
+    const QString gone = temp + "copies-4194305/";
+    const QString running = temp + QStringLiteral("copies-%1/").arg(::getppid());
+    const QString outside = m_home->path() + "/outside/";
+    QVERIFY(plant(gone + "old.pdf", "old"));
+    QVERIFY(plant(running + "shown.pdf", "shown"));
+    QVERIFY(plant(temp + "vozlog-2.3.deb", "package"));
+    QVERIFY(plant(outside + "keep.txt", "keep"));
+    QVERIFY(QFile::link(outside + "keep.txt", gone + "link.txt"));
+    QVERIFY(QFile::link(m_home->path() + "/outside", temp + "copies-4194306"));
+
+    auto window = std::make_unique<TfmMain>();
+    QVERIFY(window->FormCreate({"vozlog"}));
+    QCOMPARE(appContext().TempFolder, temp);
+    // What a process that ended left is gone; nothing it pointed at, nor the copy another running
+    // process shows, nor anything else in the folder.
+    QVERIFY(!QFileInfo::exists(gone));
+    QCOMPARE(fileBytes(outside + "keep.txt"), QByteArray("keep"));
+    QVERIFY(QFileInfo(temp + "copies-4194306").isSymLink());
+    QCOMPARE(fileBytes(running + "shown.pdf"), QByteArray("shown"));
+    QCOMPARE(fileBytes(temp + "vozlog-2.3.deb"), QByteArray("package"));
+
+    Exec(Database::main(), "UPDATE auta SET dokument1 = ?, dokument1_nazev = ? WHERE id = ?",
+         {QByteArray("%PDF"), QStringLiteral("C:\\docs\\bill.pdf"), ids.first().toInt()});
+    QVERIFY(ShowStoredDocument(Documents::DocumentTable::Vehicles, ids.first().toInt(), 1, {}));
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    const QString copy = m_desktop->openedUrls.first().toLocalFile();
+    QVERIFY2(copy.startsWith(temp), qPrintable(copy));
+    QCOMPARE(fileBytes(copy), QByteArray("%PDF"));
+
+    window.reset();
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
+    QCOMPARE(fileBytes(running + "shown.pdf"), QByteArray("shown"));
+    QCOMPARE(fileBytes(temp + "vozlog-2.3.deb"), QByteArray("package"));
+}
+
+void TestStartup::languageChoiceThatCannotBeSaved()
+{
+    // A folder in the place of the settings file: nothing can be saved, not even by root.
+    QVERIFY(QDir().mkpath(iniPath()));
+    m_dialogs->answer(chooseLanguage("czech.lng"));
+    m_dialogs->answer(ResultOk);
+    m_dialogs->answer(chooseLanguage("czech.lng"));
+    m_dialogs->answer(ResultOk);
+    m_dialogs->answer(press("btKonec"));
+    {
+        TfmMain window;
+        QVERIFY(!window.FormCreate({"vozlog"}));
+        QCOMPARE(classesShown(*m_dialogs),
+                 (QStringList{"TfmVyberJazyka", "TfmError", "TfmVyberJazyka", "TfmError", "TfmNeniDB"}));
+        // The choice serves the run all the same.
+        QCOMPARE(appContext().LanguageName, QString("czech"));
+        const QString error = m_dialogs->shown.at(1).text;
+        QVERIFY2(error.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(error));
+        QVERIFY2(error.contains(iniPath()), qPrintable(error));
+        QVERIFY(!settings().lastError().isEmpty());
+        QVERIFY2(error.contains(settings().lastError()), qPrintable(error));
+    }
+    QVERIFY(QFileInfo(iniPath()).isDir());
+}
+
+void TestStartup::automaticSettingsSavesToldOnce_data()
+{
+    QTest::addColumn<int>("sorts"); // header clicks while the program runs
+    QTest::newRow("only at the end") << 0;
+    QTest::newRow("while running") << 3;
+}
+
+// Saves the program makes by itself (here the main list's sort) tell a failure once in the run;
+// the end of the program only logs it.
+void TestStartup::automaticSettingsSavesToldOnce()
+{
+    QFETCH(int, sorts);
+    prepareSecondStart();
+    auto window = std::make_unique<TfmMain>();
+    QVERIFY(window->FormCreate({"vozlog"}));
+    window->show();
+    const QByteArray before = fileBytes(iniPath());
+    {
+        UnwritableSettings unwritable(settings());
+        QVERIFY(unwritable.ready());
+        QHeaderView* header = window->findChild<QTreeView*>("VSTS")->header();
+        for (int i = 0; i < sorts; ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+        if (sorts) {
+            QCOMPARE(header->sortIndicatorSection(), 1);
+            QCOMPARE(classesShown(*m_dialogs), QStringList{"TfmWarn"});
+            const QString notice = m_dialogs->shown.first().text;
+            QVERIFY2(notice.contains(iniPath()), qPrintable(notice));
+            QVERIFY2(notice.contains(settings().lastError()), qPrintable(notice));
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QRegularExpression::escape(iniPath()) + ".*" +
+                                                QRegularExpression::escape(settings().lastError())));
+        window.reset();
+        QCOMPARE(m_dialogs->shown.size(), sorts ? 1 : 0);
+    }
+    QCOMPARE(fileBytes(iniPath()), before);
 }
 
 void TestStartup::bringToFrontRestoresMinimised()

@@ -174,11 +174,11 @@ private slots:
 
         QTcpServer proxy;
         QVERIFY(proxy.listen(QHostAddress::LocalHost));
-        Settings::Proxy.write(env.settings(), true);
-        Settings::ProxyServer.write(env.settings(), QStringLiteral("127.0.0.1"));
-        Settings::ProxyPort.write(env.settings(), proxy.serverPort());
-        Settings::ProxyUser.write(env.settings(), QStringLiteral("jana"));
-        Settings::ProxyPwd.write(env.settings(), Encrypt(QStringLiteral("tajné heslo")));
+        QVERIFY(Settings::Proxy.write(env.settings(), true));
+        QVERIFY(Settings::ProxyServer.write(env.settings(), QStringLiteral("127.0.0.1")));
+        QVERIFY(Settings::ProxyPort.write(env.settings(), proxy.serverPort()));
+        QVERIFY(Settings::ProxyUser.write(env.settings(), QStringLiteral("jana")));
+        QVERIFY(Settings::ProxyPwd.write(env.settings(), Encrypt(QStringLiteral("tajné heslo"))));
         const QNetworkProxy read = Update::ProxyFromSettings(env.settings());
         QCOMPARE(read.type(), QNetworkProxy::HttpProxy);
         QCOMPARE(read.hostName(), QStringLiteral("127.0.0.1"));
@@ -208,8 +208,8 @@ private slots:
     void aPasswordTheCodecCannotOpenIsNoPassword()
     {
         TestEnvironment env;
-        Settings::Proxy.write(env.settings(), true);
-        Settings::ProxyPwd.write(env.settings(), QStringLiteral("plain text, not enciphered"));
+        QVERIFY(Settings::Proxy.write(env.settings(), true));
+        QVERIFY(Settings::ProxyPwd.write(env.settings(), QStringLiteral("plain text, not enciphered")));
         QVERIFY(Update::ProxyFromSettings(env.settings()).password().isEmpty());
     }
 };

@@ -205,7 +205,7 @@ void TestCurrencyConversionWindow::leavingConvertsNothing()
     QFETCH(Leave, leave);
     QFETCH(QString, symbol);
     if (!symbol.isNull())
-        Settings::Mena.write(symbol);
+        QVERIFY(Settings::Mena.write(symbol));
 
     QStringList first;
     answerDialog(QStringLiteral("25"), 1, leave, &first);

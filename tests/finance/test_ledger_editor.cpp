@@ -26,6 +26,7 @@
 #include "core/AppContext.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramWindow.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "finance/LedgerEntry.h"
 #include "finance/TfmPrijmyEdit.h"
@@ -687,7 +688,7 @@ void TestLedgerEditor::showStoredDocument()
     QCOMPARE(m_desktop->openedUrls.size(), 1);
     const QString copy = m_desktop->openedUrls.first().toLocalFile();
     QCOMPARE(QFileInfo(copy).absolutePath() + QLatin1Char('/'),
-             QFileInfo(appContext().TempFolder).absoluteFilePath());
+             QFileInfo(SysAid::TemporaryCopyFolder(appContext().TempFolder)).absoluteFilePath());
     QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("evil"));
     QFile file(copy);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -537,7 +537,7 @@ void TestLedgerExcelExport::awkwardTexts()
     DesktopRecorder desktop;
     ScriptedDialogs dialogs;
     const QString folder = m_env->dataFolder() + QStringLiteral("export/");
-    Settings::AdresarExport.write(m_env->settings(), folder);
+    QVERIFY(Settings::AdresarExport.write(m_env->settings(), folder));
     LedgerSnapshot s = listOf(Ledger::Expenditures, true);
     s.vehicle = vehicle;
     s.rows[1].description = text;
@@ -569,7 +569,7 @@ void TestLedgerExcelExport::writtenAsExport()
     DesktopRecorder desktop;
     ScriptedDialogs dialogs;
     const QString folder = m_env->dataFolder() + QStringLiteral("not/yet/there/");
-    Settings::AdresarExport.write(m_env->settings(), folder);
+    QVERIFY(Settings::AdresarExport.write(m_env->settings(), folder));
     for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
         const LedgerSnapshot s = treeOf(ledger);
         const QString path = WriteExport(
@@ -591,7 +591,7 @@ void TestLedgerExcelExport::failureWhileFillingIsReported()
     DesktopRecorder desktop;
     ScriptedDialogs dialogs;
     const QString folder = m_env->dataFolder() + QStringLiteral("export/");
-    Settings::AdresarExport.write(m_env->settings(), folder);
+    QVERIFY(Settings::AdresarExport.write(m_env->settings(), folder));
     const LedgerSnapshot s = listOf(Ledger::Incomes);
     const FileError failure(QStringLiteral("The disk is full."));
     int rows = 0;

@@ -195,7 +195,7 @@ private slots:
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         setNow(kNow);
         m_folder = m_env->dataFolder() + QStringLiteral("export/");
-        Settings::AdresarExport.write(m_env->settings(), m_folder);
+        QVERIFY(Settings::AdresarExport.write(m_env->settings(), m_folder));
     }
     void cleanup()
     {

@@ -354,7 +354,7 @@ void TestLedgerImport::failedBackupStoresNothing()
     open();
     const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
     QFile(blocker).open(QIODevice::WriteOnly);
-    Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup"));
+    QVERIFY(Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup")));
     const CsvImportResult result = import("1.3.2022;a;1\n", {D, T, A});
     QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::BackupFailed));
     QCOMPARE(m_dialogs->texts(),

@@ -328,7 +328,7 @@ void TestLedgerImportWindow::failedBackupClosesAndReloads()
 {
     const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
     QFile(blocker).open(QIODevice::WriteOnly);
-    Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup"));
+    QVERIFY(Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup")));
     const QString file = writeFile({"6/1/2024;a;1"});
     // A row stored meanwhile shows once the ledger reloads.
     AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 6, 2), QStringLiteral("2.00"), m_category);

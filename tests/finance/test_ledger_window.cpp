@@ -36,6 +36,7 @@
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/SortableList.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrVydaje.h"
@@ -1016,7 +1017,7 @@ void TestLedgerWindow::documentItems()
     QCOMPARE(m_desktop->openedUrls.size(), 1);
     const QString copy = m_desktop->openedUrls.first().toLocalFile();
     QCOMPARE(QFileInfo(copy).absolutePath() + QLatin1Char('/'),
-             QFileInfo(appContext().TempFolder).absoluteFilePath());
+             QFileInfo(SysAid::TemporaryCopyFolder(appContext().TempFolder)).absoluteFilePath());
     QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("bill.pdf"));
     QFile file(copy);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -55,8 +55,8 @@ void TestDueCheck::init()
     ClearRecords();
     m_world->window.vehicleIndex = 0;
     m_world->window.listReloads = 0;
-    Settings::UdrzbaMesice.write(1);
-    Settings::UdrzbaKm.write(500);
+    QVERIFY(Settings::UdrzbaMesice.write(1));
+    QVERIFY(Settings::UdrzbaKm.write(500));
     setNow(QDateTime(QDate(2025, 1, 31), QTime(10, 0)));
 }
 
@@ -178,9 +178,9 @@ void TestDueCheck::statusComputedAnew()
     AddTrip(m_car, QDateTime(QDate(2025, 1, 20), QTime(8, 0)), 12300, 12800);
     AddItem(m_car, 0, 13000, QDate(2030, 1, 1));
     appContext().CurrentOdometer = 0;
-    Settings::UdrzbaKm.write(100);
+    QVERIFY(Settings::UdrzbaKm.write(100));
     QVERIFY(run(CheckOrigin::Startup).isEmpty());
-    Settings::UdrzbaKm.write(200);
+    QVERIFY(Settings::UdrzbaKm.write(200));
     QCOMPARE(run(CheckOrigin::Startup), QList<Category>{Category::Udrzba});
     QCOMPARE(appContext().CurrentOdometer, 12800);
 }

@@ -151,7 +151,7 @@ void TestMaintenancePrint::init()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setNow(kNow);
     setModifiers(Qt::NoModifier);
-    Settings::BarevneRadky.write(false);
+    QVERIFY(Settings::BarevneRadky.write(false));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
     QDir(m_world->env.dataFolder() + QStringLiteral("export")).removeRecursively();

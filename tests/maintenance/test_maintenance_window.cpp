@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "MaintenanceFixtures.h"
+#include "UnwritableSettings.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
@@ -98,6 +99,7 @@ private slots:
     void search();
     void failedSearchGoesBack();
     void startupBoxWritesAtOnce();
+    void startupBoxThatCannotBeSaved();
     void keysActOnPress();
     void failedLoadKeepsLabel();
     void commandsAndStartupStep();
@@ -126,7 +128,7 @@ void TestMaintenanceWindow::init()
 {
     ClearRecords();
     setNow(QDateTime(QDate(2025, 1, 31), QTime(10, 0)));
-    Settings::PotvrzovatSmazani.write(true);
+    QVERIFY(Settings::PotvrzovatSmazani.write(true));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     AddRefuelling(m_car, QDate(2025, 1, 10), 10000);
 }
@@ -240,7 +242,7 @@ void TestMaintenanceWindow::doneOnSingleItemAsks_data()
 void TestMaintenanceWindow::doneOnSingleItemAsks()
 {
     QFETCH(int, answer);
-    Settings::PotvrzovatSmazani.write(false);
+    QVERIFY(Settings::PotvrzovatSmazani.write(false));
     AddItem(m_car, 0, 9000, QDate(2030, 1, 1));
     AddInspection(m_car, QDate(2025, 1, 1), 0); // a single inspection asks too
     ScriptedDialogs dialogs;
@@ -474,7 +476,7 @@ void TestMaintenanceWindow::failedSearchGoesBack()
 
 void TestMaintenanceWindow::startupBoxWritesAtOnce()
 {
-    Settings::UpozornitPriStartu.write(true);
+    QVERIFY(Settings::UpozornitPriStartu.write(true));
     ScriptedDialogs dialogs;
     dialogs.answer(working([this](TfmUdrzba& w) {
         auto* box = w.findChild<QCheckBox*>(QStringLiteral("cbUpozornitPriStartu"));
@@ -487,12 +489,36 @@ void TestMaintenanceWindow::startupBoxWritesAtOnce()
     m_window->showBrowse();
     QVERIFY(!Settings::UpozornitPriStartu.read());
     // Showing ticks the box from the setting without writing it.
-    Settings::UpozornitPriStartu.write(true);
+    QVERIFY(Settings::UpozornitPriStartu.write(true));
     dialogs.answer(working([](TfmUdrzba& w) {
         QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("cbUpozornitPriStartu"))->isChecked());
     }));
     m_window->showBrowse();
     QVERIFY(Settings::UpozornitPriStartu.read());
+}
+
+void TestMaintenanceWindow::startupBoxThatCannotBeSaved()
+{
+    QVERIFY(Settings::UpozornitPriStartu.write(true));
+    ScriptedDialogs dialogs;
+    dialogs.answer(working([](TfmUdrzba& w) {
+        UnwritableSettings unwritable(settings());
+        QVERIFY(unwritable.ready());
+        auto* box = w.findChild<QCheckBox*>(QStringLiteral("cbUpozornitPriStartu"));
+        box->click();
+        // The box shows the setting as it stays.
+        QVERIFY(box->isChecked());
+    }));
+    dialogs.answer(ResultOk);
+    m_window->showBrowse();
+    QVERIFY(Settings::UpozornitPriStartu.read());
+    QCOMPARE(dialogs.shown.size(), 2);
+    const ShownDialog& error = dialogs.shown.at(1);
+    QCOMPARE(error.className, QStringLiteral("TfmError"));
+    QVERIFY2(error.text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(error.text));
+    QVERIFY2(error.text.contains(settings().fileName()), qPrintable(error.text));
+    QVERIFY(!settings().lastError().isEmpty());
+    QVERIFY2(error.text.contains(settings().lastError()), qPrintable(error.text));
 }
 
 void TestMaintenanceWindow::keysActOnPress()

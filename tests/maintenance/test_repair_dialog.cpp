@@ -150,8 +150,8 @@ void TestRepairDialog::init()
     ClearRecords();
     setNow(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    Settings::Mena.write(QStringLiteral("CZK"));
-    Settings::PotvrzovatSmazani.write(true);
+    QVERIFY(Settings::Mena.write(QStringLiteral("CZK")));
+    QVERIFY(Settings::PotvrzovatSmazani.write(true));
 }
 
 void TestRepairDialog::cleanup()

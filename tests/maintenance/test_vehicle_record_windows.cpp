@@ -172,7 +172,7 @@ void TestVehicleRecordWindows::init()
         Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     setNow(QDateTime(kToday, QTime(10, 0)));
     setModifiers(Qt::NoModifier);
-    Settings::PotvrzovatSmazani.write(true);
+    QVERIFY(Settings::PotvrzovatSmazani.write(true));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     m_world->window.listReloads = 0;
 }
@@ -285,7 +285,7 @@ void TestVehicleRecordWindows::tyresConfirmations()
     QFETCH(bool, confirm);
     QFETCH(int, answer);
     QFETCH(int, left);
-    Settings::PotvrzovatSmazani.write(confirm);
+    QVERIFY(Settings::PotvrzovatSmazani.write(confirm));
     AddTyres(m_car, QDate(2024, 4, 1), 9000, 1);
     AddTyres(m_car, QDate(2024, 11, 1), 12000, 2);
     ScriptedDialogs dialogs;
@@ -358,7 +358,7 @@ void TestVehicleRecordWindows::tyresKeys()
 {
     AddTyres(m_car, QDate(2024, 4, 1), 9000, 1);
     AddTyres(m_car, QDate(2024, 11, 1), 12000, 2);
-    Settings::PotvrzovatSmazani.write(false);
+    QVERIFY(Settings::PotvrzovatSmazani.write(false));
     ScriptedDialogs dialogs;
     dialogs.answer(working<TfmPneu>([](TfmPneu& w) {
         auto* note = child<QPlainTextEdit>(w, "moPoznamka");

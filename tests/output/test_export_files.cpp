@@ -54,7 +54,7 @@ private slots:
         m_desktop = std::make_unique<DesktopRecorder>();
         setNow(kStamp);
         m_folder = m_env->dataFolder() + QStringLiteral("out/export/");
-        Settings::AdresarExport.write(m_env->settings(), m_folder);
+        QVERIFY(Settings::AdresarExport.write(m_env->settings(), m_folder));
     }
     void cleanup()
     {
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const QString path = m_env->dataFolder() + folder;
-        Settings::AdresarExport.write(m_env->settings(), path);
+        QVERIFY(Settings::AdresarExport.write(m_env->settings(), path));
         const QStringList before = entries(m_env->dataFolder());
         QCOMPARE(WriteExport(csvName(), writing("x"), kCsvOutcome), QString());
         QCOMPARE(m_dialogs->shown.size(), 1);

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QtTest>
 
 #include "FakeMainWindow.h"
 #include "TestDatabase.h"
@@ -222,11 +223,11 @@ inline void UseDisplayUnits(int unit)
 {
     SetDisplayUnits(unit);
     const bool metric = unit == 0;
-    SettingsBatch(settings())
-        .set(Settings::JednotkaSpotreby, unit)
-        .set(Settings::Delka, metric ? QStringLiteral("km") : QStringLiteral("mi"))
-        .set(Settings::Objem, metric ? QStringLiteral("l") : QStringLiteral("gal"))
-        .commit();
+    QVERIFY(SettingsBatch(settings())
+                .set(Settings::JednotkaSpotreby, unit)
+                .set(Settings::Delka, metric ? QStringLiteral("km") : QStringLiteral("mi"))
+                .set(Settings::Objem, metric ? QStringLiteral("l") : QStringLiteral("gal"))
+                .commit());
 }
 
 // The world of the refuelling window and its commands: the program's database in the data

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/TfmTankovani.h"
@@ -139,7 +140,7 @@ void TestDocumentButtons::vehicleShowsAndExportsTheStoredDocument()
     QCOMPARE(text(m_window.get(), "edDokument", 2), QStringLiteral("C:\\docs\\bill.pdf"));
 
     click(m_window.get(), "btZobrazit", 2);
-    const QString copy = appContext().TempFolder + QStringLiteral("bill.pdf");
+    const QString copy = SysAid::TemporaryCopyFolder(appContext().TempFolder) + QStringLiteral("bill.pdf");
     QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(copy)});
     QVERIFY(content(copy) == bytes);
     QVERIFY(!child<QWidget>(m_window.get(), QStringLiteral("Panel"))->isVisible());
@@ -183,7 +184,7 @@ void TestDocumentButtons::showRightAfterChoosing()
 
     click(m_window.get(), "btZobrazit", 1);
     if (stored && selected) {
-        const QString copy = appContext().TempFolder + QStringLiteral("old.txt");
+        const QString copy = SysAid::TemporaryCopyFolder(appContext().TempFolder) + QStringLiteral("old.txt");
         QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(copy)});
         QCOMPARE(content(copy), QByteArray("old"));
     } else {
@@ -293,7 +294,7 @@ void TestDocumentButtons::hostileNameStaysInTheTemporaryFolder()
     click(m_window.get(), "btZobrazit", 1);
     click(m_window.get(), "btZobrazit", 2);
 
-    const QDir temp(appContext().TempFolder);
+    const QDir temp(SysAid::TemporaryCopyFolder(appContext().TempFolder));
     QCOMPARE(m_world->desktop.openedUrls,
              (QList<QUrl>{QUrl::fromLocalFile(temp.filePath(QStringLiteral("bashrc"))),
                           QUrl::fromLocalFile(temp.filePath(QStringLiteral("document")))}));
@@ -314,7 +315,7 @@ void TestDocumentButtons::editorShowsAndExportsTheStoredDocument()
         click(editor, "btZobrazit", 1);
         click(editor, "btUlozit", 1);
     });
-    const QString copy = appContext().TempFolder + QStringLiteral("receipt.png");
+    const QString copy = SysAid::TemporaryCopyFolder(appContext().TempFolder) + QStringLiteral("receipt.png");
     QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(copy)});
     QVERIFY(content(copy) == bytes);
     QVERIFY(content(target) == bytes);

@@ -261,7 +261,7 @@ void TestImportWindow::failedBackupClosesSilently()
     // A backup folder that cannot be made: a file stands where it should be.
     const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
     QFile(blocker).open(QIODevice::WriteOnly);
-    Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup"));
+    QVERIFY(Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup")));
     const QString file = writeFile({"2/1/2021;1500;100;30;"});
     const int reloads = m_main->listReloads;
     bool closed = false;

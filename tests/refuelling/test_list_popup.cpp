@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
@@ -225,7 +226,7 @@ void TestListPopup::documentCommandsShowTheStoredDocument()
     QVERIFY(Commands::run(Commands::pmAttDoc3));
     QVERIFY(!Commands::run(Commands::pmAttDoc2)); // no document: disabled
     QVERIFY(Commands::run(Commands::pmVehAttDoc2));
-    const QString temp = appContext().TempFolder;
+    const QString temp = SysAid::TemporaryCopyFolder(appContext().TempFolder);
     QCOMPARE(m_world->desktop.openedUrls,
              (QList<QUrl>{QUrl::fromLocalFile(temp + QStringLiteral("photo.jpg")),
                           QUrl::fromLocalFile(temp + QStringLiteral("licence.pdf"))}));

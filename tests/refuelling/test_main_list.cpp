@@ -218,7 +218,7 @@ void TestMainList::countTexts()
 void TestMainList::limitMarks()
 {
     m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PrumSpotreba"), true);
-    Settings::PrumSpotrebaHodnota.write(m_env->settings(), 6.5);
+    QVERIFY(Settings::PrumSpotrebaHodnota.write(m_env->settings(), 6.5));
     const int car = addMarchVehicle();
     // A row that shows "---" is still compared by its computed consumption (7.00 for row 3).
     QCOMPARE(marks(load(car)), (QList<int>{MarkReference, MarkOverLimit, MarkOverLimit, MarkWithinLimit}));

@@ -230,7 +230,7 @@ void TestRefuellingExcelExport::pricePerVolumeDecimals_data()
 void TestRefuellingExcelExport::pricePerVolumeDecimals()
 {
     QFETCH(int, decimals);
-    Settings::DesMistaCenaL.write(decimals);
+    QVERIFY(Settings::DesMistaCenaL.write(decimals));
     const XlsxReadSheet sheet = writeAndRead(contextIn(QLatin1Char(' ')), Fixture::ExportRows());
     for (int row = 6; row <= 8; ++row) {
         QTEST(sheet.cell(row, 4).numberFormat, "format");

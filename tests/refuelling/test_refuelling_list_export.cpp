@@ -102,7 +102,7 @@ void TestRefuellingListExport::fieldsOfARow()
     QFETCH(Refuelling::TTankovani, row);
     QFETCH(int, priceDecimals);
     QFETCH(QStringList, fields);
-    Settings::DesMistaCenaL.write(priceDecimals);
+    QVERIFY(Settings::DesMistaCenaL.write(priceDecimals));
     QCOMPARE(ListExportFields(row), fields);
 }
 
@@ -110,8 +110,8 @@ void TestRefuellingListExport::captionsFollowTheUnits()
 {
     QCOMPARE(ListExportCaptions(), (QStringList{"Odometer", "Date", "Volume (l)", "Price/l", "Price",
                                                 "Consumption", "Distance (km)", "Note", "Driver"}));
-    Settings::Objem.write(QStringLiteral("gal"));
-    Settings::Delka.write(QStringLiteral("mi"));
+    QVERIFY(Settings::Objem.write(QStringLiteral("gal")));
+    QVERIFY(Settings::Delka.write(QStringLiteral("mi")));
     m_env->setLanguage(QStringLiteral("czech"));
     const QStringList czech = ListExportCaptions();
     QCOMPARE(czech.at(2), Preloz("Other", "ColVolume") + QStringLiteral(" (gal)"));

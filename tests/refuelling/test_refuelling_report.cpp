@@ -201,8 +201,8 @@ void TestRefuellingReport::polozekCountsItsRows()
 
 void TestRefuellingReport::variablesIgnoreLetterCase()
 {
-    Settings::Objem.write(QStringLiteral("gal"));
-    Settings::Delka.write(QStringLiteral("mi"));
+    QVERIFY(Settings::Objem.write(QStringLiteral("gal")));
+    QVERIFY(Settings::Delka.write(QStringLiteral("mi")));
     const ReportVariables variables =
         RefuellingReportVariables({QStringLiteral("H"), QStringLiteral("F1"), QStringLiteral("F2")}, 3, 0);
     const QList<QPair<QString, QString>> expected = {
@@ -276,7 +276,7 @@ void TestRefuellingReport::lineHighlights_data()
 void TestRefuellingReport::lineHighlights()
 {
     QFETCH(bool, oddLines);
-    Settings::BarevneRadky.write(oddLines);
+    QVERIFY(Settings::BarevneRadky.write(oddLines));
     std::vector<TTankovani> rows = Fixture::ExportRows();
     rows.push_back(rows[0]);
     rows.push_back(rows[0]);

@@ -14,6 +14,7 @@
 #include "core/Errors.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "store/DocumentSlotControls.h"
 #include "store/DocumentSlots.h"
@@ -90,7 +91,8 @@ private:
     // A record of the table with `document` in slot `slot` (name and description as given).
     int addRecord(DocumentTable table, int slot, const QVariant& name, const QByteArray& document = {},
                   const QString& description = QStringLiteral("Bill"));
-    QString temp() const { return appContext().TempFolder; }
+    // The folder of this process's copies in the private temporary folder.
+    QString temp() const { return SysAid::TemporaryCopyFolder(appContext().TempFolder); }
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<TestDatabase> m_db;

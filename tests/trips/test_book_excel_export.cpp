@@ -160,7 +160,7 @@ void TestBookExcelExport::init()
 {
     m_w.start();
     setNow(kNow);
-    Settings::AdresarExport.write(m_w.env->settings(), exportFolder());
+    QVERIFY(Settings::AdresarExport.write(m_w.env->settings(), exportFolder()));
 }
 
 void TestBookExcelExport::cleanup()
@@ -746,7 +746,8 @@ void TestBookExcelExport::failureOpensNothing()
     QFile blocker(m_w.env->dataFolder() + QStringLiteral("export"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Settings::AdresarExport.write(m_w.env->settings(), m_w.env->dataFolder() + QStringLiteral("export"));
+    QVERIFY(
+        Settings::AdresarExport.write(m_w.env->settings(), m_w.env->dataFolder() + QStringLiteral("export")));
     QWidget* window = BookWindowSteps::OpenWindow(documents);
     in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
     QCOMPARE(m_w.dialogs->shown.size(), 1);

@@ -244,7 +244,7 @@ void TestBookFileExports::init()
 void TestBookFileExports::cleanup()
 {
     m_w.stop();
-    Settings::BarevneRadky.write(false);
+    QVERIFY(Settings::BarevneRadky.write(false));
     QDir(exportFolder()).removeRecursively();
 }
 
@@ -540,12 +540,12 @@ void TestBookFileExports::lookFollowsTheSettings()
     QCOMPARE(look.yearColor, QStringLiteral("#FF4500"));
     QCOMPARE(look.monthColor, QStringLiteral("#FFA500"));
     QCOMPARE(look.now, kNow);
-    Settings::BarevneRadky.write(true);
-    Settings::KnihaJizdBarvaRoku.write(0x0000FF);
-    Settings::KnihaJizdBarvaMesice.write(0x804020);
+    QVERIFY(Settings::BarevneRadky.write(true));
+    QVERIFY(Settings::KnihaJizdBarvaRoku.write(0x0000FF));
+    QVERIFY(Settings::KnihaJizdBarvaMesice.write(0x804020));
     look = BookHtmlLook::current();
-    Settings::KnihaJizdBarvaRoku.write(Settings::KnihaJizdBarvaRoku.defaultValue);
-    Settings::KnihaJizdBarvaMesice.write(Settings::KnihaJizdBarvaMesice.defaultValue);
+    QVERIFY(Settings::KnihaJizdBarvaRoku.write(Settings::KnihaJizdBarvaRoku.defaultValue));
+    QVERIFY(Settings::KnihaJizdBarvaMesice.write(Settings::KnihaJizdBarvaMesice.defaultValue));
     QVERIFY(look.shadeTrips);
     QCOMPARE(look.yearColor, QStringLiteral("#FF0000"));
     QCOMPARE(look.monthColor, QStringLiteral("#204080"));

@@ -484,7 +484,7 @@ void TestTripCostWindow::saveIntoAFileIsAnError()
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    Settings::AdresarExport.write(m_env->settings(), blocker);
+    QVERIFY(Settings::AdresarExport.write(m_env->settings(), blocker));
     showWindow();
     fillExample();
     find<QPushButton>("btVypocitat")->click();

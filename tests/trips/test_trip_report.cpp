@@ -217,10 +217,10 @@ void TestTripReport::headingAndFilterLines()
 
 void TestTripReport::variablesMatchWithoutCase()
 {
-    Settings::Delka.write(QStringLiteral("mi"));
+    QVERIFY(Settings::Delka.write(QStringLiteral("mi")));
     const ReportVariables variables =
         TripReportVariables({QStringLiteral("H"), QStringLiteral("F"), QStringLiteral("G")});
-    Settings::Delka.write(QStringLiteral("km"));
+    QVERIFY(Settings::Delka.write(QStringLiteral("km")));
     QCOMPARE(variables(QStringLiteral("NADPIS")).toString(), QStringLiteral("H"));
     QCOMPARE(variables(QStringLiteral("Filtr2")).toString(), QStringLiteral("G"));
     QCOMPARE(variables(QStringLiteral("slujeto")).toString(),

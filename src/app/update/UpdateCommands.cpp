@@ -100,8 +100,8 @@ void openNewsListPage(bool subscribe)
     if (execModal(&window) != QDialog::Accepted)
         return;
     const QString address = window.address();
-    if (subscribe)
-        Settings::NovinkyMail.write(address);
+    if (subscribe && !Settings::NovinkyMail.write(address))
+        NoteSettingsNotSaved(settings());
     platform().openUrl(WebAddresses::NewsListPage(appContext().WebLanguage, subscribe, address));
 }
 
