@@ -27,8 +27,10 @@ void finish()
         return;
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        modal->close();
+        // The next round is due before the close: a window may show a box as it closes (one that
+        // reloads the main window's lists), and only that round ends the box's event loop.
         again();
+        modal->close();
         return;
     }
     if (!g_window)

@@ -35,6 +35,7 @@
 #include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "core/WindowOpening.h"
 #include "store/CodeListNames.h"
 #include "store/Database.h"
 #include "store/MainWindowData.h"
@@ -91,6 +92,9 @@ TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), ui(std::make_uniq
 {
     ui->setupUi(this);
     setModal(true);
+    // The connection is set here too: the window opens while the database cannot be read, and
+    // keeps the stored choices of the lists it could not read.
+    WindowOpening::opensWithoutItsData(this);
 
     // The average consumption has an up-down control only: the label shows the number.
     if (auto* text = ui->udPrumSpotreba->findChild<QLineEdit*>())

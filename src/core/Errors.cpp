@@ -10,9 +10,18 @@ QString StandardErrorText(const QString& operationKey, const QString& className,
            Preloz(QStringLiteral("Dialogs"), QStringLiteral("RepeatOrContactAuthor"));
 }
 
+bool IsConnectionLost(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const VozlogError*>(&error);
+    return own && own->connectionLost();
+}
+
 QString StandardErrorText(const QString& operationKey, const std::exception& error)
 {
-    if (const auto* own = dynamic_cast<const VozlogError*>(&error))
+    if (const auto* own = dynamic_cast<const VozlogError*>(&error)) {
+        if (own->connectionLost())
+            return Preloz(QStringLiteral("Dialogs"), operationKey) + QStringLiteral("\n\n") + own->message();
         return StandardErrorText(operationKey, own->className(), own->message());
+    }
     return StandardErrorText(operationKey, QStringLiteral("Exception"), QString::fromUtf8(error.what()));
 }

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
@@ -17,6 +19,7 @@
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "core/WindowOpening.h"
 
 namespace
 {
@@ -231,7 +234,19 @@ void ShowError(const QString& text)
 
 void ShowStandardError(const QString& operationKey, const std::exception& error)
 {
+    // A lost connection is told once for what the user did: the failures that follow from it
+    // until the program waits for the user again are not shown.
+    static bool lostConnectionTold = false;
+    const bool lost = IsConnectionLost(error);
+    if ((lost || operationKey == QLatin1String("CantObtainData")) && !WindowOpening::noteReadFailure())
+        return;
+    if (lost && lostConnectionTold)
+        return;
     ShowError(StandardErrorText(operationKey, error));
+    if (lost) {
+        lostConnectionTold = true;
+        QTimer::singleShot(0, qApp, [] { lostConnectionTold = false; });
+    }
 }
 
 void ShowSettingsNotSaved(const Ini& ini)

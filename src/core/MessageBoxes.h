@@ -112,7 +112,10 @@ void ShowErrorCaptioned(const QString& caption, const QString& text);
 void ShowWarning(const QString& text);
 void ShowInfo(const QString& text);
 void ShowError(const QString& text);
-// The standard error text of an operation (its key in section "Dialogs") in the error box.
+// The standard error text of an operation (its key in section "Dialogs") in the error box. A
+// failed read ("CantObtainData") or a lost connection while a window opens keeps that window from
+// opening and is shown once for it (WindowOpening); a lost connection is shown once for what
+// the user did.
 void ShowStandardError(const QString& operationKey, const std::exception& error);
 // A save of settings that the user asked for failed: the standard error box names the settings
 // file and the reason.

@@ -8,10 +8,13 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include "core/DialogOwner.h"
+#include "core/WindowOpening.h"
 
 namespace
 {
@@ -97,6 +100,26 @@ void resetPlatform()
 int execModal(QDialog* dialog)
 {
     const DialogOverOpener placed(dialog);
+    // Shown here as exec() would show it, so that a window whose data could not be read as it
+    // opened closes before its event loop starts; exec() then only runs the loop.
+    const QPointer<QDialog> guard(dialog);
+    const bool wasShownModal = dialog->testAttribute(Qt::WA_ShowModal);
+    const auto restoreModality = qScopeGuard([&] {
+        if (guard)
+            guard->setAttribute(Qt::WA_ShowModal, wasShownModal);
+    });
+    dialog->setResult(0);
+    {
+        const WindowOpening opening(dialog);
+        dialog->setAttribute(Qt::WA_ShowModal, true);
+        dialog->show();
+        if (guard && opening.refused() && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    }
+    if (!guard)
+        return QDialog::Rejected;
+    if (!dialog->isVisible()) // refused, or closed by itself as it opened
+        return dialog->result();
     return platform().execDialog(dialog);
 }
 

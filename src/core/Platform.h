@@ -84,7 +84,9 @@ struct Platform {
 Platform& platform();
 void resetPlatform();
 
-// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener).
+// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener); a
+// window whose data could not be read as it opened closes at once with QDialog::Rejected
+// (WindowOpening).
 int execModal(QDialog* dialog);
 QDateTime Now();
 QDate Today();

@@ -21,12 +21,6 @@ struct AssignedColumn {
     QString caption;
 };
 
-DatabaseError errorOf(const QSqlQuery& query)
-{
-    const QSqlError error = query.lastError();
-    return DatabaseError((error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed());
-}
-
 // The problems of a row's shape: a value past the first row's columns, an assigned column the
 // row does not reach. Missing cells of unassigned columns and empty extra cells are fine.
 void checkShape(const CsvTable& table, int rowNumber, const QStringList& cells,
@@ -169,13 +163,13 @@ CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
         QSqlQuery query(db.handle());
         query.setForwardOnly(true);
         if (!query.prepare(insertStatement))
-            throw errorOf(query);
+            throw db.failure(query.lastError());
         for (const QVariantList& values : rows) {
             ++rowNumber;
             for (int i = 0; i < values.size(); ++i)
                 query.bindValue(i, values.at(i));
             if (!query.exec())
-                throw errorOf(query);
+                throw db.failure(query.lastError());
             if (progress && rowNumber % kProgressRows == 0)
                 progress(rowNumber, rows.size());
         }

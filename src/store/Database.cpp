@@ -1,13 +1,40 @@
 #include "store/Database.h"
 
+#include <algorithm>
+
+#include <ibase.h>
+
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
+#include "store/FirebirdStatus.h"
 
 namespace
 {
+
+// The engine's codes for an attachment that is gone: the network failed, or the server ended
+// the connection or went down. Once the client has seen the network fail it drops the
+// attachment, and from then on it reports the handle as invalid.
+constexpr ISC_STATUS kBrokenAttachment[] = {
+    isc_network_error, isc_net_read_err, isc_net_write_err,       isc_lost_db_connection, isc_conn_lost,
+    isc_att_shutdown,  isc_shutdown,     isc_net_server_shutdown, isc_bad_db_handle,
+};
+
+bool reportsBrokenAttachment(const ISC_STATUS* status)
+{
+    // Entries up to isc_arg_end: a kind and its value; a counted string has a length and a pointer.
+    for (const ISC_STATUS* entry = status; *entry != isc_arg_end; entry += 2) {
+        if (entry[0] == isc_arg_gds && std::find(std::begin(kBrokenAttachment), std::end(kBrokenAttachment),
+                                                 entry[1]) != std::end(kBrokenAttachment))
+            return true;
+        if (entry[0] == isc_arg_cstring)
+            ++entry;
+    }
+    return false;
+}
 
 DatabaseError errorOf(const QSqlError& error)
 {
@@ -29,6 +56,13 @@ DatabaseError abandonedError()
 }
 
 } // namespace
+
+DatabaseError DatabaseError::lostConnection()
+{
+    DatabaseError error(Preloz("Dialogs", "DatabaseConnectionLost"), QStringLiteral("EIBClientError"));
+    error.setConnectionLost();
+    return error;
+}
 
 Database::Database(const QString& connectionName) : m_name(connectionName) {}
 
@@ -57,6 +91,7 @@ void Database::open(const ConnectionParams& params)
 
 void Database::close()
 {
+    m_lost = false;
     m_state = TransactionState::None;
     if (!QSqlDatabase::contains(m_name))
         return;
@@ -71,7 +106,7 @@ void Database::close()
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return m_lost || (QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen());
 }
 
 QSqlDatabase Database::handle() const
@@ -98,7 +133,7 @@ void Database::commitTransaction()
     m_state = TransactionState::None;
     QSqlDatabase db = handle();
     if (!db.commit()) {
-        const DatabaseError error = errorOf(db.lastError());
+        const DatabaseError error = failure(db.lastError());
         db.rollback(); // the driver may keep the failed transaction; the next one must begin
         throw error;
     }
@@ -111,20 +146,72 @@ void Database::rollbackTransaction()
     m_state = TransactionState::None;
 }
 
-void Database::checkUsable() const
+void Database::checkUsable()
 {
     if (!isOpen())
         throw notConnectedError();
+    if (m_lost && m_state != TransactionState::None) // the scopes of the dropped transaction
+        throw DatabaseError::lostConnection();
     if (m_state == TransactionState::Abandoned)
         throw abandonedError();
+    if (m_lost)
+        attachAgain();
+}
+
+DatabaseError Database::failure(const QSqlError& error)
+{
+    if (m_lost)
+        return DatabaseError::lostConnection();
+    if (!attachmentBroken())
+        return errorOf(error);
+    m_lost = true;
+    // The server has dropped the transaction with the connection: its scopes cannot go on.
+    if (m_state == TransactionState::Running)
+        m_state = TransactionState::Abandoned;
+    return DatabaseError::lostConnection();
+}
+
+bool Database::attachmentBroken() const
+{
+    if (!QSqlDatabase::contains(m_name))
+        return false;
+    const QVariant native = handle().driver()->handle();
+    if (native.metaType() != QMetaType::fromType<isc_db_handle>())
+        return false;
+    isc_db_handle attachment = *static_cast<const isc_db_handle*>(native.constData());
+    if (!attachment)
+        return false;
+    ISC_STATUS_ARRAY status{};
+    fb_ping(status, &attachment);
+    return FirebirdCallFailed(status) && reportsBrokenAttachment(status);
+}
+
+void Database::attachAgain()
+{
+    const ConnectionParams params = m_params;
+    try {
+        // Closing first: the rollback and the detach of the dead attachment fail at once, and
+        // nothing is committed.
+        open(params);
+    } catch (const DatabaseError&) {
+        m_lost = true;
+        throw DatabaseError::lostConnection();
+    }
 }
 
 void Database::beginTransaction()
 {
     checkUsable();
-    QSqlDatabase db = handle();
-    if (!db.transaction())
-        throw errorOf(db.lastError());
+    if (!handle().transaction()) {
+        const DatabaseError error = failure(handle().lastError());
+        if (!error.connectionLost())
+            throw error;
+        // Nothing was done in this transaction yet: it begins on a new attachment as soon as
+        // the server answers again.
+        attachAgain();
+        if (!handle().transaction())
+            throw failure(handle().lastError());
+    }
     m_state = TransactionState::Running;
     ++m_transactionId;
 }
@@ -155,6 +242,8 @@ void Transaction::checkRunning() const
 {
     if (!m_db.isOpen())
         throw notConnectedError();
+    if (m_db.connectionLost())
+        throw DatabaseError::lostConnection();
     if (m_done || !isCurrent() || m_db.m_state != Database::TransactionState::Running)
         throw abandonedError();
 }
@@ -204,20 +293,31 @@ QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
     QSqlQuery query(db.handle());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw errorOf(query.lastError());
+        throw db.failure(query.lastError());
     for (const QVariant& v : values)
         query.addBindValue(v);
     if (!query.exec())
-        throw errorOf(query.lastError());
+        throw db.failure(query.lastError());
     return query;
 }
+
+namespace
+{
+
+void throwIfFetchFailed(Database& db, const QSqlQuery& query)
+{
+    if (query.lastError().isValid())
+        throw db.failure(query.lastError());
+}
+
+} // namespace
 
 QVariant Scalar(Database& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query = Exec(db, sql, values);
     if (query.next())
         return query.value(0);
-    throwIfFetchFailed(query);
+    throwIfFetchFailed(db, query);
     return QVariant();
 }
 
@@ -232,6 +332,6 @@ QList<QVariantMap> Rows(Database& db, const QString& sql, const QVariantList& va
             row.insert(record.fieldName(i).toUpper(), query.value(i));
         rows.append(row);
     }
-    throwIfFetchFailed(query);
+    throwIfFetchFailed(db, query);
     return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -16,6 +17,9 @@ public:
         : VozlogError(std::move(className), std::move(message))
     {
     }
+    // The connection to the database server is lost (connectionLost()): the message says so and
+    // what the user can do.
+    static DatabaseError lostConnection();
 };
 
 // Where and as whom to attach. A local file ("/path/vozlog.fdb") is opened embedded; a server
@@ -28,6 +32,15 @@ struct ConnectionParams {
 
 // One attachment through QtSql's QIBASE driver. The driver runs one explicit transaction per
 // attachment at a time; the Database keeps track of it (see Transaction for the rules).
+//
+// A broken attachment (the server stopped, the network failed) is found where a call of the
+// driver fails: failure() asks the engine about the attachment, and when it reports the
+// connection gone, the Database counts it as lost. It stays open for the program, but nothing
+// more is done on the dead attachment: the transaction that ran is abandoned (the server has
+// dropped it), and every statement throws the connection-lost DatabaseError. The next statement
+// or transaction after that transaction has ended attaches again; while the server does not
+// answer it throws the same error. A transaction whose begin finds the connection lost attaches
+// again at once and begins there, as nothing had been done in it yet.
 class Database
 {
 public:
@@ -39,7 +52,9 @@ public:
     void open(const ConnectionParams& params); // throws DatabaseError
     // Closes the attachment; a transaction still running is rolled back.
     void close();
+    // Open, or lost and not attached again yet (see above).
     bool isOpen() const;
+    bool connectionLost() const { return m_lost; }
     const ConnectionParams& params() const { return m_params; }
     QString connectionName() const { return m_name; }
     // The driver's connection, for Qt's own SQL classes. Statements go through Exec, Scalar and
@@ -53,8 +68,13 @@ public:
     void abandonTransaction();
 
     // Throws DatabaseError unless a statement may run now: when the database is not connected,
-    // or while the running transaction is abandoned but not yet ended by its owner.
-    void checkUsable() const;
+    // or while the running transaction is abandoned but not yet ended by its owner. A lost
+    // connection is attached again here (or throws the connection-lost error).
+    void checkUsable();
+
+    // The DatabaseError of a failed call of the driver on this database. When the engine reports
+    // the attachment broken, the connection is lost from now on and the error says so.
+    DatabaseError failure(const QSqlError& error);
 
     // The program's own connection (IBDatabase1).
     static Database& main();
@@ -68,8 +88,15 @@ private:
     void commitTransaction(); // throws DatabaseError
     void rollbackTransaction();
 
+    // Whether the engine reports the attachment broken: its network and shut-down error codes.
+    bool attachmentBroken() const;
+    // Attaches again with the same parameters; the dead attachment goes without a commit.
+    // Throws the connection-lost error while the server does not answer.
+    void attachAgain();
+
     QString m_name;
     ConnectionParams m_params;
+    bool m_lost = false;
     TransactionState m_state = TransactionState::None;
     quint64 m_transactionId = 0; // of the running or last transaction
 };

@@ -19,6 +19,7 @@
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "core/WindowOpening.h"
 #include "output/ReportRenderer.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
@@ -235,6 +236,7 @@ void TfmJizdy::showBook()
     MainWindowApi* main = mainWindow();
     const bool chosen = main && main->currentVehicleIndex() >= 0;
     m_autoId = chosen ? main->currentVehicleId().toInt() : -1;
+    const WindowOpening opening(this);
     NactiVozidla();
     m_filling = true;
     for (int i = 0; i < m_vehicles.size(); ++i)
@@ -258,9 +260,13 @@ void TfmJizdy::showBook()
     m_listAll = m_autoId < 0;
     updateCommands();
 
+    AktualizujJizdy();
+    if (opening.refused()) {
+        close();
+        return;
+    }
     if (!OknoJizdZobrazit.write(true))
         NoteSettingsNotSaved(settings());
-    AktualizujJizdy();
     show();
     raise();
     activateWindow();

@@ -762,7 +762,7 @@ void TestMainMenu::officeItemsOpenTheKind()
     emit this->item("mmNastroje")->menu()->aboutToShow();
     QVERIFY(action->isEnabled());
 
-    // No database is open here: the window's load reports that, and the window still opens.
+    TestDatabase database;
     ScriptedDialogs dialogs;
     QString shownKind;
     for (int i = 0; i < 2; ++i)
@@ -773,7 +773,7 @@ void TestMainMenu::officeItemsOpenTheKind()
         });
     action->trigger();
     QCOMPARE(shownKind, kind);
-    QVERIFY(dialogs.shown.size() >= 1);
+    QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown.last().objectName, QStringLiteral("fmKancelar"));
 }
 

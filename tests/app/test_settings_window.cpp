@@ -142,6 +142,7 @@ private slots:
     void codeListButtonsRunRegisteredCommands();
     void enterSavesAndEscapeCancels();
     void unreadableCodeListsKeepTheirIds();
+    void opensWhenTheDatabaseCannotBeRead();
     void helpOpensTheSettingsPage_data();
     void helpOpensTheSettingsPage();
     void commandAppliesCharsetAndRefreshesMainWindow();
@@ -946,6 +947,18 @@ void TestSettingsWindow::unreadableCodeListsKeepTheirIds()
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QCOMPARE(stored("cerpani", "StandardniPHM"), QStringLiteral("7"));
     QCOMPARE(stored("ostatni", "ProcOdchylka"), QStringLiteral("41"));
+}
+
+void TestSettingsWindow::opensWhenTheDatabaseCannotBeRead()
+{
+    // Unlike the windows that show data, this one opens on what it could read: the connection
+    // itself is set here.
+    m_db.reset();
+    m_db = std::make_unique<TestDatabase>(TestDatabase::Fill::Nothing);
+    Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
+    QVERIFY(Commands::run(Commands::mmNastaveni));
+    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmNastaveni"));
 }
 
 void TestSettingsWindow::helpOpensTheSettingsPage_data()

@@ -89,12 +89,7 @@ void TestTermination::signalEndsLikeExit()
 {
     QFETCH(int, signal);
     m_program = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", m_dir->path() + "/run");
-    env.insert("HOME", m_dir->path() + "/home");
-    env.insert("XDG_DATA_HOME", m_dir->path() + "/data");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    m_program->setProcessEnvironment(env);
+    m_program->setProcessEnvironment(ChildProgramEnvironment(m_dir->path()));
     m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program->start(QCoreApplication::applicationDirPath() + "/vozlog", {});
     QVERIFY(m_program->waitForStarted(10000));

@@ -18,8 +18,10 @@
 #include "TestSupport.h"
 #include "VehicleFixtures.h"
 #include "core/Commands.h"
+#include "core/Errors.h"
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/TfmVozidla.h"
@@ -51,6 +53,7 @@ private slots:
     void closingReloadsTheMainWindow_data();
     void closingReloadsTheMainWindow();
     void commandOpensTheWindow();
+    void doesNotOpenWhenItsListsCannotBeRead();
 
 private:
     void open();
@@ -565,6 +568,17 @@ void TestVehicleWindow::commandOpensTheWindow()
     QCOMPARE(m_dialogs->shown[0].objectName, QStringLiteral("fmVozidla"));
     QCOMPARE(m_main->vehicleReloads, 1);
     QCOMPARE(m_main->listReloads, 1);
+}
+
+void TestVehicleWindow::doesNotOpenWhenItsListsCannotBeRead()
+{
+    // Empty lists would offer Save over vehicles that could not be read: one error, no window.
+    Database::main().close();
+    ShowVehicleWindow();
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{StandardErrorText(QStringLiteral("CantObtainData"), QStringLiteral("EIBClientError"),
+                                           Preloz("Dialogs", "DatabaseNotConnected"))});
+    QVERIFY(!ExistingProgramWindow<TfmVozidla>()->isVisible());
 }
 
 QTEST_MAIN(TestVehicleWindow)

@@ -1,20 +1,18 @@
 #pragma once
 
 // Small databases for the store's tests, built from the SQL scripts of tests/fixtures/store, and
-// the test server of the remote-database tests.
+// the test server of the remote-database tests (TestServer.h).
 
 #include <functional>
 
 #include <QFile>
-#include <QMap>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "TestDatabase.h"
+#include "TestServer.h"
 #include "TestSupport.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
@@ -97,80 +95,3 @@ public:
 private:
     Database m_db;
 };
-
-// The Firebird server of the remote tests, the instance of tools/fbserver-for-tests.sh: from the
-// state file that the script writes (VOZLOG_TEST_FB_STATE, default
-// /var/lib/vozlog-fbtest/server.env) or from the environment (VOZLOG_TEST_FB_HOST, _PORT, _USER,
-// _PASSWORD, _DIR, _CLIENT_CONF), which wins.
-struct TestServer {
-    QString host;
-    QString port;
-    QString user;
-    QString password;
-    QString folder;       // where the server may create the tests' databases
-    QString clientConfig; // a Firebird client configuration whose default port is the server's
-    QString missing;      // why there is no server; empty when there is one
-
-    // "host:/folder/name" or "host/port:/folder/name".
-    QString location(const QString& name, bool withPort = false) const
-    {
-        return host + (withPort ? QLatin1Char('/') + port : QString()) + QLatin1Char(':') + folder +
-               QLatin1Char('/') + name;
-    }
-
-    // The instance does not listen on Firebird's default port: a location without a port reaches
-    // it only through a client configuration that names its port. Firebird reads that
-    // configuration once, so this comes before the process's first connection.
-    void useClientConfig() const
-    {
-        if (!clientConfig.isEmpty())
-            qputenv("FIREBIRD", QFile::encodeName(clientConfig));
-    }
-};
-
-// Whether anything listens on the server's port (a state file can outlive its server).
-inline bool ServerAnswers(const QString& host, quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(host, port);
-    return socket.waitForConnected(3000);
-}
-
-inline TestServer FindTestServer()
-{
-    QMap<QString, QString> values;
-    const QString stateFile =
-        qEnvironmentVariable("VOZLOG_TEST_FB_STATE", QStringLiteral("/var/lib/vozlog-fbtest/server.env"));
-    QFile file(stateFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const int eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0)
-                values.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-        }
-    }
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* key : {"VOZLOG_TEST_FB_HOST", "VOZLOG_TEST_FB_PORT", "VOZLOG_TEST_FB_USER",
-                            "VOZLOG_TEST_FB_PASSWORD", "VOZLOG_TEST_FB_DIR", "VOZLOG_TEST_FB_CLIENT_CONF"})
-        if (env.contains(QLatin1String(key)))
-            values.insert(QLatin1String(key), env.value(QLatin1String(key)));
-
-    TestServer server;
-    server.host = values.value(QStringLiteral("VOZLOG_TEST_FB_HOST"));
-    server.port = values.value(QStringLiteral("VOZLOG_TEST_FB_PORT"), QStringLiteral("3050"));
-    server.user = values.value(QStringLiteral("VOZLOG_TEST_FB_USER"));
-    server.password = values.value(QStringLiteral("VOZLOG_TEST_FB_PASSWORD"));
-    server.folder = values.value(QStringLiteral("VOZLOG_TEST_FB_DIR"));
-    server.clientConfig = values.value(QStringLiteral("VOZLOG_TEST_FB_CLIENT_CONF"));
-    if (server.host.isEmpty() || server.user.isEmpty() || server.folder.isEmpty())
-        server.missing =
-            QStringLiteral("no test server is set up (%1 cannot be read and VOZLOG_TEST_FB_* are not "
-                           "set; run tools/fbserver-for-tests.sh as root)")
-                .arg(stateFile);
-    else if (!ServerAnswers(server.host, server.port.toUShort()))
-        server.missing =
-            QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
-                           "as root to start it)")
-                .arg(server.host, server.port);
-    return server;
-}

@@ -188,6 +188,16 @@ void UseHomeFolder(const QString& home)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home + "/runtime"));
 }
 
+QProcessEnvironment ChildProgramEnvironment(const QString& root)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", root + "/run");
+    env.insert("HOME", root + "/home");
+    env.insert("XDG_DATA_HOME", root + "/data");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 QString sourceDir()
 {
     const QString fromEnv = qEnvironmentVariable("VOZLOG_TEST_SOURCE_DIR");

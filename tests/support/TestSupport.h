@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -104,6 +105,10 @@ inline const QString kWordProcessorType =
 // Points the user's folders into `home`, where the program's start looks for them: the data
 // folder becomes home + "/data/Vozlog/", the runtime folder home + "/runtime" (mode 0700).
 void UseHomeFolder(const QString& home);
+
+// The environment of the program started as a child process with user folders of its own below
+// `root`: run/ (its runtime folder), home/ and data/ (its data folder is data/Vozlog/); offscreen.
+QProcessEnvironment ChildProgramEnvironment(const QString& root);
 
 // The source tree, for fixtures.
 QString sourceDir();

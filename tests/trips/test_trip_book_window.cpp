@@ -82,6 +82,7 @@ private slots:
     void closing_data();
     void closing();
     void databaseErrorsShown();
+    void doesNotOpenWhenItsTripsCannotBeRead();
     void tripBookCommand();
     void startupStep_data();
     void startupStep();
@@ -544,6 +545,19 @@ void TestTripBookWindow::databaseErrorsShown()
     QVERIFY(!Database::main().inTransaction());
     b.btRefreshClick();
     QCOMPARE(b.treeModel()->rowCount(), 2);
+}
+
+void TestTripBookWindow::doesNotOpenWhenItsTripsCannotBeRead()
+{
+    Database::main().close();
+    TfmJizdy& b = book();
+    b.showBook();
+    // One error, and no empty book that offers new trips; nor is it to open at the next start.
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(m_dialogs->shown.at(0).text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QVERIFY(!b.isVisible());
+    QVERIFY(!m_env->settings().ReadBool("oknoJizd", "zobrazit", false));
+    QVERIFY(PripojDBExecute());
 }
 
 void TestTripBookWindow::tripBookCommand()

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QFile>
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTcpSocket>
+#include <QUuid>
+#include <QtTest>
+
+#include "TcpProxy.h"
+
+#include "core/CryptAid.h"
+#include "core/Ini.h"
+#include "store/Database.h"
+#include "store/DatabaseCreation.h"
+
+// The Firebird server of the remote tests, the instance of tools/fbserver-for-tests.sh: from the
+// state file that the script writes (VOZLOG_TEST_FB_STATE, default
+// /var/lib/vozlog-fbtest/server.env) or from the environment (VOZLOG_TEST_FB_HOST, _PORT, _USER,
+// _PASSWORD, _DIR, _CLIENT_CONF), which wins.
+struct TestServer {
+    QString host;
+    QString port;
+    QString user;
+    QString password;
+    QString folder;       // where the server may create the tests' databases
+    QString clientConfig; // a Firebird client configuration whose default port is the server's
+    QString missing;      // why there is no server; empty when there is one
+
+    // "host:/folder/name" or "host/port:/folder/name".
+    QString location(const QString& name, bool withPort = false) const
+    {
+        return host + (withPort ? QLatin1Char('/') + port : QString()) + QLatin1Char(':') + folder +
+               QLatin1Char('/') + name;
+    }
+
+    // The instance does not listen on Firebird's default port: a location without a port reaches
+    // it only through a client configuration that names its port. Firebird reads that
+    // configuration once, so this comes before the process's first connection.
+    void useClientConfig() const
+    {
+        if (!clientConfig.isEmpty())
+            qputenv("FIREBIRD", QFile::encodeName(clientConfig));
+    }
+};
+
+// Whether anything listens on the server's port (a state file can outlive its server).
+inline bool ServerAnswers(const QString& host, quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    return socket.waitForConnected(3000);
+}
+
+inline TestServer FindTestServer()
+{
+    QMap<QString, QString> values;
+    const QString stateFile =
+        qEnvironmentVariable("VOZLOG_TEST_FB_STATE", QStringLiteral("/var/lib/vozlog-fbtest/server.env"));
+    QFile file(stateFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const int eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                values.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+    }
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* key : {"VOZLOG_TEST_FB_HOST", "VOZLOG_TEST_FB_PORT", "VOZLOG_TEST_FB_USER",
+                            "VOZLOG_TEST_FB_PASSWORD", "VOZLOG_TEST_FB_DIR", "VOZLOG_TEST_FB_CLIENT_CONF"})
+        if (env.contains(QLatin1String(key)))
+            values.insert(QLatin1String(key), env.value(QLatin1String(key)));
+
+    TestServer server;
+    server.host = values.value(QStringLiteral("VOZLOG_TEST_FB_HOST"));
+    server.port = values.value(QStringLiteral("VOZLOG_TEST_FB_PORT"), QStringLiteral("3050"));
+    server.user = values.value(QStringLiteral("VOZLOG_TEST_FB_USER"));
+    server.password = values.value(QStringLiteral("VOZLOG_TEST_FB_PASSWORD"));
+    server.folder = values.value(QStringLiteral("VOZLOG_TEST_FB_DIR"));
+    server.clientConfig = values.value(QStringLiteral("VOZLOG_TEST_FB_CLIENT_CONF"));
+    if (server.host.isEmpty() || server.user.isEmpty() || server.folder.isEmpty())
+        server.missing =
+            QStringLiteral("no test server is set up (%1 cannot be read and VOZLOG_TEST_FB_* are not "
+                           "set; run tools/fbserver-for-tests.sh as root)")
+                .arg(stateFile);
+    else if (!ServerAnswers(server.host, server.port.toUShort()))
+        server.missing =
+            QStringLiteral("the test server %1/%2 does not answer (run tools/fbserver-for-tests.sh "
+                           "as root to start it)")
+                .arg(server.host, server.port);
+    return server;
+}
+
+// Skips the test program without the test server, saying why (in initTestCase()).
+#define SKIP_WITHOUT_TEST_SERVER(server)                                                                     \
+    do {                                                                                                     \
+        (server) = FindTestServer();                                                                         \
+        if (!(server).missing.isEmpty())                                                                     \
+            QSKIP(qPrintable(QStringLiteral("Remote-database tests skipped: ") + (server).missing));         \
+    } while (false)
+
+// A new database on the test server, made by the program's own creation code with one vehicle
+// ("Remote car") and dropped at the end, which the program reaches through a forwarder of the
+// test's own: proxy() cuts it and restores it as if the server stopped and started again.
+class ForwardedServerDatabase
+{
+public:
+    explicit ForwardedServerDatabase(const TestServer& server)
+        : m_server(server),
+          m_name(QStringLiteral("vozlog-test-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128))),
+          m_proxy(server.host, server.port.toUShort())
+    {
+        if (m_proxy.port() == 0)
+            m_failure = QStringLiteral("the forwarder cannot listen on loopback");
+        try {
+            Database db(QStringLiteral("fixture"));
+            CreateDatabase(db, params(), QStringLiteral("UTF8"));
+            m_made = true;
+            Transaction tx(db);
+            Exec(db,
+                 QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
+            tx.commit();
+        } catch (const VozlogError& e) {
+            m_failure = e.message();
+        }
+    }
+    ~ForwardedServerDatabase()
+    {
+        if (!m_made)
+            return;
+        try {
+            DropDatabase(params());
+        } catch (const DatabaseError& e) {
+            qWarning("%s stays on the server: %s", qPrintable(m_name), qPrintable(e.message()));
+        }
+    }
+    ForwardedServerDatabase(const ForwardedServerDatabase&) = delete;
+    ForwardedServerDatabase& operator=(const ForwardedServerDatabase&) = delete;
+
+    // Why it cannot be used; empty when it can.
+    QString failure() const { return m_failure; }
+    TcpProxy& proxy() { return m_proxy; }
+    // Straight to the server, for a look from the test.
+    ConnectionParams params() const
+    {
+        return ConnectionParams{m_server.location(m_name, true), m_server.user, m_server.password};
+    }
+    // Points the program's server settings ([pripojeni] RemDB*) at it, through the forwarder.
+    void useIn(Ini& settings) const
+    {
+        settings.WriteString(
+            QStringLiteral("pripojeni"), QStringLiteral("RemDBLocation"),
+            QStringLiteral("127.0.0.1/%1:%2/%3").arg(m_proxy.port()).arg(m_server.folder, m_name));
+        settings.WriteString(QStringLiteral("pripojeni"), QStringLiteral("RemDBUser"), m_server.user);
+        settings.WriteString(QStringLiteral("pripojeni"), QStringLiteral("RemDBPwd"),
+                             Encrypt(m_server.password));
+    }
+
+private:
+    const TestServer m_server;
+    const QString m_name;
+    TcpProxy m_proxy;
+    QString m_failure;
+    bool m_made = false;
+};
