@@ -1,6 +1,7 @@
 #include "app/ProgramEnd.h"
 
 #include <QApplication>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,18 @@ namespace
 QPointer<QWidget> g_window;
 bool g_requested = false;
 bool g_finished = false;
+// The windows shown modally when the running operation began: it runs inside one of them (an
+// import window), so they wait for its end. A box shown modally since is one the operation waits
+// on: it is answered as cancelled, else the operation could never stop.
+QList<QPointer<QWidget>> g_modalsBeforeOperation;
+
+void noteModalsBeforeOperation()
+{
+    g_modalsBeforeOperation.clear();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->isModal())
+            g_modalsBeforeOperation << widget;
+}
 
 void finish()
 {
@@ -24,6 +37,9 @@ void finish()
     if (LongOperation::running()) {
         LongOperation::requestStop();
         again();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !g_modalsBeforeOperation.contains(modal))
+            modal->close();
         return;
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -49,6 +65,7 @@ void finish()
 void setWindow(QWidget* window)
 {
     g_window = window;
+    LongOperation::setBeginObserver(noteModalsBeforeOperation);
 }
 
 void request()

@@ -18,11 +18,18 @@ std::function<void()>& observer()
     return instance;
 }
 
+std::function<void()>& beginObserver()
+{
+    static std::function<void()> instance;
+    return instance;
+}
+
 } // namespace
 
 Scope::Scope()
 {
-    ++g_depth;
+    if (g_depth++ == 0 && beginObserver())
+        beginObserver()();
 }
 
 Scope::~Scope()
@@ -59,6 +66,11 @@ void step()
     keepAlive();
     if (g_stop)
         throw Cancelled();
+}
+
+void setBeginObserver(std::function<void()> observer_)
+{
+    beginObserver() = std::move(observer_);
 }
 
 void setStepObserverForTesting(std::function<void()> observer_)

@@ -44,6 +44,10 @@ void step();
 // that cannot be broken off): its caller asks stopRequested() when it is over.
 void keepAlive();
 
+// Runs when an operation begins that is not inside another (the program's end notes which windows
+// were open before it). An empty function removes it.
+void setBeginObserver(std::function<void()> observer);
+
 // For tests: runs at the beginning of every step() and keepAlive() (a test asks for the end of the
 // program there, as a signal arriving mid-operation would). An empty function removes it.
 void setStepObserverForTesting(std::function<void()> observer);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
@@ -22,6 +23,7 @@
 #include "app/DatabaseAdmin.h"
 #include "app/ProgramEnd.h"
 #include "core/Commands.h"
+#include "core/Ini.h"
 #include "core/LongOperation.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramWindow.h"
@@ -87,6 +89,7 @@ private slots:
 
     void endStopsTheWorkAndRollsBack_data();
     void endStopsTheWorkAndRollsBack();
+    void boxTheWorkWaitsOnIsClosed();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
@@ -359,6 +362,39 @@ void TestEndingLongWork::endStopsTheWorkAndRollsBack()
     filesAfter.sort();
     expected.sort();
     QCOMPARE(filesAfter, expected);
+}
+
+// A box the work shows and waits on (here: its backup failed) when the signal comes: the box is
+// answered as cancelled so that the work can return, and the program ends.
+void TestEndingLongWork::boxTheWorkWaitsOnIsClosed()
+{
+    // Below a regular file no backup folder can be made, not even by root.
+    const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(m_env->settings().WriteString("adresare", "zalohy", blocker + QStringLiteral("/backup")));
+    const QStringList before = DataOf(Database::main());
+
+    bool closedByTheEnd = false;
+    m_dialogs->answer([&closedByTheEnd](QDialog* box) {
+        ::raise(SIGTERM);
+        QDeadlineTimer deadline(20000);
+        while (box->isVisible() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        closedByTheEnd = !box->isVisible();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+    QVERIFY(closedByTheEnd);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ProgramEnd::finished(), 10000);
+    QVERIFY(!Database::main().isOpen());
+    const LocalCredentials credentials = LocalDatabaseCredentials();
+    Database reopened(QStringLiteral("reopened"));
+    reopened.open(ConnectionParams{dbPath(), credentials.user, credentials.password});
+    QCOMPARE(DataOf(reopened), before);
+    reopened.close();
 }
 
 QTEST_MAIN(TestEndingLongWork)
