@@ -20,6 +20,7 @@
 #include "core/Settings.h"
 #include "core/SystemMessages.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
@@ -168,17 +169,13 @@ void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& af
     std::optional<BackupLock> lock;
     if (Database::main().isOpen())
         lock.emplace();
-    const QString copy = CopyToTemporary(LocalDatabasePath(), QFileInfo(target).absolutePath(), afterChunk);
-    try {
-        if (lock) {
-            lock->release();
-            clearBackupLockState(copy);
-        }
-    } catch (...) {
-        QFile::remove(copy);
-        throw;
+    WholeFileSave copy(target, FileAccess::OwnerOnly);
+    CopyFileInto(LocalDatabasePath(), copy, afterChunk);
+    if (lock) {
+        lock->release();
+        clearBackupLockState(copy.temporaryPath());
     }
-    RenameOver(copy, target);
+    copy.commit();
 }
 
 QString BackupFolder()

@@ -296,13 +296,15 @@ void TestDatabaseAdminCommands::maintenanceFailureKeepsTheDatabase()
         QVERIFY(QDir(appContext().TempFolder).removeRecursively());
         QFile blocker(appContext().TempFolder.chopped(1));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
-    } else {
-        QVERIFY(QDir().mkpath(m_world->dbPath() + QStringLiteral(".rebuilt")));
     }
     m_world->addVehicle(QStringLiteral("B-car"));
     const QString sameFile = m_world->linkToDatabase();
 
-    QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+    {
+        // The disk has no room for the rebuilt file.
+        const FullDisk disk(kind == QLatin1String("restore") ? 0 : -1, m_world->dbPath());
+        QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+    }
 
     QCOMPARE(m_world->dialogs.shown.size(), 2);
     QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmError"));
