@@ -40,11 +40,8 @@ void mmVytvoritZalohuClick()
                               Preloz("Dialogs", "dlgBMEnterBkpDescription"), description) ||
         description.trimmed().isEmpty())
         description = Preloz("Other", "BackupDBUser");
-    // CreateDatabaseBackup has told why; this says what did not happen.
-    if (!CreateDatabaseBackup(description, true)) {
-        ShowError(Preloz("Dialogs", "CantBackupDB"));
-        return;
-    }
+    if (!CreateDatabaseBackup(description, true))
+        return; // it has said why
     showBriefNotice(Preloz("Dialogs", "DBBackupCreated"));
 }
 

@@ -18,7 +18,6 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
-#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "store/Connection.h"
@@ -136,14 +135,17 @@ int keptBackups()
     return Settings::PocetZaloh.read();
 }
 
-void showBackupFailure()
+// One box that says why. A copy the user asked for stops nothing else; an automatic one stops
+// the operation it was made for.
+void showBackupFailure(const VozlogError& error, bool byUser)
 {
-    ShowSystemError(Preloz("Dialogs", "CantBackupDBActionTerminate"));
+    ShowStandardError(byUser ? QStringLiteral("CantBackupDB") : QStringLiteral("CantBackupDBActionTerminate"),
+                      error);
     // Whatever the caller was about to write is abandoned with it.
     Database::main().abandonTransaction();
 }
 
-bool createServerBackup(const QString& description)
+bool createServerBackup(const QString& description, bool byUser)
 {
     const ConnectionParams params = RemoteConnectionParams();
     ServerLocation location;
@@ -152,8 +154,8 @@ bool createServerBackup(const QString& description)
     try {
         BackupDatabase(ServiceTarget{location.server, params.user, params.password}, location.path,
                        ServerBackupFileName(location.path, Now(), description));
-    } catch (const VozlogError&) {
-        showBackupFailure();
+    } catch (const VozlogError& e) {
+        showBackupFailure(e, byUser);
         return false;
     }
     return true;
@@ -269,11 +271,11 @@ void PruneAutomaticBackups(int keep)
 bool CreateDatabaseBackup(const QString& description, bool byUser)
 {
     if (appContext().RemoteDatabase)
-        return createServerBackup(description);
+        return createServerBackup(description, byUser);
     try {
         copyDatabaseTo(description, byUser);
-    } catch (const VozlogError&) {
-        showBackupFailure();
+    } catch (const VozlogError& e) {
+        showBackupFailure(e, byUser);
         return false;
     }
     if (byUser)

@@ -244,7 +244,8 @@ void TestDatabaseAdminCommands::takeOverStopsWhenTheBackupFails()
     QVERIFY(!TakeOverDatabase(other));
 
     // Only the backup's own message.
-    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(WithReasonsMarked(m_world->dialogs.texts()),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
     QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
@@ -328,7 +329,8 @@ void TestDatabaseAdminCommands::maintenanceStopsWhenTheBackupFails()
 
     QVERIFY(Commands::run(Commands::mmUdrzbaDB));
 
-    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(WithReasonsMarked(m_world->dialogs.texts()),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "CreatingBackup")});
     QVERIFY(!m_world->window.noticeShown);
     QVERIFY(Database::main().isOpen());
