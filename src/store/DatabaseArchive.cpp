@@ -1,6 +1,5 @@
 #include "store/DatabaseArchive.h"
 
-#include <cerrno>
 #include <memory>
 
 #include <archive.h>
@@ -11,6 +10,7 @@
 
 #include "core/Errors.h"
 #include "core/WholeFileSave.h"
+#include "store/ArchiveOutput.h"
 #include "store/DatabaseFile.h"
 
 namespace
@@ -36,16 +36,6 @@ void archiveCheck(archive* a, int result, const QString& what)
         throwArchiveError(a, what);
 }
 
-la_ssize_t writeToDevice(archive* a, void* client, const void* buffer, size_t length)
-{
-    auto* device = static_cast<QIODevice*>(client);
-    if (device->write(static_cast<const char*>(buffer), qint64(length)) != qint64(length)) {
-        archive_set_error(a, EIO, "%s", device->errorString().toLocal8Bit().constData());
-        return -1;
-    }
-    return la_ssize_t(length);
-}
-
 // Packs the source into the save's device.
 void writeArchive(QFile& in, const QString& itemName, WholeFileSave& out,
                   const std::function<void(qint64)>& progress)
@@ -59,7 +49,8 @@ void writeArchive(QFile& in, const QString& itemName, WholeFileSave& out,
     archiveCheck(a.get(), archive_write_set_format_option(a.get(), "7zip", "compression-level", "5"), path);
     // No zero padding after the archive's end.
     archiveCheck(a.get(), archive_write_set_bytes_in_last_block(a.get(), 1), path);
-    archiveCheck(a.get(), archive_write_open(a.get(), &out.device(), nullptr, writeToDevice, nullptr), path);
+    archiveCheck(a.get(), archive_write_open(a.get(), &out.device(), nullptr, WriteArchiveToDevice, nullptr),
+                 path);
 
     const QFileInfo info(in.fileName());
     std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());

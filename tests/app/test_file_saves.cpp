@@ -93,55 +93,59 @@ private:
     QStringList errorBoxes() const;
     TfmStatistiky& statistics(int page);
 
-    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+    QString exportFolder() const { return m_world->env.dataFolder() + QStringLiteral("export/"); }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
-    std::unique_ptr<Fixture::MainListWindow> m_main;
-    std::unique_ptr<TfmStatistiky> m_statistics;
+    // One test's world, taken down in the order it was built.
+    struct World {
+        TestEnvironment env;
+        ScriptedDialogs dialogs;
+        DesktopRecorder desktop;
+        std::unique_ptr<Fixture::MainListWindow> main;
+        std::unique_ptr<TfmStatistiky> statistics;
+        ~World()
+        {
+            statistics.reset();
+            main.reset();
+            Fixture::CloseListWorld();
+        }
+    };
+    std::unique_ptr<World> m_world;
 };
 
 void TestFileSaves::init()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
-    setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
-    setAssociatedPrograms({kSpreadsheetType, kWordProcessorType});
+    m_world = std::make_unique<World>();
     SetDisplayUnits(0);
     appContext().MainListMode = QLatin1Char(' ');
-    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The Excel and Word exports run where a program opens their files.
+    setAssociatedPrograms({kSpreadsheetType, kWordProcessorType});
+    setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
+    InstallNewDatabase(m_world->env.dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     const int car = Fixture::AddVehicle(QStringLiteral("Car"), 40);
     Fixture::AddRefuelling(car, {QDate(2021, 3, 1), 10000, 38, 30});
     Fixture::AddRefuelling(car, {QDate(2021, 3, 10), 10600, 45, 31});
     Fixture::AddRefuelling(car, {QDate(2021, 3, 20), 11200, 30, 29.5});
-    m_main = std::make_unique<Fixture::MainListWindow>();
-    m_main->cboRok->addItem(QStringLiteral("2021"));
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(car);
-    m_main->vehicleText = kVehicle;
+    m_world->main = std::make_unique<Fixture::MainListWindow>();
+    m_world->main->cboRok->addItem(QStringLiteral("2021"));
+    m_world->main->vehicleIndex = 0;
+    m_world->main->vehicleId = QString::number(car);
+    m_world->main->vehicleText = kVehicle;
     Refuelling::registerCommands();
-    QVERIFY(Fixture::ShowVehicleList(*m_main, car, kVehicle, 1, 3));
+    QVERIFY(Fixture::ShowVehicleList(*m_world->main, car, kVehicle, 1, 3));
 }
 
 void TestFileSaves::cleanup()
 {
-    m_statistics.reset();
-    m_main.reset();
-    Fixture::CloseListWorld();
-    m_desktop.reset();
-    m_dialogs.reset();
-    m_env.reset();
+    m_world.reset();
     QLocale::setDefault(QLocale::c());
 }
 
 QStringList TestFileSaves::errorBoxes() const
 {
     QStringList texts;
-    for (const ShownDialog& shown : m_dialogs->shown)
+    for (const ShownDialog& shown : m_world->dialogs.shown)
         if (shown.className == QLatin1String("TfmError"))
             texts << shown.text;
     return texts;
@@ -149,13 +153,13 @@ QStringList TestFileSaves::errorBoxes() const
 
 TfmStatistiky& TestFileSaves::statistics(int page)
 {
-    if (!m_statistics) {
-        m_statistics = std::make_unique<TfmStatistiky>();
-        m_statistics->resize(743, 572);
-        m_statistics->show();
+    if (!m_world->statistics) {
+        m_world->statistics = std::make_unique<TfmStatistiky>();
+        m_world->statistics->resize(743, 572);
+        m_world->statistics->show();
     }
-    m_statistics->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
-    return *m_statistics;
+    m_world->statistics->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
+    return *m_world->statistics;
 }
 
 TestFileSaves::Writer TestFileSaves::writer(const QString& name)
@@ -201,7 +205,7 @@ TestFileSaves::Writer TestFileSaves::writer(const QString& name)
     if (name == "chart image") {
         const QString target = exportFolder() + QStringLiteral("chart.jpg");
         return {target, [this, target] {
-                    m_desktop->saveFileAnswers << target;
+                    m_world->desktop.saveFileAnswers << target;
                     TfmStatistiky& window = statistics(TfmStatistiky::PageCharts);
                     auto* chart = window.findChild<QComboBox*>(QStringLiteral("cboGraf"));
                     chart->setCurrentIndex(0);
@@ -211,7 +215,7 @@ TestFileSaves::Writer TestFileSaves::writer(const QString& name)
                 }};
     }
     if (name == "report template") {
-        const QString target = m_env->dataFolder() + QStringLiteral("reports/tankovani-mine.vrep");
+        const QString target = m_world->env.dataFolder() + QStringLiteral("reports/tankovani-mine.vrep");
         return {target, caught([target] {
                     ReportTemplateFile::save(Refuelling::RefuellingReportDefinition(), target);
                 })};
@@ -233,11 +237,11 @@ TestFileSaves::Writer TestFileSaves::writer(const QString& name)
                 })};
     }
     if (name == "settings file") {
-        return {m_env->settings().fileName(), [this] {
-                    if (m_env->settings().WriteString(QStringLiteral("test"), QStringLiteral("key"),
-                                                      QStringLiteral("value")))
+        return {m_world->env.settings().fileName(), [this] {
+                    if (m_world->env.settings().WriteString(QStringLiteral("test"), QStringLiteral("key"),
+                                                            QStringLiteral("value")))
                         return QStringList();
-                    return QStringList{m_env->settings().lastError()};
+                    return QStringList{m_world->env.settings().lastError()};
                 }};
     }
     qFatal("no writer %s", qPrintable(name));
@@ -262,7 +266,7 @@ void TestFileSaves::everyWriter()
     const Writer w = this->writer(writer);
     const QString folder = QFileInfo(w.target).absolutePath();
     QVERIFY(QDir().mkpath(folder));
-    const QString victim = m_env->dataFolder() + QStringLiteral("elsewhere/victim");
+    const QString victim = m_world->env.dataFolder() + QStringLiteral("elsewhere/victim");
     writeFile(victim, "the file the link points to");
     if (!QFileInfo::exists(w.target))
         writeFile(w.target, "older");
@@ -278,8 +282,9 @@ void TestFileSaves::everyWriter()
         // One message, which says why.
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(noSpace()), qPrintable(errors.first()));
-        QVERIFY2(m_dialogs->shown.size() <= 1, qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
-        QVERIFY(m_desktop->openedUrls.isEmpty());
+        QVERIFY2(m_world->dialogs.shown.size() <= 1,
+                 qPrintable(m_world->dialogs.texts().join(QStringLiteral(" | "))));
+        QVERIFY(m_world->desktop.openedUrls.isEmpty());
         // The older file as it was, and nothing else: no new file, no temporary one.
         QCOMPARE(contents(w.target), older);
         QCOMPARE(entries(folder), before);
