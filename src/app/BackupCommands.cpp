@@ -43,11 +43,8 @@ void mmVytvoritZalohuClick()
         description = Preloz("Other", "BackupDBUser");
     // A server's backup runs a while: a request to end the program waits for it.
     const LongOperation::Scope operation;
-    // CreateDatabaseBackup has told why; this says what did not happen.
-    if (!CreateDatabaseBackup(description, true)) {
-        ShowError(Preloz("Dialogs", "CantBackupDB"));
-        return;
-    }
+    if (!CreateDatabaseBackup(description, true))
+        return; // it has said why
     showBriefNotice(Preloz("Dialogs", "DBBackupCreated"));
 }
 

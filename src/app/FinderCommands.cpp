@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -16,6 +15,7 @@
 #include "core/Ini.h"
 #include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "store/DatabaseFile.h"
 
 namespace
@@ -58,9 +58,10 @@ void TakeOverSettingsFile(const QString& chosen)
         throw FileError(QStringLiteral("%1 is the settings file in use.").arg(chosen));
     if (!QFileInfo(chosen).isFile())
         throw FileError(QStringLiteral("%1 does not exist.").arg(chosen));
-    RenameOver(CopyToTemporary(chosen, QFileInfo(target).absolutePath()), target);
     // It may hold enciphered passwords: the owner's alone, as the program writes it.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    WholeFileSave copy(target, FileAccess::OwnerOnly);
+    CopyFileInto(chosen, copy);
+    copy.commit();
 }
 
 void registerCommands()

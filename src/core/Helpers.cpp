@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QColor>
 #include <QDialog>
 #include <QFontMetrics>
@@ -30,6 +31,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 
 bool IsShiftDown()
 {
@@ -194,8 +196,17 @@ bool BitmapFileToJpegFile(const QString& bitmapFile, const QString& jpegFile)
         QPainter(&opaque).drawImage(0, 0, image);
         image = opaque;
     }
-    if (!image.save(jpegFile, "JPG"))
-        throw FileError(DelphiFormat(Preloz("Dialogs", "CantWritePictureFile"), {jpegFile}));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QString failed = DelphiFormat(Preloz("Dialogs", "CantWritePictureFile"), {jpegFile});
+    if (!image.save(&buffer, "JPG"))
+        throw FileError(failed);
+    try {
+        SaveFileWhole(jpegFile, [&bytes](QIODevice& device) { device.write(bytes); });
+    } catch (const FileSaveError& e) {
+        throw FileError(failed + QLatin1Char(' ') + e.reason());
+    }
     return true;
 }
 

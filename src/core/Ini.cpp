@@ -8,10 +8,10 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
-#include <QSaveFile>
 
 #include "core/TextAid.h"
 #include "core/TextDecoding.h"
+#include "core/WholeFileSave.h"
 
 namespace
 {
@@ -375,21 +375,16 @@ bool Ini::save()
         text += QLatin1Char('[') + s.name + QLatin1String("]\n");
         appendEntries(s.entries);
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_lastError = file.errorString();
-        return false;
-    }
-    if (m_access == Access::Private)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_lastError = file.errorString();
+    try {
+        SaveFileWhole(
+            m_fileName, [&bytes](QIODevice& device) { device.write(bytes); },
+            m_access == Access::Private ? FileAccess::OwnerOnly : FileAccess::Normal);
+    } catch (const FileSaveError& e) {
+        m_lastError = e.reason();
         return false;
     }
     m_lastError.clear();
-    if (m_access == Access::Private)
-        QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_loaded = true;
     return true;
 }

@@ -24,7 +24,7 @@ public:
 
     // Writes the byte-order mark first.
     explicit CsvWriter(QIODevice& device, LastSeparator lastSeparator = LastSeparator::Written);
-    // Writes what is still held (an error then stays with the device, where QSaveFile's commit
+    // Writes what is still held (an error then stays with the device, where the whole-file save's commit
     // finds it).
     ~CsvWriter();
     CsvWriter(const CsvWriter&) = delete;

@@ -1,7 +1,6 @@
 #include "DocxWriter.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -14,6 +13,7 @@
 
 #include "core/Errors.h"
 #include "output/ExportFiles.h"
+#include "store/ArchiveOutput.h"
 
 namespace
 {
@@ -149,16 +149,6 @@ void checkArchive(archive* a, int result)
         const char* text = archive_error_string(a);
         failDocument(text ? QString::fromLocal8Bit(text) : QStringLiteral("libarchive error %1").arg(result));
     }
-}
-
-la_ssize_t writeToDevice(archive* a, void* client, const void* buffer, size_t length)
-{
-    auto* device = static_cast<QIODevice*>(client);
-    if (device->write(static_cast<const char*>(buffer), qint64(length)) != qint64(length)) {
-        archive_set_error(a, EIO, "%s", device->errorString().toLocal8Bit().constData());
-        return -1;
-    }
-    return la_ssize_t(length);
 }
 
 } // namespace
@@ -449,7 +439,7 @@ void WriteDocxPackage(QIODevice& device, const std::vector<std::pair<QString, QB
     checkArchive(a, archive_write_set_format_zip(a));
     checkArchive(a, archive_write_set_format_option(a, "zip", "compression", "deflate"));
     checkArchive(a, archive_write_set_bytes_in_last_block(a, 1)); // no padding after the zip's end
-    checkArchive(a, archive_write_open(a, &device, nullptr, writeToDevice, nullptr));
+    checkArchive(a, archive_write_open(a, &device, nullptr, WriteArchiveToDevice, nullptr));
     const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
     for (const auto& [name, data] : parts) {
         std::unique_ptr<archive_entry, ArchiveEntryFree> entry(archive_entry_new());

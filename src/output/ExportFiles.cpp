@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "core/Errors.h"
@@ -11,43 +10,7 @@
 #include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-
-namespace
-{
-
-// Hands writes on to the file and takes one that the file does not take whole as failed: the
-// file reports a write that the file system stopped part way (a full disk, a file size limit) as
-// a shorter count without an error, and QSaveFile would then put a cut file in place.
-class WholeWrites : public QIODevice
-{
-public:
-    explicit WholeWrites(QFileDevice& file) : m_file(file)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    bool failed() const { return m_failed; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (!m_failed && m_file.write(data, size) == size)
-            return size;
-        if (!m_failed) {
-            m_failed = true;
-            setErrorString(m_file.error() != QFileDevice::NoError
-                               ? m_file.errorString()
-                               : QStringLiteral("the data was written only in part"));
-        }
-        return -1;
-    }
-
-private:
-    QFileDevice& m_file;
-    bool m_failed = false;
-};
-
-} // namespace
+#include "core/WholeFileSave.h"
 
 QString ExportFileName(const ExportName& name)
 {
@@ -84,17 +47,7 @@ QString ExportFilePath(const ExportName& name)
 
 void WriteFileWhole(const QString& path, const std::function<void(QIODevice&)>& write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    // An exception or a failed write leaves the file uncommitted: QSaveFile then removes what it
-    // wrote.
-    WholeWrites device(file);
-    write(device);
-    if (device.failed())
-        throw FileError(QStringLiteral("%1: %2").arg(path, device.errorString()));
-    if (!file.commit())
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    SaveFileWhole(path, write);
 }
 
 QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)>& write,

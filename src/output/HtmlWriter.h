@@ -63,7 +63,7 @@ class HtmlWriter
 {
 public:
     explicit HtmlWriter(QIODevice& device);
-    // Writes what is still held (an error then stays with the device, where QSaveFile's commit
+    // Writes what is still held (an error then stays with the device, where the whole-file save's commit
     // finds it).
     ~HtmlWriter();
     HtmlWriter(const HtmlWriter&) = delete;

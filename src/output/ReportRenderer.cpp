@@ -18,6 +18,7 @@
 #include "core/Platform.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 
 namespace
@@ -235,8 +236,11 @@ void writePdf(const ReportDocument& document, const QString& path, const QString
 {
     try {
         WriteFileWhole(path, [&](QIODevice& device) { writePdf(document, device, heading); });
-    } catch (const FileError&) {
-        throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}));
+    } catch (const FileError& e) {
+        // The path once, then why.
+        const auto* save = dynamic_cast<const FileSaveError*>(&e);
+        throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}) + QLatin1Char(' ') +
+                        (save ? save->reason() : e.message()));
     }
 }
 

@@ -8,10 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "core/Errors.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 
 namespace
 {
@@ -523,9 +523,13 @@ ReportDefinition fromJson(const QByteArray& json)
 
 void save(const ReportDefinition& definition, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toJson(definition)) < 0 || !file.commit())
-        throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}));
+    try {
+        const QByteArray json = toJson(definition);
+        SaveFileWhole(path, [&json](QIODevice& device) { device.write(json); });
+    } catch (const FileSaveError& e) {
+        throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}) + QLatin1Char(' ') +
+                        e.reason());
+    }
 }
 
 ReportDefinition load(const QString& path)

@@ -22,7 +22,8 @@ QByteArray toJson(const ReportDefinition& definition);
 // Throws ReportError naming the place of the first fault.
 ReportDefinition fromJson(const QByteArray& json);
 
-// Throws FileError when the file cannot be written.
+// Written whole or not at all (core/WholeFileSave.h); throws FileError, with the system's reason,
+// when the file cannot be written.
 void save(const ReportDefinition& definition, const QString& path);
 // Throws ReportError, its message naming the file and the fault (also for a file that cannot
 // be read, is over kMaxBytes or is not JSON).

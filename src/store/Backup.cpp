@@ -18,8 +18,8 @@
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
-#include "core/SystemMessages.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
@@ -135,14 +135,17 @@ int keptBackups()
     return Settings::PocetZaloh.read();
 }
 
-void showBackupFailure()
+// One box that says why. A copy the user asked for stops nothing else; an automatic one stops
+// the operation it was made for.
+void showBackupFailure(const VozlogError& error, bool byUser)
 {
-    ShowSystemError(Preloz("Dialogs", "CantBackupDBActionTerminate"));
+    ShowStandardError(byUser ? QStringLiteral("CantBackupDB") : QStringLiteral("CantBackupDBActionTerminate"),
+                      error);
     // Whatever the caller was about to write is abandoned with it.
     Database::main().abandonTransaction();
 }
 
-bool createServerBackup(const QString& description)
+bool createServerBackup(const QString& description, bool byUser)
 {
     const ConnectionParams params = RemoteConnectionParams();
     ServerLocation location;
@@ -151,8 +154,8 @@ bool createServerBackup(const QString& description)
     try {
         BackupDatabase(ServiceTarget{location.server, params.user, params.password}, location.path,
                        ServerBackupFileName(location.path, Now(), description));
-    } catch (const VozlogError&) {
-        showBackupFailure();
+    } catch (const VozlogError& e) {
+        showBackupFailure(e, byUser);
         return false;
     }
     return true;
@@ -168,17 +171,13 @@ void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& af
     std::optional<BackupLock> lock;
     if (Database::main().isOpen())
         lock.emplace();
-    const QString copy = CopyToTemporary(LocalDatabasePath(), QFileInfo(target).absolutePath(), afterChunk);
-    try {
-        if (lock) {
-            lock->release();
-            clearBackupLockState(copy);
-        }
-    } catch (...) {
-        QFile::remove(copy);
-        throw;
+    WholeFileSave copy(target, FileAccess::OwnerOnly);
+    CopyFileInto(LocalDatabasePath(), copy, afterChunk);
+    if (lock) {
+        lock->release();
+        clearBackupLockState(copy.temporaryPath());
     }
-    RenameOver(copy, target);
+    copy.commit();
 }
 
 QString BackupFolder()
@@ -272,11 +271,11 @@ void PruneAutomaticBackups(int keep)
 bool CreateDatabaseBackup(const QString& description, bool byUser)
 {
     if (appContext().RemoteDatabase)
-        return createServerBackup(description);
+        return createServerBackup(description, byUser);
     try {
         copyDatabaseTo(description, byUser);
-    } catch (const VozlogError&) {
-        showBackupFailure();
+    } catch (const VozlogError& e) {
+        showBackupFailure(e, byUser);
         return false;
     }
     if (byUser)

@@ -50,8 +50,10 @@ void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& af
 // The one backup entry point. Local database: copies the database (CopyDatabaseSnapshot) into the backup
 // folder (replacing a copy of the same name); an automatic copy then shows "DBBackupCreated" and prunes to
 // [obecne] PocetZaloh. Remote database: the server writes its backup next to the database; waits for its
-// outcome. On failure shows "CantBackupDBActionTerminate" and returns false (a remote location without a
-// server gives false without a message); the caller then stops without a message of its own.
+// outcome. On failure shows the standard error box with the reason, led by "CantBackupDB" for a copy the
+// user asked for and by "CantBackupDBActionTerminate" for an automatic one, and returns false (a remote
+// location without a server gives false without a message); the caller then stops without a message of
+// its own.
 bool CreateDatabaseBackup(const QString& description, bool byUser);
 
 // The automatic copy at start: a local ".bkp" copy described by "BackupDBAutomat", then the

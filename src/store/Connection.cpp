@@ -18,6 +18,7 @@
 #include "core/Settings.h"
 #include "core/SystemMessages.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "store/Backup.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
@@ -92,9 +93,7 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
     }
 
     const QString portable = JoinPath(appContext().DataFolder, QStringLiteral("vl_v1.fbk"));
-    const QString restored = params.databaseName + QStringLiteral(".restoring");
     QFile::remove(portable);
-    QFile::remove(restored);
     try {
         ShowMainNotice(progressText(2));
         // The credentials go to the tool through its environment, never on its command line.
@@ -110,11 +109,14 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
             throw FileError(QStringLiteral("%1 wrote no backup.").arg(oldTool));
 
         ShowMainNotice(progressText(3));
-        RestoreDatabase(ServiceTarget{QString(), params.user, params.password}, portable, restored);
-        RenameOver(restored, params.databaseName);
+        SaveFileWholeAt(
+            params.databaseName,
+            [&](const QString& restored) {
+                RestoreDatabase(ServiceTarget{QString(), params.user, params.password}, portable, restored);
+            },
+            FileAccess::OwnerOnly);
     } catch (const VozlogError& e) {
         QFile::remove(portable);
-        QFile::remove(restored);
         HideMainNotice();
         ShowError(StandardErrorText("CantConvertOldDB", e));
         return endProgram();

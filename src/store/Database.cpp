@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <ibase.h>
 
@@ -55,6 +56,15 @@ DatabaseError abandonedError()
     return DatabaseError(Preloz("Dialogs", "TransactionAbandoned"), QStringLiteral("EIBClientError"));
 }
 
+// Firebird 3 opens its shared files in a loop that repeats while errno says EINTR, also after a
+// call that succeeded: an EINTR left over from a signal that interrupted the event loop (ending
+// the program by SIGTERM) makes an attach or the last detach spin for ever. The engine is
+// entered with errno cleared.
+void clearStaleErrno()
+{
+    errno = 0;
+}
+
 } // namespace
 
 DatabaseError DatabaseError::lostConnection()
@@ -75,6 +85,7 @@ void Database::open(const ConnectionParams& params)
 {
     close();
     m_params = params;
+    clearStaleErrno();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
     db.setDatabaseName(params.databaseName);
     db.setUserName(params.user);
@@ -99,6 +110,7 @@ void Database::close()
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         // The engine refuses to detach while a transaction runs: what was not committed goes.
         db.rollback();
+        clearStaleErrno();
         db.close();
     }
     QSqlDatabase::removeDatabase(m_name);

@@ -1,18 +1,16 @@
 #include "store/DatabaseArchive.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
-#include <unistd.h>
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "core/Errors.h"
+#include "core/WholeFileSave.h"
+#include "store/ArchiveOutput.h"
 #include "store/DatabaseFile.h"
 
 namespace
@@ -38,19 +36,21 @@ void archiveCheck(archive* a, int result, const QString& what)
         throwArchiveError(a, what);
 }
 
-// Packs the source into the open file `out`.
-void writeArchive(QFile& in, const QString& itemName, QFile& out, const std::function<void(qint64)>& progress)
+// Packs the source into the save's device.
+void writeArchive(QFile& in, const QString& itemName, WholeFileSave& out,
+                  const std::function<void(qint64)>& progress)
 {
     std::unique_ptr<archive, ArchiveFree> a(archive_write_new());
     if (!a)
         throw FileError(QStringLiteral("libarchive: out of memory"));
-    const QString path = out.fileName();
+    const QString path = out.target();
     archiveCheck(a.get(), archive_write_set_format_7zip(a.get()), path);
     archiveCheck(a.get(), archive_write_set_format_option(a.get(), "7zip", "compression", "lzma2"), path);
     archiveCheck(a.get(), archive_write_set_format_option(a.get(), "7zip", "compression-level", "5"), path);
     // No zero padding after the archive's end.
     archiveCheck(a.get(), archive_write_set_bytes_in_last_block(a.get(), 1), path);
-    archiveCheck(a.get(), archive_write_open_fd(a.get(), out.handle()), path);
+    archiveCheck(a.get(), archive_write_open(a.get(), &out.device(), nullptr, WriteArchiveToDevice, nullptr),
+                 path);
 
     const QFileInfo info(in.fileName());
     std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
@@ -94,21 +94,8 @@ void WriteSevenZipArchive(const QString& source, const QString& itemName, const 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
-    const QString folder = QFileInfo(target).absolutePath();
-    QTemporaryFile out(folder + QStringLiteral("/.vozlog-archive-XXXXXX.tmp"));
-    out.setAutoRemove(false);
-    if (!out.open())
-        throw FileError(QStringLiteral("%1: %2").arg(folder, out.errorString()));
-    const QString path = out.fileName();
-    try {
-        writeArchive(in, itemName, out, progress);
-        if (::fsync(out.handle()) != 0)
-            throw FileError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-        out.close();
-    } catch (...) {
-        out.close();
-        QFile::remove(path);
-        throw;
-    }
-    RenameOver(path, target);
+    // The archive holds the database: for the owner only, as the database itself.
+    WholeFileSave out(target, FileAccess::OwnerOnly);
+    writeArchive(in, itemName, out, progress);
+    out.commit();
 }

@@ -12,9 +12,9 @@
 qint64 SizeForProgress(const QString& file);
 
 // Writes a new 7z archive `target` (LZMA2, level 5) that holds `source` as its one item
-// `itemName`. The archive is written under a temporary name in the target's folder and renamed
-// over `target` once complete, so a failure leaves no partial archive and an older file of that
-// name unchanged. A target that is the source itself is refused. `progress` receives the bytes of `source`
+// `itemName`, for its owner only. The archive is written whole or not at all
+// (core/WholeFileSave.h): a failure leaves no partial archive and an older file of that name
+// unchanged. A target that is the source itself is refused. `progress` receives the bytes of `source`
 // packed so far after each chunk. Throws FileError.
 void WriteSevenZipArchive(const QString& source, const QString& itemName, const QString& target,
                           const std::function<void(qint64 done)>& progress = {});

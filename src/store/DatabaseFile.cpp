@@ -1,19 +1,15 @@
 #include "store/DatabaseFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/MainWindowApi.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Database.h"
@@ -65,46 +61,22 @@ void CheckIsProgramDatabase(const QString& path)
         throw DatabaseError(TooOldDatabaseText(), notOurs);
 }
 
-QString CopyToTemporary(const QString& source, const QString& folder, const std::function<void()>& afterChunk)
+void CopyFileInto(const QString& source, WholeFileSave& save, const std::function<void()>& afterChunk)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
-    QTemporaryFile out(folder + QStringLiteral("/.vozlog-copy-XXXXXX.tmp"));
-    out.setAutoRemove(false);
-    if (!out.open())
-        throw FileError(QStringLiteral("%1: %2").arg(folder, out.errorString()));
-    const QString path = out.fileName();
-    try {
-        QByteArray chunk;
-        while (!(chunk = in.read(1 << 20)).isEmpty()) {
-            if (out.write(chunk) != chunk.size())
-                throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
-            if (afterChunk)
-                afterChunk();
-        }
-        if (in.error() != QFile::NoError)
-            throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
-        if (!out.flush() || ::fsync(out.handle()) != 0)
-            throw FileError(QStringLiteral("%1: %2").arg(path, out.errorString()));
-        out.close();
-    } catch (...) {
-        out.close();
-        QFile::remove(path);
-        throw;
+    QIODevice& out = save.device();
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            break; // finish() tells why
+        if (afterChunk)
+            afterChunk();
     }
-    return path;
-}
-
-void RenameOver(const QString& temporary, const QString& target)
-{
-    if (QFile::exists(target))
-        QFile::setPermissions(temporary, QFile::permissions(target));
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temporary);
-        throw FileError(QStringLiteral("%1: %2").arg(target, reason));
-    }
+    if (in.error() != QFile::NoError)
+        throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
+    save.finish();
 }
 
 bool IsSameFile(const QString& a, const QString& b)
@@ -126,35 +98,26 @@ DatabaseReplacement::DatabaseReplacement(const QString& source, const std::funct
         throw FileError(QStringLiteral("%1 is the current database itself.").arg(source));
     if (!QFileInfo(source).isFile())
         throw FileError(QStringLiteral("%1 does not exist.").arg(source));
-    const QString copy = CopyToTemporary(source, QFileInfo(target).absolutePath(), afterChunk);
-    try {
-        CheckIsProgramDatabase(copy);
-    } catch (...) {
-        QFile::remove(copy);
-        throw;
-    }
-    m_copy = copy;
+    auto copy = std::make_unique<WholeFileSave>(target, FileAccess::OwnerOnly);
+    CopyFileInto(source, *copy, afterChunk);
+    CheckIsProgramDatabase(copy->temporaryPath());
+    m_copy = std::move(copy);
 }
 
-DatabaseReplacement::~DatabaseReplacement()
-{
-    if (!m_copy.isEmpty())
-        QFile::remove(m_copy);
-}
+DatabaseReplacement::~DatabaseReplacement() = default;
 
 bool DatabaseReplacement::putInPlace()
 {
     const bool wasOpen = Database::main().isOpen();
     OdpojDBExecute();
     try {
-        RenameOver(m_copy, LocalDatabasePath());
+        const std::unique_ptr<WholeFileSave> copy = std::move(m_copy);
+        copy->commit();
     } catch (const VozlogError&) {
-        m_copy.clear(); // RenameOver has removed it
         if (wasOpen)
             PripojDBExecute(); // the unchanged database
         throw;
     }
-    m_copy.clear();
 
     bool goOn = false;
     {

@@ -1,21 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 
 // Replacing database files without ever losing the current one.
 
-// Copies `source` into a new temporary file in `folder`, flushed to disk, and returns its path.
-// `afterChunk`, when given, runs after each chunk (of 1 MiB) is written. Throws FileError (and
-// whatever `afterChunk` throws); nothing is left behind then.
-QString CopyToTemporary(const QString& source, const QString& folder,
-                        const std::function<void()>& afterChunk = {});
+class WholeFileSave;
 
-// Renames a finished file (such as CopyToTemporary's) over the target in one atomic step (same
-// file system), keeping the target's permissions: afterwards target is either the complete file
-// or unchanged. On failure removes the file and throws FileError.
-void RenameOver(const QString& finished, const QString& target);
+// Copies `source` into a whole-file save (core/WholeFileSave.h) and finishes it: the copy is then
+// complete on the disk, under the save's temporary path, for the caller to check and commit.
+// `afterChunk`, when given, runs after each chunk (of 1 MiB) is written. Throws FileError (and
+// whatever `afterChunk` throws); the save's temporary file is removed then.
+void CopyFileInto(const QString& source, WholeFileSave& save, const std::function<void()>& afterChunk = {});
 
 // Opens the file as a Firebird database with the local credentials, checks that it is a
 // database of this program, and closes it again. Throws DatabaseError, with a message that says
@@ -39,7 +37,7 @@ public:
     // does not exist, cannot be copied, or is no database of this program
     // (CheckIsProgramDatabase); nothing is changed then. Also serves when there is no current
     // database yet (the start-up's take-over).
-    // `afterChunk` runs after each chunk of the copy (CopyToTemporary).
+    // `afterChunk` runs after each chunk of the copy (CopyFileInto).
     explicit DatabaseReplacement(const QString& source, const std::function<void()>& afterChunk = {});
     ~DatabaseReplacement();
     DatabaseReplacement(const DatabaseReplacement&) = delete;
@@ -53,7 +51,7 @@ public:
     bool putInPlace();
 
 private:
-    QString m_copy; // empty once put in place
+    std::unique_ptr<WholeFileSave> m_copy; // none once put in place
 };
 
 // Both steps of a DatabaseReplacement at once, for a caller with nothing to do between them.

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/FileNames.h"
+#include "core/WholeFileSave.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 
@@ -41,24 +42,21 @@ void RebuildDatabaseFile(const QString& database, const QString& workFolder, con
 {
     const ServiceTarget engine{QString(), user, password};
     const QString backup = JoinPath(workFolder, QStringLiteral("vl.fbk"));
-    // The restore makes a new file: beside the database, so that the rename stays on one file system.
-    const QString rebuilt = database + QStringLiteral(".rebuilt");
-    const auto removeTemporaries = [&] {
-        QFile::remove(backup);
-        QFile::remove(rebuilt);
-    };
-    removeTemporaries();
+    QFile::remove(backup);
     try {
         BackupDatabase(engine, database, backup);
         if (betweenSteps)
             betweenSteps();
-        RestoreDatabase(engine, backup, rebuilt);
-        CheckIsProgramDatabase(rebuilt);
+        // The restore makes a new file beside the database, which replaces it only once it opens.
+        WholeFileSave rebuilt(database, FileAccess::OwnerOnly, WholeFileSave::Writer::Path);
+        RestoreDatabase(engine, backup, rebuilt.temporaryPath());
+        rebuilt.finish();
+        CheckIsProgramDatabase(rebuilt.temporaryPath());
         if (betweenSteps)
             betweenSteps();
-        RenameOver(rebuilt, database);
+        rebuilt.commit();
     } catch (...) {
-        removeTemporaries();
+        QFile::remove(backup);
         throw;
     }
     QFile::remove(backup);

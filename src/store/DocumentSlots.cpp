@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "store/Database.h"
 #include "store/RowValues.h"
 
@@ -69,30 +69,16 @@ FileError writeError(const QString& path, const QString& reason)
     return FileError(DelphiFormat(Preloz("Dialogs", "CantWriteDocument"), {path, reason}));
 }
 
-// Where a file is written: a private copy (owner-only rights), a file into a folder the user chose
-// (the export of a run's documents) or the path the user named in a save dialog.
-enum class Target { PrivateCopy, IntoFolder, ChosenPath };
-
-// Writes through a temporary file renamed over the target. A private copy and a file written into
-// a chosen folder never follow a link in their place out of that folder: the link goes first and
-// a new file takes its name.
-void saveFile(const QByteArray& bytes, const QString& path, Target target)
+// Written whole or not at all; a link in the file's place is replaced by the file, never written
+// through. A private copy is for the owner only.
+void saveFile(const QByteArray& bytes, const QString& path, FileAccess access = FileAccess::Normal)
 {
-    const bool privateCopy = target == Target::PrivateCopy;
-    const QFileInfo info(path);
-    if (target != Target::ChosenPath && info.isSymLink() && !QFile::remove(path))
-        throw writeError(path, qt_error_string(EPERM));
-    else if (!info.isSymLink() && info.isDir())
-        throw writeError(path, qt_error_string(EISDIR));
-    QSaveFile file(path);
-    file.setDirectWriteFallback(!privateCopy);
-    if (!file.open(QIODevice::WriteOnly))
-        throw writeError(path, file.errorString());
-    // An overwritten file would otherwise keep its own rights, an execute bit among them.
-    if (privateCopy)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw writeError(path, file.errorString());
+    try {
+        SaveFileWhole(
+            path, [&bytes](QIODevice& device) { device.write(bytes); }, access);
+    } catch (const FileSaveError& e) {
+        throw writeError(path, e.reason());
+    }
 }
 
 QString slotColumn(int slot, const char* suffix = "")
@@ -226,18 +212,18 @@ QString WriteTemporaryCopy(const QByteArray& bytes, const QString& storedName, c
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         throw writeError(name, qt_error_string(ENOENT));
     const QString path = JoinPath(folder, name);
-    saveFile(bytes, path, Target::PrivateCopy);
+    saveFile(bytes, path, FileAccess::OwnerOnly);
     return path;
 }
 
 void WriteDocumentFile(const QByteArray& bytes, const QString& path)
 {
-    saveFile(bytes, path, Target::ChosenPath);
+    saveFile(bytes, path);
 }
 
 void WriteDocumentIntoFolder(const QByteArray& bytes, const QString& folder, const QString& name)
 {
-    saveFile(bytes, JoinPath(folder, name), Target::IntoFolder);
+    saveFile(bytes, JoinPath(folder, name));
 }
 
 QString ProposedExportPath(const QString& storedName, const QString& exportFolder)

@@ -82,7 +82,8 @@ QString TemporaryCopyName(const QString& storedName);
 // Writes the copy of a stored document into `folder` (created or overwritten, readable and
 // writable by the user only) and returns its path. Throws FileError with the reason.
 QString WriteTemporaryCopy(const QByteArray& bytes, const QString& storedName, const QString& folder);
-// Writes a document to a file chosen by the user (created or overwritten). Throws FileError.
+// Writes a document to a file chosen by the user (created or overwritten; a link of that name is
+// replaced by the file). Throws FileError.
 void WriteDocumentFile(const QByteArray& bytes, const QString& path);
 // Writes a document as `name` into a folder chosen by the user (created or overwritten). A link
 // of that name is replaced by the file, never written through. Throws FileError.

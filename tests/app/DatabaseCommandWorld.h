@@ -79,10 +79,14 @@ public:
         return files;
     }
 
-    // The files in the database's folder but the settings file.
+    // The files in the database's folder but the settings file, and any hidden folder (a save's
+    // temporary one).
     QStringList filesBesideDatabase() const
     {
-        QStringList files = QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden);
+        const QDir folder(env.dataFolder());
+        QStringList files =
+            folder.entryList(QDir::Files | QDir::Hidden) +
+            folder.entryList({QStringLiteral(".*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         files.removeAll(QStringLiteral("vozlog.ini"));
         return files;
     }

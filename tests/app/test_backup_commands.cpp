@@ -1,6 +1,8 @@
 // "Create database backup" and "Backup management" run as the menu runs them, on a real
 // embedded database in a temporary data folder.
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -55,7 +57,8 @@ private slots:
     void enabledRules();
     void backupOnDemand_data();
     void backupOnDemand();
-    void backupFailureSaysSoTwice();
+    void backupFailureSaysWhyOnce_data();
+    void backupFailureSaysWhyOnce();
     void backupThenRestore();
     void restoreFailureKeepsTheDatabase_data();
     void restoreFailureKeepsTheDatabase();
@@ -173,17 +176,34 @@ void TestBackupCommands::backupOnDemand()
     QCOMPARE(m_world->dialogs.shown.size(), 1);
 }
 
-void TestBackupCommands::backupFailureSaysSoTwice()
+// One box, which says why; no copy, whole or cut, is left in the backup folder.
+void TestBackupCommands::backupFailureSaysWhyOnce_data()
 {
-    m_world->blockBackups();
+    QTest::addColumn<bool>("fullDisk"); // else the backup folder cannot be made
+    QTest::newRow("full disk") << true;
+    QTest::newRow("no backup folder") << false;
+}
+
+void TestBackupCommands::backupFailureSaysWhyOnce()
+{
+    QFETCH(bool, fullDisk);
+    if (!fullDisk)
+        m_world->blockBackups();
     describe(QStringLiteral("x"));
+    {
+        const FullDisk disk(fullDisk ? 4096 : -1);
+        QVERIFY(Commands::run(Commands::mmVytvoritZalohu));
+    }
 
-    QVERIFY(Commands::run(Commands::mmVytvoritZalohu));
-
-    QCOMPARE(m_world->dialogs.texts(), QStringList({Preloz("Dialogs", "dlgBMEnterBkpDescription"),
-                                                    Preloz("Dialogs", "CantBackupDBActionTerminate"),
-                                                    Preloz("Dialogs", "CantBackupDB")}));
-    QCOMPARE(m_world->dialogs.shown[2].className, QStringLiteral("TfmError"));
+    QCOMPARE(
+        WithReasonsMarked(m_world->dialogs.texts()),
+        QStringList({Preloz("Dialogs", "dlgBMEnterBkpDescription"), StandardErrorMarked("CantBackupDB")}));
+    QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmError"));
+    if (fullDisk) {
+        QVERIFY2(m_world->dialogs.shown[1].text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(m_world->dialogs.shown[1].text));
+        QCOMPARE(m_world->backupFiles(), QStringList());
+    }
     QVERIFY(m_world->window.notice.isEmpty());
 }
 

@@ -244,7 +244,8 @@ void TestDatabaseAdminCommands::takeOverStopsWhenTheBackupFails()
     QVERIFY(!TakeOverDatabase(other));
 
     // Only the backup's own message.
-    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(WithReasonsMarked(m_world->dialogs.texts()),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
     QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
@@ -296,13 +297,15 @@ void TestDatabaseAdminCommands::maintenanceFailureKeepsTheDatabase()
         QVERIFY(QDir(appContext().TempFolder).removeRecursively());
         QFile blocker(appContext().TempFolder.chopped(1));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
-    } else {
-        QVERIFY(QDir().mkpath(m_world->dbPath() + QStringLiteral(".rebuilt")));
     }
     m_world->addVehicle(QStringLiteral("B-car"));
     const QString sameFile = m_world->linkToDatabase();
 
-    QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+    {
+        // The disk has no room for the rebuilt file.
+        const FullDisk disk(kind == QLatin1String("restore") ? 0 : -1, m_world->dbPath());
+        QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+    }
 
     QCOMPARE(m_world->dialogs.shown.size(), 2);
     QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmError"));
@@ -326,7 +329,8 @@ void TestDatabaseAdminCommands::maintenanceStopsWhenTheBackupFails()
 
     QVERIFY(Commands::run(Commands::mmUdrzbaDB));
 
-    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(WithReasonsMarked(m_world->dialogs.texts()),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "CreatingBackup")});
     QVERIFY(!m_world->window.noticeShown);
     QVERIFY(Database::main().isOpen());

@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -5,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "TestSupport.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
 
@@ -234,8 +238,8 @@ private slots:
         QCOMPARE(readRaw(), QByteArray("[0]\na=new\n"));
         QVERIFY(ini.lastError().isEmpty());
 
-        // A name of 250 bytes exists, but the save's file beside it, named after it with a
-        // suffix, cannot: the save fails for every user, root included.
+        // A disk with room for a few bytes only: the save fails part way, for every user, root
+        // included.
         const QString longPath = dir.filePath(QString(250, QLatin1Char('n')));
         {
             QFile f(longPath);
@@ -246,13 +250,18 @@ private slots:
         full.beginBatch();
         QVERIFY(full.Clear());
         QVERIFY(full.WriteString("5", "a", "x"));
-        QVERIFY(!full.commitBatch());
-        QVERIFY(!full.lastError().isEmpty());
+        {
+            const FullDisk disk(4);
+            QVERIFY(!full.commitBatch());
+        }
+        QCOMPARE(full.lastError(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
         QCOMPARE(full.ReadSections(), QStringList{"0"});
         QFile f(longPath);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("[0]\na=new\n"));
         QCOMPARE(QDir(dir.path()).entryList({QFileInfo(longPath).fileName() + "*"}, QDir::Files).size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden),
+                 QStringList()); // no temporary
         f.close();
         QFile::remove(longPath);
     }

@@ -329,7 +329,8 @@ void TestCurrencyConversionWindow::failedBackupConvertsNothing()
 
     answerDialog(QStringLiteral("25"), 1, Leave::Convert);
     QVERIFY(Commands::run(Commands::mmPrepocetMeny));
-    QCOMPARE(m_dialogs->texts().mid(1), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(WithReasonsMarked(m_dialogs->texts().mid(1)),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     verifyNothingConverted();
 }
 

@@ -357,9 +357,8 @@ void TestLedgerImport::failedBackupStoresNothing()
     QVERIFY(Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup")));
     const CsvImportResult result = import("1.3.2022;a;1\n", {D, T, A});
     QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::BackupFailed));
-    QCOMPARE(m_dialogs->texts(),
-             QStringList{
-                 QStringLiteral("The database backup could not be made. The operation has been cancelled.")});
+    QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(stored(LedgerOfRow()), StoredRows());
 }
 

@@ -340,9 +340,8 @@ void TestLedgerImportWindow::failedBackupClosesAndReloads()
         return window->result();
     });
     QVERIFY(closed);
-    QCOMPARE(m_dialogs->texts().mid(1),
-             QStringList{
-                 QStringLiteral("The database backup could not be made. The operation has been cancelled.")});
+    QCOMPARE(WithReasonsMarked(m_dialogs->texts().mid(1)),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(storedCount(), 1);
     QCOMPARE(m_ledger->lvVydaje->topLevelItemCount(), 1);
 }

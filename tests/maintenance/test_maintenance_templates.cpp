@@ -305,6 +305,8 @@ void TestMaintenanceTemplates::exportRefusals()
     withWindow(vehicle, [this, how](TfmUdrzba& w) {
         if (how == "unsavable")
             m_dialogs->answer(ResultYes); // overwrite
+        // The disk has no room for the new file.
+        const FullDisk disk(how == "unsavable" ? 4 : -1);
         w.findChild<QAction*>(QStringLiteral("VytvoritSablU"))->trigger();
     });
     const QStringList texts = m_dialogs->texts();

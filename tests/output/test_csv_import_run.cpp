@@ -266,7 +266,8 @@ private slots:
         const CsvImportResult result = RunImport(Database::main(), table("1.3.2022;10;a\n"), rules);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::BackupFailed));
         QVERIFY(result.problems.isEmpty());
-        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+        QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+                 QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
     }
 

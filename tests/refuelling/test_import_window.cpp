@@ -272,9 +272,8 @@ void TestImportWindow::failedBackupClosesSilently()
         return result;
     });
     QVERIFY(closed);
-    QCOMPARE(m_dialogs->texts().mid(1),
-             QStringList{
-                 QStringLiteral("The database backup could not be made. The operation has been cancelled.")});
+    QCOMPARE(WithReasonsMarked(m_dialogs->texts().mid(1)),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(refuellingCount(), 1);
     QCOMPARE(m_main->listReloads, reloads);
 }

@@ -2,6 +2,9 @@
 // a real database: the items' states by page and by the programs associated, the print captions,
 // every command's file in the export folder and its opening, and the error boxes.
 
+#include <cerrno>
+#include <cstring>
+
 #include <QtTest>
 
 #include <QAction>
@@ -363,8 +366,8 @@ void TestStatisticsExportsWindow::failedSaveKeepsOlderFile_data()
                                 << ".docx";
 }
 
-// A save that fails keeps the older file of the same name as it was, opens nothing and leaves no
-// temporary file. The name is as long as a file name may be but its temporary file's is not.
+// A save that fails on a full disk keeps the older file of the same name as it was, says why,
+// opens nothing and leaves no temporary file; also for a name as long as a file name may be.
 void TestStatisticsExportsWindow::failedSaveKeepsOlderFile()
 {
     QFETCH(QString, item);
@@ -380,13 +383,19 @@ void TestStatisticsExportsWindow::failedSaveKeepsOlderFile()
     older.write("older");
     older.close();
     pages()->setCurrentIndex(TfmStatistiky::PageStatistics);
-    action(item)->trigger();
+    {
+        const FullDisk disk(100);
+        action(item)->trigger();
+    }
     QCOMPARE(m_dialogs->shown.size(), 1);
     QVERIFY2(m_dialogs->shown.first().text.startsWith(Dlg(key.toLatin1().constData())),
              qPrintable(m_dialogs->shown.first().text));
+    QVERIFY2(m_dialogs->shown.first().text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(m_dialogs->shown.first().text));
     QVERIFY(m_desktop->openedUrls.isEmpty());
     QVERIFY(!child<QLabel>("Panel")->isVisible());
-    QCOMPARE(QDir(exportFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QCOMPARE(QDir(exportFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("older"));
 }

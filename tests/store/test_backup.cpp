@@ -262,7 +262,8 @@ void TestBackup::failures()
 
         QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
 
-        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+        QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+                 QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
         QCOMPARE(DatabaseErrorOf([&] { work.commit(); }), Preloz("Dialogs", "TransactionAbandoned"));
     }
     QCOMPARE(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta")).toInt(), 1);

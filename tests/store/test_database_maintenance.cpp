@@ -217,8 +217,6 @@ void TestDatabaseMaintenance::rebuildFailsSafely()
         QVERIFY(QDir(workFolder()).removeRecursively());
         QFile blocker(workFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
-    } else {
-        QVERIFY(QDir().mkpath(dbPath() + QStringLiteral(".rebuilt")));
     }
     // A second name of the file: still the same file afterwards when nothing replaced it. (The
     // engine itself writes to a file it attaches to, so its bytes are no measure.)
@@ -227,6 +225,8 @@ void TestDatabaseMaintenance::rebuildFailsSafely()
 
     bool thrown = false;
     try {
+        // The disk has no room for the rebuilt file.
+        const FullDisk disk(kind == QLatin1String("restore blocked") ? 0 : -1, dbPath());
         rebuild();
     } catch (const VozlogError& e) {
         thrown = true;
@@ -236,8 +236,9 @@ void TestDatabaseMaintenance::rebuildFailsSafely()
     QVERIFY(thrown);
     QVERIFY(IsSameFile(dbPath(), sameFile));
     QVERIFY(!QFile::exists(workFolder() + QStringLiteral("/vl.fbk")));
-    QStringList beside = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
-    beside.removeAll(QStringLiteral("tmp")); // the blocker
+    QStringList beside =
+        QDir(m_env->dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    beside.removeAll(QStringLiteral("tmp")); // the work folder, or its blocker
     QCOMPARE(beside, QStringList({"same.fdb", "vozlog.fdb"}));
     if (kind == QLatin1String("no work folder") || kind == QLatin1String("restore blocked")) {
         // An intact database opens as before.

@@ -184,7 +184,8 @@ void TestRemote::serverBackupFailure()
 
     QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
 
-    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
 }
 
 QTEST_MAIN(TestRemote)

@@ -397,7 +397,8 @@ void TestVersionCheck::failedBackupLeavesVersionOne()
     QCOMPARE(m_ends, 0);
     OdpojDBExecute();
 
-    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CantBackupDBActionTerminate")});
+    QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+             QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(snapshot(), before);
 }
 

@@ -9,6 +9,7 @@
 #include "core/Ini.h"
 #include "core/Platform.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 
 TestEnvironment::TestEnvironment()
 {
@@ -196,6 +197,51 @@ QProcessEnvironment ChildProgramEnvironment(const QString& root)
     env.insert("XDG_DATA_HOME", root + "/data");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
+}
+
+namespace
+{
+
+const QString kReasonMark = QStringLiteral("<reason>");
+
+QString dialogsText(const char* key)
+{
+    return Preloz("Dialogs", key);
+}
+
+} // namespace
+
+QStringList WithReasonsMarked(const QStringList& texts)
+{
+    // "ReasonErrorDescription" is the reason's frame: its text up to the first "%s" and after the last.
+    const QString frame = dialogsText("ReasonErrorDescription");
+    const QString opening = frame.left(frame.indexOf(QStringLiteral("%s")));
+    const QString closing =
+        frame.mid(frame.lastIndexOf(QStringLiteral("%s")) + 2) + dialogsText("RepeatOrContactAuthor");
+    QStringList out;
+    for (const QString& text : texts) {
+        const qsizetype at = text.indexOf(opening);
+        if (at > 0 && text.endsWith(closing) && at + opening.size() < text.size() - closing.size())
+            out << text.left(at) + kReasonMark + dialogsText("RepeatOrContactAuthor");
+        else
+            out << text;
+    }
+    return out;
+}
+
+QString StandardErrorMarked(const char* operationKey)
+{
+    return dialogsText(operationKey) + kReasonMark + dialogsText("RepeatOrContactAuthor");
+}
+
+FullDisk::FullDisk(qint64 bytesFree, const QString& onlyTarget)
+{
+    SetWholeFileSaveSpaceForTests(bytesFree, onlyTarget);
+}
+
+FullDisk::~FullDisk()
+{
+    SetWholeFileSaveSpaceForTests(-1);
 }
 
 QString sourceDir()

@@ -110,5 +110,23 @@ void UseHomeFolder(const QString& home);
 // `root`: run/ (its runtime folder), home/ and data/ (its data folder is data/Vozlog/); offscreen.
 QProcessEnvironment ChildProgramEnvironment(const QString& root);
 
+// The standard error texts (operation, reason, closing line; core/Errors.h) among texts shown,
+// their reason replaced by "<reason>", so that a test compares them whatever the system said;
+// other texts unchanged. A standard error text without a reason is left unchanged too.
+QStringList WithReasonsMarked(const QStringList& texts);
+// The standard error text of an operation (section "Dialogs") with "<reason>" for its reason.
+QString StandardErrorMarked(const char* operationKey);
+
+// Every whole-file save (core/WholeFileSave.h), or only those of `onlyTarget` when given, finds
+// only `bytesFree` bytes free on the disk while this lives, as on a full disk.
+class FullDisk
+{
+public:
+    explicit FullDisk(qint64 bytesFree = 0, const QString& onlyTarget = QString());
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+
 // The source tree, for fixtures.
 QString sourceDir();

@@ -1,10 +1,11 @@
 #include "app/update/UpdateCheck.h"
 
+#include <optional>
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkInformation>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include "app/update/UpdateClient.h"
@@ -16,6 +17,7 @@
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "core/WholeFileSave.h"
 
 namespace Update
 {
@@ -131,9 +133,10 @@ bool Check::fetchVersionFile(const QString& folder, StepError* error)
         return false;
     }
     m_versionFile = JoinPath(folder, QStringLiteral("a_verze.txt"));
-    QSaveFile copy(m_versionFile);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(body.data()) != body.data().size() || !copy.commit()) {
-        *error = {QStringLiteral("FileError"), copy.errorString()};
+    try {
+        SaveFileWhole(m_versionFile, [&body](QIODevice& device) { device.write(body.data()); });
+    } catch (const FileSaveError& e) {
+        *error = {QStringLiteral("FileError"), e.message()};
         return false;
     }
     return true;
@@ -221,29 +224,35 @@ Outcome Check::offerAndDownload(const VersionFile& offered)
     const QString getting = dialogs("GettingUpdate");
     say(getting);
     // Written beside its place and put there only once verified; otherwise nothing stays.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail({QStringLiteral("FileError"), file.errorString()});
-    HashingSink sink(file);
+    std::optional<WholeFileSave> file;
+    try {
+        file.emplace(path);
+    } catch (const FileSaveError& e) {
+        return fail({QStringLiteral("FileError"), e.message()});
+    }
+    HashingSink sink(file->device());
     const TransferResult got =
         m_client.get(kPackageFolderPath + name, &sink, [&](qint64 received, qint64 total) {
             const qint64 base = total > 0 ? total : announced.length;
             m_ui.progress(base > 0 ? getting + QStringLiteral("(%1%)").arg(received * 100 / base) : getting);
         });
     if (!got.ok) {
-        file.cancelWriting();
+        file->discard();
         return fail({QStringLiteral("NetworkError"), got.error});
     }
     if (sink.digest() != offered.sha256.toLatin1()) {
-        file.cancelWriting();
+        file->discard();
         fail({QStringLiteral("ChecksumError"),
               QStringLiteral(
                   "The SHA-256 checksum of %1 differs from the version file's; the download was deleted")
                   .arg(name)});
         return Outcome::Unverified;
     }
-    if (!file.commit())
-        return fail({QStringLiteral("FileError"), file.errorString()});
+    try {
+        file->commit();
+    } catch (const FileSaveError& e) {
+        return fail({QStringLiteral("FileError"), e.message()});
+    }
     say(dialogs("Done"));
     m_ui.pause(1500);
 
