@@ -313,7 +313,8 @@ void TestEndingLongWork::endStopsTheWorkAndRollsBack()
         return ::stat(QFile::encodeName(dbPath()).constData(), &status) == 0 ? quint64(status.st_ino) : 0;
     };
     const quint64 fileBefore = fileIdentity();
-    const QStringList filesBefore = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
+    const QDir::Filters entries = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList filesBefore = QDir(m_env->dataFolder()).entryList(entries);
     bool raised = false;
     LongOperation::setStepObserverForTesting([&] {
         if (raised)
@@ -351,14 +352,16 @@ void TestEndingLongWork::endStopsTheWorkAndRollsBack()
     QCOMPARE(after, before);
     QCOMPARE(fileIdentity(), fileBefore);
     ValidateDatabase(ServiceTarget{QString(), credentials.user, credentials.password}, dbPath());
-    // Nothing half-written is left beside the database (copies, rebuilt files).
-    QStringList filesAfter = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
+    // Nothing half-written is left beside the database (copies, rebuilt files, their folders).
+    QStringList filesAfter = QDir(m_env->dataFolder()).entryList(entries);
     filesAfter.removeAll(QStringLiteral("vozlog.ini"));
     QStringList expected = filesBefore;
     expected.removeAll(QStringLiteral("vozlog.ini"));
-    for (const QString& csv : {QStringLiteral("refuellings.csv"), QStringLiteral("expenditures.csv")})
-        if (filesAfter.contains(csv) && !expected.contains(csv))
-            expected << csv;
+    // The files imported, and the folder of the automatic backup made before the work.
+    for (const QString& made :
+         {QStringLiteral("refuellings.csv"), QStringLiteral("expenditures.csv"), QStringLiteral("backup")})
+        if (filesAfter.contains(made) && !expected.contains(made))
+            expected << made;
     filesAfter.sort();
     expected.sort();
     QCOMPARE(filesAfter, expected);
