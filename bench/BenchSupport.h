@@ -20,6 +20,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/SysAid.h"
+#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
@@ -53,11 +54,11 @@ inline Options ReadOptions(const QStringList& args, Options options = {})
     return options;
 }
 
-// Writes a file as every export does (WriteFileWhole); false when it cannot be written.
+// Writes a file as every export does (SaveFileWhole); false when it cannot be written.
 inline bool WriteWhole(const QString& path, const std::function<void(QIODevice&)>& write)
 {
     try {
-        WriteFileWhole(path, write);
+        SaveFileWhole(path, write);
     } catch (const std::exception&) {
         return false;
     }

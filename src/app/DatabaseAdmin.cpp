@@ -90,12 +90,8 @@ void runMaintenance()
 
 void UdrzbaDBExecute()
 {
-    const LongOperation::Scope operation;
-    try {
-        runMaintenance();
-    } catch (const LongOperation::Cancelled&) {
+    if (!LongOperation::run(runMaintenance))
         HideMainNotice(); // stopped for the end of the program: nothing was changed
-    }
 }
 
 void mmZabalitDBClick()

@@ -203,7 +203,7 @@ bool BitmapFileToJpegFile(const QString& bitmapFile, const QString& jpegFile)
     if (!image.save(&buffer, "JPG"))
         throw FileError(failed);
     try {
-        SaveFileWhole(jpegFile, [&bytes](QIODevice& device) { device.write(bytes); });
+        SaveFileWhole(jpegFile, bytes);
     } catch (const FileSaveError& e) {
         throw FileError(failed + QLatin1Char(' ') + e.reason());
     }

@@ -375,11 +375,9 @@ bool Ini::save()
         text += QLatin1Char('[') + s.name + QLatin1String("]\n");
         appendEntries(s.entries);
     }
-    const QByteArray bytes = text.toUtf8();
     try {
-        SaveFileWhole(
-            m_fileName, [&bytes](QIODevice& device) { device.write(bytes); },
-            m_access == Access::Private ? FileAccess::OwnerOnly : FileAccess::Normal);
+        SaveFileWhole(m_fileName, text.toUtf8(),
+                      m_access == Access::Private ? FileAccess::OwnerOnly : FileAccess::Normal);
     } catch (const FileSaveError& e) {
         m_lastError = e.reason();
         return false;

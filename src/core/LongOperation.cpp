@@ -38,6 +38,17 @@ Scope::~Scope()
         g_stop = false;
 }
 
+bool run(const std::function<void()>& work)
+{
+    const Scope operation;
+    try {
+        work();
+    } catch (const Cancelled&) {
+        return false;
+    }
+    return true;
+}
+
 bool running()
 {
     return g_depth > 0;

@@ -28,6 +28,10 @@ public:
     Scope& operator=(const Scope&) = delete;
 };
 
+// Runs `work` as one operation (inside a Scope). False when it stopped for the end of the
+// program (Cancelled came out of it); nothing to tell then.
+bool run(const std::function<void()>& work);
+
 // Whether an operation runs now.
 bool running();
 

@@ -302,6 +302,12 @@ void SaveFileWhole(const QString& target, const std::function<void(QIODevice&)>&
     save.commit();
 }
 
+void SaveFileWhole(const QString& target, const QByteArray& bytes, FileAccess access)
+{
+    SaveFileWhole(
+        target, [&bytes](QIODevice& device) { device.write(bytes); }, access);
+}
+
 void SaveFileWholeAt(const QString& target, const std::function<void(const QString& temporaryPath)>& write,
                      FileAccess access)
 {

@@ -95,6 +95,8 @@ private:
 // caller, the temporary file removed.
 void SaveFileWhole(const QString& target, const std::function<void(QIODevice&)>& write,
                    FileAccess access = FileAccess::Normal);
+// The same for contents that are ready.
+void SaveFileWhole(const QString& target, const QByteArray& bytes, FileAccess access = FileAccess::Normal);
 // The same for a writer that needs a path: `write` creates the file at the path it is given.
 void SaveFileWholeAt(const QString& target, const std::function<void(const QString& temporaryPath)>& write,
                      FileAccess access = FileAccess::Normal);

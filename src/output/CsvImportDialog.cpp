@@ -194,13 +194,9 @@ void CsvImportDialog::showProblems(const CsvProblems& problems)
 
 void CsvImportDialog::btTestClick()
 {
-    // Before the first busy notice, which lets a request to end the program in.
-    const LongOperation::Scope operation;
-    try {
-        runCheck();
-    } catch (const LongOperation::Cancelled&) {
-        // Stopped for the end of the program: nothing was stored.
-    }
+    // Begun before the first busy notice, which lets a request to end the program in. Stopped
+    // for that end, nothing was stored.
+    LongOperation::run([this] { runCheck(); });
 }
 
 void CsvImportDialog::runCheck()
@@ -228,12 +224,8 @@ void CsvImportDialog::runCheck()
 
 void CsvImportDialog::btImportClick()
 {
-    const LongOperation::Scope operation;
-    try {
-        runImport();
-    } catch (const LongOperation::Cancelled&) {
-        // Stopped for the end of the program: the transaction of the rows was rolled back.
-    }
+    // Stopped for the end of the program, the transaction of the rows is rolled back.
+    LongOperation::run([this] { runImport(); });
 }
 
 void CsvImportDialog::runImport()

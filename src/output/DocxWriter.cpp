@@ -12,6 +12,7 @@
 #include <archive_entry.h>
 
 #include "core/Errors.h"
+#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "store/ArchiveOutput.h"
 
@@ -459,7 +460,7 @@ void WriteDocxPackage(QIODevice& device, const std::vector<std::pair<QString, QB
 
 void DocxDocument::save(const QString& path) const
 {
-    WriteFileWhole(path, [&](QIODevice& device) {
+    SaveFileWhole(path, [&](QIODevice& device) {
         try {
             write(device);
         } catch (const FileError& e) {

@@ -74,7 +74,7 @@ public:
     // The whole .docx into the device. Throws FileError with the reason when the zip cannot be
     // made or the device does not take every byte.
     void write(QIODevice& device) const;
-    // The file written whole or not at all (WriteFileWhole): a failure throws FileError, leaves no
+    // The file written whole or not at all (SaveFileWhole): a failure throws FileError, leaves no
     // file of its own and keeps an older file of that name.
     void save(const QString& path) const;
 

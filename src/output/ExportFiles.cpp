@@ -45,11 +45,6 @@ QString ExportFilePath(const ExportName& name)
     return JoinPath(PrepareExportFolder(), ExportFileName(name));
 }
 
-void WriteFileWhole(const QString& path, const std::function<void(QIODevice&)>& write)
-{
-    SaveFileWhole(path, write);
-}
-
 QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)>& write,
                     const ExportOutcome& outcome, const std::function<void()>& whenWritten)
 {
@@ -57,7 +52,7 @@ QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)
     QString path;
     try {
         path = ExportFilePath(name);
-        WriteFileWhole(path, write);
+        SaveFileWhole(path, write);
     } catch (const std::exception& e) {
         if (whenWritten)
             whenWritten();

@@ -42,13 +42,6 @@ QString PrepareExportFolder();
 // The full path of an export file in the prepared export folder. Throws FileError as above.
 QString ExportFilePath(const ExportName& name);
 
-// Writes a file whole or not at all (core/WholeFileSave.h): `write` fills the device. When it
-// throws, or a write fails or is taken only in part, or the file cannot be completed on the disk
-// or renamed, the file at `path` stays as it was (an older file of that name is kept, none is
-// created, a link of that name is replaced, never followed) and the error goes on to the caller,
-// a failed save as FileSaveError with the system's reason.
-void WriteFileWhole(const QString& path, const std::function<void(QIODevice&)>& write);
-
 enum class ExportOpens { File, Folder, Nothing };
 
 // What an export shows once its file is written, and what it shows when it fails.

@@ -15,8 +15,8 @@ class QIODevice;
 // head, every line begun by its tabs and ended by CR LF. A line is made of pieces; a piece is
 // text unless it is marked as markup, and text is always escaped, so a value from the database,
 // a setting or a language file can never become markup. Control characters other than tab, line
-// feed and carriage return, which an HTML document cannot hold, are dropped from text. A file is written whole or not at all
-// through WriteExport or WriteFileWhole (output/ExportFiles.h).
+// feed and carriage return, which an HTML document cannot hold, are dropped from text. A file is written
+// whole or not at all through WriteExport or SaveFileWhole (core/WholeFileSave.h).
 
 // The export's own markup, written as it stands. Only a string literal can be markup: a text
 // that was read or built at run time cannot pass for it.

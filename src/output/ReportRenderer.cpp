@@ -235,7 +235,7 @@ void writePdf(const ReportDocument& document, QIODevice& device, const QString& 
 void writePdf(const ReportDocument& document, const QString& path, const QString& heading)
 {
     try {
-        WriteFileWhole(path, [&](QIODevice& device) { writePdf(document, device, heading); });
+        SaveFileWhole(path, [&](QIODevice& device) { writePdf(document, device, heading); });
     } catch (const FileError& e) {
         // The path once, then why.
         const auto* save = dynamic_cast<const FileSaveError*>(&e);

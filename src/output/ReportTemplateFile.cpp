@@ -524,8 +524,7 @@ ReportDefinition fromJson(const QByteArray& json)
 void save(const ReportDefinition& definition, const QString& path)
 {
     try {
-        const QByteArray json = toJson(definition);
-        SaveFileWhole(path, [&json](QIODevice& device) { device.write(json); });
+        SaveFileWhole(path, toJson(definition));
     } catch (const FileSaveError& e) {
         throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}) + QLatin1Char(' ') +
                         e.reason());

@@ -13,6 +13,7 @@
 #include "core/DateFormat.h"
 #include "core/Errors.h"
 #include "core/SysAid.h"
+#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 
 namespace
@@ -524,7 +525,7 @@ void XlsxWorkbook::checkStart()
 
 void XlsxWorkbook::save(const QString& path) const
 {
-    WriteFileWhole(path, [this](QIODevice& device) { write(device); });
+    SaveFileWhole(path, [this](QIODevice& device) { write(device); });
 }
 
 void WriteClosingRows(XlsxSheet& sheet, int emptyRow, const QStringList& lines)

@@ -168,7 +168,7 @@ public:
     // Whether the writer can start here, as write() starts it, without writing a workbook: throws
     // XlsxStartError when it cannot.
     static void checkStart();
-    // The file written whole or not at all (WriteFileWhole): a failure throws FileError, leaves no
+    // The file written whole or not at all (SaveFileWhole): a failure throws FileError, leaves no
     // file of its own and keeps an older file of that name.
     void save(const QString& path) const;
 

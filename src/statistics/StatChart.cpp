@@ -27,6 +27,7 @@
 #include <QtCharts/QValueAxis>
 
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "statistics/StatRows.h"
 
@@ -466,7 +467,7 @@ bool SaveChart(const StatChart& chart, const QString& fileName, ChartFileType ty
         }
     }
     try {
-        WriteFileWhole(fileName, [&](QIODevice& device) { device.write(bytes); });
+        SaveFileWhole(fileName, bytes);
     } catch (const std::exception& e) {
         *error = QString::fromUtf8(e.what());
         return false;

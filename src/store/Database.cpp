@@ -291,12 +291,12 @@ void Transaction::rollback()
         m_db.abandonTransaction();
 }
 
-void throwIfFetchFailed(const QSqlQuery& query)
+void throwIfFetchFailed(Database& db, const QSqlQuery& query)
 {
     // The driver ends the rows quietly when fetching one fails (a value the engine cannot
     // compute, a lost connection): only the error left on the query tells it from the last row.
     if (query.lastError().isValid())
-        throw errorOf(query.lastError());
+        throw db.failure(query.lastError());
 }
 
 QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
@@ -312,17 +312,6 @@ QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
         throw db.failure(query.lastError());
     return query;
 }
-
-namespace
-{
-
-void throwIfFetchFailed(Database& db, const QSqlQuery& query)
-{
-    if (query.lastError().isValid())
-        throw db.failure(query.lastError());
-}
-
-} // namespace
 
 QVariant Scalar(Database& db, const QString& sql, const QVariantList& values)
 {

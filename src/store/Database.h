@@ -143,8 +143,9 @@ private:
 // or in one of the driver's own that ends with the statement when none runs; throws
 // DatabaseError.
 QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values = {});
-// Throws the query's error when fetching its rows stopped on one (next() only says false).
-void throwIfFetchFailed(const QSqlQuery& query);
+// Throws the query's error when fetching its rows stopped on one (next() only says false); a
+// broken attachment found so counts as a lost connection (Database::failure).
+void throwIfFetchFailed(Database& db, const QSqlQuery& query);
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant Scalar(Database& db, const QString& sql, const QVariantList& values = {});
 // Reads every row first (so the caller may write while it walks them), column names upper-case.

@@ -74,8 +74,7 @@ FileError writeError(const QString& path, const QString& reason)
 void saveFile(const QByteArray& bytes, const QString& path, FileAccess access = FileAccess::Normal)
 {
     try {
-        SaveFileWhole(
-            path, [&bytes](QIODevice& device) { device.write(bytes); }, access);
+        SaveFileWhole(path, bytes, access);
     } catch (const FileSaveError& e) {
         throw writeError(path, e.reason());
     }

@@ -106,7 +106,7 @@ QString StartOdometerFor(Database& db, int tripId, int vehicleId)
     QSqlQuery q = Exec(db, QStringLiteral("SELECT tachometr_cil, aid FROM jizdy WHERE id=?"), {tripId});
     if (q.next() && q.value(1).toInt() == vehicleId)
         return q.value(0).toString();
-    throwIfFetchFailed(q);
+    throwIfFetchFailed(db, q);
     return {};
 }
 
@@ -259,7 +259,7 @@ QString DriverName(Database& db, const QString& driverId)
     QSqlQuery q = Exec(db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {*id});
     if (q.next())
         return q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
-    throwIfFetchFailed(q);
+    throwIfFetchFailed(db, q);
     return {};
 }
 

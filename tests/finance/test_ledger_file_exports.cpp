@@ -17,6 +17,7 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
+#include "core/WholeFileSave.h"
 #include "finance/LedgerFileExports.h"
 #include "output/ExportFiles.h"
 
@@ -223,7 +224,7 @@ private slots:
         QFETCH(const LedgerKind*, kind);
         QFETCH(QString, name);
         const QString path = m_env->dataFolder() + QStringLiteral("golden.htm");
-        WriteFileWhole(path, [&](QIODevice& device) { WriteLedgerHtml(goldenSnapshot(kind, name), device); });
+        SaveFileWhole(path, [&](QIODevice& device) { WriteLedgerHtml(goldenSnapshot(kind, name), device); });
         QByteArray golden =
             contents(sourceDir() + QStringLiteral("/tests/fixtures/finance/") + name + ".htm");
         golden.replace("@VERSION@", VersionText().toUtf8());
@@ -250,7 +251,7 @@ private slots:
         QFETCH(QString, layout);
         const LedgerSnapshot s = badSnapshot(kind, layout);
         const QString path = m_env->dataFolder() + QStringLiteral("bad.htm");
-        WriteFileWhole(path, [&](QIODevice& device) { WriteLedgerHtml(s, device); });
+        SaveFileWhole(path, [&](QIODevice& device) { WriteLedgerHtml(s, device); });
 
         const HtmlDocument document = CheckHtml(path);
         QCOMPARE(document.error, QString());
@@ -347,7 +348,7 @@ private slots:
         QFETCH(QString, layout);
         const LedgerSnapshot s = badSnapshot(kind, layout);
         const QString path = m_env->dataFolder() + QStringLiteral("bad.csv");
-        WriteFileWhole(path, [&](QIODevice& device) { WriteLedgerCsv(s, device); });
+        SaveFileWhole(path, [&](QIODevice& device) { WriteLedgerCsv(s, device); });
 
         QList<QStringList> expected;
         QByteArray header;

@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/SysAid.h"
+#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "output/HtmlWriter.h"
 #include "output/TextExport.h"
@@ -169,7 +170,7 @@ private slots:
             {"16.03.2021", "Žluťoučký kůň úpěl ďábelské ódy", "3.00 &"},
         };
         const QString path = m_dir.filePath(QStringLiteral("document.htm"));
-        WriteFileWhole(path, [&](QIODevice& device) {
+        SaveFileWhole(path, [&](QIODevice& device) {
             HtmlWriter w(device);
             w.writeHead(title);
             w.line(0, {Markup("<h1>"), title, Markup("</h1><br /><br />")});
@@ -241,7 +242,7 @@ private slots:
         const QString path = folder + QStringLiteral("/Expenditures for Car.htm");
         QString error;
         try {
-            WriteFileWhole(path, [](QIODevice& device) {
+            SaveFileWhole(path, [](QIODevice& device) {
                 HtmlWriter w(device);
                 w.writeHead(QStringLiteral("Expenditures for Car"));
                 for (int i = 0; i < 2000; ++i)

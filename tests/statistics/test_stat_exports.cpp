@@ -15,6 +15,7 @@
 #include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/SysAid.h"
+#include "core/WholeFileSave.h"
 #include "output/DocxWriter.h"
 #include "output/ExportFiles.h"
 #include "output/ReportRenderer.h"
@@ -360,7 +361,7 @@ void TestStatExports::html()
     c.rows.push_back(value("Tab\there \"q\"", "=1+1", "ctl\x01"));
     c.list = StatList::Vehicle;
     const QString file = path(QStringLiteral("stat.htm"));
-    WriteFileWhole(file, [&c](QIODevice& device) { WriteStatHtml(c, device); });
+    SaveFileWhole(file, [&c](QIODevice& device) { WriteStatHtml(c, device); });
 
     const HtmlDocument read = CheckHtml(file);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
@@ -397,7 +398,7 @@ void TestStatExports::html()
 
     // An empty list gives an empty table.
     c.rows.clear();
-    WriteFileWhole(file, [&c](QIODevice& device) { WriteStatHtml(c, device); });
+    SaveFileWhole(file, [&c](QIODevice& device) { WriteStatHtml(c, device); });
     const HtmlDocument empty = CheckHtml(file);
     QVERIFY2(empty.error.isEmpty(), qPrintable(empty.error));
     QVERIFY(empty.rows.isEmpty());

@@ -25,6 +25,7 @@
 #include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "output/TextExport.h"
 #include "trips/BookFileExports.h"
@@ -326,7 +327,7 @@ void TestBookFileExports::csvReadsBack()
     const BookExportPage p = handPage(k, BookPage(page));
     const bool shown = k == RecordKind::Document && BookPage(page) == BookPage::List;
     const QString path = m_w.env->dataFolder() + QStringLiteral("book.csv");
-    WriteFileWhole(path, [&](QIODevice& device) { WriteBookCsv(p, device); });
+    SaveFileWhole(path, [&](QIODevice& device) { WriteBookCsv(p, device); });
 
     QList<QStringList> expected;
     if (shown) {
@@ -420,7 +421,7 @@ void TestBookFileExports::htmlRowsAndShading()
     const RecordKind k = RecordKind(kind);
     const BookExportPage p = handPage(k, BookPage(page));
     const QString path = m_w.env->dataFolder() + QStringLiteral("book.htm");
-    WriteFileWhole(path, [&](QIODevice& device) { WriteBookHtml(p, handLook(shadeTrips), device); });
+    SaveFileWhole(path, [&](QIODevice& device) { WriteBookHtml(p, handLook(shadeTrips), device); });
 
     const HtmlDocument doc = CheckHtml(path);
     QCOMPARE(doc.error, QString());

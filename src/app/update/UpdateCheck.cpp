@@ -134,7 +134,7 @@ bool Check::fetchVersionFile(const QString& folder, StepError* error)
     }
     m_versionFile = JoinPath(folder, QStringLiteral("a_verze.txt"));
     try {
-        SaveFileWhole(m_versionFile, [&body](QIODevice& device) { device.write(body.data()); });
+        SaveFileWhole(m_versionFile, body.data());
     } catch (const FileSaveError& e) {
         *error = {QStringLiteral("FileError"), e.message()};
         return false;
