@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QDate>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include "core/DateFormat.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
 
@@ -88,4 +94,39 @@ void FollowListLook(QTreeView* view, bool colouredRows)
     // The delegate paints the odd rows itself; the view's own alternation would paint over it.
     view->setAlternatingRowColors(false);
     view->viewport()->update();
+}
+
+QFont ListCellFont(const QAbstractItemView* view)
+{
+    QFont font = view->font();
+    const auto* delegate = dynamic_cast<const ListLookDelegate*>(view->itemDelegate());
+    if (delegate && delegate->follow)
+        font.setPointSize(std::max(1, Settings::VelikostPisma.read()));
+    return font;
+}
+
+int CellWidthFor(const QAbstractItemView* view, const QString& text)
+{
+    const QStyle* style = view->style() ? view->style() : QApplication::style();
+    // The item delegate's text margin on each side, and a pixel each side that the grid takes.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return QFontMetrics(ListCellFont(view)).horizontalAdvance(text) + 2 * margin + 2;
+}
+
+int DateCellWidth(const QAbstractItemView* view, const QString& timeFormat)
+{
+    // Digits are not equally wide in every font: the widest of dates and times made of
+    // different digits stands for all.
+    const QLocale locale;
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (const int day : {8, 10, 28, 30}) {
+            const QDate date(2000 + month * 7, month, day);
+            QString text = DateFormat::FormatShortDate(date);
+            if (!timeFormat.isEmpty())
+                text += QLatin1Char(' ') + locale.toString(QTime(month + 10, day + 20), timeFormat);
+            widest = std::max(widest, CellWidthFor(view, text));
+        }
+    }
+    return widest;
 }

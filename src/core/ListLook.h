@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QString>
+
+class QAbstractItemView;
 class QTreeView;
 
 // The look every list takes from the settings: grid lines ([obecne] Mrizka), the font size
@@ -12,3 +16,16 @@ void ApplyListLook(QTreeView* view, bool colouredRows);
 // while BarevneRadky is on and the window colour otherwise; cells take the font size (row
 // heights follow at the list's next layout).
 void FollowListLook(QTreeView* view, bool colouredRows);
+
+// The font a list's cells are drawn in: the view's own, at the settings' size where the list
+// follows them (FollowListLook).
+QFont ListCellFont(const QAbstractItemView* view);
+
+// The width a column of `view` needs to show `text` whole in one of its cells: the text in the
+// cells' font and the style's margins around it.
+int CellWidthFor(const QAbstractItemView* view, const QString& text);
+
+// The width a column needs for its widest date as the program writes dates (the short date
+// format; with `timeFormat` given, a blank and the time in it), as CellWidthFor. A column of
+// dates is made at least this wide, so no date is ever cut.
+int DateCellWidth(const QAbstractItemView* view, const QString& timeFormat = QString());
