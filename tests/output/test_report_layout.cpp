@@ -582,5 +582,5 @@ private:
     std::unique_ptr<ReportWorld> m_world;
 };
 
-QTEST_GUILESS_MAIN(TestReportLayout)
+QTEST_MAIN(TestReportLayout)
 #include "test_report_layout.moc"
