@@ -14,6 +14,7 @@ constexpr int kReferenceDpi = 1200;
 // by less than 3 % from the reference; the rest is a gap so that two cells never touch.
 constexpr double kWidthShare = 0.97;
 constexpr double kGapMm = 0.4;
+constexpr double kLinePitch = 1.1;
 
 QString oneLine(QString text)
 {
@@ -65,7 +66,9 @@ double ReportTextFitter::widthMm(const QFont& font, const QString& text) const
 
 double ReportTextFitter::lineHeightMm(const QFont& font) const
 {
-    return toMm(QFontMetricsF(font, &m_device).lineSpacing());
+    // A little more than the font's own spacing: accents over capitals (Ž, Ř) then keep clear of
+    // the descenders of the line above.
+    return toMm(QFontMetricsF(font, &m_device).lineSpacing()) * kLinePitch;
 }
 
 QString ReportTextFitter::elide(const QFont& font, const QString& text, double cellWidth) const

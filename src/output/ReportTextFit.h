@@ -27,6 +27,7 @@ public:
     static double usableWidthMm(double cellWidth);
 
     double widthMm(const QFont& font, const QString& text) const;
+    // How far apart wrapped lines stand.
     double lineHeightMm(const QFont& font) const;
     // The text on one line, cut short with "…" when it does not fit; line breaks become blanks.
     QString elide(const QFont& font, const QString& text, double cellWidth) const;
