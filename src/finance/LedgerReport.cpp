@@ -117,7 +117,8 @@ ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
     amount.styles = {textWhen({noDate}, std::nullopt, kGrey)};
     ReportItem category = reportText(kCategoryX, 0.5, 47, 5, field("kategorie"));
     category.overflow = ReportItem::Overflow::Wrap;
-    data.items << background << reportText(1, 0.5, 26, 5, field("datum")) << description << amount << category;
+    data.items << background << reportText(1, 0.5, 26, 5, field("datum")) << description << amount
+               << category;
     // Present for templates that use them, not printed.
     for (const char* name : {"odliseneradky", "barva", "strom"}) {
         ReportItem hidden = reportText(0, 0.5, 10, 5, field(name));

@@ -367,7 +367,8 @@ private:
     };
 
     // An item's text as painted: one line, or the lines it wraps into.
-    QStringList fitText(const ReportItem& item, const ReportBand& band, const QString& text, const QFont& font)
+    QStringList fitText(const ReportItem& item, const ReportBand& band, const QString& text,
+                        const QFont& font)
     {
         // The page footer's height is kept free on every page, so it never grows; a text with the
         // page number is fitted once the number is known.
@@ -381,7 +382,8 @@ private:
             room -= m_headerHeight;
         const double line = m_fitter.lineHeightMm(font);
         const double pad = std::max(0.0, (item.height - line) / 2);
-        const int maxLines = int(std::floor((item.height + std::max(0.0, room) - 2 * pad) / line + kReportPlayMm));
+        const int maxLines =
+            int(std::floor((item.height + std::max(0.0, room) - 2 * pad) / line + kReportPlayMm));
         return m_fitter.wrap(font, text, item.width, maxLines);
     }
 
@@ -451,7 +453,8 @@ private:
             double height = item.height;
             if (growth > 0 && item.y >= band.height - kReportPlayMm) {
                 y = item.y + growth;
-            } else if (growth > 0 && item.y <= kReportPlayMm && item.y + item.height >= band.height - kReportPlayMm) {
+            } else if (growth > 0 && item.y <= kReportPlayMm &&
+                       item.y + item.height >= band.height - kReportPlayMm) {
                 height += growth;
             }
             const QRectF rect(item.x, y, item.width, height);
@@ -470,7 +473,8 @@ private:
             primitive.color = style->gradientFrom;
             primitive.color2 = style->gradientTo;
             laid.primitives.append(primitive);
-        } else if (const ReportColor& fill = style && style->fill.isSet() ? style->fill : item.fill; fill.isSet()) {
+        } else if (const ReportColor& fill = style && style->fill.isSet() ? style->fill : item.fill;
+                   fill.isSet()) {
             primitive.kind = ReportPrimitive::Kind::Fill;
             primitive.color = fill;
             laid.primitives.append(primitive);
@@ -487,7 +491,8 @@ private:
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 primitive.text = lines.at(i);
                 if (lines.size() > 1)
-                    primitive.rect = QRectF(rect.x(), rect.y() + pad + i * lineHeight, rect.width(), lineHeight);
+                    primitive.rect =
+                        QRectF(rect.x(), rect.y() + pad + i * lineHeight, rect.width(), lineHeight);
                 if (primitive.text.isEmpty())
                     continue;
                 if (primitive.text.contains(kPageMark) || primitive.text.contains(kTotalMark))
@@ -495,8 +500,8 @@ private:
                 laid.primitives.append(primitive);
             }
         } else {
-            primitive.kind =
-                item.kind == ReportItem::Kind::Line ? ReportPrimitive::Kind::Line : ReportPrimitive::Kind::Frame;
+            primitive.kind = item.kind == ReportItem::Kind::Line ? ReportPrimitive::Kind::Line
+                                                                 : ReportPrimitive::Kind::Frame;
             primitive.text.clear();
             primitive.color = item.lineColor;
             primitive.lineWidth = item.lineWidth;

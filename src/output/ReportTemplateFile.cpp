@@ -258,8 +258,9 @@ ReportStyle readStyle(const QJsonValue& value, const QString& place)
 ReportItem readItem(const QJsonValue& value, const QString& place)
 {
     const JsonObjectReader r(value, place,
-                             {"kind", "x", "y", "width", "height", "text", "font", "align", "overflow", "format",
-                              "aggregate", "fill", "lineColor", "lineWidth", "dotted", "visible", "styles"});
+                             {"kind", "x", "y", "width", "height", "text", "font", "align", "overflow",
+                              "format", "aggregate", "fill", "lineColor", "lineWidth", "dotted", "visible",
+                              "styles"});
     ReportItem item;
     item.kind = r.choice("kind", kItemKinds, item.kind);
     item.x = r.number("x", item.x);

@@ -81,7 +81,8 @@ QString ReportTextFitter::elide(const QFont& font, const QString& text, double c
     return metrics.elidedText(line, Qt::ElideRight, width);
 }
 
-QStringList ReportTextFitter::wrap(const QFont& font, const QString& text, double cellWidth, int maxLines) const
+QStringList ReportTextFitter::wrap(const QFont& font, const QString& text, double cellWidth,
+                                   int maxLines) const
 {
     QString paragraphs = text;
     paragraphs.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));

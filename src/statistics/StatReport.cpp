@@ -57,8 +57,7 @@ ReportDefinition StatReportDefinition()
     heading.font = boldFont(ReportColor::rgbColor(0, 0, 0));
     ReportItem filter = ReportItem::textItem(1, 6, 193, 5, QStringLiteral("[filtr]"));
     filter.overflow = ReportItem::Overflow::Wrap; // every condition shows
-    title.items << heading << filter
-                << ReportItem::horizontalLine(0, 12, kReportWidth);
+    title.items << heading << filter << ReportItem::horizontalLine(0, 12, kReportWidth);
 
     ReportBand data{ReportBand::Kind::Data, 6, {}, false, {}};
     ReportItem line = fieldItem(1, 193, "udaj", true);

@@ -55,10 +55,10 @@ struct TripReportColumn {
 };
 
 constexpr TripReportColumn kTripReportColumns[] = {
-    {1, 36, "slOdjezd", "odjezd", false},  {37, 36, "slPrijezd", "prijezd", false},
-    {73, 30, "slOdkud", "odkud", true},    {103, 30, "slKam", "kam", true},
+    {1, 36, "slOdjezd", "odjezd", false},      {37, 36, "slPrijezd", "prijezd", false},
+    {73, 30, "slOdkud", "odkud", true},        {103, 30, "slKam", "kam", true},
     {133, 17, "slUjeto", "vzdalenost", false}, {150, 28, "slUcel", "ucel", true},
-    {178, 30, "slRidic", "ridic", true},   {208, 51, "slPoznamka", "poznamka", true},
+    {178, 30, "slRidic", "ridic", true},       {208, 51, "slPoznamka", "poznamka", true},
 };
 
 // The fields of a trip row that are texts, by name.

@@ -83,7 +83,8 @@ Laid tripBook(bool tree)
         rows << trip;
     }
     auto owned = kept(laid, rows);
-    Trips::TripReportTexts texts{QStringLiteral("Trips for ") + QString::fromUtf8("Škoda Octavia Combi [1AB 2345]"),
+    Trips::TripReportTexts texts{QStringLiteral("Trips for ") +
+                                     QString::fromUtf8("Škoda Octavia Combi [1AB 2345]"),
                                  QStringLiteral("Period: 1/1/2026 - 12/31/2026"), kNote + kNote};
     laid.heading = texts.heading;
     laid.document = LayoutReport(*laid.definition, Trips::TripReportData(*owned, true),
@@ -165,8 +166,8 @@ Laid maintenance(Maintenance::PrintKind kind)
     snapshot.shadeRows = true;
     for (int i = 0; i < 30; ++i)
         snapshot.rows << Maintenance::PrintRow{QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat),
-                                               QLocale().toString(9999999), kNote + QLatin1Char(' ') + kDescription,
-                                               9999999.99};
+                                               QLocale().toString(9999999),
+                                               kNote + QLatin1Char(' ') + kDescription, 9999999.99};
     auto owned = kept(laid, snapshot);
     laid.heading = Maintenance::MaintenanceReportHeading(*owned);
     laid.document = Maintenance::LayoutMaintenanceReport(*laid.definition, *owned);
@@ -246,8 +247,8 @@ struct Word {
 // its page; the lines of later pages come after a page's, each line's page in `pages`.
 QList<QList<Word>> pdfLines(const QString& path, QList<int>& pages)
 {
-    const QString xhtml =
-        PdfTools::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), path, QStringLiteral("-")});
+    const QString xhtml = PdfTools::run(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox-layout"), path, QStringLiteral("-")});
     QXmlStreamReader xml(xhtml);
     QList<QList<Word>> lines;
     int page = 0;
@@ -262,7 +263,9 @@ QList<QList<Word>> pdfLines(const QString& path, QList<int>& pages)
         if (!xml.isStartElement() || xml.name() != QLatin1String("word") || lines.isEmpty())
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
-        const auto at = [&attributes](const char* name) { return attributes.value(QLatin1String(name)).toDouble(); };
+        const auto at = [&attributes](const char* name) {
+            return attributes.value(QLatin1String(name)).toDouble();
+        };
         const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
         lines.last().append(Word{box, xml.readElementText()});
     }
@@ -306,10 +309,14 @@ private slots:
             for (const ReportPrimitive& primitive : laid.document.pages.at(p).primitives)
                 if (primitive.kind == ReportPrimitive::Kind::Text)
                     texts << &primitive;
-            const QString where = QStringLiteral("%1, %2, page %3: ").arg(QLatin1String(reports().at(size_t(report)).first), language).arg(p + 1);
+            const QString where = QStringLiteral("%1, %2, page %3: ")
+                                      .arg(QLatin1String(reports().at(size_t(report)).first), language)
+                                      .arg(p + 1);
             for (const ReportPrimitive* text : texts)
-                QVERIFY2(!(text->text.contains(kEllipsis) && text->text.contains(QRegularExpression(QStringLiteral("\\d")))),
-                         qPrintable(where + QStringLiteral("a number or date cut short: \"%1\"").arg(text->text)));
+                QVERIFY2(
+                    !(text->text.contains(kEllipsis) &&
+                      text->text.contains(QRegularExpression(QStringLiteral("\\d")))),
+                    qPrintable(where + QStringLiteral("a number or date cut short: \"%1\"").arg(text->text)));
             for (const int dpi : {96, 150, 300, 600, 1200}) {
                 QList<QRectF> boxes;
                 // The ink is measured in whole device pixels: two pixels of rounding are allowed.
@@ -317,18 +324,26 @@ private slots:
                 for (const ReportPrimitive* text : texts) {
                     const QRectF ink = inkBox(*text, dpi);
                     boxes << ink;
-                    QVERIFY2(ink.left() >= text->rect.left() - pixel && ink.right() <= text->rect.right() + pixel,
-                             qPrintable(where + QStringLiteral("\"%1\" crosses its cell at %2 dpi").arg(text->text).arg(dpi)));
-                    QVERIFY2(ink.left() >= -pixel && ink.right() <= printable.width() + pixel && ink.top() >= -pixel &&
-                                 ink.bottom() <= printable.height() + pixel,
-                             qPrintable(where + QStringLiteral("\"%1\" crosses the printable area at %2 dpi").arg(text->text).arg(dpi)));
+                    QVERIFY2(
+                        ink.left() >= text->rect.left() - pixel && ink.right() <= text->rect.right() + pixel,
+                        qPrintable(
+                            where +
+                            QStringLiteral("\"%1\" crosses its cell at %2 dpi").arg(text->text).arg(dpi)));
+                    QVERIFY2(ink.left() >= -pixel && ink.right() <= printable.width() + pixel &&
+                                 ink.top() >= -pixel && ink.bottom() <= printable.height() + pixel,
+                             qPrintable(where + QStringLiteral("\"%1\" crosses the printable area at %2 dpi")
+                                                    .arg(text->text)
+                                                    .arg(dpi)));
                 }
                 for (qsizetype a = 0; a < texts.size(); ++a)
                     for (qsizetype b = a + 1; b < texts.size(); ++b)
-                        QVERIFY2(!boxes.at(a).adjusted(-kGap / 2, 0, kGap / 2, 0).intersects(boxes.at(b).adjusted(-kGap / 2, 0, kGap / 2, 0)),
-                                 qPrintable(where + QStringLiteral("\"%1\" and \"%2\" run into each other at %3 dpi")
-                                                        .arg(texts.at(a)->text, texts.at(b)->text)
-                                                        .arg(dpi)));
+                        QVERIFY2(!boxes.at(a)
+                                      .adjusted(-kGap / 2, 0, kGap / 2, 0)
+                                      .intersects(boxes.at(b).adjusted(-kGap / 2, 0, kGap / 2, 0)),
+                                 qPrintable(where +
+                                            QStringLiteral("\"%1\" and \"%2\" run into each other at %3 dpi")
+                                                .arg(texts.at(a)->text, texts.at(b)->text)
+                                                .arg(dpi)));
             }
         }
     }
@@ -364,8 +379,11 @@ private slots:
             }
         for (qsizetype a = 0; a < all.size(); ++a)
             for (qsizetype b = a + 1; b < all.size() && pageOf.at(b) == pageOf.at(a); ++b)
-                QVERIFY2(!all.at(a).box.adjusted(0.1, 0.1, -0.1, -0.1).intersects(all.at(b).box.adjusted(0.1, 0.1, -0.1, -0.1)),
-                         qPrintable(QStringLiteral("\"%1\" overlaps \"%2\"").arg(all.at(a).text, all.at(b).text)));
+                QVERIFY2(
+                    !all.at(a)
+                         .box.adjusted(0.1, 0.1, -0.1, -0.1)
+                         .intersects(all.at(b).box.adjusted(0.1, 0.1, -0.1, -0.1)),
+                    qPrintable(QStringLiteral("\"%1\" overlaps \"%2\"").arg(all.at(a).text, all.at(b).text)));
 
         // Every word that starts a long name continues it word by word until it ends or is cut.
         int seen = 0;
@@ -381,8 +399,10 @@ private slots:
                         if (word == expected.at(k))
                             continue;
                         const QString stem = word.endsWith(kEllipsis) ? word.chopped(1) : QString();
-                        QVERIFY2(word.endsWith(kEllipsis) && expected.at(k).startsWith(stem),
-                                 qPrintable(QStringLiteral("\"%1\" glued to the next column: \"%2\"").arg(name, word)));
+                        QVERIFY2(
+                            word.endsWith(kEllipsis) && expected.at(k).startsWith(stem),
+                            qPrintable(
+                                QStringLiteral("\"%1\" glued to the next column: \"%2\"").arg(name, word)));
                         break;
                     }
                 }
@@ -394,8 +414,9 @@ private:
     void useLanguage(const QString& language)
     {
         m_world->env.setLanguage(language);
-        QLocale::setDefault(language == QLatin1String("czech") ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
-                                                               : QLocale(QLocale::English, QLocale::UnitedStates));
+        QLocale::setDefault(language == QLatin1String("czech")
+                                ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
+                                : QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     std::unique_ptr<ReportFixtures::ReportWorld> m_world;

@@ -587,10 +587,11 @@ private slots:
         ReportDefinition d = genericDefinition();
         ReportBand& data = d.bands[1];
         data.items[0].fill = ReportColor::rgbColor(0xEE, 0xEE, 0xEE); // the line's background
-        data.items[1].overflow = ReportItem::Overflow::Wrap;        // the name, 100 mm wide
+        data.items[1].overflow = ReportItem::Overflow::Wrap;          // the name, 100 mm wide
         ReportItem note = text(155, 40, QStringLiteral("[dsTest.\"nazev\"]"));
         data.items << note << ReportItem::horizontalLine(0, 6, 195.9);
-        const QString name = QStringLiteral("Nové Město na Moravě – Horní Kounice u Brna, ").repeated(4).trimmed();
+        const QString name =
+            QStringLiteral("Nové Město na Moravě – Horní Kounice u Brna, ").repeated(4).trimmed();
         Table table = numberedRows(45);
         for (int row : {0, 1, 2})
             table.rows[row][QStringLiteral("nazev")] = name;

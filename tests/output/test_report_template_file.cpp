@@ -137,7 +137,8 @@ private slots:
         QTest::newRow("unknown colour") << "unknown-colour.vrep"
                                         << "bands[4].items[0].lineColor: the value \"silver\" is not allowed";
         QTest::newRow("unknown overflow")
-            << "unknown-overflow.vrep" << "bands[2].items[1].overflow: the value \"shrink\" is not allowed";
+            << "unknown-overflow.vrep"
+            << "bands[2].items[1].overflow: the value \"shrink\" is not allowed";
         QTest::newRow("not JSON") << "not-json.vrep"
                                   << "the file is not valid JSON (";
         QTest::newRow("missing file") << "no-such.vrep"
