@@ -12,6 +12,9 @@ namespace
 {
 
 constexpr double kReportWidth = 215.9 - 2 * 10;
+constexpr double kAmountX = 109;
+constexpr double kAmountWidth = 36;
+constexpr double kCategoryX = 148;
 
 const ReportColor kGrey = ReportColor::rgbColor(0x80, 0x80, 0x80);
 const ReportColor kBlack = ReportColor::rgbColor(0, 0, 0);
@@ -76,14 +79,21 @@ ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
     title.items << reportText(1, 0, 191, 5, QStringLiteral("[nadpis]"), true)
                 << reportText(1, 7, 191, 5, QStringLiteral("[filtr]"))
                 << reportText(1, 13, 191, 5, QStringLiteral("[filtr2]"));
+    // The filter lines name every condition: none may be cut off.
+    title.items[1].overflow = title.items[2].overflow = ReportItem::Overflow::Wrap;
 
+    // The amount column holds 9,999,999.99 and its caption with the currency, and keeps a gap to
+    // the category; the description and the category wrap (the row grows), so that neither is
+    // cut nor runs into the amount. The captions wrap too.
     ReportBand header{ReportBand::Kind::ColumnHeader, 6, {}, false, {}};
-    ReportItem amountCaption = reportText(111, 0.5, 32, 5, QStringLiteral("[slCastka]"), true);
+    ReportItem amountCaption = reportText(kAmountX, 0.5, kAmountWidth, 5, QStringLiteral("[slCastka]"), true);
     amountCaption.align = Qt::AlignRight;
-    header.items << reportText(1, 0.5, 27, 5, QStringLiteral("[slDatum]"), true)
-                 << reportText(28, 0.5, 81, 5, QStringLiteral("[slPopis]"), true) << amountCaption
-                 << reportText(143, 0.5, 52, 5, QStringLiteral("[slKategorie]"), true)
-                 << ReportItem::horizontalLine(0, 6, kReportWidth);
+    header.items << reportText(1, 0.5, 26, 5, QStringLiteral("[slDatum]"), true)
+                 << reportText(28, 0.5, 79, 5, QStringLiteral("[slPopis]"), true) << amountCaption
+                 << reportText(kCategoryX, 0.5, 47, 5, QStringLiteral("[slKategorie]"), true);
+    for (ReportItem& caption : header.items)
+        caption.overflow = ReportItem::Overflow::Wrap;
+    header.items << ReportItem::horizontalLine(0, 6, kReportWidth);
 
     using Op = ReportCondition::Op;
     const ReportCondition noDate = ReportWhen(Op::Empty, "datum");
@@ -97,15 +107,18 @@ ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
                        ReportColor::buttonFace()),
     };
     // A line without a date is a category of the tree: its name bold, grey while it sums to nothing.
-    ReportItem description = reportText(28, 0.5, 81, 5, field("popis"));
+    ReportItem description = reportText(28, 0.5, 79, 5, field("popis"));
+    description.overflow = ReportItem::Overflow::Wrap;
     description.styles = {textWhen({noDate, ReportWhen(Op::Equals, "castka", "0")}, true, kGrey),
                           textWhen({noDate}, true, kBlack)};
-    ReportItem amount = reportText(111, 0.5, 32, 5, field("castka"));
+    ReportItem amount = reportText(kAmountX, 0.5, kAmountWidth, 5, field("castka"));
     amount.align = Qt::AlignRight;
     amount.format = kAmountFormat;
     amount.styles = {textWhen({noDate}, std::nullopt, kGrey)};
-    data.items << background << reportText(1, 0.5, 27, 5, field("datum")) << description << amount
-               << reportText(143, 0.5, kind.isExpenditures() ? 51 : 52, 5, field("kategorie"));
+    ReportItem category = reportText(kCategoryX, 0.5, 47, 5, field("kategorie"));
+    category.overflow = ReportItem::Overflow::Wrap;
+    data.items << background << reportText(1, 0.5, 26, 5, field("datum")) << description << amount
+               << category;
     // Present for templates that use them, not printed.
     for (const char* name : {"odliseneradky", "barva", "strom"}) {
         ReportItem hidden = reportText(0, 0.5, 10, 5, field(name));
@@ -114,12 +127,13 @@ ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
     }
 
     ReportBand summary{ReportBand::Kind::Summary, 6, {}, false, {}};
-    ReportItem count = reportText(17, 0.5, 25, 5, QString(), true);
+    ReportItem count = reportText(25, 0.5, 25, 5, QString(), true);
     count.format = {ReportFormat::Kind::Number, 0, false};
     // Entries only: the tree's category lines, which have an empty date, are not items.
     count.aggregate =
         ReportAggregate{ReportAggregate::Function::Count, {}, {ReportWhen(Op::NotEquals, "datum")}, 1, {}};
-    ReportItem sum = reportText(111, 0.5, 49, 5, QString(), true);
+    // Under the amounts, as wide as their column.
+    ReportItem sum = reportText(kAmountX, 0.5, kAmountWidth, 5, QString(), true);
     sum.align = Qt::AlignRight;
     sum.format = kAmountFormat;
     // The tree's category lines repeat the sums of their entries.
@@ -129,7 +143,7 @@ ReportDefinition LedgerReportDefinition(const LedgerKind& kind)
                                     2,
                                     {ReportWhen(Op::Equals, "strom", "1")}};
     summary.items << ReportItem::horizontalLine(0, 0, kReportWidth)
-                  << reportText(1, 0.5, 16, 5, QStringLiteral("[polozek]"), true) << count << sum;
+                  << reportText(1, 0.5, 24, 5, QStringLiteral("[polozek]"), true) << count << sum;
 
     const ReportBand footer =
         CreatedAndPageFooter(6, kReportWidth, QRectF(1, 1, 78, 4), QRectF(142, 1, 52, 4));

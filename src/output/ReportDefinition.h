@@ -121,6 +121,10 @@ struct ReportItem {
     QString text;
     ReportFont font;
     Qt::Alignment align = Qt::AlignLeft;
+    // What a text too long for its width does. It never runs into the next item: it is cut
+    // short with "…", or it breaks into lines and its band grows to show them all.
+    enum class Overflow { Elide, Wrap };
+    Overflow overflow = Overflow::Elide;
     ReportFormat format;
     std::optional<ReportAggregate> aggregate; // replaces the text when set
     ReportColor fill;

@@ -10,6 +10,7 @@
 #include "core/Platform.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "output/ReportTextFit.h"
 
 namespace
 {
@@ -140,6 +141,7 @@ public:
         m_footer = definition.band(ReportBand::Kind::PageFooter);
         m_header = definition.band(ReportBand::Kind::ColumnHeader);
         m_bottom = m_printableHeight - (m_footer ? m_footer->height : 0);
+        m_headerHeight = m_header ? m_header->height : 0;
         for (const ReportBand& band : definition.bands) {
             for (const ReportItem& item : band.items)
                 m_tokens.insert(&item, parseText(item.text, definition.dataSet));
@@ -197,8 +199,10 @@ public:
 
         const QString total = QString::number(document.pages.size());
         for (const auto& [page, index] : m_pageMarks) {
-            QString& text = document.pages[page].primitives[index].text;
-            text.replace(kPageMark, QString::number(page + 1)).replace(kTotalMark, total);
+            ReportPrimitive& primitive = document.pages[page].primitives[index];
+            primitive.text.replace(kPageMark, QString::number(page + 1)).replace(kTotalMark, total);
+            primitive.text = m_fitter.elide(ReportPaintFont(*primitive.font, primitive.bold), primitive.text,
+                                            primitive.rect.width());
         }
         return document;
     }
@@ -235,19 +239,25 @@ private:
     {
         if (m_footer) {
             m_y = m_bottom;
-            emitBand(*m_footer, {});
+            append(layBand(*m_footer, {}));
         }
     }
 
     void place(const ReportBand& band, const RowContext& context)
     {
-        if (m_y + band.height > m_bottom + kReportPlayMm) {
+        LaidBand laid = layBand(band, context);
+        if (m_y + laid.height > m_bottom + kReportPlayMm) {
             finishPage();
             startPage();
-            if (m_inData && m_header && m_header->eachPage && &band != m_header)
-                emitBand(*m_header, {});
+            if (m_inData && m_header && m_header->eachPage && &band != m_header) {
+                LaidBand header = layBand(*m_header, {});
+                m_headerHeight = header.height;
+                append(std::move(header));
+            }
         }
-        emitBand(band, context);
+        if (&band == m_header)
+            m_headerHeight = laid.height;
+        append(std::move(laid));
     }
 
     bool holds(const ReportCondition& condition, const RowContext& context) const
@@ -349,63 +359,176 @@ private:
         return text;
     }
 
-    void emitBand(const ReportBand& band, const RowContext& context)
+    // A band's primitives with their places in the band, and its height grown by wrapped texts.
+    struct LaidBand {
+        QList<ReportPrimitive> primitives;
+        double height = 0;
+        QList<qsizetype> pageMarks; // primitives whose text holds the page number or count
+    };
+
+    // An item's text as painted: one line, or the lines it wraps into.
+    QStringList fitText(const ReportItem& item, const ReportBand& band, const QString& text,
+                        const QFont& font)
     {
-        ReportPage& page = m_pages->last();
+        // The page footer's height is kept free on every page, so it never grows; a text with the
+        // page number is fitted once the number is known.
+        if (text.contains(kPageMark) || text.contains(kTotalMark))
+            return {text};
+        if (item.overflow == ReportItem::Overflow::Elide || band.kind == ReportBand::Kind::PageFooter)
+            return {m_fitter.elide(font, text, item.width)};
+        // A band may grow as far as an empty page lets it.
+        double room = m_bottom - band.height;
+        if (m_header && m_header->eachPage && &band != m_header)
+            room -= m_headerHeight;
+        const double line = m_fitter.lineHeightMm(font);
+        const double pad = std::max(0.0, (item.height - line) / 2);
+        const int maxLines =
+            int(std::floor((item.height + std::max(0.0, room) - 2 * pad) / line + kReportPlayMm));
+        return m_fitter.wrap(font, text, item.width, maxLines);
+    }
+
+    LaidBand layBand(const ReportBand& band, const RowContext& context)
+    {
+        struct Placed {
+            const ReportItem* item;
+            const ReportStyle* style;
+            QStringList lines;
+            double lineHeight = 0;
+            double growth = 0; // how much taller than the item its wrapped lines are
+            double shift = 0;  // how far it moves down under items that grew above it
+        };
+        QList<Placed> placed;
         for (const ReportItem& item : band.items) {
             if (!item.visible)
                 continue;
-            const ReportStyle* style = nullptr;
+            Placed p{&item, nullptr, {}};
             for (const ReportStyle& candidate : item.styles)
                 if (holdsAll(candidate.when, context)) {
-                    style = &candidate;
+                    p.style = &candidate;
                     break;
                 }
-            const QRectF rect(item.x, m_y + item.y, item.width, item.height);
-            ReportPrimitive primitive;
-            primitive.rect = rect;
-            if (style && style->gradientFrom.isSet() && style->gradientTo.isSet()) {
-                primitive.kind = ReportPrimitive::Kind::Gradient;
-                primitive.color = style->gradientFrom;
-                primitive.color2 = style->gradientTo;
-                page.primitives.append(primitive);
-            } else if (const ReportColor& fill = style && style->fill.isSet() ? style->fill : item.fill;
-                       fill.isSet()) {
-                primitive.kind = ReportPrimitive::Kind::Fill;
-                primitive.color = fill;
-                page.primitives.append(primitive);
-            }
             if (item.kind == ReportItem::Kind::Text) {
-                primitive.text = resolve(item, context);
-                if (!primitive.text.isEmpty()) {
-                    primitive.kind = ReportPrimitive::Kind::Text;
-                    primitive.font = &item.font;
-                    primitive.bold = style && style->bold ? *style->bold : item.font.bold;
-                    primitive.color = style && style->textColor.isSet() ? style->textColor : item.font.color;
-                    primitive.align = item.align;
-                    if (primitive.text.contains(kPageMark) || primitive.text.contains(kTotalMark))
-                        m_pageMarks.append({m_pages->size() - 1, page.primitives.size()});
-                    page.primitives.append(primitive);
+                const QString text = resolve(item, context);
+                if (!text.isEmpty()) {
+                    const bool bold = p.style && p.style->bold ? *p.style->bold : item.font.bold;
+                    const QFont font = ReportPaintFont(item.font, bold);
+                    p.lines = fitText(item, band, text, font);
+                    if (p.lines.size() > 1) {
+                        p.lineHeight = m_fitter.lineHeightMm(font);
+                        const double pad = std::max(0.0, (item.height - p.lineHeight) / 2);
+                        p.growth = std::max(0.0, 2 * pad + p.lines.size() * p.lineHeight - item.height);
+                    }
                 }
-            } else {
-                primitive.kind = item.kind == ReportItem::Kind::Line ? ReportPrimitive::Kind::Line
-                                                                     : ReportPrimitive::Kind::Frame;
-                primitive.text.clear();
-                primitive.color = item.lineColor;
-                primitive.lineWidth = item.lineWidth;
-                primitive.dotted = item.dotted;
-                page.primitives.append(primitive);
             }
-            if (style && style->bottomBorder.color.isSet()) {
-                ReportPrimitive border;
-                border.kind = ReportPrimitive::Kind::Line;
-                border.rect = QRectF(rect.bottomLeft(), rect.bottomRight());
-                border.color = style->bottomBorder.color;
-                border.lineWidth = style->bottomBorder.width;
-                page.primitives.append(border);
-            }
+            placed.append(p);
         }
-        m_y += band.height;
+
+        // Items under one that grew move down with it; a line along the band's bottom edge stays
+        // at the bottom, and an item spanning the whole band's height spans the grown band.
+        const auto below = [](const ReportItem& upper, const ReportItem& lower) {
+            return upper.y + upper.height <= lower.y + kReportPlayMm && upper.x < lower.x + lower.width &&
+                   lower.x < upper.x + upper.width;
+        };
+        // Items come in any order, so the moves are settled over as many passes as items.
+        double growth = 0;
+        for (qsizetype pass = 0; pass < placed.size(); ++pass) {
+            bool moved = false;
+            for (Placed& p : placed)
+                for (const Placed& upper : placed)
+                    if (&upper != &p && below(*upper.item, *p.item) && upper.shift + upper.growth > p.shift) {
+                        p.shift = upper.shift + upper.growth;
+                        moved = true;
+                    }
+            if (!moved)
+                break;
+        }
+        for (const Placed& p : placed)
+            growth = std::max(growth, p.shift + p.growth);
+
+        LaidBand laid;
+        laid.height = band.height + growth;
+        for (const Placed& p : placed) {
+            const ReportItem& item = *p.item;
+            double y = item.y + p.shift;
+            double height = item.height;
+            if (growth > 0 && item.y >= band.height - kReportPlayMm) {
+                y = item.y + growth;
+            } else if (growth > 0 && item.y <= kReportPlayMm &&
+                       item.y + item.height >= band.height - kReportPlayMm) {
+                height += growth;
+            }
+            const QRectF rect(item.x, y, item.width, height);
+            emitItem(laid, item, p.style, rect, p.lines, p.lineHeight);
+        }
+        return laid;
+    }
+
+    void emitItem(LaidBand& laid, const ReportItem& item, const ReportStyle* style, const QRectF& rect,
+                  const QStringList& lines, double lineHeight)
+    {
+        ReportPrimitive primitive;
+        primitive.rect = rect;
+        if (style && style->gradientFrom.isSet() && style->gradientTo.isSet()) {
+            primitive.kind = ReportPrimitive::Kind::Gradient;
+            primitive.color = style->gradientFrom;
+            primitive.color2 = style->gradientTo;
+            laid.primitives.append(primitive);
+        } else if (const ReportColor& fill = style && style->fill.isSet() ? style->fill : item.fill;
+                   fill.isSet()) {
+            primitive.kind = ReportPrimitive::Kind::Fill;
+            primitive.color = fill;
+            laid.primitives.append(primitive);
+        }
+        if (item.kind == ReportItem::Kind::Text) {
+            primitive.kind = ReportPrimitive::Kind::Text;
+            primitive.font = &item.font;
+            primitive.bold = style && style->bold ? *style->bold : item.font.bold;
+            primitive.color = style && style->textColor.isSet() ? style->textColor : item.font.color;
+            primitive.align = item.align;
+            // One line stays centred in the item; wrapped lines stack from its top, the first
+            // where a single line would stand.
+            const double pad = std::max(0.0, (item.height - lineHeight) / 2);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                primitive.text = lines.at(i);
+                if (lines.size() > 1)
+                    primitive.rect =
+                        QRectF(rect.x(), rect.y() + pad + i * lineHeight, rect.width(), lineHeight);
+                if (primitive.text.isEmpty())
+                    continue;
+                if (primitive.text.contains(kPageMark) || primitive.text.contains(kTotalMark))
+                    laid.pageMarks.append(laid.primitives.size());
+                laid.primitives.append(primitive);
+            }
+        } else {
+            primitive.kind = item.kind == ReportItem::Kind::Line ? ReportPrimitive::Kind::Line
+                                                                 : ReportPrimitive::Kind::Frame;
+            primitive.text.clear();
+            primitive.color = item.lineColor;
+            primitive.lineWidth = item.lineWidth;
+            primitive.dotted = item.dotted;
+            laid.primitives.append(primitive);
+        }
+        if (style && style->bottomBorder.color.isSet()) {
+            ReportPrimitive border;
+            border.kind = ReportPrimitive::Kind::Line;
+            border.rect = QRectF(rect.bottomLeft(), rect.bottomRight());
+            border.color = style->bottomBorder.color;
+            border.lineWidth = style->bottomBorder.width;
+            laid.primitives.append(border);
+        }
+    }
+
+    // Puts a laid band on the current page at the current height.
+    void append(LaidBand laid)
+    {
+        ReportPage& page = m_pages->last();
+        for (const qsizetype index : laid.pageMarks)
+            m_pageMarks.append({m_pages->size() - 1, page.primitives.size() + index});
+        for (ReportPrimitive& primitive : laid.primitives) {
+            primitive.rect.translate(0, m_y);
+            page.primitives.append(primitive);
+        }
+        m_y += laid.height;
     }
 
     const ReportDefinition& m_def;
@@ -424,6 +547,8 @@ private:
     QHash<QString, QString> m_variableTexts;
     QString m_date;
     QString m_time;
+    ReportTextFitter m_fitter;
+    double m_headerHeight = 0; // the column header's height as laid out
 };
 
 } // namespace

@@ -20,21 +20,12 @@
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
+#include "output/ReportTextFit.h"
 
 namespace
 {
 
 constexpr double kMmPerInch = 25.4;
-
-// Reports name the font "Arial"; Debian has its metric twin, so columns keep their widths.
-void substituteFonts()
-{
-    static const bool done = [] {
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 class PagePainter
 {
@@ -72,15 +63,12 @@ private:
         }
         case ReportPrimitive::Kind::Text:
             if (primitive.font != m_font || primitive.bold != m_bold) {
-                QFont font(primitive.font->family);
-                font.setPointSizeF(primitive.font->size);
-                font.setBold(primitive.bold);
-                font.setItalic(primitive.font->italic);
-                m_painter.setFont(font);
+                m_painter.setFont(ReportPaintFont(*primitive.font, primitive.bold));
                 m_font = primitive.font;
                 m_bold = primitive.bold;
             }
             setPen(QPen(primitive.color.resolved()));
+            // The layout has fitted the text to its cell (ReportTextFitter): one line each.
             m_painter.drawText(rect, int(primitive.align | Qt::AlignVCenter | Qt::TextSingleLine),
                                primitive.text);
             break;
@@ -198,7 +186,6 @@ namespace ReportRenderer
 
 void paint(const ReportDocument& document, QPagedPaintDevice& device)
 {
-    substituteFonts();
     QPainter painter;
     if (!painter.begin(&device))
         throw FileError(Preloz("Other", "ReportCantPaint"));
@@ -290,7 +277,6 @@ int preview(const ReportDocument& document, QWidget* parent, PreviewZoom zoom)
 
 QImage renderPage(const ReportDocument& document, int page, int dpi)
 {
-    substituteFonts();
     const ReportDefinition& definition = *document.definition;
     const QSizeF size = definition.pageSizeMm() * (dpi / kMmPerInch);
     QImage image(size.toSize(), QImage::Format_RGB32);

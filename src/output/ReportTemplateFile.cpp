@@ -49,6 +49,10 @@ const Choice<Qt::Alignment> kAlignments[] = {
     {"center", Qt::AlignHCenter},
     {"right", Qt::AlignRight},
 };
+const Choice<ReportItem::Overflow> kOverflows[] = {
+    {"elide", ReportItem::Overflow::Elide},
+    {"wrap", ReportItem::Overflow::Wrap},
+};
 const Choice<ReportFormat::Kind> kFormatKinds[] = {
     {"plain", ReportFormat::Kind::Plain},
     {"number", ReportFormat::Kind::Number},
@@ -254,8 +258,9 @@ ReportStyle readStyle(const QJsonValue& value, const QString& place)
 ReportItem readItem(const QJsonValue& value, const QString& place)
 {
     const JsonObjectReader r(value, place,
-                             {"kind", "x", "y", "width", "height", "text", "font", "align", "format",
-                              "aggregate", "fill", "lineColor", "lineWidth", "dotted", "visible", "styles"});
+                             {"kind", "x", "y", "width", "height", "text", "font", "align", "overflow",
+                              "format", "aggregate", "fill", "lineColor", "lineWidth", "dotted", "visible",
+                              "styles"});
     ReportItem item;
     item.kind = r.choice("kind", kItemKinds, item.kind);
     item.x = r.number("x", item.x);
@@ -265,6 +270,7 @@ ReportItem readItem(const QJsonValue& value, const QString& place)
     item.text = r.string("text");
     item.font = readFont(r);
     item.align = r.choice("align", kAlignments, item.align);
+    item.overflow = r.choice("overflow", kOverflows, item.overflow);
     if (r.has("format")) {
         const JsonObjectReader f(r.required("format"), r.place("format"), {"kind", "decimals", "hideZero"});
         item.format = {f.choice("kind", kFormatKinds, item.format.kind), f.integer("decimals", 0),
@@ -419,6 +425,8 @@ QJsonObject itemJson(const ReportItem& item)
     }
     if (item.align != defaults.align)
         object.insert(QStringLiteral("align"), nameOf(kAlignments, item.align));
+    if (item.overflow != defaults.overflow)
+        object.insert(QStringLiteral("overflow"), nameOf(kOverflows, item.overflow));
     if (item.format != defaults.format) {
         QJsonObject format{{QStringLiteral("kind"), nameOf(kFormatKinds, item.format.kind)}};
         if (item.format.decimals != 0)

@@ -34,13 +34,14 @@ enum ReportColumnIndex { ColCena = 2, ColCerpano = 3, ColSpotreba = 5, ColUjeto 
 const RefuellingReportColumn kReportColumns[] = {
     {"sloupecDatum", "datum", 1, 22, Qt::AlignLeft, kPlainValue},
     {"sloupecTachometr", "tachometr", 24, 22, Qt::AlignRight, kPlainValue},
-    {"sloupecCena", "cena", 47, 24, Qt::AlignRight, kTwoDecimalsValue},
-    {"sloupecCerpano", "cerpano", 72, 22, Qt::AlignRight, kPlainValue},
-    {"sloupecCena/l", "cena/l", 95, 21, Qt::AlignRight, kPlainValue},
-    {"sloupecSpotreba", "spotreba", 118, 27, Qt::AlignRight, kTwoDecimalsValue},
-    {"sloupecUjeto", "ujeto", 147, 21, Qt::AlignRight, kPlainValue},
-    {"sloupecRidic", "ridic", 171, 40, Qt::AlignLeft, kPlainValue},
-    {"sloupecPoznamka", "poznamka", 213, 46, Qt::AlignLeft, kPlainValue},
+    // Wide enough for the total of 99,999,999.99 in bold.
+    {"sloupecCena", "cena", 47, 28, Qt::AlignRight, kTwoDecimalsValue},
+    {"sloupecCerpano", "cerpano", 76, 22, Qt::AlignRight, kPlainValue},
+    {"sloupecCena/l", "cena/l", 99, 21, Qt::AlignRight, kPlainValue},
+    {"sloupecSpotreba", "spotreba", 122, 27, Qt::AlignRight, kTwoDecimalsValue},
+    {"sloupecUjeto", "ujeto", 151, 21, Qt::AlignRight, kPlainValue},
+    {"sloupecRidic", "ridic", 175, 38, Qt::AlignLeft, kPlainValue},
+    {"sloupecPoznamka", "poznamka", 215, 44, Qt::AlignLeft, kPlainValue},
 };
 
 ReportItem reportRule(double y)
@@ -79,6 +80,8 @@ ReportDefinition RefuellingReportDefinition()
     heading.font.bold = true;
     title.items << heading << ReportItem::textItem(1, 7.5, kReportWidth - 1, 5, QStringLiteral("[filtr]"))
                 << ReportItem::textItem(1, 12.5, kReportWidth - 1, 5, QStringLiteral("[filtr2]"));
+    // The filter lines name every condition: none may be cut off.
+    title.items[1].overflow = title.items[2].overflow = ReportItem::Overflow::Wrap;
 
     ReportBand header{ReportBand::Kind::ColumnHeader, 7, {}, false, {}};
     ReportBand data{ReportBand::Kind::Data, 5.5, {}, false, {}};
@@ -99,11 +102,16 @@ ReportDefinition RefuellingReportDefinition()
             c.x, 0.5, c.width, 5.5, QLatin1Char('[') + QLatin1String(c.caption) + QLatin1Char(']'));
         caption.font.bold = true;
         caption.align = c.align;
+        caption.overflow = ReportItem::Overflow::Wrap; // readable whole in every language
         header.items << caption;
 
         ReportItem value = ReportItem::textItem(c.x, 0.25, c.width, 5, fieldRef(c.field));
         value.align = c.align;
         value.format = c.format;
+        // The driver and the note wrap and the row grows: a cut note loses what it says. The
+        // numbers' columns are wide enough for their largest values.
+        if (c.align == Qt::AlignLeft && QLatin1String(c.field) != QLatin1String("datum"))
+            value.overflow = ReportItem::Overflow::Wrap;
         data.items << value;
     }
     header.items << reportRule(6.5);
@@ -117,6 +125,8 @@ ReportDefinition RefuellingReportDefinition()
     ReportBand summary{ReportBand::Kind::Summary, 7, {}, false, {}};
     ReportItem count = ReportItem::textItem(1, 1, 45, 5.5, QStringLiteral("[polozek]"));
     count.font.bold = true;
+    // The count and the average consumption: numbers, never cut.
+    count.overflow = ReportItem::Overflow::Wrap;
     using Function = ReportAggregate::Function;
     summary.items << reportRule(0) << count
                   << reportTotal(kReportColumns[ColCena], Function::Sum, kTwoDecimalsValue)

@@ -55,8 +55,9 @@ ReportDefinition StatReportDefinition()
     ReportBand title{ReportBand::Kind::Title, 12, {}, false, {}};
     ReportItem heading = ReportItem::textItem(1, 0, 193, 5, QStringLiteral("[nadpis]"));
     heading.font = boldFont(ReportColor::rgbColor(0, 0, 0));
-    title.items << heading << ReportItem::textItem(1, 6, 193, 5, QStringLiteral("[filtr]"))
-                << ReportItem::horizontalLine(0, 12, kReportWidth);
+    ReportItem filter = ReportItem::textItem(1, 6, 193, 5, QStringLiteral("[filtr]"));
+    filter.overflow = ReportItem::Overflow::Wrap; // every condition shows
+    title.items << heading << filter << ReportItem::horizontalLine(0, 12, kReportWidth);
 
     ReportBand data{ReportBand::Kind::Data, 6, {}, false, {}};
     ReportItem line = fieldItem(1, 193, "udaj", true);
@@ -73,6 +74,8 @@ ReportDefinition StatReportDefinition()
     strong.bold = true;
     strong.textColor = ReportColor::rgbColor(255, 0, 0);
     line.font.family = QStringLiteral("Arial");
+    // A caption with its value and unit: cut short, the number would be lost.
+    line.overflow = ReportItem::Overflow::Wrap;
     line.styles = {header, bold, strong};
     // The flags ride along unseen, for templates that read them.
     data.items << line << fieldItem(1, 20, "zvyraznit", false) << fieldItem(22, 20, "noveauto", false);

@@ -42,18 +42,23 @@ ReportItem tripReportText(double x, double y, double width, const QString& text,
     return item;
 }
 
-// A data column of the built-in report: its caption variable and its field.
+// A data column of the built-in report: its caption variable and its field. The columns share
+// the page so that a departure or arrival ("12/31/2026 10:58 PM") and a distance of six digits
+// print whole; the texts (places, purpose, driver, note) wrap in their columns and the row grows,
+// since an accountant needs the whole place and purpose, not a cut one. The captions wrap too.
 struct TripReportColumn {
     double x;
     double width;
     const char* caption;
     const char* field;
+    bool wraps;
 };
 
 constexpr TripReportColumn kTripReportColumns[] = {
-    {1, 34, "slOdjezd", "odjezd"}, {35, 34, "slPrijezd", "prijezd"},    {70, 27, "slOdkud", "odkud"},
-    {97, 27, "slKam", "kam"},      {124, 15, "slUjeto", "vzdalenost"},  {139, 27, "slUcel", "ucel"},
-    {166, 34, "slRidic", "ridic"}, {200, 59, "slPoznamka", "poznamka"},
+    {1, 36, "slOdjezd", "odjezd", false},      {37, 36, "slPrijezd", "prijezd", false},
+    {73, 30, "slOdkud", "odkud", true},        {103, 30, "slKam", "kam", true},
+    {133, 17, "slUjeto", "vzdalenost", false}, {150, 28, "slUcel", "ucel", true},
+    {178, 30, "slRidic", "ridic", true},       {208, 51, "slPoznamka", "poznamka", true},
 };
 
 // The fields of a trip row that are texts, by name.
@@ -103,12 +108,16 @@ ReportDefinition TripReportDefinition()
     title.items << tripReportText(1, 0, 253, QStringLiteral("[nadpis]"), true)
                 << tripReportText(1, 7, 253, QStringLiteral("[filtr]"))
                 << tripReportText(1, 13, 253, QStringLiteral("[filtr2]"));
+    // The filter lines name every condition: none may be cut off.
+    title.items[1].overflow = title.items[2].overflow = ReportItem::Overflow::Wrap;
 
     ReportBand header{ReportBand::Kind::ColumnHeader, 6, {}, false, {}};
-    for (const TripReportColumn& column : kTripReportColumns)
+    for (const TripReportColumn& column : kTripReportColumns) {
         header.items << tripReportText(column.x, 0.5, column.width,
                                        QLatin1Char('[') + QLatin1String(column.caption) + QLatin1Char(']'),
                                        true);
+        header.items.last().overflow = ReportItem::Overflow::Wrap;
+    }
     header.items << ReportItem::horizontalLine(0, 6, kTripReportWidth);
 
     using Op = ReportCondition::Op;
@@ -124,8 +133,9 @@ ReportDefinition TripReportDefinition()
     };
     data.items << background;
     for (const TripReportColumn& column : kTripReportColumns) {
-        const bool note = QLatin1String(column.field) == QLatin1String("poznamka");
-        ReportItem item = tripReportText(column.x, 0.5, note ? 58 : column.width, field(column.field));
+        ReportItem item = tripReportText(column.x, 0.5, column.width, field(column.field));
+        if (column.wraps)
+            item.overflow = ReportItem::Overflow::Wrap;
         if (QLatin1String(column.field) == QLatin1String("vzdalenost"))
             item.format = {ReportFormat::Kind::General, 0, true};
         data.items << item;
@@ -142,17 +152,17 @@ ReportDefinition TripReportDefinition()
 
     ReportBand summary{ReportBand::Kind::Summary, 6, {}, false, {}};
     const ReportFormat whole{ReportFormat::Kind::Number, 0, false};
-    ReportItem count = tripReportText(17, 0.5, 25, QString(), true);
+    ReportItem count = tripReportText(25, 0.5, 25, QString(), true);
     count.format = whole;
     // Trips only: the year and month rows, whose departure is empty, are no items.
     count.aggregate =
         ReportAggregate{ReportAggregate::Function::Count, {}, {ReportWhen(Op::NotEquals, "odjezd")}, 1, {}};
-    ReportItem distance = tripReportText(124, 0.5, 25, QString(), true);
+    ReportItem distance = tripReportText(133, 0.5, 25, QString(), true);
     distance.format = whole;
     distance.aggregate =
         ReportAggregate{ReportAggregate::Function::Sum, QStringLiteral("vzdalenost"), {}, 1, {}};
     summary.items << ReportItem::horizontalLine(0, 0, kTripReportWidth)
-                  << tripReportText(1, 0.5, 16, QStringLiteral("[polozek]"), true) << count << distance;
+                  << tripReportText(1, 0.5, 24, QStringLiteral("[polozek]"), true) << count << distance;
 
     ReportBand footer =
         CreatedAndPageFooter(6, kTripReportWidth, QRectF(1, 1, 134, 4), QRectF(141, 1, 117, 4));

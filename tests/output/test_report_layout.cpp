@@ -578,9 +578,74 @@ private slots:
         }
     }
 
+    // A text too long for its item is cut short with "…" or, when the item says so, wraps: its
+    // band grows so that every line shows, the band's other items keep their places, a fill
+    // spanning the band spans the grown band, a line along its bottom edge stays at the bottom,
+    // and pages break at the grown heights.
+    void longTextsElideOrWrap()
+    {
+        ReportDefinition d = genericDefinition();
+        ReportBand& data = d.bands[1];
+        data.items[0].fill = ReportColor::rgbColor(0xEE, 0xEE, 0xEE); // the line's background
+        data.items[1].overflow = ReportItem::Overflow::Wrap;          // the name, 100 mm wide
+        ReportItem note = text(155, 40, QStringLiteral("[dsTest.\"nazev\"]"));
+        data.items << note << ReportItem::horizontalLine(0, 6, 195.9);
+        const QString name =
+            QStringLiteral("Nové Město na Moravě – Horní Kounice u Brna, ").repeated(4).trimmed();
+        Table table = numberedRows(45);
+        for (int row : {0, 1, 2})
+            table.rows[row][QStringLiteral("nazev")] = name;
+        const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
+
+        const QList<ReportPrimitive>& first = doc.pages.at(0).primitives;
+        QList<const ReportPrimitive*> nameLines;
+        const ReportPrimitive* fill = nullptr;
+        const ReportPrimitive* elided = nullptr;
+        const ReportPrimitive* amount = nullptr;
+        const ReportPrimitive* rule = nullptr;
+        for (const ReportPrimitive& p : first) {
+            // The first row's name lines come before its amount, in paint order.
+            if (p.kind == ReportPrimitive::Kind::Text && p.rect.x() == 1 && p.rect.y() >= 12 && !amount)
+                nameLines << &p;
+            if (p.kind == ReportPrimitive::Kind::Text && p.rect.x() == 155 && !elided)
+                elided = &p;
+            if (p.kind == ReportPrimitive::Kind::Text && p.rect.x() == 110 && !amount)
+                amount = &p;
+            if (p.kind == ReportPrimitive::Kind::Fill && !fill)
+                fill = &p;
+            if (p.kind == ReportPrimitive::Kind::Line && p.rect.width() > 190 && !rule)
+                rule = &p;
+        }
+        QVERIFY(nameLines.size() >= 3);
+        QStringList words;
+        for (const ReportPrimitive* line : nameLines) {
+            QVERIFY2(!line->text.contains(QChar(0x2026)), qPrintable(line->text));
+            words << line->text;
+        }
+        QCOMPARE(words.join(QLatin1Char(' ')), name);
+        QVERIFY(elided && elided->text.endsWith(QChar(0x2026)) && name.startsWith(elided->text.chopped(1)));
+        QVERIFY(amount);
+        QCOMPARE(amount->rect, QRectF(110, 12.5, 40, 5)); // where it stood
+        QVERIFY(fill);
+        const double grown = nameLines.last()->rect.bottom() + 0.5 - 12;
+        QVERIFY2(grown > 6 * 2.5, qPrintable(QString::number(grown)));
+        QCOMPARE(fill->rect.top(), 12.0);
+        QVERIFY(qAbs(fill->rect.height() - grown) < 0.6);
+        QVERIFY(rule && qAbs(rule->rect.top() - (12 + fill->rect.height())) < 1e-6);
+
+        // Pages break at the grown heights: nothing runs into the page footer, and the rows take
+        // more pages than 45 rows of 6 mm would.
+        QCOMPARE(doc.pages.size(), 2);
+        for (const ReportPage& page : doc.pages)
+            for (const ReportPrimitive& p : page.primitives)
+                if (p.rect.top() < 259.4 - 6 - 1e-6)
+                    QVERIFY2(p.rect.bottom() <= 259.4 - 6 + 1e-6, qPrintable(p.text));
+        QCOMPARE(doc.pages.at(1).texts().count(QStringLiteral("Row 45")), 2); // name and note
+    }
+
 private:
     std::unique_ptr<ReportWorld> m_world;
 };
 
-QTEST_GUILESS_MAIN(TestReportLayout)
+QTEST_MAIN(TestReportLayout)
 #include "test_report_layout.moc"

@@ -186,8 +186,10 @@ private slots:
     {
         QFETCH(int, zoom);
         QFETCH(bool, actualSize);
-        const ReportDocument doc =
-            LayoutReport(genericDefinition(), numberedRows(3).data(), genericVariables());
+        // The document points into its definition, which must outlive it.
+        const ReportDefinition definition = genericDefinition();
+        const Table rows = numberedRows(3);
+        const ReportDocument doc = LayoutReport(definition, rows.data(), genericVariables());
         ScriptedDialogs dialogs;
         QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::FitInView;
         qreal factor = 0;

@@ -50,6 +50,7 @@ ReportDefinition everyFeature()
     data.items[1].styles = {grey};
     data.items[1].font.italic = true;
     data.items[1].font.family = QStringLiteral("DejaVu Serif");
+    data.items[1].overflow = ReportItem::Overflow::Wrap;
     data.items << hiddenItem(200, 20, QStringLiteral("[dsTest.\"strom\"]")) << box;
     return d;
 }
@@ -106,6 +107,8 @@ private slots:
         const ReportDefinition d = ReportTemplateFile::load(fixture(QStringLiteral("good.vrep")));
         QCOMPARE(d.orientation, QPageLayout::Landscape);
         QCOMPARE(d.band(ReportBand::Kind::ColumnHeader)->eachPage, true);
+        // It names no overflow: its texts are cut short with "…".
+        QCOMPARE(d.band(ReportBand::Kind::Data)->items.at(1).overflow, ReportItem::Overflow::Elide);
         const Table table = numberedRows(3);
         const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
         QCOMPARE(doc.pages.at(0).texts(),
@@ -133,6 +136,9 @@ private slots:
                                         << "page.margins.left: a value of type number is expected";
         QTest::newRow("unknown colour") << "unknown-colour.vrep"
                                         << "bands[4].items[0].lineColor: the value \"silver\" is not allowed";
+        QTest::newRow("unknown overflow")
+            << "unknown-overflow.vrep"
+            << "bands[2].items[1].overflow: the value \"shrink\" is not allowed";
         QTest::newRow("not JSON") << "not-json.vrep"
                                   << "the file is not valid JSON (";
         QTest::newRow("missing file") << "no-such.vrep"
