@@ -27,7 +27,7 @@ namespace
 {
 
 constexpr int kNoteTextLength = 500; // poznamky.poznamka
-constexpr QSize kMinimumSize(500, 500);
+constexpr QSize kNotesMinimumSize(500, 500);
 
 } // namespace
 
@@ -111,7 +111,7 @@ void TfmPoznamky::FormShow()
     list->setColumnWidth(0, std::max(90, DateCellWidth(list)));
     list->setColumnWidth(1, 450);
     AktualizujPoznamky();
-    KeepMinimumSize(this, kMinimumSize);
+    KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::resizeEvent(QResizeEvent* event)
@@ -129,14 +129,14 @@ void TfmPoznamky::setUpdateMode(bool update)
 {
     m_update = update;
     ui->btPridat->setText(ButtonText(update ? "Update" : "Add"));
-    KeepMinimumSize(this, kMinimumSize);
+    KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::setSearchMode(bool back)
 {
     m_searchShown = back;
     ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
-    KeepMinimumSize(this, kMinimumSize);
+    KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::setLabelBold(bool bold)
@@ -144,7 +144,7 @@ void TfmPoznamky::setLabelBold(bool bold)
     QFont font = ui->Label1->font();
     font.setBold(bold);
     ui->Label1->setFont(font);
-    KeepMinimumSize(this, kMinimumSize);
+    KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::fillRows(const QList<VehicleNote>& notes)

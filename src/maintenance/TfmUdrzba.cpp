@@ -40,7 +40,7 @@ namespace
 {
 
 // The designed sizes: the window's least size and the category buttons'.
-constexpr QSize kMinimumSize(600, 400);
+constexpr QSize kMaintenanceMinimumSize(600, 400);
 constexpr QSize kCategoryButtonSize(90, 60);
 
 QString other(const char* key)
@@ -197,7 +197,7 @@ void TfmUdrzba::fitSize()
 {
     for (QToolButton* button : {ui->btUdrzba, ui->btProhlidky, ui->btOpravy, ui->btLekarnicka})
         button->setMinimumSize(kCategoryButtonSize.expandedTo(button->sizeHint()));
-    KeepMinimumSize(this, kMinimumSize);
+    KeepMinimumSize(this, kMaintenanceMinimumSize);
 }
 
 void TfmUdrzba::setSearchCaption(bool back)

@@ -51,7 +51,7 @@ namespace
 {
 
 // The window's designed least size.
-constexpr QSize kMinimumSize(500, 500);
+constexpr QSize kStatisticsMinimumSize(500, 500);
 constexpr int kFilterAreaHeight = 104;
 const QString kAllDrivers = QStringLiteral("NULL");
 const QString kChartSeparator = QStringLiteral("---");
@@ -354,7 +354,7 @@ void TfmStatistiky::fitSize()
     // The least size shows every text of the current language whole.
     layout()->invalidate();
     layout()->activate();
-    setMinimumSize(kMinimumSize.expandedTo(layout()->totalMinimumSize()));
+    setMinimumSize(kStatisticsMinimumSize.expandedTo(layout()->totalMinimumSize()));
 }
 
 void TfmStatistiky::applyColumnWidths()
