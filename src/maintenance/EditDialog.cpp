@@ -8,6 +8,7 @@
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "maintenance/EditTexts.h"
+#include "maintenance/WindowSize.h"
 #include "store/Database.h"
 
 using namespace Maintenance;
@@ -16,7 +17,8 @@ MaintenanceEditDialog::MaintenanceEditDialog(QWidget* parent) : QDialog(parent) 
 
 void MaintenanceEditDialog::setUpButtons(QPushButton* ok, QPushButton* cancel)
 {
-    setFixedSize(size());
+    m_designedSize = size();
+    fitSize();
     connect(ok, &QPushButton::clicked, this, [this] { btOkClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     PreviewKeys(this, this);
@@ -28,7 +30,13 @@ void MaintenanceEditDialog::showButtons(QPushButton* ok, QPushButton* cancel)
     cancel->setIcon(AppIcon(12));
     ok->setText(ButtonText("OK"));
     cancel->setText(ButtonText("Cancel"));
+    fitSize();
     CenterOnScreen(this);
+}
+
+void MaintenanceEditDialog::fitSize()
+{
+    KeepFixedSize(this, m_designedSize);
 }
 
 void MaintenanceEditDialog::begin(EditMode mode, qint64 id)

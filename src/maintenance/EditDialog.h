@@ -23,8 +23,11 @@ protected:
     explicit MaintenanceEditDialog(QWidget* parent);
     // Call once the form is set up: OK and Cancel wired, every control's keys previewed.
     void setUpButtons(QPushButton* ok, QPushButton* cancel);
-    // The images and captions of OK and Cancel, and the dialog centred; from showEvent.
+    // The images and captions of OK and Cancel, the size fitted and the dialog centred; from
+    // showEvent, after the other texts.
     void showButtons(QPushButton* ok, QPushButton* cancel);
+    // The dialog keeps one size: the designed one, or more where its texts need it.
+    void fitSize();
     // The mode, the record and the caption for a prepare.
     void begin(Maintenance::EditMode mode, qint64 id);
     // Saves the current vehicle's record (returns its id) and closes with OK; a failure is
@@ -36,4 +39,5 @@ protected:
 
 private:
     Maintenance::EditMode m_mode = Maintenance::EditMode::New;
+    QSize m_designedSize;
 };

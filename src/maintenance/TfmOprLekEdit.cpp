@@ -112,6 +112,8 @@ void TfmOprLekEdit::showLinks()
         const std::optional<int>& id = m_links.ids[size_t(i)];
         labels[i]->setText(id ? QString::number(*id) : QString());
     }
+    // The price beside the date may have grown with the links.
+    fitSize();
 }
 
 QString TfmOprLekEdit::amountText(Finance::Cents sum) const

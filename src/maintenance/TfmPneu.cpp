@@ -40,6 +40,14 @@ QString tyreKindText(int kind)
     return kind >= 0 && kind < kTyreKinds ? OtherText(keys[kind]) : QString();
 }
 
+// The columns' designed widths: each as the window was designed, the date and the odometer at
+// least as wide as the widest date and the largest reading (seven digits) of the list's cells.
+QList<int> designedWidths(const QTreeWidget* list)
+{
+    return {std::max(kTyreColumnWidth, DateCellWidth(list)),
+            std::max(kTyreColumnWidth, CellWidthFor(list, QLocale().toString(9999999))), kTyreColumnWidth};
+}
+
 // A field the user types into, where Del edits the text rather than deleting a change.
 bool isTypingField(const QWidget* widget)
 {
@@ -64,8 +72,13 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tfm
     m_list->setColumnKinds({SortKind::Date, SortKind::Number, SortKind::Text});
     ui->lvPneu->setColumnCount(3);
     ui->lvPneu->setHeaderLabels({OtherText("ColDate"), OtherText("ColOdometer"), OtherText("ColTyres")});
+    const QList<int> widths = designedWidths(ui->lvPneu);
     for (int i = 0; i < 3; ++i)
-        ui->lvPneu->setColumnWidth(i, kTyreColumnWidth);
+        ui->lvPneu->setColumnWidth(i, widths.at(i));
+    // The kinds of tyres show whole in their box: it is never narrower than its widest item (its
+    // minimum size hint would stay the one it had while it was empty).
+    ui->cboPneu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui->cboPneu->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     // The columns keep the widths they are given; none stretches to the list's edge.
     QTreeWidget* view = ui->lvPneu;
     view->header()->setStretchLastSection(false);
@@ -142,7 +155,7 @@ void TfmPneu::AktualizujSeznam(bool SameColWidth)
 {
     QTreeWidget* list = ui->lvPneu;
     list->setHeaderLabels({OtherText("ColDate"), OtherText("ColOdometer"), OtherText("ColTyres")});
-    QList<int> widths{kTyreColumnWidth, kTyreColumnWidth, kTyreColumnWidth};
+    QList<int> widths = designedWidths(list);
     if (SameColWidth)
         for (int i = 0; i < 3; ++i)
             widths[i] = list->columnWidth(i);

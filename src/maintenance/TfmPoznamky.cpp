@@ -1,5 +1,7 @@
 #include "maintenance/TfmPoznamky.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "maintenance/EditTexts.h"
+#include "maintenance/WindowSize.h"
 #include "store/Database.h"
 #include "ui_TfmPoznamky.h"
 
@@ -24,6 +27,7 @@ namespace
 {
 
 constexpr int kNoteTextLength = 500; // poznamky.poznamka
+constexpr QSize kNotesMinimumSize(500, 500);
 
 } // namespace
 
@@ -104,9 +108,10 @@ void TfmPoznamky::FormShow()
     list->setColumnCount(2);
     list->setHeaderLabels({OtherText("ColDate"), OtherText("ColNote")});
     m_list->hideArrows();
-    list->setColumnWidth(0, 90);
+    list->setColumnWidth(0, std::max(90, DateCellWidth(list)));
     list->setColumnWidth(1, 450);
     AktualizujPoznamky();
+    KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::resizeEvent(QResizeEvent* event)
@@ -115,7 +120,8 @@ void TfmPoznamky::resizeEvent(QResizeEvent* event)
     // The columns are made at the first showing; a resize before it has nothing to size.
     if (ui->lvPoznamky->columnCount() < 2)
         return;
-    ui->lvPoznamky->setColumnWidth(0, qRound(width() * 0.20));
+    // The dates show whole however narrow the window.
+    ui->lvPoznamky->setColumnWidth(0, std::max(qRound(width() * 0.20), DateCellWidth(ui->lvPoznamky)));
     ui->lvPoznamky->setColumnWidth(1, qRound(width() * 0.75));
 }
 
@@ -123,12 +129,14 @@ void TfmPoznamky::setUpdateMode(bool update)
 {
     m_update = update;
     ui->btPridat->setText(ButtonText(update ? "Update" : "Add"));
+    KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::setSearchMode(bool back)
 {
     m_searchShown = back;
     ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
+    KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::setLabelBold(bool bold)
@@ -136,6 +144,7 @@ void TfmPoznamky::setLabelBold(bool bold)
     QFont font = ui->Label1->font();
     font.setBold(bold);
     ui->Label1->setFont(font);
+    KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::fillRows(const QList<VehicleNote>& notes)

@@ -1,10 +1,12 @@
 #include "maintenance/TfmUdrzba.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QLocale>
 #include <QMenu>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -28,6 +30,7 @@
 #include "maintenance/TfmOprLekEdit.h"
 #include "maintenance/TfmProhlidkyEdit.h"
 #include "maintenance/TfmUdrzbaEdit.h"
+#include "maintenance/WindowSize.h"
 #include "store/Database.h"
 #include "ui_TfmUdrzba.h"
 
@@ -36,9 +39,22 @@ using namespace Maintenance;
 namespace
 {
 
+// The designed sizes: the window's least size and the category buttons'.
+constexpr QSize kMaintenanceMinimumSize(600, 400);
+constexpr QSize kCategoryButtonSize(90, 60);
+
 QString other(const char* key)
 {
     return Preloz(QStringLiteral("Other"), QString::fromLatin1(key));
+}
+
+// Widens a column of numbers to its widest cell; `extra` is room its cells take besides the text.
+void fitNumberColumn(QTreeWidget* list, int column, int extra)
+{
+    int widest = list->columnWidth(column);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        widest = std::max(widest, CellWidthFor(list, list->topLevelItem(i)->text(column)) + extra);
+    list->setColumnWidth(column, widest);
 }
 
 } // namespace
@@ -174,12 +190,21 @@ void TfmUdrzba::FormShow()
         ui->btSablony->setVisible(false);
         ui->btHledat->setVisible(false);
     }
+    fitSize();
+}
+
+void TfmUdrzba::fitSize()
+{
+    for (QToolButton* button : {ui->btUdrzba, ui->btProhlidky, ui->btOpravy, ui->btLekarnicka})
+        button->setMinimumSize(kCategoryButtonSize.expandedTo(button->sizeHint()));
+    KeepMinimumSize(this, kMaintenanceMinimumSize);
 }
 
 void TfmUdrzba::setSearchCaption(bool back)
 {
     m_searchShown = back;
     ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
+    fitSize();
 }
 
 qint64 TfmUdrzba::selectedId() const
@@ -247,6 +272,10 @@ void TfmUdrzba::buildColumns()
         m_list->setColumnKinds({SortKind::Date, SortKind::Text, SortKind::Number});
         break;
     }
+    // A date column is at least as wide as the widest date (and a due row's check box).
+    const int dateColumn = m_category == Category::Udrzba ? 1 : 0;
+    widths[dateColumn] =
+        std::max(widths.at(dateColumn), DateCellWidth(list) + (dateColumn == 0 ? checkBoxRoom() : 0));
     list->setColumnCount(int(captions.size()));
     list->setHeaderLabels(captions);
     for (int i = 0; i < widths.size(); ++i)
@@ -288,6 +317,20 @@ void TfmUdrzba::fillRows(const QList<ListRow>& rows, bool plainOdometer)
         items << item;
     }
     m_list->addRows(items);
+    // The odometers and prices show whole, the due rows' check boxes beside them.
+    if (m_category == Category::Udrzba)
+        fitNumberColumn(ui->lvSeznamUdr, 0, checkBoxRoom());
+    else if (m_category == Category::Opravy)
+        fitNumberColumn(ui->lvSeznamUdr, 2, 0);
+}
+
+int TfmUdrzba::checkBoxRoom() const
+{
+    if (!m_dueMode || m_category == Category::Opravy)
+        return 0;
+    const QStyle* style = ui->lvSeznamUdr->style();
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ui->lvSeznamUdr) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ui->lvSeznamUdr);
 }
 
 void TfmUdrzba::load(Category category)
@@ -304,6 +347,7 @@ void TfmUdrzba::load(Category category)
     m_exportDocuments->setEnabled(repairs);
     if (maintenance && !m_dueMode)
         setSearchCaption(false);
+    fitSize();
 
     m_updating = true;
     buildColumns();

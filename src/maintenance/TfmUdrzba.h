@@ -87,7 +87,11 @@ private:
     void load(Maintenance::Category category);
     void buildColumns();
     void fillRows(const QList<Maintenance::ListRow>& rows, bool plainOdometer);
+    // The room a due row's check box takes in the first column; 0 where rows have none.
+    int checkBoxRoom() const;
     void setSearchCaption(bool back);
+    // The least size that shows every text and button of the shown category and mode whole.
+    void fitSize();
     void lvSeznamUdrItemChecked(QTreeWidgetItem* item);
     // Clears the tick of the selected row when Done did not record it.
     void untickSelected();

@@ -1,5 +1,6 @@
 #include "statistics/TfmStatistiky.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtCharts/QChartView>
 
@@ -48,6 +50,9 @@ using namespace Statistics;
 namespace
 {
 
+// The window's designed least size.
+constexpr QSize kStatisticsMinimumSize(500, 500);
+constexpr int kFilterAreaHeight = 104;
 const QString kAllDrivers = QStringLiteral("NULL");
 const QString kChartSeparator = QStringLiteral("---");
 constexpr int kGrafSeparator = kVehicleChartSeparator1;
@@ -136,6 +141,23 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
         {TXT2, &TfmStatistiky::TXT2Click},     {PDF2, &TfmStatistiky::PDF2Click}};
     for (const auto& [item, handler] : exports)
         connect(item, &QAction::triggered, this, handler);
+
+    // Every box is as wide as its widest item; its minimum size hint would stay the one it had
+    // while it was empty, so the box is never narrower than its size hint.
+    for (QComboBox* combo :
+         {m_ui->cboGraf, m_ui->cboGrafPorovnani, m_ui->cboGrafPorovnani2, m_ui->cboTypPHM, m_ui->cboPumpa}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    // Every page's tab shows whole, none behind scroll arrows.
+    m_ui->PageControl1->setUsesScrollButtons(false);
+    // The driver filter keeps its room on the pages that hide it, so the filters stay in place.
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->lblRidic), static_cast<QWidget*>(m_ui->ledRidic),
+                       static_cast<QWidget*>(m_ui->BitBtn1), static_cast<QWidget*>(m_ui->BitBtn2)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     // The columns take their share of the window's width, the last one too.
     for (QTreeWidget* list : {m_ui->lvStat, m_ui->lvHromStat, m_ui->lvHistRidicu}) {
@@ -230,6 +252,7 @@ void TfmStatistiky::FormShow()
     }
     PageControl1Change(page, page != PageStatistics);
     ZobrazujemeForm = false;
+    fitSize();
     applyColumnWidths();
     if (m_ui->PageControl1->currentIndex() == PageStatistics)
         AktualizujStatistiky();
@@ -316,19 +339,51 @@ void TfmStatistiky::fillFilterCombos()
     fill(m_ui->cboPumpa, OtherText("All_Vsechny"), CodeList::PetrolStations);
 }
 
+void TfmStatistiky::fitSize()
+{
+    // The chart boxes share one place at the top left; it keeps the widest one's room on every
+    // page, so the filters beside it do not move and the window keeps its width between pages.
+    int widest = 0;
+    for (QComboBox* combo : {m_ui->cboGraf, m_ui->cboGrafPorovnani, m_ui->cboGrafPorovnani2})
+        widest = std::max(widest, combo->sizeHint().width());
+    m_ui->spGrafy->changeSize(widest, 0, QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // The filter area keeps its designed height unless its rows need more.
+    QLayout* filters = m_ui->pnlFiltry->layout();
+    filters->invalidate();
+    m_ui->pnlFiltry->setFixedHeight(std::max(kFilterAreaHeight, filters->totalSizeHint().height()));
+    // The least size shows every text of the current language whole.
+    layout()->invalidate();
+    layout()->activate();
+    setMinimumSize(kStatisticsMinimumSize.expandedTo(layout()->totalMinimumSize()));
+}
+
 void TfmStatistiky::applyColumnWidths()
 {
-    const int width = this->width();
-    const auto apply = [width](QTreeWidget* list, std::initializer_list<int> percents) {
-        if (list->columnCount() < int(percents.size()))
-            list->setColumnCount(int(percents.size()));
-        int column = 0;
-        for (int percent : percents)
-            list->setColumnWidth(column++, int(std::lround(width * percent / 100.0)));
-    };
-    apply(m_ui->lvStat, {60, 20, 15});
-    apply(m_ui->lvHromStat, {60, 20, 15});
-    apply(m_ui->lvHistRidicu, {45, 45});
+    for (QTreeWidget* list : {m_ui->lvStat, m_ui->lvHromStat, m_ui->lvHistRidicu})
+        applyColumnWidths(list);
+}
+
+void TfmStatistiky::applyColumnWidths(QTreeWidget* list)
+{
+    const bool history = list == m_ui->lvHistRidicu;
+    const std::initializer_list<int> percents =
+        history ? std::initializer_list<int>{45, 45} : std::initializer_list<int>{60, 20, 15};
+    if (list->columnCount() < int(percents.size()))
+        list->setColumnCount(int(percents.size()));
+    // Every page has the same room: inside the current page's margins and the list's frame, with
+    // the vertical scroll bar's room left aside. Shares of it fill the list and need no
+    // horizontal scroll bar, whatever the frames around the list take.
+    const QWidget* page = m_ui->PageControl1->currentWidget();
+    const QMargins margins = page->layout() ? page->layout()->contentsMargins() : QMargins();
+    const int room = page->width() - margins.left() - margins.right() - 2 * list->frameWidth() -
+                     list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const QList<int> cells = m_cellWidths.value(list);
+    int column = 0;
+    for (const int percent : percents) {
+        const int share = int(std::lround(room * percent / 100.0));
+        list->setColumnWidth(column, std::max(share, cells.value(column)));
+        ++column;
+    }
 }
 
 void TfmStatistiky::resizeEvent(QResizeEvent* event)
@@ -1002,6 +1057,23 @@ void TfmStatistiky::fillList(QTreeWidget* list, const std::vector<StatRow>& rows
         items << item;
     }
     list->addTopLevelItems(items);
+    // The values (dates, numbers, names and units) show whole; the labels take their share.
+    QFont font = ListCellFont(list);
+    const QFontMetrics regular(font);
+    font.setBold(true);
+    const QFontMetrics bold(font);
+    const int margins = CellWidthFor(list, QString());
+    QList<int> widths(columns, 0);
+    for (const QTreeWidgetItem* item : std::as_const(items)) {
+        for (int c = list == m_ui->lvHistRidicu ? 0 : 1; c < columns; ++c) {
+            const QString text = item->text(c);
+            const int width = (item->font(c).bold() ? bold : regular).horizontalAdvance(text) + margins;
+            if (!text.isEmpty())
+                widths[c] = std::max(widths.at(c), width);
+        }
+    }
+    m_cellWidths.insert(list, widths);
+    applyColumnWidths(list);
 }
 
 void TfmStatistiky::AktualizujStatistiky()

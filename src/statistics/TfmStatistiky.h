@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
 #include "statistics/StatExports.h"
@@ -126,11 +128,16 @@ private:
     void fillFilterCombos();
     void setCaptions();
     void setImages();
+    // The least size that shows every text whole, the same on every page.
+    void fitSize();
+    // The columns' shares of the room each list has, a column of values at least as wide as its
+    // widest cell.
     void applyColumnWidths();
+    void applyColumnWidths(QTreeWidget* list);
     void computePage(int page);
     int vehicleId() const;
     void showNotices(const std::vector<Statistics::Notice>& notices);
-    static void fillList(QTreeWidget* list, const std::vector<Statistics::StatRow>& rows, int columns);
+    void fillList(QTreeWidget* list, const std::vector<Statistics::StatRow>& rows, int columns);
 
     std::unique_ptr<Ui::TfmStatistiky> m_ui;
     QLabel* Panel = nullptr;
@@ -138,6 +145,8 @@ private:
     std::vector<Statistics::StatRow> m_overallRows;
     std::vector<Statistics::StatRow> m_historyRows;
     QStringList m_brief;
+    // Per list, the width each column's widest cell needs (0 for a column of labels).
+    QHash<const QTreeWidget*, QList<int>> m_cellWidths;
     // The chart choices an empty range replaced by "---", restored when the range is valid again.
     int m_savedGraf = -1;
     int m_savedGrafPorovnani = -1;

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -147,15 +149,20 @@ void TestStatisticsWindow::preparation()
 
     QTreeWidget* list = child<QTreeWidget>("lvStat");
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Octavia [AB123]"));
-    const int width = m_window->width();
-    QCOMPARE(list->columnWidth(0), qRound(width * 0.6));
-    QCOMPARE(list->columnWidth(1), qRound(width * 0.2));
-    QCOMPARE(list->columnWidth(2), qRound(width * 0.15));
+    // The columns take their shares of the room inside the list (the vertical scroll bar's room
+    // aside), at every size, so the list never needs a horizontal scroll bar.
+    const auto checkShares = [this, list] {
+        const int room = list->width() - 2 * list->frameWidth() -
+                         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        QCOMPARE(list->columnWidth(0), qRound(room * 0.6));
+        QCOMPARE(list->columnWidth(1), qRound(room * 0.2));
+        QCOMPARE(list->columnWidth(2), qRound(room * 0.15));
+        QCOMPARE(child<QTreeWidget>("lvHistRidicu")->columnWidth(1), qRound(room * 0.45));
+        QVERIFY(list->header()->length() <= list->viewport()->width());
+    };
+    checkShares();
     m_window->resize(1000, 600);
-    QCOMPARE(list->columnWidth(0), 600);
-    QCOMPARE(list->columnWidth(1), 200);
-    QCOMPARE(list->columnWidth(2), 150);
-    QCOMPARE(child<QTreeWidget>("lvHistRidicu")->columnWidth(1), 450);
+    checkShares();
 }
 
 void TestStatisticsWindow::emptyRange()
