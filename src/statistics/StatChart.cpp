@@ -6,10 +6,10 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
-#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
@@ -261,10 +261,11 @@ private:
                 if (!tops.empty())
                     break;
                 // Too many for the column's height: leave out the mark of the smallest slice.
-                const auto smallest = std::min_element(marks.begin(), marks.end(), [&](const Slot& a, const Slot& b) {
-                    return std::abs(m_owner->points()[size_t(a.slice)].value) <
-                           std::abs(m_owner->points()[size_t(b.slice)].value);
-                });
+                const auto smallest =
+                    std::min_element(marks.begin(), marks.end(), [&](const Slot& a, const Slot& b) {
+                        return std::abs(m_owner->points()[size_t(a.slice)].value) <
+                               std::abs(m_owner->points()[size_t(b.slice)].value);
+                    });
                 marks.erase(smallest);
             }
             for (size_t k = 0; k < marks.size(); ++k) {
@@ -274,7 +275,8 @@ private:
                                 ? metrics.elidedText(slot.text, Qt::ElideRight, widest - 2 * kPadX - 2)
                                 : slot.text;
                 const qreal width = std::min(slot.size.width(), widest);
-                const qreal x = onRight ? centre.x() + radius + kLeader : centre.x() - radius - kLeader - width;
+                const qreal x =
+                    onRight ? centre.x() + radius + kLeader : centre.x() - radius - kLeader - width;
                 mark.box = QRectF(x, tops[k], width, slot.size.height());
                 mark.leader = true;
                 mark.from = centre + QPointF(std::sin(slot.angle), -std::cos(slot.angle)) * radius;
@@ -576,8 +578,8 @@ bool StatChart::fitAxes() const
     const qreal lineHeight = QFontMetricsF(values->labelsFont()).height();
     const int most = std::clamp(int(plot.height() / (lineHeight * 2)), 1, 8);
     const AxisScale scale = NiceScale(m_low, m_high, m_counts, most);
-    if (values->min() != scale.min || values->max() != scale.max || values->tickCount() != scale.intervals() + 1 ||
-        values->labelFormat() != scale.labelFormat()) {
+    if (values->min() != scale.min || values->max() != scale.max ||
+        values->tickCount() != scale.intervals() + 1 || values->labelFormat() != scale.labelFormat()) {
         values->setRange(scale.min, scale.max);
         values->setTickCount(scale.intervals() + 1);
         values->setLabelFormat(scale.labelFormat());
@@ -589,7 +591,8 @@ bool StatChart::fitAxes() const
     QStringList escaped;
     for (const QString& text : titleLines)
         escaped << text.toHtmlEscaped();
-    const QString title = titleLines.isEmpty() ? m_leftTitle.toHtmlEscaped() : escaped.join(QStringLiteral("<br>"));
+    const QString title =
+        titleLines.isEmpty() ? m_leftTitle.toHtmlEscaped() : escaped.join(QStringLiteral("<br>"));
     if (values->titleText() != title) {
         values->setTitleText(title);
         changed = true;

@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +19,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
-#include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
-#include <QtCharts/QValueAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -27,6 +26,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
+#include <QtCharts/QValueAxis>
 
 #include "StatsFixtures.h"
 #include "core/CommandNames.h"
@@ -90,7 +90,8 @@ QList<PaintedText> PaintedTexts(const StatChart* chart)
     for (QGraphicsItem* item : chart->view()->scene()->items()) {
         const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
         if (text && text->isVisible() && !text->toPlainText().isEmpty())
-            out << PaintedText{text->toPlainText(), chart->view()->mapFromScene(text->sceneBoundingRect()).boundingRect()};
+            out << PaintedText{text->toPlainText(),
+                               chart->view()->mapFromScene(text->sceneBoundingRect()).boundingRect()};
     }
     return out;
 }
@@ -103,7 +104,8 @@ QList<PaintedText> PaintedMarks(const StatChart* chart)
         const auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
         if (text && text->isVisible() && text->parentItem() &&
             text->parentItem()->data(0) == QStringLiteral("marks"))
-            out << PaintedText{text->text(), chart->view()->mapFromScene(text->sceneBoundingRect()).boundingRect()};
+            out << PaintedText{text->text(),
+                               chart->view()->mapFromScene(text->sceneBoundingRect()).boundingRect()};
     }
     return out;
 }
@@ -160,6 +162,7 @@ private slots:
     void commands();
     void labelsReadCleanly_data();
     void labelsReadCleanly();
+    void smallCounts();
 
 private:
     template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
@@ -723,36 +726,48 @@ void TestChartViews::labelsReadCleanly()
     // Two years of refuellings every three weeks, consumption between 4.6 and 7.3; expenditures
     // of every month, a few large and many small categories; a second vehicle and driver.
     const int eva = Fixture::AddDriver(QStringLiteral("Eva"), QStringLiteral("Malá"));
-    const int other = Fixture::AddVehicle(QStringLiteral("Škoda Superb Combi"), 66, 8, QStringLiteral("9Z9 9999"));
+    const int other =
+        Fixture::AddVehicle(QStringLiteral("Škoda Superb Combi"), 66, 8, QStringLiteral("9Z9 9999"));
     QDate date(2020, 1, 3);
     int odometer = 10000;
     for (int i = 0; date <= kToday; ++i, date = date.addDays(21)) {
         const int distance = 600 + (i * 37) % 140;
         const double litres = distance * (4.6 + (i * 7 % 27) / 10.0) / 100;
-        Fixture::AddRefuelling(m_vehicle, {date, odometer += distance, litres, 28 + (i % 9) * 0.37,
-                                           QStringLiteral("p"), {}, i % 3 ? m_driver : eva});
+        Fixture::AddRefuelling(m_vehicle, {date,
+                                           odometer += distance,
+                                           litres,
+                                           28 + (i % 9) * 0.37,
+                                           QStringLiteral("p"),
+                                           {},
+                                           i % 3 ? m_driver : eva});
         if (i % 2 == 0)
             Fixture::AddRefuelling(other, {date, 50000 + i * 800, 40, 30, QStringLiteral("p"), {}, eva});
     }
     const QStringList big{QStringLiteral("Pojištění"), QStringLiteral("Servis a opravy")};
-    const QStringList small{QStringLiteral("Mytí"), QStringLiteral("Parkovné"), QStringLiteral("Dálniční známka"),
-                            QStringLiteral("Pokuty"), QStringLiteral("Kapalina do ostřikovačů"),
+    const QStringList small{QStringLiteral("Mytí"),
+                            QStringLiteral("Parkovné"),
+                            QStringLiteral("Dálniční známka"),
+                            QStringLiteral("Pokuty"),
+                            QStringLiteral("Kapalina do ostřikovačů"),
                             QStringLiteral("Žárovky")};
     for (int i = 0; i < big.size(); ++i)
-        StatsFixture::Insert(QStringLiteral("vydaje"),
-                             {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum"), QStringLiteral("typ")},
-                             {m_vehicle, 12000 + i * 9000, QDate(2021, 2, 1), AddExpenditureType(big[i])});
+        StatsFixture::Insert(
+            QStringLiteral("vydaje"),
+            {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum"), QStringLiteral("typ")},
+            {m_vehicle, 12000 + i * 9000, QDate(2021, 2, 1), AddExpenditureType(big[i])});
     for (int i = 0; i < small.size(); ++i)
-        StatsFixture::Insert(QStringLiteral("vydaje"),
-                             {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum"), QStringLiteral("typ")},
-                             {m_vehicle, 40 + i * 15, QDate(2021, 3, 1 + i), AddExpenditureType(small[i])});
+        StatsFixture::Insert(
+            QStringLiteral("vydaje"),
+            {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum"), QStringLiteral("typ")},
+            {m_vehicle, 40 + i * 15, QDate(2021, 3, 1 + i), AddExpenditureType(small[i])});
     for (int month = 1; month <= 24; ++month)
-        StatsFixture::AddExpenditure(m_vehicle, 150 + month * 97 % 800, QDate(2020, 1, 1).addMonths(month - 1));
+        StatsFixture::AddExpenditure(m_vehicle, 150 + month * 97 % 800,
+                                     QDate(2020, 1, 1).addMonths(month - 1));
 
     m_window->resize(windowSize);
     m_window->show();
     pages()->setCurrentIndex(page);
-    choose(page == TfmStatistiky::PageCharts    ? "cboGraf"
+    choose(page == TfmStatistiky::PageCharts     ? "cboGraf"
            : page == TfmStatistiky::PageVehicles ? "cboGrafPorovnani"
                                                  : "cboGrafPorovnani2",
            index);
@@ -768,11 +783,8 @@ void TestChartViews::labelsReadCleanly()
     QString error;
     QVERIFY2(SaveChart(*chart, file, ChartFileType::Bmp, &error), qPrintable(error));
     QCOMPARE(QImage(file).size(), chart->view()->size() * chart->view()->devicePixelRatio());
-    if (qEnvironmentVariableIsSet("VOZLOG_CHART_GRABS"))
-        QImage(file).save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("VOZLOG_CHART_GRABS"),
-                                                              QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
-    const QRectF plot = chart->view()->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea()))
-                            .boundingRect();
+    const QRectF plot =
+        chart->view()->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea())).boundingRect();
     const QRectF edges(QPointF(0, 0), chart->view()->size());
 
     const QList<PaintedText> texts = PaintedTexts(chart);
@@ -787,7 +799,8 @@ void TestChartViews::labelsReadCleanly()
     for (const PaintedText& text : texts) {
         QVERIFY2(!text.text.endsWith(QStringLiteral("...")), qPrintable(text.text + " is cut"));
         QVERIFY2(edges.contains(text.rect), qPrintable(text.text + " leaves the image"));
-        if (text.rect.right() <= plot.left() + 1 && text.rect.bottom() <= plot.bottom() + text.rect.height() &&
+        if (text.rect.right() <= plot.left() + 1 &&
+            text.rect.bottom() <= plot.bottom() + text.rect.height() &&
             text.rect.top() >= plot.top() - text.rect.height()) {
             // A label of the value axis, left of the plot.
             bool number = false;
@@ -810,7 +823,8 @@ void TestChartViews::labelsReadCleanly()
         const double step = ticks[1] - ticks[0];
         const double exponent = std::floor(std::log10(step) + 1e-9);
         const double mantissa = step / std::pow(10.0, exponent);
-        QVERIFY2(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 5) < 1e-6,
+        QVERIFY2(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
+                     std::abs(mantissa - 5) < 1e-6,
                  qPrintable(tickTexts.join('|')));
         for (int i = 1; i < ticks.size(); ++i)
             QVERIFY2(std::abs(ticks[i] - ticks[i - 1] - step) < step * 1e-6, qPrintable(tickTexts.join('|')));
@@ -818,7 +832,8 @@ void TestChartViews::labelsReadCleanly()
             const qsizetype point = text.indexOf(QLocale().decimalPoint());
             QCOMPARE(point < 0 ? 0 : int(text.size() - point - 1), std::max(0, int(-exponent)));
         }
-        const bool counts = (page == TfmStatistiky::PageCharts && index == 15) || page == TfmStatistiky::PageDrivers;
+        const bool counts =
+            (page == TfmStatistiky::PageCharts && index == 15) || page == TfmStatistiky::PageDrivers;
         if (counts)
             QVERIFY2(step >= 1 && step == std::round(step), qPrintable(tickTexts.join('|')));
         // Labels under the plot: enough of them to read, each whole.
@@ -835,6 +850,31 @@ void TestChartViews::labelsReadCleanly()
             for (const PaintedText& text : texts)
                 QVERIFY2(!mark.rect.intersects(text.rect), qPrintable(mark.text + " covers " + text.text));
         }
+    }
+}
+
+// Three refuellings of one driver: the count axis reads 0, 1, 2, 3, 4 in whole numbers, in the
+// window and in the saved image, on the chart of one vehicle and on the driver comparison.
+void TestChartViews::smallCounts()
+{
+    for (const auto& [page, combo] : {std::pair{int(TfmStatistiky::PageCharts), "cboGraf"},
+                                      std::pair{int(TfmStatistiky::PageDrivers), "cboGrafPorovnani2"}}) {
+        m_window->show();
+        pages()->setCurrentIndex(page);
+        choose(combo, page == TfmStatistiky::PageCharts ? 15 : 0);
+        StatChart* chart = m_window->GrafObj;
+        QCOMPARE(chart->points(), (std::vector<ChartPoint>{{QStringLiteral("Jan Novak"), 3}}));
+        chart->image();
+        const QRectF plot = chart->view()
+                                ->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea()))
+                                .boundingRect();
+        QStringList ticks;
+        for (const PaintedText& text : PaintedTexts(chart))
+            if (text.rect.right() <= plot.left() + 1 && text.rect.top() < plot.bottom() &&
+                text.text != Dlg("dlgStatRefuelingNo"))
+                ticks << text.text;
+        std::sort(ticks.begin(), ticks.end());
+        QCOMPARE(ticks, (QStringList{"0", "1", "2", "3", "4"}));
     }
 }
 
