@@ -195,11 +195,13 @@ private:
         return tops;
     }
 
-    // Centred above each bar, as far as the chart reaches.
+    // Centred above each bar, inside the plot's sides and top; where a mark would cover one
+    // placed before it, inside the bar's top instead, or else that bar goes without.
     std::vector<Mark> barMarks(const QFont& font) const
     {
         QChart* chart = m_owner->chart();
         const QFontMetricsF metrics(font);
+        const QRectF area = chart->plotArea();
         const std::vector<ChartPoint>& points = m_owner->points();
         std::vector<Mark> out;
         for (int i = 0; i < int(points.size()); ++i) {
@@ -208,8 +210,22 @@ private:
             mark.box.setSize(BoxSize(metrics, mark.text));
             const QPointF top = chart->mapToPosition(QPointF(i, std::max(0.0, points[size_t(i)].value)),
                                                      m_owner->barSeries());
-            mark.box.moveCenter(top - QPointF(0, mark.box.height()));
-            out.push_back(mark);
+            // Above the bar, or else just inside its top.
+            for (const qreal rise : {mark.box.height(), -mark.box.height() / 2 - kGap}) {
+                mark.box.moveCenter(top - QPointF(0, rise));
+                mark.box.moveLeft(std::max(mark.box.left(), area.left()));
+                mark.box.moveRight(std::min(mark.box.right(), QRectF(chart->rect()).right() - 2));
+                mark.box.moveTop(std::max(mark.box.top(), area.top()));
+                if (mark.box.bottom() > area.bottom())
+                    continue;
+                const bool covers = std::any_of(out.begin(), out.end(), [&](const Mark& placed) {
+                    return placed.box.adjusted(-kGap, -kGap, kGap, kGap).intersects(mark.box);
+                });
+                if (!covers) {
+                    out.push_back(mark);
+                    break;
+                }
+            }
         }
         return out;
     }

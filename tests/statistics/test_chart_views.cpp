@@ -774,7 +774,7 @@ void TestChartViews::labelsReadCleanly()
     QVERIFY(m_dialogs->shown.isEmpty());
     StatChart* chart = m_window->GrafObj;
     QVERIFY(chart->points().size() >= 2);
-    if (chart->activeKind() == ChartKind::Pie)
+    if (chart->activeKind() != ChartKind::Line)
         m_window->Zobrazit1->trigger(); // the marks, where they crowd
 
     // The saved image is the chart as laid out at its own size.
@@ -839,17 +839,20 @@ void TestChartViews::labelsReadCleanly()
         // Labels under the plot: enough of them to read, each whole.
         QVERIFY2(shownCategories.size() >= std::min<qsizetype>(categories.size(), 3),
                  qPrintable(shownCategories.join('|')));
-    } else {
-        const QList<PaintedText> marks = PaintedMarks(chart);
+    }
+    // The marks: every slice's beside a pie, as many as keep apart above bars.
+    const QList<PaintedText> marks = PaintedMarks(chart);
+    if (chart->activeKind() == ChartKind::Pie)
         QCOMPARE(marks.size(), chart->pieSeries()->count());
-        const QString crowded = Overlapping(marks);
-        QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
-        for (const PaintedText& mark : marks) {
-            QVERIFY2(edges.contains(mark.rect), qPrintable(mark.text + " leaves the image"));
-            QVERIFY2(!mark.text.contains(QChar(0x2026)), qPrintable(mark.text + " is cut"));
-            for (const PaintedText& text : texts)
-                QVERIFY2(!mark.rect.intersects(text.rect), qPrintable(mark.text + " covers " + text.text));
-        }
+    else if (chart->activeKind() == ChartKind::Bar)
+        QVERIFY(!marks.isEmpty());
+    const QString crowded = Overlapping(marks);
+    QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
+    for (const PaintedText& mark : marks) {
+        QVERIFY2(edges.contains(mark.rect), qPrintable(mark.text + " leaves the image"));
+        QVERIFY2(!mark.text.contains(QChar(0x2026)), qPrintable(mark.text + " is cut"));
+        for (const PaintedText& text : texts)
+            QVERIFY2(!mark.rect.intersects(text.rect), qPrintable(mark.text + " covers " + text.text));
     }
 }
 
