@@ -379,12 +379,14 @@ private:
         QVariantList values = tripValues;
         switch (r.index) {
         case 15:
+            out.counts = true;
             out.leftTitle = Dlg("dlgStatRefuelingNo");
             sql = QStringLiteral("SELECT COUNT(tankovani.id), jmeno, prijmeni FROM tankovani JOIN ridici ON "
                                  "ridici.id=tankovani.rid WHERE aid=? AND datum >= ? AND datum <= ?");
             values = base();
             break;
         case 16:
+            out.counts = true;
             out.leftTitle = Dlg("dlgStatTripsNo");
             sql = QStringLiteral("SELECT COUNT(jizdy.id), jmeno, prijmeni") + trips;
             break;
@@ -639,6 +641,7 @@ ChartData ChartDataBuilder::driverComparison(int index, const QDate& from, const
     out.kind = ChartKind::Bar;
     out.marksEnabled = true;
     out.bottomTitle = Dlg(driverId ? "dlgStatVehicle" : "dlgStatDriver");
+    out.counts = index == 0 || index == 1;
     Guarded(out, [&] {
         // A trip counts when both its departure date and its arrival date lie in the range.
         const QString trips =

@@ -39,6 +39,7 @@ struct ChartData {
     ChartKind kind = ChartKind::None;
     bool hideLegend = false;   // category and driver charts hide it; no build shows it
     bool marksEnabled = false; // the marks submenu (Popisy1) applies to the chart
+    bool counts = false;       // the values are numbers of things: the axis steps are whole
     std::vector<ChartPoint> points;
     std::vector<Notice> notices; // shown after the chart is drawn
 };

@@ -7,14 +7,17 @@
 #include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QSvgGenerator>
-#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
@@ -29,6 +32,7 @@
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
+#include "statistics/ChartScale.h"
 #include "statistics/StatRows.h"
 
 namespace Statistics
@@ -37,8 +41,9 @@ namespace Statistics
 namespace
 {
 
-// At most this many date labels under a line chart, so thousands of points stay readable.
-constexpr int kDateLabels = 10;
+// Room a category label needs beyond its text: Qt's padding on both sides of each label and the
+// margins of its text item, with a few pixels to spare between neighbours.
+constexpr qreal kLabelRoom = 16;
 
 // A number as the marks write it: thousands separators, at most three decimals.
 QString MarkNumber(double value, int decimals)
@@ -54,6 +59,31 @@ QString MarkNumber(double value, int decimals)
     return text;
 }
 
+// A label in lines no wider than width, broken between words; none when a word is wider.
+QStringList WrapLabel(const QString& label, const QFontMetricsF& metrics, qreal width)
+{
+    // A part in brackets (a number plate) stays on one line.
+    QStringList words;
+    bool inBrackets = false;
+    for (const QString& word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (inBrackets)
+            words.last() += QLatin1Char(' ') + word;
+        else
+            words << word;
+        inBrackets = words.last().contains(QLatin1Char('[')) && !words.last().contains(QLatin1Char(']'));
+    }
+    QStringList lines;
+    for (const QString& word : words) {
+        if (metrics.horizontalAdvance(word) > width)
+            return {};
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
 QImage SquareMarker()
 {
     QImage marker(7, 7, QImage::Format_ARGB32_Premultiplied);
@@ -66,55 +96,211 @@ QImage SquareMarker()
 
 } // namespace
 
-// The marks of the pie or the bars, drawn over the chart where Qt's own labels cannot show
-// their styles or a box behind the text.
+// The marks of the pie or the bars, as items over the chart where Qt's own labels cannot show
+// their styles or a box behind the text. The pie's marks stand in columns beside it, joined to
+// their slices by leader lines, so the marks of small neighbouring slices never cover each other.
 class MarksItem : public QGraphicsItem
 {
 public:
-    explicit MarksItem(StatChart* chart) : QGraphicsItem(chart->chart()), m_owner(chart) { setZValue(100); }
-
-    QRectF boundingRect() const override { return m_owner->chart()->boundingRect(); }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    explicit MarksItem(StatChart* chart) : QGraphicsItem(chart->chart()), m_owner(chart)
     {
+        setZValue(100);
+        setData(0, QStringLiteral("marks"));
+    }
+
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+    // Places the marks anew for the chart's current size and the marks' settings.
+    void relayout()
+    {
+        for (QGraphicsItem* child : childItems())
+            delete child;
         const Marks* marks = m_owner->targetMarks();
-        if (!marks || !marks->visible)
+        const bool pie = m_owner->activeKind() == ChartKind::Pie;
+        if (pie)
+            m_owner->pieSeries()->setPieSize(kPieSize);
+        if (!marks || !marks->visible || m_owner->points().empty())
             return;
-        const std::vector<ChartPoint>& points = m_owner->points();
-        const QFontMetricsF metrics(painter->font());
-        for (int i = 0; i < int(points.size()); ++i) {
-            const QString text = m_owner->markText(i);
-            QRectF box = metrics.boundingRect(text).adjusted(-3, -1, 3, 1);
-            box.moveCenter(anchor(i, box.height()));
-            if (!marks->transparent) {
-                painter->setPen(Qt::gray);
-                painter->setBrush(QColor(255, 255, 225));
-                painter->drawRect(box);
+        const QFont font = m_owner->chart()->font();
+        std::vector<Mark> placed = pie ? pieMarks(font) : barMarks(font);
+        for (const Mark& mark : placed) {
+            if (mark.leader) {
+                auto* line = new QGraphicsLineItem(QLineF(mark.from, mark.to), this);
+                line->setPen(QPen(Qt::gray));
             }
-            painter->setPen(Qt::black);
-            painter->drawText(box, Qt::AlignCenter, text);
+            if (!marks->transparent) {
+                auto* box = new QGraphicsRectItem(mark.box, this);
+                box->setPen(QPen(Qt::gray));
+                box->setBrush(QColor(255, 255, 225));
+            }
+            auto* text = new QGraphicsSimpleTextItem(mark.text, this);
+            text->setFont(font);
+            const QRectF textRect = text->boundingRect();
+            text->setPos(mark.box.center() - textRect.center());
         }
     }
 
 private:
-    // Above a bar, or outside the middle of a slice.
-    QPointF anchor(int point, qreal height) const
+    static constexpr qreal kPieSize = 0.6;
+    // Room around a mark's text inside its box, and between boxes.
+    static constexpr qreal kPadX = 3, kPadY = 1, kGap = 2;
+    // The horizontal run of a leader line from the pie to its column of marks.
+    static constexpr qreal kLeader = 16;
+
+    struct Slot {
+        int slice;
+        qreal angle; // radians, clockwise from twelve o'clock
+        QSizeF size;
+        QString text;
+    };
+
+    struct Mark {
+        QString text;
+        QRectF box;
+        bool leader = false;
+        QPointF from, to;
+    };
+
+    static QSizeF BoxSize(const QFontMetricsF& metrics, const QString& text)
+    {
+        return {metrics.horizontalAdvance(text) + 2 * kPadX + 2, metrics.height() + 2 * kPadY};
+    }
+
+    // The tops of a column's marks, from the top down in the order of their slices' heights, each
+    // as near its slice as the marks above leave room; none when they do not fit into the bounds'
+    // height. Sorts the marks into that order.
+    static std::vector<qreal> stackColumn(std::vector<Slot>& marks, const QPointF& centre, qreal radius,
+                                          const QRectF& bounds)
+    {
+        const auto wanted = [&](const Slot& slot) {
+            return centre.y() - std::cos(slot.angle) * (radius + kLeader) - slot.size.height() / 2;
+        };
+        std::stable_sort(marks.begin(), marks.end(),
+                         [&](const Slot& a, const Slot& b) { return wanted(a) < wanted(b); });
+        std::vector<qreal> tops(marks.size());
+        qreal below = bounds.top();
+        for (size_t k = 0; k < marks.size(); ++k) {
+            tops[k] = std::max(wanted(marks[k]), below);
+            below = tops[k] + marks[k].size.height() + kGap;
+        }
+        // Pushed up from the bottom where the column runs out of the bounds.
+        qreal above = bounds.bottom();
+        for (size_t k = marks.size(); k-- > 0;) {
+            tops[k] = std::min(tops[k], above - marks[k].size.height());
+            above = tops[k] - kGap;
+        }
+        if (!tops.empty() && tops.front() < bounds.top())
+            return {};
+        return tops;
+    }
+
+    // Centred above each bar, inside the plot's sides and top; where a mark would cover one
+    // placed before it, inside the bar's top instead, or else that bar goes without.
+    std::vector<Mark> barMarks(const QFont& font) const
     {
         QChart* chart = m_owner->chart();
-        const std::vector<ChartPoint>& points = m_owner->points();
-        if (m_owner->activeKind() == ChartKind::Bar) {
-            const QPointF top = chart->mapToPosition(
-                QPointF(point, std::max(0.0, points[size_t(point)].value)), m_owner->barSeries());
-            return top - QPointF(0, height);
-        }
-        const QList<QPieSlice*> slices = m_owner->pieSeries()->slices();
-        if (point >= slices.size())
-            return {};
-        const QPieSlice* slice = slices[point];
+        const QFontMetricsF metrics(font);
         const QRectF area = chart->plotArea();
-        const qreal radius = std::min(area.width(), area.height()) / 2 * m_owner->pieSeries()->pieSize();
-        const qreal angle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
-        return area.center() + QPointF(std::sin(angle), -std::cos(angle)) * (radius + height);
+        const std::vector<ChartPoint>& points = m_owner->points();
+        std::vector<Mark> out;
+        for (int i = 0; i < int(points.size()); ++i) {
+            Mark mark;
+            mark.text = m_owner->markText(i);
+            mark.box.setSize(BoxSize(metrics, mark.text));
+            const QPointF top = chart->mapToPosition(QPointF(i, std::max(0.0, points[size_t(i)].value)),
+                                                     m_owner->barSeries());
+            // Above the bar, or else just inside its top.
+            for (const qreal rise : {mark.box.height(), -mark.box.height() / 2 - kGap}) {
+                mark.box.moveCenter(top - QPointF(0, rise));
+                mark.box.moveLeft(std::max(mark.box.left(), area.left()));
+                mark.box.moveRight(std::min(mark.box.right(), QRectF(chart->rect()).right() - 2));
+                mark.box.moveTop(std::max(mark.box.top(), area.top()));
+                if (mark.box.bottom() > area.bottom())
+                    continue;
+                const bool covers = std::any_of(out.begin(), out.end(), [&](const Mark& placed) {
+                    return placed.box.adjusted(-kGap, -kGap, kGap, kGap).intersects(mark.box);
+                });
+                if (!covers) {
+                    out.push_back(mark);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    // Beside the pie: marks of the right half in a column right of it, of the left half left of
+    // it, each at its slice's height as far as the marks above leave room; the pie shrinks for
+    // wide marks. A column with more marks than its height holds leaves out the smallest slices'.
+    std::vector<Mark> pieMarks(const QFont& font) const
+    {
+        QChart* chart = m_owner->chart();
+        QPieSeries* series = m_owner->pieSeries();
+        const QFontMetricsF metrics(font);
+        const QRectF area = chart->plotArea();
+        const QRectF bounds(QRectF(chart->rect()).left() + 4, area.top() + 2, chart->rect().width() - 8,
+                            area.height() - 4);
+        const QPointF centre = area.center();
+        const qreal full = std::min(area.width(), area.height()) / 2;
+        const QList<QPieSlice*> slices = series->slices();
+
+        std::vector<Slot> right, left;
+        qreal rightWidth = 0, leftWidth = 0;
+        for (int i = 0; i < int(slices.size()) && i < int(m_owner->points().size()); ++i) {
+            const qreal angle = qDegreesToRadians(slices[i]->startAngle() + slices[i]->angleSpan() / 2);
+            Slot slot{i, angle, {}, m_owner->markText(i)};
+            slot.size = BoxSize(metrics, slot.text);
+            if (std::sin(angle) >= -1e-9) {
+                right.push_back(slot);
+                rightWidth = std::max(rightWidth, slot.size.width());
+            } else {
+                left.push_back(slot);
+                leftWidth = std::max(leftWidth, slot.size.width());
+            }
+        }
+        // The largest pie that leaves room for both columns, but never a dot.
+        qreal radius = std::min({full * kPieSize, bounds.right() - kLeader - rightWidth - centre.x(),
+                                 centre.x() - kLeader - leftWidth - bounds.left()});
+        radius = std::max(radius, full * 0.2);
+        series->setPieSize(full > 0 ? radius / full : kPieSize);
+        const qreal widest = std::max<qreal>(0, std::min(bounds.right() - centre.x() - radius - kLeader,
+                                                         centre.x() - radius - kLeader - bounds.left()));
+
+        std::vector<Mark> out;
+        for (std::vector<Slot>* column : {&right, &left}) {
+            const bool onRight = column == &right;
+            std::vector<Slot> marks = *column;
+            std::vector<qreal> tops;
+            while (!marks.empty()) {
+                tops = stackColumn(marks, centre, radius, bounds);
+                if (!tops.empty())
+                    break;
+                // Too many for the column's height: leave out the mark of the smallest slice.
+                const auto smallest =
+                    std::min_element(marks.begin(), marks.end(), [&](const Slot& a, const Slot& b) {
+                        return std::abs(m_owner->points()[size_t(a.slice)].value) <
+                               std::abs(m_owner->points()[size_t(b.slice)].value);
+                    });
+                marks.erase(smallest);
+            }
+            for (size_t k = 0; k < marks.size(); ++k) {
+                const Slot& slot = marks[k];
+                Mark mark;
+                mark.text = slot.size.width() > widest
+                                ? metrics.elidedText(slot.text, Qt::ElideRight, widest - 2 * kPadX - 2)
+                                : slot.text;
+                const qreal width = std::min(slot.size.width(), widest);
+                const qreal x =
+                    onRight ? centre.x() + radius + kLeader : centre.x() - radius - kLeader - width;
+                mark.box = QRectF(x, tops[k], width, slot.size.height());
+                mark.leader = true;
+                mark.from = centre + QPointF(std::sin(slot.angle), -std::cos(slot.angle)) * radius;
+                mark.to = QPointF(onRight ? mark.box.left() : mark.box.right(), mark.box.center().y());
+                out.push_back(mark);
+            }
+        }
+        return out;
     }
 
     StatChart* m_owner;
@@ -124,7 +310,7 @@ StatChart::StatChart(QChartView* view, const QString& lineName, const QString& p
                      const QString& barName)
     : QObject(view), m_view(view), m_chart(new QChart), m_line(new QLineSeries), m_pie(new QPieSeries),
       m_bar(new QBarSeries), m_barSet(new QBarSet(QString())), m_lineAxisX(new QCategoryAxis),
-      m_lineY(new QValueAxis), m_barX(new QBarCategoryAxis), m_barY(new QValueAxis)
+      m_lineY(new QValueAxis), m_barX(new QCategoryAxis), m_barY(new QValueAxis)
 {
     m_line->setObjectName(lineName);
     m_pie->setObjectName(pieName);
@@ -146,9 +332,16 @@ StatChart::StatChart(QChartView* view, const QString& lineName, const QString& p
     m_chart->addSeries(m_line);
     m_chart->addSeries(m_pie);
     m_chart->addSeries(m_bar);
-    // The line runs over the points' numbers; the date labels sit on a category axis beside it.
-    m_lineAxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_lineAxisX->setStartValue(-0.5);
+    // The line and the bars run over the points' numbers; their labels sit on category axes, each
+    // label on its point, so that the labels can be thinned out where they do not all fit.
+    for (QCategoryAxis* axis : {m_lineAxisX, m_barX}) {
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        axis->setStartValue(-0.5);
+        axis->setGridLineVisible(false);
+    }
+    for (QValueAxis* axis : {m_lineY, m_barY})
+        axis->setTickType(QValueAxis::TicksFixed);
+    m_chart->setLocalizeNumbers(true);
     m_chart->addAxis(m_lineAxisX, Qt::AlignBottom);
     m_chart->addAxis(m_lineY, Qt::AlignLeft);
     m_line->attachAxis(m_lineAxisX);
@@ -159,7 +352,10 @@ StatChart::StatChart(QChartView* view, const QString& lineName, const QString& p
     m_bar->attachAxis(m_barY);
 
     m_marksItem = new MarksItem(this);
-    connect(m_chart, &QChart::plotAreaChanged, this, [this] { m_marksItem->update(); });
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] {
+        fitAxes();
+        m_marksItem->relayout();
+    });
     m_view->viewport()->installEventFilter(this);
     ChartData empty;
     empty.outcome = ChartData::Outcome::Cleared;
@@ -190,15 +386,15 @@ void StatChart::draw(const ChartData& data)
         const ChartPoint& point = m_points[size_t(i)];
         low = std::min(low, point.value);
         high = std::max(high, point.value);
+        // Category labels must differ; two of one name keep theirs by a trailing blank.
+        QString label = point.label;
+        while (labels.contains(label))
+            label += QLatin1Char(' ');
+        labels << label;
         if (data.kind == ChartKind::Line) {
             line << QPointF(i, point.value);
         } else if (charted) {
             values << point.value;
-            // Category labels must differ; two of one name keep theirs by a trailing blank.
-            QString label = point.label;
-            while (labels.contains(label))
-                label += QLatin1Char(' ');
-            labels << label;
             // A slice is as large as the value's share whatever its sign, as the percentage marks
             // say: a month of losses still fills its pie.
             m_pie->append(point.label, std::abs(point.value));
@@ -209,8 +405,9 @@ void StatChart::draw(const ChartData& data)
     m_barSet->append(values);
     m_barSet->setLabel(data.title);
     m_line->setName(data.title);
-    m_barX->clear();
-    m_barX->append(labels);
+    m_categoryLabels = labels;
+    m_leftTitle = data.leftTitle;
+    m_counts = data.counts;
 
     const auto titled = [&](QAbstractAxis* x, QAbstractAxis* y) {
         x->setTitleText(data.bottomTitle);
@@ -218,8 +415,8 @@ void StatChart::draw(const ChartData& data)
     };
     titled(m_lineAxisX, m_lineY);
     titled(m_barX, m_barY);
-    // Rounded ranges that keep the axis at 0 for bars and wrap the line's points.
-    const double span = high - low > 0 ? high - low : std::max(1.0, std::abs(high));
+    // The span the value axis covers: the bars from 0 with room above them for their marks, the
+    // line a little beyond its points. fitAxes rounds it out to whole steps.
     if (data.kind == ChartKind::Line) {
         double lineLow = high, lineHigh = low;
         for (const QPointF& p : line) {
@@ -228,21 +425,19 @@ void StatChart::draw(const ChartData& data)
         }
         if (line.isEmpty())
             lineLow = 0, lineHigh = 1;
-        const double margin = std::max((lineHigh - lineLow) * 0.05, 0.5);
-        m_lineY->setRange(lineLow - margin, lineHigh + margin);
+        const double margin = (lineHigh - lineLow) * 0.05;
+        // No negative ticks under values that cannot be negative.
+        m_low = lineLow >= 0 ? std::max(0.0, lineLow - margin) : lineLow - margin;
+        m_high = lineHigh + margin;
+    } else {
+        const double span = high - low > 0 ? high - low : std::max(1.0, std::abs(high));
+        m_low = low < 0 ? low - span * 0.1 : 0;
+        m_high = high > 0 ? high + span * 0.1 : (low < 0 ? 0 : 1);
     }
-    m_barY->setRange(low < 0 ? low - span * 0.1 : 0, high > 0 ? high + span * 0.1 : 1);
-    const int count = int(line.size());
-    for (const QString& label : m_lineAxisX->categoriesLabels())
-        m_lineAxisX->remove(label);
-    m_lineAxisX->setRange(-0.5, std::max(0.5, count - 0.5));
-    const int step = std::max(1, (count + kDateLabels - 1) / kDateLabels);
-    for (int i = 0; i < count; i += step) {
-        const QString& label = m_points[size_t(i)].label;
-        if (!m_lineAxisX->categoriesLabels().contains(label))
-            m_lineAxisX->append(label, i);
-    }
-
+    const double count = std::max<qsizetype>(1, m_points.size());
+    m_lineAxisX->setRange(-0.5, count - 0.5);
+    m_barX->setRange(-0.5, count - 0.5);
+    m_chart->setLocale(QLocale());
     m_line->setVisible(data.kind == ChartKind::Line);
     m_lineAxisX->setVisible(data.kind == ChartKind::Line);
     m_lineY->setVisible(data.kind == ChartKind::Line);
@@ -251,6 +446,7 @@ void StatChart::draw(const ChartData& data)
     m_barX->setVisible(data.kind == ChartKind::Bar);
     m_barY->setVisible(data.kind == ChartKind::Bar);
     set3D(m_3d);
+    fitAxes();
     updateMarks();
 }
 
@@ -267,6 +463,7 @@ void StatChart::changeType()
     m_bar->setVisible(bar);
     m_barX->setVisible(bar);
     m_barY->setVisible(bar);
+    fitAxes();
     updateMarks();
 }
 
@@ -364,16 +561,139 @@ QString StatChart::markText(int point) const
 
 void StatChart::updateMarks()
 {
-    m_marksItem->update();
+    m_marksItem->relayout();
 }
 
 void StatChart::settle() const
 {
     // A new title or new labels take their places at the chart's next layout, which an image,
-    // a file or a print must not wait for.
-    QCoreApplication::sendPostedEvents();
-    if (QGraphicsLayout* layout = m_chart->layout())
-        layout->activate();
+    // a file or a print must not wait for. Fitting the axes to the laid out plot may change
+    // their size once more (upright labels are taller), so it runs until nothing changes.
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        if (QGraphicsLayout* layout = m_chart->layout())
+            layout->activate();
+        if (!fitAxes())
+            break;
+    }
+    m_marksItem->relayout();
+}
+
+bool StatChart::fitAxes() const
+{
+    if (m_fitting)
+        return false;
+    const QScopedValueRollback guard(m_fitting, true);
+    const QRectF plot = m_chart->plotArea();
+    if (plot.width() < 1 || plot.height() < 1)
+        return false;
+    bool changed = false;
+    const bool line = m_kind == ChartKind::Line;
+    // Value labels at least two lines apart, at most nine of them.
+    QValueAxis* values = line ? m_lineY : m_barY;
+    const qreal lineHeight = QFontMetricsF(values->labelsFont()).height();
+    const int most = std::clamp(int(plot.height() / (lineHeight * 2)), 1, 8);
+    const AxisScale scale = NiceScale(m_low, m_high, m_counts, most);
+    if (values->min() != scale.min || values->max() != scale.max ||
+        values->tickCount() != scale.intervals() + 1 || values->labelFormat() != scale.labelFormat()) {
+        values->setRange(scale.min, scale.max);
+        values->setTickCount(scale.intervals() + 1);
+        values->setLabelFormat(scale.labelFormat());
+        changed = true;
+    }
+    // A title longer than the plot is high goes onto more lines rather than being cut.
+    const QStringList titleLines =
+        WrapLabel(m_leftTitle, QFontMetricsF(values->titleFont()), plot.height() - kLabelRoom);
+    QStringList escaped;
+    for (const QString& text : titleLines)
+        escaped << text.toHtmlEscaped();
+    const QString title =
+        titleLines.isEmpty() ? m_leftTitle.toHtmlEscaped() : escaped.join(QStringLiteral("<br>"));
+    if (values->titleText() != title) {
+        values->setTitleText(title);
+        changed = true;
+    }
+    if (m_kind == ChartKind::Line || m_kind == ChartKind::Bar)
+        changed = fitCategoryLabels(line ? m_lineAxisX : m_barX, plot) || changed;
+    return changed;
+}
+
+bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
+{
+    const int count = int(m_categoryLabels.size());
+    const QFontMetricsF metrics(axis->labelsFont());
+    const qreal pointWidth = plot.width() / std::max(1, count);
+    const bool bars = m_kind == ChartKind::Bar;
+    // Names under bars may take up to three lines; dates keep to one.
+    const int mostLines = bars ? 3 : 1;
+
+    // The labels of the points i = 0, k, 2k, ... level, each in the width Qt gives it (the axis'
+    // width shared among the labels and one more) and within the plot's sides; false when one
+    // of them does not fit. Labels that reach beyond the plot's sides are left out.
+    QList<int> shown;
+    QStringList texts;
+    const auto level = [&](int k) {
+        shown.clear();
+        texts.clear();
+        const int labels = (count + k - 1) / k;
+        const qreal width = std::min(plot.width() / (labels + 1), k * pointWidth) - kLabelRoom;
+        // From the first label that stays within the plot's left side.
+        bool started = false;
+        for (int i = 0; i < count; i += started ? k : 1) {
+            const QString& label = m_categoryLabels[i];
+            const QStringList lines = WrapLabel(label, metrics, width);
+            if (lines.isEmpty() || lines.size() > mostLines)
+                return false;
+            qreal widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            const qreal middle = plot.left() + (i + 0.5) * pointWidth;
+            if (middle - widest / 2 - 4 < plot.left() || middle + widest / 2 > plot.right() + kLabelRoom)
+                continue;
+            started = true;
+            QStringList escaped;
+            for (const QString& line : lines)
+                escaped << line.toHtmlEscaped();
+            // The trailing blanks that keep two equal labels apart stay.
+            shown << i;
+            texts << escaped.join(QStringLiteral("<br>")) + label.mid(label.trimmed().size());
+        }
+        return !shown.isEmpty();
+    };
+
+    int angle = 0;
+    if (!level(1)) {
+        // Every bar keeps its name when the names fit upright in a third of the chart's height.
+        qreal widest = 0;
+        for (const QString& label : m_categoryLabels)
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        if (bars && plot.width() / (count + 1) - kLabelRoom >= metrics.height() &&
+            widest + kLabelRoom <= m_chart->rect().height() / 3) {
+            angle = -90;
+            shown.clear();
+            texts.clear();
+            for (int i = 0; i < count; ++i) {
+                shown << i;
+                texts << m_categoryLabels[i].toHtmlEscaped();
+            }
+        } else {
+            // Otherwise every k-th label, as many as fit.
+            for (int k = 2; k <= count && !level(k); ++k) {
+            }
+        }
+    }
+
+    bool same = axis->labelsAngle() == angle && axis->categoriesLabels() == texts;
+    for (int k = 0; same && k < texts.size(); ++k)
+        same = axis->endValue(texts[k]) == shown[k];
+    if (same)
+        return false;
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    for (int k = 0; k < texts.size(); ++k)
+        axis->append(texts[k], shown[k]);
+    axis->setLabelsAngle(angle);
+    return true;
 }
 
 QImage StatChart::image() const

@@ -5,7 +5,6 @@
 
 #include "statistics/ChartData.h"
 
-class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
 class QCategoryAxis;
@@ -81,6 +80,11 @@ public:
     // Tests and the chart menu read these.
     const std::vector<ChartPoint>& points() const { return m_points; }
 
+    // Fits the axes to the chart's current size: nice value steps for the plot's height, and as
+    // many category labels, level or turned upright, as fit whole under the plot. True when it
+    // changed an axis (the chart then lays itself out again).
+    bool fitAxes() const;
+
 signals:
     // A click toggles the marks, a double click the legend.
     void clicked();
@@ -92,6 +96,7 @@ protected:
 private:
     void updateMarks();
     void settle() const;
+    bool fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const;
 
     QChartView* m_view;
     QChart* m_chart;
@@ -101,7 +106,7 @@ private:
     QBarSet* m_barSet;
     QCategoryAxis* m_lineAxisX;
     QValueAxis* m_lineY;
-    QBarCategoryAxis* m_barX;
+    QCategoryAxis* m_barX;
     QValueAxis* m_barY;
     MarksItem* m_marksItem;
     ChartKind m_kind = ChartKind::None;
@@ -110,6 +115,13 @@ private:
     Marks m_pieMarks;
     Marks m_barMarks;
     std::vector<ChartPoint> m_points;
+    // What the axes are fitted from: the values' span and the category labels (made unique).
+    double m_low = 0;
+    double m_high = 1;
+    bool m_counts = false;
+    QStringList m_categoryLabels;
+    QString m_leftTitle;
+    mutable bool m_fitting = false;
     bool m_afterDoubleClick = false;
 };
 

@@ -383,6 +383,7 @@ void TestChartData::driverCharts()
     QVERIFY(data.hideLegend);
     QCOMPARE(data.bottomTitle, Dlg("dlgStatDriver"));
     QCOMPARE(Texts(data.points), points);
+    QCOMPARE(data.counts, index == 15 || index == 16);
 }
 
 void TestChartData::separatorsLeaveTheChart()
@@ -548,6 +549,8 @@ void TestChartData::driverComparison()
     QCOMPARE(data.title, Dlg(DriverComparisonKeys()[size_t(index)]));
     QCOMPARE(data.bottomTitle, Dlg(picked ? "dlgStatVehicle" : "dlgStatDriver"));
     QCOMPARE(Texts(data.points), points);
+    // Numbers of refuellings and trips get whole steps on their axis.
+    QCOMPARE(data.counts, index <= 1);
 }
 
 void TestChartData::failureIsReported()

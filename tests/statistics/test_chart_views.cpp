@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
+#include <QtCharts/QValueAxis>
 
 #include "StatsFixtures.h"
 #include "core/CommandNames.h"
@@ -74,6 +78,56 @@ bool ReadSvg(const QByteArray& svg, QStringList* texts = nullptr, QStringList* f
     return !xml.hasError();
 }
 
+// The texts Qt Charts painted for the chart: its title, axis titles and labels, legend entries.
+struct PaintedText {
+    QString text;
+    QRectF rect; // in the view's coordinates
+};
+
+QList<PaintedText> PaintedTexts(const StatChart* chart)
+{
+    QList<PaintedText> out;
+    for (QGraphicsItem* item : chart->view()->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text && text->isVisible() && !text->toPlainText().isEmpty())
+            out << PaintedText{text->toPlainText(),
+                               chart->view()->mapFromScene(text->sceneBoundingRect()).boundingRect()};
+    }
+    return out;
+}
+
+// The marks drawn over the chart.
+QList<PaintedText> PaintedMarks(const StatChart* chart)
+{
+    QList<PaintedText> out;
+    for (QGraphicsItem* item : chart->view()->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+        if (text && text->isVisible() && text->parentItem() &&
+            text->parentItem()->data(0) == QStringLiteral("marks"))
+            out << PaintedText{text->text(),
+                               chart->view()->mapFromScene(text->sceneBoundingRect()).boundingRect()};
+    }
+    return out;
+}
+
+// The first pair of texts whose rectangles overlap, for a message; empty when none do. A pixel of
+// the rounding of text positions is allowed.
+QString Overlapping(const QList<PaintedText>& texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j)
+            if (texts[i].rect.adjusted(1, 1, -1, -1).intersects(texts[j].rect.adjusted(1, 1, -1, -1)))
+                return QStringLiteral("'%1' and '%2'").arg(texts[i].text, texts[j].text);
+    return QString();
+}
+
+int AddExpenditureType(const QString& text)
+{
+    const int id = Fixture::NextId(QStringLiteral("typy_vydaju"));
+    Exec(Database::main(), QStringLiteral("INSERT INTO typy_vydaju (id, popis) VALUES (?, ?)"), {id, text});
+    return id;
+}
+
 } // namespace
 
 class TestChartViews : public QObject
@@ -106,6 +160,9 @@ private slots:
     void printFailure();
     void driverPage();
     void commands();
+    void labelsReadCleanly_data();
+    void labelsReadCleanly();
+    void smallCounts();
 
 private:
     template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
@@ -620,6 +677,208 @@ void TestChartViews::commands()
         QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmNevybranoVozidlo"));
     }
     Commands::clearForTesting();
+}
+
+void TestChartViews::labelsReadCleanly_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QSize>("windowSize");
+    struct Chart {
+        const char* name;
+        int page;
+        int index;
+    };
+    const Chart charts[] = {{"consumption", TfmStatistiky::PageCharts, 0},
+                            {"price per litre", TfmStatistiky::PageCharts, 2},
+                            {"expenditures by category", TfmStatistiky::PageCharts, 5},
+                            {"monthly expenditures", TfmStatistiky::PageCharts, 9},
+                            {"refuellings per driver", TfmStatistiky::PageCharts, 15},
+                            {"distance per vehicle", TfmStatistiky::PageVehicles, 1},
+                            {"refuellings per driver compared", TfmStatistiky::PageDrivers, 0}};
+    // The window's default size, its smallest and a large one; the saved image has the chart's size.
+    const std::pair<const char*, QSize> sizes[] = {
+        {"default", QSize(743, 572)}, {"smallest", QSize(500, 500)}, {"large", QSize(1200, 900)}};
+    for (const char* language : {"english", "czech"})
+        for (const Chart& chart : charts)
+            for (const auto& [sizeName, size] : sizes)
+                QTest::addRow("%s %s %s", language, chart.name, sizeName)
+                    << QString::fromLatin1(language) << chart.page << chart.index << size;
+}
+
+// What a user reads on the charts and in their saved images: value axes on nice steps (whole ones
+// for counts), category and date labels whole and apart, marks of a pie apart.
+void TestChartViews::labelsReadCleanly()
+{
+    QFETCH(QString, language);
+    QFETCH(int, page);
+    QFETCH(int, index);
+    QFETCH(QSize, windowSize);
+    const bool czech = language == QStringLiteral("czech");
+    m_world.env().setLanguage(language);
+    QLocale::setDefault(czech ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
+                              : QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] {
+        m_world.env().setLanguage(QStringLiteral("english"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    });
+    // Two years of refuellings every three weeks, consumption between 4.6 and 7.3; expenditures
+    // of every month, a few large and many small categories; a second vehicle and driver.
+    const int eva = Fixture::AddDriver(QStringLiteral("Eva"), QStringLiteral("Malá"));
+    const int other =
+        Fixture::AddVehicle(QStringLiteral("Škoda Superb Combi"), 66, 8, QStringLiteral("9Z9 9999"));
+    QDate date(2020, 1, 3);
+    int odometer = 10000;
+    for (int i = 0; date <= kToday; ++i, date = date.addDays(21)) {
+        const int distance = 600 + (i * 37) % 140;
+        const double litres = distance * (4.6 + (i * 7 % 27) / 10.0) / 100;
+        Fixture::AddRefuelling(m_vehicle, {date,
+                                           odometer += distance,
+                                           litres,
+                                           28 + (i % 9) * 0.37,
+                                           QStringLiteral("p"),
+                                           {},
+                                           i % 3 ? m_driver : eva});
+        if (i % 2 == 0)
+            Fixture::AddRefuelling(other, {date, 50000 + i * 800, 40, 30, QStringLiteral("p"), {}, eva});
+    }
+    const QStringList big{QStringLiteral("Pojištění"), QStringLiteral("Servis a opravy")};
+    const QStringList small{QStringLiteral("Mytí"),
+                            QStringLiteral("Parkovné"),
+                            QStringLiteral("Dálniční známka"),
+                            QStringLiteral("Pokuty"),
+                            QStringLiteral("Kapalina do ostřikovačů"),
+                            QStringLiteral("Žárovky")};
+    for (int i = 0; i < big.size(); ++i)
+        StatsFixture::Insert(
+            QStringLiteral("vydaje"),
+            {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum"), QStringLiteral("typ")},
+            {m_vehicle, 12000 + i * 9000, QDate(2021, 2, 1), AddExpenditureType(big[i])});
+    for (int i = 0; i < small.size(); ++i)
+        StatsFixture::Insert(
+            QStringLiteral("vydaje"),
+            {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum"), QStringLiteral("typ")},
+            {m_vehicle, 40 + i * 15, QDate(2021, 3, 1 + i), AddExpenditureType(small[i])});
+    for (int month = 1; month <= 24; ++month)
+        StatsFixture::AddExpenditure(m_vehicle, 150 + month * 97 % 800,
+                                     QDate(2020, 1, 1).addMonths(month - 1));
+
+    m_window->resize(windowSize);
+    m_window->show();
+    pages()->setCurrentIndex(page);
+    choose(page == TfmStatistiky::PageCharts     ? "cboGraf"
+           : page == TfmStatistiky::PageVehicles ? "cboGrafPorovnani"
+                                                 : "cboGrafPorovnani2",
+           index);
+    QVERIFY(m_dialogs->shown.isEmpty());
+    StatChart* chart = m_window->GrafObj;
+    QVERIFY(chart->points().size() >= 2);
+    if (chart->activeKind() != ChartKind::Line)
+        m_window->Zobrazit1->trigger(); // the marks, where they crowd
+
+    // The saved image is the chart as laid out at its own size.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("chart.png.bmp"));
+    QString error;
+    QVERIFY2(SaveChart(*chart, file, ChartFileType::Bmp, &error), qPrintable(error));
+    QCOMPARE(QImage(file).size(), chart->view()->size() * chart->view()->devicePixelRatio());
+    const QRectF plot =
+        chart->view()->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea())).boundingRect();
+    const QRectF edges(QPointF(0, 0), chart->view()->size());
+
+    const QList<PaintedText> texts = PaintedTexts(chart);
+    const QString overlap = Overlapping(texts);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+    QStringList categories;
+    for (const ChartPoint& point : chart->points())
+        categories << point.label.simplified();
+    QList<double> ticks;
+    QStringList tickTexts;
+    QStringList shownCategories;
+    for (const PaintedText& text : texts) {
+        QVERIFY2(!text.text.endsWith(QStringLiteral("...")), qPrintable(text.text + " is cut"));
+        QVERIFY2(edges.contains(text.rect), qPrintable(text.text + " leaves the image"));
+        if (text.rect.right() <= plot.left() + 1 &&
+            text.rect.bottom() <= plot.bottom() + text.rect.height() &&
+            text.rect.top() >= plot.top() - text.rect.height()) {
+            // A label of the value axis, left of the plot.
+            bool number = false;
+            QString digits = text.text;
+            digits.remove(QLocale().groupSeparator());
+            digits.remove(QChar(0xA0));
+            const double value = QLocale().toDouble(digits, &number);
+            if (number) {
+                ticks << value;
+                tickTexts << text.text;
+            }
+        } else if (text.rect.top() >= plot.bottom() - 1 && categories.contains(text.text.simplified())) {
+            shownCategories << text.text;
+        }
+    }
+    if (chart->activeKind() != ChartKind::Pie) {
+        // Nice steps: 1, 2 or 5 times a power of ten, whole for counts, labels with the step's decimals.
+        std::sort(ticks.begin(), ticks.end());
+        QVERIFY2(ticks.size() >= 2, qPrintable(tickTexts.join('|')));
+        const double step = ticks[1] - ticks[0];
+        const double exponent = std::floor(std::log10(step) + 1e-9);
+        const double mantissa = step / std::pow(10.0, exponent);
+        QVERIFY2(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
+                     std::abs(mantissa - 5) < 1e-6,
+                 qPrintable(tickTexts.join('|')));
+        for (int i = 1; i < ticks.size(); ++i)
+            QVERIFY2(std::abs(ticks[i] - ticks[i - 1] - step) < step * 1e-6, qPrintable(tickTexts.join('|')));
+        for (const QString& text : tickTexts) {
+            const qsizetype point = text.indexOf(QLocale().decimalPoint());
+            QCOMPARE(point < 0 ? 0 : int(text.size() - point - 1), std::max(0, int(-exponent)));
+        }
+        const bool counts =
+            (page == TfmStatistiky::PageCharts && index == 15) || page == TfmStatistiky::PageDrivers;
+        if (counts)
+            QVERIFY2(step >= 1 && step == std::round(step), qPrintable(tickTexts.join('|')));
+        // Labels under the plot: enough of them to read, each whole.
+        QVERIFY2(shownCategories.size() >= std::min<qsizetype>(categories.size(), 3),
+                 qPrintable(shownCategories.join('|')));
+    }
+    // The marks: every slice's beside a pie, as many as keep apart above bars.
+    const QList<PaintedText> marks = PaintedMarks(chart);
+    if (chart->activeKind() == ChartKind::Pie)
+        QCOMPARE(marks.size(), chart->pieSeries()->count());
+    else if (chart->activeKind() == ChartKind::Bar)
+        QVERIFY(!marks.isEmpty());
+    const QString crowded = Overlapping(marks);
+    QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
+    for (const PaintedText& mark : marks) {
+        QVERIFY2(edges.contains(mark.rect), qPrintable(mark.text + " leaves the image"));
+        QVERIFY2(!mark.text.contains(QChar(0x2026)), qPrintable(mark.text + " is cut"));
+        for (const PaintedText& text : texts)
+            QVERIFY2(!mark.rect.intersects(text.rect), qPrintable(mark.text + " covers " + text.text));
+    }
+}
+
+// Three refuellings of one driver: the count axis reads 0, 1, 2, 3, 4 in whole numbers, in the
+// window and in the saved image, on the chart of one vehicle and on the driver comparison.
+void TestChartViews::smallCounts()
+{
+    for (const auto& [page, combo] : {std::pair{int(TfmStatistiky::PageCharts), "cboGraf"},
+                                      std::pair{int(TfmStatistiky::PageDrivers), "cboGrafPorovnani2"}}) {
+        m_window->show();
+        pages()->setCurrentIndex(page);
+        choose(combo, page == TfmStatistiky::PageCharts ? 15 : 0);
+        StatChart* chart = m_window->GrafObj;
+        QCOMPARE(chart->points(), (std::vector<ChartPoint>{{QStringLiteral("Jan Novak"), 3}}));
+        chart->image();
+        const QRectF plot = chart->view()
+                                ->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea()))
+                                .boundingRect();
+        QStringList ticks;
+        for (const PaintedText& text : PaintedTexts(chart))
+            if (text.rect.right() <= plot.left() + 1 && text.rect.top() < plot.bottom() &&
+                text.text != Dlg("dlgStatRefuelingNo"))
+                ticks << text.text;
+        std::sort(ticks.begin(), ticks.end());
+        QCOMPARE(ticks, (QStringList{"0", "1", "2", "3", "4"}));
+    }
 }
 
 QTEST_MAIN(TestChartViews)
