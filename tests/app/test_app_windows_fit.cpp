@@ -147,6 +147,7 @@ private slots:
 private:
     using Opener = std::function<std::unique_ptr<QWidget>(TestAppWindowsFit&)>;
     static const QList<QPair<QString, Opener>>& windows();
+    static void addLanguageRows();
     void useLanguage(const QString& language);
     void openDatabase();
     std::unique_ptr<TfmMain> openFirstMainWindow();
@@ -423,11 +424,16 @@ void TestAppWindowsFit::listsShowNamesAndDatesWhole()
              qPrintable(QStringLiteral("%1 of %2 px").arg(columnsRight).arg(list->viewport()->width())));
 }
 
-void TestAppWindowsFit::settingsKeepOneWidthAndShowWholePaths_data()
+void TestAppWindowsFit::addLanguageRows()
 {
     QTest::addColumn<QString>("language");
     for (const QString& language : kWindowFitLanguages)
         QTest::newRow(qPrintable(language)) << language;
+}
+
+void TestAppWindowsFit::settingsKeepOneWidthAndShowWholePaths_data()
+{
+    addLanguageRows();
 }
 
 void TestAppWindowsFit::settingsKeepOneWidthAndShowWholePaths()
@@ -469,9 +475,7 @@ void TestAppWindowsFit::settingsKeepOneWidthAndShowWholePaths()
 
 void TestAppWindowsFit::firstMainWindowShowsItsToolBars_data()
 {
-    QTest::addColumn<QString>("language");
-    for (const QString& language : kWindowFitLanguages)
-        QTest::newRow(qPrintable(language)) << language;
+    addLanguageRows();
 }
 
 void TestAppWindowsFit::firstMainWindowShowsItsToolBars()
