@@ -6,12 +6,9 @@
 #include <memory>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -51,7 +48,6 @@
 #include "core/Ini.h"
 #include "core/ListLook.h"
 #include "core/MessageBoxes.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
 #include "store/Backup.h"
