@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -128,7 +130,9 @@ void TVlaknoHledat::run()
 FileFinderWindow::FileFinderWindow(const Setup& setup, QWidget* parent) : QDialog(parent), m_setup(setup)
 {
     setWindowTitle(Preloz("Dialogs", setup.keyPrefix + QLatin1String("Caption")));
-    resize(780, 460);
+    // Wide enough for the list to show a file's name, date and kind beside each other.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    resize(screen ? QSize(860, 460).boundedTo(screen->availableGeometry().size()) : QSize(860, 460));
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
@@ -179,8 +183,8 @@ FileFinderWindow::FileFinderWindow(const Setup& setup, QWidget* parent) : QDialo
     left->addWidget(btHledat);
     left->addWidget(Label1);
     auto* top = new QHBoxLayout;
-    top->addLayout(left, 2);
-    top->addWidget(m_list, 5);
+    top->addLayout(left, 1);
+    top->addWidget(m_list, 3);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btZvolit, btSmazat, btPrejit})
         buttons->addWidget(button);
@@ -290,9 +294,14 @@ void FileFinderWindow::rebuildList()
         captions << Preloz("Other", columnKey(column));
     m_list->setColumnCount(static_cast<int>(captions.size()));
     m_list->setHeaderLabels(captions);
-    for (int i = 0; i < m_setup.columns.size(); ++i)
-        m_list->setColumnWidth(i, m_setup.columns.at(i).second);
     ApplyListLook(m_list, true);
+    for (int i = 0; i < m_setup.columns.size(); ++i) {
+        const auto& [column, width] = m_setup.columns.at(i);
+        // A date column shows every date whole, whatever the date format.
+        m_list->setColumnWidth(i, column == Column::Date
+                                      ? std::max(width, DateCellWidth(m_list, DateFormat::LongTimeFormat()))
+                                      : width);
+    }
 }
 
 void FileFinderWindow::showEvent(QShowEvent* event)
@@ -380,8 +389,15 @@ void FileFinderWindow::addRow(quint64 search, const FoundFile& file)
     if (search != m_search || !m_searching)
         return;
     auto* item = new QTreeWidgetItem(m_list);
-    for (int i = 0; i < m_setup.columns.size(); ++i)
-        item->setText(i, columnText(m_setup.columns.at(i).first, file));
+    for (int i = 0; i < m_setup.columns.size(); ++i) {
+        const Column column = m_setup.columns.at(i).first;
+        const QString text = columnText(column, file);
+        item->setText(i, text);
+        // Names and numbers show whole: their column grows to the widest found so far. The folder
+        // column may be as long as a path goes; it keeps its width.
+        if (column != Column::Path && CellWidthFor(m_list, text) > m_list->columnWidth(i))
+            m_list->setColumnWidth(i, CellWidthFor(m_list, text));
+    }
 }
 
 void FileFinderWindow::walkEnded(quint64 search)

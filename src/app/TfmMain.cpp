@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -111,6 +112,17 @@ void TfmMain::createFrame()
     m_frame.cboMesic->setObjectName(QStringLiteral("cboMesic"));
     m_frame.cboRok = new DropDownCombo(this);
     m_frame.cboRok->setObjectName(QStringLiteral("cboRok"));
+    // Vehicle names and month names show whole: a combo is as wide as its longest item, also
+    // when its bar is short of room.
+    for (QComboBox* combo : {m_frame.cboAuto, m_frame.cboMesic, m_frame.cboRok}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        const auto fit = [this] { fitComboWidths(); };
+        QAbstractItemModel* items = combo->model();
+        connect(items, &QAbstractItemModel::rowsInserted, this, fit);
+        connect(items, &QAbstractItemModel::rowsRemoved, this, fit);
+        connect(items, &QAbstractItemModel::dataChanged, this, fit);
+        connect(items, &QAbstractItemModel::modelReset, this, fit);
+    }
     setComboWidths(0);
 
     auto buttonBar = [this](const QString& name) {
@@ -141,6 +153,8 @@ void TfmMain::createFrame()
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setTextFormat(Qt::PlainText);
+        // The panels keep their share of the width; a text longer than that takes a second line.
+        panel->setWordWrap(true);
         StatusBar1->addWidget(panel);
         m_statusPanels[i] = panel;
     }
@@ -238,8 +252,8 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     VytvorSloupceVST();
     VSTS->columnLayout().restore(ini);
 
-    // Window placement, pictures and the control bar.
-    applyPlacement();
+    // Pictures, the control bar and the window's placement (the first window's size follows the
+    // bars).
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
     m_menu->ResizeImageListImagesforHighDPI(dpi, screen ? screen->devicePixelRatio() : 1.0);
@@ -247,6 +261,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     m_menu->PriradIkonyMenuExecute();
     ctx.DpiAddedPercent = DpiAddedPercent(dpi);
     applyControlBar(true);
+    applyPlacement();
     return true;
 }
 
@@ -413,7 +428,51 @@ void TfmMain::applyPlacement()
         return;
     }
     setWindowState(Qt::WindowNoState);
-    RestoreNormalGeometry(this, ini, kWindowSection, QSize(670, 530));
+    RestoreNormalGeometry(this, ini, kWindowSection, firstWindowSize());
+}
+
+QSize TfmMain::firstWindowSize()
+{
+    // The designed default, grown to what the menus and the tool bars ask for, so that a first
+    // window shows them whole; the placement bounds it by the screen. (The status bar's panels
+    // follow the window's width, so they ask for nothing here.)
+    ensurePolished();
+    int width = std::max(670, menuBar()->sizeHint().width());
+    for (const QList<int>& row : BandRows(m_loadedBands)) {
+        int rowWidth = 0;
+        for (int n : row)
+            if (!m_bands[n]->isHidden())
+                rowWidth += m_bands[n]->sizeHint().width();
+        width = std::max(width, rowWidth);
+    }
+    return QSize(width, std::max(530, sizeHint().height()));
+}
+
+bool TfmMain::sizeStored() const
+{
+    const Ini& ini = settings();
+    return ini.ReadInteger(kWindowSection, QStringLiteral("width"), 0) > 0 &&
+           ini.ReadInteger(kWindowSection, QStringLiteral("height"), 0) > 0;
+}
+
+bool TfmMain::barPlacesStored() const
+{
+    const Ini& ini = settings();
+    for (int n = 0; n < static_cast<int>(m_bands.size()); ++n) {
+        const QString prefix = QStringLiteral("panel") + QString::number(n);
+        if (ini.ValueExists(kBarsSection, prefix + QStringLiteral("Left")) ||
+            ini.ValueExists(kBarsSection, prefix + QStringLiteral("Top")))
+            return true;
+    }
+    return false;
+}
+
+int TfmMain::availableRowWidth() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().width() : 1024;
+    // The window's frame, where the window system has told it already.
+    return available - std::max(0, frameGeometry().width() - width());
 }
 
 void TfmMain::applyControlBar(bool scaleWidths)
@@ -425,6 +484,17 @@ void TfmMain::applyControlBar(bool scaleWidths)
         bands.append({n, ini.ReadBool(kBarsSection, prefix + QStringLiteral("Visible"), true),
                       ini.ReadInteger(kBarsSection, prefix + QStringLiteral("Left"), 0),
                       ini.ReadInteger(kBarsSection, prefix + QStringLiteral("Top"), 0)});
+    }
+    if (scaleWidths)
+        setComboWidths(appContext().DpiAddedPercent);
+    if (!barPlacesStored()) {
+        // A first start: as many bars in a row as the screen has room for.
+        ensurePolished();
+        QList<int> widths;
+        for (const QToolBar* bar : m_bands)
+            widths << bar->sizeHint().width();
+        // Qt puts the bars of a row side by side without a gap.
+        bands = FlowBands(bands, widths, availableRowWidth(), 0);
     }
     // Qt arranges tool bars in rows: the stored places give the rows and the order within them.
     const QList<QList<int>> rows = BandRows(bands);
@@ -440,18 +510,24 @@ void TfmMain::applyControlBar(bool scaleWidths)
     }
     for (const Band& band : bands)
         m_bands[band.index]->setVisible(band.visible);
-    if (scaleWidths)
-        setComboWidths(appContext().DpiAddedPercent);
     m_loadedBands = bands;
     m_controlBarLoaded = true;
 }
 
 void TfmMain::setComboWidths(int dpiAddedPercent)
 {
-    // Only the combos have a width of their own; tool bars size themselves to their buttons.
-    m_frame.cboAuto->setFixedWidth(ScaleForDpi(kAutoWidth, dpiAddedPercent));
-    m_frame.cboMesic->setFixedWidth(ScaleForDpi(kMesicWidth, dpiAddedPercent));
-    m_frame.cboRok->setFixedWidth(ScaleForDpi(kRokWidth, dpiAddedPercent));
+    // Only the combos have a width of their own, the least they take (their items may ask for
+    // more); tool bars size themselves to their buttons.
+    m_comboWidths = {ScaleForDpi(kAutoWidth, dpiAddedPercent), ScaleForDpi(kMesicWidth, dpiAddedPercent),
+                     ScaleForDpi(kRokWidth, dpiAddedPercent)};
+    fitComboWidths();
+}
+
+void TfmMain::fitComboWidths()
+{
+    const std::array<QComboBox*, 3> combos{m_frame.cboAuto, m_frame.cboMesic, m_frame.cboRok};
+    for (size_t i = 0; i < combos.size(); ++i)
+        combos[i]->setMinimumWidth(std::max(m_comboWidths[i], combos[i]->sizeHint().width()));
 }
 
 void TfmMain::saveControlBar(Ini& ini) const
@@ -537,7 +613,12 @@ void TfmMain::setFirstShowSteps()
             CreateStartupBackup();
     });
     own(Step::Captions, [this] { m_menu->NastavJazykExecute(); });
-    own(Step::ControlBar, [this] { applyControlBar(false); });
+    own(Step::ControlBar, [this] {
+        applyControlBar(false);
+        // The captions are in now: a first window grows to its menus and bars once more.
+        if (!sizeStored() && !isMaximized())
+            RestoreNormalGeometry(this, settings(), kWindowSection, firstWindowSize());
+    });
     own(Step::SavedSort, [this] { VSTS->applyStoredSort(); });
 }
 

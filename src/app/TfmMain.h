@@ -106,10 +106,15 @@ private:
     bool setUpFolders();
     void readLanguage();
     void applyPlacement();
+    QSize firstWindowSize();
+    bool sizeStored() const;
+    bool barPlacesStored() const;
+    int availableRowWidth() const;
     void savePlacement(Ini& ini) const;
     void applyControlBar(bool scaleWidths);
     void saveControlBar(Ini& ini) const;
     void setComboWidths(int dpiAddedPercent);
+    void fitComboWidths();
     void FormShow();
     void setFirstShowSteps();
     void clearFirstShowSteps();
@@ -118,6 +123,7 @@ private:
     QList<FirstShow::Step> m_ownSteps;  // the first-showing places filled by this window
     MainFrameWidgets m_frame;           // the combos and the four button bars
     std::array<QToolBar*, 7> m_bands{}; // the control-bar items in [panely] order
+    std::array<int, 3> m_comboWidths{}; // the designed widths of the combos, for the density
     Refuelling::MainListView* VSTS = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> m_statusPanels{};

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -116,6 +117,9 @@ TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     ui->btOk->setIcon(AppIcon(13));
     ui->btSmazatPosledniTextyTankovani->setIcon(AppIcon(12));
     ui->btNapoveda->setIcon(AppIcon(54));
+    // The folder choices have no caption of their own: a folder picture says what they do.
+    for (QPushButton* browse : {ui->BitBtn1, ui->BitBtn2, ui->BitBtn3})
+        browse->setIcon(AppIcon(62));
 
     connect(ui->lbNastaveni, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0)
@@ -347,6 +351,19 @@ void TfmNastaveni::FormShow()
     fillStyles();
     const QList<QWidget*> limited = limitedFields();
     m_asShown = QSet<const QObject*>(limited.cbegin(), limited.cend());
+    fitWidestPage();
+}
+
+void TfmNastaveni::fitWidestPage()
+{
+    // The texts of the hidden pages are in now, but the inner layouts of a hidden page keep the
+    // sizes they had before: renewed, every page counts towards the window's least size, so the
+    // window has one width, that of its widest page, whichever page is shown.
+    for (int i = 0; i < ui->PageControl1->count(); ++i)
+        for (QLayout* inner : ui->PageControl1->widget(i)->findChildren<QLayout*>())
+            inner->invalidate();
+    layout()->invalidate();
+    layout()->activate();
 }
 
 bool TfmNastaveni::readCodeLists()
@@ -426,6 +443,8 @@ void TfmNastaveni::fillStyles()
 void TfmNastaveni::PrelozNastaveni()
 {
     setWindowTitle(Preloz("Settings", "Caption"));
+    for (QPushButton* browse : {ui->BitBtn1, ui->BitBtn2, ui->BitBtn3})
+        browse->setToolTip(Preloz("Buttons", "Browse"));
     {
         const QSignalBlocker blocker(ui->lbNastaveni);
         ui->lbNastaveni->clear();

@@ -74,6 +74,7 @@ private:
     bool prepareValues(PendingValues* values);
     bool writeValues(const PendingValues& values, const QString& languageCharset);
     bool readCodeLists();
+    void fitWidestPage();
     void readVehicles();
     void readNotes();
     void fillLanguageFiles();

@@ -16,6 +16,7 @@
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/Ini.h"
+#include "core/ListLook.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
@@ -157,12 +158,16 @@ void TfmZaloha::showRows(bool keepSelection)
     list->clear();
     list->setColumnCount(2);
     list->setHorizontalHeaderLabels({Preloz("Other", "ColName"), Preloz("Other", "ColDate")});
-    list->setColumnWidth(ColumnName, kNameWidth);
-    list->setColumnWidth(ColumnDate, kDateWidth);
     list->setShowGrid(Settings::Mrizka.read());
     QFont font = list->font();
     font.setPointSize(std::max(1, Settings::VelikostPisma.read()));
     list->setFont(font);
+    // The names and the dates show whole, in the list's font.
+    int nameWidth = kNameWidth;
+    for (const Row& row : std::as_const(m_rows))
+        nameWidth = std::max(nameWidth, CellWidthFor(list, row.name));
+    list->setColumnWidth(ColumnName, nameWidth);
+    list->setColumnWidth(ColumnDate, std::max(kDateWidth, DateCellWidth(list, DateFormat::LongTimeFormat())));
     const bool coloured = Settings::BarevneRadky.read();
     const QColor oddColour = ColorFromStored(Settings::BarvaRadku.read());
     const QColor evenColour = ColorFromStored(kWindowColour);

@@ -50,4 +50,29 @@ QList<QList<int>> BandRows(QList<Band> bands)
     return rows;
 }
 
+QList<Band> FlowBands(QList<Band> bands, const QList<int>& widths, int rowWidth, int spacing)
+{
+    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.index < b.index; });
+    int row = 0;
+    int left = 0;
+    bool rowEmpty = true;
+    for (Band& band : bands) {
+        const int width = widths.value(band.index);
+        if (band.visible && !rowEmpty && left + spacing + width > rowWidth) {
+            ++row;
+            left = 0;
+            rowEmpty = true;
+        }
+        if (band.visible && !rowEmpty)
+            left += spacing;
+        band.left = left;
+        band.top = row;
+        if (band.visible) {
+            left += width;
+            rowEmpty = false;
+        }
+    }
+    return bands;
+}
+
 } // namespace WindowPlacement

@@ -40,4 +40,10 @@ struct Band {
 // keep the index order). Each row lists item indexes.
 QList<QList<int>> BandRows(QList<Band> bands);
 
+// The places of bars that have none stored (a first start): in index order, each row taking as
+// many bars as fit in `rowWidth` with `spacing` between them, a bar wider than that alone in its
+// row. `widths` holds each bar's width by index; hidden bars take no room. Each band's left is
+// its offset in its row and its top the row's number, as BandRows reads them.
+QList<Band> FlowBands(QList<Band> bands, const QList<int>& widths, int rowWidth, int spacing);
+
 } // namespace WindowPlacement

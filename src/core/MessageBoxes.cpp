@@ -54,6 +54,7 @@ MessageBoxBase::MessageBoxBase(const QString& objectName, const QString& caption
     setObjectName(objectName);
     setWindowTitle(caption);
     setFixedSize(designedSize);
+    m_designedWidth = designedSize.width();
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAutoFillBackground(true);
@@ -101,16 +102,23 @@ void MessageBoxBase::showEvent(QShowEvent* event)
     m_label->setFixedHeight(labelHeight);
     const int clientHeight =
         labelHeight + appContext().DpiAddedPercent + (labelHeight > kLabelMinHeight ? 80 : 60);
-    setFixedSize(width(), clientHeight);
-    Panel1->setGeometry(0, 0, width(), clientHeight - kPanelBottomGap);
-
+    // A button is as wide as its caption asks (callers give some a caption of their own), and
+    // the box as wide as its buttons ask.
     const QList<QPushButton*> buttons = buttonRow();
+    int rowWidth = -kButtonSpacing;
+    for (QPushButton* button : buttons) {
+        button->resize(std::max(kButtonWidth, button->sizeHint().width()), kButtonHeight);
+        rowWidth += button->width() + kButtonSpacing;
+    }
+    const int boxWidth = std::max(m_designedWidth, rowWidth + 2 * kPictureMargin);
+    setFixedSize(boxWidth, clientHeight);
+    Panel1->setGeometry(0, 0, boxWidth, clientHeight - kPanelBottomGap);
+
     const int top = Panel1->geometry().bottom() + 1 + kButtonGap;
-    int left =
-        width() - kPictureMargin - int(buttons.size()) * (kButtonWidth + kButtonSpacing) + kButtonSpacing;
+    int left = boxWidth - kPictureMargin - rowWidth;
     for (QPushButton* button : buttons) {
         button->move(left, top);
-        left += kButtonWidth + kButtonSpacing;
+        left += button->width() + kButtonSpacing;
     }
     CenterOnScreen(this);
     QDialog::showEvent(event);

@@ -39,6 +39,7 @@ protected:
 
 private:
     QLabel* m_label = nullptr;
+    int m_designedWidth = 0;
 };
 
 // Question: Yes (6) or No (7); Esc answers No, closing the window by its title bar Cancel (2).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -60,6 +61,10 @@ void TfmNevybranoVozidlo::showEvent(QShowEvent* event)
     else
         m_ui->Label4->unsetCursor();
 
+    // The labels' new texts reach the inner layouts only when these are renewed; until then
+    // they answer with the heights of the texts before.
+    for (QLayout* inner : findChildren<QLayout*>())
+        inner->invalidate();
     const int height = std::max(kMinHeight, layout()->totalHeightForWidth(kWidth));
     setFixedSize(kWidth, height);
     CenterOnScreen(this);

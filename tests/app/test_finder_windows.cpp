@@ -21,6 +21,7 @@
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
+#include "core/ListLook.h"
 #include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "store/Database.h"
@@ -181,7 +182,9 @@ void TestFinderWindows::searchListsTheFiles()
     QCOMPARE(list()->columnCount(), headers.size());
     for (int i = 0; i < headers.size(); ++i) {
         QCOMPARE(list()->headerItem()->text(i), headers.at(i));
-        QCOMPARE(list()->columnWidth(i), widths.at(i));
+        // The date column is at least as wide as the widest date.
+        const int least = i == 1 ? DateCellWidth(list(), DateFormat::LongTimeFormat()) : 0;
+        QCOMPARE(list()->columnWidth(i), std::max(widths.at(i), least));
     }
     QVERIFY(m_window->selectedFilePath().isEmpty());
     select(0);

@@ -792,7 +792,11 @@ void TestStartup::statusBarAndBusyNotice()
     // The list fills the space between the control bar and the status bar.
     const auto* list = window.findChild<QTreeView*>("VSTS");
     QCOMPARE(list->geometry().bottom() + 1, bar->geometry().top());
-    QCOMPARE(list->geometry().top(), window.controlBarItems()[3]->geometry().bottom() + 1);
+    int barsBottom = 0; // the first start puts as many bars in a row as the screen holds
+    for (const QToolBar* item : window.controlBarItems())
+        if (item->isVisible())
+            barsBottom = std::max(barsBottom, item->geometry().bottom());
+    QCOMPARE(list->geometry().top(), barsBottom + 1);
 
     window.ZobrazPanel("Working");
     const auto* notice = window.findChild<QLabel*>("InfoPanel");

@@ -112,14 +112,18 @@ private:
             checkTabBar(tabs);
         else if (auto* edit = qobject_cast<QLineEdit*>(widget))
             checkLineEdit(edit);
-        else if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        // A header is an item view over its list's model, but shows only the captions: the
+        // list's columns are checked with the list.
+        else if (auto* view = qobject_cast<QAbstractItemView*>(widget);
+                 view && !qobject_cast<QHeaderView*>(view))
             checkView(view);
     }
 
     void checkButton(QAbstractButton* button)
     {
-        // The scroll arrows and the overflow button of tool and tab bars draw no text.
-        if (button->objectName().startsWith(QLatin1String("qt_")))
+        // The scroll arrows and the overflow button of tool and tab bars draw no text, nor does
+        // the corner button of a table, which selects all cells.
+        if (button->objectName().startsWith(QLatin1String("qt_")) || button->inherits("QTableCornerButton"))
             return;
         const QString text = shownText(button->text());
         if (text.isEmpty()) {
