@@ -112,7 +112,9 @@ private:
             checkTabBar(tabs);
         else if (auto* edit = qobject_cast<QLineEdit*>(widget))
             checkLineEdit(edit);
-        else if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        // A header shows its list's captions, not the cells of the model it shares with the list.
+        else if (auto* view = qobject_cast<QAbstractItemView*>(widget);
+                 view && !qobject_cast<QHeaderView*>(view))
             checkView(view);
     }
 
@@ -127,7 +129,8 @@ private:
             // radio buttons without a text of their own sit beside a label.
             if (button->icon().isNull() && !qobject_cast<QCheckBox*>(button) &&
                 !qobject_cast<QRadioButton*>(button) && !button->inherits("QColorButton") &&
-                button->toolTip().isEmpty())
+                // A table's corner button selects the whole table and is drawn blank by design.
+                !button->inherits("QTableCornerButton") && button->toolTip().isEmpty())
                 add(widgetName(button) + QLatin1String(": shows neither text nor icon"));
             return;
         }
