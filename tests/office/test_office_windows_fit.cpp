@@ -14,6 +14,7 @@
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
+#include "WindowFitTable.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/ProgramWindow.h"
@@ -40,21 +41,12 @@ private slots:
 private:
     // Opens the world in `language`: the locale of its users and the fixture.
     void open(const QString& language);
-    // One window on the way to the one checked: its class, the button that opens the next one,
-    // and whether its list's first row is selected first.
-    struct Step {
-        const char* className;
-        const char* button = nullptr;
-        bool selectFirstRow = false;
-    };
-    // The problems of the last window of `steps`, the first of which `command` shows modally;
-    // each window opens the next through its button. Each is closed with Cancel.
-    QStringList opened(const QString& command, const QList<Step>& steps, const QString& name);
-    void answerStep(const QList<Step>& steps, int step, const QString& name, QStringList& shown,
-                    QStringList& problems);
+    // The problems of the last of the windows that `command` shows modally, one from the other.
+    QStringList opened(const QString& command, const QList<ModalStep>& steps, const QString& name);
+    // A step that opens the next window with `button`, with the list's first row selected or not.
+    static ModalStep click(const char* className, const char* button, bool selectFirstRow = false);
 
-    using Check = std::function<QStringList(TestOfficeWindowsFit*, const QString& name)>;
-    static const QList<QPair<QString, Check>>& windows();
+    static const WindowFitTable<TestOfficeWindowsFit>& windows();
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -91,11 +83,7 @@ void TestOfficeWindowsFit::cleanup()
 void TestOfficeWindowsFit::open(const QString& language)
 {
     m_language = language;
-    QLocale::setDefault(language == QLatin1String("czech")
-                            ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
-                            : QLocale(QLocale::English, QLocale::UnitedStates));
-    m_env->setLanguage(language);
-    setNow(QDateTime(QDate(2027, 1, 15), QTime(9, 30)));
+    UseWindowFitLanguage(*m_env, language);
     OpenVehicleDatabase(Shape::New, m_env->dataFolder() + QStringLiteral("office.fdb"));
 
     const int position =
@@ -152,47 +140,29 @@ void TestOfficeWindowsFit::open(const QString& language)
     Office::registerCommands();
 }
 
-QStringList TestOfficeWindowsFit::opened(const QString& command, const QList<Step>& steps,
+QStringList TestOfficeWindowsFit::opened(const QString& command, const QList<ModalStep>& steps,
                                          const QString& name)
 {
-    QStringList shown;
-    QStringList problems;
-    answerStep(steps, 0, name, shown, problems);
-    Commands::run(command);
-    QStringList expected;
-    for (const Step& step : steps)
-        expected << QLatin1String(step.className);
-    if (shown != expected)
-        problems << QStringLiteral("%1: %2 shown instead").arg(name, shown.join(QStringLiteral(", ")));
-    return problems;
+    return CutTextsOfModal(
+        *m_dialogs, [&command] { Commands::run(command); }, steps, name, m_language);
 }
 
-void TestOfficeWindowsFit::answerStep(const QList<Step>& steps, int step, const QString& name,
-                                      QStringList& shown, QStringList& problems)
+ModalStep TestOfficeWindowsFit::click(const char* className, const char* button, bool selectFirstRow)
 {
-    m_dialogs->answer([=, this, &shown, &problems](QDialog* dialog) {
-        shown << QString::fromLatin1(dialog->metaObject()->className());
-        const Step& current = steps.at(step);
-        if (step == steps.size() - 1) {
-            problems = CutTextsAtDefaultAndMinimum(dialog, name, m_language);
-            return int(QDialog::Rejected);
-        }
-        if (current.selectFirstRow) {
-            auto* list = dialog->findChild<QTreeWidget*>();
-            list->setCurrentItem(list->topLevelItem(0));
-        }
-        answerStep(steps, step + 1, name, shown, problems);
-        if (auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(current.button)))
-            button->click();
-        return int(QDialog::Rejected);
-    });
+    return {className, [button, selectFirstRow](QDialog* dialog) {
+                if (selectFirstRow) {
+                    auto* list = dialog->findChild<QTreeWidget*>();
+                    list->setCurrentItem(list->topLevelItem(0));
+                }
+                dialog->findChild<QAbstractButton*>(QLatin1String(button))->click();
+            }};
 }
 
-const QList<QPair<QString, TestOfficeWindowsFit::Check>>& TestOfficeWindowsFit::windows()
+const WindowFitTable<TestOfficeWindowsFit>& TestOfficeWindowsFit::windows()
 {
     using T = TestOfficeWindowsFit;
     using namespace Commands;
-    static const QList<QPair<QString, Check>> list{
+    static const WindowFitTable<T> table{{
         {QStringLiteral("TfmKancelar drivers"),
          [](T* t, const QString& name) { return t->opened(mmRidici, {{"TfmKancelar"}}, name); }},
         {QStringLiteral("TfmKancelar contacts"),
@@ -201,33 +171,35 @@ const QList<QPair<QString, TestOfficeWindowsFit::Check>>& TestOfficeWindowsFit::
          [](T* t, const QString& name) { return t->opened(mmFirmy, {{"TfmKancelar"}}, name); }},
         {QStringLiteral("TfmRidiciEdit new"),
          [](T* t, const QString& name) {
-             return t->opened(mmRidici, {{"TfmKancelar", "btPridat"}, {"TfmRidiciEdit"}}, name);
+             return t->opened(mmRidici, {click("TfmKancelar", "btPridat"), {"TfmRidiciEdit"}}, name);
          }},
         {QStringLiteral("TfmRidiciEdit edit"),
          [](T* t, const QString& name) {
-             return t->opened(mmRidici, {{"TfmKancelar", "btUpravit", true}, {"TfmRidiciEdit"}}, name);
+             return t->opened(mmRidici, {click("TfmKancelar", "btUpravit", true), {"TfmRidiciEdit"}}, name);
          }},
         {QStringLiteral("TfmVyberSkupinyRO"),
          [](T* t, const QString& name) {
              return t->opened(
-                 mmRidici, {{"TfmKancelar", "btPridat"}, {"TfmRidiciEdit", "BitBtn1"}, {"TfmVyberSkupinyRO"}},
+                 mmRidici,
+                 {click("TfmKancelar", "btPridat"), click("TfmRidiciEdit", "BitBtn1"), {"TfmVyberSkupinyRO"}},
                  name);
          }},
         {QStringLiteral("TfmKontaktyEdit new"),
          [](T* t, const QString& name) {
-             return t->opened(mmKontakty, {{"TfmKancelar", "btPridat"}, {"TfmKontaktyEdit"}}, name);
+             return t->opened(mmKontakty, {click("TfmKancelar", "btPridat"), {"TfmKontaktyEdit"}}, name);
          }},
         {QStringLiteral("TfmKontaktyEdit edit"),
          [](T* t, const QString& name) {
-             return t->opened(mmKontakty, {{"TfmKancelar", "btUpravit", true}, {"TfmKontaktyEdit"}}, name);
+             return t->opened(mmKontakty, {click("TfmKancelar", "btUpravit", true), {"TfmKontaktyEdit"}},
+                              name);
          }},
         {QStringLiteral("TfmFirmyEdit new"),
          [](T* t, const QString& name) {
-             return t->opened(mmFirmy, {{"TfmKancelar", "btPridat"}, {"TfmFirmyEdit"}}, name);
+             return t->opened(mmFirmy, {click("TfmKancelar", "btPridat"), {"TfmFirmyEdit"}}, name);
          }},
         {QStringLiteral("TfmFirmyEdit edit"),
          [](T* t, const QString& name) {
-             return t->opened(mmFirmy, {{"TfmKancelar", "btUpravit", true}, {"TfmFirmyEdit"}}, name);
+             return t->opened(mmFirmy, {click("TfmKancelar", "btUpravit", true), {"TfmFirmyEdit"}}, name);
          }},
         {QStringLiteral("TfmKatgPozice positions"),
          [](T* t, const QString& name) { return t->opened(mmPozice, {{"TfmKatgPozice"}}, name); }},
@@ -235,29 +207,18 @@ const QList<QPair<QString, TestOfficeWindowsFit::Check>>& TestOfficeWindowsFit::
          [](T* t, const QString& name) { return t->opened(mmKategorieFirem, {{"TfmKatgPozice"}}, name); }},
         {QStringLiteral("TfmSkupinyRO"),
          [](T* t, const QString& name) { return t->opened(mmSkupinyRO, {{"TfmSkupinyRO"}}, name); }},
-    };
-    return list;
+    }};
+    return table;
 }
 
 void TestOfficeWindowsFit::windowsFit_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("language");
-    for (const auto& [window, check] : windows())
-        for (const QString& language : kWindowFitLanguages)
-            QTest::addRow("%s, %s", qPrintable(window), qPrintable(language)) << window << language;
+    windows().addRows();
 }
 
 void TestOfficeWindowsFit::windowsFit()
 {
-    QFETCH(QString, window);
-    QFETCH(QString, language);
-    open(language);
-    QStringList problems;
-    for (const auto& [name, check] : windows())
-        if (name == window)
-            problems = check(this, name);
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    windows().checkRow(this, &TestOfficeWindowsFit::open);
 }
 
 QTEST_MAIN(TestOfficeWindowsFit)

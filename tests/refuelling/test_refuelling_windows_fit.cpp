@@ -18,6 +18,7 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
+#include "WindowFitTable.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
@@ -69,16 +70,13 @@ private slots:
 private:
     // Opens the world in `language`: the locale of its users, the fixture, the main list shown.
     void open(const QString& language);
-    // The problems of the window that `command` shows modally (its class `className`), after
-    // `prepare` has worked it; the window is closed with Cancel.
-    QStringList modal(const QString& command, const char* className, const QString& name,
-                      const std::function<void(QDialog*)>& prepare = {});
+    // The problems of the last of the windows that `command` shows modally, one from the other.
+    QStringList modal(const QString& command, const QList<ModalStep>& steps, const QString& name);
     QString writeImportFile();
     // Chooses the file in an import window and assigns its columns.
     void loadImportFile(QDialog* window);
 
-    using Check = std::function<QStringList(TestRefuellingWindowsFit*, const QString& name)>;
-    static const QList<QPair<QString, Check>>& windows();
+    static const WindowFitTable<TestRefuellingWindowsFit>& windows();
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -111,11 +109,7 @@ void TestRefuellingWindowsFit::cleanup()
 void TestRefuellingWindowsFit::open(const QString& language)
 {
     m_language = language;
-    QLocale::setDefault(language == QLatin1String("czech")
-                            ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
-                            : QLocale(QLocale::English, QLocale::UnitedStates));
-    m_env->setLanguage(language);
-    setNow(QDateTime(QDate(2027, 1, 15), QTime(9, 30)));
+    UseWindowFitLanguage(*m_env, language);
     appContext().CurrencySymbol = QStringLiteral("Kč");
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
@@ -163,23 +157,11 @@ void TestRefuellingWindowsFit::open(const QString& language)
     m_main->selectedRefuellings = {m_refuellings.at(1)};
 }
 
-QStringList TestRefuellingWindowsFit::modal(const QString& command, const char* className,
-                                            const QString& name, const std::function<void(QDialog*)>& prepare)
+QStringList TestRefuellingWindowsFit::modal(const QString& command, const QList<ModalStep>& steps,
+                                            const QString& name)
 {
-    QStringList problems;
-    QString shown;
-    m_dialogs->answer([&](QDialog* dialog) {
-        shown = QString::fromLatin1(dialog->metaObject()->className());
-        if (prepare)
-            prepare(dialog);
-        problems = CutTextsAtDefaultAndMinimum(dialog, name, m_language);
-        return int(QDialog::Rejected);
-    });
-    Commands::run(command);
-    if (shown != QLatin1String(className))
-        problems
-            << QStringLiteral("%1: %2 shown instead (%3)").arg(name, shown, m_dialogs->texts().join('|'));
-    return problems;
+    return CutTextsOfModal(
+        *m_dialogs, [&command] { Commands::run(command); }, steps, name, m_language);
 }
 
 QString TestRefuellingWindowsFit::writeImportFile()
@@ -212,56 +194,58 @@ void TestRefuellingWindowsFit::loadImportFile(QDialog* window)
     }
 }
 
-const QList<QPair<QString, TestRefuellingWindowsFit::Check>>& TestRefuellingWindowsFit::windows()
+const WindowFitTable<TestRefuellingWindowsFit>& TestRefuellingWindowsFit::windows()
 {
     using T = TestRefuellingWindowsFit;
-    static const QList<QPair<QString, Check>> list{
+    static const WindowFitTable<T> table{{
         {QStringLiteral("main list"),
          [](T* t, const QString& name) {
              // The list itself; the main window around it is the application's.
              return CutTextsAtDefaultAndMinimum(t->m_main->view, name, t->m_language);
          }},
         {QStringLiteral("TfmTankovani new"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmNovyZaznam, "TfmTankovani", name); }},
+         [](T* t, const QString& name) {
+             return t->modal(Commands::mmNovyZaznam, {{"TfmTankovani"}}, name);
+         }},
         {QStringLiteral("TfmTankovani edit"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmUpravitZaznam, "TfmTankovani", name); }},
+         [](T* t, const QString& name) {
+             return t->modal(Commands::mmUpravitZaznam, {{"TfmTankovani"}}, name);
+         }},
         {QStringLiteral("TfmTankovani multiple"),
          [](T* t, const QString& name) {
              t->m_main->selectedRefuellings = t->m_refuellings;
-             return t->modal(Commands::mmUpravitZaznam, "TfmTankovani", name);
+             return t->modal(Commands::mmUpravitZaznam, {{"TfmTankovani"}}, name);
          }},
         {QStringLiteral("TfmVyberRidice from TfmTankovani"),
          [](T* t, const QString& name) {
-             QStringList problems;
-             t->m_dialogs->answer([&](QDialog* picker) {
-                 problems = CutTextsAtDefaultAndMinimum(picker, name, t->m_language);
-                 return int(QDialog::Rejected);
-             });
-             t->modal(Commands::mmNovyZaznam, "TfmTankovani", QString(), [](QDialog* editor) {
+             const auto pickDriver = [](QDialog* editor) {
                  editor->findChild<QToolButton*>(QStringLiteral("BitBtn1"))->click();
-             });
-             return problems;
+             };
+             return t->modal(Commands::mmNovyZaznam, {{"TfmTankovani", pickDriver}, {"TfmVyberRidice"}},
+                             name);
          }},
         {QStringLiteral("TfmVozidla"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmSpravaVozidel, "TfmVozidla", name); }},
+         [](T* t, const QString& name) {
+             return t->modal(Commands::mmSpravaVozidel, {{"TfmVozidla"}}, name);
+         }},
         {QStringLiteral("TfmFiltrHlavni"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmFiltr, "TfmFiltrHlavni", name); }},
+         [](T* t, const QString& name) { return t->modal(Commands::mmFiltr, {{"TfmFiltrHlavni"}}, name); }},
         {QStringLiteral("TfmBody"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmVernostniBody, "TfmBody", name); }},
+         [](T* t, const QString& name) { return t->modal(Commands::mmVernostniBody, {{"TfmBody"}}, name); }},
         {QStringLiteral("TfmPaliva"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmPaliva, "TfmPaliva", name); }},
+         [](T* t, const QString& name) { return t->modal(Commands::mmPaliva, {{"TfmPaliva"}}, name); }},
         {QStringLiteral("TfmPumpy"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmPumpy, "TfmPumpy", name); }},
+         [](T* t, const QString& name) { return t->modal(Commands::mmPumpy, {{"TfmPumpy"}}, name); }},
         {QStringLiteral("TfmExtExcelExport"),
          [](T* t, const QString& name) {
-             return t->modal(Commands::mmExportExcelExtended, "TfmExtExcelExport", name);
+             return t->modal(Commands::mmExportExcelExtended, {{"TfmExtExcelExport"}}, name);
          }},
         {QStringLiteral("TfmImportCSV"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmImportCSV, "TfmImportCSV", name); }},
+         [](T* t, const QString& name) { return t->modal(Commands::mmImportCSV, {{"TfmImportCSV"}}, name); }},
         {QStringLiteral("TfmImportCSV with a file"),
          [](T* t, const QString& name) {
-             return t->modal(Commands::mmImportCSV, "TfmImportCSV", name,
-                             [t](QDialog* window) { t->loadImportFile(window); });
+             const auto load = [t](QDialog* window) { t->loadImportFile(window); };
+             return t->modal(Commands::mmImportCSV, {{"TfmImportCSV", load}}, name);
          }},
         {QStringLiteral("TfmJizdyFloat"),
          [](T* t, const QString& name) {
@@ -273,29 +257,18 @@ const QList<QPair<QString, TestRefuellingWindowsFit::Check>>& TestRefuellingWind
                  return QStringList{name + QStringLiteral(": not shown")};
              return CutTextsAtDefaultAndMinimum(window, name, t->m_language);
          }},
-    };
-    return list;
+    }};
+    return table;
 }
 
 void TestRefuellingWindowsFit::windowsFit_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("language");
-    for (const auto& [window, check] : windows())
-        for (const QString& language : kWindowFitLanguages)
-            QTest::addRow("%s, %s", qPrintable(window), qPrintable(language)) << window << language;
+    windows().addRows();
 }
 
 void TestRefuellingWindowsFit::windowsFit()
 {
-    QFETCH(QString, window);
-    QFETCH(QString, language);
-    open(language);
-    QStringList problems;
-    for (const auto& [name, check] : windows())
-        if (name == window)
-            problems = check(this, name);
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    windows().checkRow(this, &TestRefuellingWindowsFit::open);
 }
 
 void TestRefuellingWindowsFit::mainListColumnsTakeTheirDesignedWidths_data()
@@ -351,7 +324,7 @@ void TestRefuellingWindowsFit::importPreviewShowsItsCellsWhole()
     QFETCH(QString, language);
     open(language);
     QStringList cut;
-    modal(Commands::mmImportCSV, "TfmImportCSV", QStringLiteral("TfmImportCSV"), [&](QDialog* window) {
+    const auto measure = [&](QDialog* window) {
         loadImportFile(window);
         auto* grid = window->findChild<QTableView*>(QStringLiteral("SG1"));
         // Every cell, the field captions and the texts alike, within its column.
@@ -370,7 +343,8 @@ void TestRefuellingWindowsFit::importPreviewShowsItsCellsWhole()
                                .arg(grid->columnWidth(column));
             }
         }
-    });
+    };
+    modal(Commands::mmImportCSV, {{"TfmImportCSV", measure}}, QStringLiteral("TfmImportCSV"));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
