@@ -28,6 +28,7 @@ ColumnLayout::ColumnLayout(QHeaderView* header, ColumnLayoutKeys keys)
 void ColumnLayout::setDesigned(const QList<int>& widths)
 {
     m_hiddenWidths.clear();
+    m_designed = widths;
     m_restored = false;
     for (int i = 0; i < widths.size() && i < m_header->count(); ++i) {
         m_header->moveSection(m_header->visualIndex(i), i);
@@ -48,7 +49,7 @@ void ColumnLayout::restore(const Ini& ini)
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i);
         order.append({i, ini.ReadInteger(m_keys.section, kPosition + n, i)});
-        const int width = usableWidth(ini.ReadInteger(m_keys.section, kWidth + n, m_keys.defaultWidth));
+        const int width = usableWidth(i, ini.ReadInteger(m_keys.section, kWidth + n, 0));
         m_header->resizeSection(i, width);
         const bool visible = ini.ReadBool(m_keys.section, kVisible + n, true);
         m_header->setSectionHidden(i, !visible);
@@ -76,16 +77,23 @@ void ColumnLayout::save(Ini& ini) const
     }
 }
 
-int ColumnLayout::usableWidth(int width) const
+int ColumnLayout::usableWidth(int column, int width) const
 {
     if (width <= 0)
-        return m_keys.defaultWidth;
+        return unstoredWidth(column);
     return std::max(width, ColumnLayout::kLeastWidth);
+}
+
+int ColumnLayout::unstoredWidth(int column) const
+{
+    if (m_keys.designedWidthByDefault && column < m_designed.size())
+        return std::max(m_designed.at(column), ColumnLayout::kLeastWidth);
+    return m_keys.defaultWidth;
 }
 
 int ColumnLayout::width(int column) const
 {
-    return m_header->isSectionHidden(column) ? m_hiddenWidths.value(column, m_keys.defaultWidth)
+    return m_header->isSectionHidden(column) ? m_hiddenWidths.value(column, unstoredWidth(column))
                                              : m_header->sectionSize(column);
 }
 
@@ -100,7 +108,7 @@ QList<int> ColumnLayout::widths() const
 void ColumnLayout::setWidths(const QList<int>& widths)
 {
     for (int i = 0; i < widths.size() && i < m_header->count(); ++i) {
-        const int width = usableWidth(widths.at(i));
+        const int width = usableWidth(i, widths.at(i));
         if (m_header->isSectionHidden(i))
             m_hiddenWidths.insert(i, width);
         else
@@ -167,7 +175,7 @@ QMenu* ColumnLayout::columnMenu(QWidget* parent)
             if (show) {
                 m_header->setSectionHidden(column, false);
                 const int width = m_hiddenWidths.take(column);
-                m_header->resizeSection(column, width > 0 ? width : m_keys.defaultWidth);
+                m_header->resizeSection(column, width > 0 ? width : unstoredWidth(column));
             } else {
                 m_hiddenWidths.insert(column, m_header->sectionSize(column));
                 m_header->setSectionHidden(column, true);

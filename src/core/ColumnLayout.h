@@ -18,6 +18,8 @@ struct ColumnLayoutKeys {
     QString section;
     int defaultWidth = 150;   // a stored column without a width
     QString sortSection = {}; // empty: the sort is not stored
+    // A column without a stored width keeps its designed width instead of defaultWidth.
+    bool designedWidthByDefault = false;
 };
 
 // The column layout of one list: the designed columns, the stored layout applied over them and
@@ -70,10 +72,13 @@ public:
 private:
     int width(int column) const;
     // A width as restore() reads it, so that no column disappears by its width alone.
-    int usableWidth(int width) const;
+    int usableWidth(int column, int width) const;
+    // The width of a column that has none stored.
+    int unstoredWidth(int column) const;
 
     QHeaderView* m_header;
     ColumnLayoutKeys m_keys;
     QHash<int, int> m_hiddenWidths; // a hidden column reports no width of its own
+    QList<int> m_designed;
     bool m_restored = false;
 };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,6 +61,10 @@ void OfficeEditDialog::setUpControls(QLabel* mode, QPushButton* ok, QPushButton*
     m_ok = ok;
     m_cancel = cancel;
     m_memo = memo;
+    if (minimumSize() == maximumSize())
+        m_fixedSize = size();
+    else
+        m_leastSize = minimumSize();
     mode->hide();
     connect(ok, &QPushButton::clicked, this, &OfficeEditDialog::btOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -127,7 +132,20 @@ void OfficeEditDialog::showEvent(QShowEvent* event)
         guarded(QStringLiteral("CantObtainData"), [this] { fillLists(); });
         newRecordShown();
     }
+    fitToTexts();
     CenterOnScreen(this);
+}
+
+void OfficeEditDialog::fitToTexts()
+{
+    // The language's captions and the records' names in the lists may be longer than the design
+    // allowed for; the layout knows what they need.
+    layout()->activate();
+    const QSize needs = layout()->totalMinimumSize();
+    if (m_fixedSize.isValid())
+        setFixedSize(m_fixedSize.expandedTo(needs));
+    else
+        setMinimumSize(m_leastSize.expandedTo(needs));
 }
 
 void OfficeEditDialog::btOKClick()

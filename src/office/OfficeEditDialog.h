@@ -42,8 +42,8 @@ public:
 
 protected:
     explicit OfficeEditDialog(QWidget* parent);
-    // Called once the form is set up: the controls the dialog shares (a dialog without a time
-    // stamp passes none).
+    // Called once the form is set up and sized as designed (a fixed size, or a size and a minimum
+    // size): the controls the dialog shares (a dialog without a time stamp passes none).
     void setUpControls(QLabel* mode, QPushButton* ok, QPushButton* cancel, QPlainTextEdit* memo,
                        QLineEdit* stamp = nullptr);
 
@@ -80,10 +80,14 @@ protected:
 
 private:
     void clearFields();
+    // The designed size, grown where the texts and list items now shown need more room.
+    void fitToTexts();
 
     QLabel* m_mode = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QPlainTextEdit* m_memo = nullptr;
     int m_id = 0; // the record "upravit" saves; 0 while none is prepared
+    QSize m_fixedSize; // of a dialog of a fixed size; invalid for a resizable one
+    QSize m_leastSize; // the designed minimum of a resizable dialog
 };

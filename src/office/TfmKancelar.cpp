@@ -1,5 +1,7 @@
 #include "office/TfmKancelar.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -28,27 +30,51 @@ namespace
 struct Column {
     const char* key; // section "Other"
     int width;
+    // A column of dates or numbers (phones, postal codes) is never narrower than its widest text.
+    bool fitsWidest = false;
 };
 
 const QList<Column> kDriverColumns = {
-    {"ColName(Person)", 150}, {"ColSurName", 150}, {"ColDLGroups", 150}, {"ColDateOfBirth", 150}};
+    {"ColName(Person)", 150}, {"ColSurName", 150}, {"ColDLGroups", 150}, {"ColDateOfBirth", 150, true}};
 // The web page, the address and the note close the rows of contacts and companies alike.
 const QList<Column> kWebAndAddress = {{"ColWeb", 100},
                                       {"ColAddressStreet", 100},
                                       {"ColAddressCity", 100},
-                                      {"ColAddressZIPCode", 100},
+                                      {"ColAddressZIPCode", 100, true},
                                       {"ColAddressCountry", 100},
                                       {"ColNote", 100}};
 const QList<Column> kContactColumns =
-    QList<Column>{{"ColName(Person)", 150}, {"ColSurName", 150},     {"ColCompany", 100},
-                  {"ColPosition", 100},     {"ColPhoneMobile", 100}, {"ColPhoneHome", 100},
-                  {"ColPhoneWork", 100},    {"ColFax", 100},         {"ColEmailHome", 100},
+    QList<Column>{{"ColName(Person)", 150},    {"ColSurName", 150},           {"ColCompany", 100},
+                  {"ColPosition", 100},        {"ColPhoneMobile", 100, true}, {"ColPhoneHome", 100, true},
+                  {"ColPhoneWork", 100, true}, {"ColFax", 100, true},         {"ColEmailHome", 100},
                   {"ColEmailWork", 100}} +
     kWebAndAddress;
-const QList<Column> kCompanyColumns =
-    QList<Column>{
-        {"ColName", 150}, {"ColCategory", 100}, {"ColPhone", 100}, {"ColFax", 100}, {"ColEmail", 100}} +
-    kWebAndAddress;
+const QList<Column> kCompanyColumns = QList<Column>{{"ColName", 150},
+                                                    {"ColCategory", 100},
+                                                    {"ColPhone", 100, true},
+                                                    {"ColFax", 100, true},
+                                                    {"ColEmail", 100}} +
+                                      kWebAndAddress;
+
+const QList<Column>& columnsOf(TfmKancelar::Kind kind)
+{
+    return kind == TfmKancelar::KindContacts
+               ? kContactColumns
+               : (kind == TfmKancelar::KindCompanies ? kCompanyColumns : kDriverColumns);
+}
+
+// The columns of dates and numbers as wide as their widest text, at least as designed.
+void WidenToValues(QTreeWidget* list, const QList<Column>& columns)
+{
+    for (int column = 0; column < columns.size(); ++column) {
+        if (!columns.at(column).fitsWidest)
+            continue;
+        int width = columns.at(column).width;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            width = std::max(width, CellWidthFor(list, list->topLevelItem(row)->text(column)));
+        list->setColumnWidth(column, width);
+    }
+}
 
 constexpr int kDriverBirthColumn = 3;
 // Columns of the e-mail addresses and the web page in the contacts' and the companies' rows.
@@ -178,9 +204,7 @@ void TfmKancelar::chooseKind(Kind kind)
 
 void TfmKancelar::VytvorSloupce()
 {
-    const QList<Column>& columns = kind() == KindContacts
-                                       ? kContactColumns
-                                       : (kind() == KindCompanies ? kCompanyColumns : kDriverColumns);
+    const QList<Column>& columns = columnsOf(kind());
     QTreeWidget* list = m_ui->lvKancelar;
     list->clear();
     list->setColumnCount(int(columns.size()));
@@ -221,6 +245,7 @@ void TfmKancelar::cboKancelarSelect()
         list->clear();
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
+    WidenToValues(list, columnsOf(kind()));
 }
 
 QTreeWidgetItem* TfmKancelar::selectedRow() const

@@ -1,5 +1,7 @@
 #include "output/CsvImportDialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -55,6 +57,8 @@ void CsvImportDialog::setUpImport(const Controls& controls, const QList<FieldIte
     m_controls.separator->lineEdit()->setMaxLength(3);
     m_controls.grid->setModel(m_model);
     m_controls.grid->horizontalHeader()->setDefaultSectionSize(kGridColumnWidth);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CsvImportDialog::fitColumns);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CsvImportDialog::fitColumns);
 
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     m_unusedItem = m_popup->addAction(QString());
@@ -142,6 +146,17 @@ void CsvImportDialog::LoadPreview()
     } catch (const VozlogError& e) {
         ShowError(CsvFailureText(CsvFailure::Preview, e));
     }
+}
+
+void CsvImportDialog::fitColumns()
+{
+    // Never narrower than the grid's own column width, and a text longer than the whole grid is
+    // cut at the grid's width rather than pushing the other columns out of sight.
+    QTableView* grid = m_controls.grid;
+    grid->resizeColumnsToContents();
+    const int widest = std::max(kGridColumnWidth, grid->viewport()->width());
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        grid->setColumnWidth(column, std::clamp(grid->columnWidth(column), kGridColumnWidth, widest));
 }
 
 void CsvImportDialog::PopupMenu1Popup()

@@ -93,6 +93,8 @@ private:
     // Lists the problems in one error box and selects the first bad row.
     void showProblems(const CsvProblems& problems);
     void assignSelectedColumn(int fieldId);
+    // Each column of the grid as wide as its widest cell, the field above it included.
+    void fitColumns();
 
     Controls m_controls{};
     CsvImportModel* m_model;

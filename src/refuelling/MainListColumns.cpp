@@ -1,7 +1,9 @@
 #include "refuelling/MainListColumns.h"
 
+#include "core/DisplayUnits.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "refuelling/MainListModel.h"
 
 namespace Refuelling
 {
@@ -67,6 +69,26 @@ QList<int> MainListWidths()
     for (const Column& column : kColumns)
         widths << column.width;
     return widths;
+}
+
+QString MainListWidestValue(int column)
+{
+    switch (column) {
+    case MainListModel::Odometer:
+        return FormatNumber(9999999, 10, 0);
+    case MainListModel::Volume:
+        return FormatGeneral(ShownVolume(999.99));
+    case MainListModel::PricePerVolume:
+        return FormatPricePerVolume(99.999, Settings::DesMistaCenaL.read());
+    case MainListModel::Price:
+        return FormatNumber(99999.99, 8, 2);
+    case MainListModel::Consumption:
+        return FormatConsumption(99.99);
+    case MainListModel::Distance:
+        return FormatDistance(99999);
+    default:
+        return QString();
+    }
 }
 
 } // namespace Refuelling

@@ -11,14 +11,19 @@
 namespace Refuelling
 {
 
-// Where the main list keeps its layout and its sort.
+// Where the main list keeps its layout and its sort. A column without a stored width keeps its
+// designed one, so a first start shows each column as wide as its contents need.
 inline const ColumnLayoutKeys kMainListLayout{QStringLiteral("SloupceTankovani"), 150,
-                                              QStringLiteral("SloupceTankovaniRazeni")};
+                                              QStringLiteral("SloupceTankovaniRazeni"), true};
 
 // The captions in the current language, with the units of the settings ([lokalizace] Objem and
 // Delka) where a column has one.
 QStringList MainListCaptions();
 // The designed widths, in pixels.
 QList<int> MainListWidths();
+// The widest text a column of numbers is expected to show, as the list writes it: the largest
+// values the stored columns hold (volume, prices), an odometer of millions of kilometres; empty
+// for the date column (its width comes from the date format) and for the text columns.
+QString MainListWidestValue(int column);
 
 } // namespace Refuelling

@@ -1,5 +1,7 @@
 #include "refuelling/MainListView.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -77,7 +79,20 @@ void MainListView::attach(const MainListFrame& frame)
 void MainListView::VytvorSloupceVST()
 {
     m_model->setCaptions(MainListCaptions());
-    m_layout->setDesigned(MainListWidths());
+    // As designed, widened where the caption or the widest date or number would be cut; the
+    // cells are measured in the font the rows are drawn in.
+    ApplyListLook(this, true);
+    QList<int> widths = MainListWidths();
+    for (int column = 0; column < widths.size(); ++column) {
+        int needs = header()->sectionSizeHint(column);
+        const QString widest = MainListWidestValue(column);
+        if (column == MainListModel::Date)
+            needs = std::max(needs, DateCellWidth(this));
+        else if (!widest.isEmpty())
+            needs = std::max(needs, CellWidthFor(this, widest));
+        widths[column] = std::max(widths.at(column), needs);
+    }
+    m_layout->setDesigned(widths);
 }
 
 // --- the status routines ----------------------------------------------------------------------

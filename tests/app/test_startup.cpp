@@ -42,6 +42,7 @@
 #include "core/MessageBoxes.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "refuelling/MainListView.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/Database.h"
@@ -88,6 +89,14 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The width the main list designs for a column, as a fresh list makes it.
+int designedMainListWidth(int column)
+{
+    Refuelling::MainListView list;
+    list.VytvorSloupceVST();
+    return list.header()->sectionSize(column);
 }
 
 } // namespace
@@ -239,6 +248,7 @@ void TestStartup::firstStartCreatesDatabase()
     m_dialogs->answer(chooseLanguage("czech.lng"));
     m_dialogs->answer(chooseLanguage("english.lng"));
     m_dialogs->answer(press("btNovaDB"));
+    int odometerWidth = 0;
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
@@ -261,12 +271,14 @@ void TestStartup::firstStartCreatesDatabase()
         QCOMPARE(window.findChild<QComboBox*>("cboAuto")->count(), 0);
         QCOMPARE(window.findChild<QTreeView*>("VSTS")->header()->count(), 9);
         QVERIFY(!appContext().StartupInProgress);
+        odometerWidth = designedMainListWidth(0);
     }
     QVERIFY(!Database::main().isOpen());
     const Ini saved(iniPath());
     QCOMPARE(saved.ReadString("lokalizace", "jazyk"), QString("english"));
     QCOMPARE(saved.ReadInteger("SloupceTankovani", "PocetSloupcu", -1), 9);
-    QCOMPARE(saved.ReadInteger("SloupceTankovani", "SirkaSloupec0", -1), 150);
+    // Columns without a stored width keep their designed widths, and so they are stored.
+    QCOMPARE(saved.ReadInteger("SloupceTankovani", "SirkaSloupec0", -1), odometerWidth);
     QVERIFY(saved.ValueExists("panely", "panel6Visible"));
     QCOMPARE(saved.ReadString("okno", "stav"), QString("normal"));
     QVERIFY(!saved.ValueExists("vozidla", "ZvoleneVozidlo")); // no vehicle selected
@@ -332,9 +344,9 @@ void TestStartup::secondStartRestoresLayout()
         QCOMPARE(header->visualIndex(1), 0);
         QCOMPARE(header->visualIndex(8), 8);
         QCOMPARE(header->sectionSize(0), 111);
-        QCOMPARE(header->sectionSize(1), 150);
-        // No width hides a column: none at all is the default, a tiny one the least restored.
-        QCOMPARE(header->sectionSize(2), 150);
+        QCOMPARE(header->sectionSize(1), designedMainListWidth(1));
+        // No width hides a column: none at all is the designed one, a tiny one the least restored.
+        QCOMPARE(header->sectionSize(2), designedMainListWidth(2));
         QVERIFY(header->sectionSize(3) >= ColumnLayout::kLeastWidth);
         QVERIFY(header->isSectionHidden(7));
 

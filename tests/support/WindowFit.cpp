@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "core/ListLook.h"
+
 namespace
 {
 
@@ -366,9 +368,10 @@ private:
                 }
                 if (!dates && !numbers)
                     break;
-                QFont font = view->font();
+                // Cells are drawn in the list look's font where the list follows the settings.
+                QFont font = ListCellFont(view);
                 if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid())
-                    font = cellFont.value<QFont>();
+                    font = cellFont.value<QFont>().resolve(font);
                 int width = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
                 if (!index.data(Qt::DecorationRole).isNull())
                     width += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;

@@ -1,0 +1,225 @@
+// Every window of the office opened as the program opens it, in English and Czech, on a database
+// with long Czech names, addresses and dates: no text is cut at the window's default size nor at
+// its minimum size.
+
+#include <functional>
+#include <memory>
+
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "FakeMainWindow.h"
+#include "OfficeFixtures.h"
+#include "TestSupport.h"
+#include "WindowFit.h"
+#include "WindowFitTable.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/ProgramWindow.h"
+#include "office/OfficeCommands.h"
+#include "office/TfmFirmyEdit.h"
+#include "office/TfmKancelar.h"
+#include "office/TfmKatgPozice.h"
+#include "office/TfmKontaktyEdit.h"
+#include "office/TfmRidiciEdit.h"
+#include "office/TfmSkupinyRO.h"
+#include "office/TfmVyberSkupinyRO.h"
+
+class TestOfficeWindowsFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowsFit_data();
+    void windowsFit();
+
+private:
+    // Opens the world in `language`: the locale of its users and the fixture.
+    void open(const QString& language);
+    // The problems of the last of the windows that `command` shows modally, one from the other.
+    QStringList opened(const QString& command, const QList<ModalStep>& steps, const QString& name);
+    // A step that opens the next window with `button`, with the list's first row selected or not.
+    static ModalStep click(const char* className, const char* button, bool selectFirstRow = false);
+
+    static const WindowFitTable<TestOfficeWindowsFit>& windows();
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeMainWindow> m_main;
+    QString m_language;
+};
+
+void TestOfficeWindowsFit::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_main = std::make_unique<FakeMainWindow>();
+    m_main->connected = true;
+}
+
+void TestOfficeWindowsFit::cleanup()
+{
+    // The program's windows are made again in the next language.
+    delete ExistingProgramWindow<TfmVyberSkupinyRO>();
+    delete ExistingProgramWindow<TfmRidiciEdit>();
+    delete ExistingProgramWindow<TfmKontaktyEdit>();
+    delete ExistingProgramWindow<TfmFirmyEdit>();
+    delete ExistingProgramWindow<TfmKancelar>();
+    delete ExistingProgramWindow<TfmKatgPozice>();
+    delete ExistingProgramWindow<TfmSkupinyRO>();
+    Commands::clearForTesting();
+    Database::main().close();
+    m_main.reset();
+    m_dialogs.reset();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestOfficeWindowsFit::open(const QString& language)
+{
+    m_language = language;
+    UseWindowFitLanguage(*m_env, language);
+    OpenVehicleDatabase(Shape::New, m_env->dataFolder() + QStringLiteral("office.fdb"));
+
+    const int position =
+        AddRow(QStringLiteral("pozice"), {QStringLiteral("nazev"), QStringLiteral("poznamka")},
+               {QStringLiteral("Vedoucí autoprovozu a dopravy"),
+                QStringLiteral("Odpovídá za vozový park celé pobočky")});
+    const int category =
+        AddRow(QStringLiteral("kategorie_firem"), {QStringLiteral("nazev"), QStringLiteral("poznamka")},
+               {QStringLiteral("Dodavatelé pohonných hmot"), QStringLiteral("Smluvní čerpací stanice")});
+    const QStringList address{QStringLiteral("adresa_ulice"), QStringLiteral("adresa_mesto"),
+                              QStringLiteral("adresa_psc"), QStringLiteral("adresa_stat")};
+    const QVariantList place{QStringLiteral("Pražská třída 1234/56"), QStringLiteral("Hradec Králové"),
+                             QStringLiteral("500 02"), QStringLiteral("Česká republika")};
+    const int company =
+        AddRow(QStringLiteral("firmy"),
+               QStringList{QStringLiteral("nazev"), QStringLiteral("ktgid"), QStringLiteral("telefon"),
+                           QStringLiteral("fax"), QStringLiteral("email"), QStringLiteral("web")} +
+                   address,
+               QVariantList{QStringLiteral("Východočeská dopravní společnost, s.r.o."), category,
+                            QStringLiteral("+420 495 123 456"), QStringLiteral("+420 495 123 457"),
+                            QStringLiteral("objednavky@vychodoceska-doprava.cz"),
+                            QStringLiteral("https://www.vychodoceska-doprava.cz")} +
+                   place);
+    AddRow(QStringLiteral("kontakty"),
+           QStringList{QStringLiteral("jmeno"), QStringLiteral("prijmeni"), QStringLiteral("titul"),
+                       QStringLiteral("firma"), QStringLiteral("pozice"), QStringLiteral("telefon_mobilni"),
+                       QStringLiteral("telefon_prace"), QStringLiteral("email_prace")} +
+               address,
+           QVariantList{QStringLiteral("Bartoloměj"), QStringLiteral("Křižanovský-Šťastný"),
+                        QStringLiteral("Ing."), company, position, QStringLiteral("+420 777 123 456"),
+                        QStringLiteral("+420 495 123 458"),
+                        QStringLiteral("b.krizanovsky@vychodoceska-doprava.cz")} +
+               place);
+    const int driver = AddRow(QStringLiteral("ridici"),
+                              {QStringLiteral("jmeno"), QStringLiteral("prijmeni"), QStringLiteral("pozice"),
+                               QStringLiteral("narozen"), QStringLiteral("poznamka")},
+                              {QStringLiteral("Jaroslava"), QStringLiteral("Nováková-Šťastná"), position,
+                               QDate(1978, 12, 28), QStringLiteral("Řidičský průkaz platný do 28.12.2031")});
+    // The groups of a database made in Czech; in English the user enters them.
+    const QList<QPair<QString, QString>> groups{
+        {QStringLiteral("B"), QStringLiteral("Osobní automobily do 3 500 kg")},
+        {QStringLiteral("C1"), QStringLiteral("Nákladní automobily od 3 500 do 7 500 kg")},
+        {QStringLiteral("C1E"),
+         QStringLiteral("Souprava vozidla skupiny C1 s přípojným vozidlem nad 750 kg")}};
+    for (const auto& [code, description] : groups) {
+        QVariant group =
+            Scalar(Database::main(), QStringLiteral("SELECT id FROM ridicaky WHERE skupina = ?"), {code});
+        if (group.isNull())
+            group = AddRow(QStringLiteral("ridicaky"), {QStringLiteral("skupina"), QStringLiteral("popis")},
+                           {code, description});
+        AddRow(QStringLiteral("ridici_ridicaky"), {QStringLiteral("ridic_id"), QStringLiteral("ridicak_id")},
+               {driver, group});
+    }
+    Office::registerCommands();
+}
+
+QStringList TestOfficeWindowsFit::opened(const QString& command, const QList<ModalStep>& steps,
+                                         const QString& name)
+{
+    return CutTextsOfModal(
+        *m_dialogs, [&command] { Commands::run(command); }, steps, name, m_language);
+}
+
+ModalStep TestOfficeWindowsFit::click(const char* className, const char* button, bool selectFirstRow)
+{
+    return {className, [button, selectFirstRow](QDialog* dialog) {
+                if (selectFirstRow) {
+                    auto* list = dialog->findChild<QTreeWidget*>();
+                    list->setCurrentItem(list->topLevelItem(0));
+                }
+                dialog->findChild<QAbstractButton*>(QLatin1String(button))->click();
+            }};
+}
+
+const WindowFitTable<TestOfficeWindowsFit>& TestOfficeWindowsFit::windows()
+{
+    using T = TestOfficeWindowsFit;
+    using namespace Commands;
+    static const WindowFitTable<T> table{{
+        {QStringLiteral("TfmKancelar drivers"),
+         [](T* t, const QString& name) { return t->opened(mmRidici, {{"TfmKancelar"}}, name); }},
+        {QStringLiteral("TfmKancelar contacts"),
+         [](T* t, const QString& name) { return t->opened(mmKontakty, {{"TfmKancelar"}}, name); }},
+        {QStringLiteral("TfmKancelar companies"),
+         [](T* t, const QString& name) { return t->opened(mmFirmy, {{"TfmKancelar"}}, name); }},
+        {QStringLiteral("TfmRidiciEdit new"),
+         [](T* t, const QString& name) {
+             return t->opened(mmRidici, {click("TfmKancelar", "btPridat"), {"TfmRidiciEdit"}}, name);
+         }},
+        {QStringLiteral("TfmRidiciEdit edit"),
+         [](T* t, const QString& name) {
+             return t->opened(mmRidici, {click("TfmKancelar", "btUpravit", true), {"TfmRidiciEdit"}}, name);
+         }},
+        {QStringLiteral("TfmVyberSkupinyRO"),
+         [](T* t, const QString& name) {
+             return t->opened(
+                 mmRidici,
+                 {click("TfmKancelar", "btPridat"), click("TfmRidiciEdit", "BitBtn1"), {"TfmVyberSkupinyRO"}},
+                 name);
+         }},
+        {QStringLiteral("TfmKontaktyEdit new"),
+         [](T* t, const QString& name) {
+             return t->opened(mmKontakty, {click("TfmKancelar", "btPridat"), {"TfmKontaktyEdit"}}, name);
+         }},
+        {QStringLiteral("TfmKontaktyEdit edit"),
+         [](T* t, const QString& name) {
+             return t->opened(mmKontakty, {click("TfmKancelar", "btUpravit", true), {"TfmKontaktyEdit"}},
+                              name);
+         }},
+        {QStringLiteral("TfmFirmyEdit new"),
+         [](T* t, const QString& name) {
+             return t->opened(mmFirmy, {click("TfmKancelar", "btPridat"), {"TfmFirmyEdit"}}, name);
+         }},
+        {QStringLiteral("TfmFirmyEdit edit"),
+         [](T* t, const QString& name) {
+             return t->opened(mmFirmy, {click("TfmKancelar", "btUpravit", true), {"TfmFirmyEdit"}}, name);
+         }},
+        {QStringLiteral("TfmKatgPozice positions"),
+         [](T* t, const QString& name) { return t->opened(mmPozice, {{"TfmKatgPozice"}}, name); }},
+        {QStringLiteral("TfmKatgPozice categories"),
+         [](T* t, const QString& name) { return t->opened(mmKategorieFirem, {{"TfmKatgPozice"}}, name); }},
+        {QStringLiteral("TfmSkupinyRO"),
+         [](T* t, const QString& name) { return t->opened(mmSkupinyRO, {{"TfmSkupinyRO"}}, name); }},
+    }};
+    return table;
+}
+
+void TestOfficeWindowsFit::windowsFit_data()
+{
+    windows().addRows();
+}
+
+void TestOfficeWindowsFit::windowsFit()
+{
+    windows().checkRow(this, &TestOfficeWindowsFit::open);
+}
+
+QTEST_MAIN(TestOfficeWindowsFit)
+#include "test_office_windows_fit.moc"

@@ -1,0 +1,352 @@
+// Every window of the refuelling log opened as the program opens it, in English and Czech, on a
+// database with long Czech names, large amounts and late dates: no text is cut at the window's
+// default size nor at its minimum size; the main list's columns take their designed widths, and
+// the import preview shows its cells whole.
+
+#include <functional>
+#include <memory>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include "MainListWindow.h"
+#include "RefuellingFixtures.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "WindowFit.h"
+#include "WindowFitTable.h"
+#include "core/CommandNames.h"
+#include "core/Commands.h"
+#include "core/Ini.h"
+#include "core/ListLook.h"
+#include "core/ProgramWindow.h"
+#include "refuelling/MainListColumns.h"
+#include "refuelling/MainListModel.h"
+#include "refuelling/RefuellingCommands.h"
+#include "refuelling/TfmBody.h"
+#include "refuelling/TfmFiltrHlavni.h"
+#include "refuelling/TfmImportCSV.h"
+#include "refuelling/TfmJizdyFloat.h"
+#include "refuelling/TfmPaliva.h"
+#include "refuelling/TfmPumpy.h"
+#include "refuelling/TfmTankovani.h"
+#include "refuelling/TfmVozidla.h"
+#include "store/Connection.h"
+
+namespace
+{
+
+const QString kVehicle = QStringLiteral("Škoda Octavia Combi 2.0 TDI – služební");
+
+// The main window around the real list, answering with the rows a test chose.
+class ListWindow : public Fixture::MainListWindow
+{
+public:
+    int focusedRefuellingId() const override { return focusedRefuelling; }
+    QList<int> selectedRefuellingIds() const override { return selectedRefuellings; }
+};
+
+} // namespace
+
+class TestRefuellingWindowsFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowsFit_data();
+    void windowsFit();
+    void mainListColumnsTakeTheirDesignedWidths_data();
+    void mainListColumnsTakeTheirDesignedWidths();
+    void importPreviewShowsItsCellsWhole_data();
+    void importPreviewShowsItsCellsWhole();
+
+private:
+    // Opens the world in `language`: the locale of its users, the fixture, the main list shown.
+    void open(const QString& language);
+    // The problems of the last of the windows that `command` shows modally, one from the other.
+    QStringList modal(const QString& command, const QList<ModalStep>& steps, const QString& name);
+    QString writeImportFile();
+    // Chooses the file in an import window and assigns its columns.
+    void loadImportFile(QDialog* window);
+
+    static const WindowFitTable<TestRefuellingWindowsFit>& windows();
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<ListWindow> m_main;
+    QString m_language;
+    int m_car = 0;
+    QList<int> m_refuellings;
+};
+
+void TestRefuellingWindowsFit::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_desktop = std::make_unique<DesktopRecorder>();
+}
+
+void TestRefuellingWindowsFit::cleanup()
+{
+    // The program's windows are made again in the next language.
+    delete ExistingProgramWindow<TfmJizdyFloat>();
+    m_main.reset(); // the other program windows with it
+    Fixture::CloseListWorld();
+    m_desktop.reset();
+    m_dialogs.reset();
+    m_env.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestRefuellingWindowsFit::open(const QString& language)
+{
+    m_language = language;
+    UseWindowFitLanguage(*m_env, language);
+    appContext().CurrencySymbol = QStringLiteral("Kč");
+    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+    QVERIFY(PripojDBExecute());
+
+    m_car = Fixture::AddVehicle(kVehicle, 70, 8.5, QStringLiteral("4B7 1234"));
+    Fixture::AddVehicle(QStringLiteral("Mercedes-Benz Actros 1845 LS – tahač návěsů"), 1200);
+    const int jaroslava = Fixture::AddDriver(QStringLiteral("Jaroslava"), QStringLiteral("Nováková-Šťastná"));
+    const int bartolomej = Fixture::AddDriver(QStringLiteral("Bartoloměj"), QStringLiteral("Křižanovský"));
+    for (const char* group : {"B", "C1", "C1E"})
+        Fixture::AddLicence(jaroslava, QLatin1String(group));
+    Exec(Database::main(), QStringLiteral("UPDATE ridici SET narozen = ? WHERE id = ?"),
+         {QDate(1978, 12, 28), jaroslava});
+    const int station = Fixture::AddName(QStringLiteral("pumpy"),
+                                         QStringLiteral("Benzina Plus – Hradec Králové, Pražská třída"));
+    const int fuel =
+        Fixture::AddName(QStringLiteral("nazvy_paliv"), QStringLiteral("Natural 95 s přísadami"));
+    const int payment = Fixture::AddPaymentType(QStringLiteral("Karta CCS Business"));
+    Fixture::AddPoints(12345, QStringLiteral("Benzina Klub Plus"), QDate(2026, 12, 28));
+
+    using Fixture::Refuel;
+    const QString note = QStringLiteral("Tankováno před dálnicí D11 směr Hradec Králové, účtenka přiložena");
+    m_refuellings = {
+        Fixture::AddRefuelling(m_car, Refuel{QDate(2026, 10, 30), 1234567, 68.45, 42.9, "p", note, jaroslava,
+                                             station, fuel, payment, 2}),
+        Fixture::AddRefuelling(m_car, Refuel{QDate(2026, 11, 28), 1238888, 612.5, 38.9, "p",
+                                             QStringLiteral("Přívěs"), bartolomej, station, fuel, payment, 3,
+                                             23826.25}),
+        Fixture::AddRefuelling(m_car, Refuel{QDate(2026, 12, 28), 1240008, 55.27, 41.37, "n", QString(),
+                                             jaroslava, station, fuel, payment, 1}),
+    };
+    Fixture::Trip trip{QDateTime(QDate(2026, 12, 28), QTime(23, 58)), 1239000, 1240000};
+    trip.arrival = QDateTime(QDate(2026, 12, 29), QTime(8, 5));
+    trip.from = QStringLiteral("Hradec Králové");
+    trip.to = QStringLiteral("Ústí nad Labem – Střekov");
+    trip.via = QStringLiteral("Jaroměř, Trutnov");
+    trip.driver = bartolomej;
+    trip.type = 1;
+    trip.purpose = QStringLiteral("Jednání se zákazníkem o dodávce");
+    Fixture::AddTrip(m_car, trip);
+
+    m_main = std::make_unique<ListWindow>();
+    Refuelling::registerCommands();
+    QVERIFY(Fixture::ShowVehicleList(*m_main, m_car, kVehicle, 0, 0));
+    m_main->focusedRefuelling = m_refuellings.at(1);
+    m_main->selectedRefuellings = {m_refuellings.at(1)};
+}
+
+QStringList TestRefuellingWindowsFit::modal(const QString& command, const QList<ModalStep>& steps,
+                                            const QString& name)
+{
+    return CutTextsOfModal(
+        *m_dialogs, [&command] { Commands::run(command); }, steps, name, m_language);
+}
+
+QString TestRefuellingWindowsFit::writeImportFile()
+{
+    const QString path = m_env->dataFolder() + QStringLiteral("tankování.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("The test file cannot be written");
+    const QString date = QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat);
+    file.write(QStringLiteral("Datum;Tachometr;Cena;Litry;Poznámka\n%1;1240008;2286.52;55.27;"
+                              "Tankováno před dálnicí D11 směr Hradec Králové\n")
+                   .arg(date)
+                   .toUtf8());
+    return path;
+}
+
+void TestRefuellingWindowsFit::loadImportFile(QDialog* window)
+{
+    window->findChild<QComboBox*>(QStringLiteral("cboOddelovac"))->setEditText(QStringLiteral(";"));
+    window->findChild<QCheckBox*>(QStringLiteral("cbBez1Radku"))->click();
+    m_desktop->openFileAnswers << writeImportFile();
+    window->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    auto* grid = window->findChild<QTableView*>(QStringLiteral("SG1"));
+    auto* import = static_cast<CsvImportDialog*>(window);
+    const char* fields[] = {"Datum1", "Tachometr1", "Cena1", "Litry1", "Poznamka1"};
+    for (int column = 0; column < 5; ++column) {
+        grid->setCurrentIndex(grid->model()->index(1, column));
+        import->PopupMenu1Popup();
+        import->PopupMenu1()->findChild<QAction*>(QLatin1String(fields[column]))->trigger();
+    }
+}
+
+const WindowFitTable<TestRefuellingWindowsFit>& TestRefuellingWindowsFit::windows()
+{
+    using T = TestRefuellingWindowsFit;
+    static const WindowFitTable<T> table{{
+        {QStringLiteral("main list"),
+         [](T* t, const QString& name) {
+             // The list itself; the main window around it is the application's.
+             return CutTextsAtDefaultAndMinimum(t->m_main->view, name, t->m_language);
+         }},
+        {QStringLiteral("TfmTankovani new"),
+         [](T* t, const QString& name) {
+             return t->modal(Commands::mmNovyZaznam, {{"TfmTankovani"}}, name);
+         }},
+        {QStringLiteral("TfmTankovani edit"),
+         [](T* t, const QString& name) {
+             return t->modal(Commands::mmUpravitZaznam, {{"TfmTankovani"}}, name);
+         }},
+        {QStringLiteral("TfmTankovani multiple"),
+         [](T* t, const QString& name) {
+             t->m_main->selectedRefuellings = t->m_refuellings;
+             return t->modal(Commands::mmUpravitZaznam, {{"TfmTankovani"}}, name);
+         }},
+        {QStringLiteral("TfmVyberRidice from TfmTankovani"),
+         [](T* t, const QString& name) {
+             const auto pickDriver = [](QDialog* editor) {
+                 editor->findChild<QToolButton*>(QStringLiteral("BitBtn1"))->click();
+             };
+             return t->modal(Commands::mmNovyZaznam, {{"TfmTankovani", pickDriver}, {"TfmVyberRidice"}},
+                             name);
+         }},
+        {QStringLiteral("TfmVozidla"),
+         [](T* t, const QString& name) {
+             return t->modal(Commands::mmSpravaVozidel, {{"TfmVozidla"}}, name);
+         }},
+        {QStringLiteral("TfmFiltrHlavni"),
+         [](T* t, const QString& name) { return t->modal(Commands::mmFiltr, {{"TfmFiltrHlavni"}}, name); }},
+        {QStringLiteral("TfmBody"),
+         [](T* t, const QString& name) { return t->modal(Commands::mmVernostniBody, {{"TfmBody"}}, name); }},
+        {QStringLiteral("TfmPaliva"),
+         [](T* t, const QString& name) { return t->modal(Commands::mmPaliva, {{"TfmPaliva"}}, name); }},
+        {QStringLiteral("TfmPumpy"),
+         [](T* t, const QString& name) { return t->modal(Commands::mmPumpy, {{"TfmPumpy"}}, name); }},
+        {QStringLiteral("TfmExtExcelExport"),
+         [](T* t, const QString& name) {
+             return t->modal(Commands::mmExportExcelExtended, {{"TfmExtExcelExport"}}, name);
+         }},
+        {QStringLiteral("TfmImportCSV"),
+         [](T* t, const QString& name) { return t->modal(Commands::mmImportCSV, {{"TfmImportCSV"}}, name); }},
+        {QStringLiteral("TfmImportCSV with a file"),
+         [](T* t, const QString& name) {
+             const auto load = [t](QDialog* window) { t->loadImportFile(window); };
+             return t->modal(Commands::mmImportCSV, {{"TfmImportCSV", load}}, name);
+         }},
+        {QStringLiteral("TfmJizdyFloat"),
+         [](T* t, const QString& name) {
+             // The latest refuelling, after the trip.
+             t->m_main->focusedRefuelling = t->m_refuellings.last();
+             Commands::run(Commands::pmJizdyKZaznamu);
+             TfmJizdyFloat* window = ExistingProgramWindow<TfmJizdyFloat>();
+             if (!window)
+                 return QStringList{name + QStringLiteral(": not shown")};
+             return CutTextsAtDefaultAndMinimum(window, name, t->m_language);
+         }},
+    }};
+    return table;
+}
+
+void TestRefuellingWindowsFit::windowsFit_data()
+{
+    windows().addRows();
+}
+
+void TestRefuellingWindowsFit::windowsFit()
+{
+    windows().checkRow(this, &TestRefuellingWindowsFit::open);
+}
+
+void TestRefuellingWindowsFit::mainListColumnsTakeTheirDesignedWidths_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString& language : kWindowFitLanguages)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+void TestRefuellingWindowsFit::mainListColumnsTakeTheirDesignedWidths()
+{
+    QFETCH(QString, language);
+    open(language);
+    Refuelling::MainListView* view = m_main->view;
+    QHeaderView* header = view->header();
+    // As the main window builds them: the columns, then the stored layout, here none.
+    view->VytvorSloupceVST();
+    view->columnLayout().restore(m_env->settings());
+    const QList<int> designed = Refuelling::MainListWidths();
+    QCOMPARE(designed.size(), int(Refuelling::MainListModel::ColumnCount));
+    for (int column = 0; column < designed.size(); ++column) {
+        const int width = header->sectionSize(column);
+        QVERIFY2(width >= designed.at(column), qPrintable(QString::number(column)));
+        // The columns of texts keep their design; those of dates and numbers fit their widest.
+        const QString widest =
+            column == Refuelling::MainListModel::Date ? QString() : Refuelling::MainListWidestValue(column);
+        if (column != Refuelling::MainListModel::Date && widest.isEmpty())
+            QCOMPARE(width, designed.at(column));
+        if (!widest.isEmpty())
+            QVERIFY2(width >= CellWidthFor(view, widest), qPrintable(widest));
+    }
+    QVERIFY(header->sectionSize(Refuelling::MainListModel::Date) >= DateCellWidth(view));
+    QStringList problems = CutTexts(view);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+    // A width the user left stays as stored, also a narrow one; the others keep their design.
+    Ini& ini = m_env->settings();
+    ini.WriteInteger(QStringLiteral("SloupceTankovani"), QStringLiteral("SirkaSloupec1"), 40);
+    const int odometer = header->sectionSize(Refuelling::MainListModel::Odometer);
+    view->VytvorSloupceVST();
+    view->columnLayout().restore(ini);
+    QCOMPARE(header->sectionSize(Refuelling::MainListModel::Date), 40);
+    QCOMPARE(header->sectionSize(Refuelling::MainListModel::Odometer), odometer);
+}
+
+void TestRefuellingWindowsFit::importPreviewShowsItsCellsWhole_data()
+{
+    mainListColumnsTakeTheirDesignedWidths_data();
+}
+
+void TestRefuellingWindowsFit::importPreviewShowsItsCellsWhole()
+{
+    QFETCH(QString, language);
+    open(language);
+    QStringList cut;
+    const auto measure = [&](QDialog* window) {
+        loadImportFile(window);
+        auto* grid = window->findChild<QTableView*>(QStringLiteral("SG1"));
+        // Every cell, the field captions and the texts alike, within its column.
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            for (int column = 0; column < grid->model()->columnCount(); ++column) {
+                const QModelIndex index = grid->model()->index(row, column);
+                QFont font = grid->font();
+                if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid())
+                    font = cellFont.value<QFont>();
+                const QString text = index.data().toString();
+                const int needs = QFontMetrics(font).horizontalAdvance(text) + 4;
+                if (needs > grid->columnWidth(column))
+                    cut << QStringLiteral("%1: needs %2, has %3")
+                               .arg(text)
+                               .arg(needs)
+                               .arg(grid->columnWidth(column));
+            }
+        }
+    };
+    modal(Commands::mmImportCSV, {{"TfmImportCSV", measure}}, QStringLiteral("TfmImportCSV"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestRefuellingWindowsFit)
+#include "test_refuelling_windows_fit.moc"
