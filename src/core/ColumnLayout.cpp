@@ -36,6 +36,11 @@ void ColumnLayout::setDesigned(const QList<int>& widths)
     }
 }
 
+void ColumnLayout::setDefaultWidth(int column, int width)
+{
+    m_defaultWidths.insert(column, width);
+}
+
 void ColumnLayout::restore(const Ini& ini)
 {
     const int columns = m_header->count();
@@ -48,7 +53,7 @@ void ColumnLayout::restore(const Ini& ini)
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i);
         order.append({i, ini.ReadInteger(m_keys.section, kPosition + n, i)});
-        const int width = usableWidth(ini.ReadInteger(m_keys.section, kWidth + n, m_keys.defaultWidth));
+        const int width = usableWidth(i, ini.ReadInteger(m_keys.section, kWidth + n, defaultWidth(i)));
         m_header->resizeSection(i, width);
         const bool visible = ini.ReadBool(m_keys.section, kVisible + n, true);
         m_header->setSectionHidden(i, !visible);
@@ -76,16 +81,16 @@ void ColumnLayout::save(Ini& ini) const
     }
 }
 
-int ColumnLayout::usableWidth(int width) const
+int ColumnLayout::usableWidth(int column, int width) const
 {
     if (width <= 0)
-        return m_keys.defaultWidth;
+        return defaultWidth(column);
     return std::max(width, ColumnLayout::kLeastWidth);
 }
 
 int ColumnLayout::width(int column) const
 {
-    return m_header->isSectionHidden(column) ? m_hiddenWidths.value(column, m_keys.defaultWidth)
+    return m_header->isSectionHidden(column) ? m_hiddenWidths.value(column, defaultWidth(column))
                                              : m_header->sectionSize(column);
 }
 
@@ -100,7 +105,7 @@ QList<int> ColumnLayout::widths() const
 void ColumnLayout::setWidths(const QList<int>& widths)
 {
     for (int i = 0; i < widths.size() && i < m_header->count(); ++i) {
-        const int width = usableWidth(widths.at(i));
+        const int width = usableWidth(i, widths.at(i));
         if (m_header->isSectionHidden(i))
             m_hiddenWidths.insert(i, width);
         else

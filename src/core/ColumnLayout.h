@@ -34,6 +34,10 @@ public:
     // The designed layout for freshly built columns: in their own order, all shown, these widths.
     void setDesigned(const QList<int>& widths);
 
+    // The width restore() gives a column that has no stored width of its own, in place of
+    // keys.defaultWidth: room for the widest value of a column of dates or sums.
+    void setDefaultWidth(int column, int width);
+
     // Applies the stored layout over the designed one: only as many columns as are stored and the
     // list has; stored places are applied from the left, so places that collide or lie outside
     // the list keep their relative order; a width of 0 or less counts as not stored (the
@@ -70,10 +74,12 @@ public:
 private:
     int width(int column) const;
     // A width as restore() reads it, so that no column disappears by its width alone.
-    int usableWidth(int width) const;
+    int usableWidth(int column, int width) const;
+    int defaultWidth(int column) const { return m_defaultWidths.value(column, m_keys.defaultWidth); }
 
     QHeaderView* m_header;
     ColumnLayoutKeys m_keys;
     QHash<int, int> m_hiddenWidths; // a hidden column reports no width of its own
+    QHash<int, int> m_defaultWidths;
     bool m_restored = false;
 };

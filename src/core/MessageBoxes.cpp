@@ -101,16 +101,22 @@ void MessageBoxBase::showEvent(QShowEvent* event)
     m_label->setFixedHeight(labelHeight);
     const int clientHeight =
         labelHeight + appContext().DpiAddedPercent + (labelHeight > kLabelMinHeight ? 80 : 60);
-    setFixedSize(width(), clientHeight);
+    // A button is as wide as its caption needs (a caller may give it a long one); the box widens
+    // when the row of buttons needs it.
+    const QList<QPushButton*> buttons = buttonRow();
+    int rowWidth = -kButtonSpacing;
+    for (QPushButton* button : buttons) {
+        button->resize(std::max(kButtonWidth, button->sizeHint().width()), kButtonHeight);
+        rowWidth += button->width() + kButtonSpacing;
+    }
+    setFixedSize(std::max(width(), rowWidth + 2 * kPictureMargin), clientHeight);
     Panel1->setGeometry(0, 0, width(), clientHeight - kPanelBottomGap);
 
-    const QList<QPushButton*> buttons = buttonRow();
     const int top = Panel1->geometry().bottom() + 1 + kButtonGap;
-    int left =
-        width() - kPictureMargin - int(buttons.size()) * (kButtonWidth + kButtonSpacing) + kButtonSpacing;
+    int left = width() - kPictureMargin - rowWidth;
     for (QPushButton* button : buttons) {
         button->move(left, top);
-        left += kButtonWidth + kButtonSpacing;
+        left += button->width() + kButtonSpacing;
     }
     CenterOnScreen(this);
     QDialog::showEvent(event);
