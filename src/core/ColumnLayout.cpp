@@ -86,7 +86,9 @@ int ColumnLayout::usableWidth(int column, int width) const
 
 int ColumnLayout::unstoredWidth(int column) const
 {
-    if (m_keys.designedWidthByDefault && column < m_designed.size())
+    // The designed widths hold what a column's values need (its widest date or sum); a plain
+    // default would cut them on a first start.
+    if (column < m_designed.size())
         return std::max(m_designed.at(column), ColumnLayout::kLeastWidth);
     return m_keys.defaultWidth;
 }

@@ -16,10 +16,8 @@ class QTreeView;
 // descending, any other value unsorted).
 struct ColumnLayoutKeys {
     QString section;
-    int defaultWidth = 150;   // a stored column without a width
+    int defaultWidth = 150;   // a column without a stored width and without a designed one
     QString sortSection = {}; // empty: the sort is not stored
-    // A column without a stored width keeps its designed width instead of defaultWidth.
-    bool designedWidthByDefault = false;
 };
 
 // The column layout of one list: the designed columns, the stored layout applied over them and

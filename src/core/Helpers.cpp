@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QColor>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
@@ -425,6 +426,12 @@ bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event
         static_cast<QWidget*>(watched)->window() != window)
         return false;
     return AnswerEnterEsc(static_cast<QKeyEvent*>(event), enter, escape);
+}
+
+void FitComboToItems(QComboBox* combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMinimumWidth(combo->sizeHint().width());
 }
 
 void SetBold(QWidget* caption, bool bold)

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QComboBox;
 class QEvent;
 class QObject;
 class QWidget;
@@ -70,6 +71,9 @@ void HoldLength(QPlainTextEdit* edit, int maximum);
 // Makes a control's caption bold (a failed check) or normal again, keeping the rest of its font;
 // nothing changes when it already is, or when there is no caption (nullptr).
 void SetBold(QWidget* caption, bool bold);
+// A combo box at least as wide as its widest item, also after its items changed (Qt keeps the
+// least width it worked out first, so a layout could cut longer items); call after filling it.
+void FitComboToItems(QComboBox* combo);
 
 // Loads a picture file and saves it as JPEG (the encoder's defaults). Throws FileError when the
 // picture cannot be read or the JPEG file cannot be written. Returns true.

@@ -135,11 +135,16 @@ const LedgerRow* LedgerTreeModel::entry(const QModelIndex& index) const
     return &node->rows.at(index.row());
 }
 
+QString CategorySummary(qint64 count, Cents sum, const QString& currency)
+{
+    return QStringLiteral("     <  ") + QLocale().toString(count) + QLatin1Char(' ') +
+           Preloz("Other", TreeCountWordKey(count)) + QStringLiteral(" / ") + FormatAmount(sum) +
+           QLatin1Char(' ') + currency + QStringLiteral("  >");
+}
+
 QString LedgerTreeModel::summary(const TreeCategory& category) const
 {
-    return QStringLiteral("     <  ") + QLocale().toString(category.count) + QLatin1Char(' ') +
-           Preloz("Other", TreeCountWordKey(category.count)) + QStringLiteral(" / ") +
-           FormatAmount(category.sum) + QLatin1Char(' ') + m_look.currency + QStringLiteral("  >");
+    return CategorySummary(category.count, category.sum, m_look.currency);
 }
 
 QModelIndex LedgerTreeModel::index(int row, int column, const QModelIndex& parent) const

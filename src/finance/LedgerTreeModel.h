@@ -22,6 +22,9 @@ struct TreeLook {
 };
 TreeLook ReadTreeLook();
 
+// The summary a category node shows, "<  count word / sum currency  >".
+QString CategorySummary(qint64 count, Cents sum, const QString& currency);
+
 // The category tree of a ledger for a QTreeView: the categories at the top level, each with its
 // count and sum, and below an expanded one its rows. The rows of a category are handed in when
 // it is expanded and dropped when it collapses, so each expansion shows them afresh. The sort

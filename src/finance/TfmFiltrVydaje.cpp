@@ -76,6 +76,7 @@ void TfmFiltrVydaje::prepare(const QList<Category>& categories)
     cboTypVydaje->addItem(Preloz("Other", "All_Vse"));
     for (const Category& category : categories)
         cboTypVydaje->addItem(category.name);
+    FitComboToItems(cboTypVydaje);
     cboTypVydaje->setCurrentIndex(0);
     dtpDatumOd->setEnabled(cbDatum->isChecked());
     dtpDatumDo->setEnabled(cbDatum->isChecked());

@@ -1,5 +1,6 @@
 #include "finance/TfmImportVydaju.h"
 
+#include "core/Helpers.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
@@ -92,6 +93,7 @@ void TfmImportVydaju::fillCategories()
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    FitComboToItems(combo);
 }
 
 QList<CsvField> TfmImportVydaju::importFields() const

@@ -78,6 +78,7 @@ void TfmNaEuro::FormShow()
     ui->cboRozsah->clear();
     ui->cboRozsah->addItems({Preloz("Other", "CurrVehicle"), Preloz("Other", "AllVehicles")});
     ui->cboRozsah->setCurrentIndex(0);
+    FitComboToItems(ui->cboRozsah);
 }
 
 void TfmNaEuro::btPrepocitatClick()

@@ -6,10 +6,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -66,7 +68,13 @@ constexpr int kRowImage = 0;
 constexpr int kSeriesRowImage = 80;
 constexpr int kListPageImage = 74;
 constexpr int kTreePageImage = 75;
+// The least size of the window, unless its texts need more.
+constexpr QSize kLeastSize(500, 400);
 constexpr int kTreeColumnWidth = 150;
+// The widest amount a row can show: the engine holds a decimal(8,2) amount in 32 bits.
+constexpr Cents kWidestAmount = -2147483648LL;
+// The widest count of a category's summary the columns are made for.
+constexpr qint64 kWidestCount = 9999;
 constexpr int kF14 = Qt::Key_F14;
 
 Database& db()
@@ -413,6 +421,16 @@ int TfmVydaje::vehicleId() const
     return main ? main->currentVehicleId().toInt() : 0;
 }
 
+bool TfmVydaje::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The layout has taken its new measures (texts, selector items): the window cannot be made
+    // so small that they are cut.
+    if (event->type() == QEvent::LayoutRequest && layout())
+        setMinimumSize(kLeastSize.expandedTo(layout()->totalMinimumSize()));
+    return handled;
+}
+
 void TfmVydaje::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -516,6 +534,7 @@ void TfmVydaje::fillMonths(PageSelectors& page)
         page.month->addItem(system ? PrvniVelke(QLocale().standaloneMonthName(month, QLocale::LongFormat))
                                    : Preloz("Other", kMonthKeys[month - 1]));
     page.month->setCurrentIndex(0);
+    FitComboToItems(page.month);
 }
 
 void TfmVydaje::fillCategories(PageSelectors& page)
@@ -538,6 +557,7 @@ void TfmVydaje::fillCategories(PageSelectors& page)
             chosen = i + 1;
     }
     page.category->setCurrentIndex(chosen);
+    FitComboToItems(page.category);
 }
 
 void TfmVydaje::fillYears(PageSelectors& page)
@@ -557,6 +577,7 @@ void TfmVydaje::fillYears(PageSelectors& page)
     for (int y : years)
         page.year->addItem(QString::number(y));
     page.year->setCurrentIndex(std::max(0, int(years.indexOf(year)) + 1));
+    FitComboToItems(page.year);
 }
 
 ListSelection TfmVydaje::selectionOf(const PageSelectors& page) const
@@ -628,7 +649,13 @@ int TfmVydaje::focusedTreeCategoryId() const
 void TfmVydaje::VytvorSloupce()
 {
     QStringList captions = {Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"), amountCaption()};
-    QList<int> widths = {90, 395, 80};
+    // Dates and amounts show whole, whatever the locale writes them as; a row's picture stands
+    // before its date.
+    const int picture = lvVydaje->iconSize().isValid()
+                            ? lvVydaje->iconSize().width()
+                            : lvVydaje->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lvVydaje);
+    QList<int> widths = {std::max(90, DateCellWidth(lvVydaje) + picture + 4), 395,
+                         std::max(80, CellWidthFor(lvVydaje, FormatAmount(kWidestAmount)))};
     if (ZobrazitKategorii.read()) {
         captions << Preloz("Other", "ColCategory");
         widths << 150;
@@ -651,7 +678,18 @@ void TfmVydaje::VytvorSloupceStromu()
 {
     m_treeModel->setCaptions(
         {Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"), amountCaption()});
-    m_treeLayout->setDesigned(QList<int>(TreeColumnCount, kTreeColumnWidth));
+    // The date of a row below its category, a category's summary and a row's amount show whole;
+    // a stored layout keeps its own widths.
+    const QString currency = Settings::CurrencySymbol(settings());
+    int summaryWidth = 0;
+    for (const qint64 count : {qint64(1), qint64(2), kWidestCount})
+        summaryWidth =
+            std::max(summaryWidth, CellWidthFor(VST, CategorySummary(count, kWidestAmount, currency)));
+    const QList<int> widths{std::max(kTreeColumnWidth, DateCellWidth(VST) + 2 * VST->indentation()),
+                            std::max(kTreeColumnWidth, summaryWidth),
+                            std::max(kTreeColumnWidth, CellWidthFor(VST, FormatAmount(kWidestAmount) +
+                                                                             QLatin1Char(' ') + currency))};
+    m_treeLayout->setDesigned(widths);
     m_treeLayout->restore(settings());
     showTreeSort();
 }

@@ -198,11 +198,13 @@ void TfmVydajeEdit::translate()
     cboZivotnost->clear();
     cboZivotnost->addItems({QStringLiteral("km"), Preloz("Other", "months"), QStringLiteral("mi")});
     cboZivotnost->setCurrentIndex(qMax(0, unit));
+    FitComboToItems(cboZivotnost);
     const int repeat = cboTypOpakovani->currentIndex();
     cboTypOpakovani->clear();
     for (const char* key : kRepeatKeys)
         cboTypOpakovani->addItem(Preloz("Other", key));
     cboTypOpakovani->setCurrentIndex(repeat >= 0 ? repeat : kMonthly);
+    FitComboToItems(cboTypOpakovani);
 }
 
 void TfmVydajeEdit::fillCategories(const QList<Category>& categories)
@@ -212,6 +214,7 @@ void TfmVydajeEdit::fillCategories(const QList<Category>& categories)
     for (const Category& category : categories)
         cboTyp->addItem(category.name, category.id);
     cboTyp->setCurrentIndex(categories.isEmpty() ? -1 : 0);
+    FitComboToItems(cboTyp);
 }
 
 void TfmVydajeEdit::selectCategory(int id)

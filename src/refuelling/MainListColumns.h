@@ -11,10 +11,9 @@
 namespace Refuelling
 {
 
-// Where the main list keeps its layout and its sort. A column without a stored width keeps its
-// designed one, so a first start shows each column as wide as its contents need.
+// Where the main list keeps its layout and its sort.
 inline const ColumnLayoutKeys kMainListLayout{QStringLiteral("SloupceTankovani"), 150,
-                                              QStringLiteral("SloupceTankovaniRazeni"), true};
+                                              QStringLiteral("SloupceTankovaniRazeni")};
 
 // The captions in the current language, with the units of the settings ([lokalizace] Objem and
 // Delka) where a column has one.

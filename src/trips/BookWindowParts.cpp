@@ -1,5 +1,6 @@
 #include "trips/BookWindowParts.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QComboBox>
@@ -7,6 +8,9 @@
 #include <QMenu>
 #include <QTreeView>
 
+#include "core/ColumnLayout.h"
+#include "core/DateFormat.h"
+#include "core/ListLook.h"
 #include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "trips/TripBookModels.h"
@@ -108,6 +112,20 @@ void BookMenuCaptions(QMenu* menu, const QTreeView* view, QAction* edit)
         if (view->selectionModel()->selectedRows().size() > 1)
             edit->setText(Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBEditTrips")));
     });
+}
+
+void DesignBookColumns(ColumnLayout& layout, const QTreeView* view, RecordKind kind)
+{
+    QList<int> widths = DesignedWidths();
+    const int dateWidth = DateCellWidth(view, DateFormat::LongTimeFormat());
+    // The tree's records (PrepareBookView decorates only the tree) sit below their year and month.
+    const int recordIndent = view->rootIsDecorated() ? view->indentation() * 3 : 0;
+    widths[ColDepDate] = std::max(widths.at(ColDepDate), dateWidth + recordIndent);
+    // A document's second column is its evidence number.
+    if (kind == RecordKind::Trip) {
+        widths[ColArrDate] = std::max(widths.at(ColArrDate), dateWidth);
+    }
+    layout.setDesigned(widths);
 }
 
 void ShowVehicleColumn(QTreeView* view, bool allVehicles)

@@ -8,6 +8,7 @@
 #include "store/Database.h"
 #include "trips/TripBook.h"
 
+class ColumnLayout;
 class QAbstractItemModel;
 class QAction;
 class QComboBox;
@@ -31,6 +32,12 @@ bool InTransaction(const char* operationKey, const std::function<void(Database&)
 // A book's list or tree view: rows selected whole, several at once, read-only, movable columns,
 // unsorted until a header is clicked, with the pop-up menu of the window.
 void PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree);
+
+// The designed columns of a book's view (PrepareBookView): the widths of DesignedWidths(), the
+// columns of dates and times at least as wide as their widest value in the view's font (in the
+// tree with the indentation of a record, two levels down); they are also the widths a restored
+// layout gives the columns it holds no width for.
+void DesignBookColumns(ColumnLayout& layout, const QTreeView* view, RecordKind kind);
 
 // The pictures of the tool buttons both book windows have.
 template <class Ui> void SetBookButtonIcons(Ui* ui)

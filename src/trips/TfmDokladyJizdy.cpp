@@ -201,9 +201,9 @@ void TfmDokladyJizdy::FormShow()
     m_ui->PageControl1->blockSignals(false);
     for (QTreeView* view : {m_ui->lvDokladyJizdy, m_ui->VST})
         FollowListLook(view, false);
-    m_listLayout->setDesigned(DesignedWidths());
+    DesignBookColumns(*m_listLayout, m_ui->lvDokladyJizdy, RecordKind::Document);
     m_listAll = false;
-    m_treeLayout->setDesigned(DesignedWidths());
+    DesignBookColumns(*m_treeLayout, m_ui->VST, RecordKind::Document);
     m_treeLayout->restore(settings());
 
     // The main window's vehicle, found by its id (two vehicles may read the same).
@@ -265,7 +265,7 @@ void TfmDokladyJizdy::AktualizujDokladyJizd()
         QHeaderView* header = m_ui->lvDokladyJizdy->header();
         const int column = header->sortIndicatorSection();
         const Qt::SortOrder order = header->sortIndicatorOrder();
-        m_listLayout->setDesigned(DesignedWidths());
+        DesignBookColumns(*m_listLayout, m_ui->lvDokladyJizdy, RecordKind::Document);
         header->setSortIndicator(column, order);
         m_listAll = m_autoId < 0;
     }

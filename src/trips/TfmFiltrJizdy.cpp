@@ -94,6 +94,7 @@ void TfmFiltrJizdy::prepare(const PlaceLists& places)
     u->cboTypJizdy->addItems({filterText("Other", "All_Vse"), filterText("Other", "PrivateTrip"),
                               filterText("Other", "BusinessTrip")});
     u->cboTypJizdy->setCurrentIndex(0);
+    FitComboToItems(u->cboTypJizdy);
 }
 
 void TfmFiltrJizdy::resetForSearch()

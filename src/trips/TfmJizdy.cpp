@@ -210,7 +210,7 @@ void TfmJizdy::updateCommands()
 
 void TfmJizdy::buildListColumns()
 {
-    m_listLayout->setDesigned(DesignedWidths());
+    DesignBookColumns(*m_listLayout, m_ui->VSTS, RecordKind::Trip);
     m_ui->VSTS->header()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
@@ -226,8 +226,8 @@ void TfmJizdy::showBook()
 
     for (QTreeView* view : {m_ui->VSTS, m_ui->VST})
         FollowListLook(view, false); // grid and font; the models shade the rows themselves
-    m_listLayout->setDesigned(DesignedWidths());
-    m_treeLayout->setDesigned(DesignedWidths());
+    DesignBookColumns(*m_listLayout, m_ui->VSTS, RecordKind::Trip);
+    DesignBookColumns(*m_treeLayout, m_ui->VST, RecordKind::Trip);
     const Ini& ini = settings();
     m_listLayout->restore(ini);
     m_treeLayout->restore(ini);

@@ -82,6 +82,8 @@ void TripEditBase::previewKeys()
 
 void TripEditBase::showEvent(QShowEvent* event)
 {
+    // The category list differs by mode (the don't-change entry) and by language.
+    FitComboToItems(fields().category);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

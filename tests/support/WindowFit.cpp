@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -27,7 +30,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QtTest>
 
+#include "TestSupport.h"
 #include "core/ListLook.h"
 
 namespace
@@ -348,27 +353,36 @@ private:
             if (header && header->isSectionHidden(column))
                 continue;
             const int has = header ? header->sectionSize(column) : view->viewport()->width();
-            bool dates = true;
-            bool numbers = true;
-            int needs = 0;
-            QString widest;
+            // The levels of a tree hold rows of their own kinds (a year or a category above its
+            // dated rows): each level's texts in a column are judged apart.
+            struct Level {
+                bool dates = true;
+                bool numbers = true;
+                int needs = 0;
+                QString widest;
+            };
+            QMap<int, Level> levels;
             for (const auto& [first, depth] : rows) {
                 const QModelIndex index = first.siblingAtColumn(column);
                 if (tree && tree->isRowHidden(index.row(), index.parent()))
                     continue;
+                Level& level = levels[depth];
+                if (!level.dates && !level.numbers)
+                    continue;
                 const QVariant value = index.data(Qt::DisplayRole);
                 QString text = value.toString();
                 if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
-                    numbers = false;
+                    level.numbers = false;
                 } else if (text.isEmpty()) {
                     continue;
                 } else {
-                    dates = dates && isDate(text);
-                    numbers = numbers && isNumber(text);
+                    level.dates = level.dates && isDate(text);
+                    level.numbers = level.numbers && isNumber(text);
                 }
-                if (!dates && !numbers)
-                    break;
-                // Cells are drawn in the list look's font where the list follows the settings.
+                if (!level.dates && !level.numbers)
+                    continue;
+                // Lists that follow the settings draw their cells in the settings' font size,
+                // not in the view's own font.
                 QFont font = ListCellFont(view);
                 if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid())
                     font = cellFont.value<QFont>().resolve(font);
@@ -377,17 +391,18 @@ private:
                     width += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
                 if (tree && column == tree->header()->logicalIndex(0))
                     width += tree->indentation() * (depth + (tree->rootIsDecorated() ? 1 : 0));
-                if (width > needs) {
-                    needs = width;
-                    widest = text;
+                if (width > level.needs) {
+                    level.needs = width;
+                    level.widest = text;
                 }
             }
-            if ((dates || numbers) && needs > has)
-                add(problem(view, widest,
-                            QStringLiteral("column %1 (%2)")
-                                .arg(column)
-                                .arg(model->headerData(column, Qt::Horizontal).toString()),
-                            needs, has));
+            for (const Level& level : std::as_const(levels))
+                if ((level.dates || level.numbers) && level.needs > has)
+                    add(problem(view, level.widest,
+                                QStringLiteral("column %1 (%2)")
+                                    .arg(column)
+                                    .arg(model->headerData(column, Qt::Horizontal).toString()),
+                                level.needs, has));
         }
         Q_UNUSED(metrics);
     }
@@ -465,4 +480,59 @@ QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowNa
                         .arg(window->height())
                         .arg(found);
     return problems;
+}
+
+void CheckWhenShown(ScriptedDialogs& dialogs, const WindowCheck& check)
+{
+    dialogs.answer([check](QDialog* dialog) {
+        check(dialog);
+        return int(QDialog::Rejected);
+    });
+}
+
+void AddWindowFitRows(const QList<FitWindow>& windows)
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("language");
+    for (int i = 0; i < windows.size(); ++i)
+        for (const QString& language : kWindowFitLanguages)
+            QTest::addRow("%s, %s", windows.at(i).name, qPrintable(language)) << i << language;
+}
+
+void VerifyWindowFitRow(TestEnvironment& env, const QList<FitWindow>& windows,
+                        const std::function<QStringList(QWidget*)>& more)
+{
+    QFETCH(int, window);
+    QFETCH(QString, language);
+    const FitWindow& shown = windows.at(window);
+    const QString name = QString::fromLatin1(shown.name);
+    ScriptedDialogs dialogs;
+    const QLocale saved;
+    QLocale::setDefault(language == QLatin1String("czech")
+                            ? QLocale(QLocale::Czech, QLocale::Czechia)
+                            : QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const QString& other : kWindowFitLanguages)
+        if (other != language) {
+            env.setLanguage(other);
+            shown.open(dialogs, [](QWidget*) {});
+        }
+    env.setLanguage(language);
+    QStringList problems;
+    int checked = 0;
+    shown.open(dialogs, [&](QWidget* w) {
+        ++checked;
+        if (!w->isVisible())
+            w->show();
+        settle();
+        if (more)
+            for (const QString& found : more(w))
+                problems << QStringLiteral("%1 [%2, default] %3").arg(name, language, found);
+        problems += CutTextsAtDefaultAndMinimum(w, name, language);
+    });
+    QLocale::setDefault(saved);
+    QCOMPARE(checked, 1);
+    // The whole list, also where the failure message is cut short.
+    for (const QString& problem : std::as_const(problems))
+        qWarning().noquote() << problem;
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }

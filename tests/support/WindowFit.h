@@ -2,10 +2,13 @@
 
 #include <functional>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
+class ScriptedDialogs;
+class TestEnvironment;
 
 // Whether a window shows every text whole. A text is cut when its width (or height) in its
 // widget's font exceeds the room the style gives it inside the widget:
@@ -15,7 +18,7 @@ class QWidget;
 // - group boxes: their title; tab bars: every tab's text within its tab, every tab within the bar;
 // - text fields: one line's height;
 // - lists (tree, table and list views): every column whose texts are all dates (and times) or
-//   all numbers fits its widest text.
+//   all numbers fits its widest text; in a tree each level of rows is judged on its own.
 // Only what is visible counts; pages of tab widgets and stacked widgets are checked each in
 // turn. Every problem names the widget (object name, else class and its parent's name), the
 // text and the room it needs and has.
@@ -28,3 +31,30 @@ QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowNa
 
 // The languages every window is checked in.
 inline const QStringList kWindowFitLanguages{QStringLiteral("english"), QStringLiteral("czech")};
+
+// A window of a guard test's table is opened the way the program opens it by a function that
+// calls the check it is given with the window while it is open.
+using WindowCheck = std::function<void(QWidget*)>;
+using WindowOpener = std::function<void(const WindowCheck&)>;
+
+// A modal window's next showing through the scripted dialogs answered by `check`, then closed
+// unanswered.
+void CheckWhenShown(ScriptedDialogs& dialogs, const WindowCheck& check);
+
+// A window of a guard test's table: its name and how the program opens it.
+struct FitWindow {
+    const char* name;
+    std::function<void(ScriptedDialogs& dialogs, const WindowCheck& check)> open;
+};
+
+// The rows of a guard test's table: one per window and language, with the columns "window" (its
+// index) and "language".
+void AddWindowFitRows(const QList<FitWindow>& windows);
+
+// The guard check of the running row: opens the row's window in its language, with the locale of
+// its users, and fails the test with every cut text at its default and minimum size
+// (CutTextsAtDefaultAndMinimum) and whatever `more` finds at its default size. The program makes
+// most windows once for the run and the language may change in between, so the window is shown in
+// the other language first. Leaves the default locale as it found it.
+void VerifyWindowFitRow(TestEnvironment& env, const QList<FitWindow>& windows,
+                        const std::function<QStringList(QWidget*)>& more = {});
