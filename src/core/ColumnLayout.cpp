@@ -28,13 +28,17 @@ ColumnLayout::ColumnLayout(QHeaderView* header, ColumnLayoutKeys keys)
 void ColumnLayout::setDesigned(const QList<int>& widths)
 {
     m_hiddenWidths.clear();
-    m_designed = widths;
     m_restored = false;
     for (int i = 0; i < widths.size() && i < m_header->count(); ++i) {
         m_header->moveSection(m_header->visualIndex(i), i);
         m_header->setSectionHidden(i, false);
         m_header->resizeSection(i, widths.at(i));
     }
+}
+
+void ColumnLayout::setDefaultWidth(int column, int width)
+{
+    m_defaultWidths.insert(column, width);
 }
 
 void ColumnLayout::restore(const Ini& ini)
@@ -86,11 +90,7 @@ int ColumnLayout::usableWidth(int column, int width) const
 
 int ColumnLayout::unstoredWidth(int column) const
 {
-    // The designed widths hold what a column's values need (its widest date or sum); a plain
-    // default would cut them on a first start.
-    if (column < m_designed.size())
-        return std::max(m_designed.at(column), ColumnLayout::kLeastWidth);
-    return m_keys.defaultWidth;
+    return std::max(m_defaultWidths.value(column, m_keys.defaultWidth), ColumnLayout::kLeastWidth);
 }
 
 int ColumnLayout::width(int column) const

@@ -16,7 +16,7 @@ class QTreeView;
 // descending, any other value unsorted).
 struct ColumnLayoutKeys {
     QString section;
-    int defaultWidth = 150;   // a column without a stored width and without a designed one
+    int defaultWidth = 150;   // a stored column without a width (unless setDefaultWidth says)
     QString sortSection = {}; // empty: the sort is not stored
 };
 
@@ -33,6 +33,11 @@ public:
 
     // The designed layout for freshly built columns: in their own order, all shown, these widths.
     void setDesigned(const QList<int>& widths);
+
+    // The width restore() gives a column that has no stored width of its own, in place of
+    // keys.defaultWidth: room for the widest value of a column of dates or sums, or the designed
+    // width where a list's design sizes every column.
+    void setDefaultWidth(int column, int width);
 
     // Applies the stored layout over the designed one: only as many columns as are stored and the
     // list has; stored places are applied from the left, so places that collide or lie outside
@@ -77,6 +82,6 @@ private:
     QHeaderView* m_header;
     ColumnLayoutKeys m_keys;
     QHash<int, int> m_hiddenWidths; // a hidden column reports no width of its own
-    QList<int> m_designed;
+    QHash<int, int> m_defaultWidths;
     bool m_restored = false;
 };

@@ -689,6 +689,8 @@ void TfmVydaje::VytvorSloupceStromu()
                             std::max(kTreeColumnWidth, summaryWidth),
                             std::max(kTreeColumnWidth, CellWidthFor(VST, FormatAmount(kWidestAmount) +
                                                                              QLatin1Char(' ') + currency))};
+    for (int column = 0; column < widths.size(); ++column)
+        m_treeLayout->setDefaultWidth(column, widths.at(column));
     m_treeLayout->setDesigned(widths);
     m_treeLayout->restore(settings());
     showTreeSort();

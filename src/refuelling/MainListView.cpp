@@ -91,6 +91,8 @@ void MainListView::VytvorSloupceVST()
         else if (!widest.isEmpty())
             needs = std::max(needs, CellWidthFor(this, widest));
         widths[column] = std::max(widths.at(column), needs);
+        // The list's design gives each column its width; 150 for all would cut some.
+        m_layout->setDefaultWidth(column, widths.at(column));
     }
     m_layout->setDesigned(widths);
 }

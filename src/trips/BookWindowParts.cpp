@@ -121,9 +121,11 @@ void DesignBookColumns(ColumnLayout& layout, const QTreeView* view, RecordKind k
     // The tree's records (PrepareBookView decorates only the tree) sit below their year and month.
     const int recordIndent = view->rootIsDecorated() ? view->indentation() * 3 : 0;
     widths[ColDepDate] = std::max(widths.at(ColDepDate), dateWidth + recordIndent);
+    layout.setDefaultWidth(ColDepDate, widths.at(ColDepDate));
     // A document's second column is its evidence number.
     if (kind == RecordKind::Trip) {
         widths[ColArrDate] = std::max(widths.at(ColArrDate), dateWidth);
+        layout.setDefaultWidth(ColArrDate, widths.at(ColArrDate));
     }
     layout.setDesigned(widths);
 }

@@ -57,6 +57,25 @@ private slots:
         }
     }
 
+    // A column given a default of its own (a date needs more than the plain default) takes it
+    // where nothing is stored and where its stored width is none, and also as the width a hidden
+    // column comes back with; a width the user stored still wins.
+    void defaultWidthOfAColumn()
+    {
+        m_layout->setDefaultWidth(1, 187);
+        m_layout->setDefaultWidth(2, 191);
+        m_layout->restore(m_env->settings());
+        QCOMPARE(m_layout->widths(), (QList<int>{150, 187, 191, 150}));
+
+        write({{"PocetSloupcu", "4"},
+               {"SirkaSloupec1", "0"},
+               {"SirkaSloupec2", "64"},
+               {"ViditelnostSloupec1", "0"}});
+        m_layout->restore(m_env->settings());
+        QVERIFY(header()->isSectionHidden(1));
+        QCOMPARE(m_layout->widths(), (QList<int>{150, 187, 64, 150}));
+    }
+
     void storedLayoutIsApplied_data()
     {
         QTest::addColumn<QList<std::tuple<QString, QString>>>("stored");
