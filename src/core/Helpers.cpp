@@ -430,8 +430,9 @@ bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event
 
 void FitComboToItems(QComboBox* combo)
 {
+    // Its size hint then follows its items, and a layout never gives it less than that hint.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo->setMinimumWidth(combo->sizeHint().width());
+    combo->setSizePolicy(QSizePolicy::Minimum, combo->sizePolicy().verticalPolicy());
 }
 
 void SetBold(QWidget* caption, bool bold)

@@ -71,8 +71,8 @@ void HoldLength(QPlainTextEdit* edit, int maximum);
 // Makes a control's caption bold (a failed check) or normal again, keeping the rest of its font;
 // nothing changes when it already is, or when there is no caption (nullptr).
 void SetBold(QWidget* caption, bool bold);
-// A combo box at least as wide as its widest item, also after its items changed (Qt keeps the
-// least width it worked out first, so a layout could cut longer items); call after filling it.
+// A combo box at least as wide as its widest item, also after its items change (by itself its
+// least width stays the one Qt worked out first, so a layout could cut longer items).
 void FitComboToItems(QComboBox* combo);
 
 // Loads a picture file and saves it as JPEG (the encoder's defaults). Throws FileError when the

@@ -75,10 +75,7 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tfm
     const QList<int> widths = designedWidths(ui->lvPneu);
     for (int i = 0; i < 3; ++i)
         ui->lvPneu->setColumnWidth(i, widths.at(i));
-    // The kinds of tyres show whole in their box: it is never narrower than its widest item (its
-    // minimum size hint would stay the one it had while it was empty).
-    ui->cboPneu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ui->cboPneu->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    FitComboToItems(ui->cboPneu);
     // The columns keep the widths they are given; none stretches to the list's edge.
     QTreeWidget* view = ui->lvPneu;
     view->header()->setStretchLastSection(false);

@@ -142,13 +142,9 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     for (const auto& [item, handler] : exports)
         connect(item, &QAction::triggered, this, handler);
 
-    // Every box is as wide as its widest item; its minimum size hint would stay the one it had
-    // while it was empty, so the box is never narrower than its size hint.
     for (QComboBox* combo :
-         {m_ui->cboGraf, m_ui->cboGrafPorovnani, m_ui->cboGrafPorovnani2, m_ui->cboTypPHM, m_ui->cboPumpa}) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        combo->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    }
+         {m_ui->cboGraf, m_ui->cboGrafPorovnani, m_ui->cboGrafPorovnani2, m_ui->cboTypPHM, m_ui->cboPumpa})
+        FitComboToItems(combo);
     // Every page's tab shows whole, none behind scroll arrows.
     m_ui->PageControl1->setUsesScrollButtons(false);
     // The driver filter keeps its room on the pages that hide it, so the filters stay in place.
