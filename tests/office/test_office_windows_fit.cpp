@@ -14,7 +14,6 @@
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
-#include "WindowFitTable.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/ProgramWindow.h"
@@ -41,17 +40,14 @@ private slots:
 private:
     // Opens the world in `language`: the locale of its users and the fixture.
     void open(const QString& language);
-    // The problems of the last of the windows that `command` shows modally, one from the other.
-    QStringList opened(const QString& command, const QList<ModalStep>& steps, const QString& name);
     // A step that opens the next window with `button`, with the list's first row selected or not.
     static ModalStep click(const char* className, const char* button, bool selectFirstRow = false);
 
-    static const WindowFitTable<TestOfficeWindowsFit>& windows();
+    static const QList<FitWindow>& windows();
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<FakeMainWindow> m_main;
-    QString m_language;
 };
 
 void TestOfficeWindowsFit::init()
@@ -82,8 +78,9 @@ void TestOfficeWindowsFit::cleanup()
 
 void TestOfficeWindowsFit::open(const QString& language)
 {
-    m_language = language;
     UseWindowFitLanguage(*m_env, language);
+    // Late enough for the fixture dated at the end of 2026.
+    setNow(QDateTime(QDate(2027, 1, 15), QTime(9, 30)));
     OpenVehicleDatabase(Shape::New, m_env->dataFolder() + QStringLiteral("office.fdb"));
 
     const int position =
@@ -140,13 +137,6 @@ void TestOfficeWindowsFit::open(const QString& language)
     Office::registerCommands();
 }
 
-QStringList TestOfficeWindowsFit::opened(const QString& command, const QList<ModalStep>& steps,
-                                         const QString& name)
-{
-    return CutTextsOfModal(
-        *m_dialogs, [&command] { Commands::run(command); }, steps, name, m_language);
-}
-
 ModalStep TestOfficeWindowsFit::click(const char* className, const char* button, bool selectFirstRow)
 {
     return {className, [button, selectFirstRow](QDialog* dialog) {
@@ -158,67 +148,45 @@ ModalStep TestOfficeWindowsFit::click(const char* className, const char* button,
             }};
 }
 
-const WindowFitTable<TestOfficeWindowsFit>& TestOfficeWindowsFit::windows()
+const QList<FitWindow>& TestOfficeWindowsFit::windows()
 {
-    using T = TestOfficeWindowsFit;
     using namespace Commands;
-    static const WindowFitTable<T> table{{
-        {QStringLiteral("TfmKancelar drivers"),
-         [](T* t, const QString& name) { return t->opened(mmRidici, {{"TfmKancelar"}}, name); }},
-        {QStringLiteral("TfmKancelar contacts"),
-         [](T* t, const QString& name) { return t->opened(mmKontakty, {{"TfmKancelar"}}, name); }},
-        {QStringLiteral("TfmKancelar companies"),
-         [](T* t, const QString& name) { return t->opened(mmFirmy, {{"TfmKancelar"}}, name); }},
-        {QStringLiteral("TfmRidiciEdit new"),
-         [](T* t, const QString& name) {
-             return t->opened(mmRidici, {click("TfmKancelar", "btPridat"), {"TfmRidiciEdit"}}, name);
-         }},
-        {QStringLiteral("TfmRidiciEdit edit"),
-         [](T* t, const QString& name) {
-             return t->opened(mmRidici, {click("TfmKancelar", "btUpravit", true), {"TfmRidiciEdit"}}, name);
-         }},
-        {QStringLiteral("TfmVyberSkupinyRO"),
-         [](T* t, const QString& name) {
-             return t->opened(
-                 mmRidici,
-                 {click("TfmKancelar", "btPridat"), click("TfmRidiciEdit", "BitBtn1"), {"TfmVyberSkupinyRO"}},
-                 name);
-         }},
-        {QStringLiteral("TfmKontaktyEdit new"),
-         [](T* t, const QString& name) {
-             return t->opened(mmKontakty, {click("TfmKancelar", "btPridat"), {"TfmKontaktyEdit"}}, name);
-         }},
-        {QStringLiteral("TfmKontaktyEdit edit"),
-         [](T* t, const QString& name) {
-             return t->opened(mmKontakty, {click("TfmKancelar", "btUpravit", true), {"TfmKontaktyEdit"}},
-                              name);
-         }},
-        {QStringLiteral("TfmFirmyEdit new"),
-         [](T* t, const QString& name) {
-             return t->opened(mmFirmy, {click("TfmKancelar", "btPridat"), {"TfmFirmyEdit"}}, name);
-         }},
-        {QStringLiteral("TfmFirmyEdit edit"),
-         [](T* t, const QString& name) {
-             return t->opened(mmFirmy, {click("TfmKancelar", "btUpravit", true), {"TfmFirmyEdit"}}, name);
-         }},
-        {QStringLiteral("TfmKatgPozice positions"),
-         [](T* t, const QString& name) { return t->opened(mmPozice, {{"TfmKatgPozice"}}, name); }},
-        {QStringLiteral("TfmKatgPozice categories"),
-         [](T* t, const QString& name) { return t->opened(mmKategorieFirem, {{"TfmKatgPozice"}}, name); }},
-        {QStringLiteral("TfmSkupinyRO"),
-         [](T* t, const QString& name) { return t->opened(mmSkupinyRO, {{"TfmSkupinyRO"}}, name); }},
-    }};
-    return table;
+    static const QList<FitWindow> windows{
+        CommandWindow("TfmKancelar drivers", mmRidici, {{"TfmKancelar"}}),
+        CommandWindow("TfmKancelar contacts", mmKontakty, {{"TfmKancelar"}}),
+        CommandWindow("TfmKancelar companies", mmFirmy, {{"TfmKancelar"}}),
+        CommandWindow("TfmRidiciEdit new", mmRidici, {click("TfmKancelar", "btPridat"), {"TfmRidiciEdit"}}),
+        CommandWindow("TfmRidiciEdit edit", mmRidici,
+                      {click("TfmKancelar", "btUpravit", true), {"TfmRidiciEdit"}}),
+        CommandWindow(
+            "TfmVyberSkupinyRO", mmRidici,
+            {click("TfmKancelar", "btPridat"), click("TfmRidiciEdit", "BitBtn1"), {"TfmVyberSkupinyRO"}}),
+        CommandWindow("TfmKontaktyEdit new", mmKontakty,
+                      {click("TfmKancelar", "btPridat"), {"TfmKontaktyEdit"}}),
+        CommandWindow("TfmKontaktyEdit edit", mmKontakty,
+                      {click("TfmKancelar", "btUpravit", true), {"TfmKontaktyEdit"}}),
+        CommandWindow("TfmFirmyEdit new", mmFirmy, {click("TfmKancelar", "btPridat"), {"TfmFirmyEdit"}}),
+        CommandWindow("TfmFirmyEdit edit", mmFirmy,
+                      {click("TfmKancelar", "btUpravit", true), {"TfmFirmyEdit"}}),
+        CommandWindow("TfmKatgPozice positions", mmPozice, {{"TfmKatgPozice"}}),
+        CommandWindow("TfmKatgPozice categories", mmKategorieFirem, {{"TfmKatgPozice"}}),
+        CommandWindow("TfmSkupinyRO", mmSkupinyRO, {{"TfmSkupinyRO"}}),
+    };
+    return windows;
 }
 
 void TestOfficeWindowsFit::windowsFit_data()
 {
-    windows().addRows();
+    AddWindowFitRows(windows());
 }
 
 void TestOfficeWindowsFit::windowsFit()
 {
-    windows().checkRow(this, &TestOfficeWindowsFit::open);
+    QFETCH(QString, language);
+    open(language);
+    if (QTest::currentTestFailed())
+        return;
+    VerifyWindowFitRow(*m_env, windows());
 }
 
 QTEST_MAIN(TestOfficeWindowsFit)

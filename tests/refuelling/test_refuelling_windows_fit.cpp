@@ -18,7 +18,6 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
-#include "WindowFitTable.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
@@ -70,19 +69,16 @@ private slots:
 private:
     // Opens the world in `language`: the locale of its users, the fixture, the main list shown.
     void open(const QString& language);
-    // The problems of the last of the windows that `command` shows modally, one from the other.
-    QStringList modal(const QString& command, const QList<ModalStep>& steps, const QString& name);
     QString writeImportFile();
     // Chooses the file in an import window and assigns its columns.
     void loadImportFile(QDialog* window);
 
-    static const WindowFitTable<TestRefuellingWindowsFit>& windows();
+    QList<FitWindow> windows();
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<DesktopRecorder> m_desktop;
     std::unique_ptr<ListWindow> m_main;
-    QString m_language;
     int m_car = 0;
     QList<int> m_refuellings;
 };
@@ -108,8 +104,9 @@ void TestRefuellingWindowsFit::cleanup()
 
 void TestRefuellingWindowsFit::open(const QString& language)
 {
-    m_language = language;
     UseWindowFitLanguage(*m_env, language);
+    // Late enough for the fixture dated at the end of 2026.
+    setNow(QDateTime(QDate(2027, 1, 15), QTime(9, 30)));
     appContext().CurrencySymbol = QStringLiteral("Kč");
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
@@ -157,13 +154,6 @@ void TestRefuellingWindowsFit::open(const QString& language)
     m_main->selectedRefuellings = {m_refuellings.at(1)};
 }
 
-QStringList TestRefuellingWindowsFit::modal(const QString& command, const QList<ModalStep>& steps,
-                                            const QString& name)
-{
-    return CutTextsOfModal(
-        *m_dialogs, [&command] { Commands::run(command); }, steps, name, m_language);
-}
-
 QString TestRefuellingWindowsFit::writeImportFile()
 {
     const QString path = m_env->dataFolder() + QStringLiteral("tankování.csv");
@@ -194,81 +184,59 @@ void TestRefuellingWindowsFit::loadImportFile(QDialog* window)
     }
 }
 
-const WindowFitTable<TestRefuellingWindowsFit>& TestRefuellingWindowsFit::windows()
+QList<FitWindow> TestRefuellingWindowsFit::windows()
 {
-    using T = TestRefuellingWindowsFit;
-    static const WindowFitTable<T> table{{
-        {QStringLiteral("main list"),
-         [](T* t, const QString& name) {
+    using namespace Commands;
+    const auto pickDriver = [](QDialog* editor) {
+        editor->findChild<QToolButton*>(QStringLiteral("BitBtn1"))->click();
+    };
+    return {
+        {"main list",
+         [this](ScriptedDialogs&, const WindowCheck& check) {
              // The list itself; the main window around it is the application's.
-             return CutTextsAtDefaultAndMinimum(t->m_main->view, name, t->m_language);
+             check(m_main->view);
          }},
-        {QStringLiteral("TfmTankovani new"),
-         [](T* t, const QString& name) {
-             return t->modal(Commands::mmNovyZaznam, {{"TfmTankovani"}}, name);
+        CommandWindow("TfmTankovani new", mmNovyZaznam, {{"TfmTankovani"}}),
+        CommandWindow("TfmTankovani edit", mmUpravitZaznam, {{"TfmTankovani"}}),
+        {"TfmTankovani multiple",
+         [this](ScriptedDialogs& dialogs, const WindowCheck& check) {
+             m_main->selectedRefuellings = m_refuellings;
+             CheckModalChain(dialogs, {{"TfmTankovani"}}, check, [] { Commands::run(mmUpravitZaznam); });
          }},
-        {QStringLiteral("TfmTankovani edit"),
-         [](T* t, const QString& name) {
-             return t->modal(Commands::mmUpravitZaznam, {{"TfmTankovani"}}, name);
-         }},
-        {QStringLiteral("TfmTankovani multiple"),
-         [](T* t, const QString& name) {
-             t->m_main->selectedRefuellings = t->m_refuellings;
-             return t->modal(Commands::mmUpravitZaznam, {{"TfmTankovani"}}, name);
-         }},
-        {QStringLiteral("TfmVyberRidice from TfmTankovani"),
-         [](T* t, const QString& name) {
-             const auto pickDriver = [](QDialog* editor) {
-                 editor->findChild<QToolButton*>(QStringLiteral("BitBtn1"))->click();
-             };
-             return t->modal(Commands::mmNovyZaznam, {{"TfmTankovani", pickDriver}, {"TfmVyberRidice"}},
-                             name);
-         }},
-        {QStringLiteral("TfmVozidla"),
-         [](T* t, const QString& name) {
-             return t->modal(Commands::mmSpravaVozidel, {{"TfmVozidla"}}, name);
-         }},
-        {QStringLiteral("TfmFiltrHlavni"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmFiltr, {{"TfmFiltrHlavni"}}, name); }},
-        {QStringLiteral("TfmBody"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmVernostniBody, {{"TfmBody"}}, name); }},
-        {QStringLiteral("TfmPaliva"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmPaliva, {{"TfmPaliva"}}, name); }},
-        {QStringLiteral("TfmPumpy"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmPumpy, {{"TfmPumpy"}}, name); }},
-        {QStringLiteral("TfmExtExcelExport"),
-         [](T* t, const QString& name) {
-             return t->modal(Commands::mmExportExcelExtended, {{"TfmExtExcelExport"}}, name);
-         }},
-        {QStringLiteral("TfmImportCSV"),
-         [](T* t, const QString& name) { return t->modal(Commands::mmImportCSV, {{"TfmImportCSV"}}, name); }},
-        {QStringLiteral("TfmImportCSV with a file"),
-         [](T* t, const QString& name) {
-             const auto load = [t](QDialog* window) { t->loadImportFile(window); };
-             return t->modal(Commands::mmImportCSV, {{"TfmImportCSV", load}}, name);
-         }},
-        {QStringLiteral("TfmJizdyFloat"),
-         [](T* t, const QString& name) {
+        CommandWindow("TfmVyberRidice from TfmTankovani", mmNovyZaznam,
+                      {{"TfmTankovani", pickDriver}, {"TfmVyberRidice"}}),
+        CommandWindow("TfmVozidla", mmSpravaVozidel, {{"TfmVozidla"}}),
+        CommandWindow("TfmFiltrHlavni", mmFiltr, {{"TfmFiltrHlavni"}}),
+        CommandWindow("TfmBody", mmVernostniBody, {{"TfmBody"}}),
+        CommandWindow("TfmPaliva", mmPaliva, {{"TfmPaliva"}}),
+        CommandWindow("TfmPumpy", mmPumpy, {{"TfmPumpy"}}),
+        CommandWindow("TfmExtExcelExport", mmExportExcelExtended, {{"TfmExtExcelExport"}}),
+        CommandWindow("TfmImportCSV", mmImportCSV, {{"TfmImportCSV"}}),
+        CommandWindow("TfmImportCSV with a file", mmImportCSV,
+                      {{"TfmImportCSV", [this](QDialog* window) { loadImportFile(window); }}}),
+        {"TfmJizdyFloat",
+         [this](ScriptedDialogs&, const WindowCheck& check) {
              // The latest refuelling, after the trip.
-             t->m_main->focusedRefuelling = t->m_refuellings.last();
-             Commands::run(Commands::pmJizdyKZaznamu);
-             TfmJizdyFloat* window = ExistingProgramWindow<TfmJizdyFloat>();
-             if (!window)
-                 return QStringList{name + QStringLiteral(": not shown")};
-             return CutTextsAtDefaultAndMinimum(window, name, t->m_language);
+             m_main->focusedRefuelling = m_refuellings.last();
+             Commands::run(pmJizdyKZaznamu);
+             if (TfmJizdyFloat* window = ExistingProgramWindow<TfmJizdyFloat>())
+                 check(window);
          }},
-    }};
-    return table;
+    };
 }
 
 void TestRefuellingWindowsFit::windowsFit_data()
 {
-    windows().addRows();
+    AddWindowFitRows(windows());
 }
 
 void TestRefuellingWindowsFit::windowsFit()
 {
-    windows().checkRow(this, &TestRefuellingWindowsFit::open);
+    QFETCH(QString, language);
+    open(language);
+    if (QTest::currentTestFailed())
+        return;
+    VerifyWindowFitRow(*m_env, windows());
 }
 
 void TestRefuellingWindowsFit::mainListColumnsTakeTheirDesignedWidths_data()
@@ -344,7 +312,9 @@ void TestRefuellingWindowsFit::importPreviewShowsItsCellsWhole()
             }
         }
     };
-    modal(Commands::mmImportCSV, {{"TfmImportCSV", measure}}, QStringLiteral("TfmImportCSV"));
+    CheckModalChain(
+        *m_dialogs, {{"TfmImportCSV", measure}}, [](QWidget*) {},
+        [] { Commands::run(Commands::mmImportCSV); });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 

@@ -1,6 +1,7 @@
 #include "WindowFit.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "core/Commands.h"
 #include "core/ListLook.h"
 
 namespace
@@ -482,6 +484,80 @@ QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowNa
     return problems;
 }
 
+namespace
+{
+
+// The answers to the windows of a modal chain. An answer left unused, when a window did not come,
+// keeps its chain alive.
+struct Chain : std::enable_shared_from_this<Chain> {
+    Chain(ScriptedDialogs& dialogs, QList<ModalStep> steps, WindowCheck check)
+        : dialogs(dialogs), steps(std::move(steps)), check(std::move(check))
+    {
+    }
+
+    ScriptedDialogs& dialogs;
+    QList<ModalStep> steps;
+    WindowCheck check;
+    QStringList shown;
+
+    // The answer to the window of step `step`: it works the window (which may show the next one,
+    // answered by the next step) and checks the last; a window of another class is left alone.
+    void answer(int step)
+    {
+        dialogs.answer([self = shared_from_this(), step](QDialog* dialog) {
+            self->answered(step, dialog);
+            return int(QDialog::Rejected);
+        });
+    }
+
+    void answered(int step, QDialog* dialog)
+    {
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        if (shown.last() != QLatin1String(steps.at(step).className))
+            return;
+        const bool last = step == steps.size() - 1;
+        if (!last)
+            answer(step + 1);
+        if (steps.at(step).work)
+            steps.at(step).work(dialog);
+        if (last)
+            check(dialog);
+    }
+};
+
+} // namespace
+
+void CheckModalChain(ScriptedDialogs& dialogs, const QList<ModalStep>& steps, const WindowCheck& check,
+                     const std::function<void()>& show)
+{
+    const auto chain = std::make_shared<Chain>(dialogs, steps, check);
+    chain->answer(0);
+    show();
+    QStringList expected;
+    for (const ModalStep& step : steps)
+        expected << QLatin1String(step.className);
+    if (chain->shown != expected)
+        QTest::qFail(qPrintable(QStringLiteral("%1 shown, not %2")
+                                    .arg(chain->shown.join(QStringLiteral(", ")),
+                                         expected.join(QStringLiteral(", ")))),
+                     __FILE__, __LINE__);
+}
+
+FitWindow CommandWindow(const char* name, const QString& command, const QList<ModalStep>& steps)
+{
+    return {name, [command, steps](ScriptedDialogs& dialogs, const WindowCheck& check) {
+                CheckModalChain(dialogs, steps, check, [&command] { Commands::run(command); });
+            }};
+}
+
+void UseWindowFitLanguage(TestEnvironment& env, const QString& language)
+{
+    QLocale::setDefault(language == QLatin1String("czech")
+                            ? QLocale(QLocale::Czech, QLocale::Czechia)
+                            : QLocale(QLocale::English, QLocale::UnitedStates));
+    env.setLanguage(language);
+}
+
 void CheckWhenShown(ScriptedDialogs& dialogs, const WindowCheck& check)
 {
     dialogs.answer([check](QDialog* dialog) {
@@ -508,15 +584,17 @@ void VerifyWindowFitRow(TestEnvironment& env, const QList<FitWindow>& windows,
     const QString name = QString::fromLatin1(shown.name);
     ScriptedDialogs dialogs;
     const QLocale saved;
-    QLocale::setDefault(language == QLatin1String("czech")
-                            ? QLocale(QLocale::Czech, QLocale::Czechia)
-                            : QLocale(QLocale::English, QLocale::UnitedStates));
+    UseWindowFitLanguage(env, language);
     for (const QString& other : kWindowFitLanguages)
         if (other != language) {
             env.setLanguage(other);
             shown.open(dialogs, [](QWidget*) {});
         }
     env.setLanguage(language);
+    if (QTest::currentTestFailed()) {
+        QLocale::setDefault(saved);
+        return;
+    }
     QStringList problems;
     int checked = 0;
     shown.open(dialogs, [&](QWidget* w) {
@@ -530,6 +608,8 @@ void VerifyWindowFitRow(TestEnvironment& env, const QList<FitWindow>& windows,
         problems += CutTextsAtDefaultAndMinimum(w, name, language);
     });
     QLocale::setDefault(saved);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(checked, 1);
     // The whole list, also where the failure message is cut short.
     for (const QString& problem : std::as_const(problems))

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 class ScriptedDialogs;
 class TestEnvironment;
@@ -41,11 +42,32 @@ using WindowOpener = std::function<void(const WindowCheck&)>;
 // unanswered.
 void CheckWhenShown(ScriptedDialogs& dialogs, const WindowCheck& check);
 
+// One modal window on the way to the one checked, or that one: its class, and what is done in it
+// (opening the next one; for the last, whatever it is to show when checked).
+struct ModalStep {
+    const char* className;
+    std::function<void(QDialog*)> work = {};
+};
+
+// Opens modal windows through `dialogs` as the program does: `show` shows the first window of
+// `steps`, whose work shows the next, and so on; the last one, after its work, goes to `check`.
+// Every window is closed unanswered. A window other than the expected one fails the test.
+void CheckModalChain(ScriptedDialogs& dialogs, const QList<ModalStep>& steps, const WindowCheck& check,
+                     const std::function<void()>& show);
+
 // A window of a guard test's table: its name and how the program opens it.
 struct FitWindow {
     const char* name;
     std::function<void(ScriptedDialogs& dialogs, const WindowCheck& check)> open;
 };
+
+// A window of a guard test's table that the program's command `command` opens modally, with the
+// windows of `steps` one from the other (CheckModalChain); the last one is checked.
+FitWindow CommandWindow(const char* name, const QString& command, const QList<ModalStep>& steps);
+
+// The program's language `language` ("english" or "czech") with the locale of its users (United
+// States, Czech Republic).
+void UseWindowFitLanguage(TestEnvironment& env, const QString& language);
 
 // The rows of a guard test's table: one per window and language, with the columns "window" (its
 // index) and "language".
