@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -36,6 +35,7 @@
 #include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "core/WindowGeometry.h"
 #include "core/WindowOpening.h"
 #include "store/CodeListNames.h"
 #include "store/Database.h"
@@ -359,11 +359,7 @@ void TfmNastaveni::fitWidestPage()
     // The texts of the hidden pages are in now, but the inner layouts of a hidden page keep the
     // sizes they had before: renewed, every page counts towards the window's least size, so the
     // window has one width, that of its widest page, whichever page is shown.
-    for (int i = 0; i < ui->PageControl1->count(); ++i)
-        for (QLayout* inner : ui->PageControl1->widget(i)->findChildren<QLayout*>())
-            inner->invalidate();
-    layout()->invalidate();
-    layout()->activate();
+    RenewLayouts(this);
 }
 
 bool TfmNastaveni::readCodeLists()

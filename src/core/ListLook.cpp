@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "core/DateFormat.h"
 #include "core/Ini.h"
@@ -111,6 +112,20 @@ int CellWidthFor(const QAbstractItemView* view, const QString& text)
     // The item delegate's text margin on each side, and a pixel each side that the grid takes.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     return QFontMetrics(ListCellFont(view)).horizontalAdvance(text) + 2 * margin + 2;
+}
+
+int WidestCellWidth(const QTreeWidget* list, int column)
+{
+    const QFont cellFont = ListCellFont(list);
+    const int margins = CellWidthFor(list, QString());
+    int widest = margins;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        const QVariant own = item->data(column, Qt::FontRole);
+        const QFont font = own.isValid() ? own.value<QFont>().resolve(cellFont) : cellFont;
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(item->text(column)) + margins);
+    }
+    return widest;
 }
 
 int DateCellWidth(const QAbstractItemView* view, const QString& timeFormat)

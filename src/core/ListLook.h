@@ -5,6 +5,7 @@
 
 class QAbstractItemView;
 class QTreeView;
+class QTreeWidget;
 
 // The look every list takes from the settings: grid lines ([obecne] Mrizka), the font size
 // (VelikostPisma) and, for lists that have them, odd rows in their own colour (BarevneRadky,
@@ -24,6 +25,10 @@ QFont ListCellFont(const QAbstractItemView* view);
 // The width a column of `view` needs to show `text` whole in one of its cells: the text in the
 // cells' font and the style's margins around it.
 int CellWidthFor(const QAbstractItemView* view, const QString& text);
+
+// The width a column of `list` needs for its widest cell among the top-level rows, as
+// CellWidthFor, each cell in its own font where it has one (a bold total).
+int WidestCellWidth(const QTreeWidget* list, int column);
 
 // The width a column needs for its widest date as the program writes dates (the short date
 // format; with `timeFormat` given, a blank and the time in it), as CellWidthFor. A column of

@@ -1,4 +1,5 @@
 #include "core/TfmNevybranoVozidlo.h"
+#include "core/WindowGeometry.h"
 
 #include <algorithm>
 
@@ -63,8 +64,7 @@ void TfmNevybranoVozidlo::showEvent(QShowEvent* event)
 
     // The labels' new texts reach the inner layouts only when these are renewed; until then
     // they answer with the heights of the texts before.
-    for (QLayout* inner : findChildren<QLayout*>())
-        inner->invalidate();
+    RenewLayouts(this);
     const int height = std::max(kMinHeight, layout()->totalHeightForWidth(kWidth));
     setFixedSize(kWidth, height);
     CenterOnScreen(this);

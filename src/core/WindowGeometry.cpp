@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -64,3 +65,32 @@ void RestoreNormalGeometry(QWidget* window, const Ini& ini, const QString& secti
 }
 
 } // namespace WindowPlacement
+
+void RenewLayouts(QWidget* window)
+{
+    QLayout* layout = window->layout();
+    if (!layout)
+        return;
+    for (QLayout* inner : window->findChildren<QLayout*>())
+        inner->invalidate();
+    layout->invalidate();
+    layout->activate();
+}
+
+QSize LayoutNeeds(QWidget* window)
+{
+    if (!window->layout())
+        return {};
+    RenewLayouts(window);
+    return window->layout()->totalMinimumSize();
+}
+
+void KeepMinimumSize(QWidget* window, QSize designed)
+{
+    window->setMinimumSize(designed.expandedTo(LayoutNeeds(window)));
+}
+
+void KeepFixedSize(QWidget* window, QSize designed)
+{
+    window->setFixedSize(designed.expandedTo(LayoutNeeds(window)));
+}

@@ -30,3 +30,15 @@ QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& de
 void RestoreNormalGeometry(QWidget* window, const Ini& ini, const QString& section, const QSize& defaultSize);
 
 } // namespace WindowPlacement
+
+// A window's least size from its layout, so that every text of the current language shows whole.
+// Texts and shown controls may have changed since the layouts last counted (a hidden page's
+// layouts keep their old measures until renewed): every layout of the window counts afresh.
+void RenewLayouts(QWidget* window);
+// What the window's layout needs, counted afresh (RenewLayouts); empty without a layout.
+QSize LayoutNeeds(QWidget* window);
+// A resizable window's least size: the designed one, raised to what its layout needs. Called
+// again whenever texts or the visible controls change.
+void KeepMinimumSize(QWidget* window, QSize designed);
+// A dialog of one size only: the designed size, raised to what its layout needs.
+void KeepFixedSize(QWidget* window, QSize designed);

@@ -7,8 +7,8 @@
 #include "core/IconTable.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
+#include "core/WindowGeometry.h"
 #include "maintenance/EditTexts.h"
-#include "maintenance/WindowSize.h"
 #include "store/Database.h"
 
 using namespace Maintenance;

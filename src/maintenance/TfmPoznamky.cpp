@@ -16,8 +16,8 @@
 #include "core/Platform.h"
 #include "core/SortableList.h"
 #include "core/TextAid.h"
+#include "core/WindowGeometry.h"
 #include "maintenance/EditTexts.h"
-#include "maintenance/WindowSize.h"
 #include "store/Database.h"
 #include "ui_TfmPoznamky.h"
 

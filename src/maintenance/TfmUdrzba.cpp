@@ -23,6 +23,7 @@
 #include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "core/WindowGeometry.h"
 #include "maintenance/EditTexts.h"
 #include "maintenance/ListPrint.h"
 #include "maintenance/RepairRecords.h"
@@ -30,7 +31,6 @@
 #include "maintenance/TfmOprLekEdit.h"
 #include "maintenance/TfmProhlidkyEdit.h"
 #include "maintenance/TfmUdrzbaEdit.h"
-#include "maintenance/WindowSize.h"
 #include "store/Database.h"
 #include "ui_TfmUdrzba.h"
 
@@ -51,10 +51,7 @@ QString other(const char* key)
 // Widens a column of numbers to its widest cell; `extra` is room its cells take besides the text.
 void fitNumberColumn(QTreeWidget* list, int column, int extra)
 {
-    int widest = list->columnWidth(column);
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        widest = std::max(widest, CellWidthFor(list, list->topLevelItem(i)->text(column)) + extra);
-    list->setColumnWidth(column, widest);
+    list->setColumnWidth(column, std::max(list->columnWidth(column), WidestCellWidth(list, column) + extra));
 }
 
 } // namespace

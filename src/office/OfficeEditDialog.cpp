@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/MessageBoxes.h"
+#include "core/WindowGeometry.h"
 #include "office/ChoiceList.h"
 
 namespace
@@ -140,12 +140,10 @@ void OfficeEditDialog::fitToTexts()
 {
     // The language's captions and the records' names in the lists may be longer than the design
     // allowed for; the layout knows what they need.
-    layout()->activate();
-    const QSize needs = layout()->totalMinimumSize();
     if (m_fixedSize.isValid())
-        setFixedSize(m_fixedSize.expandedTo(needs));
+        KeepFixedSize(this, m_fixedSize);
     else
-        setMinimumSize(m_leastSize.expandedTo(needs));
+        KeepMinimumSize(this, m_leastSize);
 }
 
 void OfficeEditDialog::btOKClick()

@@ -69,10 +69,7 @@ void WidenToValues(QTreeWidget* list, const QList<Column>& columns)
     for (int column = 0; column < columns.size(); ++column) {
         if (!columns.at(column).fitsWidest)
             continue;
-        int width = columns.at(column).width;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            width = std::max(width, CellWidthFor(list, list->topLevelItem(row)->text(column)));
-        list->setColumnWidth(column, width);
+        list->setColumnWidth(column, std::max(columns.at(column).width, WidestCellWidth(list, column)));
     }
 }
 

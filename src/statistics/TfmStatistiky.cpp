@@ -15,24 +15,25 @@
 
 #include "core/AppContext.h"
 #include "core/DateFields.h"
+#include "core/Errors.h"
+#include "core/Helpers.h"
 #include "core/IconTable.h"
 #include "core/ListLook.h"
 #include "core/MainWindowApi.h"
 #include "core/MessageBoxes.h"
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
 #include "core/WebAddresses.h"
-#include "refuelling/TfmVyberRidice.h"
-#include "core/Errors.h"
-#include "core/Helpers.h"
-#include "core/Settings.h"
+#include "core/WindowGeometry.h"
 #include "output/DocxWriter.h"
 #include "output/ExportFiles.h"
 #include "output/ReportRenderer.h"
 #include "output/TextExport.h"
 #include "output/XlsxWriter.h"
+#include "refuelling/TfmVyberRidice.h"
 #include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
 #include "statistics/StatChart.h"
@@ -348,9 +349,7 @@ void TfmStatistiky::fitSize()
     filters->invalidate();
     m_ui->pnlFiltry->setFixedHeight(std::max(kFilterAreaHeight, filters->totalSizeHint().height()));
     // The least size shows every text of the current language whole.
-    layout()->invalidate();
-    layout()->activate();
-    setMinimumSize(kStatisticsMinimumSize.expandedTo(layout()->totalMinimumSize()));
+    KeepMinimumSize(this, kStatisticsMinimumSize);
 }
 
 void TfmStatistiky::applyColumnWidths()
@@ -1054,20 +1053,9 @@ void TfmStatistiky::fillList(QTreeWidget* list, const std::vector<StatRow>& rows
     }
     list->addTopLevelItems(items);
     // The values (dates, numbers, names and units) show whole; the labels take their share.
-    QFont font = ListCellFont(list);
-    const QFontMetrics regular(font);
-    font.setBold(true);
-    const QFontMetrics bold(font);
-    const int margins = CellWidthFor(list, QString());
     QList<int> widths(columns, 0);
-    for (const QTreeWidgetItem* item : std::as_const(items)) {
-        for (int c = list == m_ui->lvHistRidicu ? 0 : 1; c < columns; ++c) {
-            const QString text = item->text(c);
-            const int width = (item->font(c).bold() ? bold : regular).horizontalAdvance(text) + margins;
-            if (!text.isEmpty())
-                widths[c] = std::max(widths.at(c), width);
-        }
-    }
+    for (int c = list == m_ui->lvHistRidicu ? 0 : 1; c < columns; ++c)
+        widths[c] = WidestCellWidth(list, c);
     m_cellWidths.insert(list, widths);
     applyColumnWidths(list);
 }
