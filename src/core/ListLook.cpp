@@ -1,6 +1,8 @@
 #include "core/ListLook.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include <QApplication>
 #include <QDate>
@@ -116,14 +118,45 @@ int CellWidthFor(const QAbstractItemView* view, const QString& text)
 
 int WidestCellWidth(const QTreeWidget* list, int column)
 {
-    const QFont cellFont = ListCellFont(list);
+    // A list may hold tens of thousands of rows, too many to shape every text. A text's
+    // characters' advances added up are its width without kerning, which only narrows a text:
+    // the column is then at most a little wider than its widest text, never narrower.
+    const QFont metricsFont = ListCellFont(list);
+    const QFontMetrics metrics(metricsFont);
+    std::array<int, 256> latin;
+    latin.fill(-1);
+    const auto width = [&](const QString& text) {
+        int sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= latin.size()) {
+                sum += metrics.horizontalAdvance(c);
+                continue;
+            }
+            int& advance = latin[c.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            sum += advance;
+        }
+        return sum;
+    };
     const int margins = CellWidthFor(list, QString());
+    // Cells in a font of their own (bold totals) are measured in it; they mostly share one.
+    QFont ownFont;
+    std::optional<QFontMetrics> ownMetrics;
     int widest = margins;
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = list->topLevelItem(row);
         const QVariant own = item->data(column, Qt::FontRole);
-        const QFont font = own.isValid() ? own.value<QFont>().resolve(cellFont) : cellFont;
-        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(item->text(column)) + margins);
+        if (!own.isValid()) {
+            widest = std::max(widest, width(item->text(column)) + margins);
+            continue;
+        }
+        const QFont font = own.value<QFont>().resolve(metricsFont);
+        if (!ownMetrics || font != ownFont) {
+            ownFont = font;
+            ownMetrics.emplace(font);
+        }
+        widest = std::max(widest, ownMetrics->horizontalAdvance(item->text(column)) + margins);
     }
     return widest;
 }

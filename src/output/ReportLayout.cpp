@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <QLocale>
 
@@ -201,8 +202,8 @@ public:
         for (const auto& [page, index] : m_pageMarks) {
             ReportPrimitive& primitive = document.pages[page].primitives[index];
             primitive.text.replace(kPageMark, QString::number(page + 1)).replace(kTotalMark, total);
-            primitive.text = m_fitter.elide(ReportPaintFont(*primitive.font, primitive.bold), primitive.text,
-                                            primitive.rect.width());
+            primitive.text =
+                m_fitter.elide(*primitive.font, primitive.bold, primitive.text, primitive.rect.width());
         }
         return document;
     }
@@ -343,7 +344,9 @@ private:
         if (item.aggregate)
             return formatValue(aggregate(*item.aggregate, context), item.format);
         QString text;
-        for (const Token& token : m_tokens.value(&item)) {
+        // A const list: walking a list taken from the table must not copy it for every row.
+        const QList<Token> tokens = m_tokens.value(&item);
+        for (const Token& token : tokens) {
             switch (token.kind) {
             case Token::Kind::Literal:
                 text += token.text;
@@ -366,38 +369,47 @@ private:
         QList<qsizetype> pageMarks; // primitives whose text holds the page number or count
     };
 
+    // Above the first of an item's lines: as much as keeps one line centred in the item.
+    static double linePad(const ReportItem& item, double lineHeight)
+    {
+        return std::max(0.0, (item.height - lineHeight) / 2);
+    }
+
     // An item's text as painted: one line, or the lines it wraps into.
-    QStringList fitText(const ReportItem& item, const ReportBand& band, const QString& text,
-                        const QFont& font)
+    QStringList fitText(const ReportItem& item, const ReportBand& band, const QString& text, bool bold)
     {
         // The page footer's height is kept free on every page, so it never grows; a text with the
         // page number is fitted once the number is known.
         if (text.contains(kPageMark) || text.contains(kTotalMark))
             return {text};
         if (item.overflow == ReportItem::Overflow::Elide || band.kind == ReportBand::Kind::PageFooter)
-            return {m_fitter.elide(font, text, item.width)};
+            return {m_fitter.elide(item.font, bold, text, item.width)};
         // A band may grow as far as an empty page lets it.
         double room = m_bottom - band.height;
         if (m_header && m_header->eachPage && &band != m_header)
             room -= m_headerHeight;
-        const double line = m_fitter.lineHeightMm(font);
-        const double pad = std::max(0.0, (item.height - line) / 2);
-        const int maxLines =
-            int(std::floor((item.height + std::max(0.0, room) - 2 * pad) / line + kReportPlayMm));
-        return m_fitter.wrap(font, text, item.width, maxLines);
+        const double line = m_fitter.lineHeightMm(item.font, bold);
+        const int maxLines = int(
+            std::floor((item.height + std::max(0.0, room) - 2 * linePad(item, line)) / line + kReportPlayMm));
+        return m_fitter.wrap(item.font, bold, text, item.width, maxLines);
     }
+
+    // An item of the band being laid out, with what its text needs.
+    struct Placed {
+        const ReportItem* item;
+        const ReportStyle* style;
+        QStringList lines;
+        double lineHeight = 0;
+        double growth = 0; // how much taller than the item its wrapped lines are
+        double shift = 0;  // how far it moves down under items that grew above it
+    };
 
     LaidBand layBand(const ReportBand& band, const RowContext& context)
     {
-        struct Placed {
-            const ReportItem* item;
-            const ReportStyle* style;
-            QStringList lines;
-            double lineHeight = 0;
-            double growth = 0; // how much taller than the item its wrapped lines are
-            double shift = 0;  // how far it moves down under items that grew above it
-        };
-        QList<Placed> placed;
+        // Kept between bands: every data row lays out a band, and only its contents change.
+        std::vector<Placed>& placed = m_placed;
+        placed.clear();
+        bool grew = false;
         for (const ReportItem& item : band.items) {
             if (!item.visible)
                 continue;
@@ -411,16 +423,16 @@ private:
                 const QString text = resolve(item, context);
                 if (!text.isEmpty()) {
                     const bool bold = p.style && p.style->bold ? *p.style->bold : item.font.bold;
-                    const QFont font = ReportPaintFont(item.font, bold);
-                    p.lines = fitText(item, band, text, font);
+                    p.lines = fitText(item, band, text, bold);
                     if (p.lines.size() > 1) {
-                        p.lineHeight = m_fitter.lineHeightMm(font);
-                        const double pad = std::max(0.0, (item.height - p.lineHeight) / 2);
-                        p.growth = std::max(0.0, 2 * pad + p.lines.size() * p.lineHeight - item.height);
+                        p.lineHeight = m_fitter.lineHeightMm(item.font, bold);
+                        p.growth = std::max(0.0, 2 * linePad(item, p.lineHeight) +
+                                                     p.lines.size() * p.lineHeight - item.height);
+                        grew = grew || p.growth > 0;
                     }
                 }
             }
-            placed.append(p);
+            placed.push_back(std::move(p));
         }
 
         // Items under one that grew move down with it; a line along the band's bottom edge stays
@@ -431,7 +443,7 @@ private:
         };
         // Items come in any order, so the moves are settled over as many passes as items.
         double growth = 0;
-        for (qsizetype pass = 0; pass < placed.size(); ++pass) {
+        for (size_t pass = 0; grew && pass < placed.size(); ++pass) {
             bool moved = false;
             for (Placed& p : placed)
                 for (const Placed& upper : placed)
@@ -487,7 +499,7 @@ private:
             primitive.align = item.align;
             // One line stays centred in the item; wrapped lines stack from its top, the first
             // where a single line would stand.
-            const double pad = std::max(0.0, (item.height - lineHeight) / 2);
+            const double pad = linePad(item, lineHeight);
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 primitive.text = lines.at(i);
                 if (lines.size() > 1)
@@ -548,6 +560,7 @@ private:
     QString m_date;
     QString m_time;
     ReportTextFitter m_fitter;
+    std::vector<Placed> m_placed;
     double m_headerHeight = 0; // the column header's height as laid out
 };
 

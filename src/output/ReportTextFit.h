@@ -1,6 +1,11 @@
 #pragma once
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -26,16 +31,31 @@ public:
     // are kept free for the resolutions that paint it wider, and as a gap to the next cell.
     static double usableWidthMm(double cellWidth);
 
-    double widthMm(const QFont& font, const QString& text) const;
+    // Texts in an item's font (ReportPaintFont), regular or bold.
     // How far apart wrapped lines stand.
-    double lineHeightMm(const QFont& font) const;
+    double lineHeightMm(const ReportFont& font, bool bold) const;
     // The text on one line, cut short with "…" when it does not fit; line breaks become blanks.
-    QString elide(const QFont& font, const QString& text, double cellWidth) const;
+    QString elide(const ReportFont& font, bool bold, const QString& text, double cellWidth) const;
     // The text broken into lines that fit, at word boundaries where it can; at most `maxLines`,
     // the last of them cut short with "…" when the text goes on.
-    QStringList wrap(const QFont& font, const QString& text, double cellWidth, int maxLines) const;
+    QStringList wrap(const ReportFont& font, bool bold, const QString& text, double cellWidth,
+                     int maxLines) const;
 
 private:
-    double toMm(double pixels) const;
+    struct Measure {
+        QFont font;
+        QFontMetricsF metrics;
+        // The advance of each character of the Latin scripts on its own: their sum is a text's
+        // width without kerning, which in the report fonts narrows a text rather than widens it
+        // (and a cell keeps some play besides), so a text whose sum fits needs no shaping at all;
+        // most of a report's texts fit.
+        std::vector<double> advances;
+        bool fits(const QString& text, double width) const;
+    };
+    // Every row of a report measures its texts in the same few fonts: each font is made and
+    // measured once, by the item font it belongs to (which outlives the fitter's run).
+    const Measure& measure(const ReportFont& font, bool bold) const;
+
     QImage m_device; // only its resolution is used
+    mutable std::map<std::pair<const ReportFont*, bool>, Measure> m_measures;
 };

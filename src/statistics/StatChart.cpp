@@ -378,7 +378,6 @@ void StatChart::draw(const ChartData& data)
     // Every build fills the pie and the bars alike, so a change of type needs no query.
     QList<QPointF> line;
     QList<qreal> values;
-    QStringList labels;
     m_pie->clear();
     const bool charted = data.kind == ChartKind::Pie || data.kind == ChartKind::Bar;
     double low = 0, high = 0;
@@ -386,11 +385,6 @@ void StatChart::draw(const ChartData& data)
         const ChartPoint& point = m_points[size_t(i)];
         low = std::min(low, point.value);
         high = std::max(high, point.value);
-        // Category labels must differ; two of one name keep theirs by a trailing blank.
-        QString label = point.label;
-        while (labels.contains(label))
-            label += QLatin1Char(' ');
-        labels << label;
         if (data.kind == ChartKind::Line) {
             line << QPointF(i, point.value);
         } else if (charted) {
@@ -405,7 +399,6 @@ void StatChart::draw(const ChartData& data)
     m_barSet->append(values);
     m_barSet->setLabel(data.title);
     m_line->setName(data.title);
-    m_categoryLabels = labels;
     m_leftTitle = data.leftTitle;
     m_counts = data.counts;
 
@@ -620,7 +613,8 @@ bool StatChart::fitAxes() const
 
 bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
 {
-    const int count = int(m_categoryLabels.size());
+    const int count = int(m_points.size());
+    const auto labelOf = [this](int i) -> const QString& { return m_points[size_t(i)].label; };
     const QFontMetricsF metrics(axis->labelsFont());
     const qreal pointWidth = plot.width() / std::max(1, count);
     const bool bars = m_kind == ChartKind::Bar;
@@ -639,8 +633,8 @@ bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
         const qreal width = std::min(plot.width() / (labels + 1), k * pointWidth) - kLabelRoom;
         // From the first label that stays within the plot's left side.
         bool started = false;
-        for (int i = 0; i < count; i += started ? k : 1) {
-            const QString& label = m_categoryLabels[i];
+        for (int i = 0; i < count;) {
+            const QString& label = labelOf(i);
             const QStringList lines = WrapLabel(label, metrics, width);
             if (lines.isEmpty() || lines.size() > mostLines)
                 return false;
@@ -648,15 +642,23 @@ bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
             for (const QString& line : lines)
                 widest = std::max(widest, metrics.horizontalAdvance(line));
             const qreal middle = plot.left() + (i + 0.5) * pointWidth;
-            if (middle - widest / 2 - 4 < plot.left() || middle + widest / 2 > plot.right() + kLabelRoom)
+            if (middle - widest / 2 - 4 < plot.left()) {
+                // Not yet clear of the plot's left side: on to the first point where a label as
+                // wide would be (a long chart's points are far narrower than a label).
+                i = std::max(i + 1, int(std::ceil((widest / 2 + 4) / pointWidth - 0.5)));
                 continue;
+            }
+            if (middle + widest / 2 > plot.right() + kLabelRoom) {
+                i += started ? k : 1;
+                continue;
+            }
             started = true;
             QStringList escaped;
             for (const QString& line : lines)
                 escaped << line.toHtmlEscaped();
-            // The trailing blanks that keep two equal labels apart stay.
             shown << i;
-            texts << escaped.join(QStringLiteral("<br>")) + label.mid(label.trimmed().size());
+            texts << escaped.join(QStringLiteral("<br>"));
+            i += k;
         }
         return !shown.isEmpty();
     };
@@ -664,9 +666,11 @@ bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
     int angle = 0;
     if (!level(1)) {
         // Every bar keeps its name when the names fit upright in a third of the chart's height.
+        // (A line's points are dates, often thousands of them: they are never measured all.)
         qreal widest = 0;
-        for (const QString& label : m_categoryLabels)
-            widest = std::max(widest, metrics.horizontalAdvance(label));
+        if (bars)
+            for (const ChartPoint& point : m_points)
+                widest = std::max(widest, metrics.horizontalAdvance(point.label));
         if (bars && plot.width() / (count + 1) - kLabelRoom >= metrics.height() &&
             widest + kLabelRoom <= m_chart->rect().height() / 3) {
             angle = -90;
@@ -674,15 +678,40 @@ bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
             texts.clear();
             for (int i = 0; i < count; ++i) {
                 shown << i;
-                texts << m_categoryLabels[i].toHtmlEscaped();
+                texts << labelOf(i).toHtmlEscaped();
             }
         } else {
-            // Otherwise every k-th label, as many as fit.
-            for (int k = 2; k <= count && !level(k); ++k) {
+            // Otherwise every k-th label, as many as fit: the smallest k whose labels fit. A label's
+            // room grows with k, so that k is searched by halving (a long chart has thousands of
+            // points), from the first k that leaves one label the room it needs (a date on one
+            // line; under bars, the widest word of a name).
+            qreal least = count > 0 ? metrics.horizontalAdvance(labelOf(0)) : 0;
+            if (bars) {
+                least = 0;
+                for (const ChartPoint& point : m_points)
+                    for (const QString& word : point.label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                        least = std::max(least, metrics.horizontalAdvance(word));
+            }
+            int low = std::min(count, std::max(2, int(std::ceil((least + kLabelRoom) / pointWidth))));
+            int high = count;
+            if (count < 2) {
+                // One label that does not fit: none shows.
+            } else if (level(low)) {
+                high = low;
+            } else {
+                while (low + 1 < high) {
+                    const int middle = low + (high - low) / 2;
+                    (level(middle) ? high : low) = middle;
+                }
+                level(high);
             }
         }
     }
 
+    // An axis' labels must differ: of two alike, the later keeps its place by a trailing blank.
+    for (qsizetype k = 1; k < texts.size(); ++k)
+        while (texts.first(k).contains(texts[k]))
+            texts[k] += QLatin1Char(' ');
     bool same = axis->labelsAngle() == angle && axis->categoriesLabels() == texts;
     for (int k = 0; same && k < texts.size(); ++k)
         same = axis->endValue(texts[k]) == shown[k];

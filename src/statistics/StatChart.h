@@ -115,11 +115,10 @@ private:
     Marks m_pieMarks;
     Marks m_barMarks;
     std::vector<ChartPoint> m_points;
-    // What the axes are fitted from: the values' span and the category labels (made unique).
+    // What the axes are fitted from besides the points: the values' span.
     double m_low = 0;
     double m_high = 1;
     bool m_counts = false;
-    QStringList m_categoryLabels;
     QString m_leftTitle;
     mutable bool m_fitting = false;
     bool m_afterDoubleClick = false;
