@@ -28,7 +28,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -349,7 +348,6 @@ private:
             header = table;
         QList<QPair<QModelIndex, int>> rows;
         collectRows(model, view->rootIndex(), 0, rows);
-        const QFontMetrics metrics(view->font());
         const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
             if (header && header->isSectionHidden(column))
@@ -406,7 +404,6 @@ private:
                                     .arg(model->headerData(column, Qt::Horizontal).toString()),
                                 level.needs, has));
         }
-        Q_UNUSED(metrics);
     }
 
     QWidget* m_window;
