@@ -8,6 +8,7 @@ class Ini;
 class QHeaderView;
 class QMenu;
 class QTreeView;
+class QWidget;
 
 // Where a list keeps its column layout in the settings file: a section with PocetSloupcu (the
 // number of columns stored) and for each column n PoziceSloupec<n> (its place), SirkaSloupec<n>

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 

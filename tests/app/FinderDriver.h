@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QDialog>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 

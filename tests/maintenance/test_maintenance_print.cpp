@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>

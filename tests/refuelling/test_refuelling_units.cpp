@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>

@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>

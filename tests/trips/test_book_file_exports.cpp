@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include "../output/CsvTools.h"
