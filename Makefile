@@ -1,34 +1,74 @@
-# The two set-up commands of the README: `make run` and `make test`; `make bench` runs the
-# benchmarks at full size.
+# The two set-up commands of the README: `make run` and `make test`. Besides them: `make bench`
+# runs the benchmarks at full size, `make package` makes the Debian package, `make check` runs
+# the build's own checks that CI runs (format, a build of every source on its own with warnings
+# as errors, the package installed into a temporary root and started from there).
+#
+# Three build trees, each of one build type: $(BUILD) the Debug build of the tests,
+# $(RELEASE_BUILD) the optimised build with debug information that `make run`, `make bench` and
+# `make package` use, $(CHECK_BUILD) the build of `make check`.
 BUILD ?= build
+RELEASE_BUILD ?= build-release
+CHECK_BUILD ?= build-check
 JOBS ?= $(shell nproc)
+# Extra arguments for CMake, for example CMAKE_ARGS=-DCMAKE_CXX_COMPILER=g++.
+CMAKE_ARGS ?=
 
-.PHONY: run test bench build deps configure clean
+# Clang compiles this code in well under half of GCC's time and reads a precompiled header only
+# as far as a source needs it. It is named when the caller names no compiler: CXX=g++ in the
+# environment or -DCMAKE_CXX_COMPILER in CMAKE_ARGS choose another.
+ifeq ($(origin CXX),default)
+CLANGXX := $(shell command -v clang++ 2>/dev/null)
+endif
+
+# configure <tree> <build type> <more CMake arguments>: a new tree gets Ninja (far fewer processes
+# per step than make) and the compiler; a tree configured before keeps its generator and compiler.
+define configure
+	@cmake -S . -B $(1) $$(test -f $(1)/CMakeCache.txt || echo -G Ninja $(if $(CLANGXX),-DCMAKE_CXX_COMPILER=$(CLANGXX))) \
+		-DCMAKE_BUILD_TYPE=$(2) $(3) $(CMAKE_ARGS) >/dev/null
+endef
+
+.PHONY: run test bench build release package check format-check deps clean
 
 deps:
 	@tools/install-deps.sh
 
-# Ninja, which starts far fewer processes per step than make: a build tree configured before
-# keeps the generator it was made with.
-configure: deps
-	@cmake -S . -B $(BUILD) $$(test -f $(BUILD)/CMakeCache.txt || echo -G Ninja) -DCMAKE_BUILD_TYPE=Debug >/dev/null
-
-build: configure
+build: deps
+	$(call configure,$(BUILD),Debug)
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
-	$(BUILD)/bin/vozlog
+release: deps
+	$(call configure,$(RELEASE_BUILD),RelWithDebInfo)
+	@cmake --build $(RELEASE_BUILD) -j$(JOBS)
+
+run: release
+	$(RELEASE_BUILD)/bin/vozlog
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
-# Every bench_* program at full size; each fails when it misses its target. Under a virtual X
-# server when xvfb-run is installed (as a desktop start would run), else on the offscreen platform.
-bench: build
-	@for b in $(BUILD)/bin/bench_*; do \
+# Every bench_* program of the optimised build at full size; each fails when it misses its
+# target. Under a virtual X server when xvfb-run is installed (as a desktop start would run),
+# else on the offscreen platform.
+bench: release
+	@for b in $(RELEASE_BUILD)/bin/bench_*; do \
 		if command -v xvfb-run >/dev/null; then env -u QT_QPA_PLATFORM xvfb-run -a $$b || exit 1; \
 		else QT_QPA_PLATFORM=offscreen $$b || exit 1; fi; \
 	done
 
+# vozlog_<version>_<arch>.deb in $(RELEASE_BUILD).
+package: release
+	cd $(RELEASE_BUILD) && cpack -G DEB
+
+format-check:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+# Every source compiled on its own (no batches, no precompiled header, so a missing include
+# shows), with warnings as errors, in an optimised build whose package is then checked.
+check: deps format-check
+	$(call configure,$(CHECK_BUILD),RelWithDebInfo,-DVOZLOG_UNITY_BUILD=OFF -DVOZLOG_PRECOMPILED_HEADERS=OFF -DVOZLOG_WARNINGS_AS_ERRORS=ON)
+	@cmake --build $(CHECK_BUILD) -j$(JOBS)
+	cd $(CHECK_BUILD) && cpack -G DEB
+	tools/check-package.sh $(CHECK_BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(CHECK_BUILD)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -98,6 +99,11 @@ int RunProgram(QApplication& app)
 {
     AppContext& ctx = appContext();
     const QStringList arguments = QCoreApplication::arguments();
+    ctx.ProgramFolder = SysAid::ProgramFolder();
+    ctx.ResourceFolder = SysAid::ResourceFolder();
+    // Every window's icon, and the launcher entry they belong to (desktops group windows by it).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vozlog.Vozlog"));
+    QApplication::setWindowIcon(QIcon(ctx.ResourceFolder + QStringLiteral("icons/org.vozlog.Vozlog.svg")));
 
     // The language is not known yet: the splash speaks English.
     auto splash = std::make_unique<TfmSplash>();
@@ -105,8 +111,6 @@ int RunProgram(QApplication& app)
     splash->show();
     QCoreApplication::processEvents();
 
-    ctx.ProgramFolder = SysAid::ProgramFolder();
-    ctx.ResourceFolder = SysAid::ResourceFolder();
     ctx.DataFolder = DefaultDataFolder(false);
     QDir().mkpath(ctx.DataFolder);
 

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "core/InstallLayout.h"
+
 namespace SysAid
 {
 
@@ -173,7 +175,8 @@ QString ProgramFolder()
 QString ResourceFolder()
 {
     const QString program = ProgramFolder();
-    const QString shared = QDir::cleanPath(program + QStringLiteral("../share/vozlog")) + QLatin1Char('/');
+    const QString shared =
+        QDir::cleanPath(program + QString::fromUtf8(kDataFolderFromProgram)) + QLatin1Char('/');
     if (QFileInfo(shared + QStringLiteral("lang")).isDir())
         return shared;
     return program;

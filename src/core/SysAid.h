@@ -36,8 +36,8 @@ inline int GetWinVersion()
 // Folder of the running executable, trailing "/".
 QString ProgramFolder();
 
-// Folder of the shipped data files: "<program>/../share/vozlog/" when it holds lang/,
-// otherwise the program folder.
+// Folder of the shipped data files: the installed data folder relative to the program's folder
+// ("<program>/../share/vozlog/") when it holds lang/, otherwise the program folder.
 QString ResourceFolder();
 
 } // namespace SysAid
