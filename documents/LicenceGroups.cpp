@@ -2,7 +2,6 @@
 // Czech road traffic act sets them after the European Union's driving licence rules, in Czech.
 
 #include "Documents.h"
-#include "output/DocxWriter.h"
 
 namespace
 {
@@ -87,11 +86,8 @@ namespace Documents
 
 void writeLicenceGroups(const QString& folder)
 {
-    DocxDocument d;
-    d.setTitle(QStringLiteral("Skupiny řidičských oprávnění"));
-    d.setMargins(QMarginsF(18, 18, 18, 18));
-    d.setFont(QStringLiteral("Liberation Sans"));
-    d.setSize(16);
+    DocxDocument d =
+        wordDocument(QStringLiteral("Skupiny řidičských oprávnění"), QMarginsF(18, 18, 18, 18), 16);
     d.setBold(true);
     d.typeText(QStringLiteral("Skupiny řidičských oprávnění"));
     d.typeParagraph();

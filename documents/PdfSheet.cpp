@@ -4,6 +4,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 
+#include "Documents.h"
+
 namespace
 {
 
@@ -34,7 +36,7 @@ QRectF PdfSheet::rect(double x, double y, double w, double h) const
 
 QFont PdfSheet::font(double points, bool bold) const
 {
-    QFont font(Family);
+    QFont font(Documents::Font);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -16,8 +16,6 @@ public:
     static constexpr double PageHeight = 297;
     static constexpr double Margin = 15;
     static constexpr double ColumnWidth = PageWidth - 2 * Margin;
-    // The font of every document: Liberation Sans holds the Czech letters and the per mille sign.
-    static inline const QString Family = QStringLiteral("Liberation Sans");
 
     explicit PdfSheet(const QString& title);
 

@@ -5,12 +5,10 @@
 #include <QStringList>
 
 #include "Documents.h"
-#include "output/DocxWriter.h"
 
 namespace
 {
 
-const QString Font = QStringLiteral("Liberation Sans");
 const QString Dots = QString(40, QLatin1Char('.'));
 const QString LongDots = QString(70, QLatin1Char('.'));
 
@@ -188,11 +186,8 @@ namespace Documents
 
 void writeVehicleLoanForms(const QString& folder)
 {
-    DocxDocument d;
-    d.setTitle(QStringLiteral("Formuláře zapůjčení vozidla"));
-    d.setMargins(QMarginsF(20, 18, 20, 18));
-    d.setFont(Font);
-    d.setSize(10);
+    DocxDocument d =
+        wordDocument(QStringLiteral("Formuláře zapůjčení vozidla"), QMarginsF(20, 18, 20, 18), 10);
     agreement(d);
     d.insertPageBreak();
     handOverRecord(d);
