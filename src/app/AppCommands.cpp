@@ -20,13 +20,14 @@
 namespace
 {
 
-// A document shipped with the program (accident forms, the alcoholmeter spreadsheet).
+// A document shipped with the program (accident forms, the alcoholmeter workbook), in the
+// documents folder of the shipped data.
 QString programDocumentPath(const QString& fileName)
 {
     QString folder = appContext().ResourceFolder;
     if (folder.isEmpty())
         folder = appContext().ProgramFolder;
-    return folder + fileName;
+    return folder + QStringLiteral("documents/") + fileName;
 }
 
 void openFolder(const QString& folder)
@@ -34,9 +35,15 @@ void openFolder(const QString& folder)
     platform().openUrl(QUrl::fromLocalFile(folder));
 }
 
+// Opens the document with its program; a missing one is reported rather than left to the desktop,
+// which would fail without a word.
 void openProgramDocument(const QString& fileName)
 {
-    platform().openUrl(QUrl::fromLocalFile(programDocumentPath(fileName)));
+    const QString path = programDocumentPath(fileName);
+    if (QFileInfo::exists(path))
+        platform().openUrl(QUrl::fromLocalFile(path));
+    else
+        ShowWarning(DelphiFormat(Preloz("Dialogs", "CantFindDocument"), QStringList{path}));
 }
 
 void openWebPage(const QString& url)
@@ -47,7 +54,7 @@ void openWebPage(const QString& url)
 void openAlcoholmeter()
 {
     const QString path = programDocumentPath(QStringLiteral("Alkoholmetr-") + appContext().LanguageName +
-                                             QStringLiteral(".xls"));
+                                             QStringLiteral(".xlsx"));
     if (QFileInfo::exists(path))
         platform().openUrl(QUrl::fromLocalFile(path));
     else
@@ -76,8 +83,8 @@ void registerCommands()
     registerCommand(mmPrvniPomocPDF,
                     [] { openProgramDocument(QStringLiteral("prvni-pomoc-pri-nehode.pdf")); });
     registerCommand(mmFormZapujceniWord,
-                    [] { openProgramDocument(QStringLiteral("formulare-zapujceni-vozidla.doc")); });
-    registerCommand(mmSkupinyROpr, [] { openProgramDocument(QStringLiteral("skupiny-RO.doc")); });
+                    [] { openProgramDocument(QStringLiteral("formulare-zapujceni-vozidla.docx")); });
+    registerCommand(mmSkupinyROpr, [] { openProgramDocument(QStringLiteral("skupiny-RO.docx")); });
     registerCommand(mmVyhledaniPojistiteleWeb, [] { openWebPage(WebAddresses::InsurerSearch); });
     registerCommand(mmProchazetExportDir, [] { openFolder(Settings::ExportFolder()); });
     registerCommand(

@@ -213,14 +213,19 @@ void DocxDocument::typeText(const QString& text)
         c.runs.push_back({c.format, text, false});
 }
 
-void DocxDocument::typeParagraph()
+void DocxDocument::reserveRoom(Cursor& c) const
 {
-    Cursor& c = cursor();
     // Written straight into the part, which grows by doubling: QByteArray alone may grow a long
     // text by little more than each append.
     constexpr qsizetype kRoom = 64 * 1024;
     if (c.done.capacity() - c.done.size() < kRoom)
         c.done.reserve(2 * c.done.capacity() + kRoom);
+}
+
+void DocxDocument::typeParagraph()
+{
+    Cursor& c = cursor();
+    reserveRoom(c);
     appendParagraph(c.done, c);
     c.runs.clear();
 }
@@ -230,6 +235,57 @@ void DocxDocument::insertPageBreak()
     Cursor& c = cursor();
     c.runs.push_back({c.format, QString(), true});
     typeParagraph();
+}
+
+void DocxDocument::insertTable(const Table& table)
+{
+    Cursor& c = cursor();
+    if (!c.runs.empty())
+        typeParagraph();
+    reserveRoom(c);
+    QByteArray& xml = c.done;
+    std::vector<int> widths;
+    for (const double millimetres : table.columnWidths)
+        widths.push_back(std::max(1, twips(millimetres)));
+    int total = 0;
+    for (const int width : widths)
+        total += width;
+
+    // Cell margins of 0.5 mm above and below and 1.5 mm at the sides keep text off the borders.
+    xml += QByteArrayLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"") + number(total) + "\" w:type=\"dxa\"/><w:tblBorders>";
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+        xml += QByteArrayLiteral("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+    xml += QByteArrayLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar>"
+                             "<w:top w:w=\"28\" w:type=\"dxa\"/><w:left w:w=\"85\" w:type=\"dxa\"/>"
+                             "<w:bottom w:w=\"28\" w:type=\"dxa\"/><w:right w:w=\"85\" w:type=\"dxa\"/>"
+                             "</w:tblCellMar></w:tblPr><w:tblGrid>");
+    for (const int width : widths)
+        xml += QByteArrayLiteral("<w:gridCol w:w=\"") + number(width) + "\"/>";
+    xml += QByteArrayLiteral("</w:tblGrid>");
+
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const bool heading = int(r) < table.headingRows;
+        xml += QByteArrayLiteral("<w:tr><w:trPr><w:cantSplit/>");
+        if (heading)
+            xml += QByteArrayLiteral("<w:tblHeader/>");
+        xml += QByteArrayLiteral("</w:trPr>");
+        const std::vector<QString>& cells = table.rows[r];
+        for (size_t column = 0; column < widths.size(); ++column) {
+            xml += QByteArrayLiteral("<w:tc><w:tcPr><w:tcW w:w=\"") + number(widths[column]) + "\" w:type=\"dxa\"/>";
+            if (heading)
+                xml += QByteArrayLiteral("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"D9D9D9\"/>");
+            xml += QByteArrayLiteral("</w:tcPr>");
+            Cursor cell;
+            cell.format = c.format;
+            cell.format.bold = c.format.bold || heading;
+            if (column < cells.size() && !cells[column].isEmpty())
+                cell.runs.push_back({cell.format, cells[column], false});
+            appendParagraph(xml, cell);
+            xml += QByteArrayLiteral("</w:tc>");
+        }
+        xml += QByteArrayLiteral("</w:tr>");
+    }
+    xml += QByteArrayLiteral("</w:tbl>");
 }
 
 void DocxDocument::setPageSize(const QPageSize& size)

@@ -58,6 +58,18 @@ public:
     // Puts a page break at the cursor; what is typed next starts a new paragraph on the new page.
     void insertPageBreak();
 
+    // A table with single borders, its columns as wide as given (millimetres) and each cell one
+    // paragraph typed as typeText types it, in the cursor's formatting; the heading rows are bold,
+    // shaded and repeated at the top of every page the table runs onto. A row shorter than the
+    // columns ends in empty cells; cells past the last column are not written. The table goes after the current paragraph when that holds text,
+    // else in its place; typing goes on in a new paragraph after the table.
+    struct Table {
+        std::vector<double> columnWidths;
+        std::vector<std::vector<QString>> rows;
+        int headingRows = 1;
+    };
+    void insertTable(const Table& table);
+
     // The page of the document's one section; a new document is A4 portrait with 25 mm margins.
     void setPageSize(const QPageSize& size);
     void setOrientation(QPageLayout::Orientation orientation);
@@ -102,6 +114,7 @@ private:
 
     Cursor& cursor() { return m_cursors[size_t(m_part)]; }
     void appendParagraph(QByteArray& xml, const Cursor& cursor) const;
+    void reserveRoom(Cursor& cursor) const;
     const QByteArray& properties(const Format& format) const;
     QByteArray partXml(Part part) const;
     QByteArray sectionXml() const;

@@ -294,7 +294,6 @@ private slots:
     void webPages_data();
     void webPages();
     void foldersAndDocuments();
-    void alcoholmeterSpreadsheet();
     void toolBarToggles();
     void toolBarReset();
     void aboutBox();
@@ -1096,43 +1095,15 @@ void TestMainMenu::foldersAndDocuments()
     item("mmProchazetExportDir")->trigger();
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile("/srv/exp/")});
 
-    // The shipped documents open with their program, whether they exist or not.
+    // The shipped documents open from the data folder's documents (test_shipped_documents).
     desktop.openedUrls.clear();
     setLanguage(QStringLiteral("czech"));
     item("mmZaznamNehodyPDF")->trigger();
-    item("mmSkupinyROpr")->trigger();
     item("mmVyhledaniPojistiteleWeb")->trigger();
-    QCOMPARE(desktop.openedUrls.size(), 3);
-    QVERIFY(desktop.openedUrls[0].toLocalFile().endsWith("/zaznam-o-nehode.pdf"));
-    QVERIFY(desktop.openedUrls[1].toLocalFile().endsWith("/skupiny-RO.doc"));
-    QCOMPARE(desktop.openedUrls[2].scheme(), QStringLiteral("https"));
-}
-
-void TestMainMenu::alcoholmeterSpreadsheet()
-{
-    // A resource folder of our own, holding the language files, so the spreadsheet can be placed.
-    QTemporaryDir resources;
-    const QString shipped = appContext().ResourceFolder;
-    QVERIFY(QFile::link(shipped + "lang", resources.filePath("lang")));
-    appContext().ResourceFolder = resources.path() + "/";
-    ResetLanguageCache();
-    DesktopRecorder desktop;
-    ScriptedDialogs dialogs;
-
-    item("mmAlkoholmetrExcel")->trigger();
-    QVERIFY(desktop.openedUrls.isEmpty());
-    QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmWarn"));
-    QCOMPARE(dialogs.shown[0].text, Preloz("Dialogs", "CantFindAlcoholMFile", "english"));
-
-    const QString sheet = resources.filePath("Alkoholmetr-english.xls");
-    QFile file(sheet);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    item("mmAlkoholmetrExcel")->trigger();
-    QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(sheet)});
-    QCOMPARE(dialogs.shown.size(), 1);
-    appContext().ResourceFolder = shipped;
+    QCOMPARE(desktop.openedUrls.size(), 2);
+    QCOMPARE(desktop.openedUrls[0].toLocalFile(),
+             appContext().ResourceFolder + "documents/zaznam-o-nehode.pdf");
+    QCOMPARE(desktop.openedUrls[1].scheme(), QStringLiteral("https"));
 }
 
 void TestMainMenu::toolBarToggles()

@@ -368,6 +368,41 @@ private slots:
         QCOMPARE(read.tables, 0);
     }
 
+    // A table comes after a paragraph that holds text and in place of an empty one; its cells
+    // read back as typed (short rows padded, cells past the last column left out), its heading
+    // row repeats on every page in bold, and typing goes on after it.
+    void table()
+    {
+        DocxDocument document;
+        document.typeText(QStringLiteral("Before"));
+        DocxDocument::Table groups{{20, 60}, {{"Group", "Allows"}, {"B", "cars < 3 500 kg\n& trailers"}, {"T"},
+                                              {"AM", "mopeds", "a third cell"}}};
+        document.insertTable(groups);
+        document.typeText(QStringLiteral("Between"));
+        document.typeParagraph();
+        document.insertTable({{30, 30, 30}, {{"a", "b", "c"}, {"1", "2", "3"}}, 0});
+        document.typeText(QStringLiteral("After"));
+
+        const DocxReadDocument read = saveAndRead(document);
+        QCOMPARE(faults(read), QString());
+        QCOMPARE(read.tables, 2);
+        QCOMPARE(read.tableRows.value(0), (QList<QStringList>{{"Group", "Allows"},
+                                                              {"B", "cars < 3 500 kg\n& trailers"},
+                                                              {"T", ""},
+                                                              {"AM", "mopeds"}}));
+        QCOMPARE(read.tableRows.value(1), (QList<QStringList>{{"a", "b", "c"}, {"1", "2", "3"}}));
+        QCOMPARE(DocxReadDocument::texts(read.body), (QStringList{"Before", "Between", "After"}));
+
+        QByteArray body;
+        for (const auto& [name, data] : document.files())
+            if (name == QStringLiteral("word/document.xml"))
+                body = data;
+        QCOMPARE(body.count("<w:tblHeader/>"), 1);
+        QCOMPARE(body.count("<w:gridCol w:w=\"1134\"/>"), 1); // 20 mm
+        const qsizetype heading = body.indexOf("<w:tblHeader/>");
+        QVERIFY(body.indexOf("<w:b/>", heading) < body.indexOf("Allows", heading));
+    }
+
     // The title of the document's properties reads back as set, markup and all; without one the
     // reader shows none rather than a placeholder of its own.
     void title_data()
@@ -426,6 +461,15 @@ private slots:
                                                         << "<Override PartName=\"/word/header1.xml\""
                                                         << "<Override PartName=\"/other\""
                                                         << "word/header1.xml is not of type";
+        QTest::newRow("a cell without a paragraph") << "word/document.xml"
+                                                    << "</w:p></w:tc>"
+                                                    << "</w:p><w:bookmarkEnd w:id=\"0\"/></w:tc>"
+                                                    << "a table cell does not end with a paragraph";
+        QTest::newRow("a cell's width after its shading")
+            << "word/document.xml"
+            << "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"D9D9D9\"/>"
+            << "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"D9D9D9\"/><w:tcW w:w=\"1\" w:type=\"dxa\"/>"
+            << "tcW out of order in tcPr";
         QTest::newRow("not well-formed") << "word/styles.xml"
                                          << "</w:styles>"
                                          << ""
@@ -442,6 +486,7 @@ private slots:
         document.setSize(10);
         document.setBold(true);
         document.typeText(QStringLiteral(" bold "));
+        document.insertTable({{20}, {{"cell"}}});
         auto files = document.files();
         bool changed = false;
         for (auto& [name, data] : files)

@@ -66,6 +66,16 @@ DocxReadDocument ReadDocx(const QString& path)
     for (const QJsonValue& style : o.value(QStringLiteral("styles")).toArray())
         document.styles << style.toString();
     document.tables = o.value(QStringLiteral("tables")).toInt();
+    for (const QJsonValue& table : o.value(QStringLiteral("tableRows")).toArray()) {
+        QList<QStringList> rows;
+        for (const QJsonValue& row : table.toArray()) {
+            QStringList cells;
+            for (const QJsonValue& cell : row.toArray())
+                cells << cell.toString();
+            rows << cells;
+        }
+        document.tableRows << rows;
+    }
     document.title = o.value(QStringLiteral("title")).toString();
     return document;
 }

@@ -48,6 +48,7 @@ struct DocxReadDocument {
     int sections = 0;
     QStringList styles;
     int tables = 0;
+    QList<QList<QStringList>> tableRows; // of each table, each row's cell texts
     QString title; // of the document's properties, as a word processor shows it
 
     // The paragraphs' texts.

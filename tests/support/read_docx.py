@@ -6,8 +6,9 @@ properties, read with python-docx. And
 "problems": what a strict reader would refuse, checked without any office program: the zip (CRCs,
 unique names, no zip64, [Content_Types].xml first), every part well-formed, a content type for
 every part, relationship targets and r:id references resolved, the children of w:rPr, w:pPr and
-w:sectPr in the schema's order with w:sectPr last in the body, and xml:space="preserve" on every
-w:t with a space at either end."""
+w:sectPr and of a table's w:tblPr, w:tblBorders and w:tcPr in the schema's order with w:sectPr
+last in the body, a paragraph closing every table cell, and xml:space="preserve" on every w:t with
+a space at either end. "tableRows" holds each table's rows as lists of their cells' texts."""
 
 import json
 import posixpath
@@ -45,8 +46,16 @@ SECTPR = ["headerReference|footerReference", "footnotePr", "endnotePr", "type", 
           "paperSrc", "pgBorders", "lnNumType", "pgNumType", "cols", "formProt", "vAlign",
           "noEndnote", "titlePg", "textDirection", "bidi", "rtlGutter", "docGrid",
           "printerSettings", "sectPrChange"]
+TBLPR = ["tblStyle", "tblpPr", "tblOverlap", "bidiVisual", "tblStyleRowBandSize",
+         "tblStyleColBandSize", "tblW", "jc", "tblCellSpacing", "tblInd", "tblBorders", "shd",
+         "tblLayout", "tblCellMar", "tblLook", "tblCaption", "tblDescription", "tblPrChange"]
+TBLBORDERS = ["top", "start|left", "bottom", "end|right", "insideH", "insideV"]
+TCPR = ["cnfStyle", "tcW", "gridSpan", "hMerge", "vMerge", "tcBorders", "shd", "noWrap", "tcMar",
+        "textDirection", "tcFitText", "vAlign", "hideMark", "headers", "cellIns", "cellDel",
+        "cellMerge", "tcPrChange"]
 ORDERS = {}
-for name, order in (("rPr", RPR), ("pPr", PPR), ("sectPr", SECTPR)):
+for name, order in (("rPr", RPR), ("pPr", PPR), ("sectPr", SECTPR), ("tblPr", TBLPR),
+                    ("tblBorders", TBLBORDERS), ("tcPr", TCPR)):
     ORDERS[W + name] = {W + n: rank for rank, names in enumerate(order) for n in names.split("|")}
 REPEATABLE = {W + "headerReference", W + "footerReference"}
 PACKAGE_TARGET_TYPES = {
@@ -144,6 +153,10 @@ def check_part(name, root, ids, problems):
             kinds = [child.tag for child in element]
             if W + "rPr" in kinds[1:]:
                 problems.append("%s: w:rPr is not the first child of w:r" % name)
+        if element.tag == W + "tc":
+            kinds = [child.tag for child in element]
+            if not kinds or kinds[-1] != W + "p":
+                problems.append("%s: a table cell does not end with a paragraph" % name)
         if element.tag == W + "pgMar":
             missing = [m for m in PAGE_MARGINS if element.get(W + m) is None]
             if missing:
@@ -282,6 +295,8 @@ def read(path):
         "sections": len(document.sections),
         "styles": [s.name for s in document.styles],
         "tables": len(document.tables),
+        "tableRows": [[[cell.text for cell in row.cells] for row in table.rows]
+                      for table in document.tables],
         "title": document.core_properties.title,
     }
 

@@ -27,6 +27,8 @@ def value_of(v):
         return v.isoformat()
     if isinstance(v, datetime.time):
         return v.isoformat()
+    if isinstance(v, datetime.timedelta):  # a number shown as a duration ("[h]:mm"): as stored, in days
+        return v.total_seconds() / 86400
     return v
 
 
