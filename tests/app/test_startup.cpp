@@ -29,6 +29,7 @@
 #include "UnwritableSettings.h"
 #include "app/CommandRegistration.h"
 #include "app/EntrySequence.h"
+#include "app/VisualStyle.h"
 #include "app/NoDatabaseStartup.h"
 #include "app/ProgramEnd.h"
 #include "app/TfmMain.h"
