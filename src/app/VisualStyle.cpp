@@ -1,6 +1,9 @@
 #include "app/VisualStyle.h"
 
+#include <optional>
+
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -43,6 +46,20 @@ bool isQtStyle(const QString& name)
     return QStyleFactory::keys().contains(name, Qt::CaseInsensitive);
 }
 
+// The icon theme of a palette in force, and the one it replaced, which any other style brings back.
+void useIconTheme(const QString& theme)
+{
+    static std::optional<QString> replaced;
+    if (!theme.isEmpty()) {
+        if (!replaced)
+            replaced = QIcon::themeName();
+        QIcon::setThemeName(theme);
+    } else if (replaced) {
+        QIcon::setThemeName(*replaced);
+        replaced.reset();
+    }
+}
+
 void useStyle(const QString& name)
 {
     if (QApplication::style() && QApplication::style()->name().compare(name, Qt::CaseInsensitive) == 0)
@@ -83,6 +100,7 @@ bool ApplyVisualStyle(const QString& name)
                 useStyle(QStringLiteral("Fusion"));
                 QApplication::setPalette(palette->palette);
                 SetListTextContrast(palette->listTextContrast);
+                useIconTheme(palette->iconTheme);
                 return true;
             }
         }
@@ -91,5 +109,6 @@ bool ApplyVisualStyle(const QString& name)
     // An empty palette sets no colour: the style's (and the platform's) own come back.
     QApplication::setPalette(QPalette());
     SetListTextContrast(0);
+    useIconTheme(QString());
     return known;
 }

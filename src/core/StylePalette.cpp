@@ -115,5 +115,6 @@ std::optional<StylePalette> ReadStylePalette(const QString& path, QString* error
         }
         result.listTextContrast = contrast;
     }
+    result.iconTheme = file.ReadString(section, QStringLiteral("IconTheme")).trimmed();
     return result;
 }

@@ -10,13 +10,15 @@
 // StylePaletteFolder(), its name (the stored style name, the same in every language) being the
 // file's base name. A file holds
 //   [Palette]   ListTextContrast: the least contrast ratio list texts keep against their row's
-//               fill under this palette (ReadableOn), default 4.5;
+//               fill under this palette (ReadableOn), default 4.5; IconTheme: the icon theme
+//               whose pictures show on these colours (none: the icon theme stays);
 //   [Colours]   every colour role of QPalette (Window=#rrggbb, ...), for all colour groups;
 //   [Active], [Inactive], [Disabled]: roles whose colour differs in that group.
 // Role names match without regard to case.
 struct StylePalette {
     QPalette palette;
     double listTextContrast = 4.5;
+    QString iconTheme;
 };
 
 // ResourceFolder + "styles/", trailing "/".
