@@ -119,7 +119,7 @@ int RunProgram(QApplication& app)
     // main window shows meanwhile instead of waiting for it.
     QTimer::singleShot(200, splash.get(), &QWidget::close);
 
-    ApplyVisualStyle(Settings::Styl.read());
+    ApplyStoredVisualStyle();
     NotifyWhenFirstPainted(window.get());
     window->show();
     // Back above the main window that was just mapped over it (a platform without stacking,

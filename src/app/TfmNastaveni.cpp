@@ -636,8 +636,9 @@ void TfmNastaveni::languageFileChosen()
 
 void TfmNastaveni::styleChosen()
 {
+    // A preview until the window closes, unless saved.
     if (const QListWidgetItem* item = ui->ListBox1->currentItem())
-        ApplyVisualStyle(item->data(Qt::UserRole).toString()); // a preview until the window closes, unless saved
+        ApplyVisualStyle(item->data(Qt::UserRole).toString());
 }
 
 void TfmNastaveni::proxyToggled(bool on)
@@ -1076,7 +1077,7 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
 void TfmNastaveni::done(int result)
 {
     // Undoes a style preview that was not saved.
-    ApplyVisualStyle(Settings::Styl.read());
+    ApplyStoredVisualStyle();
     appContext().CurrencySymbol = Settings::CurrencySymbol(settings());
     QDialog::done(result);
 }

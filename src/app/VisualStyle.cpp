@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 
 #include "core/ListLook.h"
+#include "core/Settings.h"
 #include "core/StylePalette.h"
 #include "core/TextAid.h"
 
@@ -111,4 +112,9 @@ bool ApplyVisualStyle(const QString& name)
     SetListTextContrast(0);
     useIconTheme(QString());
     return known;
+}
+
+void ApplyStoredVisualStyle()
+{
+    ApplyVisualStyle(Settings::Styl.read());
 }

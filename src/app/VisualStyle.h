@@ -18,3 +18,7 @@ QString VisualStyleCaption(const QString& name);
 // palette. A name no style answers to, or a palette file that cannot be read whole, falls back
 // to "Windows"; that returns false.
 bool ApplyVisualStyle(const QString& name);
+
+// Applies the style stored in [vzhled] styl (default "Windows"): the start's style step, and the
+// settings window's closing, which undoes a preview that was not saved.
+void ApplyStoredVisualStyle();
