@@ -7,8 +7,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include "app/CommandRegistration.h"
@@ -17,6 +15,7 @@
 #include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
+#include "app/VisualStyle.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
 #include "core/QtTranslations.h"
@@ -49,12 +48,6 @@ std::function<void()>& startupUpdateCheck()
     return check;
 }
 
-QString& platformStyleName()
-{
-    static QString name;
-    return name;
-}
-
 } // namespace
 
 void SetStartupUpdateCheck(std::function<void()> check)
@@ -68,31 +61,6 @@ QString DefaultDataFolder(bool portable)
     if (portable || perUser.isEmpty())
         return SysAid::ProgramFolder();
     return perUser + QStringLiteral("Vozlog/");
-}
-
-QStringList VisualStyleNames()
-{
-    QStringList names = {QStringLiteral("Windows")};
-    for (const QString& name : QStyleFactory::keys())
-        if (name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) != 0)
-            names.append(name);
-    return names;
-}
-
-bool ApplyVisualStyle(const QString& name)
-{
-    if (platformStyleName().isEmpty() && QApplication::style())
-        platformStyleName() = QApplication::style()->name();
-    const bool known = name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0 ||
-                       QStyleFactory::keys().contains(name, Qt::CaseInsensitive);
-    const QString wanted = known && name.compare(QLatin1String("Windows"), Qt::CaseInsensitive) != 0
-                               ? name
-                               : platformStyleName();
-    if (QApplication::style() && QApplication::style()->name().compare(wanted, Qt::CaseInsensitive) == 0)
-        return known;
-    if (QStyle* style = QStyleFactory::create(wanted))
-        QApplication::setStyle(style);
-    return known;
 }
 
 int RunProgram(QApplication& app)
@@ -155,7 +123,7 @@ int RunProgram(QApplication& app)
     // main window shows meanwhile instead of waiting for it.
     QTimer::singleShot(200, splash.get(), &QWidget::close);
 
-    ApplyVisualStyle(Settings::Styl.read());
+    ApplyStoredVisualStyle();
     NotifyWhenFirstPainted(window.get());
     window->show();
     // Back above the main window that was just mapped over it (a platform without stacking,

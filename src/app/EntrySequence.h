@@ -16,12 +16,6 @@ int RunProgram(QApplication& app);
 // in portable mode or when the system names no per-user path. Trailing "/".
 QString DefaultDataFolder(bool portable);
 
-// Applies a visual style by name. "Windows" is the platform's default style; a name that no
-// style answers to falls back to it as well. Returns false for such an unknown name.
-bool ApplyVisualStyle(const QString& name);
-// The styles to choose from: "Windows" (the platform's default) first, then Qt's others.
-QStringList VisualStyleNames();
-
 // The update check's silent run at start, set when the update check registers itself; the entry
 // sequence runs it when [obecne] AktualizacePriStartu asks for it.
 void SetStartupUpdateCheck(std::function<void()> check);

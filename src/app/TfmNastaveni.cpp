@@ -16,7 +16,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include "app/EntrySequence.h"
+#include "app/VisualStyle.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/CryptAid.h"
@@ -432,7 +432,10 @@ void TfmNastaveni::fillStyles()
 {
     const QSignalBlocker blocker(ui->ListBox1);
     ui->ListBox1->clear();
-    ui->ListBox1->addItems(VisualStyleNames());
+    for (const QString& name : VisualStyleNames()) {
+        auto* item = new QListWidgetItem(VisualStyleCaption(name), ui->ListBox1);
+        item->setData(Qt::UserRole, name); // stored by this name, whatever the language shows
+    }
     ui->ListBox1->setCurrentRow(-1);
 }
 
@@ -633,8 +636,9 @@ void TfmNastaveni::languageFileChosen()
 
 void TfmNastaveni::styleChosen()
 {
+    // A preview until the window closes, unless saved.
     if (const QListWidgetItem* item = ui->ListBox1->currentItem())
-        ApplyVisualStyle(item->text()); // a preview until the window closes, unless saved
+        ApplyVisualStyle(item->data(Qt::UserRole).toString());
 }
 
 void TfmNastaveni::proxyToggled(bool on)
@@ -1060,7 +1064,7 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
         .set(CaptionInfo, ui->cbCaptionInfo->isChecked());
 
     if (const QListWidgetItem* item = ui->ListBox1->currentItem(); item && item->isSelected())
-        batch.set(Styl, item->text());
+        batch.set(Styl, item->data(Qt::UserRole).toString());
 
     if (batch.commit())
         return true;
@@ -1073,7 +1077,7 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
 void TfmNastaveni::done(int result)
 {
     // Undoes a style preview that was not saved.
-    ApplyVisualStyle(Settings::Styl.read());
+    ApplyStoredVisualStyle();
     appContext().CurrencySymbol = Settings::CurrencySymbol(settings());
     QDialog::done(result);
 }

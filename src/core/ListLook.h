@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QColor;
 class QTreeView;
 class QTreeWidget;
 
@@ -17,6 +18,23 @@ void ApplyListLook(QTreeView* view, bool colouredRows);
 // while BarevneRadky is on and the window colour otherwise; cells take the font size (row
 // heights follow at the list's next layout).
 void FollowListLook(QTreeView* view, bool colouredRows);
+
+// Both looks keep every cell's text readable on its fill: a text colour (the list's own or one a
+// model gives) with less contrast than ListTextContrast() against the cell's fill (a row colour,
+// a model's background, the list's base) is drawn lighter or darker (ReadableOn). A list that
+// sets its own look gets only that from KeepCellTextReadable.
+void KeepCellTextReadable(QAbstractItemView* view);
+
+// The least contrast ratio list texts keep against their fill; the visual style in force sets it.
+double ListTextContrast();
+void SetListTextContrast(double ratio);
+
+// The contrast ratio of two colours as the web accessibility guidelines define it, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+// `text` when it has `minimum` contrast against `background`; otherwise the same hue made lighter
+// or darker (towards white or black, whichever contrasts more with the background) just enough,
+// or white or black themselves when even they fall short.
+QColor ReadableOn(const QColor& text, const QColor& background, double minimum);
 
 // The font a list's cells are drawn in: the view's own, at the settings' size where the list
 // follows them (FollowListLook).

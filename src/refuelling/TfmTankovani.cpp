@@ -73,6 +73,9 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     lbIdRidice = hiddenLabel(this, "lbIdRidice");
     lbIdTankovani = hiddenLabel(this, "lbIdTankovani");
     u->cbRezerva->setVisible(false);
+    // The clickable labels look like links in whatever colours are in force.
+    for (QLabel* link : {u->lbDatum, u->lbTachometr, u->lbPoznamky})
+        link->setForegroundRole(QPalette::Link);
     UseProgramDateFormats(this);
     // The programme name's column takes 20 characters.
     u->cboBodyNazev->lineEdit()->setMaxLength(20);

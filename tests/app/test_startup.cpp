@@ -32,6 +32,7 @@
 #include "app/NoDatabaseStartup.h"
 #include "app/ProgramEnd.h"
 #include "app/TfmMain.h"
+#include "app/VisualStyle.h"
 #include "core/AppContext.h"
 #include "core/ColumnLayout.h"
 #include "core/Commands.h"
