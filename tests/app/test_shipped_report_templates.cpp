@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include "../output/PdfTools.h"
@@ -125,13 +124,6 @@ WindowReport maintenanceReport(Maintenance::PrintKind kind)
                 const ReportDocument document = Maintenance::LayoutMaintenanceReport(definition, snapshot);
                 ReportRenderer::writePdf(document, pdf, QStringLiteral("Maintenance"));
             }};
-}
-
-// The masks of an open dialog's filter ("Report template (a*.vrep b*.vrep)").
-QStringList masksOf(const QString& filter)
-{
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(([^)]*)\\)$")).match(filter);
-    return match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -267,10 +259,7 @@ void TestShippedReportTemplates::editedCopyPrintsItsCaption()
 
     DesktopRecorder desktop;
     QStringList offered;
-    platform().getOpenFileName = [&offered](QWidget*, const QString&, const QString& folder, const QString& filter) {
-        offered = QDir(folder).entryList(masksOf(filter), QDir::Files);
-        return offered.size() == 1 ? QDir(folder).filePath(offered.first()) : QString();
-    };
+    platform().getOpenFileName = PickOfferedFile(&offered);
     setModifiers(Qt::ShiftModifier);
     const QString pdf = env.dataFolder() + QStringLiteral("report.pdf");
     try {

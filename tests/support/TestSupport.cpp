@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "core/AppContext.h"
@@ -162,6 +163,17 @@ DesktopRecorder::~DesktopRecorder()
     p.getOpenFileName = m_saved.getOpenFileName;
     p.getSaveFileName = m_saved.getSaveFileName;
     p.getExistingDirectory = m_saved.getExistingDirectory;
+}
+
+decltype(Platform::getOpenFileName) PickOfferedFile(QStringList* offered)
+{
+    return [offered](QWidget*, const QString&, const QString& folder, const QString& filter) {
+        static const QRegularExpression masks(QStringLiteral("\\(([^)]*)\\)$"));
+        const QDir dir(folder);
+        *offered = dir.entryList(masks.match(filter).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                                 QDir::Files, QDir::Name);
+        return offered->size() == 1 ? dir.filePath(offered->first()) : QString();
+    };
 }
 
 void setNow(const QDateTime& now)

@@ -92,6 +92,11 @@ private:
     Platform m_saved;
 };
 
+// An open-file question answered as a user picks a file: the names of the files in the folder
+// it opens on that its filter's masks ("Caption (a*.vrep b*.vrep)") show go into `offered`; the
+// only one is picked, and the question is cancelled when there are none or several.
+decltype(Platform::getOpenFileName) PickOfferedFile(QStringList* offered);
+
 // A fixed "now", fake modifier keys, and the MIME types the desktop has a program for (none
 // in a new TestEnvironment).
 void setNow(const QDateTime& now);
