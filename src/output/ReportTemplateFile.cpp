@@ -494,15 +494,11 @@ int keyRank(const QString& key)
     return int(std::size(kKeyOrder));
 }
 
-// A number, text or truth value exactly as QJsonDocument writes it. Lengths computed in code
-// ("279.4 - 20 - 180") are written to the nanometre, so that the file reads 79.4 and not
-// 79.39999999999998.
+// A number, text or truth value exactly as QJsonDocument writes it: numbers in the shortest
+// form that reads back as the same value.
 QByteArray scalarJson(const QJsonValue& value)
 {
-    QJsonValue written = value;
-    if (value.isDouble() && std::fabs(value.toDouble()) < 1e6)
-        written = std::round(value.toDouble() * 1e9) / 1e9;
-    const QByteArray array = QJsonDocument(QJsonArray{written}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
 }
 

@@ -173,8 +173,7 @@ void TestShippedReportTemplates::filesAreTheBuiltIns()
     QVERIFY2(contents(path) == expected,
              qPrintable(QStringLiteral("%1 differs from its built-in report; write it again with: %2")
                             .arg(path, QLatin1String(kRegenerate))));
-    // Lengths are written to the nanometre, so the definition is compared as written.
-    QVERIFY(ReportTemplateFile::load(path) == ReportTemplateFile::fromJson(expected));
+    QVERIFY(ReportTemplateFile::load(path) == builtIn);
     const QString installed = appContext().ResourceFolder + QStringLiteral("reports/") + QLatin1String(shipped.file);
     QVERIFY2(contents(installed) == expected, qPrintable(installed));
 }
