@@ -477,13 +477,14 @@ QString templateName(const QString& path)
 // for them (what a thing is, where it stands, what it shows, how it looks, what it holds) rather
 // than QJsonDocument's alphabetical one. Keys not listed follow in alphabetical order.
 const char* const kKeyOrder[] = {
-    "version", "dataSet",    "page",     "kind",       "when",       "function",  "op",     "field",
-    "value",   "size",       "x",        "y",          "width",      "height",    "orientation",
-    "margins", "left",       "top",      "right",      "bottom",     "groupField", "eachPage", "text",
-    "family",  "bold",       "italic",   "color",      "align",      "overflow",  "format", "decimals",
-    "hideZero", "aggregate", "where",    "divisor",    "divideWhen", "fill",      "gradient", "from",
-    "to",      "lineColor",  "lineWidth", "dotted",    "visible",    "styles",    "bottomBorder", "items",
-    "bands",
+    "version",  "dataSet",  "page",        "kind",         "when",      "function",
+    "op",       "field",    "value",       "size",         "x",         "y",
+    "width",    "height",   "orientation", "margins",      "left",      "top",
+    "right",    "bottom",   "groupField",  "eachPage",     "text",      "family",
+    "bold",     "italic",   "color",       "align",        "overflow",  "format",
+    "decimals", "hideZero", "aggregate",   "where",        "divisor",   "divideWhen",
+    "fill",     "gradient", "from",        "to",           "lineColor", "lineWidth",
+    "dotted",   "visible",  "styles",      "bottomBorder", "items",     "bands",
 };
 
 int keyRank(const QString& key)

@@ -104,9 +104,9 @@ WindowReport ledgerReport(const Finance::LedgerKind& kind)
                 snapshot.kind = &kind;
                 snapshot.vehicle = QStringLiteral("Van [AB123]");
                 snapshot.currency = QStringLiteral("CZK");
-                snapshot.rows << Finance::SnapshotRow{QDate(2026, 3, 2), QStringLiteral("3/2/2026"),
-                                                      QStringLiteral("Tyres"), 450000, QStringLiteral("4,500.00"),
-                                                      QStringLiteral("Car")};
+                snapshot.rows << Finance::SnapshotRow{QDate(2026, 3, 2),          QStringLiteral("3/2/2026"),
+                                                      QStringLiteral("Tyres"),    450000,
+                                                      QStringLiteral("4,500.00"), QStringLiteral("Car")};
                 const ReportDocument document = Finance::LayoutLedgerReport(definition, snapshot);
                 ReportRenderer::writePdf(document, pdf, QStringLiteral("Ledger"));
             }};
@@ -174,7 +174,8 @@ void TestShippedReportTemplates::filesAreTheBuiltIns()
              qPrintable(QStringLiteral("%1 differs from its built-in report; write it again with: %2")
                             .arg(path, QLatin1String(kRegenerate))));
     QVERIFY(ReportTemplateFile::load(path) == builtIn);
-    const QString installed = appContext().ResourceFolder + QStringLiteral("reports/") + QLatin1String(shipped.file);
+    const QString installed =
+        appContext().ResourceFolder + QStringLiteral("reports/") + QLatin1String(shipped.file);
     QVERIFY2(contents(installed) == expected, qPrintable(installed));
 }
 
@@ -207,8 +208,8 @@ void TestShippedReportTemplates::editedCopyPrintsItsCaption_data()
         WindowReport report;
     } reports[] = {
         {"trips", "jizdy.vrep", "trips.vrep", "slUcel", "ColPurpose", "Poslání", "Errand", tripReport()},
-        {"expenditures", "vydaje.vrep", "expenses.vrep", "slPopis", "ColDescription", "Za co", "What was bought",
-         ledgerReport(Finance::ExpenditureKind())},
+        {"expenditures", "vydaje.vrep", "expenses.vrep", "slPopis", "ColDescription", "Za co",
+         "What was bought", ledgerReport(Finance::ExpenditureKind())},
         {"incomes", "prijmy.vrep", "incomes.vrep", "slPopis", "ColDescription", "Příjem za", "Paid for what",
          ledgerReport(Finance::IncomeKind())},
         {"maintenance", "udrzba.vrep", "maintenance.vrep", "slPopis", "ColDescription", "Práce", "Work to do",
@@ -217,10 +218,10 @@ void TestShippedReportTemplates::editedCopyPrintsItsCaption_data()
          maintenanceReport(Maintenance::PrintKind::Repairs)},
     };
     for (const auto& r : reports) {
-        QTest::addRow("%s, cz", r.name) << "czech" << r.czech << r.caption << r.captionKey
-                                        << QString::fromUtf8(r.editedCz) << r.report;
-        QTest::addRow("%s, en", r.name) << "english" << r.other << r.caption << r.captionKey
-                                        << QString::fromUtf8(r.editedEn) << r.report;
+        QTest::addRow("%s, cz", r.name)
+            << "czech" << r.czech << r.caption << r.captionKey << QString::fromUtf8(r.editedCz) << r.report;
+        QTest::addRow("%s, en", r.name)
+            << "english" << r.other << r.caption << r.captionKey << QString::fromUtf8(r.editedEn) << r.report;
     }
 }
 

@@ -130,7 +130,8 @@ private slots:
         } else if (own != QLatin1String("none")) {
             QVERIFY(QDir().mkpath(ownFolder));
             if (own == QLatin1String("copy"))
-                QVERIFY(QFile::copy(fixture(QStringLiteral("good.vrep")), ownFolder + QStringLiteral("/x-mine.vrep")));
+                QVERIFY(QFile::copy(fixture(QStringLiteral("good.vrep")),
+                                    ownFolder + QStringLiteral("/x-mine.vrep")));
         }
         const QString installed = appContext().ResourceFolder + QStringLiteral("reports");
         QVERIFY2(QFileInfo(installed).isDir(), qPrintable(installed));
