@@ -243,19 +243,9 @@ void TestShippedReportTemplates::editedCopyPrintsItsCaption()
     ReportTemplateSlot& slot = report.slot();
     const ReportTemplateSlot builtIn = slot;
 
-    const QString own = env.dataFolder() + QStringLiteral("reports");
-    QVERIFY(QDir().mkpath(own));
-    const QString copy = own + QLatin1Char('/') + file;
-    QVERIFY(QFile::copy(appContext().ResourceFolder + QStringLiteral("reports/") + file, copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    QByteArray json = contents(copy);
-    const QByteArray from = "\"text\": \"[" + caption.toUtf8() + "]\"";
-    QCOMPARE(json.count(from), 1);
-    json.replace(from, "\"text\": \"" + edited.toUtf8() + "\"");
-    QFile out(copy);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(json);
-    out.close();
+    const QString copy = EditedTemplateCopy(file, "\"text\": \"[" + caption.toUtf8() + "]\"",
+                                            "\"text\": \"" + edited.toUtf8() + "\"");
+    QVERIFY(!copy.isEmpty());
 
     DesktopRecorder desktop;
     QStringList offered;

@@ -507,18 +507,8 @@ void TestRefuellingExportCommands::editedShippedTemplateShowsInThePdf()
 {
     QFETCH(QString, webLanguage);
     QFETCH(QString, file);
-    const QString own = m_env->dataFolder() + QStringLiteral("reports");
-    QVERIFY(QDir().mkpath(own));
-    const QString copy = own + QLatin1Char('/') + file;
-    QVERIFY(QFile::copy(appContext().ResourceFolder + QStringLiteral("reports/") + file, copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    QFile edited(copy);
-    QVERIFY(edited.open(QIODevice::ReadWrite));
-    QByteArray json = edited.readAll();
-    QCOMPARE(json.count("\"text\": \"[sloupecPoznamka]\""), 1);
-    json.replace("\"text\": \"[sloupecPoznamka]\"", "\"text\": \"Remarks by hand\"");
-    QVERIFY(edited.resize(0) && edited.seek(0) && edited.write(json) == json.size());
-    edited.close();
+    QVERIFY(!EditedTemplateCopy(file, "\"text\": \"[sloupecPoznamka]\"", "\"text\": \"Remarks by hand\"")
+                 .isEmpty());
 
     const QString savedLanguage = std::exchange(appContext().WebLanguage, webLanguage);
     QStringList offered;

@@ -176,6 +176,22 @@ decltype(Platform::getOpenFileName) PickOfferedFile(QStringList* offered)
     };
 }
 
+QString EditedTemplateCopy(const QString& file, const QByteArray& from, const QByteArray& to)
+{
+    QFile installed(appContext().ResourceFolder + QStringLiteral("reports/") + file);
+    const QString folder = appContext().DataFolder + QStringLiteral("reports");
+    if (!installed.open(QIODevice::ReadOnly) || !QDir().mkpath(folder))
+        return {};
+    QByteArray json = installed.readAll();
+    if (json.count(from) != 1)
+        return {};
+    json.replace(from, to);
+    QFile copy(folder + QLatin1Char('/') + file);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(json) != json.size())
+        return {};
+    return copy.fileName();
+}
+
 void setNow(const QDateTime& now)
 {
     platform().now = [now] { return now; };
