@@ -1,6 +1,8 @@
 #include "output/ReportTemplateFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <QFile>
 #include <QFileInfo>
@@ -471,6 +473,88 @@ QString templateName(const QString& path)
     return QFileInfo(path).fileName();
 }
 
+// The file is meant to be read and edited by hand, so its keys come in the order a reader looks
+// for them (what a thing is, where it stands, what it shows, how it looks, what it holds) rather
+// than QJsonDocument's alphabetical one. Keys not listed follow in alphabetical order.
+const char* const kKeyOrder[] = {
+    "version",  "dataSet",  "page",        "kind",         "when",      "function",
+    "op",       "field",    "value",       "size",         "x",         "y",
+    "width",    "height",   "orientation", "margins",      "left",      "top",
+    "right",    "bottom",   "groupField",  "eachPage",     "text",      "family",
+    "bold",     "italic",   "color",       "align",        "overflow",  "format",
+    "decimals", "hideZero", "aggregate",   "where",        "divisor",   "divideWhen",
+    "fill",     "gradient", "from",        "to",           "lineColor", "lineWidth",
+    "dotted",   "visible",  "styles",      "bottomBorder", "items",     "bands",
+};
+
+int keyRank(const QString& key)
+{
+    for (int i = 0; i < int(std::size(kKeyOrder)); ++i)
+        if (key == QLatin1String(kKeyOrder[i]))
+            return i;
+    return int(std::size(kKeyOrder));
+}
+
+// A number, text or truth value exactly as QJsonDocument writes it: numbers in the shortest
+// form that reads back as the same value.
+QByteArray scalarJson(const QJsonValue& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+void writeJson(const QJsonValue& value, int depth, QByteArray& out)
+{
+    const QByteArray indent(4 * (depth + 1), ' ');
+    const QByteArray closingIndent(4 * depth, ' ');
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        if (array.isEmpty()) {
+            out += "[]";
+            return;
+        }
+        out += "[\n";
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            out += indent;
+            writeJson(array.at(i), depth + 1, out);
+            out += i + 1 < array.size() ? ",\n" : "\n";
+        }
+        out += closingIndent + ']';
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.isEmpty()) {
+            out += "{}";
+            return;
+        }
+        QStringList keys = object.keys();
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const QString& a, const QString& b) { return keyRank(a) < keyRank(b); });
+        // A small object of plain values (a font, a condition, the margins) stays on one line.
+        QByteArray line = "{ ";
+        for (const QString& key : keys) {
+            const QJsonValue member = object.value(key);
+            if (member.isArray() || member.isObject()) {
+                line.clear();
+                break;
+            }
+            line += scalarJson(key) + ": " + scalarJson(member) + (key == keys.last() ? " }" : ", ");
+        }
+        if (!line.isEmpty() && line.size() <= 80) {
+            out += line;
+            return;
+        }
+        out += "{\n";
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            out += indent + scalarJson(keys.at(i)) + ": ";
+            writeJson(object.value(keys.at(i)), depth + 1, out);
+            out += i + 1 < keys.size() ? ",\n" : "\n";
+        }
+        out += closingIndent + '}';
+    } else {
+        out += scalarJson(value);
+    }
+}
+
 } // namespace
 
 namespace ReportTemplateFile
@@ -515,7 +599,9 @@ QByteArray toJson(const ReportDefinition& definition)
                            {QStringLiteral("dataSet"), definition.dataSet},
                            {QStringLiteral("page"), page},
                            {QStringLiteral("bands"), bands}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QByteArray json;
+    writeJson(root, 0, json);
+    return json + '\n';
 }
 
 ReportDefinition fromJson(const QByteArray& json)

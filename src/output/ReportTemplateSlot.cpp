@@ -1,5 +1,7 @@
 #include "output/ReportTemplateSlot.h"
 
+#include <QFileInfo>
+
 #include "core/AppContext.h"
 #include "core/Helpers.h"
 #include "core/Platform.h"
@@ -12,6 +14,16 @@ ReportTemplateSlot::ReportTemplateSlot(ReportDefinition builtIn, QStringList cze
 {
 }
 
+QString ReportTemplateFolder()
+{
+    // The installed templates cannot be edited in place; a user's own copies, once the user has
+    // made the folder for them, are what the dialog should show first.
+    const QString own = appContext().DataFolder + QStringLiteral("reports");
+    if (QFileInfo(own).isDir())
+        return own;
+    return appContext().ResourceFolder + QStringLiteral("reports");
+}
+
 const ReportDefinition& ReportTemplateSlot::choose(QWidget* parent)
 {
     if (!IsShiftDown())
@@ -20,8 +32,7 @@ const ReportDefinition& ReportTemplateSlot::choose(QWidget* parent)
     const QString filter = Preloz("Other", "ReportTemplate") + QStringLiteral(" (") +
                            masks.join(QLatin1Char(' ')) + QLatin1Char(')');
     const QString path =
-        platform().getOpenFileName(parent, Preloz("Dialogs", "ChooseFile"),
-                                   appContext().ProgramFolder + QStringLiteral("reports"), filter);
+        platform().getOpenFileName(parent, Preloz("Dialogs", "ChooseFile"), ReportTemplateFolder(), filter);
     if (path.isEmpty())
         return m_current;
     // Loaded in full before it replaces anything, so a failure leaves the current one.

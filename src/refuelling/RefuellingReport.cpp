@@ -135,8 +135,10 @@ ReportDefinition RefuellingReportDefinition()
                   << reportTotal(kReportColumns[ColUjeto], Function::Sum,
                                  {ReportFormat::Kind::Number, 0, false});
 
-    const ReportBand footer = CreatedAndPageFooter(5, kReportWidth, QRectF(1, 0.5, 170, 4),
-                                                   QRectF(180, 0.5, kReportWidth - 180, 4));
+    // The page number reaches the right edge (kReportWidth - 180), written as the decimal it is
+    // so that the shipped template reads 79.4 rather than the difference's 79.39999999999998.
+    const ReportBand footer =
+        CreatedAndPageFooter(5, kReportWidth, QRectF(1, 0.5, 170, 4), QRectF(180, 0.5, 79.4, 4));
 
     d.bands << title << header << data << summary << footer;
     return d;

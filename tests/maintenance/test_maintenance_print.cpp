@@ -477,7 +477,7 @@ void TestMaintenancePrint::shiftAsksInTheReportsFolder()
     QCOMPARE(m_desktop->openFileDialogs.size(), 1);
     const DesktopRecorder::FileDialog& asked = m_desktop->openFileDialogs.first();
     QCOMPARE(asked.caption, dialogText("ChooseFile"));
-    QCOMPARE(asked.folder, appContext().ProgramFolder + QStringLiteral("reports"));
+    QCOMPARE(asked.folder, appContext().ResourceFolder + QStringLiteral("reports"));
     QCOMPARE(asked.filter, Preloz("Other", "ReportTemplate") + " (" + mask + ")");
 }
 

@@ -91,7 +91,7 @@ private slots:
         QVERIFY(titleOf(slot.choose(nullptr)).startsWith(QStringLiteral("Marker")));
         QCOMPARE(dialog.asked.size(), 1);
         QCOMPARE(dialog.asked.at(0).caption, QStringLiteral("Choose a file"));
-        QCOMPARE(dialog.asked.at(0).folder, appContext().ProgramFolder + QStringLiteral("reports"));
+        QCOMPARE(dialog.asked.at(0).folder, appContext().ResourceFolder + QStringLiteral("reports"));
         QTEST(dialog.asked.at(0).filter, "filter");
         QCOMPARE(slot.currentFile(), picked);
 
@@ -105,6 +105,43 @@ private slots:
         ReportRenderer::writePdf(doc, pdf, QStringLiteral("Next"));
         QVERIFY(
             PdfTools::text(pdf).contains(QStringLiteral("Marker of the user's own template: Test report")));
+    }
+
+    // The dialog opens on the user's own templates once their folder exists in the data folder,
+    // and on the installed ones (which cannot be edited in place) while it does not. A file of
+    // that name is no folder; nothing is made for the user.
+    void startFolder_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<bool>("usersFolder");
+        QTest::newRow("no folder of the user's") << "none" << false;
+        QTest::newRow("the user's folder, empty") << "folder" << true;
+        QTest::newRow("the user's folder with a copy") << "copy" << true;
+        QTest::newRow("a file named reports") << "file" << false;
+    }
+    void startFolder()
+    {
+        QFETCH(QString, own);
+        QFETCH(bool, usersFolder);
+        const QString ownFolder = appContext().DataFolder + QStringLiteral("reports");
+        if (own == QLatin1String("file")) {
+            QFile file(ownFolder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (own != QLatin1String("none")) {
+            QVERIFY(QDir().mkpath(ownFolder));
+            if (own == QLatin1String("copy"))
+                QVERIFY(QFile::copy(fixture(QStringLiteral("good.vrep")),
+                                    ownFolder + QStringLiteral("/x-mine.vrep")));
+        }
+        const QString installed = appContext().ResourceFolder + QStringLiteral("reports");
+        QVERIFY2(QFileInfo(installed).isDir(), qPrintable(installed));
+        FileDialogScript dialog;
+        setModifiers(Qt::ShiftModifier);
+        ReportTemplateSlot slot(genericDefinition(), {}, {QStringLiteral("x*.vrep")});
+        slot.choose(nullptr);
+        QCOMPARE(dialog.asked.size(), 1);
+        QCOMPARE(dialog.asked.at(0).folder, usersFolder ? ownFolder : installed);
+        QCOMPARE(QFileInfo(ownFolder).exists(), own != QLatin1String("none"));
     }
 
     // Cancel and a file that does not load both keep the template in use: the built-in one, or

@@ -100,6 +100,8 @@ private slots:
     void previewPrintsTheList();
     void shiftTemplateServesTheNextPdf_data();
     void shiftTemplateServesTheNextPdf();
+    void editedShippedTemplateShowsInThePdf_data();
+    void editedShippedTemplateShowsInThePdf();
     void nothingWithoutRowsOrVehicle_data();
     void nothingWithoutRowsOrVehicle();
     void failuresAreShownAndOpenNothing_data();
@@ -486,6 +488,42 @@ void TestRefuellingExportCommands::shiftTemplateServesTheNextPdf()
     QVERIFY(Commands::run(Commands::PDF1));
     const QString text = PdfTools::text(exportFile(QStringLiteral("Car (AB123)"), QStringLiteral("pdf")));
     QVERIFY2(text.contains(QStringLiteral("MY TEMPLATE Refuelling log of Car [AB123]")), qPrintable(text));
+}
+
+void TestRefuellingExportCommands::editedShippedTemplateShowsInThePdf_data()
+{
+    QTest::addColumn<QString>("webLanguage");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("en") << "en"
+                        << "refueling.vrep";
+    QTest::newRow("cz") << "cz"
+                        << "tankovani.vrep";
+}
+
+// The installed template copied into the data folder's "reports" and its note caption changed
+// in the text: with Shift the dialog opens there, its masks offer the copy, and the PDF prints
+// the new caption where the note's stood.
+void TestRefuellingExportCommands::editedShippedTemplateShowsInThePdf()
+{
+    QFETCH(QString, webLanguage);
+    QFETCH(QString, file);
+    QVERIFY(!EditedTemplateCopy(file, "\"text\": \"[sloupecPoznamka]\"", "\"text\": \"Remarks by hand\"")
+                 .isEmpty());
+
+    const QString savedLanguage = std::exchange(appContext().WebLanguage, webLanguage);
+    QStringList offered;
+    platform().getOpenFileName = PickOfferedFile(&offered);
+    setModifiers(Qt::ShiftModifier);
+    const bool ran = Commands::run(Commands::PDF1);
+    appContext().WebLanguage = savedLanguage;
+    QVERIFY(ran);
+    QCOMPARE(offered, QStringList{file});
+    QVERIFY(m_dialogs->shown.isEmpty());
+
+    const QString text = PdfTools::text(exportFile(QStringLiteral("Car (AB123)"), QStringLiteral("pdf")));
+    QVERIFY2(text.contains(QStringLiteral("Remarks by hand")) && text.contains(kNoteQuotes) &&
+                 !text.contains(Preloz("Other", "ColNote")),
+             qPrintable(text));
 }
 
 void TestRefuellingExportCommands::nothingWithoutRowsOrVehicle_data()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "core/AppContext.h"
@@ -162,6 +163,33 @@ DesktopRecorder::~DesktopRecorder()
     p.getOpenFileName = m_saved.getOpenFileName;
     p.getSaveFileName = m_saved.getSaveFileName;
     p.getExistingDirectory = m_saved.getExistingDirectory;
+}
+
+decltype(Platform::getOpenFileName) PickOfferedFile(QStringList* offered)
+{
+    return [offered](QWidget*, const QString&, const QString& folder, const QString& filter) {
+        static const QRegularExpression masks(QStringLiteral("\\(([^)]*)\\)$"));
+        const QDir dir(folder);
+        *offered = dir.entryList(masks.match(filter).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                                 QDir::Files, QDir::Name);
+        return offered->size() == 1 ? dir.filePath(offered->first()) : QString();
+    };
+}
+
+QString EditedTemplateCopy(const QString& file, const QByteArray& from, const QByteArray& to)
+{
+    QFile installed(appContext().ResourceFolder + QStringLiteral("reports/") + file);
+    const QString folder = appContext().DataFolder + QStringLiteral("reports");
+    if (!installed.open(QIODevice::ReadOnly) || !QDir().mkpath(folder))
+        return {};
+    QByteArray json = installed.readAll();
+    if (json.count(from) != 1)
+        return {};
+    json.replace(from, to);
+    QFile copy(folder + QLatin1Char('/') + file);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(json) != json.size())
+        return {};
+    return copy.fileName();
 }
 
 void setNow(const QDateTime& now)

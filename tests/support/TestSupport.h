@@ -92,6 +92,17 @@ private:
     Platform m_saved;
 };
 
+// An open-file question answered as a user picks a file: the names of the files in the folder
+// it opens on that its filter's masks ("Caption (a*.vrep b*.vrep)") show go into `offered`; the
+// only one is picked, and the question is cancelled when there are none or several.
+decltype(Platform::getOpenFileName) PickOfferedFile(QStringList* offered);
+
+// A user's copy of an installed report template: ResourceFolder/reports/<file> copied into the
+// data folder's "reports" (made when missing) with the only occurrence of `from` in its text
+// replaced by `to`, as by hand in an editor. Returns the copy's path; empty when `from` does not
+// occur exactly once or the copy cannot be made.
+QString EditedTemplateCopy(const QString& file, const QByteArray& from, const QByteArray& to);
+
 // A fixed "now", fake modifier keys, and the MIME types the desktop has a program for (none
 // in a new TestEnvironment).
 void setNow(const QDateTime& now);

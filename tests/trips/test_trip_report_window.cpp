@@ -460,7 +460,7 @@ void TestTripReportWindow::shiftTemplateKeptForTheRun()
     const DesktopRecorder::FileDialog asked = m_w.desktop->openFileDialogs.first();
     QVERIFY2(asked.filter.contains(QStringLiteral("trips*.vrep")), qPrintable(asked.filter));
     QVERIFY2(asked.filter.startsWith(other("ReportTemplate")), qPrintable(asked.filter));
-    QCOMPARE(asked.folder, appContext().ProgramFolder + QStringLiteral("reports"));
+    QCOMPARE(asked.folder, appContext().ResourceFolder + QStringLiteral("reports"));
     QCOMPARE(asked.caption, dialogs("ChooseFile"));
 
     // Shift and a file, then a PDF without Shift from a new book: the picked template serves.
