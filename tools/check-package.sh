@@ -8,7 +8,6 @@
 # (tests/package/window_probe.cpp) reports what the program shows.
 set -euo pipefail
 tree=$(cd "${1:?usage: check-package.sh <build tree>}" && pwd)
-here=$(cd "$(dirname "$0")/.." && pwd)
 shopt -s nullglob
 debs=("$tree"/vozlog_*.deb)
 [ ${#debs[@]} -eq 1 ] || { echo "check-package: expected one vozlog_*.deb in $tree, found ${#debs[@]}" >&2; exit 1; }
@@ -37,10 +36,12 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/org.vozlog.Vozlog.meta
 for icon in scalable/apps/org.vozlog.Vozlog.svg 48x48/apps/org.vozlog.Vozlog.png 256x256/apps/org.vozlog.Vozlog.png; do
     [ -s "$root/usr/share/icons/hicolor/$icon" ] || fail "the icon $icon is not in the package"
 done
-# Every shipped data file of the source tree's resources is installed.
+# Every data file the build tree lays out for the program (language files, styles, report
+# templates, the written documents) is in the package.
 data=$root/usr/share/vozlog
-(cd "$here/resources" && git ls-files) | while read -r file; do
-    [ -e "$data/$file" ] || fail "the shipped file $file is not in the package"
+[ -d "$tree/share/vozlog/documents" ] || fail "the build tree has no written documents"
+(cd "$tree/share/vozlog" && find . -type f) | while read -r file; do
+    [ -e "$data/$file" ] || fail "the shipped file ${file#./} is not in the package"
 done
 
 # The program, started from the unpacked root on a fresh home.
