@@ -1,9 +1,9 @@
 // The ledgers' Word export against libarchive alone: the document of a list page of 10,000 rows
 // (date, description, a bold amount, the category; the page header and footer) (a) whose part
 // texts, made once beforehand, are zipped straight with libarchive, (b) laid out from the page's
-// snapshot, typed through the writer and saved whole or not at all. So (b)/(a) is what typing, the XML and the whole-file save add to the zip's
-// own work. Prints the times per size and the ratio; at full size a ratio above the target at
-// 10,000 paragraphs fails the run.
+// snapshot, typed through the writer and saved whole or not at all. So (b)/(a) is what typing, the XML and
+// the whole-file save add to the zip's own work. Prints the times per size and the ratio; at full size a
+// ratio above the target at 10,000 paragraphs fails the run.
 //
 //     bench_docx_writer [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2)
 //
@@ -50,8 +50,8 @@ Finance::LedgerSnapshot makeSnapshot(int count)
         const QDate date = first.addDays(i % 365);
         const Finance::Cents amount = 100000 + i * 3700 % 900000 + i % 100;
         s.rows.append({date, date.toString(QStringLiteral("dd.MM.yyyy")),
-                       QStringLiteral("Výměna oleje & filtrů č. %1").arg(i), amount, Finance::FormatAmount(amount),
-                       QStringLiteral("Servis <%1>").arg(i % 7)});
+                       QStringLiteral("Výměna oleje & filtrů č. %1").arg(i), amount,
+                       Finance::FormatAmount(amount), QStringLiteral("Servis <%1>").arg(i % 7)});
     }
     return s;
 }

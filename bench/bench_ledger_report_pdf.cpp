@@ -32,8 +32,12 @@ SnapshotRow row(int i, const QString& category)
 {
     const QDate date = QDate(2000, 1, 1).addDays(i % 7000);
     const Cents amount = 1000 + (i * 7919) % 250000;
-    return {date, DateFormat::FormatShortDate(date), QStringLiteral("expenditure number %1").arg(i), amount,
-            FormatAmount(amount), category};
+    return {date,
+            DateFormat::FormatShortDate(date),
+            QStringLiteral("expenditure number %1").arg(i),
+            amount,
+            FormatAmount(amount),
+            category};
 }
 
 LedgerSnapshot listSnapshot(int rows)

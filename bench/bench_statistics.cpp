@@ -161,11 +161,13 @@ double ChartStatementsAlone(Database& db, int vehicle)
     timer.start();
     Transaction tx(db);
     const Statistics::RangeQuery range = Statistics::MakeRangeQuery({vehicle, kFrom, kTo, {}, {}});
-    ReadToEnd(Exec(db, QStringLiteral("SELECT COUNT(*) FROM (") + range.sql + QLatin1Char(')'), range.values));
+    ReadToEnd(
+        Exec(db, QStringLiteral("SELECT COUNT(*) FROM (") + range.sql + QLatin1Char(')'), range.values));
     ReadToEnd(Exec(db, range.sql, range.values));
-    const QString month = QStringLiteral(
-        "SELECT EXTRACT(year FROM datum) AS rok, EXTRACT(month FROM datum) AS mesic, SUM(%1)%2 AS cena FROM %3 "
-        "WHERE aid=? AND datum >= ? AND datum <= ? GROUP BY EXTRACT(year FROM datum), EXTRACT(month FROM datum)");
+    const QString month = QStringLiteral("SELECT EXTRACT(year FROM datum) AS rok, EXTRACT(month FROM datum) "
+                                         "AS mesic, SUM(%1)%2 AS cena FROM %3 "
+                                         "WHERE aid=? AND datum >= ? AND datum <= ? GROUP BY EXTRACT(year "
+                                         "FROM datum), EXTRACT(month FROM datum)");
     const QVariantList values{vehicle, kFrom, kTo};
     ReadToEnd(Exec(db,
                    QStringLiteral("SELECT rok, mesic, SUM(cena) FROM (") + month.arg("cena", "", "prijmy") +
@@ -293,7 +295,8 @@ int main(int argc, char** argv)
                 qPrintable(QString::number(refuellings)), Bench::Median(a), Bench::Median(b), ra, rows);
     std::printf("%12s %14.1f %14.1f %8.2f   (drivers' history)\n", "", Bench::Median(d), Bench::Median(c),
                 rc);
-    std::printf("%12s %14.1f %14.1f %8.2f   (data of charts 0 and 12)\n", "", Bench::Median(e), Bench::Median(f), re);
+    std::printf("%12s %14.1f %14.1f %8.2f   (data of charts 0 and 12)\n", "", Bench::Median(e),
+                Bench::Median(f), re);
     std::printf("%12s %14.1f %14.1f %8.2f   (chart 0 drawn, against a plain line)\n", "", Bench::Median(g),
                 Bench::Median(h), rg);
     if (!options.smallest && (re > 1.5 || rg > 2.0)) {

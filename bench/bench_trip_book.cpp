@@ -161,14 +161,13 @@ int main(int argc, char** argv)
     main.vehicleIndex = 0;
 
     bool missed = false;
-    const Book books[] = {
-        {"trips", fill, Trips::ListStatement, Trips::TripKind(), Trips::TreeTripsStatement},
-        {"documents", fillDocuments, Trips::DocumentListStatement, Trips::DocumentKind(),
-         Trips::TreeDocumentsStatement}};
+    const Book books[] = {{"trips", fill, Trips::ListStatement, Trips::TripKind(), Trips::TreeTripsStatement},
+                          {"documents", fillDocuments, Trips::DocumentListStatement, Trips::DocumentKind(),
+                           Trips::TreeDocumentsStatement}};
     for (const Book& book : books) {
         QList<double> listPerRecord, treePerRecord;
-        std::printf("%10s %10s %10s %8s %10s %10s %8s\n", book.noun, "list a ms", "list ms", "ratio", "tree a ms",
-                    "tree ms", "ratio");
+        std::printf("%10s %10s %10s %8s %10s %10s %8s\n", book.noun, "list a ms", "list ms", "ratio",
+                    "tree a ms", "tree ms", "ratio");
         for (int size : options.sizes()) {
             int vehicle = 0;
             try {

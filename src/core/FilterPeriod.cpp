@@ -5,8 +5,9 @@
 
 QString FilterPeriodRange(bool byDate, const QDate& from, const QDate& to)
 {
-    return byDate ? DateFormat::FormatShortDate(from) + QStringLiteral(" - ") + DateFormat::FormatShortDate(to)
-                  : Preloz("Other", "Undefined");
+    return byDate
+               ? DateFormat::FormatShortDate(from) + QStringLiteral(" - ") + DateFormat::FormatShortDate(to)
+               : Preloz("Other", "Undefined");
 }
 
 QString FilterPeriodText(bool byDate, const QDate& from, const QDate& to)

@@ -22,20 +22,18 @@ public:
 
     SaveFileQuestion() = default;
     template <typename F>
-        requires std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&,
-                                       QString*>
+    requires std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&,
+                                   QString*>
     SaveFileQuestion(F handler) : m_handler(std::move(handler))
     {
     }
     template <typename F>
-        requires(std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&> &&
-                 !std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&,
-                                        const QString&, QString*>)
-    SaveFileQuestion(F handler)
-        : m_handler([handler = std::move(handler)](QWidget* parent, const QString& caption, const QString& dir,
-                                                   const QString& filter, QString*) mutable {
-              return handler(parent, caption, dir, filter);
-          })
+    requires(std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&> &&
+             !std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&,
+                                    QString*>) SaveFileQuestion(F handler)
+        : m_handler([handler = std::move(handler)](
+                        QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        QString*) mutable { return handler(parent, caption, dir, filter); })
     {
     }
 

@@ -105,9 +105,9 @@ public:
     struct Shape {
         QList<Column> columns; // the name, then (when there is one) the note
         int nameLength = 50;
-        int noteLength = 0;              // the memo's typing limit; 0 for none
-        bool delInMemoDeletes = false;   // Del released in the memo deletes the chosen row
-        bool focusListAfterLoad = false; // a reload gives the list the focus
+        int noteLength = 0;                        // the memo's typing limit; 0 for none
+        bool delInMemoDeletes = false;             // Del released in the memo deletes the chosen row
+        bool focusListAfterLoad = false;           // a reload gives the list the focus
         const char* saveErrorKey = "CantSaveData"; // section "Dialogs": a database error of Save
     };
     // The window's caption and labels; a caption without a key keeps the window's caption.

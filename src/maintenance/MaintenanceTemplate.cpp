@@ -75,7 +75,9 @@ QString oneLine(QString text)
 // that starts or ends with a quote or a blank makes it read back exactly as written.
 QString readableAsWritten(const QString& value)
 {
-    const auto guarded = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\'') || c.isSpace(); };
+    const auto guarded = [](QChar c) {
+        return c == QLatin1Char('"') || c == QLatin1Char('\'') || c.isSpace();
+    };
     if (value.isEmpty() || (!guarded(value.front()) && !guarded(value.back())))
         return value;
     return QLatin1Char('"') + value + QLatin1Char('"');
@@ -124,7 +126,8 @@ void WriteTemplate(const QString& path, const QList<TemplateItem>& items)
         const QString section = QString::number(i);
         const qint64 odometer = item.opakovat == 1 ? item.opakovatKm : item.tachometr;
         ini.WriteString(section, kTachometr, QString::number(odometer));
-        ini.WriteString(section, kDatum, item.datum.isValid() ? DateFormat::FormatShortDate(item.datum) : QString());
+        ini.WriteString(section, kDatum,
+                        item.datum.isValid() ? DateFormat::FormatShortDate(item.datum) : QString());
         ini.WriteString(section, kOddelData, readableAsWritten(separator)); // a blank too
         ini.WriteString(section, kHlidat, QString::number(item.hlidat));
         ini.WriteString(section, kOpakovat, QString::number(item.opakovat));
@@ -147,8 +150,8 @@ QList<TemplateItem> ReadTemplate(const QString& path, const QDate& today)
         const QString reason = file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
         throw FileError(DelphiFormat(Preloz("Dialogs", "CantReadFile"), {shownPath, reason}));
     }
-    const QStringList keys{kTachometr, kDatum,          kOddelData, kHlidat, kOpakovat,
-                           kOpakovatKm, kOpakovatMesice, kPopis};
+    const QStringList keys{kTachometr, kDatum,      kOddelData,      kHlidat,
+                           kOpakovat,  kOpakovatKm, kOpakovatMesice, kPopis};
     QList<TemplateItem> items;
     bool anyKey = false;
     for (const QString& section : ini.ReadSections()) {
@@ -156,7 +159,8 @@ QList<TemplateItem> ReadTemplate(const QString& path, const QDate& today)
             anyKey = anyKey || ini.ValueExists(section, key);
         TemplateItem item;
         item.section = section;
-        item.tachometr = checked(readNumber(ini, section, kTachometr), kIntegerMin, kIntegerMax, section, kTachometr);
+        item.tachometr =
+            checked(readNumber(ini, section, kTachometr), kIntegerMin, kIntegerMax, section, kTachometr);
         // Read with the writer's separator too, so files move between locales that share the
         // order of day, month and year.
         const QString separator = ini.ReadString(section, kOddelData, QStringLiteral("."));
@@ -188,7 +192,8 @@ VehicleBase ReadVehicleBase(Database& db, int vehicleId)
         return base;
     const QVariantMap& row = rows.first();
     base.koupeno = row.value(QStringLiteral("KOUPENO")).toDate();
-    for (const auto& [name, target] : {std::pair{"VYROBENO", &base.vyrobeno}, std::pair{"TACHOMETR", &base.tachometr}}) {
+    for (const auto& [name, target] :
+         {std::pair{"VYROBENO", &base.vyrobeno}, std::pair{"TACHOMETR", &base.tachometr}}) {
         const QVariant value = row.value(QString::fromLatin1(name));
         if (!value.isNull())
             *target = value.toLongLong();
@@ -201,8 +206,8 @@ VehicleBaseTexts BaseTexts(const VehicleBase& base)
     const auto number = [](const std::optional<qint64>& value) {
         return value ? QString::number(*value) : QString();
     };
-    return {base.koupeno.isValid() ? DateFormat::FormatShortDate(base.koupeno) : QString(), number(base.tachometr),
-            number(base.vyrobeno)};
+    return {base.koupeno.isValid() ? DateFormat::FormatShortDate(base.koupeno) : QString(),
+            number(base.tachometr), number(base.vyrobeno)};
 }
 
 std::optional<RebaseStart> BoughtStart(const VehicleBase& base)
@@ -256,8 +261,8 @@ void InsertTemplateItems(Database& db, int vehicleId, const QList<TemplateItem>&
         Exec(db,
              QStringLiteral("INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, opakovat_km, "
                             "opakovat_mesice, popis) VALUES (gen_id(gid_udrzba,1), ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {vehicleId, int(item.tachometr), item.datum, int(item.hlidat), int(item.opakovat), int(item.opakovatKm),
-              int(item.opakovatMesice), item.popis});
+             {vehicleId, int(item.tachometr), item.datum, int(item.hlidat), int(item.opakovat),
+              int(item.opakovatKm), int(item.opakovatMesice), item.popis});
     tx.commit();
 }
 

@@ -21,7 +21,10 @@ namespace Maintenance
 class TemplateError : public VozlogError
 {
 public:
-    explicit TemplateError(QString message) : VozlogError(QStringLiteral("ETemplateError"), std::move(message)) {}
+    explicit TemplateError(QString message)
+        : VozlogError(QStringLiteral("ETemplateError"), std::move(message))
+    {
+    }
 };
 
 // One maintenance item as the table holds it (export) or as a template section gives it (import).

@@ -34,9 +34,9 @@ Base AskBase(QWidget* parent, const VehicleBase& vehicle)
     const VehicleBaseTexts texts = BaseTexts(vehicle);
     TfmAnoNe box(parent);
     box.setWindowTitle(DialogText("dlgMntChooseInitData"));
-    box.lblDotaz->setText(DelphiFormat(DialogText("dlgMntTmplImportInitDataQuestion"),
-                                       {ButtonText("Bought"), texts.koupeno, texts.tachometr, ButtonText("Made"),
-                                        texts.vyrobeno}));
+    box.lblDotaz->setText(DelphiFormat(
+        DialogText("dlgMntTmplImportInitDataQuestion"),
+        {ButtonText("Bought"), texts.koupeno, texts.tachometr, ButtonText("Made"), texts.vyrobeno}));
     box.btAno->setIcon(QIcon());
     box.btNe->setIcon(QIcon());
     box.btAno->setText(ButtonText("Bought"));
@@ -69,8 +69,8 @@ void ExportTemplate(int vehicleId, const QString& vehicleText)
     try {
         items = ReadVehicleItems(Database::main(), vehicleId);
         if (!EnsureFolder(TemplateFolder()))
-            throw FileError(
-                DelphiFormat(Preloz("Settings", "CantCreateDir"), {QDir::toNativeSeparators(TemplateFolder())}));
+            throw FileError(DelphiFormat(Preloz("Settings", "CantCreateDir"),
+                                         {QDir::toNativeSeparators(TemplateFolder())}));
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("dlgMntCantCreateTmpl"), e);
         return;
@@ -91,9 +91,8 @@ void ExportTemplate(int vehicleId, const QString& vehicleText)
 
 ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehicleText)
 {
-    const QString path =
-        platform().getOpenFileName(parent, DialogText("dlgMntChooseMT"), TemplateFolder(),
-                                   DialogText("dlgMntVLMT") + QStringLiteral(" (*.vlu)"));
+    const QString path = platform().getOpenFileName(parent, DialogText("dlgMntChooseMT"), TemplateFolder(),
+                                                    DialogText("dlgMntVLMT") + QStringLiteral(" (*.vlu)"));
     if (path.isEmpty())
         return ImportOutcome::Nothing;
     if (AskYesNo(DialogText("dlgMntConfirmTmplImport"),

@@ -557,8 +557,9 @@ void TfmUdrzba::setUpOutputMenus()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const std::pair<QAction**, const char*> templateItems[] = {
-        {&NacistSablU, "NacistSablU"}, {&VytvoritSablU, "VytvoritSablU"}, {&PrejitNaWebSablon, "PrejitNaWebSablon"}};
+    const std::pair<QAction**, const char*> templateItems[] = {{&NacistSablU, "NacistSablU"},
+                                                               {&VytvoritSablU, "VytvoritSablU"},
+                                                               {&PrejitNaWebSablon, "PrejitNaWebSablon"}};
     for (const auto& [item, name] : templateItems) {
         *item = PopupMenu1->addAction(QString());
         (*item)->setObjectName(QLatin1String(name));
@@ -648,13 +649,15 @@ static std::optional<PrintSnapshot> printSnapshot(Category category, const QStri
 
 void TfmUdrzba::btTiskClick()
 {
-    if (const auto snapshot = printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
+    if (const auto snapshot =
+            printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
         PrintList(this, *snapshot);
 }
 
 void TfmUdrzba::PDF1Click()
 {
-    if (const auto snapshot = printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
+    if (const auto snapshot =
+            printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
         ExportListPdf(this, *snapshot);
 }
 

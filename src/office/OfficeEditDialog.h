@@ -87,7 +87,7 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QPlainTextEdit* m_memo = nullptr;
-    int m_id = 0; // the record "upravit" saves; 0 while none is prepared
+    int m_id = 0;      // the record "upravit" saves; 0 while none is prepared
     QSize m_fixedSize; // of a dialog of a fixed size; invalid for a resizable one
     QSize m_leastSize; // the designed minimum of a resizable dialog
 };

@@ -252,9 +252,11 @@ void DocxDocument::insertTable(const Table& table)
         total += width;
 
     // Cell margins of 0.5 mm above and below and 1.5 mm at the sides keep text off the borders.
-    xml += QByteArrayLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"") + number(total) + "\" w:type=\"dxa\"/><w:tblBorders>";
+    xml += QByteArrayLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"") + number(total) +
+           "\" w:type=\"dxa\"/><w:tblBorders>";
     for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
-        xml += QByteArrayLiteral("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+        xml +=
+            QByteArrayLiteral("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
     xml += QByteArrayLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar>"
                              "<w:top w:w=\"28\" w:type=\"dxa\"/><w:left w:w=\"85\" w:type=\"dxa\"/>"
                              "<w:bottom w:w=\"28\" w:type=\"dxa\"/><w:right w:w=\"85\" w:type=\"dxa\"/>"
@@ -271,7 +273,8 @@ void DocxDocument::insertTable(const Table& table)
         xml += QByteArrayLiteral("</w:trPr>");
         const std::vector<QString>& cells = table.rows[r];
         for (size_t column = 0; column < widths.size(); ++column) {
-            xml += QByteArrayLiteral("<w:tc><w:tcPr><w:tcW w:w=\"") + number(widths[column]) + "\" w:type=\"dxa\"/>";
+            xml += QByteArrayLiteral("<w:tc><w:tcPr><w:tcW w:w=\"") + number(widths[column]) +
+                   "\" w:type=\"dxa\"/>";
             if (heading)
                 xml += QByteArrayLiteral("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"D9D9D9\"/>");
             xml += QByteArrayLiteral("</w:tcPr>");

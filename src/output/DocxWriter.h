@@ -61,8 +61,9 @@ public:
     // A table with single borders, its columns as wide as given (millimetres) and each cell one
     // paragraph typed as typeText types it, in the cursor's formatting; the heading rows are bold,
     // shaded and repeated at the top of every page the table runs onto. A row shorter than the
-    // columns ends in empty cells; cells past the last column are not written. The table goes after the current paragraph when that holds text,
-    // else in its place; typing goes on in a new paragraph after the table.
+    // columns ends in empty cells; cells past the last column are not written. The table goes after the
+    // current paragraph when that holds text, else in its place; typing goes on in a new paragraph after the
+    // table.
     struct Table {
         std::vector<double> columnWidths;
         std::vector<std::vector<QString>> rows;

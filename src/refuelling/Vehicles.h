@@ -9,9 +9,9 @@
 #include <QStringList>
 
 #include "core/TextAid.h"
-#include "store/DocumentSlots.h"
 #include "store/CodeListNames.h"
 #include "store/Database.h"
+#include "store/DocumentSlots.h"
 
 // The vehicles of table auta as the vehicle window keeps them: the list, one vehicle's fields,
 // the checks and defaults of a save, the save with its document slots, and the delete with the

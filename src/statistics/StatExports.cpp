@@ -135,8 +135,7 @@ namespace
 {
 
 // The statistics text's lines, each handed to `line` as its pieces, and the closing lines.
-template <typename LineSink>
-void EmitStatText(const StatExportContent& content, LineSink&& line)
+template <typename LineSink> void EmitStatText(const StatExportContent& content, LineSink&& line)
 {
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
@@ -153,7 +152,8 @@ void EmitStatText(const StatExportContent& content, LineSink&& line)
         }
         line({row.label, QStringView(u":  "), row.value, QStringView(u" "), row.unit});
     }
-    for (const QString& closing : ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage)))
+    for (const QString& closing :
+         ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage)))
         line({closing});
 }
 

@@ -72,8 +72,8 @@ std::optional<int> StationIdByName(Database& db, const QString& name)
 
 std::optional<QDate> FirstRefuellingDate(Database& db, int vehicleId)
 {
-    const QVariant date =
-        Scalar(db, QStringLiteral("SELECT FIRST 1 datum FROM tankovani WHERE aid=? ORDER BY datum"), {vehicleId});
+    const QVariant date = Scalar(
+        db, QStringLiteral("SELECT FIRST 1 datum FROM tankovani WHERE aid=? ORDER BY datum"), {vehicleId});
     if (!date.isValid() || date.isNull())
         return std::nullopt;
     return date.toDate();

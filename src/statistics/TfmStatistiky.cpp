@@ -125,10 +125,10 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
     m_charts[0] = new StatChart(m_ui->Graf, QStringLiteral("Series1"), QStringLiteral("Series2"),
                                 QStringLiteral("Series3"));
-    m_charts[1] = new StatChart(m_ui->GrafPorovnani, QStringLiteral("LineSeries1"), QStringLiteral("PieSeries1"),
-                                QStringLiteral("BarSeries1"));
-    m_charts[2] = new StatChart(m_ui->GrafPorovnani2, QStringLiteral("LineSeries2"), QStringLiteral("PieSeries2"),
-                                QStringLiteral("BarSeries2"));
+    m_charts[1] = new StatChart(m_ui->GrafPorovnani, QStringLiteral("LineSeries1"),
+                                QStringLiteral("PieSeries1"), QStringLiteral("BarSeries1"));
+    m_charts[2] = new StatChart(m_ui->GrafPorovnani2, QStringLiteral("LineSeries2"),
+                                QStringLiteral("PieSeries2"), QStringLiteral("BarSeries2"));
     GrafObj = m_charts[0];
     makeChartMenu();
     connect(PopupMenu3, &QMenu::aboutToShow, this, &TfmStatistiky::PopupMenu3Popup);
@@ -175,8 +175,9 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TfmStatistiky::BitBtn2Click);
     connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmStatistiky::btNapovedaClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->btExport, &QPushButton::clicked, this,
-            [this] { PopupMenu1->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height() + 3))); });
+    connect(m_ui->btExport, &QPushButton::clicked, this, [this] {
+        PopupMenu1->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height() + 3)));
+    });
     connect(m_ui->btGraf, &QPushButton::clicked, this, &TfmStatistiky::btGrafClick);
     connect(m_ui->btTisk, &QPushButton::clicked, this,
             [this] { PopupMenu3->popup(m_ui->btTisk->mapToGlobal(QPoint(0, m_ui->btTisk->height() + 3))); });
@@ -659,10 +660,9 @@ void TfmStatistiky::cboGrafPorovnani2Select()
     } else {
         driver = id.toInt();
     }
-    const ChartData data =
-        ChartDataBuilder(Database::main())
-            .driverComparison(m_ui->cboGrafPorovnani2->currentIndex(), m_ui->dtpDatumOd->date(),
-                              m_ui->dtpDatumDo->date(), driver);
+    const ChartData data = ChartDataBuilder(Database::main())
+                               .driverComparison(m_ui->cboGrafPorovnani2->currentIndex(),
+                                                 m_ui->dtpDatumOd->date(), m_ui->dtpDatumDo->date(), driver);
     m_charts[2]->draw(data);
     showNotices(data.notices);
 }
@@ -719,10 +719,12 @@ void TfmStatistiky::makeChartMenu()
         if (Marks* marks = GrafObj->targetMarks())
             GrafObj->setMarksTransparent(!marks->transparent);
     });
-    const std::pair<QAction*, MarksStyle> styles[] = {
-        {Nazev1, MarksStyle::Label},         {Procenta1, MarksStyle::Percent},
-        {Hodnota1, MarksStyle::Value},       {NazevProcenta1, MarksStyle::LabelPercent},
-        {NazevHodnota1, MarksStyle::LabelValue}, {Legenda2, MarksStyle::Legend}};
+    const std::pair<QAction*, MarksStyle> styles[] = {{Nazev1, MarksStyle::Label},
+                                                      {Procenta1, MarksStyle::Percent},
+                                                      {Hodnota1, MarksStyle::Value},
+                                                      {NazevProcenta1, MarksStyle::LabelPercent},
+                                                      {NazevHodnota1, MarksStyle::LabelValue},
+                                                      {Legenda2, MarksStyle::Legend}};
     for (const auto& [item, style] : styles)
         connect(item, &QAction::triggered, this, [this, style = style] { GrafObj->setMarksStyle(style); });
     for (StatChart* chart : m_charts) {
@@ -925,7 +927,8 @@ void TfmStatistiky::HTML1Click()
     ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
     WriteExport(
-        StatTextName(content, QStringLiteral("htm")), [&content](QIODevice& device) { WriteStatHtml(content, device); },
+        StatTextName(content, QStringLiteral("htm")),
+        [&content](QIODevice& device) { WriteStatHtml(content, device); },
         {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}}, hidePanel());
 }
 
@@ -942,12 +945,14 @@ namespace
 
 // A report laid out and written as a PDF into the export folder, then opened; a failure shows the
 // error box with `failureKey` and opens nothing.
-void ExportStatPdf(const StatExportContent& content, bool brief, const ExportName& name, const char* failureKey)
+void ExportStatPdf(const StatExportContent& content, bool brief, const ExportName& name,
+                   const char* failureKey)
 {
     try {
         const ReportDefinition definition = StatReportDefinition();
         const ReportDocument document = LayoutStatReport(definition, content, brief);
-        const QString heading = brief ? BriefReportTexts(content).heading : StatListReportTexts(content).heading;
+        const QString heading =
+            brief ? BriefReportTexts(content).heading : StatListReportTexts(content).heading;
         ReportRenderer::exportPdf(document, heading, name, failureKey);
     } catch (const std::exception& e) {
         ShowStandardError(QString::fromLatin1(failureKey), e);

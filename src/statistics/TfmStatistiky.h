@@ -77,7 +77,8 @@ public:
     QAction *pmStatistiky, *Excel1, *Word1, *TXT1, *HTML1, *PDF1, *pmStrucnaZprava, *Word2, *TXT2, *PDF2;
     QAction *pmTiskStatistiky, *pmTiskStrucnaZprava;
     QMenu* PopupMenu2 = nullptr;
-    QAction *Zmenittyp1, *Vzhled3D1, *Legenda1, *UlozitJako1, *KopirovatDoSchr1, *BMP1, *WMF1, *EMF1, *Popisy1;
+    QAction *Zmenittyp1, *Vzhled3D1, *Legenda1, *UlozitJako1, *KopirovatDoSchr1, *BMP1, *WMF1, *EMF1,
+        *Popisy1;
     QAction *Zobrazit1, *Pruhledne1, *StylZobrazeni1, *Nazev1, *Procenta1, *Hodnota1, *NazevProcenta1,
         *NazevHodnota1, *Legenda2;
 

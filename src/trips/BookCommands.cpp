@@ -97,7 +97,8 @@ bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& requ
     return execModal(&editor) == QDialog::Accepted;
 }
 
-void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids, const std::function<void()>& reload)
+void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids,
+                  const std::function<void()>& reload)
 {
     editor.setMode(EditMode::MultiEdit);
     QStringList places;
@@ -108,7 +109,8 @@ void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids, 
         return;
     const MultiEditChange change = editor.multiEditChange();
     QString newDriverName;
-    if (!InTransaction("CantObtainData", [&](Database& db) { newDriverName = DriverName(db, change.driverId); }))
+    if (!InTransaction("CantObtainData",
+                       [&](Database& db) { newDriverName = DriverName(db, change.driverId); }))
         return;
     MultiEditResult result;
     const MultiEditReporter reporter{

@@ -44,6 +44,7 @@ bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& requ
 // driver's name is read (a failure is shown and changes nothing), each record is updated,
 // drivers checked for collisions, the window reloaded (also after a failed update, shown) and
 // the collision log written.
-void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids, const std::function<void()>& reload);
+void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids,
+                  const std::function<void()>& reload);
 
 } // namespace Trips

@@ -38,7 +38,8 @@ QString heading(const BookExportPage& page)
 {
     // The trip book's unfiltered tree shows a plate of its one vehicle in parentheses, as the
     // file name does.
-    if (!page.pageFiltered && page.kind == RecordKind::Trip && page.page == BookPage::Tree && !page.allVehicles)
+    if (!page.pageFiltered && page.kind == RecordKind::Trip && page.page == BookPage::Tree &&
+        !page.allVehicles)
         return BookTitle(page)
             .replace(QLatin1Char('['), QLatin1Char('('))
             .replace(QLatin1Char(']'), QLatin1Char(')'));
@@ -271,7 +272,8 @@ void writeFooter(XlsxSheet& sheet, int last, const QDateTime& createdOn)
     WriteClosingRows(sheet, last + 2,
                      {QStringLiteral("---"),
                       Preloz("Other", "CreatedOn") + QLatin1Char(' ') + Refuelling::TripTimeText(createdOn) +
-                          QLatin1Char(' ') + Preloz("Other", "WithProg") + QLatin1Char(' ') + ProgramNameAndVersion(),
+                          QLatin1Char(' ') + Preloz("Other", "WithProg") + QLatin1Char(' ') +
+                          ProgramNameAndVersion(),
                       WebAddresses::HomePage(appContext().WebLanguage)});
 }
 

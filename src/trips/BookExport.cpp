@@ -22,8 +22,8 @@ namespace
 void addCriterion(QString& criteria, bool set, const char* labelKey, const QString& text)
 {
     if (set)
-        criteria += Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(labelKey)) + QLatin1Char(' ') + text +
-                    QStringLiteral("; ");
+        criteria += Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(labelKey)) + QLatin1Char(' ') +
+                    text + QStringLiteral("; ");
 }
 
 bool notBlank(const QString& text)

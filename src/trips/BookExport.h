@@ -46,8 +46,8 @@ FilterDescription DescribeFilter(const FilterControls& controls);
 struct BookExportPage {
     RecordKind kind = RecordKind::Trip;
     BookPage page = BookPage::List;
-    bool allVehicles = false; // the window's vehicle choice is on "All vehicles" (index 0)
-    QString vehicle;          // the choice's text (AutoJmeno), also "All vehicles"
+    bool allVehicles = false;    // the window's vehicle choice is on "All vehicles" (index 0)
+    QString vehicle;             // the choice's text (AutoJmeno), also "All vehicles"
     bool pageFiltered = false;   // the page on top shows a filter's or a search's records
     bool eitherFiltered = false; // either page does
     // The filter dialog's description; set only while the page on top is filtered.
@@ -93,7 +93,7 @@ class BookTree;
 // first (and left so); the filter dialog's controls are read only for a filtered page. None when
 // the tree could not be read (the failure was shown; the export then ends without a file).
 std::optional<BookExportPage> ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
-                            const std::function<FilterControls()>& filterControls);
+                                           const std::function<FilterControls()>& filterControls);
 // The page on top has no row (the trip book's print and exports then do nothing).
 bool PageOnTopEmpty(const BookPages& book);
 // Neither page has a row (the trip documents' exports then do nothing).

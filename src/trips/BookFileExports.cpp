@@ -87,7 +87,8 @@ void writeGroupRow(const TJizda& row, const BookHtmlLook& look, HtmlWriter& html
 
 // The table's rows. Records are counted from 0 anew after each year or month row, and an odd
 // count is shaded where shading applies.
-void writeRows(const BookExportPage& page, const QList<int>& columns, const BookHtmlLook& look, HtmlWriter& html)
+void writeRows(const BookExportPage& page, const QList<int>& columns, const BookHtmlLook& look,
+               HtmlWriter& html)
 {
     const bool shade = page.kind == RecordKind::Document || look.shadeTrips;
     int count = 0;
@@ -139,7 +140,8 @@ QString BookFieldText(const TJizda& row, int column, RecordKind kind)
 
 void WriteBookCsv(const BookExportPage& page, QIODevice& device)
 {
-    CsvWriter csv(device, WrittenAsShown(page) ? CsvWriter::LastSeparator::Omitted : CsvWriter::LastSeparator::Written);
+    CsvWriter csv(device, WrittenAsShown(page) ? CsvWriter::LastSeparator::Omitted
+                                               : CsvWriter::LastSeparator::Written);
     const QList<int> columns = ExportColumns(page);
     csv.writeRow(captionsOf(page, columns));
     QStringList fields;
@@ -168,8 +170,8 @@ void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevi
     html.line(1, {Preloz(QStringLiteral("Other"), QStringLiteral("Items")), ": ", Markup("<strong>"),
                   QString::number(page.recordCount()), Markup("</strong>")});
     html.line(1, {Markup("<br /><br />")});
-    html.line(0, {Markup(R"(<hr><font size="-1" face="Arial">)"), CreatedWithText(look.now), Markup(" <strong>"),
-                  ProgramNameAndVersion(), Markup("</strong><br />")});
+    html.line(0, {Markup(R"(<hr><font size="-1" face="Arial">)"), CreatedWithText(look.now),
+                  Markup(" <strong>"), ProgramNameAndVersion(), Markup("</strong><br />")});
     // The trip book links the home page over plain http and shows the address; the documents
     // link it over https and show the site's host.
     const QString language = appContext().WebLanguage;
@@ -177,7 +179,8 @@ void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevi
         const QString address = WebAddresses::PlainHomePage(language);
         html.writeClosing(Markup("</font>"), address, address);
     } else {
-        html.writeClosing(Markup("</font>"), WebAddresses::HomePage(language), QUrl(WebAddresses::Host).host());
+        html.writeClosing(Markup("</font>"), WebAddresses::HomePage(language),
+                          QUrl(WebAddresses::Host).host());
     }
     html.flush();
 }

@@ -18,7 +18,7 @@ namespace Trips
 // colours of the settings, and the footer names the moment of the export.
 struct BookHtmlLook {
     bool shadeTrips = false;
-    QString yearColor;  // "#RRGGBB"
+    QString yearColor; // "#RRGGBB"
     QString monthColor;
     QDateTime now;
 

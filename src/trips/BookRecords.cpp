@@ -70,10 +70,11 @@ std::optional<BookRecord> ReadRecord(Database& db, RecordKind kind, int id)
     const QString dates = kind == RecordKind::Trip ? QStringLiteral("datum_odjezdu, datum_prijezdu")
                                                    : QStringLiteral("datum_vydeje, cislo_dokladu");
     const QString sql =
-        QStringLiteral("SELECT %1.id, aid, %2, tachometr_start, tachometr_cil, odkud, kam, pres, ucel_jizdy, "
-                       "typ_jizdy, %1.poznamka, kontakty.jmeno, kontakty.prijmeni, kontakty.id, ridici.jmeno, "
-                       "ridici.prijmeni, ridici.id FROM %1 LEFT JOIN kontakty ON kontakty.id=%1.kid "
-                       "LEFT JOIN ridici ON ridici.id=%1.rid WHERE %1.id=?")
+        QStringLiteral(
+            "SELECT %1.id, aid, %2, tachometr_start, tachometr_cil, odkud, kam, pres, ucel_jizdy, "
+            "typ_jizdy, %1.poznamka, kontakty.jmeno, kontakty.prijmeni, kontakty.id, ridici.jmeno, "
+            "ridici.prijmeni, ridici.id FROM %1 LEFT JOIN kontakty ON kontakty.id=%1.kid "
+            "LEFT JOIN ridici ON ridici.id=%1.rid WHERE %1.id=?")
             .arg(table, dates);
     QSqlQuery q = Exec(db, sql, {id});
     if (!q.next())
@@ -189,12 +190,14 @@ std::optional<DriverCollision> FindDriverCollision(Database& db, RecordKind kind
 {
     const QString table = tableOf(kind);
     const bool trip = kind == RecordKind::Trip;
-    const QString dates = trip ? QStringLiteral("datum_odjezdu, datum_prijezdu") : QStringLiteral("datum_vydeje, NULL");
-    QSqlQuery edited = Exec(db,
-                            QStringLiteral("SELECT %2, ridici.jmeno, ridici.prijmeni FROM %1 LEFT JOIN ridici ON "
-                                           "ridici.id=%1.rid WHERE %1.id=?")
-                                .arg(table, dates),
-                            {recordId});
+    const QString dates =
+        trip ? QStringLiteral("datum_odjezdu, datum_prijezdu") : QStringLiteral("datum_vydeje, NULL");
+    QSqlQuery edited =
+        Exec(db,
+             QStringLiteral("SELECT %2, ridici.jmeno, ridici.prijmeni FROM %1 LEFT JOIN ridici ON "
+                            "ridici.id=%1.rid WHERE %1.id=?")
+                 .arg(table, dates),
+             {recordId});
     if (!edited.next())
         return std::nullopt;
     const QDateTime start = WholeSeconds(edited.value(0).toDateTime());
@@ -204,12 +207,13 @@ std::optional<DriverCollision> FindDriverCollision(Database& db, RecordKind kind
     // same second.
     const QString when = trip ? QStringLiteral("datum_odjezdu < ? AND datum_prijezdu > ?")
                               : QStringLiteral("datum_vydeje < ? AND datum_vydeje >= ?");
-    QSqlQuery other = Exec(db,
-                           QStringLiteral("SELECT FIRST 1 %2, odkud, pres, kam, ucel_jizdy, %1.poznamka, auta.nazev "
-                                          "FROM %1 JOIN auta ON auta.id=%1.aid WHERE rid=? AND %1.id<>? AND ")
-                                   .arg(table, dates) +
-                               when + QStringLiteral(" ORDER BY 1"),
-                           {driverId, recordId, end, start});
+    QSqlQuery other =
+        Exec(db,
+             QStringLiteral("SELECT FIRST 1 %2, odkud, pres, kam, ucel_jizdy, %1.poznamka, auta.nazev "
+                            "FROM %1 JOIN auta ON auta.id=%1.aid WHERE rid=? AND %1.id<>? AND ")
+                     .arg(table, dates) +
+                 when + QStringLiteral(" ORDER BY 1"),
+             {driverId, recordId, end, start});
     if (!other.next())
         return std::nullopt;
     DriverCollision c;
@@ -232,8 +236,8 @@ QString CollisionWarning(RecordKind kind, const DriverCollision& c)
     if (kind == RecordKind::Trip)
         args << dateTimeText(c.arrival);
     args << c.from << c.over << c.to << c.purpose << c.note;
-    const QString key =
-        kind == RecordKind::Trip ? QStringLiteral("dlgRBEDriverCollision") : QStringLiteral("dlgREEDriverCollision");
+    const QString key = kind == RecordKind::Trip ? QStringLiteral("dlgRBEDriverCollision")
+                                                 : QStringLiteral("dlgREEDriverCollision");
     return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args) + QStringLiteral("\n\n") +
            Preloz(QStringLiteral("Dialogs"), QStringLiteral("dlgRBEDriverWontChangeOtherDataChanged"));
 }
@@ -263,8 +267,9 @@ QString DriverName(Database& db, const QString& driverId)
     return {};
 }
 
-MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& ids, const MultiEditChange& change,
-                               const QString& newDriverName, const MultiEditReporter& reporter)
+MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& ids,
+                               const MultiEditChange& change, const QString& newDriverName,
+                               const MultiEditReporter& reporter)
 {
     MultiEditResult result;
     const std::optional<int> newDriver = IdFromText(change.driverId);
@@ -304,15 +309,15 @@ QString WriteCollisionLog(const QStringList& lines)
     ExportName name;
     name.title = Preloz(QStringLiteral("Other"), QStringLiteral("CollidingDriversLog"));
     name.extension = QStringLiteral("txt");
-    return WriteExport(
-        name,
-        [&lines](QIODevice& file) {
-            QByteArray bytes;
-            for (const QString& line : lines)
-                bytes += line.toUtf8() + "\r\n";
-            file.write(bytes);
-        },
-        {ExportOpens::File, LangKey{"Dialogs", "dlgRBECollidingDriversLogSaved"}, LangKey{"Dialogs", "CantObtainData"}});
+    return WriteExport(name,
+                       [&lines](QIODevice& file) {
+                           QByteArray bytes;
+                           for (const QString& line : lines)
+                               bytes += line.toUtf8() + "\r\n";
+                           file.write(bytes);
+                       },
+                       {ExportOpens::File, LangKey{"Dialogs", "dlgRBECollidingDriversLogSaved"},
+                        LangKey{"Dialogs", "CantObtainData"}});
 }
 
 } // namespace Trips

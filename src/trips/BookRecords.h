@@ -79,9 +79,9 @@ struct MultiEditChange {
     std::optional<QString> from;
     std::optional<QString> over;
     std::optional<QString> to;
-    int categoryIndex = 0;  // 0: unchanged; 1 private, 2 business
-    QString driverId;       // empty: unchanged; "NULL": none; else the id
-    QString customerId;     // likewise
+    int categoryIndex = 0; // 0: unchanged; 1 private, 2 business
+    QString driverId;      // empty: unchanged; "NULL": none; else the id
+    QString customerId;    // likewise
     std::optional<QString> purpose;
     std::optional<QString> note;
 };

@@ -149,9 +149,10 @@ void LoadBookList(QTreeView* view, TripBookListModel* model, bool allVehicles,
     model->setRows(std::move(rows));
 }
 
-BookTree::BookTree(QTreeView* view, TripBookTreeModel* model, const BookKind& kind, std::function<int()> vehicle,
-                   const bool* frozen, QObject* parent)
-    : QObject(parent), m_view(view), m_model(model), m_kind(kind), m_vehicle(std::move(vehicle)), m_frozen(frozen)
+BookTree::BookTree(QTreeView* view, TripBookTreeModel* model, const BookKind& kind,
+                   std::function<int()> vehicle, const bool* frozen, QObject* parent)
+    : QObject(parent), m_view(view), m_model(model), m_kind(kind), m_vehicle(std::move(vehicle)),
+      m_frozen(frozen)
 {
     connect(view, &QTreeView::expanded, this, &BookTree::expanding);
     connect(view, &QTreeView::collapsed, this, &BookTree::collapsed);
@@ -161,7 +162,8 @@ void BookTree::loadYears()
 {
     m_model->clear();
     QList<TJizda> years;
-    if (!InTransaction("CantObtainData", [&](Database& db) { years = ReadYearRows(db, m_kind, m_vehicle()); }))
+    if (!InTransaction("CantObtainData",
+                       [&](Database& db) { years = ReadYearRows(db, m_kind, m_vehicle()); }))
         return;
     if (!years.isEmpty())
         m_model->setYears(years);

@@ -18,8 +18,8 @@
 #include "core/TextAid.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
-#include "trips/BookFileExports.h"
 #include "trips/BookExcelExport.h"
+#include "trips/BookFileExports.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -51,10 +51,13 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     m_tree->setRecordKind(RecordKind::Document);
     PrepareBookView(m_ui->lvDokladyJizdy, m_list, false);
     PrepareBookView(m_ui->VST, m_tree, true);
-    m_bookTree = new BookTree(m_ui->VST, m_tree, DocumentKind(), [this] { return m_autoId; }, &Neaktualizovat, this);
+    m_bookTree = new BookTree(
+        m_ui->VST, m_tree, DocumentKind(), [this] { return m_autoId; }, &Neaktualizovat, this);
     // The list's columns are built, never stored; the tree's are stored.
-    m_listLayout = std::make_unique<ColumnLayout>(m_ui->lvDokladyJizdy->header(), ColumnLayoutKeys{QString()});
-    m_treeLayout = std::make_unique<ColumnLayout>(m_ui->VST->header(), ColumnLayoutKeys{DocumentKind().treeSection});
+    m_listLayout =
+        std::make_unique<ColumnLayout>(m_ui->lvDokladyJizdy->header(), ColumnLayoutKeys{QString()});
+    m_treeLayout =
+        std::make_unique<ColumnLayout>(m_ui->VST->header(), ColumnLayoutKeys{DocumentKind().treeSection});
     m_listLayout->offerColumnMenu();
     m_treeLayout->offerColumnMenu();
     // The list is kept sorted by its column, the issue time at first.
@@ -134,10 +137,12 @@ void TfmDokladyJizdy::buildMenus()
         connect(item("pmSmazatZaznam", "MenuEdit", "DeleteRecord"), &QAction::triggered, this,
                 &TfmDokladyJizdy::btSmazatClick);
         if (tree) {
-            connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovatStrom"), "Other", "Copy", "Ctrl+C"),
+            connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovatStrom"), "Other", "Copy",
+                                        "Ctrl+C"),
                     &QAction::triggered, this, &TfmDokladyJizdy::pmKopirovatClick);
-            connect(AddBookShortcutItem(menu, view, QStringLiteral("pmVlozitStrom"), "Other", "Paste", "Ctrl+V"),
-                    &QAction::triggered, this, &TfmDokladyJizdy::pmVlozitClick);
+            connect(
+                AddBookShortcutItem(menu, view, QStringLiteral("pmVlozitStrom"), "Other", "Paste", "Ctrl+V"),
+                &QAction::triggered, this, &TfmDokladyJizdy::pmVlozitClick);
         }
         // The list's links take its first selected document, the tree's its focused one.
         AddRouteSubMenu(
@@ -361,7 +366,8 @@ const TDokladJizdy* TfmDokladyJizdy::focusedDocument() const
         if (selected.isEmpty())
             return nullptr;
         const QModelIndex current = view->currentIndex();
-        const bool focusedSelected = current.isValid() && view->selectionModel()->isRowSelected(current.row(), {});
+        const bool focusedSelected =
+            current.isValid() && view->selectionModel()->isRowSelected(current.row(), {});
         return m_list->rowAt(focusedSelected ? current.siblingAtColumn(0) : selected.first());
     }
     const TDokladJizdy* row = FocusedRow(view);
@@ -387,7 +393,8 @@ void TfmDokladyJizdy::btUpravitClick()
         return;
     const int selected = SelectedRowCount(view);
     if (selected > 1) {
-        RunMultiEdit(DocumentEditor(), RecordKind::Document, SelectedRecordIds(view), [this] { btRefreshClick(); });
+        RunMultiEdit(DocumentEditor(), RecordKind::Document, SelectedRecordIds(view),
+                     [this] { btRefreshClick(); });
         return;
     }
     if (selected != 1)

@@ -24,8 +24,8 @@
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
-#include "trips/BookFileExports.h"
 #include "trips/BookExcelExport.h"
+#include "trips/BookFileExports.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -57,7 +57,8 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     setObjectName(QStringLiteral("fmJizdy"));
     PrepareBookView(m_ui->VSTS, m_list, false);
     PrepareBookView(m_ui->VST, m_tree, true);
-    m_bookTree = new BookTree(m_ui->VST, m_tree, TripKind(), [this] { return m_autoId; }, &Neaktualizovat, this);
+    m_bookTree = new BookTree(
+        m_ui->VST, m_tree, TripKind(), [this] { return m_autoId; }, &Neaktualizovat, this);
     m_listLayout =
         std::make_unique<ColumnLayout>(m_ui->VSTS->header(), ColumnLayoutKeys{TripKind().listSection});
     m_treeLayout =
@@ -146,10 +147,12 @@ void TfmJizdy::buildMenus()
                 &TfmJizdy::btSmazatClick);
         connect(item("pmZpatecniJizda", "Other", "ReturnTrip"), &QAction::triggered, this,
                 &TfmJizdy::pmCestaZpetClick);
-        connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovat") + suffix, "Other", "Copy", "Ctrl+C"),
+        connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovat") + suffix, "Other", "Copy",
+                                    "Ctrl+C"),
                 &QAction::triggered, this, &TfmJizdy::pmKopirovatClick);
-        connect(AddBookShortcutItem(menu, view, QStringLiteral("pmVlozit") + suffix, "Other", "Paste", "Ctrl+V"),
-                &QAction::triggered, this, &TfmJizdy::pmVlozitClick);
+        connect(
+            AddBookShortcutItem(menu, view, QStringLiteral("pmVlozit") + suffix, "Other", "Paste", "Ctrl+V"),
+            &QAction::triggered, this, &TfmJizdy::pmVlozitClick);
         // The route links take the page on top, whichever menu they were chosen from.
         AddRouteSubMenu(
             menu, tree ? QStringLiteral("pmVyletInfo2") : QStringLiteral("pmVyletInfo"), RouteMenuKind::Trips,
@@ -314,7 +317,8 @@ void TfmJizdy::AktualizujJizdy()
         m_listAll = m_autoId < 0;
     }
     Filtrovano = false;
-    LoadBookList(m_ui->VSTS, m_list, m_autoId < 0, [this](Database& db) { return ReadListRows(db, m_autoId); });
+    LoadBookList(m_ui->VSTS, m_list, m_autoId < 0,
+                 [this](Database& db) { return ReadListRows(db, m_autoId); });
 }
 
 void TfmJizdy::AktualizujJizdyStrom()
@@ -625,8 +629,8 @@ void TfmJizdy::PDF1Click()
             return;
         }
         const ReportDocument document = LayoutTripReport(definition, *page);
-        ReportRenderer::exportPdf(document, TripReportHeading(*page).heading, TripPdfName(*page), "CantExportPDF",
-                                  [this] { SkryjPanel(); });
+        ReportRenderer::exportPdf(document, TripReportHeading(*page).heading, TripPdfName(*page),
+                                  "CantExportPDF", [this] { SkryjPanel(); });
     } catch (const std::exception& e) {
         SkryjPanel();
         ShowStandardError(QStringLiteral("CantExportPDF"), e);

@@ -195,8 +195,8 @@ void TfmJizdyEdit::durationItem(int minutes)
 TripEditBase::Fields TfmJizdyEdit::fields() const
 {
     Ui::TfmJizdyEdit* u = m_ui.get();
-    return {u->cboOdkud,      u->cboPres,     u->cboKam, u->cboTypJizdy, u->ledRidic,
-            u->ledZakaznik,   u->ledTachoStart, u->ledTachoCil, u->moUcel, u->moPoznamka};
+    return {u->cboOdkud,    u->cboPres,       u->cboKam,      u->cboTypJizdy, u->ledRidic,
+            u->ledZakaznik, u->ledTachoStart, u->ledTachoCil, u->moUcel,      u->moPoznamka};
 }
 
 QList<QWidget*> TfmJizdyEdit::singleRecordControls() const

@@ -81,11 +81,13 @@ std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrd
     if (timeColumn) {
         std::vector<qint64> keys(places.size());
         for (size_t i = 0; i < keys.size(); ++i) {
-            const QDateTime& t = column == ColDepDate ? rows[qsizetype(i)].Odjezd : rows[qsizetype(i)].Prijezd;
+            const QDateTime& t =
+                column == ColDepDate ? rows[qsizetype(i)].Odjezd : rows[qsizetype(i)].Prijezd;
             keys[i] = timeKey(t);
         }
-        std::stable_sort(places.begin(), places.end(),
-                         [&](int a, int b) { return reversed ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)]; });
+        std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+            return reversed ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
+        });
         return places;
     }
     std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
@@ -99,7 +101,8 @@ QVariant tripRowRole(const TJizda& row, int column, int role, RecordKind kind)
 {
     if (role == Qt::DisplayRole)
         return CellText(row, column, kind);
-    if (role == Qt::TextAlignmentRole && (column >= ColOdoStart || (column == 1 && kind == RecordKind::Document)))
+    if (role == Qt::TextAlignmentRole &&
+        (column >= ColOdoStart || (column == 1 && kind == RecordKind::Document)))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -111,7 +114,8 @@ QString ColumnCaption(int column, RecordKind kind)
     if (column < 0 || column >= ColumnCount)
         return {};
     if (kind == RecordKind::Document && column <= ColArrDate)
-        return Preloz(QStringLiteral("Other"), column == 0 ? QStringLiteral("ColIssueDate") : QStringLiteral("ColEvidenceNo"));
+        return Preloz(QStringLiteral("Other"),
+                      column == 0 ? QStringLiteral("ColIssueDate") : QStringLiteral("ColEvidenceNo"));
     const QString caption = Preloz(QStringLiteral("Other"), QString::fromLatin1(kCaptionKeys[column]));
     if (column == ColDistance)
         return caption + QStringLiteral(" (") + Settings::Delka.read() + QStringLiteral(")");

@@ -33,17 +33,19 @@ std::optional<TripMessage> CheckDocument(Database& db, const DocumentEntry& e, b
     if (!shift) {
         const Refuelling::OdometerChange replacement = Refuelling::ReadLastOdometerChange(db, e.vehicleId);
         const QDate change = replacement.date.isValid() ? replacement.date : QDate(1899, 12, 30);
-        QVariantList values{e.vehicleId,     QDateTime(change, QTime(0, 0)), e.odometerStart, e.odometerEnd,
+        QVariantList values{e.vehicleId,     QDateTime(change, QTime(0, 0)),
+                            e.odometerStart, e.odometerEnd,
                             e.odometerStart, e.odometerEnd};
         if (editing)
             values << e.id;
         QSqlQuery q = Exec(
             db,
-            QStringLiteral("SELECT FIRST 1 odkud, pres, kam, ucel_jizdy, tachometr_start, tachometr_cil, poznamka "
-                           "FROM doklady_jizdy WHERE aid=? AND datum_vydeje >= ? AND ((CAST(? AS INTEGER) BETWEEN "
-                           "tachometr_start AND tachometr_cil-1 OR CAST(? AS INTEGER) BETWEEN tachometr_start+1 AND "
-                           "tachometr_cil) OR (CAST(? AS INTEGER) < tachometr_start AND CAST(? AS INTEGER) > "
-                           "tachometr_cil))") +
+            QStringLiteral(
+                "SELECT FIRST 1 odkud, pres, kam, ucel_jizdy, tachometr_start, tachometr_cil, poznamka "
+                "FROM doklady_jizdy WHERE aid=? AND datum_vydeje >= ? AND ((CAST(? AS INTEGER) BETWEEN "
+                "tachometr_start AND tachometr_cil-1 OR CAST(? AS INTEGER) BETWEEN tachometr_start+1 AND "
+                "tachometr_cil) OR (CAST(? AS INTEGER) < tachometr_start AND CAST(? AS INTEGER) > "
+                "tachometr_cil))") +
                 own,
             values);
         if (q.next()) {
@@ -59,13 +61,14 @@ std::optional<TripMessage> CheckDocument(Database& db, const DocumentEntry& e, b
         QVariantList values{*e.driverId, second, second.addSecs(1)};
         if (editing)
             values << e.id;
-        QSqlQuery q = Exec(db,
-                           QStringLiteral("SELECT FIRST 1 auta.nazev, datum_vydeje, odkud, pres, kam, ucel_jizdy, "
-                                          "doklady_jizdy.poznamka FROM doklady_jizdy JOIN auta ON "
-                                          "auta.id=doklady_jizdy.aid WHERE rid=? AND datum_vydeje >= ? AND "
-                                          "datum_vydeje < ?") +
-                               own,
-                           values);
+        QSqlQuery q =
+            Exec(db,
+                 QStringLiteral("SELECT FIRST 1 auta.nazev, datum_vydeje, odkud, pres, kam, ucel_jizdy, "
+                                "doklady_jizdy.poznamka FROM doklady_jizdy JOIN auta ON "
+                                "auta.id=doklady_jizdy.aid WHERE rid=? AND datum_vydeje >= ? AND "
+                                "datum_vydeje < ?") +
+                     own,
+                 values);
         if (q.next())
             return TripMessage{QStringLiteral("dlgREEDriverCollision"),
                                {q.value(0).toString(), DateFormat::FormatDateTime(q.value(1).toDateTime()),
@@ -92,17 +95,19 @@ int WriteDocument(Database& db, const DocumentEntry& e, bool editing)
                               e.note};
     if (editing) {
         Exec(db,
-             QStringLiteral("UPDATE doklady_jizdy SET aid=?, rid=?, kid=?, datum_vydeje=?, cislo_dokladu=?, "
-                            "tachometr_start=?, tachometr_cil=?, odkud=?, kam=?, pres=?, ucel_jizdy=?, typ_jizdy=?, "
-                            "poznamka=? WHERE id=?"),
+             QStringLiteral(
+                 "UPDATE doklady_jizdy SET aid=?, rid=?, kid=?, datum_vydeje=?, cislo_dokladu=?, "
+                 "tachometr_start=?, tachometr_cil=?, odkud=?, kam=?, pres=?, ucel_jizdy=?, typ_jizdy=?, "
+                 "poznamka=? WHERE id=?"),
              QVariantList(values) << e.id);
         return e.id;
     }
     return Scalar(db,
-                  QStringLiteral("INSERT INTO doklady_jizdy (id, aid, rid, kid, datum_vydeje, cislo_dokladu, "
-                                 "tachometr_start, tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) "
-                                 "VALUES (gen_id(gid_doklady_jizdy,1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                 "RETURNING id"),
+                  QStringLiteral(
+                      "INSERT INTO doklady_jizdy (id, aid, rid, kid, datum_vydeje, cislo_dokladu, "
+                      "tachometr_start, tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) "
+                      "VALUES (gen_id(gid_doklady_jizdy,1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                      "RETURNING id"),
                   values)
         .toInt();
 }

@@ -19,7 +19,7 @@ struct DocumentEntry {
     int vehicleId = 0;
     std::optional<int> driverId;
     std::optional<int> customerId;
-    QDateTime issued; // whole seconds
+    QDateTime issued;   // whole seconds
     QString evidenceNo; // as typed; checked by EvidenceNumber
     int odometerStart = 0;
     int odometerEnd = 0;

@@ -128,16 +128,18 @@ void TripEditBase::BitBtn4Click()
     clearPerson(lbIdZakaznika, fields().customer);
 }
 
-void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength)
+void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength,
+                                         int memoLength)
 {
     const Fields f = fields();
     for (QComboBox* place : {f.from, f.over, f.to})
         place->lineEdit()->setMaxLength(placeLength);
-    const std::pair<const char*, void (TripEditBase::*)()> buttons[] = {{"btOk", &TripEditBase::btOkClick},
-                                                                       {"BitBtn1", &TripEditBase::BitBtn1Click},
-                                                                       {"BitBtn2", &TripEditBase::BitBtn2Click},
-                                                                       {"BitBtn3", &TripEditBase::BitBtn3Click},
-                                                                       {"BitBtn4", &TripEditBase::BitBtn4Click}};
+    const std::pair<const char*, void (TripEditBase::*)()> buttons[] = {
+        {"btOk", &TripEditBase::btOkClick},
+        {"BitBtn1", &TripEditBase::BitBtn1Click},
+        {"BitBtn2", &TripEditBase::BitBtn2Click},
+        {"BitBtn3", &TripEditBase::BitBtn3Click},
+        {"BitBtn4", &TripEditBase::BitBtn4Click}};
     for (const auto& [name, slot] : buttons)
         connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this, slot);
     connect(findChild<QPushButton*>(QStringLiteral("btStorno")), &QPushButton::clicked, this,
@@ -153,19 +155,25 @@ void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, i
 void TripEditBase::buildRouteMenu(Trips::RouteMenuKind kind)
 {
     const Fields f = fields();
-    Trips::AddRouteButtonMenu(findChild<QPushButton*>(QStringLiteral("btVyletInfo")), kind, f.from, f.over, f.to);
+    Trips::AddRouteButtonMenu(findChild<QPushButton*>(QStringLiteral("btVyletInfo")), kind, f.from, f.over,
+                              f.to);
 }
 
 void TripEditBase::translateCommonControls()
 {
-    const std::pair<const char*, const char*> captions[] = {
-        {"Label7", "dlgRBEFrom"},           {"Label9", "dlgRBEOver"},
-        {"Label8", "dlgRBETo"},             {"lblRidic", "dlgRBEDriver"},
-        {"lblZakaznik", "dlgRBECustomer"},  {"Label10", "dlgRBETripCtg"},
-        {"Label2", "dlgRBEPurpose"},        {"Label3", "dlgRBENote"},
-        {"lblTachoStart", "dlgRBEOdometerStart"}, {"lblTachoCil", "dlgRBEOdometerEnd"}};
+    const std::pair<const char*, const char*> captions[] = {{"Label7", "dlgRBEFrom"},
+                                                            {"Label9", "dlgRBEOver"},
+                                                            {"Label8", "dlgRBETo"},
+                                                            {"lblRidic", "dlgRBEDriver"},
+                                                            {"lblZakaznik", "dlgRBECustomer"},
+                                                            {"Label10", "dlgRBETripCtg"},
+                                                            {"Label2", "dlgRBEPurpose"},
+                                                            {"Label3", "dlgRBENote"},
+                                                            {"lblTachoStart", "dlgRBEOdometerStart"},
+                                                            {"lblTachoCil", "dlgRBEOdometerEnd"}};
     for (const auto& [name, key] : captions)
-        findChild<QLabel*>(QLatin1String(name))->setText(Preloz(QStringLiteral("Dialogs"), QLatin1String(key)));
+        findChild<QLabel*>(QLatin1String(name))
+            ->setText(Preloz(QStringLiteral("Dialogs"), QLatin1String(key)));
     const auto button = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
     button("btVyletInfo")->setText(Preloz("Dialogs", "dlgRBEWebTripInfo"));
     button("btOk")->setText(Preloz("Buttons", "OK"));

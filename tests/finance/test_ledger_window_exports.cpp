@@ -19,11 +19,11 @@
 
 #include "../output/CsvTools.h"
 #include "../output/PdfTools.h"
+#include "DocxReader.h"
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "PrintPreview.h"
 #include "TestSupport.h"
-#include "DocxReader.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/DropDownCombo.h"
@@ -62,7 +62,11 @@ class TestLedgerWindowExports : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase_data() { AddLedgers(); AddLedgerRows(); }
+    void initTestCase_data()
+    {
+        AddLedgers();
+        AddLedgerRows();
+    }
     void init();
     void cleanup();
 
@@ -152,7 +156,8 @@ void TestLedgerWindowExports::addRows()
     const LedgerKind& kind = LedgerOfRow();
     const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
     const int oil = AddCategory(kind, QStringLiteral("Oil"));
-    AddEntry(kind, m_vehicle, QDate(2021, 3, 1), QStringLiteral("10.00"), fuel, QStringLiteral("He said \"hi\"; <b>&"));
+    AddEntry(kind, m_vehicle, QDate(2021, 3, 1), QStringLiteral("10.00"), fuel,
+             QStringLiteral("He said \"hi\"; <b>&"));
     AddEntry(kind, m_vehicle, QDate(2021, 3, 2), QStringLiteral("20.00"), fuel, QStringLiteral("second"));
     AddEntry(kind, m_vehicle, QDate(2021, 3, 3), QStringLiteral("5.00"), oil, QStringLiteral("oil"));
 }
@@ -173,7 +178,8 @@ void TestLedgerWindowExports::exportMenu()
         QStringList associated;
         bool excel;
         bool word;
-    } openings[] = {{{}, false, false}, {{kSpreadsheetType}, true, false}, {{kWordProcessorType}, false, true}};
+    } openings[] = {
+        {{}, false, false}, {{kSpreadsheetType}, true, false}, {{kWordProcessorType}, false, true}};
     for (const auto& opening : openings) {
         setAssociatedPrograms(opening.associated);
         QTest::mouseClick(m_window->btExport, Qt::LeftButton);
@@ -230,12 +236,14 @@ void TestLedgerWindowExports::filesOfTheListPage()
         const DocxReadDocument document = ReadDocx(path);
         QVERIFY2(document.error.isEmpty() && document.problems.isEmpty(),
                  qPrintable(document.error + document.problems.join(QLatin1Char('\n'))));
-        QVERIFY2(DocxReadDocument::texts(document.body).contains(QStringLiteral("3/1/2021  He said \"hi\"; <b>&  10.00 ") +
-                                                                 Settings::CurrencySymbol(settings())),
+        QVERIFY2(DocxReadDocument::texts(document.body)
+                     .contains(QStringLiteral("3/1/2021  He said \"hi\"; <b>&  10.00 ") +
+                               Settings::CurrencySymbol(settings())),
                  qPrintable(DocxReadDocument::texts(document.body).join(QLatin1Char('|'))));
     } else if (file == QLatin1String("pdf")) {
         const QString text = PdfTools::text(path);
-        QVERIFY2(text.contains(Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + kVehicle), qPrintable(text));
+        QVERIFY2(text.contains(Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + kVehicle),
+                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("He said \"hi\"; <b>&")), qPrintable(text));
     } else {
         // The description as it is stored, quoted or escaped.
@@ -362,7 +370,8 @@ void TestLedgerWindowExports::emptyPageGivesNothing()
     open();
     if (otherPageHasContent) {
         // The list shows 2022, the tree every year.
-        AddEntry(kind, m_vehicle, QDate(2021, 3, 1), QStringLiteral("10.00"), AddCategory(kind, QStringLiteral("Fuel")));
+        AddEntry(kind, m_vehicle, QDate(2021, 3, 1), QStringLiteral("10.00"),
+                 AddCategory(kind, QStringLiteral("Fuel")));
         AddEntry(kind, m_vehicle, QDate(2022, 3, 1), QStringLiteral("1.00"));
         m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
         QCOMPARE(m_window->VST->model()->rowCount(), 1);

@@ -183,9 +183,10 @@ QString TestMaintenancePrint::exportPdf(const std::function<void(TfmUdrzba&)>& p
             prepare(w);
         w.findChild<QAction*>(QStringLiteral("PDF1"))->trigger();
     });
-    const QStringList files =
-        QDir(m_world->env.dataFolder() + QStringLiteral("export")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    return files.size() == 1 ? m_world->env.dataFolder() + QStringLiteral("export/") + files.first() : QString();
+    const QStringList files = QDir(m_world->env.dataFolder() + QStringLiteral("export"))
+                                  .entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    return files.size() == 1 ? m_world->env.dataFolder() + QStringLiteral("export/") + files.first()
+                             : QString();
 }
 
 // The file named by the title, the vehicle with parentheses and the stamp; Letter landscape;
@@ -203,10 +204,12 @@ void TestMaintenancePrint::pdfNameAndProperties()
     QCOMPARE(PdfTools::info(path, QStringLiteral("Creator")), "Vozlog " + VersionText());
     const QString meta = PdfTools::metadata(path);
     QVERIFY2(meta.contains("<rdf:li>Vozlog " + VersionText() + "</rdf:li>"), qPrintable(meta));
-    QVERIFY2(meta.contains("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + heading), qPrintable(meta));
+    QVERIFY2(meta.contains("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + heading),
+             qPrintable(meta));
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     const QString text = PdfTools::text(path);
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("5/1/2026\\s+15,000\\s+Oil"))), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("5/1/2026\\s+15,000\\s+Oil"))),
+             qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Records:\\s+1\\b"))), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Page: 1 / 1")), qPrintable(text));
     // The busy notice is hidden again.
@@ -219,8 +222,10 @@ void TestMaintenancePrint::rowsAsTheListShowsThem_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<bool>("filtered");
-    QTest::newRow("as loaded: by odometer") << "loaded" << QStringList{"Wipers", "Brakes", "Air filter"} << false;
-    QTest::newRow("sorted by description") << "sorted" << QStringList{"Air filter", "Brakes", "Wipers"} << false;
+    QTest::newRow("as loaded: by odometer")
+        << "loaded" << QStringList{"Wipers", "Brakes", "Air filter"} << false;
+    QTest::newRow("sorted by description")
+        << "sorted" << QStringList{"Air filter", "Brakes", "Wipers"} << false;
     QTest::newRow("a search result") << "search" << QStringList{"Air filter", "Wipers"} << true;
 }
 
@@ -274,7 +279,8 @@ void TestMaintenancePrint::repairsPricesAndSum()
     QCOMPARE(PdfTools::info(path, QStringLiteral("Title")), dialogText("dlgMntRepairs") + " " + kVehicle);
     const QString text = PdfTools::text(path);
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Unlinked\\s*\\n"))), qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("0.00 ")) && !text.contains(QStringLiteral(" 0.00")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("0.00 ")) && !text.contains(QStringLiteral(" 0.00")),
+             qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Clutch\\s+400.00"))), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Records:\\s+2\\s+400.00"))), qPrintable(text));
     QVERIFY2(text.contains(Preloz("Other", "ColPrice")), qPrintable(text));
@@ -313,8 +319,9 @@ void TestMaintenancePrint::templatesChosenWithShift()
     ReportBand& title = custom.bands[0];
     title.height = 40;
     title.items.clear();
-    const QStringList variables{"NADPIS",  "Filtr",      "FILTR2",   "sltachometr",  "SLDATUM",       "SlPopis",
-                                "slok",    "POLOZEK",    "vytvorenodne", "PROGRAMEM", "NazevVerzeProg", "STRANA"};
+    const QStringList variables{"NADPIS",       "Filtr",     "FILTR2",         "sltachometr",
+                                "SLDATUM",      "SlPopis",   "slok",           "POLOZEK",
+                                "vytvorenodne", "PROGRAMEM", "NazevVerzeProg", "STRANA"};
     for (int i = 0; i < variables.size(); ++i)
         title.items << ReportItem::textItem(0, i * 3, 250, 3, variables[i] + "=[" + variables[i] + "]");
     for (ReportItem& item : title.items)
@@ -355,7 +362,8 @@ void TestMaintenancePrint::templatesChosenWithShift()
     AddRepair(m_car, QDate(2026, 1, 10), QStringLiteral("Clutch"));
     path = exportPdf([](TfmUdrzba& w) { click(w, "btOpravy"); });
     text = PdfTools::text(path);
-    QVERIFY2(text.contains(QStringLiteral("Clutch")) && !text.contains(QStringLiteral("R:")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Clutch")) && !text.contains(QStringLiteral("R:")),
+             qPrintable(text));
 }
 
 void TestMaintenancePrint::shadingPainted_data()
@@ -391,7 +399,8 @@ void TestMaintenancePrint::shadingPainted()
         const bool lines = kind == PrintKind::Maintenance && !shade && odd;
         const QColor underDate = underLine(page, line, 10);
         const QColor underDescription = underLine(page, line, 100);
-        QVERIFY2(near(underDate, lines ? QColor(0xE4, 0xE4, 0xE4) : background), qPrintable(underDate.name()));
+        QVERIFY2(near(underDate, lines ? QColor(0xE4, 0xE4, 0xE4) : background),
+                 qPrintable(underDate.name()));
         QVERIFY2(near(underDescription, lines ? QColor(0xCC, 0xCC, 0xCC) : background),
                  qPrintable(underDescription.name()));
     }
@@ -453,10 +462,14 @@ void TestMaintenancePrint::shiftAsksInTheReportsFolder_data()
     QTest::addColumn<bool>("repairs");
     QTest::addColumn<QString>("webLanguage");
     QTest::addColumn<QString>("mask");
-    QTest::newRow("maintenance, en") << false << "en" << "maintenance*.vrep";
-    QTest::newRow("maintenance, cz") << false << "cz" << "udrzba*.vrep";
-    QTest::newRow("repairs, en") << true << "en" << "repairs*.vrep";
-    QTest::newRow("repairs, cz") << true << "cz" << "opravy*.vrep";
+    QTest::newRow("maintenance, en") << false << "en"
+                                     << "maintenance*.vrep";
+    QTest::newRow("maintenance, cz") << false << "cz"
+                                     << "udrzba*.vrep";
+    QTest::newRow("repairs, en") << true << "en"
+                                 << "repairs*.vrep";
+    QTest::newRow("repairs, cz") << true << "cz"
+                                 << "opravy*.vrep";
 }
 
 void TestMaintenancePrint::shiftAsksInTheReportsFolder()

@@ -223,7 +223,8 @@ QStringList TestMaintenanceTemplates::backups() const
 // item whose repeat flag is neither 0 nor 1 uses up its number.
 void TestMaintenanceTemplates::exportWritesKeysInOrder()
 {
-    AddItem(m_cars[0], 2, 75000, QDate(2025, 5, 10), QStringLiteral("Oil\r\nand filter\nchange"), 1, 15000, 12);
+    AddItem(m_cars[0], 2, 75000, QDate(2025, 5, 10), QStringLiteral("Oil\r\nand filter\nchange"), 1, 15000,
+            12);
     AddItem(m_cars[0], 1, 1234, QDate(2024, 1, 31), QStringLiteral("Belt"));
     AddItem(m_cars[0], 0, 5000, NullDate(), QStringLiteral("odd"), 5, 0, 0);
     withWindow(0, [](TfmUdrzba& w) { w.findChild<QAction*>(QStringLiteral("VytvoritSablU"))->trigger(); });
@@ -294,7 +295,8 @@ void TestMaintenanceTemplates::exportRefusals()
     const int vehicle = how == "path" ? 3 : how == "unsavable" ? 4 : 0;
     if (how != "empty")
         AddItem(m_cars[vehicle], 0, 100, QDate(2024, 1, 1), QStringLiteral("item"));
-    const QString older = m_env->dataFolder() + QStringLiteral("templates/") + kLongName + QStringLiteral(".vlu");
+    const QString older =
+        m_env->dataFolder() + QStringLiteral("templates/") + kLongName + QStringLiteral(".vlu");
     if (how == "unsavable") {
         QVERIFY(QDir().mkpath(TemplateFolder()));
         writeRaw(older, "[0]\npopis=old\n");
@@ -337,19 +339,32 @@ void TestMaintenanceTemplates::descriptionsReadBackAsWritten_data()
 {
     QTest::addColumn<QString>("popis");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("double quotes around") << "\"Castrol Edge\"" << "\"Castrol Edge\"";
-    QTest::newRow("single quotes around") << "'5W-30'" << "'5W-30'";
-    QTest::newRow("leading and trailing blanks") << "  Oil  " << "  Oil  ";
-    QTest::newRow("a tab at the end") << "Oil\t" << "Oil\t";
-    QTest::newRow("only blanks") << "   " << "   ";
-    QTest::newRow("one quote") << "\"" << "\"";
-    QTest::newRow("quote at the start only") << "\"Edge 5W-30" << "\"Edge 5W-30";
-    QTest::newRow("apostrophe at the end only") << "drivers'" << "drivers'";
-    QTest::newRow("mixed quotes") << "'Edge\"" << "'Edge\"";
-    QTest::newRow("quotes inside") << "Oil \"Edge\" 5W-30" << "Oil \"Edge\" 5W-30";
-    QTest::newRow("plain") << "Oil change" << "Oil change";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("line break at the end") << "Oil\n" << "Oil ";
+    QTest::newRow("double quotes around") << "\"Castrol Edge\""
+                                          << "\"Castrol Edge\"";
+    QTest::newRow("single quotes around") << "'5W-30'"
+                                          << "'5W-30'";
+    QTest::newRow("leading and trailing blanks") << "  Oil  "
+                                                 << "  Oil  ";
+    QTest::newRow("a tab at the end") << "Oil\t"
+                                      << "Oil\t";
+    QTest::newRow("only blanks") << "   "
+                                 << "   ";
+    QTest::newRow("one quote") << "\""
+                               << "\"";
+    QTest::newRow("quote at the start only") << "\"Edge 5W-30"
+                                             << "\"Edge 5W-30";
+    QTest::newRow("apostrophe at the end only") << "drivers'"
+                                                << "drivers'";
+    QTest::newRow("mixed quotes") << "'Edge\""
+                                  << "'Edge\"";
+    QTest::newRow("quotes inside") << "Oil \"Edge\" 5W-30"
+                                   << "Oil \"Edge\" 5W-30";
+    QTest::newRow("plain") << "Oil change"
+                           << "Oil change";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("line break at the end") << "Oil\n"
+                                           << "Oil ";
 }
 
 void TestMaintenanceTemplates::descriptionsReadBackAsWritten()
@@ -380,22 +395,24 @@ void TestMaintenanceTemplates::readerRefusesAndDecodes_data()
                                     << QStringList{"0:0:0:x"} << QString();
     QTest::newRow("hlidat 7") << QByteArray("[0]\npopis=a\n[s7]\nhlidat=7\n") << QStringList()
                               << "[s7]: the value of hlidat";
-    QTest::newRow("opakovat 2") << QByteArray("[x]\nopakovat=2\n") << QStringList() << "[x]: the value of opakovat";
-    QTest::newRow("months beyond smallint") << QByteArray("[m]\nopakovat-mesice=99999\n") << QStringList()
-                                            << "[m]: the value of opakovat-mesice";
-    QTest::newRow("odometer beyond 64 bits") << QByteArray("[t]\ntachometr=99999999999999999999\n") << QStringList()
-                                             << "[t]: the value of tachometr";
-    QTest::newRow("odometer beyond integer") << QByteArray("[t]\ntachometr=2147483648\n") << QStringList()
-                                             << "[t]: the value of tachometr";
-    QTest::newRow("600-character description")
-        << QByteArray("[p]\npopis=" + QByteArray(600, 'x') + "\n") << QStringList() << "[p]: the value of popis";
+    QTest::newRow("opakovat 2") << QByteArray("[x]\nopakovat=2\n") << QStringList()
+                                << "[x]: the value of opakovat";
+    QTest::newRow("months beyond smallint")
+        << QByteArray("[m]\nopakovat-mesice=99999\n") << QStringList() << "[m]: the value of opakovat-mesice";
+    QTest::newRow("odometer beyond 64 bits") << QByteArray("[t]\ntachometr=99999999999999999999\n")
+                                             << QStringList() << "[t]: the value of tachometr";
+    QTest::newRow("odometer beyond integer")
+        << QByteArray("[t]\ntachometr=2147483648\n") << QStringList() << "[t]: the value of tachometr";
+    QTest::newRow("600-character description") << QByteArray("[p]\npopis=" + QByteArray(600, 'x') + "\n")
+                                               << QStringList() << "[p]: the value of popis";
     QTest::newRow("500-character description") << QByteArray("[p]\npopis=" + QByteArray(500, 'x') + "\n")
                                                << QStringList{"p:0:0:" + QString(500, 'x')} << QString();
     QTest::newRow("no sections") << QByteArray("; nothing here\n") << QStringList()
                                  << Preloz("Dialogs", "dlgMntTmplNoItems");
-    QTest::newRow("a settings file") << QByteArray("[obecne]\nMrizka=1\n[vozidla]\nUdrzbaKm=500\n") << QStringList()
-                                     << Preloz("Dialogs", "dlgMntTmplNoItems");
-    QTest::newRow("windows-1250") << QByteArray("[0]\npopis=" + czech(QStringLiteral("Výměna oleje, čištění")) + "\n")
+    QTest::newRow("a settings file") << QByteArray("[obecne]\nMrizka=1\n[vozidla]\nUdrzbaKm=500\n")
+                                     << QStringList() << Preloz("Dialogs", "dlgMntTmplNoItems");
+    QTest::newRow("windows-1250") << QByteArray("[0]\npopis=" +
+                                                czech(QStringLiteral("Výměna oleje, čištění")) + "\n")
                                   << QStringList{QStringLiteral("0:0:0:Výměna oleje, čištění")} << QString();
     QTest::newRow("CRLF") << QByteArray("[0]\r\ntachometr=100\r\nhlidat=2\r\npopis=a b\r\n")
                           << QStringList{"0:100:2:a b"} << QString();
@@ -412,7 +429,11 @@ void TestMaintenanceTemplates::readerRefusesAndDecodes()
     try {
         QStringList read;
         for (const TemplateItem& item : ReadTemplate(path, kToday))
-            read << QStringLiteral("%1:%2:%3:%4").arg(item.section).arg(item.tachometr).arg(item.hlidat).arg(item.popis);
+            read << QStringLiteral("%1:%2:%3:%4")
+                        .arg(item.section)
+                        .arg(item.tachometr)
+                        .arg(item.hlidat)
+                        .arg(item.popis);
         QVERIFY2(refusal.isEmpty(), "not refused");
         QCOMPARE(read, expected);
     } catch (const TemplateError& e) {
@@ -467,26 +488,26 @@ void TestMaintenanceTemplates::rebase_data()
         return TemplateItem{QStringLiteral("0"), odometer, read, watch, repeat, km, months, QString()};
     };
     QTest::newRow("bought: 90,000 and the first anniversary from today")
-        << item(2, 15000, 1, 15000, 12) << QDate(2020, 5, 10) << qint64(60000) << qint64(87500) << qint64(90000)
-        << QDate(2026, 5, 10);
+        << item(2, 15000, 1, 15000, 12) << QDate(2020, 5, 10) << qint64(60000) << qint64(87500)
+        << qint64(90000) << QDate(2026, 5, 10);
     QTest::newRow("a whole number of intervals reaches the refuelling")
-        << item(0, 15000, 1, 15000, 12) << QDate(2020, 5, 10) << qint64(60000) << qint64(90000) << qint64(90000)
-        << read;
-    QTest::newRow("interval beyond the gap") << item(0, 20000, 1, 20000, 0) << QDate(2020, 5, 10) << qint64(60000)
-                                             << qint64(61000) << qint64(80000) << read;
-    QTest::newRow("no refuellings keep the interval") << item(2, 15000, 1, 15000, 12) << QDate(2020, 5, 10)
-                                                      << qint64(60000) << qint64(0) << qint64(15000)
-                                                      << QDate(2026, 5, 10);
+        << item(0, 15000, 1, 15000, 12) << QDate(2020, 5, 10) << qint64(60000) << qint64(90000)
+        << qint64(90000) << read;
+    QTest::newRow("interval beyond the gap") << item(0, 20000, 1, 20000, 0) << QDate(2020, 5, 10)
+                                             << qint64(60000) << qint64(61000) << qint64(80000) << read;
+    QTest::newRow("no refuellings keep the interval")
+        << item(2, 15000, 1, 15000, 12) << QDate(2020, 5, 10) << qint64(60000) << qint64(0) << qint64(15000)
+        << QDate(2026, 5, 10);
     QTest::newRow("made this year: today + 6 months")
         << item(1, 0, 1, 0, 6) << kToday << qint64(0) << qint64(500) << qint64(0) << QDate(2026, 9, 14);
     QTest::newRow("start today ignores the repeat flag")
         << item(1, 0, 0, 0, 6) << kToday << qint64(0) << qint64(500) << qint64(0) << QDate(2026, 9, 14);
     QTest::newRow("single item unchanged") << item(2, 1000, 0, 0, 0) << QDate(2020, 5, 10) << qint64(60000)
                                            << qint64(87500) << qint64(1000) << read;
-    QTest::newRow("odometer-only item keeps its date")
-        << item(0, 15000, 1, 15000, 12) << QDate(2020, 5, 10) << qint64(0) << qint64(20000) << qint64(30000) << read;
-    QTest::newRow("start after today keeps the date") << item(1, 0, 1, 0, 12) << QDate(2027, 1, 1) << qint64(0)
-                                                      << qint64(0) << qint64(0) << read;
+    QTest::newRow("odometer-only item keeps its date") << item(0, 15000, 1, 15000, 12) << QDate(2020, 5, 10)
+                                                       << qint64(0) << qint64(20000) << qint64(30000) << read;
+    QTest::newRow("start after today keeps the date")
+        << item(1, 0, 1, 0, 12) << QDate(2027, 1, 1) << qint64(0) << qint64(0) << qint64(0) << read;
 }
 
 void TestMaintenanceTemplates::rebase()
@@ -504,7 +525,7 @@ void TestMaintenanceTemplates::rebase()
 void TestMaintenanceTemplates::madeStart_data()
 {
     QTest::addColumn<QDate>("today");
-    QTest::addColumn<QVariant>("made"); // null: not entered
+    QTest::addColumn<QVariant>("made");  // null: not entered
     QTest::addColumn<QDate>("expected"); // null: no start
     const QDate leapDay(2028, 2, 29);
     QTest::newRow("leap day, year without it") << leapDay << QVariant(2027) << QDate(2027, 2, 28);
@@ -538,8 +559,12 @@ void TestMaintenanceTemplates::importAsksForTheFileInTheTemplatesFolder_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("filter");
-    QTest::newRow("en") << "english" << "Choose a maintenance template" << "Vozlog maintenance templates (*.vlu)";
-    QTest::newRow("cz") << "czech" << "Vyberte šablonu údržby" << "Šablony údržby Vozlog (*.vlu)";
+    QTest::newRow("en") << "english"
+                        << "Choose a maintenance template"
+                        << "Vozlog maintenance templates (*.vlu)";
+    QTest::newRow("cz") << "czech"
+                        << "Vyberte šablonu údržby"
+                        << "Šablony údržby Vozlog (*.vlu)";
 }
 
 void TestMaintenanceTemplates::importAsksForTheFileInTheTemplatesFolder()
@@ -561,16 +586,17 @@ void TestMaintenanceTemplates::importRebasesInFileOrderAfterBackup()
 {
     AddRefuelling(m_cars[0], QDate(2026, 1, 5), 87500);
     appContext().LastRefuelOdometer = 999999; // left by another vehicle
-    const QString file = templateFile("[2]\ntachometr=15000\ndatum=01.01.2021\nhlidat=2\nopakovat=1\n"
-                                      "opakovat-km=15000\nopakovat-mesice=12\npopis=Oil\n"
-                                      "[0]\ntachometr=1000\ndatum=01.01.2020\nhlidat=2\npopis=Single\n"
-                                      "[1]\ndatum=01.01.2021\nhlidat=1\nopakovat=1\nopakovat-mesice=6\npopis=Wash\n");
+    const QString file =
+        templateFile("[2]\ntachometr=15000\ndatum=01.01.2021\nhlidat=2\nopakovat=1\n"
+                     "opakovat-km=15000\nopakovat-mesice=12\npopis=Oil\n"
+                     "[0]\ntachometr=1000\ndatum=01.01.2020\nhlidat=2\npopis=Single\n"
+                     "[1]\ndatum=01.01.2021\nhlidat=1\nopakovat=1\nopakovat-mesice=6\npopis=Wash\n");
     triggerImport(0, file, {ResultYes, ResultYes});
     const ShownDialog& base = m_dialogs->shown.at(2);
     QCOMPARE(base.caption, dialogText("dlgMntChooseInitData"));
     QCOMPARE(base.text, DelphiFormat(dialogText("dlgMntTmplImportInitDataQuestion"),
-                                     {Preloz("Buttons", "Bought"), "10.05.2020", "60000", Preloz("Buttons", "Made"),
-                                      "2019"}));
+                                     {Preloz("Buttons", "Bought"), "10.05.2020", "60000",
+                                      Preloz("Buttons", "Made"), "2019"}));
     const QList<QVariantMap> rows =
         Rows(Database::main(), QStringLiteral("SELECT aid, popis, tachometr, datum FROM udrzba ORDER BY id"));
     QCOMPARE(rows.size(), 3);
@@ -599,8 +625,9 @@ void TestMaintenanceTemplates::importRebasesInFileOrderAfterBackup()
 // Made (the No button, as Esc answers): counted from the model year with today's day.
 void TestMaintenanceTemplates::importMadeThisYear()
 {
-    const QString file = templateFile("[0]\ntachometr=15000\nhlidat=0\nopakovat=1\nopakovat-km=15000\npopis=Oil\n"
-                                      "[1]\ndatum=01.01.2021\nhlidat=1\nopakovat=1\nopakovat-mesice=6\npopis=Wash\n");
+    const QString file =
+        templateFile("[0]\ntachometr=15000\nhlidat=0\nopakovat=1\nopakovat-km=15000\npopis=Oil\n"
+                     "[1]\ndatum=01.01.2021\nhlidat=1\nopakovat=1\nopakovat-mesice=6\npopis=Wash\n");
     triggerImport(1, file, {ResultYes, ResultNo});
     const QList<QVariantMap> rows =
         Rows(Database::main(), QStringLiteral("SELECT tachometr, datum FROM udrzba ORDER BY id"));
@@ -667,14 +694,17 @@ void TestMaintenanceTemplates::importStopsWithoutTrace_data()
     QTest::newRow("file dialog cancelled") << 0 << QString() << QList<int>{} << "" << QString();
     QTest::newRow("import question No") << 0 << good << QList<int>{ResultNo} << ""
                                         << DelphiFormat(dialogText("dlgMntTmplImportQuestion"), {"Car"});
-    QTest::newRow("base question closed") << 0 << good << QList<int>{ResultYes, ResultCancel} << ""
-                                          << QString();
+    QTest::newRow("base question closed")
+        << 0 << good << QList<int>{ResultYes, ResultCancel} << "" << QString();
     QTest::newRow("bought without a purchase date")
-        << 2 << good << QList<int>{ResultYes, ResultYes} << "vehicle window" << dialogText("dlgMntTmplImportDataMissing");
+        << 2 << good << QList<int>{ResultYes, ResultYes} << "vehicle window"
+        << dialogText("dlgMntTmplImportDataMissing");
     QTest::newRow("made without a model year")
-        << 2 << good << QList<int>{ResultYes, ResultNo} << "vehicle window" << dialogText("dlgMntTmplImportDataMissing");
+        << 2 << good << QList<int>{ResultYes, ResultNo} << "vehicle window"
+        << dialogText("dlgMntTmplImportDataMissing");
     QTest::newRow("a bad value names its section")
-        << 0 << "[0]\npopis=a\n[9]\nhlidat=7\n" << QList<int>{ResultYes} << "" << dialogText("dlgMntCantImportTmpl");
+        << 0 << "[0]\npopis=a\n[9]\nhlidat=7\n"
+        << QList<int>{ResultYes} << "" << dialogText("dlgMntCantImportTmpl");
     QTest::newRow("re-based odometer beyond its column")
         << 0 << "[0]\ntachometr=2147000000\nhlidat=0\nopakovat=1\nopakovat-km=2147000000\n"
         << QList<int>{ResultYes, ResultYes} << "far refuelling" << dialogText("dlgMntCantImportTmpl");
@@ -756,7 +786,8 @@ void TestMaintenanceTemplates::webPageOnlyForCzech()
         QCOMPARE(menu->actions().size(), 3);
         auto* web = w.findChild<QAction*>(QStringLiteral("PrejitNaWebSablon"));
         QCOMPARE(web->isVisible(), visible);
-        QCOMPARE(w.findChild<QAction*>(QStringLiteral("NacistSablU"))->text(), Preloz("Dialogs", "dlgMntImportMT"));
+        QCOMPARE(w.findChild<QAction*>(QStringLiteral("NacistSablU"))->text(),
+                 Preloz("Dialogs", "dlgMntImportMT"));
         if (visible)
             web->trigger();
     });

@@ -375,8 +375,11 @@ private slots:
     {
         DocxDocument document;
         document.typeText(QStringLiteral("Before"));
-        DocxDocument::Table groups{{20, 60}, {{"Group", "Allows"}, {"B", "cars < 3 500 kg\n& trailers"}, {"T"},
-                                              {"AM", "mopeds", "a third cell"}}};
+        DocxDocument::Table groups{{20, 60},
+                                   {{"Group", "Allows"},
+                                    {"B", "cars < 3 500 kg\n& trailers"},
+                                    {"T"},
+                                    {"AM", "mopeds", "a third cell"}}};
         document.insertTable(groups);
         document.typeText(QStringLiteral("Between"));
         document.typeParagraph();
@@ -386,10 +389,10 @@ private slots:
         const DocxReadDocument read = saveAndRead(document);
         QCOMPARE(faults(read), QString());
         QCOMPARE(read.tables, 2);
-        QCOMPARE(read.tableRows.value(0), (QList<QStringList>{{"Group", "Allows"},
-                                                              {"B", "cars < 3 500 kg\n& trailers"},
-                                                              {"T", ""},
-                                                              {"AM", "mopeds"}}));
+        QCOMPARE(
+            read.tableRows.value(0),
+            (QList<QStringList>{
+                {"Group", "Allows"}, {"B", "cars < 3 500 kg\n& trailers"}, {"T", ""}, {"AM", "mopeds"}}));
         QCOMPARE(read.tableRows.value(1), (QList<QStringList>{{"a", "b", "c"}, {"1", "2", "3"}}));
         QCOMPARE(DocxReadDocument::texts(read.body), (QStringList{"Before", "Between", "After"}));
 

@@ -101,8 +101,9 @@ private slots:
         QTest::newRow("four-byte letter beside markup")
             << QStringLiteral("<\U0001F697>") << QByteArray("&lt;\xF0\x9F\x9A\x97&gt;");
         QTest::newRow("apostrophe") << QStringLiteral("it's") << QByteArray("it's");
-        QTest::newRow("control characters dropped")
-            << QStringLiteral("a\x01" "b\x1F\rc\x7F") << QByteArray("ab\rc\x7F");
+        QTest::newRow("control characters dropped") << QStringLiteral("a\x01"
+                                                                      "b\x1F\rc\x7F")
+                                                    << QByteArray("ab\rc\x7F");
     }
     void textIsEscapedAndMarkupIsNot()
     {

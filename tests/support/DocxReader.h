@@ -49,7 +49,7 @@ struct DocxReadDocument {
     QStringList styles;
     int tables = 0;
     QList<QList<QStringList>> tableRows; // of each table, each row's cell texts
-    QString title; // of the document's properties, as a word processor shows it
+    QString title;                       // of the document's properties, as a word processor shows it
 
     // The paragraphs' texts.
     static QStringList texts(const QList<DocxReadParagraph>& paragraphs);

@@ -37,23 +37,24 @@ void TestDatabase::create(Fill fill, const QString& charset)
                              .arg(charset, languageFile.absoluteFilePath())
                              .arg(languageFile.size())
                              .arg(languageFile.lastModified().toMSecsSinceEpoch());
-    InstallDatabase(QString::fromLatin1(QCryptographicHash::hash(kind.toUtf8(), QCryptographicHash::Sha1).toHex()),
-                    m_params.databaseName, [&](const QString& path) {
-                        Database db(QStringLiteral("fixture"));
-                        ConnectionParams params = m_params;
-                        params.databaseName = path;
-                        try {
-                            CreateDatabaseFile(db, params, charset);
-                            if (fill != Fill::Nothing)
-                                CreateTables(db);
-                            if (fill == Fill::DefaultRows)
-                                FillDefaultRows(db);
-                        } catch (const VozlogError& e) {
-                            qFatal("The test database %s could not be created: %s", qPrintable(path),
-                                   qPrintable(e.message()));
-                        }
-                        db.close();
-                    });
+    InstallDatabase(
+        QString::fromLatin1(QCryptographicHash::hash(kind.toUtf8(), QCryptographicHash::Sha1).toHex()),
+        m_params.databaseName, [&](const QString& path) {
+            Database db(QStringLiteral("fixture"));
+            ConnectionParams params = m_params;
+            params.databaseName = path;
+            try {
+                CreateDatabaseFile(db, params, charset);
+                if (fill != Fill::Nothing)
+                    CreateTables(db);
+                if (fill == Fill::DefaultRows)
+                    FillDefaultRows(db);
+            } catch (const VozlogError& e) {
+                qFatal("The test database %s could not be created: %s", qPrintable(path),
+                       qPrintable(e.message()));
+            }
+            db.close();
+        });
     try {
         m_db->open(m_params);
     } catch (const VozlogError& e) {

@@ -136,7 +136,8 @@ DesktopRecorder::DesktopRecorder() : m_saved(platform())
         startedProcesses.append(QStringList{program} + arguments);
         return true;
     };
-    p.getOpenFileName = [this](QWidget*, const QString& caption, const QString& folder, const QString& filter) {
+    p.getOpenFileName = [this](QWidget*, const QString& caption, const QString& folder,
+                               const QString& filter) {
         openFileDialogs.append({caption, folder, filter});
         return openFileAnswers.isEmpty() ? QString() : openFileAnswers.takeFirst();
     };

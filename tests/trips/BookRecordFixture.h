@@ -24,9 +24,10 @@ inline int AddDocument(int vehicle, const Document& d)
 {
     const int id = NextId(QStringLiteral("doklady_jizdy"));
     Exec(Database::main(),
-         QStringLiteral("INSERT INTO doklady_jizdy (id, aid, rid, datum_vydeje, cislo_dokladu, tachometr_start, "
-                        "tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
+         QStringLiteral(
+             "INSERT INTO doklady_jizdy (id, aid, rid, datum_vydeje, cislo_dokladu, tachometr_start, "
+             "tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
          {id, vehicle, d.driver, d.issued, d.number, d.start, d.end, d.from, d.to, d.via, d.purpose, d.note});
     return id;
 }
@@ -39,7 +40,8 @@ inline QStringList RowText(const QString& table, int id)
     QStringList values;
     if (!rows.isEmpty())
         for (auto it = rows.first().cbegin(); it != rows.first().cend(); ++it)
-            values << it.key() + QLatin1Char('=') + (it.value().isNull() ? QStringLiteral("<null>") : it.value().toString());
+            values << it.key() + QLatin1Char('=') +
+                          (it.value().isNull() ? QStringLiteral("<null>") : it.value().toString());
     return values;
 }
 

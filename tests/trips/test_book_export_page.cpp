@@ -126,8 +126,8 @@ void TestBookExportPage::describeFilter_data()
     dated.filter.from = QDate(2021, 4, 1);
     dated.filter.to = QDate(2021, 4, 30);
     QTest::newRow("dates") << dated
-                           << period + DateFormat::FormatShortDate(dated.filter.from) + QStringLiteral(" - ") +
-                                  DateFormat::FormatShortDate(dated.filter.to)
+                           << period + DateFormat::FormatShortDate(dated.filter.from) +
+                                  QStringLiteral(" - ") + DateFormat::FormatShortDate(dated.filter.to)
                            << QString();
 
     FilterControls all;
@@ -142,21 +142,23 @@ void TestBookExportPage::describeFilter_data()
     all.zakaznik = QStringLiteral("Eva Mala");
     QTest::newRow("every condition in order, texts as typed")
         << all << undefined
-        << part("dlgRBEFrom", all.filter.odkud) + part("dlgRBEOver", all.filter.pres) + part("dlgRBETo", all.filter.kam) +
-               part("dlgRBEPurpose", all.filter.ucel) + part("dlgRBETripCtg", all.categoryText) +
-               part("dlgRBENote", all.filter.poznamka) + part("dlgRBEDriver", all.ridic) +
-               part("dlgRBECustomer", all.zakaznik);
+        << part("dlgRBEFrom", all.filter.odkud) + part("dlgRBEOver", all.filter.pres) +
+               part("dlgRBETo", all.filter.kam) + part("dlgRBEPurpose", all.filter.ucel) +
+               part("dlgRBETripCtg", all.categoryText) + part("dlgRBENote", all.filter.poznamka) +
+               part("dlgRBEDriver", all.ridic) + part("dlgRBECustomer", all.zakaznik);
 
     // Blank places, purpose and note and the "all" category set nothing; a driver or customer
     // edit of blanks does.
     FilterControls blanks;
-    blanks.filter.odkud = blanks.filter.pres = blanks.filter.kam = blanks.filter.ucel = blanks.filter.poznamka = QStringLiteral("  ");
+    blanks.filter.odkud = blanks.filter.pres = blanks.filter.kam = blanks.filter.ucel =
+        blanks.filter.poznamka = QStringLiteral("  ");
     blanks.filter.category = 0;
     blanks.categoryText = QStringLiteral("All");
     blanks.ridic = QStringLiteral(" ");
     blanks.zakaznik = QStringLiteral(" ");
     QTest::newRow("blanks") << blanks << undefined
-                            << part("dlgRBEDriver", QStringLiteral(" ")) + part("dlgRBECustomer", QStringLiteral(" "));
+                            << part("dlgRBEDriver", QStringLiteral(" ")) +
+                                   part("dlgRBECustomer", QStringLiteral(" "));
 }
 
 void TestBookExportPage::describeFilter()
@@ -216,7 +218,8 @@ void TestBookExportPage::filteredPageIsDescribed()
     BookExportPage page = book().exportPage().value();
     QVERIFY(page.pageFiltered);
     QVERIFY(page.eitherFiltered);
-    QCOMPARE(page.filter.period, Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
+    QCOMPARE(page.filter.period,
+             Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
     QCOMPARE(page.filter.criteria, dialogs("dlgRBEFrom") + QStringLiteral(" Brno; "));
     QCOMPARE(shape(page.rows), (QStringList{id(m_w.f.janTrip), id(m_w.f.apr)}));
 
@@ -235,7 +238,8 @@ void TestBookExportPage::searchedPageIsDescribedAsCleared()
     book().btHledatClick();
     const BookExportPage page = book().exportPage().value();
     QVERIFY(page.pageFiltered);
-    QCOMPARE(page.filter.period, Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
+    QCOMPARE(page.filter.period,
+             Preloz("Other", "Period") + QStringLiteral(": ") + Preloz("Other", "Undefined"));
     QCOMPARE(page.filter.criteria, QString());
     QCOMPARE(shape(page.rows), QStringList{id(m_w.f.newYear)});
 }

@@ -89,11 +89,11 @@ BookExportPage handPage(RecordKind kind, BookPage pageKind)
     page.kind = kind;
     page.page = pageKind;
     page.vehicle = QStringLiteral("Octavia");
-    TJizda t2 = record(2, QDateTime(QDate(2022, 3, 5), QTime(8, 0)), QDateTime(QDate(2022, 3, 5), QTime(9, 30)),
-                       1040, 1090);
+    TJizda t2 = record(2, QDateTime(QDate(2022, 3, 5), QTime(8, 0)),
+                       QDateTime(QDate(2022, 3, 5), QTime(9, 30)), 1040, 1090);
     t2.Doklad = 12;
-    TJizda midnight = record(3, QDateTime(QDate(2022, 2, 7), QTime(0, 0)), QDateTime(QDate(2022, 2, 8), QTime(1, 0)),
-                             1090, 1100);
+    TJizda midnight = record(3, QDateTime(QDate(2022, 2, 7), QTime(0, 0)),
+                             QDateTime(QDate(2022, 2, 8), QTime(1, 0)), 1090, 1100);
     midnight.Poznamka = kBadNote;
     midnight.Doklad = 7;
     TJizda large = record(4, QDateTime(QDate(2022, 2, 1), QTime(23, 59, 59)), QDateTime(), 1234567, 2345678);
@@ -177,7 +177,8 @@ void addWindowsAndFormats()
     QTest::addColumn<bool>("html");
     for (const bool documents : {false, true})
         for (const bool html : {false, true})
-            QTest::addRow("%s %s", documents ? "documents" : "trip book", html ? "html" : "csv") << documents << html;
+            QTest::addRow("%s %s", documents ? "documents" : "trip book", html ? "html" : "csv")
+                << documents << html;
 }
 
 } // namespace
@@ -230,8 +231,12 @@ void TestBookFileExports::initTestCase()
 {
     QVERIFY(m_w.open());
     m_octavia = Fixture::AddVehicle(QStringLiteral("Octavia [1AB 2345]"));
-    Fixture::Trip t{QDateTime(QDate(2022, 3, 7), QTime(0, 0)), 1090, 1100, QDateTime(QDate(2022, 3, 7), QTime(1, 0)),
-                    QStringLiteral("Praha"), QStringLiteral("Brno")};
+    Fixture::Trip t{QDateTime(QDate(2022, 3, 7), QTime(0, 0)),
+                    1090,
+                    1100,
+                    QDateTime(QDate(2022, 3, 7), QTime(1, 0)),
+                    QStringLiteral("Praha"),
+                    QStringLiteral("Brno")};
     t.note = kBadNote;
     Fixture::AddTrip(m_octavia, t);
     m_empty = Fixture::AddVehicle(QStringLiteral("Empty"));
@@ -265,7 +270,7 @@ QWidget* TestBookFileExports::openWindow(bool documents)
 void TestBookFileExports::fieldTexts_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("row"); // of the list page
+    QTest::addColumn<int>("row");           // of the list page
     QTest::addColumn<QStringList>("first"); // the first two and the last three values
     const QString mar5 = DateFormat::FormatShortDate(QDate(2022, 3, 5));
     const QString feb7 = DateFormat::FormatShortDate(QDate(2022, 2, 7));
@@ -282,11 +287,12 @@ void TestBookFileExports::fieldTexts_data()
         << document << 0
         << QStringList{DateFormat::FormatDateTime(QDateTime(QDate(2022, 3, 5), QTime(8, 0))), "12", "1,040",
                        "1,090", "50"};
-    QTest::newRow("document at midnight: the date alone") << document << 1 << QStringList{feb7, "7", "1,090", "1,100", "10"};
+    QTest::newRow("document at midnight: the date alone")
+        << document << 1 << QStringList{feb7, "7", "1,090", "1,100", "10"};
     QTest::newRow("document: the largest number plain")
         << document << 2
-        << QStringList{DateFormat::FormatDateTime(QDateTime(QDate(2022, 2, 1), QTime(23, 59, 59))), "2147483647",
-                       "1,234,567", "2,345,678", "1,111,111"};
+        << QStringList{DateFormat::FormatDateTime(QDateTime(QDate(2022, 2, 1), QTime(23, 59, 59))),
+                       "2147483647", "1,234,567", "2,345,678", "1,111,111"};
 }
 
 void TestBookFileExports::fieldTexts()
@@ -314,7 +320,8 @@ void TestBookFileExports::csvReadsBack_data()
     QTest::addColumn<QByteArray>("lineEnd");
     QTest::newRow("trip book list") << int(RecordKind::Trip) << int(BookPage::List) << QByteArray("\";\r\n");
     QTest::newRow("trip book tree") << int(RecordKind::Trip) << int(BookPage::Tree) << QByteArray("\";\r\n");
-    QTest::newRow("documents tree") << int(RecordKind::Document) << int(BookPage::Tree) << QByteArray("\";\r\n");
+    QTest::newRow("documents tree") << int(RecordKind::Document) << int(BookPage::Tree)
+                                    << QByteArray("\";\r\n");
     QTest::newRow("documents list as shown")
         << int(RecordKind::Document) << int(BookPage::List) << QByteArray("\"\r\n");
 }
@@ -397,14 +404,16 @@ void TestBookFileExports::htmlRowsAndShading_data()
     const int list = int(BookPage::List);
     const int tree = int(BookPage::Tree);
 
-    QTest::newRow("trip list, no shading") << trip << list << false << QStringList{"H14", "T14", "T14", "T14"}
-                                           << tripTable;
-    QTest::newRow("trip list, shaded") << trip << list << true << QStringList{"H14", "T14", "S14", "T14"}
-                                       << tripTable;
+    QTest::newRow("trip list, no shading")
+        << trip << list << false << QStringList{"H14", "T14", "T14", "T14"} << tripTable;
+    QTest::newRow("trip list, shaded")
+        << trip << list << true << QStringList{"H14", "T14", "S14", "T14"} << tripTable;
     QTest::newRow("trip tree, no shading")
-        << trip << tree << false << QStringList{"H14", year, march, "T14", february, "T14", "T14"} << tripTable;
+        << trip << tree << false << QStringList{"H14", year, march, "T14", february, "T14", "T14"}
+        << tripTable;
     QTest::newRow("trip tree, shaded, counted anew under each month")
-        << trip << tree << true << QStringList{"H14", year, march, "T14", february, "T14", "S14"} << tripTable;
+        << trip << tree << true << QStringList{"H14", year, march, "T14", february, "T14", "S14"}
+        << tripTable;
     QTest::newRow("documents tree, shaded whatever the setting")
         << document << tree << false << QStringList{"H14", year, march, "T14", february, "T14", "S14"}
         << documentTree;
@@ -495,19 +504,20 @@ void TestBookFileExports::htmlFileWhole()
     for (int column = 0; column < ColumnCount; ++column)
         header += QStringLiteral("<th>") + ColumnCaption(column) + QStringLiteral("</th>");
     const QString rest =
-        QStringLiteral("</tr>\r\n"
-                       "\t\t<tr style=\"background-color: #FF4500; color: white\"><td colspan=\"14\">2022</td></tr>\r\n"
-                       "\t\t<tr style=\"background-color: #FFA500; color: white\"><td colspan=\"14\">March</td></tr>\r\n"
-                       "\t\t<tr><td>%1</td><td>%1</td><td>Praha</td><td>Brno</td><td></td><td>Jan Novák</td>"
-                       "<td>Octavia</td><td> </td><td>Jednání</td><td>Business</td><td></td><td>1,040</td>"
-                       "<td>1,090</td><td>50</td></tr>\r\n"
-                       "\t</table><br /><br />\r\n"
-                       "\tItems: <strong>1</strong>\r\n"
-                       "\t<br /><br />\r\n"
-                       "<hr><font size=\"-1\" face=\"Arial\">%2 <strong>%3</strong><br />\r\n"
-                       "<a href=\"http://www.vozlog.org/vozlog-en/\">http://www.vozlog.org/vozlog-en/</a></font>\r\n"
-                       "</body>\r\n"
-                       "</html>\r\n")
+        QStringLiteral(
+            "</tr>\r\n"
+            "\t\t<tr style=\"background-color: #FF4500; color: white\"><td colspan=\"14\">2022</td></tr>\r\n"
+            "\t\t<tr style=\"background-color: #FFA500; color: white\"><td colspan=\"14\">March</td></tr>\r\n"
+            "\t\t<tr><td>%1</td><td>%1</td><td>Praha</td><td>Brno</td><td></td><td>Jan Novák</td>"
+            "<td>Octavia</td><td> </td><td>Jednání</td><td>Business</td><td></td><td>1,040</td>"
+            "<td>1,090</td><td>50</td></tr>\r\n"
+            "\t</table><br /><br />\r\n"
+            "\tItems: <strong>1</strong>\r\n"
+            "\t<br /><br />\r\n"
+            "<hr><font size=\"-1\" face=\"Arial\">%2 <strong>%3</strong><br />\r\n"
+            "<a href=\"http://www.vozlog.org/vozlog-en/\">http://www.vozlog.org/vozlog-en/</a></font>\r\n"
+            "</body>\r\n"
+            "</html>\r\n")
             .arg(date, created, version);
     QCOMPARE(QString::fromUtf8(bytes), expected + header + rest);
 
@@ -517,8 +527,9 @@ void TestBookFileExports::htmlFileWhole()
     QBuffer documentBuffer(&documentBytes);
     QVERIFY(documentBuffer.open(QIODevice::WriteOnly));
     WriteBookHtml(p, handLook(false), documentBuffer);
-    QVERIFY(documentBytes.endsWith("\r\n<a href=\"https://www.vozlog.org/vozlog-en/\">www.vozlog.org</a></font>\r\n"
-                                   "</body>\r\n</html>\r\n"));
+    QVERIFY(documentBytes.endsWith(
+        "\r\n<a href=\"https://www.vozlog.org/vozlog-en/\">www.vozlog.org</a></font>\r\n"
+        "</body>\r\n</html>\r\n"));
 }
 
 void TestBookFileExports::refusingDeviceIsAnError()
@@ -528,8 +539,8 @@ void TestBookFileExports::refusingDeviceIsAnError()
         QByteArray data;
         QBuffer buffer(&data);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
-        QVERIFY_THROWS_EXCEPTION(FileError, html ? WriteBookHtml(p, handLook(false), buffer)
-                                                 : WriteBookCsv(p, buffer));
+        QVERIFY_THROWS_EXCEPTION(FileError,
+                                 html ? WriteBookHtml(p, handLook(false), buffer) : WriteBookCsv(p, buffer));
         QVERIFY(data.isEmpty());
     }
 }
@@ -564,7 +575,7 @@ void TestBookFileExports::windowExports_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("search"); // typed and searched first, when not empty
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("lines"); // CSV lines, or HTML table rows
+    QTest::addColumn<int>("lines");     // CSV lines, or HTML table rows
     QTest::addColumn<QString>("items"); // the HTML's count
 
     const QString tripsFor = dialogs("TripsFor") + QLatin1Char(' ');
@@ -575,17 +586,19 @@ void TestBookFileExports::windowExports_data()
     for (const bool html : {false, true}) {
         const char* f = html ? "html" : "csv";
         // Octavia's one trip: a header and a line; on the tree a year and a month row more.
-        QTest::addRow("%s trip list, brackets kept", f) << false << html << "octavia" << list << "" << octavia
-                                                         << 2 << "1";
-        QTest::addRow("%s trip tree", f) << false << html << "octavia" << tree << "" << octavia
-                                         << (html ? 4 : 2) << "1";
-        QTest::addRow("%s trip list of all vehicles", f) << false << html << "all" << list << "" << all << 8 << "7";
-        QTest::addRow("%s trip list after a search", f) << false << html << "A" << list << "Ostrava"
-                                                        << tripsFor + "A" << 2 << "1";
+        QTest::addRow("%s trip list, brackets kept", f)
+            << false << html << "octavia" << list << "" << octavia << 2 << "1";
+        QTest::addRow("%s trip tree", f)
+            << false << html << "octavia" << tree << "" << octavia << (html ? 4 : 2) << "1";
+        QTest::addRow("%s trip list of all vehicles", f)
+            << false << html << "all" << list << "" << all << 8 << "7";
+        QTest::addRow("%s trip list after a search", f)
+            << false << html << "A" << list << "Ostrava" << tripsFor + "A" << 2 << "1";
         // Vehicle A's four documents, all in June 2021.
-        QTest::addRow("%s documents list", f) << true << html << "A" << list << "" << tripsFor + "A" << 5 << "4";
-        QTest::addRow("%s documents tree", f) << true << html << "A" << tree << "" << tripsFor + "A"
-                                              << (html ? 7 : 5) << "4";
+        QTest::addRow("%s documents list", f)
+            << true << html << "A" << list << "" << tripsFor + "A" << 5 << "4";
+        QTest::addRow("%s documents tree", f)
+            << true << html << "A" << tree << "" << tripsFor + "A" << (html ? 7 : 5) << "4";
         // The documents move away after the tree was read: the list shows none.
         QTest::addRow("%s documents: the empty list on top of a full tree", f)
             << true << html << "A" << list << kEmptiedList << tripsFor + "A" << 1 << "0";
@@ -613,9 +626,11 @@ void TestBookFileExports::windowExports()
     in<QTabWidget>(window, "PageControl1")->setCurrentIndex(page);
     if (search == kEmptiedList) {
         in<QTabWidget>(window, "PageControl1")->setCurrentIndex(int(BookPage::Tree));
-        Exec(Database::main(), QStringLiteral("UPDATE doklady_jizdy SET aid = ? WHERE aid = ?"), {m_empty, m_w.f.a});
+        Exec(Database::main(), QStringLiteral("UPDATE doklady_jizdy SET aid = ? WHERE aid = ?"),
+             {m_empty, m_w.f.a});
         in<QTabWidget>(window, "PageControl1")->setCurrentIndex(page);
-        Exec(Database::main(), QStringLiteral("UPDATE doklady_jizdy SET aid = ? WHERE aid = ?"), {m_w.f.a, m_empty});
+        Exec(Database::main(), QStringLiteral("UPDATE doklady_jizdy SET aid = ? WHERE aid = ?"),
+             {m_w.f.a, m_empty});
         QVERIFY(static_cast<TfmDokladyJizdy*>(window)->lvDokladyJizdy()->model()->rowCount() == 0);
     } else if (!search.isEmpty()) {
         in<QLineEdit>(window, "ledHledat")->setText(search);
@@ -703,11 +718,12 @@ void TestBookFileExports::filteredHeadingInTheFile()
                            (search ? Preloz("Other", "Undefined")
                                    : DateFormat::FormatShortDate(from) + QStringLiteral(" - ") +
                                          DateFormat::FormatShortDate(to));
-    const QString criteria = search ? QString() : dialogs("dlgRBEFrom") + QLatin1Char(' ') + place + QStringLiteral("; ");
-    const QString heading =
-        filtered ? QStringLiteral("<h1>%1 / %2</h1><br />\r\n%3<br />\r\n%4<br /><br />\r\n")
-                       .arg(title, Preloz("Other", "FilteredList"), period, criteria)
-                 : QStringLiteral("<h1>%1</h1><br /><br />\r\n").arg(title);
+    const QString criteria =
+        search ? QString() : dialogs("dlgRBEFrom") + QLatin1Char(' ') + place + QStringLiteral("; ");
+    const QString heading = filtered
+                                ? QStringLiteral("<h1>%1 / %2</h1><br />\r\n%3<br />\r\n%4<br /><br />\r\n")
+                                      .arg(title, Preloz("Other", "FilteredList"), period, criteria)
+                                : QStringLiteral("<h1>%1</h1><br /><br />\r\n").arg(title);
     QVERIFY2(html.contains(heading.toUtf8()), html.constData());
 }
 
@@ -724,7 +740,9 @@ void TestBookFileExports::nothingOnEmptyPages()
     m_w.main->vehicleId = QString::number(m_empty);
     m_w.main->vehicleText = QStringLiteral("Empty");
     QWidget* window = openWindow(documents);
-    in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(html ? QStringLiteral("HTML1") : QStringLiteral("CSV1"))->trigger();
+    in<QMenu>(window, "PopupMenu2")
+        ->findChild<QAction*>(html ? QStringLiteral("HTML1") : QStringLiteral("CSV1"))
+        ->trigger();
     QCOMPARE(m_w.dialogs->shown.size(), 0);
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
     QCOMPARE(exportFiles(), QStringList());
@@ -745,7 +763,9 @@ void TestBookFileExports::failureShowsItsMessage()
     plain.write("not a folder");
     plain.close();
     QWidget* window = openWindow(documents);
-    in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(html ? QStringLiteral("HTML1") : QStringLiteral("CSV1"))->trigger();
+    in<QMenu>(window, "PopupMenu2")
+        ->findChild<QAction*>(html ? QStringLiteral("HTML1") : QStringLiteral("CSV1"))
+        ->trigger();
     QCOMPARE(m_w.dialogs->shown.size(), 1);
     const QString text = m_w.dialogs->shown.first().text;
     QVERIFY2(text.startsWith(dialogs(html ? "CantCreateHTMFile" : "CantCreateCSVFile")), qPrintable(text));

@@ -94,13 +94,19 @@ void TestBookRecords::init()
     m_b = Fixture::AddVehicle(QStringLiteral("Beta"));
     m_driver = Fixture::AddDriver(QStringLiteral("Dan"), QStringLiteral("O'Doe"));
     m_other = Fixture::AddDriver(QStringLiteral("Eva"), QStringLiteral("Ek"));
-    Fixture::Trip t1{at(1, 8), 1000, 1050, at(1, 9, 30), QStringLiteral("Praha"), QStringLiteral("Brno"),
+    Fixture::Trip t1{at(1, 8),
+                     1000,
+                     1050,
+                     at(1, 9, 30),
+                     QStringLiteral("Praha"),
+                     QStringLiteral("Brno"),
                      QStringLiteral("Jihlava")};
     t1.driver = m_other;
     t1.purpose = QStringLiteral("100%");
     t1.note = QStringLiteral("O'Brien");
     m_t1 = Fixture::AddTrip(m_a, t1);
-    m_t2 = Fixture::AddTrip(m_a, {at(2, 8), 1050, 1090, at(2, 10), QStringLiteral("Brno"), QStringLiteral("  ")});
+    m_t2 = Fixture::AddTrip(m_a,
+                            {at(2, 8), 1050, 1090, at(2, 10), QStringLiteral("Brno"), QStringLiteral("  ")});
     m_t3 = Fixture::AddTrip(m_a, {at(3, 8), 1090, 1200, at(3, 10), QStringLiteral("Ostrava")});
     // The driver's trip in vehicle B from 10:00 to 12:00 on 2 March.
     Fixture::Trip tb{at(2, 10), 500, 520, at(2, 12), QStringLiteral("Zlín")};
@@ -180,9 +186,10 @@ void TestBookRecords::placeLists()
     QCOMPARE(all.count(QStringLiteral("Brno")), 1);
 
     // Documents: one list of from, over and to, each text once (case counts).
-    Fixture::AddDocument(m_a, {at(1, 7), 1, 2, 1, QStringLiteral("Kolín"), QStringLiteral("Tábor"),
-                               QStringLiteral("Beroun")});
-    Fixture::AddDocument(m_a, {at(2, 7), 3, 4, 2, QStringLiteral("tábor"), QStringLiteral("Kolín"), QString()});
+    Fixture::AddDocument(
+        m_a, {at(1, 7), 1, 2, 1, QStringLiteral("Kolín"), QStringLiteral("Tábor"), QStringLiteral("Beroun")});
+    Fixture::AddDocument(m_a,
+                         {at(2, 7), 3, 4, 2, QStringLiteral("tábor"), QStringLiteral("Kolín"), QString()});
     const PlaceLists documents = ReadPlaceLists(db, RecordKind::Document);
     QCOMPARE(documents.from.size(), 4);
     QCOMPARE(documents.from.mid(0, 3), (QStringList{"Kolín", "Beroun", "Tábor"}));
@@ -200,7 +207,8 @@ void TestBookRecords::multiEditStatement_data()
     QTest::addColumn<QVariantList>("values");
     const QVariant nullId(QMetaType::fromType<int>());
     QTest::newRow("nothing") << 0 << 0 << true << QString() << QVariantList();
-    QTest::newRow("to only") << 0 << 1 << true << "UPDATE jizdy SET kam=? WHERE id=?" << QVariantList{"Ostrava", 7};
+    QTest::newRow("to only") << 0 << 1 << true << "UPDATE jizdy SET kam=? WHERE id=?"
+                             << QVariantList{"Ostrava", 7};
     QTest::newRow("category, driver cleared, customer")
         << 0 << 2 << true << "UPDATE jizdy SET typ_jizdy=?, rid=?, kid=? WHERE id=?"
         << QVariantList{1, nullId, 5, 7};
@@ -289,7 +297,8 @@ void TestBookRecords::driverCollisions()
     QFETCH(QDateTime, arrival);
     QFETCH(bool, collides);
     const int trip = Fixture::AddTrip(m_a, {departure, 2000, 2010, arrival});
-    const std::optional<DriverCollision> c = FindDriverCollision(Database::main(), RecordKind::Trip, trip, m_driver);
+    const std::optional<DriverCollision> c =
+        FindDriverCollision(Database::main(), RecordKind::Trip, trip, m_driver);
     QCOMPARE(bool(c), collides);
     if (c) {
         QCOMPARE(c->vehicle, QStringLiteral("Beta"));
@@ -311,12 +320,14 @@ void TestBookRecords::collisionsKeepTheDriverAndAreLogged()
     MultiEditChange change;
     change.driverId = QString::number(m_driver);
     change.purpose = QStringLiteral("Audit");
-    const MultiEditResult result =
-        ApplyMultiEdit(Database::main(), RecordKind::Trip, {c1, m_t2, c2}, change,
-                       DriverName(Database::main(), change.driverId), {[&](const QString& w) { warnings << w; }, {}});
+    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, {c1, m_t2, c2}, change,
+                                                  DriverName(Database::main(), change.driverId),
+                                                  {[&](const QString& w) { warnings << w; }, {}});
     QCOMPARE(warnings.size(), 2);
-    QVERIFY(warnings.first().startsWith(QStringLiteral("The driver is on another trip at that time:\nVehicle: Beta\n")));
-    QVERIFY(warnings.first().endsWith(QStringLiteral("\n\nThe driver of this record is not changed; its other data are.")));
+    QVERIFY(warnings.first().startsWith(
+        QStringLiteral("The driver is on another trip at that time:\nVehicle: Beta\n")));
+    QVERIFY(warnings.first().endsWith(
+        QStringLiteral("\n\nThe driver of this record is not changed; its other data are.")));
     QCOMPARE(result.statements, 3);
     const auto driverOf = [](int id) {
         return Scalar(Database::main(), QStringLiteral("SELECT rid FROM jizdy WHERE id=?"), {id});
@@ -326,11 +337,12 @@ void TestBookRecords::collisionsKeepTheDriverAndAreLogged()
     QCOMPARE(driverOf(m_t2).toInt(), m_driver);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE ucel_jizdy='Audit'")), 3);
     QCOMPARE(result.log,
-             (QStringList{QStringLiteral("Intended change:   -> Dan O'Doe, Vehicle: Beta, 02.03.2023 10:00:00 - "
-                                         "02.03.2023 12:00:00, Zlín -  -   ( / )"),
-                          // t2 was given the driver just before: the third trip collides with it.
-                          QStringLiteral("Intended change: Eva Ek -> Dan O'Doe, Vehicle: Alpha, 02.03.2023 08:00:00 - "
-                                         "02.03.2023 10:00:00, Brno -  -     (Audit / )")}));
+             (QStringList{
+                 QStringLiteral("Intended change:   -> Dan O'Doe, Vehicle: Beta, 02.03.2023 10:00:00 - "
+                                "02.03.2023 12:00:00, Zlín -  -   ( / )"),
+                 // t2 was given the driver just before: the third trip collides with it.
+                 QStringLiteral("Intended change: Eva Ek -> Dan O'Doe, Vehicle: Alpha, 02.03.2023 08:00:00 - "
+                                "02.03.2023 10:00:00, Brno -  -     (Audit / )")}));
 }
 
 void TestBookRecords::documentCollisionsBySecond_data()
@@ -367,8 +379,10 @@ void TestBookRecords::documentCollisionsBySecond()
     QCOMPARE(failure.has_value(), collides);
     if (c) {
         QCOMPARE(c->vehicle, QStringLiteral("Beta"));
-        QCOMPARE(CollisionLogLine(RecordKind::Document, *c, QStringLiteral("Dan O'Doe")),
-                 QStringLiteral("Intended change:   -> Dan O'Doe, Vehicle: Beta, 05.03.2023 10:00:00, Kolín -  -   ( / )"));
+        QCOMPARE(
+            CollisionLogLine(RecordKind::Document, *c, QStringLiteral("Dan O'Doe")),
+            QStringLiteral(
+                "Intended change:   -> Dan O'Doe, Vehicle: Beta, 05.03.2023 10:00:00, Kolín -  -   ( / )"));
         QCOMPARE(failure->key, QStringLiteral("dlgREEDriverCollision"));
         QCOMPARE(failure->args.mid(0, 3), (QStringList{"Beta", "05.03.2023 10:00:00", "Kolín"}));
     }
@@ -427,10 +441,12 @@ void TestBookRecords::collisionLogFolderFails()
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    m_env->settings().WriteString(QStringLiteral("adresare"), QStringLiteral("export"), blocker + QLatin1Char('/'));
+    m_env->settings().WriteString(QStringLiteral("adresare"), QStringLiteral("export"),
+                                  blocker + QLatin1Char('/'));
     QCOMPARE(WriteCollisionLog({QStringLiteral("line")}), QString());
     QCOMPARE(dialogs.shown.size(), 1);
-    QVERIFY(dialogs.shown.first().text.startsWith(Preloz(QStringLiteral("Dialogs"), QStringLiteral("CantObtainData"))));
+    QVERIFY(dialogs.shown.first().text.startsWith(
+        Preloz(QStringLiteral("Dialogs"), QStringLiteral("CantObtainData"))));
     QVERIFY(desktop.openedUrls.isEmpty());
 }
 
@@ -465,7 +481,8 @@ void TestBookRecords::documentChecks_data()
     // Against the vehicle's document 1000 -> 1050.
     QTest::newRow("after it") << "7" << 1050 << 1100 << false << "";
     QTest::newRow("no evidence number") << "" << 1050 << 1100 << false << "dlgREENoEvidenceNo";
-    QTest::newRow("evidence number too large") << "2147483648" << 1050 << 1100 << false << "dlgREENoEvidenceNo";
+    QTest::newRow("evidence number too large")
+        << "2147483648" << 1050 << 1100 << false << "dlgREENoEvidenceNo";
     QTest::newRow("same readings") << "7" << 0 << 0 << false << "dlgRBESameOdometers";
     QTest::newRow("end below start") << "7" << 1100 << 1050 << true << "dlgRBEHigherStartingOdometer";
     QTest::newRow("start blank") << "7" << 0 << 100 << false << "";
@@ -514,8 +531,7 @@ void TestBookRecords::documentWrite()
     e.to = QStringLiteral("_");
     e.category = 0;
     const int id = WriteDocument(db, e, false);
-    const QList<QVariantMap> rows =
-        Rows(db, QStringLiteral("SELECT * FROM doklady_jizdy WHERE id=?"), {id});
+    const QList<QVariantMap> rows = Rows(db, QStringLiteral("SELECT * FROM doklady_jizdy WHERE id=?"), {id});
     QCOMPARE(rows.size(), 1);
     const QVariantMap row = rows.first();
     QCOMPARE(row.value("CISLO_DOKLADU").toInt(), 12);

@@ -129,7 +129,10 @@ private slots:
 
 private:
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
-    template <class T> static T* in(QWidget* w, const char* name) { return w->findChild<T*>(QLatin1String(name)); }
+    template <class T> static T* in(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QLatin1String(name));
+    }
     // Scripts the editor: records what it shows, lets `work` change it, then clicks OK.
     void answerEditor(EditorView& seen, const std::function<void(QDialog*)>& work = {});
     void selectListRows(const QList<int>& ids, int focused);
@@ -263,7 +266,8 @@ void TestTripBookCommands::newTripTakesTheFocusedOdometer()
     QTEST(seen.start, "start");
     QCOMPARE(seen.caption, QStringLiteral("New trip"));
     QCOMPARE(seen.driverId, QStringLiteral("NULL"));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE aid=? AND tachometr_start=5000"), {m_f.a}), 1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE aid=? AND tachometr_start=5000"), {m_f.a}), 1);
     // The book shows the new trip.
     if (page == 0)
         QCOMPARE(b.listModel()->rowCount(), 4);
@@ -288,7 +292,8 @@ void TestTripBookCommands::newTripOfTheMainWindow()
     QVERIFY(Commands::run(Commands::mmNovaJizda));
     // A's odometer is no start for B's trip.
     QCOMPARE(seen.start, QString());
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE aid=? AND tachometr_start=600"), {m_f.b}), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE aid=? AND tachometr_start=600"), {m_f.b}),
+             1);
     // Nothing reloaded: the book still shows its three rows.
     QCOMPARE(b.listModel()->rowCount(), 3);
 }
@@ -312,7 +317,8 @@ void TestTripBookCommands::editOneTrip()
     QCOMPARE(seen.category, 1);
     QVERIFY(seen.datesEnabled);
     QVERIFY(!duration); // arrival's time of day is before the departure's
-    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamka FROM jizdy WHERE id=?"), {m_f.t1}).toString(),
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT poznamka FROM jizdy WHERE id=?"), {m_f.t1})
+                 .toString(),
              QStringLiteral("edited"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy")), 4);
 }
@@ -360,7 +366,8 @@ void TestTripBookCommands::pasteOfTheOtherBookDoesNothing()
 void TestTripBookCommands::returnTripIsSavedWithItsDriver()
 {
     const int driver = Fixture::AddDriver(QStringLiteral("Dan"), QStringLiteral("Doe"));
-    Exec(Database::main(), QStringLiteral("UPDATE jizdy SET rid=?, odkud='Praha', kam='Brno', pres='Jihlava' WHERE id=?"),
+    Exec(Database::main(),
+         QStringLiteral("UPDATE jizdy SET rid=?, odkud='Praha', kam='Brno', pres='Jihlava' WHERE id=?"),
          {driver, m_f.t3});
     book().btRefreshClick();
     selectListRows({m_f.t3}, m_f.t3);
@@ -396,7 +403,9 @@ void TestTripBookCommands::multipleEditSetsOnlyTheChangedColumn()
         before[id] = Fixture::RowText(QStringLiteral("jizdy"), id);
     selectListRows(ids, m_f.t2);
     EditorView seen;
-    answerEditor(seen, [](QDialog* editor) { in<QComboBox>(editor, "cboKam")->setEditText(QStringLiteral("Ostrava")); });
+    answerEditor(seen, [](QDialog* editor) {
+        in<QComboBox>(editor, "cboKam")->setEditText(QStringLiteral("Ostrava"));
+    });
     book().btUpravitClick();
     QCOMPARE(seen.caption, QStringLiteral("Edit several trips"));
     QCOMPARE(seen.from, QStringLiteral("<< Do not change >>"));
@@ -457,11 +466,12 @@ void TestTripBookCommands::multipleEditCollisionsAndLog()
 {
     // Jan Novak (T1's driver) drives vehicle B while T2 and T3 run.
     const int jan = count(QStringLiteral("SELECT rid FROM jizdy WHERE id=?"), {m_f.t1});
-    Fixture::Trip during2{QDateTime(QDate(2022, 3, 5), QTime(8, 30)), 600, 610, QDateTime(QDate(2022, 3, 5), QTime(9, 0)),
-                          QStringLiteral("Kolín")};
+    Fixture::Trip during2{QDateTime(QDate(2022, 3, 5), QTime(8, 30)), 600, 610,
+                          QDateTime(QDate(2022, 3, 5), QTime(9, 0)), QStringLiteral("Kolín")};
     during2.driver = jan;
     Fixture::AddTrip(m_f.b, during2);
-    Fixture::Trip during3{QDateTime(QDate(2022, 3, 10), QTime(5, 0)), 700, 710, QDateTime(QDate(2022, 3, 10), QTime(7, 0))};
+    Fixture::Trip during3{QDateTime(QDate(2022, 3, 10), QTime(5, 0)), 700, 710,
+                          QDateTime(QDate(2022, 3, 10), QTime(7, 0))};
     during3.driver = jan;
     Fixture::AddTrip(m_f.b, during3);
     selectListRows({m_f.t1, m_f.t2, m_f.t3}, m_f.t3);
@@ -504,11 +514,13 @@ void TestTripBookCommands::multipleEditFailedUpdateKeepsTheRowsBefore()
     const QString log = m_env->dataFolder() + QStringLiteral("out/Colliding drivers.txt");
     QFile::remove(log);
     const int jan = count(QStringLiteral("SELECT rid FROM jizdy WHERE id=?"), {m_f.t1});
-    Fixture::Trip during2{QDateTime(QDate(2022, 3, 5), QTime(8, 30)), 600, 610, QDateTime(QDate(2022, 3, 5), QTime(9, 0))};
+    Fixture::Trip during2{QDateTime(QDate(2022, 3, 5), QTime(8, 30)), 600, 610,
+                          QDateTime(QDate(2022, 3, 5), QTime(9, 0))};
     during2.driver = jan;
     Fixture::AddTrip(m_f.b, during2);
     // Shown only once the book reloads.
-    Fixture::AddTrip(m_f.a, {QDateTime(QDate(2022, 6, 1), QTime(8, 0)), 2000, 2010, QDateTime(QDate(2022, 6, 1), QTime(9, 0))});
+    Fixture::AddTrip(m_f.a, {QDateTime(QDate(2022, 6, 1), QTime(8, 0)), 2000, 2010,
+                             QDateTime(QDate(2022, 6, 1), QTime(9, 0))});
     selectListRows({m_f.t1, m_f.t2, m_f.t3}, m_f.t1);
     EditorView seen;
     answerEditor(seen, [jan](QDialog* editor) {
@@ -542,13 +554,20 @@ void TestTripBookCommands::failedReadsOpenNoEditor_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column"); // renamed, so its read fails
     QTest::addColumn<bool>("editorShown");
-    QTest::newRow("new, place lists") << BookCommand::New << "jizdy" << "pres" << false;
-    QTest::newRow("new, start odometer") << BookCommand::New << "jizdy" << "tachometr_cil" << false;
-    QTest::newRow("paste, the record") << BookCommand::Paste << "jizdy" << "ucel_jizdy" << false;
-    QTest::newRow("return trip, place lists") << BookCommand::ReturnTrip << "jizdy" << "kam" << false;
-    QTest::newRow("return trip, the source") << BookCommand::ReturnTrip << "jizdy" << "ucel_jizdy" << false;
-    QTest::newRow("multiple edit, places") << BookCommand::MultiEdit << "jizdy" << "odkud" << false;
-    QTest::newRow("multiple edit, the new driver") << BookCommand::MultiEdit << "ridici" << "prijmeni" << true;
+    QTest::newRow("new, place lists") << BookCommand::New << "jizdy"
+                                      << "pres" << false;
+    QTest::newRow("new, start odometer") << BookCommand::New << "jizdy"
+                                         << "tachometr_cil" << false;
+    QTest::newRow("paste, the record") << BookCommand::Paste << "jizdy"
+                                       << "ucel_jizdy" << false;
+    QTest::newRow("return trip, place lists") << BookCommand::ReturnTrip << "jizdy"
+                                              << "kam" << false;
+    QTest::newRow("return trip, the source") << BookCommand::ReturnTrip << "jizdy"
+                                             << "ucel_jizdy" << false;
+    QTest::newRow("multiple edit, places") << BookCommand::MultiEdit << "jizdy"
+                                           << "odkud" << false;
+    QTest::newRow("multiple edit, the new driver") << BookCommand::MultiEdit << "ridici"
+                                                   << "prijmeni" << true;
 }
 
 void TestTripBookCommands::failedReadsOpenNoEditor()

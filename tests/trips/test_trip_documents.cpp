@@ -80,7 +80,10 @@ private slots:
 
 private:
     TfmDokladyJizdy& window() { return ProgramWindow<TfmDokladyJizdy>(); }
-    template <class T> static T* in(QWidget* w, const char* name) { return w->findChild<T*>(QLatin1String(name)); }
+    template <class T> static T* in(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QLatin1String(name));
+    }
     QList<qint64> listNumbers();
     void selectListRows(const QList<int>& ids);
     // Scripts the editor: `work` fills it; OK is clicked; the editor's texts shown on errors stay.
@@ -201,7 +204,8 @@ void TestTripDocuments::columnsForAllVehiclesAndOne()
     in<QComboBox>(&window(), "cboAuto")->setCurrentIndex(0);
     QVERIFY(!list->isColumnHidden(ColVehicle));
     QCOMPARE(window().listModel()->rowCount(), 5);
-    QCOMPARE(window().windowTitle(), QStringLiteral("Trip book of ") + Preloz(QStringLiteral("Other"), QStringLiteral("All_Vse")));
+    QCOMPARE(window().windowTitle(),
+             QStringLiteral("Trip book of ") + Preloz(QStringLiteral("Other"), QStringLiteral("All_Vse")));
 }
 
 void TestTripDocuments::reloadingVehiclesChoosesTheFirst()
@@ -275,7 +279,8 @@ void TestTripDocuments::closingStoresOnlyTheTree()
 {
     window().reject();
     Ini& ini = m_env->settings();
-    QCOMPARE(ini.ReadInteger(QStringLiteral("SloupceDokladyJizdyStrom"), QStringLiteral("PocetSloupcu"), 0), 14);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("SloupceDokladyJizdyStrom"), QStringLiteral("PocetSloupcu"), 0),
+             14);
     QVERIFY(!ini.SectionExists(QStringLiteral("SloupceDokladyJizdy")));
 }
 
@@ -288,14 +293,28 @@ void TestTripDocuments::newDocument_data()
     QTest::addColumn<QString>("message"); // empty: saved
     const QString noNumber =
         QStringLiteral("Enter the evidence number as a whole number from 0 to 2,147,483,647.");
-    QTest::newRow("start blank") << "12" << "" << "100" << false << "";
-    QTest::newRow("both blank") << "12" << "" << "" << false
+    QTest::newRow("start blank") << "12"
+                                 << ""
+                                 << "100" << false << "";
+    QTest::newRow("both blank") << "12"
+                                << ""
+                                << "" << false
                                 << "The odometer reading at arrival is the same as at departure.";
-    QTest::newRow("no evidence number") << "" << "" << "100" << false << noNumber;
-    QTest::newRow("evidence number too large") << "2147483648" << "" << "100" << false << noNumber;
-    QTest::newRow("twenty digits") << "12345678901234567890" << "" << "100" << false << noNumber;
-    QTest::newRow("overlap") << "12" << "1020" << "1030" << false << "*";
-    QTest::newRow("overlap, Shift") << "12" << "1020" << "1030" << true << "";
+    QTest::newRow("no evidence number") << ""
+                                        << ""
+                                        << "100" << false << noNumber;
+    QTest::newRow("evidence number too large") << "2147483648"
+                                               << ""
+                                               << "100" << false << noNumber;
+    QTest::newRow("twenty digits") << "12345678901234567890"
+                                   << ""
+                                   << "100" << false << noNumber;
+    QTest::newRow("overlap") << "12"
+                             << "1020"
+                             << "1030" << false << "*";
+    QTest::newRow("overlap, Shift") << "12"
+                                    << "1020"
+                                    << "1030" << true << "";
 }
 
 void TestTripDocuments::newDocument()
@@ -382,14 +401,16 @@ void TestTripDocuments::driverIssuingTwiceInASecond()
         in<QLabel>(editor, "lbIdRidice")->setText(QString::number(driver));
     });
     window().btPridatClick();
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM doklady_jizdy WHERE tachometr_start=5000")), saved ? 1 : 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM doklady_jizdy WHERE tachometr_start=5000")),
+             saved ? 1 : 0);
 }
 
 void TestTripDocuments::editWithoutChanges()
 {
     // The editor writes empty texts where the fixture left none.
     Exec(Database::main(),
-         QStringLiteral("UPDATE doklady_jizdy SET rid=?, kam='', pres='', ucel_jizdy='', poznamka='' WHERE id=?"),
+         QStringLiteral(
+             "UPDATE doklady_jizdy SET rid=?, kam='', pres='', ucel_jizdy='', poznamka='' WHERE id=?"),
          {m_driver, m_docs.at(0)});
     window().btRefreshClick();
     selectListRows({m_docs.at(0)});
@@ -420,7 +441,8 @@ void TestTripDocuments::copyAndPasteInTheTree()
     TripBookTreeModel* tree = window().treeModel();
     const QModelIndex january = tree->index(0, 0, tree->index(0, 0));
     const QModelIndex document = tree->index(0, 0, january);
-    window().VST()->selectionModel()->setCurrentIndex(document, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window().VST()->selectionModel()->setCurrentIndex(document, QItemSelectionModel::Select |
+                                                                    QItemSelectionModel::Rows);
     window().pmKopirovatClick();
     QCOMPARE(CopiedTripId().id, m_docs.at(2));
     QString caption;
@@ -432,11 +454,13 @@ void TestTripDocuments::copyAndPasteInTheTree()
     window().pmVlozitClick();
     QCOMPARE(caption, QStringLiteral("New trip (copy)"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM doklady_jizdy WHERE cislo_dokladu=100")), 2);
-    QCOMPARE(count(QStringLiteral("SELECT tachometr_start FROM doklady_jizdy WHERE id=?"), {m_docs.at(2)}), 900);
+    QCOMPARE(count(QStringLiteral("SELECT tachometr_start FROM doklady_jizdy WHERE id=?"), {m_docs.at(2)}),
+             900);
     // A month row copies nothing Paste takes.
     window().expandWholeTree();
     window().VST()->selectionModel()->setCurrentIndex(tree->index(0, 0, tree->index(0, 0)),
-                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                                      QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
     window().pmKopirovatClick();
     QCOMPARE(CopiedTripId().id, 0);
 }

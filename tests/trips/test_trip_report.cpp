@@ -249,14 +249,10 @@ void TestTripReport::treePageLaidOutInOrder()
     QVERIFY2(texts.startsWith(heading), qPrintable(texts.join(QLatin1Char('|'))));
     // Each row in view order: the year and the months with their counts (the distance 0 hidden),
     // then their trips.
-    const QStringList rows{QStringLiteral("3 ") + other("2_4_Items"),
-                           QStringLiteral("2021"),
-                           QStringLiteral("2 ") + other("2_4_Items"),
-                           MonthCaption(4),
-                           QStringLiteral("4/10/2021 8:00 AM"),
-                           QStringLiteral("4/30/2021 12:00 AM"),
-                           QStringLiteral("1 ") + other("1_Item"),
-                           MonthCaption(3),
+    const QStringList rows{QStringLiteral("3 ") + other("2_4_Items"), QStringLiteral("2021"),
+                           QStringLiteral("2 ") + other("2_4_Items"), MonthCaption(4),
+                           QStringLiteral("4/10/2021 8:00 AM"),       QStringLiteral("4/30/2021 12:00 AM"),
+                           QStringLiteral("1 ") + other("1_Item"),    MonthCaption(3),
                            QStringLiteral("3/31/2021 11:30 PM")};
     qsizetype from = 0;
     for (const QString& row : rows) {
