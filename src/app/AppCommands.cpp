@@ -24,10 +24,7 @@ namespace
 // documents folder of the shipped data.
 QString programDocumentPath(const QString& fileName)
 {
-    QString folder = appContext().ResourceFolder;
-    if (folder.isEmpty())
-        folder = appContext().ProgramFolder;
-    return folder + QStringLiteral("documents/") + fileName;
+    return ShippedDataPath(QStringLiteral("documents/") + fileName);
 }
 
 void openFolder(const QString& folder)

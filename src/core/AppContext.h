@@ -73,6 +73,10 @@ struct AppContext {
 
 AppContext& appContext();
 
+// A file or folder of the shipped data ("lang/", "styles/", "documents/x.pdf"): under
+// ResourceFolder as the start set it, or as found now where no start ran (tests, tools).
+QString ShippedDataPath(const QString& relative);
+
 // Settings file of the run; tests and start-up set it. Never null after start-up.
 inline Ini& settings()
 {

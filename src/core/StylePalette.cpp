@@ -7,7 +7,6 @@
 
 #include "core/AppContext.h"
 #include "core/Ini.h"
-#include "core/SysAid.h"
 
 namespace
 {
@@ -52,10 +51,7 @@ bool readGroup(const Ini& file, const QString& section, QPalette::ColorGroup gro
 
 QString StylePaletteFolder()
 {
-    QString folder = appContext().ResourceFolder;
-    if (folder.isEmpty())
-        folder = SysAid::ResourceFolder();
-    return folder + QStringLiteral("styles/");
+    return ShippedDataPath(QStringLiteral("styles/"));
 }
 
 QStringList StylePaletteNames()

@@ -12,7 +12,6 @@
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
-#include "core/SysAid.h"
 
 namespace
 {
@@ -49,10 +48,7 @@ QString lookUp(const QString& section, const QString& key, const QString& langua
 
 QString LanguageFolder()
 {
-    QString folder = appContext().ResourceFolder;
-    if (folder.isEmpty())
-        folder = SysAid::ResourceFolder();
-    return folder + QStringLiteral("lang/");
+    return ShippedDataPath(QStringLiteral("lang/"));
 }
 
 QStringList LanguageFiles()

@@ -21,7 +21,7 @@ QString ReportTemplateFolder()
     const QString own = appContext().DataFolder + QStringLiteral("reports");
     if (QFileInfo(own).isDir())
         return own;
-    return appContext().ResourceFolder + QStringLiteral("reports");
+    return ShippedDataPath(QStringLiteral("reports"));
 }
 
 const ReportDefinition& ReportTemplateSlot::choose(QWidget* parent)
