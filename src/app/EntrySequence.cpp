@@ -18,6 +18,7 @@
 #include "app/VisualStyle.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
+#include "core/InstallLayout.h"
 #include "core/QtTranslations.h"
 #include "core/Settings.h"
 #include "core/ShownNotice.h"
@@ -70,8 +71,10 @@ int RunProgram(QApplication& app)
     ctx.ProgramFolder = SysAid::ProgramFolder();
     ctx.ResourceFolder = SysAid::ResourceFolder();
     // Every window's icon, and the launcher entry they belong to (desktops group windows by it).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.vozlog.Vozlog"));
-    QApplication::setWindowIcon(QIcon(ctx.ResourceFolder + QStringLiteral("icons/org.vozlog.Vozlog.svg")));
+    const QString desktopId = QString::fromLatin1(kDesktopId);
+    QGuiApplication::setDesktopFileName(desktopId);
+    QApplication::setWindowIcon(
+        QIcon(ShippedDataPath(QStringLiteral("icons/") + desktopId + QStringLiteral(".svg"))));
 
     // The language is not known yet: the splash speaks English.
     auto splash = std::make_unique<TfmSplash>();

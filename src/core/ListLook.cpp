@@ -145,12 +145,6 @@ void FollowListLook(QTreeView* view, bool colouredRows)
     view->viewport()->update();
 }
 
-void KeepCellTextReadable(QAbstractItemView* view)
-{
-    lookDelegate(view);
-    view->viewport()->update();
-}
-
 double ListTextContrast()
 {
     return listTextContrast;

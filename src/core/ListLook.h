@@ -21,9 +21,7 @@ void FollowListLook(QTreeView* view, bool colouredRows);
 
 // Both looks keep every cell's text readable on its fill: a text colour (the list's own or one a
 // model gives) with less contrast than ListTextContrast() against the cell's fill (a row colour,
-// a model's background, the list's base) is drawn lighter or darker (ReadableOn). A list that
-// sets its own look gets only that from KeepCellTextReadable.
-void KeepCellTextReadable(QAbstractItemView* view);
+// a model's background, the list's base) is drawn lighter or darker (ReadableOn).
 
 // The least contrast ratio list texts keep against their fill; the visual style in force sets it.
 double ListTextContrast();

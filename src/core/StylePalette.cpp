@@ -47,12 +47,12 @@ bool readGroup(const Ini& file, const QString& section, QPalette::ColorGroup gro
     return true;
 }
 
-} // namespace
-
 QString StylePaletteFolder()
 {
     return ShippedDataPath(QStringLiteral("styles/"));
 }
+
+} // namespace
 
 QStringList StylePaletteNames()
 {

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The program's own colour palettes, shipped as data: one INI file per palette in the folder
-// StylePaletteFolder(), its name (the stored style name, the same in every language) being the
+// "styles/" of the shipped data, its name (the stored style name, the same in every language) being the
 // file's base name. A file holds
 //   [Palette]   ListTextContrast: the least contrast ratio list texts keep against their row's
 //               fill under this palette (ReadableOn), default 4.5; IconTheme: the icon theme
@@ -21,8 +21,6 @@ struct StylePalette {
     QString iconTheme;
 };
 
-// ResourceFolder + "styles/", trailing "/".
-QString StylePaletteFolder();
 // The names of the palette files of that folder ("*.ini"), sorted without regard to case.
 QStringList StylePaletteNames();
 // The file of the palette `name`, matched without regard to case; empty when there is none.
