@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 
 #include "ImportBench.h"
-#include "core/Helpers.h"
+#include "core/FieldText.h"
 #include "core/Settings.h"
 #include "refuelling/RefuellingImport.h"
 

@@ -18,7 +18,7 @@
 
 #include "BenchSupport.h"
 #include "core/AppContext.h"
-#include "core/DropDownCombo.h"
+#include "gui/DropDownCombo.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"

@@ -18,8 +18,9 @@
 
 #include "../tests/support/FakeMainWindow.h"
 #include "BenchSupport.h"
-#include "core/Platform.h"
+#include "core/Clock.h"
 #include "core/Settings.h"
+#include "gui/Platform.h"
 #include "maintenance/DueCheck.h"
 #include "maintenance/MaintenanceDates.h"
 #include "refuelling/MainList.h"
@@ -167,7 +168,7 @@ int main(int argc, char** argv)
         return 2;
     Database& db = Database::main();
     resetPlatform();
-    platform().now = [] { return QDateTime(kToday, QTime(12, 0)); };
+    programClock().now = [] { return QDateTime(kToday, QTime(12, 0)); };
     BenchMainWindow window;
     window.vehicleIndex = 0;
     window.connected = true;

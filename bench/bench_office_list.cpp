@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 
 #include "BenchSupport.h"
-#include "core/SortableList.h"
+#include "gui/SortableList.h"
 #include "office/Contacts.h"
 #include "office/Drivers.h"
 #include "office/TfmKancelar.h"

@@ -24,8 +24,8 @@
 
 #include "BenchSupport.h"
 #include "core/DateFormat.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
+#include "gui/Platform.h"
 #include "output/XlsxWriter.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookExcelExport.h"

@@ -17,7 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
-#include "core/ShownNotice.h"
+#include "gui/ShownNotice.h"
 
 int main(int argc, char* argv[])
 {

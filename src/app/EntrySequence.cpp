@@ -21,10 +21,10 @@
 #include "core/InstallLayout.h"
 #include "core/QtTranslations.h"
 #include "core/Settings.h"
-#include "core/ShownNotice.h"
 #include "core/SysAid.h"
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
+#include "gui/ShownNotice.h"
 
 namespace
 {

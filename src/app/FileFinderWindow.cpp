@@ -22,13 +22,13 @@
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
 #include "core/Ini.h"
-#include "core/ListLook.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/ListLook.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
+#include "gui/WindowKeys.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
 

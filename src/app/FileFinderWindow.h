@@ -11,7 +11,7 @@
 #include <QThread>
 
 #include "core/FileFinder.h"
-#include "core/Platform.h"
+#include "gui/Platform.h"
 
 class QBoxLayout;
 class QComboBox;

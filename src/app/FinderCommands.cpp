@@ -13,9 +13,10 @@
 #include "core/Commands.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/CommandRules.h"
+#include "gui/MessageBoxes.h"
 #include "store/DatabaseFile.h"
 
 namespace

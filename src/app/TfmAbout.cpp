@@ -5,11 +5,11 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "store/Database.h"
 #include "store/MainWindowData.h"
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStandardItemModel>
 
-#include "core/SystemMessages.h"
+#include "gui/SystemMessages.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Database.h"

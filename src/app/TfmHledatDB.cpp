@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "core/AppContext.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
 #include "store/Backup.h"
 #include "store/LocalDatabase.h"
 

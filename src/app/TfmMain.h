@@ -11,7 +11,7 @@
 #include "app/MainMenu.h"
 #include "app/WindowPlacement.h"
 #include "core/FirstShowSteps.h"
-#include "core/MainWindowApi.h"
+#include "gui/MainWindowApi.h"
 
 class QComboBox;
 class QLabel;

@@ -1,9 +1,9 @@
 #include "app/TfmNeniDB.h"
 
 #include "core/AppContext.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
 #include "ui_TfmNeniDB.h"
 
 TfmNeniDB::TfmNeniDB(QWidget* parent)

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 
-#include "core/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 #include "ui_TfmSplash.h"
 
 namespace

@@ -5,10 +5,10 @@
 
 #include "core/AppContext.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "ui_TfmVyberJazyka.h"
 
 TfmVyberJazyka::TfmVyberJazyka(QWidget* parent)

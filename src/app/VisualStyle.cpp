@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "core/ListLook.h"
 #include "core/Settings.h"
-#include "core/StylePalette.h"
 #include "core/TextAid.h"
+#include "gui/ListLook.h"
+#include "gui/StylePalette.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-#include "core/WindowGeometry.h"
+#include "gui/WindowGeometry.h"
 
 // The arithmetic of the main window's layout, kept apart from the widgets so it can be checked
 // on its own: placement from the settings file, the screen-density allowance, the control-bar

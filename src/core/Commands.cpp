@@ -4,9 +4,6 @@
 
 #include <QHash>
 
-#include "core/AppContext.h"
-#include "core/MainWindowApi.h"
-
 namespace Commands
 {
 
@@ -25,23 +22,6 @@ QHash<QString, Command>& table()
 }
 
 } // namespace
-
-bool DatabaseConnected()
-{
-    const MainWindowApi* window = mainWindow();
-    return window && window->databaseConnected();
-}
-
-bool VehicleChosen()
-{
-    const MainWindowApi* window = mainWindow();
-    return window && window->currentVehicleIndex() >= 0;
-}
-
-bool LocalDatabase()
-{
-    return !appContext().RemoteDatabase;
-}
 
 Rule All(std::initializer_list<Rule> rules)
 {

@@ -22,10 +22,7 @@ namespace Commands
 
 using Rule = std::function<bool()>;
 
-// Ready-made rules; combine them with All().
-bool DatabaseConnected();
-bool VehicleChosen();
-bool LocalDatabase();
+// Combines rules (the ready-made ones are in gui/CommandRules.h).
 Rule All(std::initializer_list<Rule> rules);
 
 // Registers (or replaces) a command. An empty rule means "always enabled".

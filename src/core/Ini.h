@@ -114,8 +114,3 @@ private:
     std::unique_ptr<Batch> m_batch;
     QString m_lastError;
 };
-
-// Colours as stored (signed 0x00BBGGRR, system colours 0xFF0000NN) and as drawn.
-class QColor;
-QColor ColorFromStored(qint32 value);
-qint32 ColorToStored(const QColor& color);

@@ -7,6 +7,7 @@
 #include "finance/TfmNaEuro.h"
 #include "finance/TfmVydaje.h"
 #include "finance/TfmVydajeEdit.h"
+#include "gui/CommandRules.h"
 
 namespace Finance
 {

@@ -7,6 +7,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/StoredColor.h"
 
 namespace Finance
 {

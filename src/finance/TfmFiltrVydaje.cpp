@@ -8,12 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/DateFields.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
+#include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/DateFields.h"
+#include "gui/FieldAids.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/WindowKeys.h"
 #include "ui_TfmFiltrVydaje.h"
 
 using namespace Finance;

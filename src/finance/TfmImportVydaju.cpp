@@ -1,14 +1,14 @@
 #include "finance/TfmImportVydaju.h"
 
-#include "core/Helpers.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
+#include "core/Clock.h"
 #include "core/TextAid.h"
 #include "finance/Categories.h"
 #include "finance/LedgerImport.h"
 #include "finance/TfmImportPrijmu.h"
+#include "gui/FieldAids.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
 #include "ui_TfmImportVydaju.h"
 
 using namespace Finance;

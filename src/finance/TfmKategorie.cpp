@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QShowEvent>
 
-#include "core/MessageBoxes.h"
-#include "core/ProgramWindow.h"
 #include "finance/Categories.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
 #include "ui_TfmKategorie.h"
 
 namespace

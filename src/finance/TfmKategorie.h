@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/RecordListDialog.h"
 #include "finance/LedgerKind.h"
+#include "gui/RecordListDialog.h"
 
 namespace Ui
 {

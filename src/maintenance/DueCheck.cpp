@@ -1,11 +1,11 @@
 #include "maintenance/DueCheck.h"
 
 #include "core/AppContext.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
+#include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
 #include "store/Database.h"
 
 namespace Maintenance

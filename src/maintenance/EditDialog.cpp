@@ -3,11 +3,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/WindowGeometry.h"
+#include "gui/IconTable.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/WindowGeometry.h"
+#include "gui/WindowKeys.h"
 #include "maintenance/EditTexts.h"
 #include "store/Database.h"
 

@@ -3,9 +3,10 @@
 #include <QLabel>
 #include <QUrl>
 
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
+#include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "output/ExportFiles.h"
 #include "output/ReportRenderer.h"
 #include "store/DocumentSlotControls.h"

@@ -8,13 +8,14 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Commands.h"
 #include "core/FileNames.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "maintenance/EditTexts.h"
 #include "maintenance/MaintenanceTemplate.h"
 #include "store/Backup.h"

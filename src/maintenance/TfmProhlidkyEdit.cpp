@@ -3,12 +3,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "core/DateFields.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
+#include "core/Clock.h"
+#include "gui/DateFields.h"
+#include "gui/FieldAids.h"
+#include "gui/IconTable.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
 #include "maintenance/EditFields.h"
 #include "maintenance/EditTexts.h"
 #include "store/Database.h"

@@ -2,6 +2,7 @@
 
 #include "core/CommandNames.h"
 #include "core/Commands.h"
+#include "gui/CommandRules.h"
 #include "office/TfmKancelar.h"
 #include "office/TfmKatgPozice.h"
 #include "office/TfmSkupinyRO.h"

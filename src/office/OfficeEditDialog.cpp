@@ -11,10 +11,10 @@
 
 #include "core/Commands.h"
 #include "core/DateFormat.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
-#include "core/WindowGeometry.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/WindowGeometry.h"
+#include "gui/WindowKeys.h"
 #include "office/ChoiceList.h"
 
 namespace

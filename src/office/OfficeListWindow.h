@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/RecordListDialog.h"
+#include "gui/RecordListDialog.h"
 #include "office/OfficeCodeLists.h"
 
 // A code list of the office: database order, Del in the memo deletes the chosen row, and the

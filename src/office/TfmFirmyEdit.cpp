@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "core/CommandNames.h"
-#include "core/IconTable.h"
+#include "gui/IconTable.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
 #include "office/OfficeCodeLists.h"

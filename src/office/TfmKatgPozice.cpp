@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QShowEvent>
 
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "ui_TfmKatgPozice.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "core/CommandNames.h"
-#include "core/IconTable.h"
-#include "core/ProgramWindow.h"
+#include "gui/IconTable.h"
+#include "gui/ProgramWindow.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
 #include "office/OfficeCodeLists.h"

@@ -3,13 +3,14 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "core/Clock.h"
 #include "core/Commands.h"
-#include "core/DateFields.h"
-#include "core/IconTable.h"
-#include "core/ListLook.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "gui/DateFields.h"
+#include "gui/IconTable.h"
+#include "gui/ListLook.h"
+#include "gui/Platform.h"
+#include "gui/ProgramWindow.h"
 #include "office/ChoiceList.h"
 #include "office/OfficeCodeLists.h"
 #include "office/TfmVyberSkupinyRO.h"

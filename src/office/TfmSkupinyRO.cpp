@@ -1,6 +1,6 @@
 #include "office/TfmSkupinyRO.h"
 
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "ui_TfmSkupinyRO.h"
 
 TfmSkupinyRO::TfmSkupinyRO(QWidget* parent)

@@ -4,12 +4,12 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/ListLook.h"
-#include "core/MessageBoxes.h"
-#include "core/SortableList.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/ListLook.h"
+#include "gui/MessageBoxes.h"
+#include "gui/SortableList.h"
+#include "gui/WindowKeys.h"
 #include "office/OfficeCodeLists.h"
 #include "ui_TfmVyberSkupinyRO.h"
 

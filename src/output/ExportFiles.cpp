@@ -6,11 +6,11 @@
 
 #include "core/Errors.h"
 #include "core/FileNames.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 
 QString ExportFileName(const ExportName& name)
 {

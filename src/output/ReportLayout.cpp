@@ -6,9 +6,9 @@
 
 #include <QLocale>
 
+#include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
-#include "core/Platform.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "output/ReportTextFit.h"

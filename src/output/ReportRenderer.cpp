@@ -15,10 +15,10 @@
 #include <QRegularExpression>
 
 #include "core/Errors.h"
-#include "core/Platform.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/Platform.h"
 #include "output/ExportFiles.h"
 #include "output/ReportTextFit.h"
 

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 
 #include "core/AppContext.h"
-#include "core/Helpers.h"
-#include "core/Platform.h"
 #include "core/TextAid.h"
+#include "gui/FieldAids.h"
+#include "gui/Platform.h"
 #include "output/ReportTemplateFile.h"
 
 ReportTemplateSlot::ReportTemplateSlot(ReportDefinition builtIn, QStringList czechMasks,

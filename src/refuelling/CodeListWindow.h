@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RecordListDialog.h"
+#include "gui/RecordListDialog.h"
 #include "refuelling/CodeLists.h"
 
 // A code list of the refuelling (petrol stations, fuel names): the name column, ordered by name,

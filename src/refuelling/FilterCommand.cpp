@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "core/AppContext.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
-#include "core/TfmNevybranoVozidlo.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
+#include "gui/ProgramWindow.h"
+#include "gui/TfmNevybranoVozidlo.h"
 #include "refuelling/MainListFilter.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/TfmFiltrHlavni.h"

@@ -7,9 +7,10 @@
 
 #include "core/CommandNames.h"
 #include "core/Commands.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "gui/CommandRules.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 

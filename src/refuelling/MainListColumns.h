@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/ColumnLayout.h"
+#include "gui/ColumnLayout.h"
 
 // The columns of the main refuelling list VSTS, in their designed order: odometer, date,
 // volume, price per volume unit, price, average consumption, distance, note, driver.

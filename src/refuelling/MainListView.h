@@ -6,7 +6,7 @@
 
 #include <QTreeView>
 
-#include "core/ColumnLayout.h"
+#include "gui/ColumnLayout.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListFilter.h"
 

@@ -7,7 +7,7 @@
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
-#include "core/Helpers.h"
+#include "core/FieldText.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "refuelling/Refuellings.h"

@@ -5,13 +5,15 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include "core/Clock.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
-#include "core/Helpers.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/TextAid.h"
+#include "gui/CommandRules.h"
+#include "gui/DesktopPrograms.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "output/ExportFiles.h"
 #include "output/XlsxWriter.h"
 #include "refuelling/MainListView.h"

@@ -5,10 +5,10 @@
 #include <QRegularExpression>
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
-#include "core/Helpers.h"
-#include "core/Platform.h"
+#include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "output/CsvReader.h"

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/Clock.h"
 #include "output/CsvImport.h"
 #include "store/Database.h"
 

@@ -7,15 +7,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "core/DateFields.h"
+#include "core/Clock.h"
 #include "core/DateFormat.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/ListLook.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "gui/DateFields.h"
+#include "gui/FieldAids.h"
+#include "gui/IconTable.h"
+#include "gui/InputDialogs.h"
+#include "gui/ListLook.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
+#include "gui/SortableList.h"
 #include "ui_TfmBody.h"
 
 namespace

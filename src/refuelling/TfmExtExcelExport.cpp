@@ -1,9 +1,9 @@
 #include "refuelling/TfmExtExcelExport.h"
 
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
 #include "ui_TfmExtExcelExport.h"
 
 TfmExtExcelExport::TfmExtExcelExport(QWidget* parent)

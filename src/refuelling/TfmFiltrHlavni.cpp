@@ -4,12 +4,12 @@
 #include <QLocale>
 #include <QMenu>
 
-#include "core/DateFields.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
+#include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/DateFields.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/WindowKeys.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/RememberedNotesMenu.h"
 #include "refuelling/TfmVyberRidice.h"

@@ -11,12 +11,12 @@
 #include <QTreeWidget>
 
 #include "core/AppContext.h"
-#include "core/ListLook.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
+#include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/ListLook.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
 #include "store/Database.h"
 #include "ui_TfmJizdyFloat.h"
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "core/SortableList.h"
+#include "gui/SortableList.h"
 #include "refuelling/RefuellingTrips.h"
 
 class QPropertyAnimation;

@@ -1,6 +1,6 @@
 #include "refuelling/TfmPaliva.h"
 
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "ui_TfmPaliva.h"
 
 TfmPaliva::TfmPaliva(QWidget* parent)

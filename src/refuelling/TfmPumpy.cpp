@@ -1,6 +1,6 @@
 #include "refuelling/TfmPumpy.h"
 
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "ui_TfmPumpy.h"
 
 TfmPumpy::TfmPumpy(QWidget* parent)

@@ -10,14 +10,16 @@
 #include <QTreeWidget>
 
 #include "core/DateFormat.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/ListLook.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/ListLook.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
+#include "gui/ProgramWindow.h"
+#include "gui/RecordPicker.h"
+#include "gui/SortableList.h"
+#include "gui/WindowKeys.h"
 #include "refuelling/Refuellings.h"
 #include "ui_TfmVyberRidice.h"
 

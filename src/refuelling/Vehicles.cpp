@@ -5,7 +5,7 @@
 
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
-#include "core/Helpers.h"
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "store/RowValues.h"
 

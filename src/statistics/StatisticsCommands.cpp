@@ -2,6 +2,7 @@
 
 #include "core/CommandNames.h"
 #include "core/Commands.h"
+#include "gui/CommandRules.h"
 #include "statistics/TfmStatistiky.h"
 
 namespace Statistics

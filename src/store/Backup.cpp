@@ -13,13 +13,13 @@
 #include <QRegularExpression>
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/MessageBoxes.h"
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"

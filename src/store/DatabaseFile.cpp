@@ -7,9 +7,9 @@
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
-#include "core/MainWindowApi.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/MainWindowApi.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Database.h"

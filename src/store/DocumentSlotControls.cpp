@@ -9,12 +9,12 @@
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "store/Database.h"
 
 using Documents::DocumentTable;

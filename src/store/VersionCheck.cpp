@@ -4,9 +4,9 @@
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
-#include "core/SystemMessages.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/SystemMessages.h"
 #include "store/Backup.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QTreeView>
 
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "trips/BookWindowParts.h"
 #include "trips/TripBookModels.h"
 #include "trips/TripEditBase.h"

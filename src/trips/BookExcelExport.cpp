@@ -10,12 +10,12 @@
 #include <QIODevice>
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/DateFormat.h"
-#include "core/MessageBoxes.h"
 #include "core/MonthCaption.h"
-#include "core/Platform.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/MessageBoxes.h"
 #include "output/TextExport.h"
 #include "output/XlsxWriter.h"
 #include "refuelling/RefuellingTrips.h"

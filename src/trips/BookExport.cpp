@@ -5,8 +5,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "core/Clock.h"
 #include "core/FilterPeriod.h"
-#include "core/Platform.h"
 #include "core/TextAid.h"
 #include "trips/BookSearchFilter.h"
 #include "trips/BookWindowParts.h"

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/Clock.h"
 #include "output/ExportFiles.h"
 #include "trips/BookFilter.h"
 #include "trips/TripBook.h"
@@ -83,7 +84,7 @@ bool WrittenAsShown(const BookExportPage& page);
 QList<int> ExportColumns(const BookExportPage& page);
 
 // The file of an export of the page: "TripsFor <vehicle>" or "TripsAllVehicles", the stamp of
-// platform().now() and the extension; "[" and "]" of the vehicle become "(" and ")" when asked.
+// programClock().now() and the extension; "[" and "]" of the vehicle become "(" and ")" when asked.
 ExportName BookExportName(const BookExportPage& page, const QString& extension, bool bracketsAsParentheses);
 
 struct BookPages;

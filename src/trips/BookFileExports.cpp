@@ -5,13 +5,13 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/DateFormat.h"
-#include "core/Helpers.h"
 #include "core/MonthCaption.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/StoredColor.h"
 #include "output/CsvWriter.h"
 #include "output/ExportFiles.h"
 #include "output/HtmlWriter.h"

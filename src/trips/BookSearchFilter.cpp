@@ -5,11 +5,11 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "core/Helpers.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "gui/FieldAids.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
+#include "gui/ProgramWindow.h"
 #include "store/Database.h"
 #include "trips/BookRecords.h"
 #include "trips/BookWindowParts.h"

@@ -8,11 +8,11 @@
 #include <QMenu>
 #include <QTreeView>
 
-#include "core/ColumnLayout.h"
 #include "core/DateFormat.h"
-#include "core/ListLook.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "gui/ColumnLayout.h"
+#include "gui/ListLook.h"
+#include "gui/MessageBoxes.h"
 #include "trips/TripBookModels.h"
 
 namespace Trips

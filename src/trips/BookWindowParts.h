@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "core/IconTable.h"
+#include "gui/IconTable.h"
 #include "store/Database.h"
 #include "trips/TripBook.h"
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "core/IconTable.h"
-#include "core/Platform.h"
+#include "gui/IconTable.h"
+#include "gui/Platform.h"
 #include "trips/BookCommands.h"
 #include "trips/TripBookModels.h"
 

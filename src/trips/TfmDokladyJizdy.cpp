@@ -6,16 +6,16 @@
 #include <QMenu>
 #include <QTreeView>
 
-#include "core/IconTable.h"
 #include "core/Ini.h"
-#include "core/KeyRelease.h"
-#include "core/ListLook.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/KeyRelease.h"
+#include "gui/ListLook.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
+#include "gui/ProgramWindow.h"
 #include "store/DocumentSlotControls.h"
 #include "trips/BookCommands.h"
 #include "trips/BookExcelExport.h"

@@ -3,12 +3,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "core/DateFields.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
+#include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/DateFields.h"
+#include "gui/FieldAids.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/WindowKeys.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "trips/BookRecords.h"
 #include "trips/TfmVyberZakaznika.h"

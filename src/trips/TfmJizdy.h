@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "core/ColumnLayout.h"
+#include "gui/ColumnLayout.h"
 #include "trips/BookExport.h"
 #include "trips/BookSearchFilter.h"
 #include "trips/TripBook.h"

@@ -2,13 +2,13 @@
 
 #include <QKeyEvent>
 
-#include "core/DateFields.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "gui/DateFields.h"
+#include "gui/FieldAids.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
+#include "gui/ProgramWindow.h"
 #include "trips/TripDocument.h"
 #include "ui_TfmJizdyDokladyEdit.h"
 

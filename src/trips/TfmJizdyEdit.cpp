@@ -5,13 +5,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "core/DateFields.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
+#include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/DateFields.h"
+#include "gui/FieldAids.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
 #include "trips/TripEstimate.h"
 #include "ui_TfmJizdyEdit.h"
 

@@ -6,14 +6,15 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/ListLook.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/ProgramWindow.h"
-#include "core/SortableList.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/ListLook.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
+#include "gui/ProgramWindow.h"
+#include "gui/RecordPicker.h"
+#include "gui/SortableList.h"
+#include "gui/WindowKeys.h"
 #include "office/Contacts.h"
 #include "store/Database.h"
 #include "ui_TfmVyberZakaznika.h"

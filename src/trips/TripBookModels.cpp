@@ -12,8 +12,9 @@
 #include "core/Ini.h"
 #include "core/MonthCaption.h"
 #include "core/Settings.h"
-#include "core/SortableList.h"
 #include "core/TextAid.h"
+#include "gui/SortableList.h"
+#include "gui/StoredColor.h"
 #include "refuelling/RefuellingTrips.h"
 
 namespace Trips

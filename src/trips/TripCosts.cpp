@@ -1,8 +1,8 @@
 #include "trips/TripCosts.h"
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/DisplayUnits.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"

@@ -12,12 +12,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "core/Helpers.h"
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
-#include "core/SortableList.h"
+#include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/FieldAids.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/SortableList.h"
+#include "gui/WindowKeys.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "trips/RouteMenu.h"

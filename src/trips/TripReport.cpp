@@ -4,9 +4,9 @@
 
 #include <QLocale>
 
+#include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/MonthCaption.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "trips/TripBookModels.h"

@@ -19,8 +19,8 @@
 #include "core/DateFormat.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
 #include "store/Backup.h"
 
 namespace

@@ -21,8 +21,8 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
 #include "store/Database.h"
 
 namespace

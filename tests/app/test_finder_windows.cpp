@@ -21,9 +21,9 @@
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
-#include "core/ListLook.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "gui/ListLook.h"
+#include "gui/MessageBoxes.h"
 #include "store/Database.h"
 
 class TestFinderWindows : public QObject

@@ -23,11 +23,11 @@
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
-#include "core/Helpers.h"
-#include "core/IconTable.h"
 #include "core/Ini.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/CommandRules.h"
+#include "gui/IconTable.h"
 
 namespace
 {

@@ -9,10 +9,10 @@
 #include "app/update/UpdateCommands.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "core/Version.h"
 #include "core/WebAddresses.h"
+#include "gui/MessageBoxes.h"
 
 using Behaviour = HttpsTestServer::Behaviour;
 using Update::Outcome;

@@ -5,7 +5,7 @@
 #include "app/update/VersionFile.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
-#include "core/Platform.h"
+#include "gui/Platform.h"
 
 using Update::VersionNumber;
 

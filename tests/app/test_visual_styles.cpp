@@ -26,9 +26,10 @@
 #include "app/VisualStyle.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
-#include "core/ListLook.h"
 #include "core/Settings.h"
-#include "core/StylePalette.h"
+#include "gui/ListLook.h"
+#include "gui/StoredColor.h"
+#include "gui/StylePalette.h"
 
 namespace
 {

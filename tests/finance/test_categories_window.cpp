@@ -18,10 +18,10 @@
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
 #include "finance/FinanceCommands.h"
 #include "finance/TfmKategorie.h"
+#include "gui/MessageBoxes.h"
 
 using namespace Finance;
 

@@ -14,10 +14,10 @@
 #include "FinanceFixtures.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
-#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "finance/FinanceCommands.h"
 #include "finance/TfmNaEuro.h"
+#include "gui/ProgramWindow.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 

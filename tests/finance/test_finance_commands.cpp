@@ -14,7 +14,6 @@
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
 #include "core/Commands.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "finance/FinanceCommands.h"
 #include "finance/LedgerState.h"
@@ -22,6 +21,7 @@
 #include "finance/TfmPrijmyEdit.h"
 #include "finance/TfmVydaje.h"
 #include "finance/TfmVydajeEdit.h"
+#include "gui/ProgramWindow.h"
 
 using namespace Finance;
 

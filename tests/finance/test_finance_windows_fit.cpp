@@ -18,8 +18,6 @@
 #include "TestSupport.h"
 #include "WindowFit.h"
 #include "core/Commands.h"
-#include "core/ListLook.h"
-#include "core/ProgramWindow.h"
 #include "finance/FinanceCommands.h"
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmImportPrijmu.h"
@@ -30,6 +28,8 @@
 #include "finance/TfmPrijmyEdit.h"
 #include "finance/TfmVydaje.h"
 #include "finance/TfmVydajeEdit.h"
+#include "gui/ListLook.h"
+#include "gui/ProgramWindow.h"
 #include "store/Connection.h"
 
 using namespace Finance;

@@ -24,13 +24,13 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/MessageBoxes.h"
-#include "core/ProgramWindow.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "finance/LedgerEntry.h"
 #include "finance/TfmPrijmyEdit.h"
 #include "finance/TfmVydajeEdit.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
 #include "store/DatabaseCreation.h"
 
 using namespace Finance;

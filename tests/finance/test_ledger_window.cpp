@@ -28,14 +28,8 @@
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/ColumnLayout.h"
-#include "core/DropDownCombo.h"
-#include "core/IconTable.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
-#include "core/ProgramWindow.h"
 #include "core/Settings.h"
-#include "core/SortableList.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "finance/LedgerTreeModel.h"
@@ -45,6 +39,12 @@
 #include "finance/TfmPrijmyEdit.h"
 #include "finance/TfmVydaje.h"
 #include "finance/TfmVydajeEdit.h"
+#include "gui/ColumnLayout.h"
+#include "gui/DropDownCombo.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
+#include "gui/SortableList.h"
 
 using namespace Finance;
 

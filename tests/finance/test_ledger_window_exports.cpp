@@ -26,8 +26,6 @@
 #include "TestSupport.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
-#include "core/DropDownCombo.h"
-#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "finance/LedgerImport.h"
@@ -35,6 +33,8 @@
 #include "finance/LedgerState.h"
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydaje.h"
+#include "gui/DropDownCombo.h"
+#include "gui/ProgramWindow.h"
 #include "output/ReportTemplateFile.h"
 #include "output/ReportTemplateSlot.h"
 

@@ -14,8 +14,8 @@
 
 #include "MaintenanceFixtures.h"
 #include "WindowFit.h"
-#include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "gui/MessageBoxes.h"
 #include "maintenance/TfmPneu.h"
 #include "maintenance/TfmPoznamky.h"
 #include "maintenance/TfmUdrzba.h"

@@ -18,11 +18,11 @@
 #include <QtTest>
 
 #include "MaintenanceFixtures.h"
-#include "core/MessageBoxes.h"
 #include "core/Settings.h"
-#include "core/SortableList.h"
 #include "core/TextAid.h"
 #include "finance/TfmVydaje.h"
+#include "gui/MessageBoxes.h"
+#include "gui/SortableList.h"
 #include "maintenance/TfmOprLekEdit.h"
 #include "maintenance/TfmUdrzba.h"
 

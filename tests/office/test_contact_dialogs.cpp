@@ -16,7 +16,7 @@
 #include "TestSupport.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "office/Contacts.h"
 #include "office/OfficeCodeLists.h"
 #include "office/TfmFirmyEdit.h"

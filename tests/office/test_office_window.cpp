@@ -20,10 +20,10 @@
 #include "core/Commands.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
-#include "core/ProgramWindow.h"
-#include "core/SortableList.h"
 #include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
+#include "gui/SortableList.h"
 #include "office/OfficeCommands.h"
 #include "office/TfmKancelar.h"
 

@@ -16,7 +16,7 @@
 #include "WindowFit.h"
 #include "core/CommandNames.h"
 #include "core/Commands.h"
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "office/OfficeCommands.h"
 #include "office/TfmFirmyEdit.h"
 #include "office/TfmKancelar.h"

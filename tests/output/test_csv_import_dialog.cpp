@@ -20,7 +20,7 @@
 #include "CsvImportDriver.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 #include "output/CsvImportDialog.h"
 #include "output/CsvImportModel.h"
 

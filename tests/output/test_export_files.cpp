@@ -6,9 +6,10 @@
 
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
+#include "core/Clock.h"
 #include "core/Errors.h"
-#include "core/MessageBoxes.h"
 #include "core/Settings.h"
+#include "gui/MessageBoxes.h"
 #include "output/ExportFiles.h"
 
 namespace

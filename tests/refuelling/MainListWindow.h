@@ -12,7 +12,7 @@
 #include "FakeMainWindow.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
-#include "core/DropDownCombo.h"
+#include "gui/DropDownCombo.h"
 #include "refuelling/MainListView.h"
 #include "store/Connection.h"
 

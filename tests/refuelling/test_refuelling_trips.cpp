@@ -8,9 +8,9 @@
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "core/Clock.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
-#include "core/Platform.h"
 #include "refuelling/RefuellingTrips.h"
 #include "store/Connection.h"
 

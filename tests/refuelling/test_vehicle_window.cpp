@@ -20,9 +20,9 @@
 #include "core/Commands.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
-#include "core/MessageBoxes.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/TfmVozidla.h"
 

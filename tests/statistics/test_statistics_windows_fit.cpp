@@ -11,7 +11,7 @@
 
 #include "StatsFixtures.h"
 #include "WindowFit.h"
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "statistics/TfmStatistiky.h"
 
 using namespace Statistics;

@@ -12,10 +12,10 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Errors.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/Platform.h"
 #include "store/DocumentSlotControls.h"
 #include "store/DocumentSlots.h"
 

@@ -10,6 +10,7 @@
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/CryptAid.h"
 #include "core/Ini.h"
 #include "core/RunAndWait.h"

@@ -9,6 +9,7 @@
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
 #include "store/Backup.h"

@@ -3,7 +3,7 @@
 #include <QPoint>
 #include <QString>
 
-#include "core/MainWindowApi.h"
+#include "gui/MainWindowApi.h"
 
 // A main window for tests of windows and commands that reach it only through MainWindowApi:
 // no vehicle, no connection, and a count of the reloads asked for. Registers itself as the

@@ -7,10 +7,11 @@
 #include <QtTest>
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Ini.h"
-#include "core/Platform.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/Platform.h"
 
 TestEnvironment::TestEnvironment()
 {
@@ -195,7 +196,7 @@ QString EditedTemplateCopy(const QString& file, const QByteArray& from, const QB
 
 void setNow(const QDateTime& now)
 {
-    platform().now = [now] { return now; };
+    programClock().now = [now] { return now; };
 }
 
 void setModifiers(Qt::KeyboardModifiers modifiers)

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "core/Platform.h"
+#include "gui/Platform.h"
 
 class QDialog;
 class Ini;

@@ -34,7 +34,7 @@
 
 #include "TestSupport.h"
 #include "core/Commands.h"
-#include "core/ListLook.h"
+#include "gui/ListLook.h"
 
 namespace
 {

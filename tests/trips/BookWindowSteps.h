@@ -9,7 +9,7 @@
 #include <QDialog>
 
 #include "TestSupport.h"
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmJizdy.h"
 

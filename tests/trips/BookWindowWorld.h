@@ -13,7 +13,7 @@
 
 #include "BookFilterFixture.h"
 #include "core/Commands.h"
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdy.h"

@@ -17,8 +17,8 @@
 
 #include "BookWindowWorld.h"
 #include "core/Commands.h"
-#include "core/ProgramWindow.h"
 #include "core/TextAid.h"
+#include "gui/ProgramWindow.h"
 #include "trips/BookRecords.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmFiltrJizdy.h"

@@ -14,7 +14,7 @@
 #include "../refuelling/RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
-#include "core/SortableList.h"
+#include "gui/SortableList.h"
 #include "store/Connection.h"
 #include "trips/TfmVyberZakaznika.h"
 

@@ -22,7 +22,7 @@
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "trips/BookRecords.h"
 #include "trips/TfmJizdy.h"
 #include "trips/TfmJizdyEdit.h"

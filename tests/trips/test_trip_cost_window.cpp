@@ -20,11 +20,11 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Errors.h"
-#include "core/MessageBoxes.h"
-#include "core/ProgramWindow.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgramWindow.h"
 #include "trips/TfmNaklady.h"
 #include "trips/TripBookCommands.h"
 

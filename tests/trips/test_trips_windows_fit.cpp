@@ -21,7 +21,7 @@
 #include "WindowFit.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
-#include "core/ProgramWindow.h"
+#include "gui/ProgramWindow.h"
 #include "trips/BookCommands.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmFiltrJizdy.h"

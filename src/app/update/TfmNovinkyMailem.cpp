@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "core/IconTable.h"
-#include "core/MessageBoxes.h"
 #include "core/TextAid.h"
+#include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
 #include "ui_TfmNovinkyMailem.h"
 
 TfmNovinkyMailem::TfmNovinkyMailem(QWidget* parent)

@@ -13,11 +13,11 @@
 #include "core/AppContext.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
-#include "core/Platform.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "core/WholeFileSave.h"
+#include "gui/Platform.h"
 
 namespace Update
 {

@@ -15,12 +15,12 @@
 #include "app/update/UpdateClient.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
-#include "core/MainWindowApi.h"
-#include "core/MessageBoxes.h"
-#include "core/Platform.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/MainWindowApi.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "store/Connection.h"
 
 namespace

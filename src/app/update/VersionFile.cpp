@@ -3,9 +3,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
-#include "core/Platform.h"
 #include "core/SysAid.h"
 
 namespace Update

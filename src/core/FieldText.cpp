@@ -1,0 +1,84 @@
+#include "core/FieldText.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include <QLocale>
+#include <QRegularExpression>
+bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal)
+{
+    if (typed.isEmpty())
+        return false;
+    const QChar c = typed.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return true;
+    const QString separator = QLocale().decimalPoint();
+    return decimal && typed == separator && !fieldText.contains(separator);
+}
+
+QString NthField(const QString& text, QChar delimiter, int n)
+{
+    QString rest = text;
+    for (int k = 2; k <= n; ++k) {
+        const qsizetype at = rest.indexOf(delimiter);
+        if (at < 0)
+            return QString();
+        rest.remove(0, at + 1);
+    }
+    const qsizetype end = rest.indexOf(delimiter);
+    return end < 0 ? rest : rest.left(end);
+}
+
+double TruncateToDecimals(double value, int digits)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    // The value's decimal digits (15 significant, so binary noise such as 0.28999999999999998 for
+    // 0.29 or 2.0999999999999996 for 0.7 * 3 is gone); then the digits are cut, not the double.
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string text(buffer, written.ptr); // "[-]d.dddddddddddddde[+-]x"
+    const bool negative = text.front() == '-';
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t e = text.find('e');
+    std::string mantissa = text.substr(start, 1) + text.substr(start + 2, e - start - 2);
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    // value = 0.<mantissa> x 10^(exponent + 1)
+    const int keep = exponent + 1 + digits;
+    if (keep <= 0)
+        return 0.0;
+    if (keep >= int(mantissa.size()))
+        return value;
+    mantissa.resize(std::size_t(keep));
+    const std::string cut =
+        std::string(negative ? "-" : "") + "0." + mantissa + "e" + std::to_string(exponent + 1);
+    double result = 0;
+    std::from_chars(cut.data(), cut.data() + cut.size(), result);
+    return result == 0 ? 0.0 : result;
+}
+
+bool IsWholeNumber(const QString& text, int* value)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?[0-9]+$"));
+    if (!wholeNumber.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (ok && value)
+        *value = number;
+    return ok;
+}
+
+std::optional<double> ReadTypedNumber(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}

@@ -1,0 +1,109 @@
+#include "gui/FieldAids.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QWidget>
+
+#include "core/FieldText.h"
+#include "gui/Platform.h"
+bool IsShiftDown()
+{
+    return platform().keyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool IsCtrlDown()
+{
+    return platform().keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void KeepDigitsOnly(QLineEdit* edit, bool allowDecimal)
+{
+    const QString text = edit->text();
+    if (text.trimmed().isEmpty())
+        return;
+    if (IsWholeNumber(text))
+        return;
+
+    const QString separator = QLocale().decimalPoint();
+    QString cleaned;
+    int cursor = edit->cursorPosition();
+    const int oldCursor = cursor;
+    for (qsizetype i = 0; i < text.size();) {
+        if (allowDecimal && !separator.isEmpty() && QStringView(text).mid(i).startsWith(separator)) {
+            cleaned += separator;
+            i += separator.size();
+            continue;
+        }
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            cleaned += c;
+        else if (i < oldCursor)
+            --cursor;
+        ++i;
+    }
+    if (cleaned == text)
+        return;
+    edit->setText(cleaned);
+    edit->setCursorPosition(cursor);
+}
+
+QSize GetAverageCharSize(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return QSize(metrics.horizontalAdvance(letters) / 52, metrics.height());
+}
+
+void HoldDigitsOnly(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        QString digits;
+        int cursor = edit->cursorPosition();
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+                digits += text.at(i);
+            else if (i < edit->cursorPosition())
+                --cursor;
+        }
+        if (digits != text) {
+            edit->setText(digits.left(edit->maxLength()));
+            edit->setCursorPosition(std::min(cursor, int(edit->text().size())));
+        }
+    });
+}
+
+void HoldLength(QPlainTextEdit* edit, int maximum)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maximum] {
+        const QString text = edit->toPlainText();
+        if (text.size() <= maximum)
+            return;
+        const int position = std::min(edit->textCursor().position(), maximum);
+        edit->setPlainText(text.left(maximum));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(position);
+        edit->setTextCursor(cursor);
+    });
+}
+
+void FitComboToItems(QComboBox* combo)
+{
+    // Its size hint then follows its items, and a layout never gives it less than that hint.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setSizePolicy(QSizePolicy::Minimum, combo->sizePolicy().verticalPolicy());
+}
+
+void SetBold(QWidget* caption, bool bold)
+{
+    if (!caption) // a field without a caption
+        return;
+    QFont font = caption->font();
+    if (font.bold() == bold)
+        return;
+    font.setBold(bold);
+    caption->setFont(font);
+}

@@ -1,0 +1,157 @@
+#include "gui/Platform.h"
+
+#include "core/Clock.h"
+
+#include <algorithm>
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+#include "gui/DialogOwner.h"
+#include "gui/WindowOpening.h"
+
+namespace
+{
+
+// Asks xdg-mime which program opens a MIME type: its desktop file id, empty when none or when it
+// cannot be asked.
+QString askDesktopForProgram(const QString& mimeType)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return QString();
+    QProcess process;
+    process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return QString();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput().trimmed());
+}
+
+Platform realPlatform()
+{
+    Platform p;
+    p.execDialog = [](QDialog* dialog) { return dialog->exec(); };
+    p.getOpenFileName = [](QWidget* parent, const QString& caption, const QString& dir,
+                           const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    };
+    p.getSaveFileName = [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                           QString* selectedFilter) {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+    };
+    p.getExistingDirectory = [](QWidget* parent, const QString& caption, const QString& dir) {
+        return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+    };
+    // The desktop hands a local file to its launcher and reports success even when nothing opens
+    // it: a file of a type without a program is not handed over at all, so the caller can say so.
+    p.openUrl = [](const QUrl& url) {
+        if (url.isLocalFile() && !HasProgramForFile(url.toLocalFile()))
+            return false;
+        return QDesktopServices::openUrl(url);
+    };
+    p.startDetached = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    p.keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    // Each real platform has its own memory of the answers, so a reset asks afresh. A program
+    // found is remembered for the run, shared by both seams; a type without one is asked again
+    // each time, so a program associated meanwhile is found.
+    auto answers = std::make_shared<QHash<QString, QString>>();
+    p.associatedProgram = [answers](const QString& mimeType) {
+        const auto known = answers->constFind(mimeType);
+        if (known != answers->constEnd())
+            return known.value();
+        const QString program = askDesktopForProgram(mimeType);
+        if (!program.isEmpty())
+            answers->insert(mimeType, program);
+        return program;
+    };
+    p.hasAssociatedProgram = [program = p.associatedProgram](const QString& mimeType) {
+        return !program(mimeType).isEmpty();
+    };
+    return p;
+}
+
+} // namespace
+
+Platform& platform()
+{
+    static Platform instance = realPlatform();
+    return instance;
+}
+
+void resetPlatform()
+{
+    platform() = realPlatform();
+    resetClock();
+}
+
+int execModal(QDialog* dialog)
+{
+    const DialogOverOpener placed(dialog);
+    // Shown here as exec() would show it, so that a window whose data could not be read as it
+    // opened closes before its event loop starts; exec() then only runs the loop.
+    const QPointer<QDialog> guard(dialog);
+    const bool wasShownModal = dialog->testAttribute(Qt::WA_ShowModal);
+    const auto restoreModality = qScopeGuard([&] {
+        if (guard)
+            guard->setAttribute(Qt::WA_ShowModal, wasShownModal);
+    });
+    dialog->setResult(0);
+    {
+        const WindowOpening opening(dialog);
+        dialog->setAttribute(Qt::WA_ShowModal, true);
+        dialog->show();
+        if (guard && opening.refused() && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    }
+    if (!guard)
+        return QDialog::Rejected;
+    if (!dialog->isVisible()) // refused, or closed by itself as it opened
+        return dialog->result();
+    return platform().execDialog(dialog);
+}
+
+QMimeType FileTypeOf(const QString& path)
+{
+    return QMimeDatabase().mimeTypeForFile(path);
+}
+
+bool HasProgramForFile(const QString& path)
+{
+    const QMimeType type = FileTypeOf(path);
+    if (platform().hasAssociatedProgram(type.name()))
+        return true;
+    // A program for a broader type opens it too: a CSV file is also plain text.
+    const QStringList broader = type.allAncestors();
+    return std::any_of(broader.begin(), broader.end(),
+                       [](const QString& name) { return platform().hasAssociatedProgram(name); });
+}
+
+bool OpenStoredUrl(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    QUrl url(trimmed, QUrl::TolerantMode);
+    if (url.scheme().isEmpty())
+        url = QUrl(QStringLiteral("http://") + trimmed, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+                           scheme != QLatin1String("mailto")))
+        return false;
+    return platform().openUrl(url);
+}

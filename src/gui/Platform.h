@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <type_traits>
+
+#include <QDateTime>
+#include <QMimeType>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+// The seam of the save-file question: callers pass an optional selectedFilter; a handler may
+// take it (five arguments) or not (four: the chosen filter is then left as it was).
+class SaveFileQuestion
+{
+public:
+    using Handler = std::function<QString(QWidget* parent, const QString& caption, const QString& dir,
+                                          const QString& filter, QString* selectedFilter)>;
+
+    SaveFileQuestion() = default;
+    template <typename F>
+    requires std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&,
+                                   QString*>
+    SaveFileQuestion(F handler) : m_handler(std::move(handler))
+    {
+    }
+    template <typename F>
+    requires(std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&> &&
+             !std::is_invocable_r_v<QString, F&, QWidget*, const QString&, const QString&, const QString&,
+                                    QString*>) SaveFileQuestion(F handler)
+        : m_handler([handler = std::move(handler)](
+                        QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        QString*) mutable { return handler(parent, caption, dir, filter); })
+    {
+    }
+
+    QString operator()(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                       QString* selectedFilter = nullptr) const
+    {
+        return m_handler(parent, caption, dir, filter, selectedFilter);
+    }
+    explicit operator bool() const { return bool(m_handler); }
+
+private:
+    Handler m_handler;
+};
+
+// The program's contact points with the desktop (the clock is core/Clock.h). Every modal dialog, file dialog,
+// URL or file opening, detached process start, reading of the clock and of the keyboard
+// modifiers goes through here, so tests can script and record them. resetPlatform() restores
+// the real behaviour.
+struct Platform {
+    // Shows a dialog modally and returns its result (QDialog::exec()).
+    std::function<int(QDialog*)> execDialog;
+    std::function<QString(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>
+        getOpenFileName;
+    // The save-file question. A non-null selectedFilter preselects one of `filter`'s entries and
+    // receives the entry the user chose.
+    SaveFileQuestion getSaveFileName;
+    std::function<QString(QWidget* parent, const QString& caption, const QString& dir)> getExistingDirectory;
+    // Opens a URL (web page, mailto, or a local file or folder) with its associated program.
+    // False when it could not be handed over; a local file without a program for its type
+    // (HasProgramForFile) is not handed over.
+    std::function<bool(const QUrl&)> openUrl;
+    // Starts a program detached, with an argument list (never a shell string).
+    std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
+    // The live state of the modifier keys (not the state of the last event).
+    std::function<Qt::KeyboardModifiers()> keyboardModifiers;
+    // Whether the desktop has a program that opens this MIME type (or URL scheme handler, such
+    // as "x-scheme-handler/mailto"). A program found is remembered for the run; a type without
+    // one is asked again each time, so a program the user associates meanwhile is offered at
+    // the next opening of a menu.
+    std::function<bool(const QString& mimeType)> hasAssociatedProgram;
+    // The desktop file id of that program ("calc.desktop"), empty without one; the same question.
+    std::function<QString(const QString& mimeType)> associatedProgram;
+};
+
+Platform& platform();
+void resetPlatform();
+
+// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener); a
+// window whose data could not be read as it opened closes at once with QDialog::Rejected
+// (WindowOpening).
+int execModal(QDialog* dialog);
+
+// The type of a local file as the desktop sees it (by its name, then its content).
+QMimeType FileTypeOf(const QString& path);
+// Whether the desktop has a program that opens a local file: one for its type or for a broader
+// type it belongs to (hasAssociatedProgram).
+bool HasProgramForFile(const QString& path);
+
+// Opens a URL that came from stored data: only http, https and mailto; text without a scheme
+// gets "http://". Returns false (and opens nothing) for any other scheme.
+bool OpenStoredUrl(const QString& text);

@@ -1,0 +1,288 @@
+#include "gui/SortableList.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QBrush>
+#include <QCollator>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeWidget>
+
+#include "core/Ini.h"
+#include "core/Settings.h"
+#include "gui/IconTable.h"
+#include "gui/StoredColor.h"
+
+namespace
+{
+
+char32_t folded(char32_t c)
+{
+    return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+}
+
+// The code point at i, moving i past it; a lone surrogate stands for itself.
+char32_t nextCodePoint(const QString& s, qsizetype& i)
+{
+    const QChar c = s.at(i++);
+    if (c.isHighSurrogate() && i < s.size() && s.at(i).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, s.at(i++));
+    return c.unicode();
+}
+
+int sign(double d)
+{
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+bool isWholeNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double numberOf(const QString& text, const QVariant& value)
+{
+    if (value.isValid())
+        return value.toDouble();
+    const QLocale locale;
+    bool ok = false;
+    QString plain = text.trimmed();
+    plain.remove(locale.groupSeparator());
+    const double d = locale.toDouble(plain, &ok);
+    return ok ? d : 0.0; // a text that is no number counts as 0
+}
+
+} // namespace
+
+int CompareFoldedText(const QString& a, const QString& b)
+{
+    // By code points (not UTF-16 units, which put characters beyond U+FFFF before U+E000), and
+    // without copying: this runs for every pair a sort compares.
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = folded(nextCodePoint(a, i));
+        const char32_t y = folded(nextCodePoint(b, j));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+int CompareCells(SortKind kind, const QString& textA, const QVariant& valueA, const QString& textB,
+                 const QVariant& valueB)
+{
+    switch (kind) {
+    case SortKind::Text:
+        return CompareFoldedText(textA, textB);
+    case SortKind::LocaleText:
+        return CompareLocaleText(textA, textB);
+    case SortKind::Number:
+        // Whole numbers compare exactly, also beyond a double's 53 bits; decimals as doubles.
+        if (isWholeNumber(valueA) && isWholeNumber(valueB)) {
+            const qint64 a = valueA.toLongLong();
+            const qint64 b = valueB.toLongLong();
+            return a < b ? -1 : (b < a ? 1 : 0);
+        }
+        return sign(numberOf(textA, valueA) - numberOf(textB, valueB));
+    case SortKind::Date: {
+        const QDate a = valueA.toDate();
+        const QDate b = valueB.toDate();
+        if (!a.isValid() || !b.isValid())
+            return int(a.isValid()) - int(b.isValid());
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+int CompareLocaleText(const QString& a, const QString& b)
+{
+    // A collator is costly to make and this runs for every pair a sort compares: one per thread,
+    // made again only when the default locale changed.
+    thread_local QLocale locale;
+    thread_local QCollator collator = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    if (QLocale() != locale) {
+        locale = QLocale();
+        collator.setLocale(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return collator.compare(a, b);
+}
+
+QVariant ShadedRowBackground(const QModelIndex& index)
+{
+    if (!index.isValid() || index.row() % 2 == 0 || !Settings::BarevneRadky.read())
+        return {};
+    return QBrush(ColorFromStored(Settings::BarvaRadku.read()));
+}
+
+SortableList::SortableList(QTreeWidget* list, SortArrows arrows, ColumnLayoutKeys keys)
+    : QObject(list), m_list(list), m_arrows(arrows), m_layout(list->header(), std::move(keys))
+{
+    // The rows are sorted only on a click; the arrows are pictures, not the header's indicator.
+    m_list->setSortingEnabled(false);
+    m_list->header()->setSortIndicatorShown(false);
+    m_list->header()->setSectionsClickable(true);
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, &SortableList::clickHeader);
+}
+
+void SortableList::setColumnKinds(const QList<SortKind>& kinds)
+{
+    m_kinds = kinds;
+}
+
+QTreeWidgetItem* SortableList::addRow(const QStringList& texts, const QVariant& id)
+{
+    QTreeWidgetItem* row = makeRow(texts, id);
+    m_list->addTopLevelItem(row);
+    return row;
+}
+
+QTreeWidgetItem* SortableList::makeRow(const QStringList& texts, const QVariant& id)
+{
+    auto* row = new SortableListItem(this);
+    for (int i = 0; i < texts.size(); ++i)
+        row->setText(i, texts.at(i));
+    if (!id.isNull())
+        row->setData(0, IdRole, id);
+    return row;
+}
+
+void SortableList::addRows(const QList<QTreeWidgetItem*>& rows)
+{
+    m_list->addTopLevelItems(rows);
+}
+
+void SortableList::clickHeader(int column)
+{
+    if (m_list->topLevelItemCount() == 0 || column < 0 || column >= m_list->columnCount())
+        return;
+    if (column == m_column) {
+        m_reversed = !m_reversed;
+    } else {
+        m_column = column;
+        m_reversed = false;
+    }
+    sort();
+}
+
+void SortableList::resetSort()
+{
+    m_column = -1;
+    showArrows();
+}
+
+void SortableList::setSort(int column, bool reversed)
+{
+    m_column = column;
+    m_reversed = reversed;
+    sort();
+}
+
+void SortableList::sort()
+{
+    sortKeepingArrows();
+    showArrows();
+}
+
+void SortableList::sortKeepingArrows()
+{
+    if (m_column >= 0 && m_column < m_list->columnCount() && m_list->topLevelItemCount() > 1)
+        sortRows();
+}
+
+void SortableList::hideArrows()
+{
+    QTreeWidgetItem* header = m_list->headerItem();
+    for (int i = 0; i < m_list->columnCount(); ++i)
+        header->setIcon(i, QIcon());
+}
+
+void SortableList::sortRows()
+{
+    // The rows are taken out, sorted on their cells read once, and put back: the tree widget's
+    // own sort reads each cell again for every comparison and moves the rows one by one, which
+    // makes a header click on a long list several times slower than the sort itself.
+    struct Row {
+        QString text;
+        QVariant value;
+        QTreeWidgetItem* item;
+    };
+    const SortKind kind = columnKind(m_column);
+    // Stable both ways: rows that compare equal keep their order, also when reversed.
+    const bool reversed = m_reversed;
+    const auto before = [kind, reversed](const Row& a, const Row& b) {
+        return reversed ? CompareCells(kind, b.text, b.value, a.text, a.value) < 0
+                        : CompareCells(kind, a.text, a.value, b.text, b.value) < 0;
+    };
+    std::vector<Row> rows;
+    rows.reserve(size_t(m_list->topLevelItemCount()));
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        rows.push_back({item->text(m_column), item->data(m_column, SortValueRole), item});
+    }
+    // A list read in the order it is sorted by (the date, mostly) stays as it is.
+    if (std::is_sorted(rows.begin(), rows.end(), before))
+        return;
+    QTreeWidgetItem* current = m_list->currentItem();
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    QList<QTreeWidgetItem*> items = m_list->invisibleRootItem()->takeChildren();
+    std::stable_sort(rows.begin(), rows.end(), before);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i] = rows[size_t(i)].item;
+    m_list->addTopLevelItems(items);
+    if (current)
+        m_list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : selected)
+        item->setSelected(true);
+}
+
+void SortableList::showArrows()
+{
+    QTreeWidgetItem* header = m_list->headerItem();
+    for (int i = 0; i < m_list->columnCount(); ++i) {
+        const int image = i == m_column ? (m_reversed ? m_arrows.descending : m_arrows.ascending) : -1;
+        header->setIcon(i, image < 0 ? QIcon() : AppIcon(image));
+    }
+}
+
+int SortableList::arrowImage(int column) const
+{
+    if (column != m_column || m_list->headerItem()->icon(column).isNull())
+        return -1;
+    return m_reversed ? m_arrows.descending : m_arrows.ascending;
+}
+
+bool SortableListItem::operator<(const QTreeWidgetItem& other) const
+{
+    const int column = m_owner->sortColumn();
+    if (column < 0)
+        return false;
+    return CompareCells(m_owner->columnKind(column), text(column), data(column, SortableList::SortValueRole),
+                        other.text(column), other.data(column, SortableList::SortValueRole)) < 0;
+}
+
+void ToggleSortColumn(int column, int& sortColumn, bool& sortReverse)
+{
+    if (column == sortColumn) {
+        sortReverse = !sortReverse;
+    } else {
+        sortColumn = column;
+        sortReverse = false;
+    }
+}

@@ -1,0 +1,420 @@
+#include <memory>
+
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "core/Errors.h"
+#include "core/FieldText.h"
+#include "gui/DesktopPrograms.h"
+#include "gui/FieldAids.h"
+#include "gui/InputDialogs.h"
+#include "gui/PictureFiles.h"
+#include "gui/Platform.h"
+#include "gui/StoredColor.h"
+
+class TestHelpers : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+
+private slots:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        env.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void nthField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("second") << "2.1.7" << 2 << "1";
+        QTest::newRow("last") << "2.1.7" << 3 << "7";
+        QTest::newRow("past the end") << "2.1.7" << 4 << "";
+        QTest::newRow("one past the end") << "a.b" << 3 << "";
+        QTest::newRow("zero is the first") << "2.1.7" << 0 << "2";
+        QTest::newRow("negative is the first") << "2.1.7" << -3 << "2";
+        QTest::newRow("no delimiter") << "abc" << 1 << "abc";
+        QTest::newRow("empty field between") << "a..b" << 2 << "";
+        QTest::newRow("trailing delimiter") << "a.b." << 3 << "";
+        QTest::newRow("empty text") << "" << 1 << "";
+    }
+    void nthField()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, n);
+        QTEST(NthField(text, QLatin1Char('.'), n), "expected");
+    }
+
+    void truncateToDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("cuts") << 1.239 << 2 << 1.23;
+        QTest::newRow("cuts towards zero") << -1.239 << 2 << -1.23;
+        QTest::newRow("0.29 stays") << 0.29 << 2 << 0.29;
+        QTest::newRow("1.15 stays") << 1.15 << 2 << 1.15;
+        QTest::newRow("-0.29 stays") << -0.29 << 2 << -0.29;
+        QTest::newRow("product just below a decimal") << 0.7 * 3 << 2 << 2.1;
+        QTest::newRow("product just above a decimal") << 0.1 + 0.2 << 2 << 0.3;
+        QTest::newRow("no decimals") << 12.99 << 0 << 12.0;
+        QTest::newRow("fewer decimals than allowed") << 4.5 << 3 << 4.5;
+        QTest::newRow("too small to keep") << 0.004 << 2 << 0.0;
+        QTest::newRow("negative too small") << -0.004 << 2 << 0.0;
+        QTest::newRow("large value") << 123456.789 << 1 << 123456.7;
+        QTest::newRow("price per litre") << 36.9 << 3 << 36.9;
+        QTest::newRow("zero") << 0.0 << 2 << 0.0;
+    }
+    void truncateToDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(int, digits);
+        QFETCH(double, expected);
+        const double got = TruncateToDecimals(value, digits);
+        QVERIFY2(got == expected, qPrintable(QString::number(got, 'g', 17)));
+        QVERIFY(!std::signbit(got) || expected < 0); // never "-0"
+    }
+
+    void colorToHtml_data()
+    {
+        QTest::addColumn<qint32>("color");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("red") << qint32(0x000000FF) << "#FF0000";
+        QTest::newRow("green") << qint32(0x0000FF00) << "#00FF00";
+        QTest::newRow("blue") << qint32(0x00FF0000) << "#0000FF";
+        QTest::newRow("mixed, upper case") << qint32(0x00ABCDEF) << "#EFCDAB";
+        QTest::newRow("black") << qint32(0) << "#000000";
+        QTest::newRow("leading zeros kept") << qint32(0x00010203) << "#030201";
+    }
+    void colorToHtml()
+    {
+        QFETCH(qint32, color);
+        QTEST(ColorToHtml(color), "expected");
+    }
+
+    void keepDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("allowDecimal");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("letters dropped") << "en_US" << false << "12a4"
+                                         << "124";
+        QTest::newRow("comma decimal kept") << "cs_CZ" << true << "1,5 l"
+                                            << "1,5";
+        QTest::newRow("point decimal kept") << "en_US" << true << "1.5 gal"
+                                            << "1.5";
+        QTest::newRow("the other separator is dropped") << "cs_CZ" << true << "1.5"
+                                                        << "15";
+        QTest::newRow("separator dropped without decimals") << "cs_CZ" << false << "1,5"
+                                                            << "15";
+        QTest::newRow("negative whole number stays") << "en_US" << false << "-5"
+                                                     << "-5";
+        QTest::newRow("leading blanks of a number stay") << "en_US" << false << "  42"
+                                                         << "  42";
+        QTest::newRow("blank text stays") << "en_US" << false << "   "
+                                          << "   ";
+        QTest::newRow("sign of a decimal is dropped") << "en_US" << true << "-1.5"
+                                                      << "1.5";
+        QTest::newRow("trailing blank dropped") << "en_US" << false << "42 "
+                                                << "42";
+        QTest::newRow("non-ASCII digits dropped") << "en_US" << false << "1\u0663"
+                                                  << "1";
+        QTest::newRow("nothing left") << "en_US" << false << "abc"
+                                      << "";
+    }
+    void keepDigitsOnly()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, allowDecimal);
+        QFETCH(QString, typed);
+        QLocale::setDefault(QLocale(locale));
+        QLineEdit edit;
+        // Wired as the edit windows wire it: the filter runs on every change, including its own.
+        connect(&edit, &QLineEdit::textChanged, &edit, [&] { KeepDigitsOnly(&edit, allowDecimal); });
+        QSignalSpy changes(&edit, &QLineEdit::textChanged);
+        edit.setText(typed);
+        QTEST(edit.text(), "expected");
+        QFETCH(QString, expected);
+        QCOMPARE(changes.size(), expected == typed ? 1 : 2);
+    }
+
+    void keepDigitsOnlyKeepsTheCursor()
+    {
+        QLineEdit edit;
+        edit.setText(QStringLiteral("12a4x5"));
+        edit.setCursorPosition(4); // after "12a4"
+        KeepDigitsOnly(&edit, false);
+        QCOMPARE(edit.text(), QStringLiteral("1245"));
+        QCOMPARE(edit.cursorPosition(), 3); // still after the "4"
+    }
+
+    void shiftAndCtrl_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("ctrl");
+        QTest::newRow("none") << int(Qt::NoModifier) << false << false;
+        QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("ctrl") << int(Qt::ControlModifier) << false << true;
+        QTest::newRow("both and alt")
+            << int(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << true << true;
+    }
+    void shiftAndCtrl()
+    {
+        QFETCH(int, modifiers);
+        setModifiers(Qt::KeyboardModifiers(modifiers));
+        QTEST(IsShiftDown(), "shift");
+        QTEST(IsCtrlDown(), "ctrl");
+    }
+
+    // A program id is a question about one MIME type, put to the desktop seam.
+    void classesRootKeyExists_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("associated"); // the MIME type the desktop has a program for
+        QTest::addColumn<QString>("asked");      // the MIME type the question must be about ("" = none)
+        QTest::addColumn<bool>("expected");
+        const QString sheet =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        const QString document =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+        const QString mail = QStringLiteral("x-scheme-handler/mailto");
+        QTest::newRow("spreadsheet program") << "Excel.Application" << sheet << sheet << true;
+        QTest::newRow("no spreadsheet program") << "Excel.Application" << document << sheet << false;
+        QTest::newRow("word processor") << "Word.Application" << document << document << true;
+        QTest::newRow("mail program") << "Outlook.Application" << mail << mail << true;
+        QTest::newRow("case of the id") << "excel.application" << sheet << sheet << true;
+        QTest::newRow("unknown id") << "Foo.Application" << sheet << QString() << false;
+    }
+    void classesRootKeyExists()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, associated);
+        QFETCH(QString, asked);
+        QStringList questions;
+        platform().hasAssociatedProgram = [&](const QString& mimeType) {
+            questions << mimeType;
+            return mimeType == associated;
+        };
+        QTEST(ClassesRootKeyExists(key), "expected");
+        QCOMPARE(questions, asked.isEmpty() ? QStringList() : QStringList{asked});
+    }
+
+    // The real seams ask xdg-mime (a stand-in on PATH here). A program found is remembered for
+    // the run; a type without one is asked again, so a program associated meanwhile is found.
+    void desktopAskedUntilAssociated()
+    {
+        QTemporaryDir bin;
+        const QString log = bin.filePath(QStringLiteral("asked"));
+        const QString answerFile = bin.filePath(QStringLiteral("answer"));
+        QFile script(bin.filePath(QStringLiteral("xdg-mime")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // Shell built-ins only: PATH holds nothing else.
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+                                    "[ -s '%2' ] && read -r program < '%2' && echo \"$program\"\nexit 0\n")
+                         .arg(log, answerFile)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const auto associate = [&answerFile](const QByteArray& program) {
+            QFile answer(answerFile);
+            return answer.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   answer.write(program) == program.size();
+        };
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        resetPlatform();
+        const QString type = QStringLiteral("text/csv");
+        QList<bool> answers;
+        answers << platform().hasAssociatedProgram(type) << platform().hasAssociatedProgram(type);
+        const bool associated = associate("calc.desktop\n");
+        answers << platform().hasAssociatedProgram(type);
+        const QString program = platform().associatedProgram(type);
+        associate(""); // remembered: not asked again
+        answers << platform().hasAssociatedProgram(type);
+        qputenv("PATH", savedPath);
+        QVERIFY(associated);
+        QCOMPARE(answers, (QList<bool>{false, false, true, true}));
+        QCOMPARE(program, QStringLiteral("calc.desktop"));
+        QFile asked(log);
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll(), QByteArray("query default text/csv\n").repeated(3));
+    }
+
+    void desktopWithoutXdgMime()
+    {
+        QTemporaryDir empty;
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", empty.path().toUtf8());
+        resetPlatform();
+        const bool got = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
+        qputenv("PATH", savedPath);
+        QVERIFY(!got);
+    }
+
+    void bitmapToJpeg()
+    {
+        QTemporaryDir dir;
+        const QString bmp = dir.filePath(QStringLiteral("chart.bmp"));
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(bmp, "BMP"));
+        const QString jpg = dir.filePath(QStringLiteral("chart.jpg"));
+        QVERIFY(BitmapFileToJpegFile(bmp, jpg));
+        QImageReader reader(jpg);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        const QImage back = reader.read();
+        QCOMPARE(back.size(), QSize(40, 20));
+        QVERIFY(qAbs(back.pixelColor(20, 10).red() - 255) < 8);
+    }
+
+    void bitmapToJpegFailures_data()
+    {
+        QTest::addColumn<bool>("sourceExists");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing bitmap") << false << "out.jpg"
+                                        << "in.bmp";
+        QTest::newRow("unwritable target") << true << "no/such/folder/out.jpg"
+                                           << "out.jpg";
+    }
+    void bitmapToJpegFailures()
+    {
+        QFETCH(bool, sourceExists);
+        QFETCH(QString, target);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString bmp = dir.filePath(QStringLiteral("in.bmp"));
+        if (sourceExists) {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QVERIFY(image.save(bmp, "BMP"));
+        }
+        try {
+            BitmapFileToJpegFile(bmp, dir.filePath(target));
+            QFAIL("no exception");
+        } catch (const FileError& e) {
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+        }
+    }
+
+    void selectFolderDialog_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("chosen") << "/home/u/exports" << true << "/home/u/exports";
+        QTest::newRow("cancelled") << "" << false << "unchanged";
+    }
+    void selectFolderDialog()
+    {
+        QFETCH(QString, answer);
+        DesktopRecorder desktop;
+        desktop.folderAnswers << answer;
+        QString folder = QStringLiteral("unchanged");
+        QTEST(SelectFolderDialog(QStringLiteral("Choose"), &folder), "expected");
+        QTEST(folder, "folder");
+    }
+
+    void inputQuery_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("ok") << "ok" << true << "Shell Praha";
+        QTest::newRow("enter") << "enter" << true << "Shell Praha";
+        QTest::newRow("cancel") << "cancel" << false << "Benzina";
+        QTest::newRow("esc") << "esc" << false << "Benzina";
+    }
+    void inputQuery()
+    {
+        QFETCH(QString, action);
+        ScriptedDialogs dialogs;
+        QString seen;
+        dialogs.answer([&](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edValue"));
+            if (!edit)
+                return -1;
+            seen = edit->selectedText() + QLatin1Char('|') + QString::number(edit->maxLength());
+            edit->setText(QStringLiteral("Shell Praha"));
+            if (action == QLatin1String("ok") || action == QLatin1String("cancel"))
+                QTest::mouseClick(
+                    dialog->findChild<QPushButton*>(action == QLatin1String("ok") ? "btOk" : "btCancel"),
+                    Qt::LeftButton);
+            else
+                QTest::keyClick(edit, action == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Escape);
+            return dialog->result();
+        });
+        QString value = QStringLiteral("Benzina");
+        QTEST(InputQueryTranslated(QStringLiteral("Rename"), QStringLiteral("New name:"), value), "expected");
+        QTEST(value, "value");
+        QCOMPARE(seen, QStringLiteral("Benzina|255"));
+        QCOMPARE(dialogs.shown.first().caption, QStringLiteral("Rename"));
+    }
+
+    void inputQueryLayout()
+    {
+        ScriptedDialogs dialogs;
+        QSize client;
+        QSize unit;
+        QRect ok, cancel, edit, label;
+        dialogs.answer([&](QDialog* dialog) {
+            client = dialog->size();
+            unit = GetAverageCharSize(dialog->font());
+            ok = dialog->findChild<QPushButton*>(QStringLiteral("btOk"))->geometry();
+            cancel = dialog->findChild<QPushButton*>(QStringLiteral("btCancel"))->geometry();
+            edit = dialog->findChild<QLineEdit*>(QStringLiteral("edValue"))->geometry();
+            label = dialog->findChild<QLabel*>(QStringLiteral("lblPrompt"))->geometry();
+            return int(QDialog::Rejected);
+        });
+        QString value;
+        InputQueryTranslated(QStringLiteral("Caption"), QStringLiteral("Prompt"), value);
+        QVERIFY(unit.width() > 0 && unit.height() > 0);
+        const auto hu = [&](int units) { return qRound(double(units) * unit.width() / 4); };
+        QCOMPARE(client.width(), hu(180));
+        QCOMPARE(label.topLeft(), QPoint(hu(8), qRound(8.0 * unit.height() / 8)));
+        QCOMPARE(edit.top(), label.bottom() + 1 + 5);
+        QCOMPARE(edit.width(), hu(164));
+        QCOMPARE(ok.top(), edit.bottom() + 1 + 15);
+        QCOMPARE(cancel.top(), ok.top());
+        QCOMPARE(ok.left(), hu(38));
+        QCOMPARE(cancel.left(), hu(92));
+        QCOMPARE(client.height(), cancel.bottom() + 1 + 13);
+    }
+
+    // A caption made bold keeps its own size, and is normal again afterwards.
+    void setBoldKeepsTheFont()
+    {
+        QLabel caption;
+        QFont font = caption.font();
+        font.setPointSize(17);
+        font.setItalic(true);
+        caption.setFont(font);
+        SetBold(&caption, true);
+        QVERIFY(caption.font().bold());
+        QCOMPARE(caption.font().pointSize(), 17);
+        QVERIFY(caption.font().italic());
+        SetBold(&caption, false);
+        QVERIFY(!caption.font().bold());
+        QCOMPARE(caption.font().pointSize(), 17);
+    }
+};
+
+QTEST_MAIN(TestHelpers)
+#include "test_helpers.moc"
