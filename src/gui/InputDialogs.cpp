@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/TextAid.h"
+#include "gui/FieldAids.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 bool SelectFolderDialog(const QString& title, QString* folder)
