@@ -37,7 +37,7 @@
 #include "core/WebAddresses.h"
 #include "core/WindowGeometry.h"
 #include "core/WindowOpening.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Database.h"
 #include "store/MainWindowData.h"
 #include "ui_TfmNastaveni.h"

@@ -22,7 +22,7 @@
 #include "core/Platform.h"
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
-#include "refuelling/CodeLists.h"
+#include "refuelling/FidelityPoints.h"
 #include "store/Database.h"
 #include "ui_TfmVydajeEdit.h"
 

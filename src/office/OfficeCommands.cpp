@@ -19,9 +19,9 @@ void registerCommands()
     registerCommand(
         mmFirmy, [] { ShowKancelar(TfmKancelar::KindCompanies); }, DatabaseConnected);
     registerCommand(
-        mmPozice, [] { ShowKatgPozice(OfficeCodeLists::List::Positions); }, DatabaseConnected);
+        mmPozice, [] { ShowKatgPozice(CodeList::Positions); }, DatabaseConnected);
     registerCommand(
-        mmKategorieFirem, [] { ShowKatgPozice(OfficeCodeLists::List::CompanyCategories); },
+        mmKategorieFirem, [] { ShowKatgPozice(CodeList::CompanyCategories); },
         DatabaseConnected);
     registerCommand(mmSkupinyRO, ShowSkupinyRO, DatabaseConnected);
 }

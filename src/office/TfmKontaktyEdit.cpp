@@ -11,7 +11,7 @@
 #include "core/ProgramWindow.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 #include "office/TfmFirmyEdit.h"
 #include "ui_TfmKontaktyEdit.h"
 

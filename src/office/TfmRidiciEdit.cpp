@@ -11,7 +11,7 @@
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "office/ChoiceList.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 #include "office/TfmVyberSkupinyRO.h"
 #include "ui_TfmRidiciEdit.h"
 

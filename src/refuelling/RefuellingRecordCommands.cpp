@@ -16,11 +16,11 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
-#include "refuelling/CodeLists.h"
+#include "refuelling/FidelityPoints.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/TfmTankovani.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "ui_TfmTankovani.h"
 
 namespace Refuelling

@@ -12,7 +12,7 @@
 #include "core/TextAid.h"
 #include "core/TfmNevybranoVozidlo.h"
 #include "refuelling/RefuellingImport.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "ui_TfmImportCSV.h"
 
 using Refuelling::ImportField;

@@ -37,7 +37,7 @@
 #include "finance/LedgerTreeModel.h"
 #include "refuelling/MainList.h"
 #include "store/Backup.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/LocalDatabase.h"

@@ -21,7 +21,7 @@
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "office/Drivers.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 #include "office/TfmRidiciEdit.h"
 #include "office/TfmVyberSkupinyRO.h"
 
@@ -428,10 +428,10 @@ void TestDriverDialog::positionRefillAfterItsCodeList()
     Commands::registerCommand(Commands::mmPozice, [&] {
         ran = true;
         if (change == QLatin1String("add"))
-            OfficeCodeLists::Save(Database::main(), OfficeCodeLists::List::Positions, 0,
+            SaveCodeListEntry(Database::main(), CodeList::Positions, 0,
                                   QStringLiteral("Cleaner"), QString());
         else
-            OfficeCodeLists::Save(Database::main(), OfficeCodeLists::List::Positions, mechanic,
+            SaveCodeListEntry(Database::main(), CodeList::Positions, mechanic,
                                   QStringLiteral("Fitter"), QString());
     });
     showNew(QStringLiteral("Jan"), QStringLiteral("Novak"), {});
