@@ -21,8 +21,7 @@ void registerCommands()
     registerCommand(
         mmPozice, [] { ShowKatgPozice(CodeList::Positions); }, DatabaseConnected);
     registerCommand(
-        mmKategorieFirem, [] { ShowKatgPozice(CodeList::CompanyCategories); },
-        DatabaseConnected);
+        mmKategorieFirem, [] { ShowKatgPozice(CodeList::CompanyCategories); }, DatabaseConnected);
     registerCommand(mmSkupinyRO, ShowSkupinyRO, DatabaseConnected);
 }
 

@@ -28,8 +28,7 @@ CodeListWindow::Source officeSource(const std::function<std::optional<List>()>& 
         const std::optional<List> list = which();
         if (!list)
             return std::nullopt;
-        const std::optional<CodeListEntry> entry =
-            ReadCodeListEntry(Database::main(), *list, id);
+        const std::optional<CodeListEntry> entry = ReadCodeListEntry(Database::main(), *list, id);
         if (!entry)
             return std::nullopt;
         return officeRow(*entry);
@@ -74,8 +73,7 @@ CodeListWindow::Shape officeShape(List list)
 
 } // namespace
 
-OfficeListWindow::OfficeListWindow(WhichList list, CodeList columnsOf, Texts texts,
-                                   QWidget* parent)
+OfficeListWindow::OfficeListWindow(WhichList list, CodeList columnsOf, Texts texts, QWidget* parent)
     : CodeListWindow(officeSource(list), officeShape(columnsOf), texts, parent)
 {
     setFixedSize(376, 297);

@@ -43,7 +43,7 @@ void TfmKatgPozice::showEvent(QShowEvent* event)
         LangKey caption{};
         if (shown)
             caption = *shown == CodeList::Positions ? LangKey{"Dialogs", "dlgCtgPosPositions"}
-                                                                 : LangKey{"Dialogs", "dlgCtgPosCategories"};
+                                                    : LangKey{"Dialogs", "dlgCtgPosCategories"};
         setTexts({caption, LangKey{"Dialogs", "dlgCtgPosName"}, LangKey{"Dialogs", "dlgCtgPosNote"}});
     }
     OfficeListWindow::showEvent(event);

@@ -11,8 +11,8 @@
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "office/ChoiceList.h"
-#include "store/CodeLists.h"
 #include "office/TfmVyberSkupinyRO.h"
+#include "store/CodeLists.h"
 #include "ui_TfmRidiciEdit.h"
 
 namespace

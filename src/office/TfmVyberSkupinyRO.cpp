@@ -78,8 +78,7 @@ void TfmVyberSkupinyRO::AktualizujSeznam(bool SameColWidth)
     list->headerItem()->setText(1, Preloz("Other", "ColDescription"));
     QList<Drivers::Group> groups;
     try {
-        for (const CodeListEntry& group :
-             ReadCodeList(Database::main(), CodeList::LicenceGroups))
+        for (const CodeListEntry& group : ReadCodeList(Database::main(), CodeList::LicenceGroups))
             groups.append({group.id, group.name, group.note});
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);

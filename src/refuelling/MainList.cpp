@@ -256,8 +256,8 @@ MainListData LoadMainList(Database& db, const MainListRequest& request)
     QSqlQuery largest =
         Exec(db, QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE aid=? ORDER BY litru DESC"),
              {id});
-    const TankFigures figures =
-        TankAndReserve(nadrz, rezerva, largest.next() ? std::optional(largest.value(1).toDouble()) : std::nullopt);
+    const TankFigures figures = TankAndReserve(
+        nadrz, rezerva, largest.next() ? std::optional(largest.value(1).toDouble()) : std::nullopt);
     data.tankVolume = figures.tank;
     data.reserveVolume = figures.reserve;
 

@@ -83,10 +83,11 @@ FilterStatement MainListFilterStatement(int vehicleId, const FilterConditions& c
     if (c.kind.chosen())
         add(" AND misto_jizdy=?", c.kind.index - 1);
     // Found anywhere in the note, without regard to case; typed % and _ are wildcards.
-    if (const std::optional<BoundCondition> note = FilterTextCondition(
-            QStringLiteral("poznamky"), c.note,
-            {TextMatch::Wildcards::Honoured, TextMatch::Extent::Contains, TextMatch::LetterCase::FoldedByLocale},
-            locale)) {
+    if (const std::optional<BoundCondition> note =
+            FilterTextCondition(QStringLiteral("poznamky"), c.note,
+                                {TextMatch::Wildcards::Honoured, TextMatch::Extent::Contains,
+                                 TextMatch::LetterCase::FoldedByLocale},
+                                locale)) {
         s.sql += QStringLiteral(" AND ") + note->sql;
         s.values << note->values;
     }

@@ -36,7 +36,8 @@ CodeListDescription describe(CodeList list)
         d.duplicate = {"Dialogs", "dlgFlsFuelExists"};
         d.protectedId = 2;
         d.protectedRefusal = {"Dialogs", "dlgFlsCantDelDefFuel"};
-        d.uses = {{QStringLiteral("tankovani"), QStringLiteral("phm"), {"Dialogs", "dlgFlsCantDelUsedFuel"}, true}};
+        d.uses = {
+            {QStringLiteral("tankovani"), QStringLiteral("phm"), {"Dialogs", "dlgFlsCantDelUsedFuel"}, true}};
         d.sortedByName = true;
         return d;
     }
@@ -55,7 +56,8 @@ CodeListDescription describe(CodeList list)
         d.noteColumn = QStringLiteral("popis");
         d.nameLength = 3;
         d.duplicate = {"Dialogs", "RecordExistsChooseAnother"};
-        d.uses = {{QStringLiteral("ridici_ridicaky"), QStringLiteral("ridicak_id"),
+        d.uses = {{QStringLiteral("ridici_ridicaky"),
+                   QStringLiteral("ridicak_id"),
                    {"Dialogs", "dlgDLGroupsCantDelUsedGroup"}}};
         return d;
     }
@@ -63,9 +65,11 @@ CodeListDescription describe(CodeList list)
         CodeListDescription d = namesOnly("pozice", "nazev");
         d.noteColumn = QStringLiteral("poznamka");
         d.duplicate = {"Dialogs", "RecordExistsChooseAnother"};
-        d.uses = {{QStringLiteral("kontakty"), QStringLiteral("pozice"),
+        d.uses = {{QStringLiteral("kontakty"),
+                   QStringLiteral("pozice"),
                    {"Dialogs", "dlgCtgPosCantDelUsedPositionContacts"}},
-                  {QStringLiteral("ridici"), QStringLiteral("pozice"),
+                  {QStringLiteral("ridici"),
+                   QStringLiteral("pozice"),
                    {"Dialogs", "dlgCtgPosCantDelUsedPositionDrivers"}}};
         return d;
     }
@@ -75,7 +79,8 @@ CodeListDescription describe(CodeList list)
     CodeListDescription d = namesOnly("kategorie_firem", "nazev");
     d.noteColumn = QStringLiteral("poznamka");
     d.duplicate = {"Dialogs", "RecordExistsChooseAnother"};
-    d.uses = {{QStringLiteral("firmy"), QStringLiteral("ktgid"), {"Dialogs", "dlgCtgPosCantDelUsedCategory"}}};
+    d.uses = {
+        {QStringLiteral("firmy"), QStringLiteral("ktgid"), {"Dialogs", "dlgCtgPosCantDelUsedCategory"}}};
     return d;
 }
 
@@ -94,7 +99,8 @@ CodeListEntry entryOf(const CodeListDescription& d, const QSqlQuery& query)
 // Whether an entry other than ownId (0: none) has this name in any letter case.
 bool nameTaken(Database& db, const CodeListDescription& d, const QString& name, int ownId)
 {
-    QString sql = QStringLiteral("SELECT FIRST 1 id FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(d.table, d.nameColumn);
+    QString sql =
+        QStringLiteral("SELECT FIRST 1 id FROM %1 WHERE UPPER(%2) = UPPER(?)").arg(d.table, d.nameColumn);
     QVariantList values{name};
     if (ownId > 0) {
         sql += QStringLiteral(" AND id <> ?");
@@ -141,9 +147,10 @@ QList<CodeListEntry> ReadCodeList(Database& db, const CodeListDescription& list)
     if (list.sortedByName) {
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseSensitive);
-        std::stable_sort(entries.begin(), entries.end(), [&collator](const CodeListEntry& a, const CodeListEntry& b) {
-            return collator.compare(a.name, b.name) < 0;
-        });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&collator](const CodeListEntry& a, const CodeListEntry& b) {
+                             return collator.compare(a.name, b.name) < 0;
+                         });
     }
     return entries;
 }
@@ -188,7 +195,8 @@ CodeListOutcome SaveCodeListEntry(Database& db, const CodeListDescription& list,
     if (id > 0) {
         row.update(db, list.table, {id});
     } else {
-        const QString generator = list.generator.isEmpty() ? QStringLiteral("gid_") + list.table : list.generator;
+        const QString generator =
+            list.generator.isEmpty() ? QStringLiteral("gid_") + list.table : list.generator;
         const QString placeholders = list.noteColumn.isEmpty() ? QStringLiteral("?") : QStringLiteral("?, ?");
         QVariantList values{name};
         if (!list.noteColumn.isEmpty())
@@ -196,15 +204,16 @@ CodeListOutcome SaveCodeListEntry(Database& db, const CodeListDescription& list,
         Exec(db,
              QStringLiteral("INSERT INTO %1 (id, %2%3) VALUES (gen_id(%4, 1), %5)")
                  .arg(list.table, list.nameColumn,
-                      list.noteColumn.isEmpty() ? QString() : QStringLiteral(", ") + list.noteColumn, generator,
-                      placeholders),
+                      list.noteColumn.isEmpty() ? QString() : QStringLiteral(", ") + list.noteColumn,
+                      generator, placeholders),
              values);
     }
     tx.commit();
     return {};
 }
 
-CodeListOutcome SaveCodeListEntry(Database& db, CodeList list, int id, const QString& name, const QString& note)
+CodeListOutcome SaveCodeListEntry(Database& db, CodeList list, int id, const QString& name,
+                                  const QString& note)
 {
     return SaveCodeListEntry(db, DescriptionOf(list), id, name, note);
 }
@@ -221,8 +230,9 @@ CodeListOutcome DeleteCodeListEntry(Database& db, const CodeListDescription& lis
         if (refused)
             break;
         QSqlQuery used =
-            Exec(db, QStringLiteral("SELECT FIRST 1 id%1 FROM %2 WHERE %3 = ?")
-                         .arg(use.namesDate ? QStringLiteral(", datum") : QString(), use.table, use.column),
+            Exec(db,
+                 QStringLiteral("SELECT FIRST 1 id%1 FROM %2 WHERE %3 = ?")
+                     .arg(use.namesDate ? QStringLiteral(", datum") : QString(), use.table, use.column),
                  {id});
         if (!used.next())
             continue;
@@ -255,13 +265,15 @@ QStringList ReadCodeListNames(Database& db, CodeList list)
 QString ReadCodeListName(Database& db, CodeList list, int id)
 {
     const CodeListDescription& d = DescriptionOf(list);
-    return Scalar(db, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(d.nameColumn, d.table), {id}).toString();
+    return Scalar(db, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(d.nameColumn, d.table), {id})
+        .toString();
 }
 
 int FindCodeListId(Database& db, CodeList list, const QString& name)
 {
     const CodeListDescription& d = DescriptionOf(list);
-    return Scalar(db, QStringLiteral("SELECT id FROM %1 WHERE %2 = ?").arg(d.table, d.nameColumn), {name}).toInt();
+    return Scalar(db, QStringLiteral("SELECT id FROM %1 WHERE %2 = ?").arg(d.table, d.nameColumn), {name})
+        .toInt();
 }
 
 int RequireCodeListId(Database& db, CodeList list, const QString& name)

@@ -14,7 +14,8 @@ namespace
 constexpr TextMatch kPartial{TextMatch::Wildcards::Honoured, TextMatch::Extent::Contains,
                              TextMatch::LetterCase::FoldedByLocale};
 // Otherwise the whole value as typed.
-constexpr TextMatch kWhole{TextMatch::Wildcards::Literal, TextMatch::Extent::Whole, TextMatch::LetterCase::AsTyped};
+constexpr TextMatch kWhole{TextMatch::Wildcards::Literal, TextMatch::Extent::Whole,
+                           TextMatch::LetterCase::AsTyped};
 
 // Conditions joined by AND, each with its bound values.
 struct Conditions {

@@ -71,13 +71,15 @@ void TestCategories::saves_data()
         QTest::addRow("%s apostrophe", n) << ledger << false << "Driver's fee" << CodeListOutcome::Done;
         QTest::addRow("%s blank", n) << ledger << false << "   " << CodeListOutcome::Ignored;
         QTest::addRow("%s duplicate by case", n) << ledger << false << "fUEL" << CodeListOutcome::Duplicate;
-        QTest::addRow("%s duplicate accented", n) << ledger << false << "ČIŠTĚNÍ" << CodeListOutcome::Duplicate;
+        QTest::addRow("%s duplicate accented", n)
+            << ledger << false << "ČIŠTĚNÍ" << CodeListOutcome::Duplicate;
         QTest::addRow("%s longest", n)
             << ledger << false << QString(50, QLatin1Char('x')) << CodeListOutcome::Done;
         QTest::addRow("%s too long", n)
             << ledger << false << QString(51, QLatin1Char('x')) << CodeListOutcome::TooLong;
         QTest::addRow("%s rename own case", n) << ledger << true << "FUEL" << CodeListOutcome::Done;
-        QTest::addRow("%s rename onto another", n) << ledger << true << "čištění" << CodeListOutcome::Duplicate;
+        QTest::addRow("%s rename onto another", n)
+            << ledger << true << "čištění" << CodeListOutcome::Duplicate;
         QTest::addRow("%s rename blank", n) << ledger << true << "" << CodeListOutcome::Ignored;
     }
 }
@@ -188,8 +190,9 @@ void TestCategories::refusalTexts()
     Database& db = Database::main();
     QCOMPARE(SaveCodeListEntry(db, CategoryList(kind), 0, QStringLiteral("FUEL")).text(),
              Preloz("Dialogs", "dlgCATRecordExists"));
-    QVERIFY(SaveCodeListEntry(db, CategoryList(kind), 0, QString(51, QLatin1Char('x'))).text().contains(
-        QStringLiteral("50")));
+    QVERIFY(SaveCodeListEntry(db, CategoryList(kind), 0, QString(51, QLatin1Char('x')))
+                .text()
+                .contains(QStringLiteral("50")));
     QVERIFY(SaveCodeListEntry(db, CategoryList(kind), 0, QStringLiteral("Tyres")).text().isEmpty());
 }
 

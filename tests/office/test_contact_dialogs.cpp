@@ -18,9 +18,9 @@
 #include "core/Commands.h"
 #include "core/ProgramWindow.h"
 #include "office/Contacts.h"
-#include "store/CodeLists.h"
 #include "office/TfmFirmyEdit.h"
 #include "office/TfmKontaktyEdit.h"
+#include "store/CodeLists.h"
 
 namespace
 {
@@ -495,8 +495,7 @@ void TestContactDialogs::codeListRefillsItsChoice()
     QFETCH(QString, kind);
     QFETCH(bool, renameChosen);
     const bool contact = kind == QLatin1String("contact");
-    const CodeList list =
-        contact ? CodeList::Positions : CodeList::CompanyCategories;
+    const CodeList list = contact ? CodeList::Positions : CodeList::CompanyCategories;
     const QString table = contact ? QStringLiteral("pozice") : QStringLiteral("kategorie_firem");
     addCodeRow(table, QStringLiteral("First"));
     const int second = addCodeRow(table, QStringLiteral("Second"));
@@ -504,7 +503,7 @@ void TestContactDialogs::codeListRefillsItsChoice()
     Commands::registerCommand(contact ? Commands::mmPozice : Commands::mmKategorieFirem, [&] {
         ++runs;
         SaveCodeListEntry(Database::main(), list, renameChosen ? second : 0,
-                              renameChosen ? QStringLiteral("Renamed") : QStringLiteral("Third"), QString());
+                          renameChosen ? QStringLiteral("Renamed") : QStringLiteral("Third"), QString());
     });
 
     QDialog* dialog = shown(kind, QStringLiteral("pridat"));

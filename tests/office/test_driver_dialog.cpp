@@ -21,9 +21,9 @@
 #include "core/ProgramWindow.h"
 #include "core/TextAid.h"
 #include "office/Drivers.h"
-#include "store/CodeLists.h"
 #include "office/TfmRidiciEdit.h"
 #include "office/TfmVyberSkupinyRO.h"
+#include "store/CodeLists.h"
 
 namespace
 {
@@ -428,11 +428,10 @@ void TestDriverDialog::positionRefillAfterItsCodeList()
     Commands::registerCommand(Commands::mmPozice, [&] {
         ran = true;
         if (change == QLatin1String("add"))
-            SaveCodeListEntry(Database::main(), CodeList::Positions, 0,
-                                  QStringLiteral("Cleaner"), QString());
+            SaveCodeListEntry(Database::main(), CodeList::Positions, 0, QStringLiteral("Cleaner"), QString());
         else
-            SaveCodeListEntry(Database::main(), CodeList::Positions, mechanic,
-                                  QStringLiteral("Fitter"), QString());
+            SaveCodeListEntry(Database::main(), CodeList::Positions, mechanic, QStringLiteral("Fitter"),
+                              QString());
     });
     showNew(QStringLiteral("Jan"), QStringLiteral("Novak"), {});
     auto* positions = field<QComboBox>("cboPozice");

@@ -95,8 +95,7 @@ void TestOfficeCodeLists::namesAndNotesAreStoredAsTyped()
                  1);
 
     // A rename of the row keeps its id.
-    QCOMPARE(save(list, first.id, QStringLiteral("X"), QStringLiteral("n")),
-             CodeListOutcome::Done);
+    QCOMPARE(save(list, first.id, QStringLiteral("X"), QStringLiteral("n")), CodeListOutcome::Done);
     const std::optional<CodeListEntry> renamed = ReadCodeListEntry(db(), list, first.id);
     QVERIFY(renamed);
     QCOMPARE(renamed->name, QStringLiteral("X"));
@@ -107,8 +106,7 @@ void TestOfficeCodeLists::blankNameIsIgnored()
 {
     QFETCH(List, list);
     const int before = RowCount(tableOf(list));
-    QCOMPARE(save(list, 0, QStringLiteral("   "), QStringLiteral("note")),
-             CodeListOutcome::Ignored);
+    QCOMPARE(save(list, 0, QStringLiteral("   "), QStringLiteral("note")), CodeListOutcome::Ignored);
     QCOMPARE(save(list, 0, QString(), QString()), CodeListOutcome::Ignored);
     QCOMPARE(RowCount(tableOf(list)), before);
 }
@@ -165,8 +163,7 @@ void TestOfficeCodeLists::longStoredNoteSurvivesEditAndSave()
     const int id = AddRow(QStringLiteral("ridicaky"), {QStringLiteral("skupina"), QStringLiteral("popis")},
                           {QStringLiteral("A2"), note});
     const CodeListEntry entry = *ReadCodeListEntry(db(), List::LicenceGroups, id);
-    QCOMPARE(save(List::LicenceGroups, id, entry.name, entry.note),
-             CodeListOutcome::Done);
+    QCOMPARE(save(List::LicenceGroups, id, entry.name, entry.note), CodeListOutcome::Done);
     QCOMPARE(ReadCodeListEntry(db(), List::LicenceGroups, id)->note, note);
 }
 

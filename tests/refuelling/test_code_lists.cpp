@@ -249,7 +249,7 @@ void TestCodeLists::deletion()
         Scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(t), {id}).toInt() == 1;
     QCOMPARE(stays, !message.isEmpty());
     QCOMPARE(outcome.refused(), !message.isEmpty());
-    QCOMPARE(outcome.kind, message.isEmpty()                  ? CodeListOutcome::Done
+    QCOMPARE(outcome.kind, message.isEmpty()                   ? CodeListOutcome::Done
                            : row == QLatin1String("protected") ? CodeListOutcome::Protected
                                                                : CodeListOutcome::InUse);
     if (!outcome.refused())
@@ -271,8 +271,7 @@ void TestCodeLists::fuelInUseNamesTheRefuellingsDate()
 
     QCOMPARE(refusal.kind, CodeListOutcome::InUse);
     QCOMPARE(refusal.args, QVariantList({"Bio", "04.03.2021"}));
-    QCOMPARE(refusal.text(),
-             DelphiFormat(Preloz("Dialogs", "dlgFlsCantDelUsedFuel"), {"Bio", "04.03.2021"}));
+    QCOMPARE(refusal.text(), DelphiFormat(Preloz("Dialogs", "dlgFlsCantDelUsedFuel"), {"Bio", "04.03.2021"}));
 }
 
 void TestCodeLists::pointsKeepTheirSign()

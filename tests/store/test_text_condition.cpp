@@ -43,9 +43,10 @@ void TestTextCondition::initTestCase()
     db().open(ParamsFor(path));
     Exec(db(), QStringLiteral("DELETE FROM pumpy"));
     int id = 1;
-    for (const char* name : {"Motor oil", "100% oil", "A_B", "AxB", "abc", "abc ", "Čerpací", "ČERPADLO",
-                             "C:\\fuel"})
-        Exec(db(), QStringLiteral("INSERT INTO pumpy (id, nazev) VALUES (?, ?)"), {id++, QString::fromUtf8(name)});
+    for (const char* name :
+         {"Motor oil", "100% oil", "A_B", "AxB", "abc", "abc ", "Čerpací", "ČERPADLO", "C:\\fuel"})
+        Exec(db(), QStringLiteral("INSERT INTO pumpy (id, nazev) VALUES (?, ?)"),
+             {id++, QString::fromUtf8(name)});
 }
 
 void TestTextCondition::cleanupTestCase()
@@ -69,15 +70,18 @@ void TestTextCondition::matches_data()
     QTest::newRow("literal: underscore") << literal << "a_b" << QStringList{"A_B"};
     QTest::newRow("literal: backslash") << literal << "\\" << QStringList{"C:\\fuel"};
     QTest::newRow("literal: Czech letters folded")
-        << literal << QStringLiteral("čerp") << QStringList{QStringLiteral("Čerpací"), QStringLiteral("ČERPADLO")};
+        << literal << QStringLiteral("čerp")
+        << QStringList{QStringLiteral("Čerpací"), QStringLiteral("ČERPADLO")};
     QTest::newRow("literal: apostrophe") << literal << "x' OR '1'='1" << QStringList{};
 
     QTest::newRow("wildcards: underscore") << wildcards << "a_b" << QStringList{"A_B", "AxB"};
     QTest::newRow("wildcards: percent") << wildcards << "m%l" << QStringList{"Motor oil"};
     QTest::newRow("wildcards: Czech letters folded")
-        << wildcards << QStringLiteral("čerpa") << QStringList{QStringLiteral("Čerpací"), QStringLiteral("ČERPADLO")};
+        << wildcards << QStringLiteral("čerpa")
+        << QStringList{QStringLiteral("Čerpací"), QStringLiteral("ČERPADLO")};
     // Longer than the column: found nowhere rather than failing as a truncated parameter.
-    QTest::newRow("wildcards: longer than the column") << wildcards << QString(300, QLatin1Char('a')) << QStringList{};
+    QTest::newRow("wildcards: longer than the column")
+        << wildcards << QString(300, QLatin1Char('a')) << QStringList{};
 
     QTest::newRow("whole: as typed") << whole << "abc" << QStringList{"abc"};
     QTest::newRow("whole: trailing blank counts") << whole << "abc " << QStringList{"abc "};
@@ -86,8 +90,8 @@ void TestTextCondition::matches_data()
     QTest::newRow("whole: percent taken literally") << whole << "%" << QStringList{};
     QTest::newRow("whole: folded by the engine")
         << TextMatch{W::Literal, E::Whole, L::FoldedByEngine} << "ABC" << QStringList{"abc"};
-    QTest::newRow("whole with wildcards") << TextMatch{W::Honoured, E::Whole, L::AsTyped} << "A_B"
-                                          << QStringList{"A_B", "AxB"};
+    QTest::newRow("whole with wildcards")
+        << TextMatch{W::Honoured, E::Whole, L::AsTyped} << "A_B" << QStringList{"A_B", "AxB"};
 }
 
 void TestTextCondition::matches()
@@ -99,7 +103,8 @@ void TestTextCondition::matches()
     const BoundCondition condition = MatchText(QStringLiteral("nazev"), text, match);
     if (text.size() > 1)
         QVERIFY(!condition.sql.contains(text)); // bound, never part of the statement
-    QSqlQuery query = Exec(db(), QStringLiteral("SELECT nazev FROM pumpy WHERE ") + condition.sql, condition.values);
+    QSqlQuery query =
+        Exec(db(), QStringLiteral("SELECT nazev FROM pumpy WHERE ") + condition.sql, condition.values);
     QStringList names;
     while (query.next())
         names << query.value(0).toString();
