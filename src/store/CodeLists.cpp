@@ -180,7 +180,7 @@ CodeListOutcome SaveCodeListEntry(Database& db, const CodeListDescription& list,
                                   const QString& note)
 {
     if (name.trimmed().isEmpty())
-        return {CodeListOutcome::Ignored};
+        return {CodeListOutcome::Ignored, {}, {}};
     if (list.refusesLongNames && name.size() > list.nameLength)
         return refusal(CodeListOutcome::TooLong, list.tooLong, {list.nameLength});
     Transaction tx(db);
