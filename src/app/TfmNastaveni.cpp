@@ -38,7 +38,7 @@
 #include "gui/SystemMessages.h"
 #include "gui/WindowGeometry.h"
 #include "gui/WindowOpening.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Database.h"
 #include "store/MainWindowData.h"
 #include "ui_TfmNastaveni.h"

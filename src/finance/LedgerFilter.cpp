@@ -1,28 +1,10 @@
 #include "finance/LedgerFilter.h"
 
 #include "refuelling/MainListFilter.h"
+#include "store/TextCondition.h"
 
 namespace Finance
 {
-
-namespace
-{
-
-// The text as a LIKE pattern that matches it literally: "%", "_" and the escape character
-// itself are escaped.
-QString literalPattern(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
-}
-
-} // namespace
 
 const QStringList& AmountComparisons()
 {
@@ -50,10 +32,14 @@ std::optional<BoundStatement> FilterStatement(const LedgerKind& kind, int vehicl
     }
     if (f.category.chosen())
         s.add(QStringLiteral(" AND t.typ = ?"), f.category.id);
-    // A blank text asks for nothing, so rows without a description stay too.
-    if (!f.note.trimmed().isEmpty())
-        s.add(QStringLiteral(" AND UPPER(t.popis) LIKE UPPER(?) ESCAPE '\\'"),
-              QLatin1Char('%') + literalPattern(f.note) + QLatin1Char('%'));
+    // Found anywhere in the description, without regard to case, taken literally.
+    if (const std::optional<BoundCondition> note =
+            FilterTextCondition(QStringLiteral("t.popis"), f.note,
+                                {TextMatch::Wildcards::Literal, TextMatch::Extent::Contains,
+                                 TextMatch::LetterCase::FoldedByEngine})) {
+        s.sql += QStringLiteral(" AND ") + note->sql;
+        s.values << note->values;
+    }
     if (!f.amount.trimmed().isEmpty()) {
         // The operator is one of the fixed texts, never the caller's own.
         const QString op = AmountComparisons().at(AmountComparisons().indexOf(f.comparison));

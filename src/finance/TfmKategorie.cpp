@@ -41,26 +41,22 @@ CodeListWindow::Source categorySource(const WhichLedger& which)
         const std::optional<Ledger> ledger = which();
         if (!ledger)
             return Saving{Saving::Ignored, {}};
-        const Finance::CategorySave outcome =
-            Finance::SaveCategory(Database::main(), Finance::Kind(*ledger), id, name);
-        switch (outcome) {
-        case Finance::CategorySave::Saved:
-            return Saving{};
-        case Finance::CategorySave::Ignored:
+        const CodeListOutcome outcome =
+            SaveCodeListEntry(Database::main(), Finance::CategoryList(Finance::Kind(*ledger)), id, name);
+        if (outcome.refused())
+            return Saving{Saving::Refused, outcome.text()};
+        if (outcome.kind == CodeListOutcome::Ignored)
             return Saving{Saving::Ignored, {}};
-        case Finance::CategorySave::Duplicate:
-        case Finance::CategorySave::TooLong:
-            break;
-        }
-        return Saving{Saving::Refused, Finance::CategorySaveMessage(outcome)};
+        return Saving{};
     };
     source.remove = [which](int id) -> std::optional<QString> {
         const std::optional<Ledger> ledger = which();
         if (!ledger)
             return std::nullopt;
-        if (const std::optional<Finance::UsedCategory> used =
-                Finance::DeleteCategory(Database::main(), Finance::Kind(*ledger), id))
-            return used->text();
+        const CodeListOutcome outcome =
+            DeleteCodeListEntry(Database::main(), Finance::CategoryList(Finance::Kind(*ledger)), id);
+        if (outcome.refused())
+            return outcome.text();
         return std::nullopt;
     };
     return source;

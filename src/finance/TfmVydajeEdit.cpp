@@ -24,7 +24,7 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowKeys.h"
-#include "refuelling/CodeLists.h"
+#include "refuelling/FidelityPoints.h"
 #include "store/Database.h"
 #include "ui_TfmVydajeEdit.h"
 

@@ -2,23 +2,23 @@
 
 #include <QComboBox>
 
-QList<NamedId> NamedIds(const QList<OfficeCodeLists::Entry>& entries)
+QList<NamedId> NamedIds(const QList<CodeListEntry>& entries)
 {
     QList<NamedId> ids;
     ids.reserve(entries.size());
-    for (const OfficeCodeLists::Entry& entry : entries)
+    for (const CodeListEntry& entry : entries)
         ids.append({entry.id, entry.name});
     return ids;
 }
 
 QList<NamedId> PositionChoices()
 {
-    return NamedIds(OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::Positions));
+    return NamedIds(ReadCodeList(Database::main(), CodeList::Positions));
 }
 
 QList<NamedId> CategoryChoices()
 {
-    return NamedIds(OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::CompanyCategories));
+    return NamedIds(ReadCodeList(Database::main(), CodeList::CompanyCategories));
 }
 
 QList<NamedId> CompanyChoices()

@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "office/Contacts.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 
 class QComboBox;
 
@@ -12,7 +12,7 @@ class QComboBox;
 // a name.
 
 // The rows of a code list as choices.
-QList<NamedId> NamedIds(const QList<OfficeCodeLists::Entry>& entries);
+QList<NamedId> NamedIds(const QList<CodeListEntry>& entries);
 // The choices of each list, read afresh in database order; they throw DatabaseError.
 QList<NamedId> PositionChoices();
 QList<NamedId> CategoryChoices();

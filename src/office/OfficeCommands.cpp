@@ -20,10 +20,9 @@ void registerCommands()
     registerCommand(
         mmFirmy, [] { ShowKancelar(TfmKancelar::KindCompanies); }, DatabaseConnected);
     registerCommand(
-        mmPozice, [] { ShowKatgPozice(OfficeCodeLists::List::Positions); }, DatabaseConnected);
+        mmPozice, [] { ShowKatgPozice(CodeList::Positions); }, DatabaseConnected);
     registerCommand(
-        mmKategorieFirem, [] { ShowKatgPozice(OfficeCodeLists::List::CompanyCategories); },
-        DatabaseConnected);
+        mmKategorieFirem, [] { ShowKatgPozice(CodeList::CompanyCategories); }, DatabaseConnected);
     registerCommand(mmSkupinyRO, ShowSkupinyRO, DatabaseConnected);
 }
 

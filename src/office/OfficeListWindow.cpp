@@ -3,9 +3,12 @@
 namespace
 {
 
-using OfficeCodeLists::List;
+using List = CodeList;
 
-CodeListWindow::Row officeRow(const OfficeCodeLists::Entry& entry)
+// The memo limits typing only: stored notes may be longer and are kept whole.
+constexpr int kNoteLength = 50;
+
+CodeListWindow::Row officeRow(const CodeListEntry& entry)
 {
     return {entry.id, entry.name, entry.note};
 }
@@ -16,7 +19,7 @@ CodeListWindow::Source officeSource(const std::function<std::optional<List>()>& 
     source.readList = [which] {
         QList<CodeListWindow::Row> rows;
         if (const std::optional<List> list = which()) {
-            for (const OfficeCodeLists::Entry& entry : OfficeCodeLists::ReadList(Database::main(), *list))
+            for (const CodeListEntry& entry : ReadCodeList(Database::main(), *list))
                 rows.append(officeRow(entry));
         }
         return rows;
@@ -25,8 +28,7 @@ CodeListWindow::Source officeSource(const std::function<std::optional<List>()>& 
         const std::optional<List> list = which();
         if (!list)
             return std::nullopt;
-        const std::optional<OfficeCodeLists::Entry> entry =
-            OfficeCodeLists::ReadEntry(Database::main(), *list, id);
+        const std::optional<CodeListEntry> entry = ReadCodeListEntry(Database::main(), *list, id);
         if (!entry)
             return std::nullopt;
         return officeRow(*entry);
@@ -36,23 +38,20 @@ CodeListWindow::Source officeSource(const std::function<std::optional<List>()>& 
         const std::optional<List> list = which();
         if (!list)
             return Saving{Saving::Ignored, {}};
-        switch (OfficeCodeLists::Save(Database::main(), *list, id, name, note)) {
-        case OfficeCodeLists::SaveOutcome::Saved:
-            break;
-        case OfficeCodeLists::SaveOutcome::Ignored:
+        const CodeListOutcome outcome = SaveCodeListEntry(Database::main(), *list, id, name, note);
+        if (outcome.refused())
+            return Saving{Saving::Refused, outcome.text()};
+        if (outcome.kind == CodeListOutcome::Ignored)
             return Saving{Saving::Ignored, {}};
-        case OfficeCodeLists::SaveOutcome::Duplicate:
-            return Saving{Saving::Refused, Preloz("Dialogs", "RecordExistsChooseAnother")};
-        }
         return Saving{};
     };
     source.remove = [which](int id) -> std::optional<QString> {
         const std::optional<List> list = which();
         if (!list)
             return std::nullopt;
-        if (const std::optional<OfficeCodeLists::UsedRow> used =
-                OfficeCodeLists::Delete(Database::main(), *list, id))
-            return used->text();
+        const CodeListOutcome outcome = DeleteCodeListEntry(Database::main(), *list, id);
+        if (outcome.refused())
+            return outcome.text();
         return std::nullopt;
     };
     return source;
@@ -65,8 +64,8 @@ CodeListWindow::Shape officeShape(List list)
         shape.columns = {{LangKey{"Other", "ColDLGroups"}, 80}, {LangKey{"Other", "ColDescription"}, 170}};
     else
         shape.columns = {{LangKey{"Other", "ColName"}, 220}};
-    shape.nameLength = OfficeCodeLists::NameLength(list);
-    shape.noteLength = OfficeCodeLists::kNoteLength;
+    shape.nameLength = DescriptionOf(list).nameLength;
+    shape.noteLength = kNoteLength;
     shape.delInMemoDeletes = true;
     shape.focusListAfterLoad = true;
     return shape;
@@ -74,8 +73,7 @@ CodeListWindow::Shape officeShape(List list)
 
 } // namespace
 
-OfficeListWindow::OfficeListWindow(WhichList list, OfficeCodeLists::List columnsOf, Texts texts,
-                                   QWidget* parent)
+OfficeListWindow::OfficeListWindow(WhichList list, CodeList columnsOf, Texts texts, QWidget* parent)
     : CodeListWindow(officeSource(list), officeShape(columnsOf), texts, parent)
 {
     setFixedSize(376, 297);

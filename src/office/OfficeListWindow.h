@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "gui/RecordListDialog.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 
 // A code list of the office: database order, Del in the memo deletes the chosen row, and the
 // memo's limit stops typing only. The list it keeps is asked at every call; none gives an empty
@@ -14,7 +14,7 @@ class OfficeListWindow : public CodeListWindow
     Q_OBJECT
 
 protected:
-    using WhichList = std::function<std::optional<OfficeCodeLists::List>()>;
+    using WhichList = std::function<std::optional<CodeList>()>;
     // The columns follow `columnsOf`: the licence groups show their description beside the name.
-    OfficeListWindow(WhichList list, OfficeCodeLists::List columnsOf, Texts texts, QWidget* parent);
+    OfficeListWindow(WhichList list, CodeList columnsOf, Texts texts, QWidget* parent);
 };

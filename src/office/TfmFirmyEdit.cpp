@@ -10,7 +10,7 @@
 #include "gui/IconTable.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 #include "ui_TfmFirmyEdit.h"
 
 TfmFirmyEdit::TfmFirmyEdit(QWidget* parent)

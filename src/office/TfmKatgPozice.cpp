@@ -15,7 +15,7 @@ const QString kCategories = QStringLiteral("kategorie_firem");
 } // namespace
 
 TfmKatgPozice::TfmKatgPozice(QWidget* parent)
-    : OfficeListWindow([this] { return list(); }, OfficeCodeLists::List::Positions, {}, parent),
+    : OfficeListWindow([this] { return list(); }, CodeList::Positions, {}, parent),
       ui(std::make_unique<Ui::TfmKatgPozice>())
 {
     ui->setupUi(this);
@@ -25,34 +25,34 @@ TfmKatgPozice::TfmKatgPozice(QWidget* parent)
 
 TfmKatgPozice::~TfmKatgPozice() = default;
 
-std::optional<OfficeCodeLists::List> TfmKatgPozice::list() const
+std::optional<CodeList> TfmKatgPozice::list() const
 {
     // The label names a table; only these two are ever used as one.
     const QString word = ui->lblCo->text();
     if (word == kPositions)
-        return OfficeCodeLists::List::Positions;
+        return CodeList::Positions;
     if (word == kCategories)
-        return OfficeCodeLists::List::CompanyCategories;
+        return CodeList::CompanyCategories;
     return std::nullopt;
 }
 
 void TfmKatgPozice::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        const std::optional<OfficeCodeLists::List> shown = list();
+        const std::optional<CodeList> shown = list();
         LangKey caption{};
         if (shown)
-            caption = *shown == OfficeCodeLists::List::Positions ? LangKey{"Dialogs", "dlgCtgPosPositions"}
-                                                                 : LangKey{"Dialogs", "dlgCtgPosCategories"};
+            caption = *shown == CodeList::Positions ? LangKey{"Dialogs", "dlgCtgPosPositions"}
+                                                    : LangKey{"Dialogs", "dlgCtgPosCategories"};
         setTexts({caption, LangKey{"Dialogs", "dlgCtgPosName"}, LangKey{"Dialogs", "dlgCtgPosNote"}});
     }
     OfficeListWindow::showEvent(event);
 }
 
-void ShowKatgPozice(OfficeCodeLists::List list)
+void ShowKatgPozice(CodeList list)
 {
     TfmKatgPozice& window = ProgramWindow<TfmKatgPozice>();
     window.findChild<QLabel*>(QStringLiteral("lblCo"))
-        ->setText(list == OfficeCodeLists::List::CompanyCategories ? kCategories : kPositions);
+        ->setText(list == CodeList::CompanyCategories ? kCategories : kPositions);
     execModal(&window);
 }

@@ -21,7 +21,7 @@ public:
     ~TfmKatgPozice() override;
 
     // The list that lblCo names; none for any other word.
-    std::optional<OfficeCodeLists::List> list() const;
+    std::optional<CodeList> list() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,4 +31,4 @@ private:
 };
 
 // Writes the list's table name into lblCo and shows the program's one window of it modally.
-void ShowKatgPozice(OfficeCodeLists::List list);
+void ShowKatgPozice(CodeList list);

@@ -11,8 +11,8 @@
 #include "gui/ProgramWindow.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
-#include "office/OfficeCodeLists.h"
 #include "office/TfmFirmyEdit.h"
+#include "store/CodeLists.h"
 #include "ui_TfmKontaktyEdit.h"
 
 TfmKontaktyEdit::TfmKontaktyEdit(QWidget* parent)

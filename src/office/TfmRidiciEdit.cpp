@@ -12,8 +12,8 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "office/ChoiceList.h"
-#include "office/OfficeCodeLists.h"
 #include "office/TfmVyberSkupinyRO.h"
+#include "store/CodeLists.h"
 #include "ui_TfmRidiciEdit.h"
 
 namespace

@@ -4,8 +4,7 @@
 #include "ui_TfmSkupinyRO.h"
 
 TfmSkupinyRO::TfmSkupinyRO(QWidget* parent)
-    : OfficeListWindow([] { return std::optional(OfficeCodeLists::List::LicenceGroups); },
-                       OfficeCodeLists::List::LicenceGroups,
+    : OfficeListWindow([] { return std::optional(CodeList::LicenceGroups); }, CodeList::LicenceGroups,
                        {LangKey{"Dialogs", "dlgDLGroupsCaption"}, LangKey{"Dialogs", "dlgDLGroupsGroup"},
                         LangKey{"Dialogs", "dlgDLGroupsDescription"}},
                        parent),

@@ -10,7 +10,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 #include "ui_TfmVyberSkupinyRO.h"
 
 namespace
@@ -78,8 +78,7 @@ void TfmVyberSkupinyRO::AktualizujSeznam(bool SameColWidth)
     list->headerItem()->setText(1, Preloz("Other", "ColDescription"));
     QList<Drivers::Group> groups;
     try {
-        for (const OfficeCodeLists::Entry& group :
-             OfficeCodeLists::ReadList(Database::main(), OfficeCodeLists::List::LicenceGroups))
+        for (const CodeListEntry& group : ReadCodeList(Database::main(), CodeList::LicenceGroups))
             groups.append({group.id, group.name, group.note});
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);

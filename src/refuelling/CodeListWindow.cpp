@@ -3,37 +3,38 @@
 namespace
 {
 
-CodeListWindow::Row rowOf(const CodeLists::Entry& entry)
+CodeListWindow::Row rowOf(const CodeListEntry& entry)
 {
     return {entry.id, entry.name, entry.note};
 }
 
-CodeListWindow::Source refuellingSource(CodeLists::Table table)
+CodeListWindow::Source refuellingSource(CodeList list)
 {
     CodeListWindow::Source source;
-    source.readList = [table] {
+    source.readList = [list] {
         QList<CodeListWindow::Row> rows;
-        for (const CodeLists::Entry& entry : CodeLists::ReadList(Database::main(), table))
+        for (const CodeListEntry& entry : ReadCodeList(Database::main(), list))
             rows.append(rowOf(entry));
         return rows;
     };
-    source.readRow = [table](int id) -> std::optional<CodeListWindow::Row> {
-        const std::optional<CodeLists::Entry> entry = CodeLists::ReadEntry(Database::main(), table, id);
+    source.readRow = [list](int id) -> std::optional<CodeListWindow::Row> {
+        const std::optional<CodeListEntry> entry = ReadCodeListEntry(Database::main(), list, id);
         if (!entry)
             return std::nullopt;
         return rowOf(*entry);
     };
-    source.save = [table](int id, const QString& name, const QString& note) {
-        const std::optional<CodeLists::Refusal> refusal =
-            CodeLists::Save(Database::main(), table, id, name, note);
-        if (refusal)
-            return CodeListWindow::Saving{CodeListWindow::Saving::Refused, refusal->text()};
+    source.save = [list](int id, const QString& name, const QString& note) {
+        const CodeListOutcome outcome = SaveCodeListEntry(Database::main(), list, id, name, note);
+        if (outcome.refused())
+            return CodeListWindow::Saving{CodeListWindow::Saving::Refused, outcome.text()};
+        if (outcome.kind == CodeListOutcome::Ignored)
+            return CodeListWindow::Saving{CodeListWindow::Saving::Ignored, {}};
         return CodeListWindow::Saving{};
     };
-    source.remove = [table](int id) -> std::optional<QString> {
-        const std::optional<CodeLists::Refusal> refusal = CodeLists::Delete(Database::main(), table, id);
-        if (refusal)
-            return refusal->text();
+    source.remove = [list](int id) -> std::optional<QString> {
+        const CodeListOutcome outcome = DeleteCodeListEntry(Database::main(), list, id);
+        if (outcome.refused())
+            return outcome.text();
         return std::nullopt;
     };
     return source;
@@ -41,7 +42,7 @@ CodeListWindow::Source refuellingSource(CodeLists::Table table)
 
 } // namespace
 
-NameListWindow::NameListWindow(CodeLists::Table table, Texts texts, QWidget* parent)
-    : CodeListWindow(refuellingSource(table), Shape{{{LangKey{"Other", "colName"}, 220}}}, texts, parent)
+NameListWindow::NameListWindow(CodeList list, Texts texts, QWidget* parent)
+    : CodeListWindow(refuellingSource(list), Shape{{{LangKey{"Other", "colName"}, 220}}}, texts, parent)
 {
 }

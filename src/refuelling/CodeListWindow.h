@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/RecordListDialog.h"
-#include "refuelling/CodeLists.h"
+#include "store/CodeLists.h"
 
 // A code list of the refuelling (petrol stations, fuel names): the name column, ordered by name,
 // and for stations a note.
@@ -10,5 +10,5 @@ class NameListWindow : public CodeListWindow
     Q_OBJECT
 
 protected:
-    NameListWindow(CodeLists::Table table, Texts texts, QWidget* parent);
+    NameListWindow(CodeList list, Texts texts, QWidget* parent);
 };

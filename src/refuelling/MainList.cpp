@@ -8,6 +8,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "refuelling/TankRule.h"
 
 namespace Refuelling
 {
@@ -113,26 +114,26 @@ OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerCha
                                          "ORDER BY datum DESC, tachometr DESC"),
                           {vehicleId});
     QDate lastDate;
-    float lastLitres = 0;
+    double lastLitres = 0;
     if (last.next()) {
         status.lastRefuelOdometer = last.value(0).toInt();
         lastDate = last.value(1).toDate();
-        lastLitres = last.value(2).toFloat();
+        lastLitres = last.value(2).toDouble();
     }
     status.currentOdometer = std::max(status.lastRefuelOdometer, status.lastTripOdometer);
 
     QSqlQuery totals =
         Exec(db, QStringLiteral("SELECT SUM(litru), COUNT(id) FROM tankovani WHERE aid=?"), {vehicleId});
     totals.next();
-    const float totalLitres = totals.value(0).toFloat();
+    const double totalLitres = totals.value(0).toDouble();
     const qint64 count = totals.value(1).toLongLong();
     if (count > 1) {
-        // Single precision as the values were always kept: the fuel burnt after the first refuelling.
-        const float burnt = totalLitres - lastLitres;
+        // The fuel burnt after the first refuelling.
+        const double burnt = totalLitres - lastLitres;
         const qint64 distance = qint64(status.lastRefuelOdometer) - firstReading -
                                 (SpansOdometerChange(firstDate, lastDate, change.date) ? change.offset : 0);
         if (distance > 0)
-            status.quickConsumption = double(burnt) / double(distance) * 100.0;
+            status.quickConsumption = burnt / double(distance) * 100.0;
     }
     return status;
 }
@@ -244,24 +245,21 @@ MainListData LoadMainList(Database& db, const MainListRequest& request)
     QSqlQuery tank = Exec(db, QStringLiteral("SELECT nadrz, rezerva FROM auta WHERE id=?"), {id});
     const bool vehicleFound = tank.next();
     const int nadrz = vehicleFound ? tank.value(0).toInt() : 0;
-    data.tankVolume = nadrz < 1 ? 0 : nadrz;
-    if (data.tankVolume == 0 && request.check == ListCheck::TankVolume) {
+    const double rezerva = vehicleFound ? tank.value(1).toDouble() : 0;
+    if (StoredTankVolume(nadrz) == 0 && request.check == ListCheck::TankVolume) {
         data.tankMissing = true;
         return data;
     }
-    data.reserveVolume = vehicleFound ? tank.value(1).toDouble() : 0;
-    if (data.reserveVolume == 0 && data.tankVolume > 0)
-        data.reserveVolume = nadrz * 0.12;
 
     data.fidelityPoints = Scalar(db, QStringLiteral("SELECT SUM(body) FROM body")).toLongLong();
 
     QSqlQuery largest =
         Exec(db, QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE aid=? ORDER BY litru DESC"),
              {id});
-    if (largest.next() && data.tankVolume == 0)
-        data.tankVolume = int(largest.value(1).toFloat()); // truncated, as single precision
-    if (data.reserveVolume == 0)
-        data.reserveVolume = data.tankVolume * 0.12;
+    const TankFigures figures = TankAndReserve(
+        nadrz, rezerva, largest.next() ? std::optional(largest.value(1).toDouble()) : std::nullopt);
+    data.tankVolume = figures.tank;
+    data.reserveVolume = figures.reserve;
 
     QVariantList values{id};
     if (request.period.restricted())

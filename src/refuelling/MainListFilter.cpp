@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "store/RowValues.h"
+#include "store/TextCondition.h"
 
 namespace Refuelling
 {
@@ -81,8 +82,15 @@ FilterStatement MainListFilterStatement(int vehicleId, const FilterConditions& c
         add(" AND pumpa=(SELECT id FROM pumpy WHERE nazev=?)", c.station.text);
     if (c.kind.chosen())
         add(" AND misto_jizdy=?", c.kind.index - 1);
-    if (!c.note.trimmed().isEmpty())
-        add(" AND UPPER(poznamky) LIKE ?", QLatin1Char('%') + locale.toUpper(c.note) + QLatin1Char('%'));
+    // Found anywhere in the note, without regard to case; typed % and _ are wildcards.
+    if (const std::optional<BoundCondition> note =
+            FilterTextCondition(QStringLiteral("poznamky"), c.note,
+                                {TextMatch::Wildcards::Honoured, TextMatch::Extent::Contains,
+                                 TextMatch::LetterCase::FoldedByLocale},
+                                locale)) {
+        s.sql += QStringLiteral(" AND ") + note->sql;
+        s.values << note->values;
+    }
     if (const std::optional<double> price = ReadFilterPrice(c.price, locale);
         price && PriceComparisons().contains(c.comparison)) {
         // The operator is one of the fixed texts above, never the caller's own.

@@ -10,7 +10,7 @@
 #include "core/TextAid.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/Refuellings.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 
 namespace Refuelling
 {

@@ -44,14 +44,14 @@ Converted convert(const QString& text, const ForeignCurrency& currency, int deci
     return {FormatGeneral(TruncateToDecimals(*value * *rate, decimals)), std::nullopt};
 }
 
-// The quotient or product in single precision, rounded; none when it cannot be computed.
+// The quotient or product, rounded; none when it cannot be computed.
 std::optional<double> divide(const QString& dividend, const QString& divisor, int decimals)
 {
     const std::optional<double> a = ReadTypedNumber(dividend);
     const std::optional<double> b = ReadTypedNumber(divisor);
-    if (!a || !b || static_cast<float>(*b) == 0.0f)
+    if (!a || !b || *b == 0)
         return std::nullopt;
-    const float quotient = static_cast<float>(*a) / static_cast<float>(*b);
+    const double quotient = *a / *b;
     if (!std::isfinite(quotient))
         return std::nullopt;
     return RoundPrice(quotient, decimals);
@@ -63,7 +63,7 @@ std::optional<double> multiply(const QString& x, const QString& y, int decimals)
     const std::optional<double> b = ReadTypedNumber(y);
     if (!a || !b)
         return std::nullopt;
-    const float product = static_cast<float>(*a) * static_cast<float>(*b);
+    const double product = *a * *b;
     if (!std::isfinite(product))
         return std::nullopt;
     return RoundPrice(product, decimals);

@@ -44,7 +44,7 @@ struct ComputedPrices {
 
 // One computation of the triangle with `decimals` decimals of the price per unit: the prices
 // converted first (total with 2 decimals, price per unit with `decimals`, cut towards zero),
-// then the third value from the other two in single precision, rounded. A division by zero or a
+// then the third value from the other two in double precision, rounded. A division by zero or a
 // text that is no number computes nothing and leaves the computed field blank.
 ComputedPrices ComputePrices(Computation computation, const PriceTexts& prices,
                              const ForeignCurrency& currency, int decimals);

@@ -17,11 +17,11 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/TfmNevybranoVozidlo.h"
-#include "refuelling/CodeLists.h"
+#include "refuelling/FidelityPoints.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/TfmTankovani.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "ui_TfmTankovani.h"
 
 namespace Refuelling

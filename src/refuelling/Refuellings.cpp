@@ -9,7 +9,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
 #include "core/TextAid.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/RowValues.h"
 
 namespace Refuelling

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include "refuelling/CodeListWindow.h"
+#include "refuelling/FidelityPoints.h"
 
 namespace Ui
 {

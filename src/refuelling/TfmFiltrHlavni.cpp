@@ -13,7 +13,7 @@
 #include "refuelling/Refuellings.h"
 #include "refuelling/RememberedNotesMenu.h"
 #include "refuelling/TfmVyberRidice.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "ui_TfmFiltrHlavni.h"
 
 using namespace Refuelling;

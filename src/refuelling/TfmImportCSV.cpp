@@ -13,7 +13,7 @@
 #include "gui/ProgramWindow.h"
 #include "gui/TfmNevybranoVozidlo.h"
 #include "refuelling/RefuellingImport.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "ui_TfmImportCSV.h"
 
 using Refuelling::ImportField;

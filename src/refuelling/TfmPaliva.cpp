@@ -4,7 +4,7 @@
 #include "ui_TfmPaliva.h"
 
 TfmPaliva::TfmPaliva(QWidget* parent)
-    : NameListWindow(CodeLists::Table::FuelNames,
+    : NameListWindow(CodeList::FuelNames,
                      {LangKey{"Dialogs", "dlgFlsCaption"}, LangKey{"Dialogs", "dlgFlsFuelName"}, LangKey{}},
                      parent),
       ui(std::make_unique<Ui::TfmPaliva>())

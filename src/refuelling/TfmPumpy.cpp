@@ -4,7 +4,7 @@
 #include "ui_TfmPumpy.h"
 
 TfmPumpy::TfmPumpy(QWidget* parent)
-    : NameListWindow(CodeLists::Table::PetrolStations,
+    : NameListWindow(CodeList::PetrolStations,
                      {LangKey{"Dialogs", "dlgPSCaption"}, LangKey{"Dialogs", "dlgPSPetrolStation"},
                       LangKey{"Dialogs", "dlgPSNote"}},
                      parent),

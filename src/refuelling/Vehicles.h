@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "core/TextAid.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Database.h"
 #include "store/DocumentSlots.h"
 

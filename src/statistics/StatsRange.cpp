@@ -1,6 +1,6 @@
 #include "statistics/StatsRange.h"
 
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Database.h"
 
 namespace Statistics

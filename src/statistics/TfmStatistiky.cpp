@@ -43,7 +43,7 @@
 #include "statistics/StatReport.h"
 #include "statistics/StatsRange.h"
 #include "statistics/VehicleStatsBuilder.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Database.h"
 #include "store/DocumentSlotControls.h"
 #include "ui_TfmStatistiky.h"

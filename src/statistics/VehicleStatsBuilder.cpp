@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/MainList.h"
+#include "refuelling/TankRule.h"
 #include "statistics/StatsRange.h"
 #include "store/Database.h"
 
@@ -146,6 +147,8 @@ private:
     // The vehicle.
     QString m_modelYear, m_vin, m_type, m_engine, m_fuel, m_bought, m_owner, m_manufacturer;
     qint64 m_price = 0;
+    int m_storedTank = 0;       // auta.nadrz
+    double m_storedReserve = 0; // auta.rezerva
     int m_tank = 0;
     double m_reserve = 0;
 
@@ -217,13 +220,12 @@ void Build::readVehicle()
                        "LEFT JOIN majitele ON majitele.id=auta.majitel "
                        "LEFT JOIN paliva ON paliva.id=auta.palivo WHERE auta.id=?"),
         {r.vehicleId});
-    int nadrz = 0;
     if (vehicle.next()) {
         m_modelYear = vehicle.value(2).toString();
         m_bought = vehicle.value(3).isNull() ? QString() : DateText(vehicle.value(3).toDate());
         m_price = vehicle.value(4).toLongLong();
-        nadrz = vehicle.value(5).toInt();
-        m_reserve = vehicle.value(6).toDouble();
+        m_storedTank = vehicle.value(5).toInt();
+        m_storedReserve = vehicle.value(6).toDouble();
         m_manufacturer = vehicle.value(8).toString();
         m_vin = vehicle.value(9).toString().trimmed();
         m_type = vehicle.value(10).toString();
@@ -231,9 +233,9 @@ void Build::readVehicle()
         m_engine = vehicle.value(12).toString();
         m_fuel = vehicle.value(13).toString();
     }
-    m_tank = nadrz < 1 ? 0 : nadrz;
-    if (m_reserve == 0 && m_tank > 0)
-        m_reserve = nadrz * 0.12;
+    const Refuelling::TankFigures figures = Refuelling::TankAndReserve(m_storedTank, m_storedReserve, {});
+    m_tank = figures.tank;
+    m_reserve = figures.reserve;
     if (m_tank == 0 && !m_tankNoticeShown) {
         notice(Notice::Info, Dlg("NoVehicleTank"));
         m_tankNoticeShown = true;
@@ -251,10 +253,10 @@ void Build::readRange()
             m_highestDate = highest.value(0).toDate();
             m_highest = highest.value(1).toDouble();
         }
-        if (m_tank == 0)
-            m_tank = int(std::trunc(m_highest));
-        if (m_reserve == 0)
-            m_reserve = m_tank * 0.12;
+        const Refuelling::TankFigures figures =
+            Refuelling::TankAndReserve(m_storedTank, m_storedReserve, m_highest);
+        m_tank = figures.tank;
+        m_reserve = figures.reserve;
         QSqlQuery lowest = Exec(m_db, sql.arg(QString()), values);
         if (lowest.next()) {
             m_lowestDate = lowest.value(0).toDate();

@@ -1,7 +1,6 @@
 #include "trips/BookFilter.h"
 
-#include <QLocale>
-
+#include "store/TextCondition.h"
 #include "trips/TripEdit.h"
 
 namespace Trips
@@ -10,9 +9,13 @@ namespace Trips
 namespace
 {
 
-// A typed text compared with a column: the parameter is typed wide enough for any text, so a
-// text longer than the column finds nothing instead of failing as a truncated string.
-const QString kText = QStringLiteral("CAST(? AS VARCHAR(8191))");
+// A partial match: anywhere in the value, without regard to case (the text upper-cased by the
+// user's language); typed % and _ stay wildcards.
+constexpr TextMatch kPartial{TextMatch::Wildcards::Honoured, TextMatch::Extent::Contains,
+                             TextMatch::LetterCase::FoldedByLocale};
+// Otherwise the whole value as typed.
+constexpr TextMatch kWhole{TextMatch::Wildcards::Literal, TextMatch::Extent::Whole,
+                           TextMatch::LetterCase::AsTyped};
 
 // Conditions joined by AND, each with its bound values.
 struct Conditions {
@@ -30,22 +33,12 @@ struct Conditions {
     }
 };
 
-// "%" + the text upper-cased by the user's language + "%": typed % and _ stay wildcards.
-QString containsPattern(const QString& text)
-{
-    return QLatin1Char('%') + QLocale().toUpper(text) + QLatin1Char('%');
-}
-
-// A place, purpose or note of the filter: nothing for a text of blanks only; a partial match as
-// a case-blind "contains", else the column equal to the text as typed.
+// A place, purpose or note of the filter: nothing for a text of blanks only.
 void addText(Conditions& c, const QString& column, const QString& text, bool partial)
 {
-    if (text.trimmed().isEmpty())
-        return;
-    if (partial)
-        c.add(QStringLiteral("UPPER(%1) LIKE %2").arg(column, kText), {containsPattern(text)});
-    else // the engine pads the shorter text with blanks; as typed means trailing blanks count
-        c.add(QStringLiteral("(%1=%2 AND CHAR_LENGTH(%1)=CHAR_LENGTH(%2))").arg(column, kText), {text, text});
+    if (const std::optional<BoundCondition> condition =
+            FilterTextCondition(column, text, partial ? kPartial : kWhole))
+        c.add(condition->sql, condition->values);
 }
 
 // A picked driver's or customer's id; "" and "NULL" set no condition.
@@ -90,14 +83,14 @@ Conditions searchConditions(const BookKind& kind, int vehicleId, const QString& 
     QStringList columns;
     if (kind.record == RecordKind::Document)
         columns << QStringLiteral("CAST(cislo_dokladu AS VARCHAR(11))");
-    columns << QStringLiteral("UPPER(odkud)") << QStringLiteral("UPPER(kam)") << QStringLiteral("UPPER(pres)")
-            << QStringLiteral("UPPER(ucel_jizdy)") << QStringLiteral("UPPER(%1.poznamka)").arg(kind.table);
-    const QString pattern = containsPattern(text);
+    columns << QStringLiteral("odkud") << QStringLiteral("kam") << QStringLiteral("pres")
+            << QStringLiteral("ucel_jizdy") << QStringLiteral("%1.poznamka").arg(kind.table);
     QStringList matches;
     QVariantList values;
     for (const QString& column : columns) {
-        matches << column + QStringLiteral(" LIKE ") + kText;
-        values << pattern;
+        const BoundCondition match = MatchText(column, text, kPartial);
+        matches << match.sql;
+        values << match.values;
     }
     Conditions c;
     if (vehicleId >= 0)

@@ -90,8 +90,8 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
     // 100 km all three as typed).
     const double fuel =
         ConvertVolume(ConsumptionFromShown(consumption) * DistanceFromShown(totalDistance) / 100);
-    const float fuelCost = float(pricePerLitre * fuel);
-    result.totalPrice = other + double(fuelCost);
+    const double fuelCost = pricePerLitre * fuel;
+    result.totalPrice = other + fuelCost;
     result.passengerPrice = result.totalPrice / passengers;
 
     QLocale plain = locale;

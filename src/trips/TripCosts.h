@@ -54,7 +54,7 @@ struct TripCostResult {
 
 // Checks the fields in order (distance, blanks filled, consumption, price, then each field must
 // read as a number, with at least one passenger) and computes the total distance, the fuel, its
-// cost (single precision), the total price and the price per passenger.
+// cost, the total price and the price per passenger.
 TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUnits& units,
                                   const QLocale& locale = QLocale());
 

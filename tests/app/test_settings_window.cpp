@@ -38,7 +38,7 @@
 #include "gui/ProgramWindow.h"
 #include "refuelling/MainList.h"
 #include "store/Backup.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/LocalDatabase.h"

@@ -12,7 +12,19 @@
 
 using namespace Finance;
 
-Q_DECLARE_METATYPE(CategorySave)
+using Outcome = CodeListOutcome::Kind;
+
+Q_DECLARE_METATYPE(Outcome)
+
+namespace
+{
+
+Outcome saveCategory(Database& db, const LedgerKind& kind, int id, const QString& name)
+{
+    return SaveCodeListEntry(db, CategoryList(kind), id, name).kind;
+}
+
+} // namespace
 
 class TestCategories : public QObject
 {
@@ -51,22 +63,24 @@ void TestCategories::saves_data()
     AddLedgers();
     QTest::addColumn<bool>("rename"); // of "Fuel"; else a new category
     QTest::addColumn<QString>("name");
-    QTest::addColumn<CategorySave>("outcome");
+    QTest::addColumn<Outcome>("outcome");
     for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
         const char* n = LedgerName(ledger);
-        QTest::addRow("%s new", n) << ledger << false << "Tyres" << CategorySave::Saved;
-        QTest::addRow("%s new untrimmed", n) << ledger << false << "  Tyres " << CategorySave::Saved;
-        QTest::addRow("%s apostrophe", n) << ledger << false << "Driver's fee" << CategorySave::Saved;
-        QTest::addRow("%s blank", n) << ledger << false << "   " << CategorySave::Ignored;
-        QTest::addRow("%s duplicate by case", n) << ledger << false << "fUEL" << CategorySave::Duplicate;
-        QTest::addRow("%s duplicate accented", n) << ledger << false << "ČIŠTĚNÍ" << CategorySave::Duplicate;
+        QTest::addRow("%s new", n) << ledger << false << "Tyres" << CodeListOutcome::Done;
+        QTest::addRow("%s new untrimmed", n) << ledger << false << "  Tyres " << CodeListOutcome::Done;
+        QTest::addRow("%s apostrophe", n) << ledger << false << "Driver's fee" << CodeListOutcome::Done;
+        QTest::addRow("%s blank", n) << ledger << false << "   " << CodeListOutcome::Ignored;
+        QTest::addRow("%s duplicate by case", n) << ledger << false << "fUEL" << CodeListOutcome::Duplicate;
+        QTest::addRow("%s duplicate accented", n)
+            << ledger << false << "ČIŠTĚNÍ" << CodeListOutcome::Duplicate;
         QTest::addRow("%s longest", n)
-            << ledger << false << QString(50, QLatin1Char('x')) << CategorySave::Saved;
+            << ledger << false << QString(50, QLatin1Char('x')) << CodeListOutcome::Done;
         QTest::addRow("%s too long", n)
-            << ledger << false << QString(51, QLatin1Char('x')) << CategorySave::TooLong;
-        QTest::addRow("%s rename own case", n) << ledger << true << "FUEL" << CategorySave::Saved;
-        QTest::addRow("%s rename onto another", n) << ledger << true << "čištění" << CategorySave::Duplicate;
-        QTest::addRow("%s rename blank", n) << ledger << true << "" << CategorySave::Ignored;
+            << ledger << false << QString(51, QLatin1Char('x')) << CodeListOutcome::TooLong;
+        QTest::addRow("%s rename own case", n) << ledger << true << "FUEL" << CodeListOutcome::Done;
+        QTest::addRow("%s rename onto another", n)
+            << ledger << true << "čištění" << CodeListOutcome::Duplicate;
+        QTest::addRow("%s rename blank", n) << ledger << true << "" << CodeListOutcome::Ignored;
     }
 }
 
@@ -75,16 +89,16 @@ void TestCategories::saves()
     QFETCH(Ledger, ledger);
     QFETCH(bool, rename);
     QFETCH(QString, name);
-    QFETCH(CategorySave, outcome);
+    QFETCH(Outcome, outcome);
     const LedgerKind& kind = Kind(ledger);
     const int fuel = AddCategory(kind, QStringLiteral("Fuel"));
     AddCategory(kind, QStringLiteral("Čištění"));
     const QList<Category> before = ReadCategories(Database::main(), kind);
 
-    QCOMPARE(SaveCategory(Database::main(), kind, rename ? fuel : 0, name), outcome);
+    QCOMPARE(saveCategory(Database::main(), kind, rename ? fuel : 0, name), outcome);
 
     const QList<Category> after = ReadCategories(Database::main(), kind);
-    if (outcome != CategorySave::Saved) {
+    if (outcome != CodeListOutcome::Done) {
         QCOMPARE(after.size(), before.size());
         QCOMPARE(ReadCategoryName(Database::main(), kind, fuel),
                  std::optional<QString>(QStringLiteral("Fuel")));
@@ -100,9 +114,9 @@ void TestCategories::saves()
 void TestCategories::sameNameInTheOtherList()
 {
     AddCategory(ExpenditureKind(), QStringLiteral("Fuel"));
-    QCOMPARE(SaveCategory(Database::main(), IncomeKind(), 0, QStringLiteral("fuel")), CategorySave::Saved);
-    QCOMPARE(SaveCategory(Database::main(), ExpenditureKind(), 0, QStringLiteral("FUEL")),
-             CategorySave::Duplicate);
+    QCOMPARE(saveCategory(Database::main(), IncomeKind(), 0, QStringLiteral("fuel")), CodeListOutcome::Done);
+    QCOMPARE(saveCategory(Database::main(), ExpenditureKind(), 0, QStringLiteral("FUEL")),
+             CodeListOutcome::Duplicate);
 }
 
 void TestCategories::idsOfBothListsFromOneGenerator()
@@ -115,9 +129,9 @@ void TestCategories::idsOfBothListsFromOneGenerator()
     const int incomeGenerator = generator("gid_typy_prijmu");
     const int next = generator("gid_typy_vydaju") + 1;
 
-    QCOMPARE(SaveCategory(db, IncomeKind(), 0, QStringLiteral("Rent")), CategorySave::Saved);
-    QCOMPARE(SaveCategory(db, ExpenditureKind(), 0, QStringLiteral("Fuel")), CategorySave::Saved);
-    QCOMPARE(SaveCategory(db, IncomeKind(), 0, QStringLiteral("Sale")), CategorySave::Saved);
+    QCOMPARE(saveCategory(db, IncomeKind(), 0, QStringLiteral("Rent")), CodeListOutcome::Done);
+    QCOMPARE(saveCategory(db, ExpenditureKind(), 0, QStringLiteral("Fuel")), CodeListOutcome::Done);
+    QCOMPARE(saveCategory(db, IncomeKind(), 0, QStringLiteral("Sale")), CodeListOutcome::Done);
 
     const auto idOf = [](const LedgerKind& kind, const QString& name) {
         for (const Category& c : ReadCategories(Database::main(), kind))
@@ -150,11 +164,11 @@ void TestCategories::deletion()
     Q_UNUSED(used);
 
     // Used by a row of another vehicle than the one a window might show.
-    const std::optional<UsedCategory> refused = DeleteCategory(Database::main(), kind, fuel);
-    QVERIFY(refused);
-    QCOMPARE(refused->name, QStringLiteral("Fuel's"));
-    QCOMPARE(QLatin1String(refused->message.key), QLatin1String(kind.categoryUsedKey.key));
-    QVERIFY(refused->text().contains(QStringLiteral("Fuel's")));
+    const CodeListOutcome refused = DeleteCodeListEntry(Database::main(), CategoryList(kind), fuel);
+    QCOMPARE(refused.kind, CodeListOutcome::InUse);
+    QCOMPARE(refused.args.value(0).toString(), QStringLiteral("Fuel's"));
+    QCOMPARE(QLatin1String(refused.message.key), QLatin1String(kind.categoryUsedKey.key));
+    QVERIFY(refused.text().contains(QStringLiteral("Fuel's")));
     QVERIFY(ReadCategoryName(Database::main(), kind, fuel));
 
     {
@@ -162,18 +176,24 @@ void TestCategories::deletion()
         Exec(Database::main(), QStringLiteral("DELETE FROM %1 WHERE typ = ?").arg(kind.table), {fuel});
         tx.commit();
     }
-    QVERIFY(!DeleteCategory(Database::main(), kind, fuel));
+    QCOMPARE(DeleteCodeListEntry(Database::main(), CategoryList(kind), fuel).kind, CodeListOutcome::Done);
     QVERIFY(!ReadCategoryName(Database::main(), kind, fuel));
     QVERIFY(ReadCategoryName(Database::main(), kind, spare));
     // The other list's category of the same id is no concern of this one.
-    QVERIFY(DeleteCategory(Database::main(), kind, spare));
+    QCOMPARE(DeleteCodeListEntry(Database::main(), CategoryList(kind), spare).kind, CodeListOutcome::InUse);
 }
 
 void TestCategories::refusalTexts()
 {
-    QVERIFY(!CategorySaveMessage(CategorySave::Duplicate).isEmpty());
-    QVERIFY(CategorySaveMessage(CategorySave::TooLong).contains(QStringLiteral("50")));
-    QVERIFY(CategorySaveMessage(CategorySave::Saved).isEmpty());
+    const LedgerKind& kind = ExpenditureKind();
+    AddCategory(kind, QStringLiteral("Fuel"));
+    Database& db = Database::main();
+    QCOMPARE(SaveCodeListEntry(db, CategoryList(kind), 0, QStringLiteral("FUEL")).text(),
+             Preloz("Dialogs", "dlgCATRecordExists"));
+    QVERIFY(SaveCodeListEntry(db, CategoryList(kind), 0, QString(51, QLatin1Char('x')))
+                .text()
+                .contains(QStringLiteral("50")));
+    QVERIFY(SaveCodeListEntry(db, CategoryList(kind), 0, QStringLiteral("Tyres")).text().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCategories)

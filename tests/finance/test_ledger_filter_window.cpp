@@ -46,7 +46,7 @@ private:
             m_dialog = std::make_unique<TfmFiltrPrijmy>();
         else
             m_dialog = std::make_unique<TfmFiltrVydaje>();
-        m_dialog->prepare({{1, QStringLiteral("Fuel")}, {2, QStringLiteral("Service")}});
+        m_dialog->prepare({{1, QStringLiteral("Fuel"), {}}, {2, QStringLiteral("Service"), {}}});
         m_dialog->show();
         return *m_dialog;
     }

@@ -9,19 +9,19 @@
 
 #include "../refuelling/VehicleFixtures.h"
 #include "TestSupport.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 #include "store/Database.h"
 
 Q_DECLARE_METATYPE(Shape)
-Q_DECLARE_METATYPE(OfficeCodeLists::List)
+Q_DECLARE_METATYPE(CodeList)
 
 // The three code lists of the office as a column "list" of a test's data.
 inline void AddOfficeLists()
 {
-    QTest::addColumn<OfficeCodeLists::List>("list");
-    QTest::newRow("groups") << OfficeCodeLists::List::LicenceGroups;
-    QTest::newRow("positions") << OfficeCodeLists::List::Positions;
-    QTest::newRow("categories") << OfficeCodeLists::List::CompanyCategories;
+    QTest::addColumn<CodeList>("list");
+    QTest::newRow("groups") << CodeList::LicenceGroups;
+    QTest::newRow("positions") << CodeList::Positions;
+    QTest::newRow("categories") << CodeList::CompanyCategories;
 }
 
 // Both shapes as the global data of a test class: every test runs on each.

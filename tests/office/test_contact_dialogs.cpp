@@ -18,9 +18,9 @@
 #include "core/Commands.h"
 #include "gui/ProgramWindow.h"
 #include "office/Contacts.h"
-#include "office/OfficeCodeLists.h"
 #include "office/TfmFirmyEdit.h"
 #include "office/TfmKontaktyEdit.h"
+#include "store/CodeLists.h"
 
 namespace
 {
@@ -495,16 +495,15 @@ void TestContactDialogs::codeListRefillsItsChoice()
     QFETCH(QString, kind);
     QFETCH(bool, renameChosen);
     const bool contact = kind == QLatin1String("contact");
-    const OfficeCodeLists::List list =
-        contact ? OfficeCodeLists::List::Positions : OfficeCodeLists::List::CompanyCategories;
+    const CodeList list = contact ? CodeList::Positions : CodeList::CompanyCategories;
     const QString table = contact ? QStringLiteral("pozice") : QStringLiteral("kategorie_firem");
     addCodeRow(table, QStringLiteral("First"));
     const int second = addCodeRow(table, QStringLiteral("Second"));
     int runs = 0;
     Commands::registerCommand(contact ? Commands::mmPozice : Commands::mmKategorieFirem, [&] {
         ++runs;
-        OfficeCodeLists::Save(Database::main(), list, renameChosen ? second : 0,
-                              renameChosen ? QStringLiteral("Renamed") : QStringLiteral("Third"), QString());
+        SaveCodeListEntry(Database::main(), list, renameChosen ? second : 0,
+                          renameChosen ? QStringLiteral("Renamed") : QStringLiteral("Third"), QString());
     });
 
     QDialog* dialog = shown(kind, QStringLiteral("pridat"));

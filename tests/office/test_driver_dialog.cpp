@@ -21,9 +21,9 @@
 #include "core/TextAid.h"
 #include "gui/ProgramWindow.h"
 #include "office/Drivers.h"
-#include "office/OfficeCodeLists.h"
 #include "office/TfmRidiciEdit.h"
 #include "office/TfmVyberSkupinyRO.h"
+#include "store/CodeLists.h"
 
 namespace
 {
@@ -428,11 +428,10 @@ void TestDriverDialog::positionRefillAfterItsCodeList()
     Commands::registerCommand(Commands::mmPozice, [&] {
         ran = true;
         if (change == QLatin1String("add"))
-            OfficeCodeLists::Save(Database::main(), OfficeCodeLists::List::Positions, 0,
-                                  QStringLiteral("Cleaner"), QString());
+            SaveCodeListEntry(Database::main(), CodeList::Positions, 0, QStringLiteral("Cleaner"), QString());
         else
-            OfficeCodeLists::Save(Database::main(), OfficeCodeLists::List::Positions, mechanic,
-                                  QStringLiteral("Fitter"), QString());
+            SaveCodeListEntry(Database::main(), CodeList::Positions, mechanic, QStringLiteral("Fitter"),
+                              QString());
     });
     showNew(QStringLiteral("Jan"), QStringLiteral("Novak"), {});
     auto* positions = field<QComboBox>("cboPozice");

@@ -25,7 +25,7 @@
 #include "office/TfmKatgPozice.h"
 #include "office/TfmSkupinyRO.h"
 
-using OfficeCodeLists::List;
+using List = CodeList;
 
 namespace
 {
@@ -59,7 +59,7 @@ ListNames namesOf(List list)
                 LangKey{"Dialogs", "dlgDLGroupsGroup"},
                 LangKey{"Dialogs", "dlgDLGroupsDescription"}};
     case List::Positions:
-    case List::CompanyCategories:
+    default: // the company categories
         break;
     }
     const bool positions = list == List::Positions;

@@ -8,12 +8,12 @@
 
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
-#include "office/OfficeCodeLists.h"
+#include "store/CodeLists.h"
 
-using OfficeCodeLists::List;
-using OfficeCodeLists::SaveOutcome;
+using List = CodeList;
+using Outcome = CodeListOutcome::Kind;
 
-Q_DECLARE_METATYPE(SaveOutcome)
+Q_DECLARE_METATYPE(Outcome)
 
 namespace
 {
@@ -25,7 +25,7 @@ QString tableOf(List list)
         return QStringLiteral("ridicaky");
     case List::Positions:
         return QStringLiteral("pozice");
-    case List::CompanyCategories:
+    default: // the company categories
         break;
     }
     return QStringLiteral("kategorie_firem");
@@ -54,6 +54,10 @@ private slots:
 
 private:
     Database& db() { return Database::main(); }
+    Outcome save(List list, int id, const QString& name, const QString& note)
+    {
+        return SaveCodeListEntry(db(), list, id, name, note).kind;
+    }
     std::unique_ptr<TestEnvironment> m_env;
 };
 
@@ -74,13 +78,13 @@ void TestOfficeCodeLists::namesAndNotesAreStoredAsTyped()
     const QString name =
         list == List::LicenceGroups ? QStringLiteral(" O'") : QStringLiteral(" Chief \"O'Neil\"");
     const QString note = QStringLiteral("it's \"quoted\"");
-    QCOMPARE(OfficeCodeLists::Save(db(), list, 0, name, note), SaveOutcome::Saved);
-    QCOMPARE(OfficeCodeLists::Save(db(), list, 0, QStringLiteral("Zz"), QString()), SaveOutcome::Saved);
+    QCOMPARE(save(list, 0, name, note), CodeListOutcome::Done);
+    QCOMPARE(save(list, 0, QStringLiteral("Zz"), QString()), CodeListOutcome::Done);
 
-    const QList<OfficeCodeLists::Entry> entries = OfficeCodeLists::ReadList(db(), list);
+    const QList<CodeListEntry> entries = ReadCodeList(db(), list);
     QVERIFY(entries.size() >= 2);
     // Database order: the two new rows come last, in the order they were added.
-    const OfficeCodeLists::Entry first = entries.at(entries.size() - 2);
+    const CodeListEntry first = entries.at(entries.size() - 2);
     QCOMPARE(first.name, name);
     QCOMPARE(first.note, note);
     QCOMPARE(entries.last().name, QStringLiteral("Zz"));
@@ -91,9 +95,8 @@ void TestOfficeCodeLists::namesAndNotesAreStoredAsTyped()
                  1);
 
     // A rename of the row keeps its id.
-    QCOMPARE(OfficeCodeLists::Save(db(), list, first.id, QStringLiteral("X"), QStringLiteral("n")),
-             SaveOutcome::Saved);
-    const std::optional<OfficeCodeLists::Entry> renamed = OfficeCodeLists::ReadEntry(db(), list, first.id);
+    QCOMPARE(save(list, first.id, QStringLiteral("X"), QStringLiteral("n")), CodeListOutcome::Done);
+    const std::optional<CodeListEntry> renamed = ReadCodeListEntry(db(), list, first.id);
     QVERIFY(renamed);
     QCOMPARE(renamed->name, QStringLiteral("X"));
     QCOMPARE(renamed->note, QStringLiteral("n"));
@@ -103,9 +106,8 @@ void TestOfficeCodeLists::blankNameIsIgnored()
 {
     QFETCH(List, list);
     const int before = RowCount(tableOf(list));
-    QCOMPARE(OfficeCodeLists::Save(db(), list, 0, QStringLiteral("   "), QStringLiteral("note")),
-             SaveOutcome::Ignored);
-    QCOMPARE(OfficeCodeLists::Save(db(), list, 0, QString(), QString()), SaveOutcome::Ignored);
+    QCOMPARE(save(list, 0, QStringLiteral("   "), QStringLiteral("note")), CodeListOutcome::Ignored);
+    QCOMPARE(save(list, 0, QString(), QString()), CodeListOutcome::Ignored);
     QCOMPARE(RowCount(tableOf(list)), before);
 }
 
@@ -115,22 +117,22 @@ void TestOfficeCodeLists::duplicates_data()
     QTest::addColumn<QString>("existing");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("renameOwnRow");
-    QTest::addColumn<SaveOutcome>("outcome");
+    QTest::addColumn<Outcome>("outcome");
 
     QTest::newRow("group in another case") << List::LicenceGroups << "b1"
-                                           << "B1" << false << SaveOutcome::Duplicate;
+                                           << "B1" << false << CodeListOutcome::Duplicate;
     QTest::newRow("group's own name in another case") << List::LicenceGroups << "b1"
-                                                      << "B1" << true << SaveOutcome::Saved;
+                                                      << "B1" << true << CodeListOutcome::Done;
     QTest::newRow("group with a Czech capital") << List::LicenceGroups << "č"
-                                                << "Č" << false << SaveOutcome::Duplicate;
+                                                << "Č" << false << CodeListOutcome::Duplicate;
     QTest::newRow("position with Czech capitals") << List::Positions << "účetní"
-                                                  << "ÚČETNÍ" << false << SaveOutcome::Duplicate;
+                                                  << "ÚČETNÍ" << false << CodeListOutcome::Duplicate;
     QTest::newRow("position differing by a diacritic") << List::Positions << "Ucetni"
-                                                       << "Účetní" << false << SaveOutcome::Saved;
+                                                       << "Účetní" << false << CodeListOutcome::Done;
     QTest::newRow("category in another case") << List::CompanyCategories << "Servis"
-                                              << "SERVIS" << false << SaveOutcome::Duplicate;
+                                              << "SERVIS" << false << CodeListOutcome::Duplicate;
     QTest::newRow("category with a trailing space") << List::CompanyCategories << "Servis"
-                                                    << "Servis " << false << SaveOutcome::Duplicate;
+                                                    << "Servis " << false << CodeListOutcome::Duplicate;
 }
 
 void TestOfficeCodeLists::duplicates()
@@ -139,16 +141,16 @@ void TestOfficeCodeLists::duplicates()
     QFETCH(QString, existing);
     QFETCH(QString, typed);
     QFETCH(bool, renameOwnRow);
-    QFETCH(SaveOutcome, outcome);
+    QFETCH(Outcome, outcome);
 
-    QCOMPARE(OfficeCodeLists::Save(db(), list, 0, existing, QString()), SaveOutcome::Saved);
-    const int id = OfficeCodeLists::ReadList(db(), list).last().id;
+    QCOMPARE(save(list, 0, existing, QString()), CodeListOutcome::Done);
+    const int id = ReadCodeList(db(), list).last().id;
     const int before = RowCount(tableOf(list));
 
-    QCOMPARE(OfficeCodeLists::Save(db(), list, renameOwnRow ? id : 0, typed, QString()), outcome);
-    const bool written = outcome == SaveOutcome::Saved;
+    QCOMPARE(save(list, renameOwnRow ? id : 0, typed, QString()), outcome);
+    const bool written = outcome == CodeListOutcome::Done;
     QCOMPARE(RowCount(tableOf(list)), before + (written && !renameOwnRow ? 1 : 0));
-    QCOMPARE(OfficeCodeLists::ReadEntry(db(), list, id)->name, written && renameOwnRow ? typed : existing);
+    QCOMPARE(ReadCodeListEntry(db(), list, id)->name, written && renameOwnRow ? typed : existing);
 }
 
 void TestOfficeCodeLists::longStoredNoteSurvivesEditAndSave()
@@ -160,10 +162,9 @@ void TestOfficeCodeLists::longStoredNoteSurvivesEditAndSave()
     QVERIFY(note.size() > 130);
     const int id = AddRow(QStringLiteral("ridicaky"), {QStringLiteral("skupina"), QStringLiteral("popis")},
                           {QStringLiteral("A2"), note});
-    const OfficeCodeLists::Entry entry = *OfficeCodeLists::ReadEntry(db(), List::LicenceGroups, id);
-    QCOMPARE(OfficeCodeLists::Save(db(), List::LicenceGroups, id, entry.name, entry.note),
-             SaveOutcome::Saved);
-    QCOMPARE(OfficeCodeLists::ReadEntry(db(), List::LicenceGroups, id)->note, note);
+    const CodeListEntry entry = *ReadCodeListEntry(db(), List::LicenceGroups, id);
+    QCOMPARE(save(List::LicenceGroups, id, entry.name, entry.note), CodeListOutcome::Done);
+    QCOMPARE(ReadCodeListEntry(db(), List::LicenceGroups, id)->note, note);
 }
 
 void TestOfficeCodeLists::deletion_data()
@@ -193,8 +194,8 @@ void TestOfficeCodeLists::deletion()
     QFETCH(QString, refusal);
 
     const QString name = QStringLiteral("O'K");
-    QCOMPARE(OfficeCodeLists::Save(db(), list, 0, name, QString()), SaveOutcome::Saved);
-    const int id = OfficeCodeLists::ReadList(db(), list).last().id;
+    QCOMPARE(save(list, 0, name, QString()), CodeListOutcome::Done);
+    const int id = ReadCodeList(db(), list).last().id;
     for (const QString& user : users) {
         const QString table = user.section(QLatin1Char('.'), 0, 0);
         const QString column = user.section(QLatin1Char('.'), 1, 1);
@@ -214,17 +215,17 @@ void TestOfficeCodeLists::deletion()
         AddRow(table, columns, values);
     }
 
-    const std::optional<OfficeCodeLists::UsedRow> used = OfficeCodeLists::Delete(db(), list, id);
+    const CodeListOutcome used = DeleteCodeListEntry(db(), list, id);
     QCOMPARE(RowCount(tableOf(list), QStringLiteral("id = ?"), {id}), refusal.isEmpty() ? 0 : 1);
     if (refusal.isEmpty()) {
-        QVERIFY(!used);
+        QCOMPARE(used.kind, CodeListOutcome::Done);
         return;
     }
-    QVERIFY(used);
-    QCOMPARE(QString::fromLatin1(used->message.key), refusal);
-    QCOMPARE(used->name, name);
-    QVERIFY2(used->text().contains(name), qPrintable(used->text()));
-    QVERIFY(!used->text().contains(QStringLiteral("%s")));
+    QCOMPARE(used.kind, CodeListOutcome::InUse);
+    QCOMPARE(QString::fromLatin1(used.message.key), refusal);
+    QCOMPARE(used.args.value(0).toString(), name);
+    QVERIFY2(used.text().contains(name), qPrintable(used.text()));
+    QVERIFY(!used.text().contains(QStringLiteral("%s")));
 }
 
 QTEST_GUILESS_MAIN(TestOfficeCodeLists)

@@ -10,9 +10,10 @@
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
-#include "refuelling/CodeLists.h"
+#include "refuelling/FidelityPoints.h"
+#include "store/CodeLists.h"
 
-using CodeLists::Table;
+using Table = CodeList;
 
 Q_DECLARE_METATYPE(Table)
 
@@ -79,7 +80,7 @@ void TestCodeLists::cleanup()
 QStringList TestCodeLists::names(Table table)
 {
     QStringList out;
-    for (const CodeLists::Entry& entry : CodeLists::ReadList(db(), table))
+    for (const CodeListEntry& entry : ReadCodeList(db(), table))
         out << entry.name;
     return out;
 }
@@ -105,27 +106,29 @@ void TestCodeLists::listIsInTheLocalesCaseSensitiveOrder()
 
     QCOMPARE(names(table), QStringList({"alpha", "Alpha", "beta", "Beta", "Čepro", "Zeta"}));
     // Each row brings its id.
-    const QList<CodeLists::Entry> entries = CodeLists::ReadList(db(), table);
-    QCOMPARE(CodeLists::ReadEntry(db(), table, entries.last().id)->name, QStringLiteral("Zeta"));
-    QVERIFY(!CodeLists::ReadEntry(db(), table, 999999));
+    const QList<CodeListEntry> entries = ReadCodeList(db(), table);
+    QCOMPARE(ReadCodeListEntry(db(), table, entries.last().id)->name, QStringLiteral("Zeta"));
+    QVERIFY(!ReadCodeListEntry(db(), table, 999999));
 }
 
 void TestCodeLists::nameIsStoredAsTypedWithItsNote()
 {
     const QString name = QStringLiteral(" O'Hara's; DROP TABLE pumpy ");
-    QVERIFY(!CodeLists::Save(db(), Table::PetrolStations, 0, name, QStringLiteral("opens at 6")));
+    QCOMPARE(SaveCodeListEntry(db(), Table::PetrolStations, 0, name, QStringLiteral("opens at 6")).kind,
+             CodeListOutcome::Done);
     const int id = Scalar(db(), QStringLiteral("SELECT id FROM pumpy WHERE nazev = ?"), {name}).toInt();
     QVERIFY(id > 0);
-    std::optional<CodeLists::Entry> entry = CodeLists::ReadEntry(db(), Table::PetrolStations, id);
+    std::optional<CodeListEntry> entry = ReadCodeListEntry(db(), Table::PetrolStations, id);
     QCOMPARE(entry->name, name); // untrimmed
     QCOMPARE(entry->note, QStringLiteral("opens at 6"));
 
     // An update changes that row only; an empty note is stored empty, not NULL.
     const int rows = Scalar(db(), QStringLiteral("SELECT COUNT(*) FROM pumpy")).toInt();
-    QVERIFY(!CodeLists::Save(db(), Table::PetrolStations, id, QStringLiteral("Kiosk"), QString()));
+    QCOMPARE(SaveCodeListEntry(db(), Table::PetrolStations, id, QStringLiteral("Kiosk"), QString()).kind,
+             CodeListOutcome::Done);
     QCOMPARE(Scalar(db(), QStringLiteral("SELECT COUNT(*) FROM pumpy")).toInt(), rows);
     QCOMPARE(Scalar(db(), QStringLiteral("SELECT poznamky FROM pumpy WHERE id = ?"), {id}), QVariant(""));
-    QCOMPARE(CodeLists::ReadEntry(db(), Table::PetrolStations, id)->name, QStringLiteral("Kiosk"));
+    QCOMPARE(ReadCodeListEntry(db(), Table::PetrolStations, id)->name, QStringLiteral("Kiosk"));
     QVERIFY(!db().inTransaction());
 }
 
@@ -172,13 +175,13 @@ void TestCodeLists::duplicateNames()
     Fixture::AddName(tableName(table), QString::fromUtf8("Čepro"));
     const QStringList before = names(table);
 
-    const std::optional<CodeLists::Refusal> refusal = CodeLists::Save(db(), table, ids.value(editing), saved);
+    const CodeListOutcome outcome = SaveCodeListEntry(db(), table, ids.value(editing), saved);
 
-    QCOMPARE(bool(refusal), refused);
+    QCOMPARE(outcome.kind, refused ? CodeListOutcome::Duplicate : CodeListOutcome::Done);
     QVERIFY(!db().inTransaction());
     if (refused) {
-        QCOMPARE(QLatin1String(refusal->message.key), message);
-        QCOMPARE(refusal->text(), Preloz("Dialogs", message));
+        QCOMPARE(QLatin1String(outcome.message.key), message);
+        QCOMPARE(outcome.text(), Preloz("Dialogs", message));
         QCOMPARE(names(table), before);
         return;
     }
@@ -224,13 +227,13 @@ void TestCodeLists::deletion()
     const QString t = tableName(table);
     int id = Fixture::AddName(t, QStringLiteral("Row's name"));
     if (row == QLatin1String("protected")) {
-        id = CodeLists::ProtectedId(table);
+        id = DescriptionOf(table).protectedId;
         Exec(db(), QStringLiteral("UPDATE %1 SET nazev = ? WHERE id = ?").arg(t),
              {QStringLiteral("Row's name"), id});
     } else if (row == QLatin1String("fuel 1")) {
         id = 1;
     }
-    QCOMPARE(CodeLists::ProtectedId(table), table == Table::PetrolStations ? 1 : 2);
+    QCOMPARE(DescriptionOf(table).protectedId, table == Table::PetrolStations ? 1 : 2);
     Fixture::AddVehicle(QStringLiteral("First"));
     const int second = Fixture::AddVehicle(QStringLiteral("Second"));
     if (row == QLatin1String("used")) {
@@ -239,18 +242,21 @@ void TestCodeLists::deletion()
         Fixture::AddRefuelling(second, refuel);
     }
 
-    const std::optional<CodeLists::Refusal> refusal = CodeLists::Delete(db(), table, id);
+    const CodeListOutcome outcome = DeleteCodeListEntry(db(), table, id);
 
     QVERIFY(!db().inTransaction());
     const bool stays =
         Scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(t), {id}).toInt() == 1;
     QCOMPARE(stays, !message.isEmpty());
-    QCOMPARE(bool(refusal), !message.isEmpty());
-    if (!refusal)
+    QCOMPARE(outcome.refused(), !message.isEmpty());
+    QCOMPARE(outcome.kind, message.isEmpty()                   ? CodeListOutcome::Done
+                           : row == QLatin1String("protected") ? CodeListOutcome::Protected
+                                                               : CodeListOutcome::InUse);
+    if (!outcome.refused())
         return;
-    QCOMPARE(QLatin1String(refusal->message.key), message);
-    QCOMPARE(refusal->args.value(0), QStringLiteral("Row's name"));
-    QVERIFY2(refusal->text().contains(QStringLiteral("\"Row's name\"")), qPrintable(refusal->text()));
+    QCOMPARE(QLatin1String(outcome.message.key), message);
+    QCOMPARE(outcome.args.value(0).toString(), QStringLiteral("Row's name"));
+    QVERIFY2(outcome.text().contains(QStringLiteral("\"Row's name\"")), qPrintable(outcome.text()));
 }
 
 void TestCodeLists::fuelInUseNamesTheRefuellingsDate()
@@ -261,12 +267,11 @@ void TestCodeLists::fuelInUseNamesTheRefuellingsDate()
     refuel.fuel = fuel;
     Fixture::AddRefuelling(Fixture::AddVehicle(QStringLiteral("Car")), refuel);
 
-    const std::optional<CodeLists::Refusal> refusal = CodeLists::Delete(db(), Table::FuelNames, fuel);
+    const CodeListOutcome refusal = DeleteCodeListEntry(db(), Table::FuelNames, fuel);
 
-    QVERIFY(refusal);
-    QCOMPARE(refusal->args, QStringList({"Bio", "04.03.2021"}));
-    QCOMPARE(refusal->text(),
-             DelphiFormat(Preloz("Dialogs", "dlgFlsCantDelUsedFuel"), {"Bio", "04.03.2021"}));
+    QCOMPARE(refusal.kind, CodeListOutcome::InUse);
+    QCOMPARE(refusal.args, QVariantList({"Bio", "04.03.2021"}));
+    QCOMPARE(refusal.text(), DelphiFormat(Preloz("Dialogs", "dlgFlsCantDelUsedFuel"), {"Bio", "04.03.2021"}));
 }
 
 void TestCodeLists::pointsKeepTheirSign()

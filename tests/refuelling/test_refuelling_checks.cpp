@@ -13,7 +13,7 @@
 #include "core/Ini.h"
 #include "refuelling/RefuellingChecks.h"
 #include "refuelling/RefuellingEntry.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Connection.h"
 
 using namespace Refuelling;

@@ -25,7 +25,7 @@
 #include "gui/MessageBoxes.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/RefuellingRecordCommands.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Connection.h"
 
 using Fixture::RefuellingColumn;

@@ -102,6 +102,13 @@ void TestRefuellingEntry::computations_data()
                                       << "1.239" << 2 << "12.4"
                                       << "10"
                                       << "1.24";
+    // A large total keeps its cents: 276.19 × 498.56 is 137697.2864 (137697.28 in single
+    // precision).
+    QTest::newRow("T of a large fill") << C::Total << ""
+                                       << "276.19"
+                                       << "498.56" << 2 << "137697.29"
+                                       << "276.19"
+                                       << "498.56";
     QTest::newRow("V") << C::Volume << "60"
                        << ""
                        << "1.5" << 2 << "60"

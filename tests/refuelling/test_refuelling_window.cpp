@@ -29,7 +29,7 @@
 #include "core/TextAid.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/TfmTankovani.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Connection.h"
 
 class TestRefuellingWindow : public QObject

@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "core/Errors.h"
 #include "refuelling/Refuellings.h"
-#include "store/CodeListNames.h"
+#include "store/CodeLists.h"
 #include "store/Connection.h"
 
 using namespace Refuelling;

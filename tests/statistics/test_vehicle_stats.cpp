@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "StatsFixtures.h"
+#include "refuelling/MainList.h"
 #include "statistics/StatsRange.h"
 #include "statistics/VehicleStatsBuilder.h"
 
@@ -66,6 +67,7 @@ private slots:
     void figuresInGallonsAndMiles();
     void oneRefuellingDropsTheAverages();
     void tankFromTheLargestRefuelling();
+    void tankAgreesWithTheMainList();
     void inspections();
     void manufacturerConsumption_data();
     void manufacturerConsumption();
@@ -180,6 +182,31 @@ void TestVehicleStats::tankFromTheLargestRefuelling()
     QVERIFY(Find(first.rows, Dlg("dlgStatDistanceReserve"))->label.endsWith(QStringLiteral("(5.64 l)")));
     // Once per opening: a second build of the same opening says nothing.
     QVERIFY(Build(car, QDate(2023, 1, 1), QDate(2023, 12, 31), {}, &shown).notices.empty());
+}
+
+void TestVehicleStats::tankAgreesWithTheMainList()
+{
+    // 1048575.99 l held in single precision is 1048576: the tank must be 1048575 l in the main
+    // list and in the statistics alike, and so must the reserve derived from it.
+    const int car = Fixture::AddVehicle(QStringLiteral("No tank"), 0, 0);
+    Fixture::Refuel largest{QDate(2023, 2, 1), 1600, 1048575.99};
+    largest.total = 100;
+    Fixture::AddRefuelling(car, largest);
+    Fixture::AddRefuelling(car, {QDate(2023, 3, 1), 2200, 40});
+
+    Refuelling::MainListRequest request;
+    request.vehicleId = car;
+    const Refuelling::MainListData list = Refuelling::LoadMainList(Database::main(), request);
+    QCOMPARE(list.tankVolume, 1048575);
+    QCOMPARE(list.reserveVolume, 1048575 * 0.12);
+
+    const VehicleStats stats = BuildYear(car);
+    const StatRow* full = Find(stats.rows, Dlg("dlgStatDistanceFullTank"));
+    QVERIFY(full);
+    QVERIFY2(full->label.endsWith(QStringLiteral("(1048575 l)")), qPrintable(full->label));
+    const StatRow* reserve = Find(stats.rows, Dlg("dlgStatDistanceReserve"));
+    QVERIFY(reserve);
+    QVERIFY2(reserve->label.endsWith(QStringLiteral("(125829 l)")), qPrintable(reserve->label));
 }
 
 void TestVehicleStats::inspections()

@@ -65,7 +65,7 @@ private slots:
     void checksInOrder();
     void titleLine_data();
     void titleLine();
-    void fuelCostInSinglePrecision();
+    void fuelCostWithoutSinglePrecisionError();
     void fuelInGallonsAndMiles();
     void negativesAsEntered_data();
     void negativesAsEntered();
@@ -233,17 +233,17 @@ void TestTripCosts::titleLine()
     QCOMPARE(r.lines.first(), dialogs("dlgTCApproxTripCosts") + suffix);
 }
 
-void TestTripCosts::fuelCostInSinglePrecision()
+void TestTripCosts::fuelCostWithoutSinglePrecisionError()
 {
-    // 1 km at 100 l/100 km and 0.1 a litre: the fuel cost 0.1 held as a float is 0.100000001...,
-    // so the total shows what single precision gives.
+    // 1 km at 100 l/100 km and 0.1 a litre: the fuel cost is 0.1, so the total is 0.3; held as a
+    // float the cost would be 0.100000001... and the total off by that.
     const TripCostFields typed{
         QStringLiteral("1"),  QString(), QString(), QStringLiteral("0.2"), QStringLiteral("100"),
         QStringLiteral("0.1")};
     const TripCostResult r =
         CalculateTripCosts(typed, kUnits, QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(r.totalPrice, 0.2 + double(0.1f));
-    QVERIFY(r.totalPrice != 0.2 + 0.1);
+    QCOMPARE(r.totalPrice, 0.3);
+    QVERIFY(r.totalPrice != 0.2 + double(0.1f));
 }
 
 void TestTripCosts::fuelInGallonsAndMiles()
@@ -258,7 +258,9 @@ void TestTripCosts::fuelInGallonsAndMiles()
                                                 QLocale(QLocale::English, QLocale::UnitedStates));
     SetDisplayUnits(0);
     QVERIFY2(!r.failedField, qPrintable(r.message));
-    QCOMPARE(r.totalPrice, 35.0);
+    // The unit factors carry ten significant digits, so in double precision the price is 35 to
+    // within a billionth, not exactly.
+    QVERIFY2(qAbs(r.totalPrice - 35.0) < 1e-6, qPrintable(QString::number(r.totalPrice, 'g', 17)));
     QCOMPARE(r.lines.at(7), dialogs("dlgTCTotalPrice") + " 35.00 CZK");
 }
 

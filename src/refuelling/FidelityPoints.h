@@ -8,49 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "core/TextAid.h"
 #include "store/Database.h"
 
-// The petrol stations (pumpy) and fuel names (nazvy_paliv) as their windows keep them, and the
-// fidelity points (body). Each action runs in one transaction of its own; statements throw
+// The fidelity points (body). Each action runs in one transaction of its own; statements throw
 // DatabaseError.
-namespace CodeLists
-{
-
-enum class Table { PetrolStations, FuelNames };
-
-// The row that the default rows and the import rely on: station 1, fuel name 2.
-int ProtectedId(Table table);
-
-// One row; the note only for stations (empty for a NULL note).
-struct Entry {
-    int id = 0;
-    QString name;
-    QString note;
-};
-
-// Every row, ordered by name with the locale's case-sensitive comparison.
-QList<Entry> ReadList(Database& db, Table table);
-// The row with this id; none when there is no such row.
-std::optional<Entry> ReadEntry(Database& db, Table table, int id);
-
-// Why an action was refused: the message (section "Dialogs") and its arguments, in order.
-struct Refusal {
-    LangKey message;
-    QStringList args;
-    QString text() const; // the message with its arguments filled in
-};
-
-// Saves a name (and for stations a note) as typed: a new row when id is 0, else row id. Refused
-// when another row has the same name in any letter case, since the other windows find their rows
-// by name. The caller does not save a blank name.
-std::optional<Refusal> Save(Database& db, Table table, int id, const QString& name, const QString& note = {});
-
-// Deletes row id unless it is the protected row or a refuelling of any vehicle uses it.
-std::optional<Refusal> Delete(Database& db, Table table, int id);
-
-} // namespace CodeLists
-
 namespace FidelityPoints
 {
 
