@@ -34,7 +34,6 @@ CategorySave SaveCategory(Database& db, const LedgerKind& kind, int id, const QS
         return CategorySave::TooLong;
     Transaction tx(db);
     if (NameTakenByAnotherRow(db, kind.categoryTable, QStringLiteral("popis"), name, id)) {
-        tx.commit(); // nothing was written
         return CategorySave::Duplicate;
     }
     if (id > 0) {

@@ -104,7 +104,6 @@ SaveOutcome Save(Database& db, List list, int id, const QString& name, const QSt
     const ListInfo t = infoOf(list);
     Transaction tx(db);
     if (NameTakenByAnotherRow(db, t.table, t.nameColumn, name, id)) {
-        tx.commit(); // nothing was written
         return SaveOutcome::Duplicate;
     }
     RowValues row;
@@ -134,10 +133,11 @@ std::optional<UsedRow> Delete(Database& db, List list, int id)
             break;
         }
     }
-    if (!refusal)
-        Exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(t.table), {id});
-    tx.commit(); // a refusal wrote nothing
-    return refusal;
+    if (refusal)
+        return refusal;
+    Exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(t.table), {id});
+    tx.commit();
+    return std::nullopt;
 }
 
 } // namespace OfficeCodeLists

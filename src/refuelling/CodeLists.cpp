@@ -88,7 +88,6 @@ std::optional<Refusal> Save(Database& db, Table table, int id, const QString& na
     const bool stations = table == Table::PetrolStations;
     Transaction tx(db);
     if (NameTakenByAnotherRow(db, t.table, QStringLiteral("nazev"), name, id)) {
-        tx.commit(); // nothing was written; an enclosing transaction goes on
         return Refusal{t.exists, {}};
     }
 
@@ -125,10 +124,11 @@ std::optional<Refusal> Delete(Database& db, Table table, int id)
             refusal = Refusal{t.inUse, args};
         }
     }
-    if (!refusal)
-        Exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(t.table), {id});
-    tx.commit(); // a refusal wrote nothing; an enclosing transaction goes on
-    return refusal;
+    if (refusal)
+        return refusal;
+    Exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(t.table), {id});
+    tx.commit();
+    return std::nullopt;
 }
 
 } // namespace CodeLists
