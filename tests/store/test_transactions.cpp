@@ -118,7 +118,8 @@ void TestTransactions::scopeLeftWithoutCommit_data()
     // code lists do inside a caller's transaction.
     const auto nameTaken = [](Database& db, const char* name) {
         Transaction check(db);
-        return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta WHERE nazev = ?"), {QString::fromLatin1(name)})
+        return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta WHERE nazev = ?"),
+                      {QString::fromLatin1(name)})
                    .toInt() > 0;
     };
 
@@ -147,7 +148,8 @@ void TestTransactions::scopeLeftWithoutCommit_data()
         } catch (const DatabaseError&) {
         }
         outer.commit();
-    }) << Preloz("Dialogs", "TransactionAbandoned") << QStringList{};
+    }) << Preloz("Dialogs", "TransactionAbandoned")
+                                         << QStringList{};
     QTest::newRow("outermost scope throws") << DatabaseCall([=](Database& db) {
         Transaction outer(db);
         add(db, "Octavia");
