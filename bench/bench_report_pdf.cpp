@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "BenchReport.h"
@@ -115,7 +115,7 @@ double wholeReport(const ReportDefinition& definition, int count, const QString&
 int main(int argc, char** argv)
 {
     Bench::DefaultToOffscreen();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     Bench::Options defaults;
     defaults.runs = 1;
     defaults.target = 2.0;

@@ -25,9 +25,9 @@
 #include "BenchSupport.h"
 #include "core/DateFormat.h"
 #include "core/Settings.h"
+#include "gui/DocumentSlotControls.h"
 #include "gui/Platform.h"
 #include "output/XlsxWriter.h"
-#include "store/DocumentSlotControls.h"
 #include "trips/BookExcelExport.h"
 #include "trips/TripBookModels.h"
 

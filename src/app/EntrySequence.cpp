@@ -25,6 +25,7 @@
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
 #include "gui/ShownNotice.h"
+#include "gui/StoreFeedbackBoxes.h"
 
 namespace
 {
@@ -68,6 +69,7 @@ int RunProgram(QApplication& app)
 {
     AppContext& ctx = appContext();
     const QStringList arguments = QCoreApplication::arguments();
+    InstallStoreFeedback();
     ctx.ProgramFolder = SysAid::ProgramFolder();
     ctx.ResourceFolder = SysAid::ResourceFolder();
     // Every window's icon, and the launcher entry they belong to (desktops group windows by it).

@@ -148,7 +148,6 @@ SaveResult InsertEntry(Database& db, const LedgerKind& kind, const LedgerEntry& 
         series ? SeriesDates(entry.date, recurrence.repeat, recurrence.until) : QList<QDate>{entry.date};
     Transaction tx(db);
     if (!categoryExists(db, kind, entry.categoryId)) {
-        tx.commit(); // nothing was written
         return {EntryProblem::CategoryMissing, {}};
     }
     Columns c = entryColumns(kind, entry, true);
@@ -192,7 +191,6 @@ SaveResult UpdateEntry(Database& db, const LedgerKind& kind, int id, const Ledge
         return result;
     Transaction tx(db);
     if (!categoryExists(db, kind, entry.categoryId)) {
-        tx.commit(); // nothing was written
         return {EntryProblem::CategoryMissing, {}};
     }
     const std::optional<int> series =

@@ -4,9 +4,9 @@
 
 #include "finance/LedgerKind.h"
 #include "finance/LedgerSnapshot.h"
+#include "gui/ReportTemplateSlot.h"
 #include "output/ReportDefinition.h"
 #include "output/ReportLayout.h"
-#include "output/ReportTemplateSlot.h"
 
 // The print and PDF of a ledger's active page: the built-in report, its data set ("dsVydaje",
 // "dsPrijmy") fed from a snapshot, the heading and filter texts and the variables that templates

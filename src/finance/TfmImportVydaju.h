@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "finance/LedgerKind.h"
-#include "output/CsvImportDialog.h"
+#include "gui/CsvImportDialog.h"
 
 class QComboBox;
 

@@ -13,7 +13,7 @@
 #include "finance/LedgerList.h"
 #include "finance/LedgerSnapshot.h"
 #include "finance/LedgerState.h"
-#include "store/DocumentSlotControls.h"
+#include "gui/DocumentSlotControls.h"
 
 class ColumnLayout;
 class DropDownCombo;

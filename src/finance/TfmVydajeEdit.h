@@ -9,7 +9,7 @@
 #include "finance/Categories.h"
 #include "finance/LedgerDelete.h"
 #include "finance/LedgerEntry.h"
-#include "store/DocumentSlotControls.h"
+#include "gui/DocumentSlotControls.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,11 +5,12 @@
 
 #include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/DocumentSlotControls.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/ReportPrinting.h"
 #include "output/ExportFiles.h"
 #include "output/ReportRenderer.h"
-#include "store/DocumentSlotControls.h"
 
 namespace Maintenance
 {

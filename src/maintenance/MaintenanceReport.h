@@ -4,10 +4,10 @@
 #include <QList>
 #include <QString>
 
+#include "gui/ReportTemplateSlot.h"
 #include "output/ExportFiles.h"
 #include "output/ReportDefinition.h"
 #include "output/ReportLayout.h"
-#include "output/ReportTemplateSlot.h"
 
 // The print and PDF of the maintenance window's list: the built-in reports of the maintenance
 // items ("dsUdrzba") and of the repairs ("dsOpravy"), their data sets over the rows as the list

@@ -93,16 +93,13 @@ int Save(Database& db, const Contact& contact)
 std::optional<LangKey> Delete(Database& db, int id)
 {
     Transaction tx(db);
-    std::optional<LangKey> refusal;
-    if (Scalar(db, QStringLiteral("SELECT FIRST 1 id FROM jizdy WHERE kid = ?"), {id}).isValid()) {
-        refusal = LangKey{"Dialogs", "dlgOfcCantDelUsedContactTrips"};
-    } else {
-        // Upgraded databases have no foreign keys: the documents are cleared here.
-        Exec(db, QStringLiteral("UPDATE doklady_jizdy SET kid = NULL WHERE kid = ?"), {id});
-        Exec(db, QStringLiteral("DELETE FROM kontakty WHERE id = ?"), {id});
-    }
-    tx.commit(); // a refusal wrote nothing
-    return refusal;
+    if (Scalar(db, QStringLiteral("SELECT FIRST 1 id FROM jizdy WHERE kid = ?"), {id}).isValid())
+        return LangKey{"Dialogs", "dlgOfcCantDelUsedContactTrips"};
+    // Upgraded databases have no foreign keys: the documents are cleared here.
+    Exec(db, QStringLiteral("UPDATE doklady_jizdy SET kid = NULL WHERE kid = ?"), {id});
+    Exec(db, QStringLiteral("DELETE FROM kontakty WHERE id = ?"), {id});
+    tx.commit();
+    return std::nullopt;
 }
 
 } // namespace Contacts
@@ -195,13 +192,11 @@ int Save(Database& db, const Company& company)
 std::optional<LangKey> Delete(Database& db, int id)
 {
     Transaction tx(db);
-    std::optional<LangKey> refusal;
     if (Scalar(db, QStringLiteral("SELECT FIRST 1 id FROM kontakty WHERE firma = ?"), {id}).isValid())
-        refusal = LangKey{"Dialogs", "dlgOfcCantDelUsedCompanyContacts"};
-    else
-        Exec(db, QStringLiteral("DELETE FROM firmy WHERE id = ?"), {id});
-    tx.commit(); // a refusal wrote nothing
-    return refusal;
+        return LangKey{"Dialogs", "dlgOfcCantDelUsedCompanyContacts"};
+    Exec(db, QStringLiteral("DELETE FROM firmy WHERE id = ?"), {id});
+    tx.commit();
+    return std::nullopt;
 }
 
 } // namespace Companies

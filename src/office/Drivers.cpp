@@ -124,14 +124,14 @@ std::optional<LangKey> Delete(Database& db, int id)
         refusal = LangKey{"Dialogs", "dlgOfcCantDelUsedDriverTrips"};
     else if (Scalar(db, QStringLiteral("SELECT FIRST 1 id FROM tankovani WHERE rid = ?"), {id}).isValid())
         refusal = LangKey{"Dialogs", "dlgOfcCantDelUsedDriverRefuelings"};
-    if (!refusal) {
-        // Upgraded databases have no foreign keys: the dependants are cleared here.
-        Exec(db, QStringLiteral("DELETE FROM ridici_ridicaky WHERE ridic_id = ?"), {id});
-        Exec(db, QStringLiteral("UPDATE doklady_jizdy SET rid = NULL WHERE rid = ?"), {id});
-        Exec(db, QStringLiteral("DELETE FROM ridici WHERE id = ?"), {id});
-    }
-    tx.commit(); // a refusal wrote nothing
-    return refusal;
+    if (refusal)
+        return refusal;
+    // Upgraded databases have no foreign keys: the dependants are cleared here.
+    Exec(db, QStringLiteral("DELETE FROM ridici_ridicaky WHERE ridic_id = ?"), {id});
+    Exec(db, QStringLiteral("UPDATE doklady_jizdy SET rid = NULL WHERE rid = ?"), {id});
+    Exec(db, QStringLiteral("DELETE FROM ridici WHERE id = ?"), {id});
+    tx.commit();
+    return std::nullopt;
 }
 
 } // namespace Drivers

@@ -7,7 +7,6 @@
 
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
-#include "store/Backup.h"
 #include "store/Database.h"
 
 namespace
@@ -132,7 +131,7 @@ CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules,
 }
 
 CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& rules,
-                          const CsvProgress& progress)
+                          const std::function<bool()>& backUp, const CsvProgress& progress)
 {
     CsvImportResult result;
     QList<QVariantList> bound;
@@ -141,7 +140,7 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
         result.outcome = CsvImportResult::Outcome::Problems;
         return result;
     }
-    if (!CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false)) {
+    if (!backUp()) {
         result.outcome = CsvImportResult::Outcome::BackupFailed;
         return result;
     }

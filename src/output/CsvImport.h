@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,13 +104,14 @@ struct CsvImportResult {
     int imported = 0;
 };
 
-// The import: CheckAll; when it passes, the automatic backup "BeforeImport" of the database; then
-// one transaction, one prepared INSERT, every good row's values bound and executed, commit. Any
-// failure rolls everything back. `db` is the program's connection (the one the backup copies),
-// with no transaction running (one running would be joined, and abandoned by a failure).
+// The import: CheckAll; when it passes, `backUp` (the caller's backup of the database, such as
+// CreateImportBackup; false when it failed and has told why: BackupFailed); then one transaction,
+// one prepared INSERT, every good row's values bound and executed, commit. Any failure rolls
+// everything back. `db` is the program's connection (the one the backup copies), with no
+// transaction running (one running would be joined, and abandoned by a failure).
 // Throws what rules.prepare throws.
 CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& rules,
-                          const CsvProgress& progress = {});
+                          const std::function<bool()>& backUp, const CsvProgress& progress = {});
 
 // The storing step of RunImport, after its check and backup: one transaction, `confirm` (the
 // rules' confirm, when given), `insertStatement` prepared once, each row's values bound and

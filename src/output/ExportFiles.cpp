@@ -2,15 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
-#include "gui/MessageBoxes.h"
-#include "gui/Platform.h"
 
 QString ExportFileName(const ExportName& name)
 {
@@ -43,30 +40,4 @@ QString PrepareExportFolder()
 QString ExportFilePath(const ExportName& name)
 {
     return JoinPath(PrepareExportFolder(), ExportFileName(name));
-}
-
-QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)>& write,
-                    const ExportOutcome& outcome, const std::function<void()>& whenWritten)
-{
-    Q_ASSERT(qstrcmp(outcome.failure.section, "Dialogs") == 0);
-    QString path;
-    try {
-        path = ExportFilePath(name);
-        SaveFileWhole(path, write);
-    } catch (const std::exception& e) {
-        if (whenWritten)
-            whenWritten();
-        ShowStandardError(QString::fromLatin1(outcome.failure.key), e);
-        return QString();
-    }
-    if (whenWritten)
-        whenWritten();
-    if (outcome.createdInfo)
-        ShowInfo(Preloz(*outcome.createdInfo));
-    if (outcome.opens == ExportOpens::Nothing)
-        return path;
-    const QFileInfo written(path);
-    platform().openUrl(QUrl::fromLocalFile(outcome.opens == ExportOpens::File ? written.absoluteFilePath()
-                                                                              : written.absolutePath()));
-    return path;
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QDateTime>
 #include <QString>
 
 #include "core/TextAid.h"
-
-class QIODevice;
 
 // Where the exports of the lists go and what their files are called.
 
@@ -44,7 +41,8 @@ QString ExportFilePath(const ExportName& name);
 
 enum class ExportOpens { File, Folder, Nothing };
 
-// What an export shows once its file is written, and what it shows when it fails.
+// What an export shows once its file is written, and what it shows when it fails (the windows'
+// WriteExport, gui/ExportWriting.h, shows it).
 struct ExportOutcome {
     ExportOpens opens = ExportOpens::Folder;
     // The information box after a good write, such as LangKey{"Dialogs", "CSVCreatedSaved"}.
@@ -53,12 +51,3 @@ struct ExportOutcome {
     // LangKey{"Dialogs", "CantCreateCSVFile"}.
     LangKey failure;
 };
-
-// An export from start to end: the file is named in the export folder (created when missing)
-// and written whole by `write`; then the information box, when there is one, and the file or the
-// export folder is opened. Any failure (of the folder, of the writing, any exception of `write`)
-// shows the standard error box with the failure's text and opens nothing. Returns the file
-// written, empty after a failure. `whenWritten`, when given, runs once the write has ended, well or
-// not, before any box or opening (a busy notice stays up through the write and goes there).
-QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)>& write,
-                    const ExportOutcome& outcome, const std::function<void()>& whenWritten = {});

@@ -18,6 +18,8 @@
 
 // Lengths are compared with this much play, so that sizes summed from decimal millimetres fit.
 inline constexpr double kReportPlayMm = 1e-6;
+// Millimetres in an inch, between report lengths and device dots.
+inline constexpr double kMmPerInch = 25.4;
 
 // A report that cannot be used: a template file that does not load, or a definition whose sizes
 // do not fit its page. The message names the place ("bands[2].items[0].font.size: ...").

@@ -1,7 +1,5 @@
 #include "output/ReportRenderer.h"
 
-#include <exception>
-
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -9,23 +7,16 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QRegularExpression>
 
 #include "core/Errors.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
-#include "gui/Platform.h"
-#include "output/ExportFiles.h"
 #include "output/ReportTextFit.h"
 
 namespace
 {
-
-constexpr double kMmPerInch = 25.4;
 
 class PagePainter
 {
@@ -229,50 +220,6 @@ void writePdf(const ReportDocument& document, const QString& path, const QString
         throw FileError(DelphiFormat(Preloz("Other", "ReportCantWrite"), {path}) + QLatin1Char(' ') +
                         (save ? save->reason() : e.message()));
     }
-}
-
-QString exportPdf(const ReportDocument& document, const QString& heading, const ExportName& name,
-                  const char* failureKey, const std::function<void()>& whenWritten)
-{
-    return WriteExport(
-        name, [&](QIODevice& device) { writePdf(document, device, heading); },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", failureKey}}, whenWritten);
-}
-
-void print(const ReportDocument& document, QPrinter& printer)
-{
-    printer.setPageLayout(document.definition->pageLayout());
-    paint(document, printer);
-}
-
-int preview(const ReportDocument& document, QWidget* parent, PreviewZoom zoom)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(document.definition->pageLayout());
-    QPrintPreviewDialog dialog(&printer, parent);
-    if (zoom == PreviewZoom::ActualSize) {
-        auto* view = dialog.findChild<QPrintPreviewWidget*>();
-        Q_ASSERT(view);
-        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        view->setZoomFactor(1.0);
-    }
-    // A failure while the dialog paints must not leave through Qt's event loop: the dialog
-    // closes and the caller gets the error.
-    std::exception_ptr failure;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
-        if (failure)
-            return;
-        try {
-            paint(document, *target);
-        } catch (...) {
-            failure = std::current_exception();
-            dialog.reject();
-        }
-    });
-    const int result = platform().execDialog(&dialog);
-    if (failure)
-        std::rethrow_exception(failure);
-    return result;
 }
 
 QImage renderPage(const ReportDocument& document, int page, int dpi)

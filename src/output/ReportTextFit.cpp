@@ -8,7 +8,6 @@
 namespace
 {
 
-constexpr double kMmPerInch = 25.4;
 constexpr int kReferenceDpi = 1200;
 // Pixel sizes round to whole pixels: at 96 dpi and up the widths of 6.75 to 10 pt texts differ
 // by less than 3 % from the reference; the rest is a gap so that two cells never touch.

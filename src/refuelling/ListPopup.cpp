@@ -9,10 +9,10 @@
 #include "core/Commands.h"
 #include "core/TextAid.h"
 #include "gui/CommandRules.h"
+#include "gui/DocumentSlotControls.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "store/Database.h"
-#include "store/DocumentSlotControls.h"
 
 using Documents::DocumentTable;
 

@@ -11,6 +11,7 @@
 #include "core/TextAid.h"
 #include "gui/CommandRules.h"
 #include "gui/DesktopPrograms.h"
+#include "gui/ExportWriting.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "output/CsvImportDialog.h"
+#include "gui/CsvImportDialog.h"
 
 namespace Ui
 {

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include "gui/DocumentSlotControls.h"
 #include "refuelling/RefuellingEntry.h"
-#include "store/DocumentSlotControls.h"
 
 class QLabel;
 class QLineEdit;

@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
+#include "gui/DocumentSlotControls.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
@@ -25,7 +26,6 @@
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
 #include "store/Database.h"
-#include "store/DocumentSlotControls.h"
 #include "ui_TfmVozidla.h"
 
 using Vehicles::Field;

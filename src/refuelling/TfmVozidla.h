@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QList>
 
+#include "gui/DocumentSlotControls.h"
 #include "refuelling/Vehicles.h"
-#include "store/DocumentSlotControls.h"
 
 class QLabel;
 class QLineEdit;

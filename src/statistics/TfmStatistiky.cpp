@@ -21,6 +21,8 @@
 #include "core/WebAddresses.h"
 #include "gui/DateFields.h"
 #include "gui/DesktopPrograms.h"
+#include "gui/DocumentSlotControls.h"
+#include "gui/ExportWriting.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
@@ -28,6 +30,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
+#include "gui/ReportPrinting.h"
 #include "gui/TfmNevybranoVozidlo.h"
 #include "gui/WindowGeometry.h"
 #include "output/DocxWriter.h"
@@ -45,7 +48,6 @@
 #include "statistics/VehicleStatsBuilder.h"
 #include "store/CodeLists.h"
 #include "store/Database.h"
-#include "store/DocumentSlotControls.h"
 #include "ui_TfmStatistiky.h"
 
 using namespace Statistics;

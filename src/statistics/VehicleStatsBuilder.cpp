@@ -183,10 +183,8 @@ void Build::run()
     m_status = Refuelling::ReadOdometerStatus(m_db, r.vehicleId, m_change);
     readVehicle();
     readRange();
-    if (out.outcome == VehicleStats::Outcome::NoRecords) {
-        transaction.commit(); // ends cleanly inside a caller's transaction too
+    if (out.outcome == VehicleStats::Outcome::NoRecords)
         return;
-    }
 
     out.rowsBuilt = true;
     out.rows.push_back(HeaderRow(r.caption));

@@ -19,11 +19,11 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
-#include "gui/MessageBoxes.h"
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
+#include "store/StoreFeedback.h"
 
 namespace
 {
@@ -139,8 +139,8 @@ int keptBackups()
 // the operation it was made for.
 void showBackupFailure(const VozlogError& error, bool byUser)
 {
-    ShowStandardError(byUser ? QStringLiteral("CantBackupDB") : QStringLiteral("CantBackupDBActionTerminate"),
-                      error);
+    storeFeedback().standardError(
+        byUser ? QStringLiteral("CantBackupDB") : QStringLiteral("CantBackupDBActionTerminate"), error);
     // Whatever the caller was about to write is abandoned with it.
     Database::main().abandonTransaction();
 }
@@ -280,9 +280,14 @@ bool CreateDatabaseBackup(const QString& description, bool byUser)
     }
     if (byUser)
         return true;
-    ShowInfo(Preloz("Dialogs", "DBBackupCreated"));
+    storeFeedback().information(Preloz("Dialogs", "DBBackupCreated"));
     PruneAutomaticBackups(keptBackups());
     return true;
+}
+
+bool CreateImportBackup()
+{
+    return CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false);
 }
 
 bool CreateStartupBackup()

@@ -47,14 +47,18 @@ void PruneAutomaticBackups(int keep);
 // or DatabaseError; `target` is then unchanged.
 void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& afterChunk = {});
 
-// The one backup entry point. Local database: copies the database (CopyDatabaseSnapshot) into the backup
-// folder (replacing a copy of the same name); an automatic copy then shows "DBBackupCreated" and prunes to
-// [obecne] PocetZaloh. Remote database: the server writes its backup next to the database; waits for its
-// outcome. On failure shows the standard error box with the reason, led by "CantBackupDB" for a copy the
-// user asked for and by "CantBackupDBActionTerminate" for an automatic one, and returns false (a remote
-// location without a server gives false without a message); the caller then stops without a message of
-// its own.
+// The one backup entry point; what it shows goes through StoreFeedback. Local database: copies the
+// database (CopyDatabaseSnapshot) into the backup folder (replacing a copy of the same name); an
+// automatic copy then shows "DBBackupCreated" and prunes to [obecne] PocetZaloh. Remote database: the
+// server writes its backup next to the database; waits for its outcome. On failure shows the standard
+// error box with the reason, led by "CantBackupDB" for a copy the user asked for and by
+// "CantBackupDBActionTerminate" for an automatic one, and returns false (a remote location without a
+// server gives false without a message); the caller then stops without a message of its own.
 bool CreateDatabaseBackup(const QString& description, bool byUser);
+
+// The automatic backup "BeforeImport" (CreateDatabaseBackup) that an import makes once its rows
+// are checked and before it stores them.
+bool CreateImportBackup();
 
 // The automatic copy at start: a local ".bkp" copy described by "BackupDBAutomat", then the
 // pruning, without any message whether it succeeds or not.

@@ -184,10 +184,8 @@ CodeListOutcome SaveCodeListEntry(Database& db, const CodeListDescription& list,
     if (list.refusesLongNames && name.size() > list.nameLength)
         return refusal(CodeListOutcome::TooLong, list.tooLong, {list.nameLength});
     Transaction tx(db);
-    if (nameTaken(db, list, name, id)) {
-        tx.commit(); // nothing was written; an enclosing transaction goes on
+    if (nameTaken(db, list, name, id))
         return refusal(CodeListOutcome::Duplicate, list.duplicate);
-    }
     RowValues row;
     row.addText(list.nameColumn, name);
     if (!list.noteColumn.isEmpty())
@@ -241,10 +239,11 @@ CodeListOutcome DeleteCodeListEntry(Database& db, const CodeListDescription& lis
             args << DateFormat::FormatShortDate(used.value(1).toDate());
         refused = refusal(CodeListOutcome::InUse, use.refusal, args);
     }
-    if (!refused)
-        Exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(list.table), {id});
-    tx.commit(); // a refusal wrote nothing; an enclosing transaction goes on
-    return refused.value_or(CodeListOutcome{});
+    if (refused)
+        return *refused;
+    Exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(list.table), {id});
+    tx.commit();
+    return CodeListOutcome{};
 }
 
 CodeListOutcome DeleteCodeListEntry(Database& db, CodeList list, int id)

@@ -1,11 +1,8 @@
 #include "store/Connection.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QProcessEnvironment>
-#include <QWidget>
 
 #include "core/AppContext.h"
 #include "core/CryptAid.h"
@@ -16,13 +13,11 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
-#include "gui/MainWindowApi.h"
-#include "gui/MessageBoxes.h"
-#include "gui/SystemMessages.h"
 #include "store/Backup.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
+#include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
 namespace
@@ -34,23 +29,9 @@ bool g_versionCheck = true;
 int g_openingAttempt = 1;
 std::function<void()> g_endHandler;
 
-void defaultEndHandler()
-{
-    // Once the event loop runs: close the main window so that its shut-down saves as usual, then
-    // leave the loop. Before it runs, the start-up acts on the false result instead.
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            if (MainWindowApi* window = mainWindow())
-                window->widget()->close();
-            QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
-}
-
 void showConnectFailure(const VozlogError& error)
 {
-    ShowError(
+    storeFeedback().error(
         Preloz("Dialogs", "CantConnectToDBW") +
         DelphiFormat(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()}));
 }
@@ -78,24 +59,24 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
         showConnectFailure(cause);
         return endProgram();
     }
-    ShowSystemInformation(Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"));
-    ShowMainNotice(progressText(1));
+    storeFeedback().systemInformation(Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"));
+    storeFeedback().showBusy(progressText(1));
     if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer") + QStringLiteral("_v1"), false)) {
-        HideMainNotice();
+        storeFeedback().hideBusy();
         return endProgram();
     }
 
     const QString oldTool = Settings::StaryGbak.read();
     if (oldTool.isEmpty() || !QFileInfo(oldTool).isExecutable()) {
-        HideMainNotice();
-        ShowError(Preloz("Dialogs", "OldDBNeedsOldTool"));
+        storeFeedback().hideBusy();
+        storeFeedback().error(Preloz("Dialogs", "OldDBNeedsOldTool"));
         return endProgram();
     }
 
     const QString portable = JoinPath(appContext().DataFolder, QStringLiteral("vl_v1.fbk"));
     QFile::remove(portable);
     try {
-        ShowMainNotice(progressText(2));
+        storeFeedback().showBusy(progressText(2));
         // The credentials go to the tool through its environment, never on its command line.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ISC_USER"), params.user);
@@ -108,7 +89,7 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
         if (QFileInfo(portable).size() <= 0)
             throw FileError(QStringLiteral("%1 wrote no backup.").arg(oldTool));
 
-        ShowMainNotice(progressText(3));
+        storeFeedback().showBusy(progressText(3));
         SaveFileWholeAt(
             params.databaseName,
             [&](const QString& restored) {
@@ -117,15 +98,15 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
             FileAccess::OwnerOnly);
     } catch (const VozlogError& e) {
         QFile::remove(portable);
-        HideMainNotice();
-        ShowError(StandardErrorText("CantConvertOldDB", e));
+        storeFeedback().hideBusy();
+        storeFeedback().error(StandardErrorText("CantConvertOldDB", e));
         return endProgram();
     }
 
-    ShowMainNotice(progressText(4));
+    storeFeedback().showBusy(progressText(4));
     ++g_openingAttempt;
     QFile::remove(portable);
-    HideMainNotice();
+    storeFeedback().hideBusy();
     return PripojDBExecute();
 }
 
@@ -207,5 +188,5 @@ void EndProgramAfterFailure()
     if (g_endHandler)
         g_endHandler();
     else
-        defaultEndHandler();
+        storeFeedback().endProgram();
 }

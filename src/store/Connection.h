@@ -24,18 +24,19 @@ ConnectionParams RemoteConnectionParams();
 // version check is off, checks and upgrades the schema. A database file in an old on-disk
 // structure is converted first when an old backup tool is configured ([adresare] StaryGbak).
 //
-// Returns true when the program can go on (the database may still be unchanged, for example
-// without a version table, or when the backup before an upgrade failed). Returns false when the
-// program must end: the reason has been shown, the connection may be closed, and the program end
-// handler has been called.
+// What the user is told goes through StoreFeedback. Returns true when the program can go on (the
+// database may still be unchanged, for example without a version table, or when the backup before
+// an upgrade failed). Returns false when the program must end: the reason has been shown, the connection may
+// be closed, and the program end handler has been called.
 bool PripojDBExecute();
 
 // Closes the connection; a transaction still running is rolled back, never committed.
 void OdpojDBExecute();
 
-// Called when a connect call decides that the program must end. By default it closes the main
-// window (so its shut-down runs) once the event loop runs, or quits the application; the
-// start-up, which has no event loop yet, acts on PripojDBExecute's false result instead.
+// Called when a connect call decides that the program must end. By default it asks the installed
+// StoreFeedback::endProgram (the program's: close the main window so that its shut-down runs, once
+// the event loop runs); the start-up, which has no event loop yet, acts on PripojDBExecute's false
+// result instead.
 void SetProgramEndHandler(std::function<void()> handler);
 void EndProgramAfterFailure();
 

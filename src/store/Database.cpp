@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 
 #include <ibase.h>
 
@@ -236,7 +237,7 @@ Database& Database::main()
     return *instance;
 }
 
-Transaction::Transaction(Database& db) : m_db(db)
+Transaction::Transaction(Database& db) : m_db(db), m_exceptionsAtStart(std::uncaught_exceptions())
 {
     m_db.checkUsable();
     m_owner = m_db.m_state == Database::TransactionState::None;
@@ -247,7 +248,10 @@ Transaction::Transaction(Database& db) : m_db(db)
 
 Transaction::~Transaction()
 {
-    rollback();
+    // A joined scope that returns without committing has only read or refused: the owner's
+    // transaction goes on. One left by an exception may have written half of its part.
+    if (m_owner || std::uncaught_exceptions() > m_exceptionsAtStart)
+        rollback();
 }
 
 void Transaction::checkRunning() const

@@ -108,13 +108,15 @@ private:
 // - The owner's commit() commits everything; its commitRetaining() commits and begins again.
 //   A joined scope's commit() and commitRetaining() only mark its part as done: its work is
 //   committed by the owner's commit.
-// - A joined scope left without commit() (an exception, an early return) or rolled back
-//   abandons the whole transaction at once through Database::abandonTransaction(), which others
-//   may call too (a failed backup). Then every statement on the Database and every commit of a
-//   scope still open throws the "abandoned" DatabaseError, so nothing of the change stays; the
-//   owner's end frees the Database for the next transaction.
-// - The owner left without commit() rolls back. Closing the Database ends its transaction; the
-//   scopes still open then throw on commit.
+// - A joined scope left by an exception, or rolled back, abandons the whole transaction at once
+//   through Database::abandonTransaction(), which others may call too (a failed backup). Then
+//   every statement on the Database and every commit of a scope still open throws the
+//   "abandoned" DatabaseError, so nothing of the change stays; the owner's end frees the Database
+//   for the next transaction. A joined scope left by a normal return without commit() (a check
+//   that refused, a read) leaves the owner's transaction as it is: the owner decides about it.
+// - The owner left without commit() rolls back, by an exception or by a return alike: nothing
+//   reaches the database that its owner did not commit. Closing the Database ends its
+//   transaction; the scopes still open then throw on commit.
 // Everything throws DatabaseError, on a Database that is not connected the "not connected" one.
 class Transaction
 {
@@ -135,6 +137,8 @@ private:
 
     Database& m_db;
     quint64 m_id = 0;
+    // The exceptions in flight when the scope began: more at its end means it is left by one.
+    int m_exceptionsAtStart = 0;
     bool m_owner = false;
     bool m_done = false;
 };

@@ -9,11 +9,11 @@
 #include "core/Errors.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
-#include "gui/MainWindowApi.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/LocalDatabase.h"
+#include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
 namespace
@@ -124,10 +124,8 @@ bool DatabaseReplacement::putInPlace()
         CopiedInFlag copiedIn;
         goOn = PripojDBExecute();
     }
-    if (goOn && mainWindow()) {
-        mainWindow()->NactiVozidlaExecute();
-        mainWindow()->AktualizujSeznamVST(false, false);
-    }
+    if (goOn)
+        storeFeedback().databaseReplaced();
     return goOn;
 }
 

@@ -44,10 +44,10 @@ public:
     DatabaseReplacement& operator=(const DatabaseReplacement&) = delete;
 
     // Closes the connection, renames the copy over the current database and connects to it, with
-    // DatabaseCopiedIn set so that an upgrade makes no second backup; then reloads the main
-    // window's vehicles and list. When the rename fails the unchanged database is connected
-    // again (when it was connected) and FileError is thrown. Otherwise returns PripojDBExecute's
-    // result (false: the program must end, already reported).
+    // DatabaseCopiedIn set so that an upgrade makes no second backup; then tells the program
+    // (StoreFeedback::databaseReplaced), which reloads the main window's vehicles and list. When the rename
+    // fails the unchanged database is connected again (when it was connected) and FileError is thrown.
+    // Otherwise returns PripojDBExecute's result (false: the program must end, already reported).
     bool putInPlace();
 
 private:

@@ -6,11 +6,11 @@
 #include "core/Errors.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "gui/SystemMessages.h"
 #include "store/Backup.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/DefaultRows.h"
+#include "store/StoreFeedback.h"
 
 namespace
 {
@@ -18,8 +18,8 @@ namespace
 // A failed statement of an upgrade step or of the version 2 fixes.
 void showUpgradeFailure()
 {
-    ShowSystemError(Preloz("Dialogs", "CantTransferDB") + QLatin1Char('\n') +
-                    Preloz("Dialogs", "ProgWillBeTerminated"));
+    storeFeedback().systemError(Preloz("Dialogs", "CantTransferDB") + QLatin1Char('\n') +
+                                Preloz("Dialogs", "ProgWillBeTerminated"));
 }
 
 // Runs the statements of the upgrade on the main connection, each committed as soon as it has
@@ -357,8 +357,8 @@ VersionCheckOutcome OverVerziDBExecute()
     try {
         czech = LanguageWantsCzechLists();
     } catch (const VozlogError&) {
-        ShowSystemError(Preloz("Dialogs", "CantOpenLangFile") + QLatin1Char('\n') +
-                        Preloz("Dialogs", "ProgWillBeTerminated"));
+        storeFeedback().systemError(Preloz("Dialogs", "CantOpenLangFile") + QLatin1Char('\n') +
+                                    Preloz("Dialogs", "ProgWillBeTerminated"));
         return VersionCheckOutcome::EndProgram;
     }
 
@@ -366,13 +366,13 @@ VersionCheckOutcome OverVerziDBExecute()
     DatabaseVersion version;
     try {
         if (!Catalogue::TableExists(db, QStringLiteral("VERINFO"))) {
-            ShowSystemMessage(TooOldDatabaseText());
+            storeFeedback().systemMessage(TooOldDatabaseText());
             return VersionCheckOutcome::Continue;
         }
         // An empty table reads as version 0.0, which nothing upgrades.
         version = ReadDatabaseVersion(db);
     } catch (const VozlogError& e) {
-        ShowSystemError(StandardErrorText("CantTransferDB", e));
+        storeFeedback().systemError(StandardErrorText("CantTransferDB", e));
         return VersionCheckOutcome::Continue;
     }
 

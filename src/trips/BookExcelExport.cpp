@@ -15,6 +15,7 @@
 #include "core/MonthCaption.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/ExportWriting.h"
 #include "gui/MessageBoxes.h"
 #include "output/TextExport.h"
 #include "output/XlsxWriter.h"

@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/ExportWriting.h"
 #include "gui/StoredColor.h"
 #include "output/CsvWriter.h"
 #include "output/ExportFiles.h"

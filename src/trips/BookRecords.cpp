@@ -5,6 +5,7 @@
 
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
+#include "gui/ExportWriting.h"
 #include "output/ExportFiles.h"
 #include "trips/TripEdit.h"
 

@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/ExportWriting.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"

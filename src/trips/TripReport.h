@@ -3,10 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include "gui/ReportTemplateSlot.h"
 #include "output/ExportFiles.h"
 #include "output/ReportDefinition.h"
 #include "output/ReportLayout.h"
-#include "output/ReportTemplateSlot.h"
 #include "trips/BookExport.h"
 #include "trips/TripBook.h"
 

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "../output/CsvImportDriver.h"
+#include "../gui/CsvImportDriver.h"
 #include "FakeMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"

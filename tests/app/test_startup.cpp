@@ -41,6 +41,7 @@
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "gui/ColumnLayout.h"
+#include "gui/DocumentSlotControls.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "refuelling/MainListView.h"
@@ -48,7 +49,6 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
-#include "store/DocumentSlotControls.h"
 #include "store/LocalDatabase.h"
 
 namespace

@@ -17,6 +17,7 @@
 #include "core/SysAid.h"
 #include "finance/LedgerExcelExport.h"
 #include "finance/LedgerKind.h"
+#include "gui/ExportWriting.h"
 #include "output/XlsxWriter.h"
 
 using namespace Finance;

@@ -19,6 +19,7 @@
 #include "core/SysAid.h"
 #include "core/WholeFileSave.h"
 #include "finance/LedgerFileExports.h"
+#include "gui/ExportWriting.h"
 #include "output/ExportFiles.h"
 
 Q_DECLARE_METATYPE(const Finance::LedgerKind*)

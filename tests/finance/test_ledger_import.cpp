@@ -139,7 +139,7 @@ CsvImportResult TestLedgerImport::import(const QByteArray& bytes, const Columns&
     }
     for (int column = 0; column < columns.size(); ++column)
         grid.assign(column, columns.at(column));
-    return RunImport(Database::main(), grid.table(), rules);
+    return RunImport(Database::main(), grid.table(), rules, CreateImportBackup);
 }
 
 StoredRows TestLedgerImport::stored(const LedgerKind& kind) const

@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "../output/CsvImportDriver.h"
+#include "../gui/CsvImportDriver.h"
 #include "FinanceFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"

@@ -35,8 +35,8 @@
 #include "finance/TfmVydaje.h"
 #include "gui/DropDownCombo.h"
 #include "gui/ProgramWindow.h"
+#include "gui/ReportTemplateSlot.h"
 #include "output/ReportTemplateFile.h"
-#include "output/ReportTemplateSlot.h"
 
 using namespace Finance;
 

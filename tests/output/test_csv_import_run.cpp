@@ -144,7 +144,7 @@ private slots:
             Database::main(),
             table(
                 "05.03.2022;1 234,50;\"Oil; filter\"\n6.3.2022;-12,3;it's\n7.3.2022;0;\"1000 OR 1=1\"\"\"\n"),
-            rules);
+            rules, CreateImportBackup);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Imported));
         QCOMPARE(result.imported, 3);
         QCOMPARE(rules.prepared, 1);
@@ -210,7 +210,7 @@ private slots:
         const CsvTable t = table(text, assignments);
         QTEST(pairs(CheckAll(Database::main(), t, rules)), "problems");
 
-        const CsvImportResult result = RunImport(Database::main(), t, rules);
+        const CsvImportResult result = RunImport(Database::main(), t, rules, CreateImportBackup);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Problems));
         QTEST(pairs(result.problems), "problems");
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
@@ -223,9 +223,9 @@ private slots:
     void failingInsertStoresNothing()
     {
         ExpenditureRules rules;
-        const CsvImportResult result =
-            RunImport(Database::main(),
-                      table("1.3.2022;10;a\n2.3.2022;20;" + QString(201, QLatin1Char('x')) + "\n"), rules);
+        const CsvImportResult result = RunImport(
+            Database::main(), table("1.3.2022;10;a\n2.3.2022;20;" + QString(201, QLatin1Char('x')) + "\n"),
+            rules, CreateImportBackup);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Failed));
         QCOMPARE(result.problems.size(), 1);
         QCOMPARE(result.problems[0].row, 2);
@@ -241,14 +241,15 @@ private slots:
     void confirmRunsBeforeTheRows()
     {
         ExpenditureRules rules;
-        QCOMPARE(int(RunImport(Database::main(), table("1.3.2022;10;a\n"), rules).outcome),
-                 int(CsvImportResult::Outcome::Imported));
+        QCOMPARE(
+            int(RunImport(Database::main(), table("1.3.2022;10;a\n"), rules, CreateImportBackup).outcome),
+            int(CsvImportResult::Outcome::Imported));
         QVERIFY(rules.confirmedInTransaction);
         QCOMPARE(rules.rowsWhenConfirmed, 0);
 
         rules.refusal = QStringLiteral("The category is gone.");
         const CsvImportResult result =
-            RunImport(Database::main(), table("1.3.2022;10;a\n2.3.2022;20;b\n"), rules);
+            RunImport(Database::main(), table("1.3.2022;10;a\n2.3.2022;20;b\n"), rules, CreateImportBackup);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Failed));
         QCOMPARE(pairs(result.problems), (Problems{{0, QStringLiteral("The category is gone.")}}));
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 1);
@@ -263,7 +264,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         m_env->settings().WriteString("adresare", "zalohy", blocker + QStringLiteral("/backup"));
         ExpenditureRules rules;
-        const CsvImportResult result = RunImport(Database::main(), table("1.3.2022;10;a\n"), rules);
+        const CsvImportResult result =
+            RunImport(Database::main(), table("1.3.2022;10;a\n"), rules, CreateImportBackup);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::BackupFailed));
         QVERIFY(result.problems.isEmpty());
         QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
@@ -279,10 +281,10 @@ private slots:
             text += QStringLiteral("1.3.2022;%1;x\n").arg(row);
         QList<QPair<qint64, qint64>> calls;
         ExpenditureRules rules;
-        const CsvImportResult result =
-            RunImport(Database::main(), table(text), rules, [&](qint64 done, qint64 total) {
-                calls.append({done, total});
-            });
+        const CsvImportResult result = RunImport(Database::main(), table(text), rules, CreateImportBackup,
+                                                 [&](qint64 done, qint64 total) {
+                                                     calls.append({done, total});
+                                                 });
         QCOMPARE(result.imported, 2500);
         const QList<QPair<qint64, qint64>> expected{{1000, 2500}, {2000, 2500}, {1000, 2500}, {2000, 2500}};
         QCOMPARE(calls, expected);
@@ -317,7 +319,7 @@ private slots:
         t.columnCount = 3;
         t.assignments = {Date, Amount, Description};
         ExpenditureRules rules;
-        const CsvImportResult result = RunImport(Database::main(), t, rules);
+        const CsvImportResult result = RunImport(Database::main(), t, rules, CreateImportBackup);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Problems));
         QCOMPARE(pairs(result.problems),
                  (Problems{{rows, CsvBadNumberMessage(QStringLiteral("Amount"), QStringLiteral("12.50"))}}));

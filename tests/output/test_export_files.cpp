@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
+#include "gui/ExportWriting.h"
 #include "gui/MessageBoxes.h"
 #include "output/ExportFiles.h"
 

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "core/Errors.h"
 #include "core/SysAid.h"
+#include "gui/ReportPrinting.h"
 #include "output/ReportRenderer.h"
 
 using namespace ReportFixtures;

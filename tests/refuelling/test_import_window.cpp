@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "../output/CsvImportDriver.h"
+#include "../gui/CsvImportDriver.h"
 #include "MainListWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"

@@ -35,6 +35,7 @@
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/RefuellingImport.h"
 #include "refuelling/RefuellingReport.h"
+#include "store/Backup.h"
 #include "store/Connection.h"
 
 using namespace Refuelling;
@@ -238,8 +239,8 @@ void TestRefuellingExportCommands::csvImportsBackAsTheSameRows()
                                     ImportField::PricePerUnit, ImportField::TotalPrice})
         columns << int(field);
     columns << -1 << -1 << int(ImportField::Note);
-    const CsvImportResult result =
-        RunImport(Database::main(), CsvTools::readForImport(path, rules.fields(), columns), rules);
+    const CsvImportResult result = RunImport(
+        Database::main(), CsvTools::readForImport(path, rules.fields(), columns), rules, CreateImportBackup);
     QCOMPARE(CsvProblemsText(result.problems), QString());
     QCOMPARE(result.imported, 3);
 

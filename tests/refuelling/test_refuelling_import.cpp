@@ -113,7 +113,7 @@ CsvImportResult TestRefuellingImport::import(const QStringList& lines)
     grid.load(path, read);
     for (int column = 0; column < 6; ++column)
         grid.assign(column, rules.fields().at(column).id);
-    return RunImport(Database::main(), grid.table(), rules);
+    return RunImport(Database::main(), grid.table(), rules, CreateImportBackup);
 }
 
 void TestRefuellingImport::storesEveryRowOfAGoodFile()

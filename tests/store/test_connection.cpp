@@ -16,6 +16,7 @@
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
+#include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
 class TestConnection : public QObject
@@ -29,6 +30,7 @@ private slots:
     void opensOnceAndClosesWithPendingWork();
     void cannotConnect_data();
     void cannotConnect();
+    void cannotConnectWithoutWindows();
     void oldOnDiskStructure_data();
     void oldOnDiskStructure();
     void putInPlace();
@@ -155,6 +157,18 @@ void TestConnection::cannotConnect()
     QCOMPARE(QFile::exists(dbPath()), !content.isEmpty());
     QCOMPARE(FileContent(dbPath()), content);
     QVERIFY(!QDir(BackupFolder()).exists());
+}
+
+void TestConnection::cannotConnectWithoutWindows()
+{
+    // A program that installed no way of showing the store's messages (a tool, a benchmark) still
+    // gets the reason, in its log, and the end the store asks for; nothing meets an empty call.
+    setStoreFeedback({});
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QRegularExpression::escape(Preloz("Dialogs", "CantConnectToDBW"))));
+    QVERIFY(!PripojDBExecute());
+    QCOMPARE(m_ends, 1);
+    QVERIFY(m_dialogs->shown.isEmpty());
 }
 
 void TestConnection::oldOnDiskStructure_data()

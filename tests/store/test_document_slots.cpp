@@ -15,8 +15,8 @@
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/DocumentSlotControls.h"
 #include "gui/Platform.h"
-#include "store/DocumentSlotControls.h"
 #include "store/DocumentSlots.h"
 
 using namespace Documents;

@@ -29,6 +29,8 @@ private slots:
 
     void readsInsideAWrite();
     void joinedScopesCommitWithTheOwner();
+    void scopeLeftWithoutCommit_data();
+    void scopeLeftWithoutCommit();
     void failureInsideNestedUse_data();
     void failureInsideNestedUse();
     void abandonedFromOutside();
@@ -100,6 +102,80 @@ void TestTransactions::joinedScopesCommitWithTheOwner()
     QCOMPARE(committedVehicles(), QStringList{"Octavia"});
     QVERIFY(Scalar(db(), QStringLiteral("SELECT spz FROM auta")).isNull());
     QVERIFY(!db().inTransaction());
+}
+
+void TestTransactions::scopeLeftWithoutCommit_data()
+{
+    QTest::addColumn<DatabaseCall>("work");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("committed");
+
+    const auto add = [](Database& db, const char* name) {
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), ?)"),
+             {QString::fromLatin1(name)});
+    };
+    // A check that reads in a scope of its own and refuses by returning, as the savers of the
+    // code lists do inside a caller's transaction.
+    const auto nameTaken = [](Database& db, const char* name) {
+        Transaction check(db);
+        return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM auta WHERE nazev = ?"),
+                      {QString::fromLatin1(name)})
+                   .toInt() > 0;
+    };
+
+    QTest::newRow("joined scope returns early") << DatabaseCall([=](Database& db) {
+        Transaction outer(db);
+        add(db, "Octavia");
+        if (!nameTaken(db, "Octavia"))
+            add(db, "never");
+        add(db, "Berlingo");
+        outer.commit();
+    }) << QStringLiteral("no error") << QStringList{"Octavia", "Berlingo"};
+    QTest::newRow("joined scope throws") << DatabaseCall([=](Database& db) {
+        Transaction outer(db);
+        add(db, "Octavia");
+        try {
+            Transaction inner(db);
+            add(db, "inner");
+            inner.commit(); // its part done, and yet the caller's work fails after it
+            throw DatabaseError(QStringLiteral("a check failed"));
+        } catch (const DatabaseError&) {
+        }
+        try {
+            Transaction inner(db);
+            add(db, "second");
+            throw DatabaseError(QStringLiteral("a check failed"));
+        } catch (const DatabaseError&) {
+        }
+        outer.commit();
+    }) << Preloz("Dialogs", "TransactionAbandoned")
+                                         << QStringList{};
+    QTest::newRow("outermost scope throws") << DatabaseCall([=](Database& db) {
+        Transaction outer(db);
+        add(db, "Octavia");
+        nameTaken(db, "Octavia");
+        throw DatabaseError(QStringLiteral("a check failed"));
+    }) << QStringLiteral("a check failed") << QStringList{};
+    QTest::newRow("outermost scope returns without commit") << DatabaseCall([=](Database& db) {
+        Transaction outer(db);
+        add(db, "Octavia");
+    }) << QStringLiteral("no error") << QStringList{};
+}
+
+void TestTransactions::scopeLeftWithoutCommit()
+{
+    QFETCH(DatabaseCall, work);
+    QFETCH(QString, error);
+    QFETCH(QStringList, committed);
+
+    QCOMPARE(DatabaseErrorOf([&] { work(db()); }), error);
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(committedVehicles(), committed);
+    // The connection takes the next transaction whatever way the last one ended.
+    Transaction next(db());
+    addVehicle(QStringLiteral("Fabia"));
+    next.commit();
+    QCOMPARE(committedVehicles(), committed + QStringList{"Fabia"});
 }
 
 void TestTransactions::failureInsideNestedUse_data()

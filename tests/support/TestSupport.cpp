@@ -12,6 +12,7 @@
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "gui/Platform.h"
+#include "gui/StoreFeedbackBoxes.h"
 
 TestEnvironment::TestEnvironment()
 {
@@ -28,6 +29,7 @@ TestEnvironment::TestEnvironment()
     ctx.LanguageName = QStringLiteral("english");
     ResetLanguageCache();
     resetPlatform();
+    InstallStoreFeedback();
     setAssociatedPrograms({});
 }
 

@@ -1,4 +1,4 @@
-#include "output/CsvImportDialog.h"
+#include "gui/CsvImportDialog.h"
 
 #include <algorithm>
 
@@ -23,6 +23,7 @@
 #include "gui/WindowKeys.h"
 #include "output/CsvImportModel.h"
 #include "output/CsvReader.h"
+#include "store/Backup.h"
 #include "store/Database.h"
 
 namespace
@@ -255,7 +256,7 @@ void CsvImportDialog::runImport()
     try {
         const std::unique_ptr<CsvImportRules> rules = makeRules();
         MainBusyNotice busy(Preloz("Dialogs", "SavingData"));
-        result = RunImport(Database::main(), m_model->table(), *rules, operationStep());
+        result = RunImport(Database::main(), m_model->table(), *rules, CreateImportBackup, operationStep());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "output/CsvImportDialog.h"
+#include "gui/CsvImportDialog.h"
 
 namespace ImportDriver
 {

@@ -1,4 +1,4 @@
-#include "output/ReportTemplateSlot.h"
+#include "gui/ReportTemplateSlot.h"
 
 #include <QFileInfo>
 

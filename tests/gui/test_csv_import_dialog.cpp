@@ -20,8 +20,8 @@
 #include "CsvImportDriver.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "gui/CsvImportDialog.h"
 #include "gui/MessageBoxes.h"
-#include "output/CsvImportDialog.h"
 #include "output/CsvImportModel.h"
 
 using namespace ImportDriver;

@@ -1,11 +1,11 @@
 #include <QtTest>
 
-#include "PdfTools.h"
-#include "ReportFixtures.h"
+#include "../output/PdfTools.h"
+#include "../output/ReportFixtures.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "gui/ReportTemplateSlot.h"
 #include "output/ReportRenderer.h"
-#include "output/ReportTemplateSlot.h"
 
 using namespace ReportFixtures;
 

@@ -1,4 +1,4 @@
-#include "store/DocumentSlotControls.h"
+#include "gui/DocumentSlotControls.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Checks that the logic libraries stay below the windows.
+
+    tools/check-layers.py --source-dir DIR --widgets-include DIR [--gui-include DIR ...]
+                          (--library NAME=PATH ... | --link-interface NAME=LIST ...)
+
+core, store and output link no Qt Widgets, no Qt Print Support (whose printer drags Widgets in)
+and not the program's gui library; core links nothing of Qt but Qt Core. So a window or a message
+box called from logic fails to link instead of slipping in.
+
+  - Shared libraries (--library): the DT_NEEDED entries that `readelf -d` reads from each built
+    library. Each library is checked itself, so what it needs through another one is covered by
+    that one's check.
+  - Static libraries (--link-interface): a static archive records no dependencies, so the check
+    reads the libraries each target links as CMake has them ("a,b,c", from $<TARGET_PROPERTY:
+    NAME,LINK_LIBRARIES>), following the checked libraries among them.
+  - Sources: no file under src/core, src/store or src/output includes a Qt Widgets header. The
+    headers are those in the installed Qt's QtWidgets include folder (--widgets-include), less any
+    name that Qt Core or Qt Gui also has (--gui-include), so a new Widgets class is caught too.
+
+Exit status: 0 the layers hold, 1 they do not (each offence named), 2 the check cannot run.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+CHECKED = ("vozlog_core", "vozlog_store", "vozlog_output")
+SOURCE_FOLDERS = ("src/core", "src/store", "src/output")
+
+
+QT_MODULE = re.compile(r"^(?:lib)?Qt6?(?:::)?([A-Za-z]+)(?:\.so.*|\.a)?$")
+OWN_LIBRARY = re.compile(r"^(?:lib)?(vozlog_[a-z]+)(?:\.so.*|\.a)?$")
+
+
+def forbidden_library(library, dependency):
+    """Why `library` may not depend on `dependency` (a file or a CMake target name), or None."""
+    name = os.path.basename(dependency)
+    qt = QT_MODULE.match(name)
+    own = OWN_LIBRARY.match(name)
+    if qt and qt.group(1) in ("Widgets", "PrintSupport"):
+        return "links " + name
+    if own and own.group(1) == "vozlog_gui":
+        return "links " + name
+    if qt and library == "vozlog_core" and qt.group(1) != "Core":
+        return "links " + name + ", and core links nothing of Qt but Qt Core"
+    return None
+
+
+def needed_entries(path):
+    try:
+        output = subprocess.run(["readelf", "-d", path], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        print(f"check-layers: cannot read {path}: {error}", file=sys.stderr)
+        sys.exit(2)
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", output)
+
+
+def check_shared(libraries):
+    problems = []
+    for name, path in libraries.items():
+        if not os.path.isfile(path):
+            print(f"check-layers: {path} is not built", file=sys.stderr)
+            sys.exit(2)
+        for needed in needed_entries(path):
+            reason = forbidden_library(name, needed)
+            if reason:
+                problems.append(f"{os.path.basename(path)} {reason}")
+    return problems
+
+
+def check_link_interface(interfaces):
+    problems = []
+    for name in interfaces:
+        seen = set()
+        pending = [name]
+        while pending:
+            current = pending.pop()
+            if current in seen:
+                continue
+            seen.add(current)
+            for linked in filter(None, re.split(r"[,;]", interfaces.get(current, ""))):
+                reason = forbidden_library(name, linked)
+                if reason:
+                    via = "" if current == name else f" (through {current})"
+                    problems.append(f"{name} {reason}{via}")
+                elif linked in interfaces:
+                    pending.append(linked)
+    return problems
+
+
+def header_names(folder):
+    return {entry for entry in os.listdir(folder) if os.path.isfile(os.path.join(folder, entry))}
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+
+
+def check_sources(source_dir, widgets_folder, other_folders):
+    widgets = header_names(widgets_folder)
+    if not widgets:
+        print(f"check-layers: {widgets_folder} has no headers", file=sys.stderr)
+        sys.exit(2)
+    for folder in other_folders:
+        widgets -= header_names(folder)
+    problems = []
+    for relative in SOURCE_FOLDERS:
+        root = os.path.join(source_dir, relative)
+        for folder, _, files in os.walk(root):
+            for file in sorted(files):
+                path = os.path.join(folder, file)
+                with open(path, encoding="utf-8", errors="replace") as text:
+                    for number, line in enumerate(text, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        header = match.group(1)
+                        module, _, base = header.rpartition("/")
+                        if module == "QtWidgets" or header == "QtWidgets" or (not module and base in widgets):
+                            shown = os.path.relpath(path, source_dir)
+                            problems.append(f"{shown}:{number} includes the Qt Widgets header <{header}>")
+    return problems
+
+
+def pairs(values, option):
+    result = {}
+    for value in values or []:
+        name, separator, rest = value.partition("=")
+        if not separator:
+            print(f"check-layers: {option} wants NAME=VALUE, not {value}", file=sys.stderr)
+            sys.exit(2)
+        result[name] = rest
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--widgets-include", required=True)
+    parser.add_argument("--gui-include", action="append", default=[])
+    parser.add_argument("--library", action="append")
+    parser.add_argument("--link-interface", action="append")
+    args = parser.parse_args()
+
+    libraries = pairs(args.library, "--library")
+    interfaces = pairs(args.link_interface, "--link-interface")
+    for name in list(libraries) + list(interfaces):
+        if name not in CHECKED:
+            print(f"check-layers: {name} is not one of {', '.join(CHECKED)}", file=sys.stderr)
+            return 2
+    problems = []
+    if libraries:
+        problems += check_shared(libraries)
+    elif interfaces:
+        print("check-layers: static libraries: checking the libraries each one links as CMake has them")
+        problems += check_link_interface(interfaces)
+    else:
+        print("check-layers: no libraries given", file=sys.stderr)
+        return 2
+    problems += check_sources(args.source_dir, args.widgets_include, args.gui_include)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"check-layers: {len(problems)} offence(s) against the layers", file=sys.stderr)
+        return 1
+    print("check-layers: core, store and output link and include no widgets")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
