@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/CommandNames.h"
 #include "gui/IconTable.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
 #include "office/OfficeCodeLists.h"
+#include "office/OfficeCommands.h"
 #include "ui_TfmFirmyEdit.h"
 
 TfmFirmyEdit::TfmFirmyEdit(QWidget* parent)

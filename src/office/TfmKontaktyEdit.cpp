@@ -6,12 +6,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/CommandNames.h"
 #include "gui/IconTable.h"
 #include "gui/ProgramWindow.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
 #include "office/OfficeCodeLists.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmFirmyEdit.h"
 #include "ui_TfmKontaktyEdit.h"
 

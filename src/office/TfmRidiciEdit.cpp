@@ -13,6 +13,7 @@
 #include "gui/ProgramWindow.h"
 #include "office/ChoiceList.h"
 #include "office/OfficeCodeLists.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmVyberSkupinyRO.h"
 #include "ui_TfmRidiciEdit.h"
 

@@ -6,10 +6,7 @@
 #include <QIODevice>
 
 #include "core/Clock.h"
-#include "core/CommandNames.h"
-#include "core/Commands.h"
 #include "core/TextAid.h"
-#include "gui/CommandRules.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -33,6 +30,8 @@ void saveAndOpen(const ExportName& name, const XlsxWorkbook& book)
     WriteExport(name, [&book](QIODevice& device) { book.write(device); },
                 {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}});
 }
+
+} // namespace
 
 void mmExportExcelClick()
 {
@@ -85,16 +84,6 @@ void mmMamExcelClick()
         ShowWarning(Preloz("Other", "ExcelIsNotInstalledOnPC"));
     else
         ShowInfo(DelphiFormat(Preloz("Other", "ExcelIsInstalledOnPC"), QStringList{program}));
-}
-
-} // namespace
-
-void registerExcelCommands()
-{
-    using namespace Commands;
-    registerCommand(mmExportExcel, mmExportExcelClick, DatabaseConnected);
-    registerCommand(mmExportExcelExtended, mmExportExcelExtendedClick, DatabaseConnected);
-    registerCommand(mmMamExcel, mmMamExcelClick);
 }
 
 } // namespace Refuelling

@@ -28,7 +28,6 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
-#include "gui/TfmNevybranoVozidlo.h"
 #include "gui/WindowGeometry.h"
 #include "output/DocxWriter.h"
 #include "output/ExportFiles.h"
@@ -1126,8 +1125,6 @@ TfmStatistiky& StatisticsWindow()
 
 void ShowStatistics(TfmStatistiky::StartPage page)
 {
-    if (!RequireVehicle())
-        return;
     TfmStatistiky& window = StatisticsWindow();
     window.setStartPage(page);
     window.setWindowTitle(Preloz(QStringLiteral("Dialogs"), QStringLiteral("StatisticsFor")) +

@@ -14,11 +14,11 @@
 
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "gui/ProgramWindow.h"
 #include "office/Contacts.h"
 #include "office/OfficeCodeLists.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmFirmyEdit.h"
 #include "office/TfmKontaktyEdit.h"
 

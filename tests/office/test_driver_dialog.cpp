@@ -22,6 +22,7 @@
 #include "gui/ProgramWindow.h"
 #include "office/Drivers.h"
 #include "office/OfficeCodeLists.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmRidiciEdit.h"
 #include "office/TfmVyberSkupinyRO.h"
 
