@@ -70,34 +70,88 @@ void showAbout()
 namespace AppCommands
 {
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    registerCommand(mmNastaveni, ShowSettingsWindow, DatabaseConnected);
-    registerCommand(
-        SettingsLocalization, [] { ShowSettingsPage(TfmNastaveni::Localization); }, DatabaseConnected);
-    registerCommand(mmAlkoholmetrExcel, openAlcoholmeter);
-    registerCommand(mmZaznamNehodyPDF, [] { openProgramDocument(QStringLiteral("zaznam-o-nehode.pdf")); });
-    registerCommand(mmPrvniPomocPDF,
-                    [] { openProgramDocument(QStringLiteral("prvni-pomoc-pri-nehode.pdf")); });
-    registerCommand(mmFormZapujceniWord,
-                    [] { openProgramDocument(QStringLiteral("formulare-zapujceni-vozidla.docx")); });
-    registerCommand(mmSkupinyROpr, [] { openProgramDocument(QStringLiteral("skupiny-RO.docx")); });
-    registerCommand(mmVyhledaniPojistiteleWeb, [] { openWebPage(WebAddresses::InsurerSearch); });
-    registerCommand(mmProchazetExportDir, [] { openFolder(Settings::ExportFolder()); });
-    registerCommand(
-        mmProchazetZalohyDir, [] { openFolder(BackupFolder()); }, LocalDatabase);
-    registerCommand(
-        mmProchazetDBDir, [] { openFolder(LocalDatabaseFolder()); }, LocalDatabase);
-    registerCommand(mmProchazetSablonyUDir,
-                    [] { openFolder(appContext().DataFolder + QStringLiteral("templates/")); });
-    registerCommand(mmOtevritNapovedu, [] { openWebPage(WebAddresses::HelpPage(appContext().WebLanguage)); });
-    registerCommand(mmDomovskaStranka, [] { openWebPage(WebAddresses::HomePage(appContext().WebLanguage)); });
-    registerCommand(mmPosledniVerzeStranka,
-                    [] { openWebPage(WebAddresses::DownloadPage(appContext().WebLanguage)); });
-    registerCommand(mmNapsatAutorovi,
-                    [] { openWebPage(WebAddresses::ContactPage(appContext().WebLanguage)); });
-    registerCommand(mmOProgramu, showAbout);
+    const auto document = [](const char* fileName) {
+        return [fileName] { openProgramDocument(QLatin1String(fileName)); };
+    };
+    const auto webPage = [](QString (*address)(const QString&)) {
+        return [address] { openWebPage(address(appContext().WebLanguage)); };
+    };
+    return {{
+        {.name = mmNastaveni,
+         .caption = LangKey{"MenuTools", "Settings"},
+         .icon = 15,
+         .enabled = DatabaseConnected,
+         .run = ShowSettingsWindow},
+        {.name = SettingsLocalization,
+         .enabled = DatabaseConnected,
+         .run = [] { ShowSettingsPage(TfmNastaveni::Localization); }},
+        {.name = mmAlkoholmetrExcel,
+         .caption = LangKey{"MenuUtilities", "AlcoholmeterExcel"},
+         .icon = 25,
+         .run = openAlcoholmeter},
+        {.name = mmZaznamNehodyPDF,
+         .fixedCaption = "Záznam o nehodě (PDF)",
+         .icon = 56,
+         .run = document("zaznam-o-nehode.pdf")},
+        {.name = mmPrvniPomocPDF,
+         .fixedCaption = "První pomoc (PDF)",
+         .icon = 56,
+         .run = document("prvni-pomoc-pri-nehode.pdf")},
+        {.name = mmFormZapujceniWord,
+         .fixedCaption = "Formuláře zapůjčení vozidla (Word)",
+         .icon = 27,
+         .flags = CzechOnly,
+         .run = document("formulare-zapujceni-vozidla.docx")},
+        {.name = mmVyhledaniPojistiteleWeb,
+         .fixedCaption = "Vyhledání pojistitele dle SPZ (www)",
+         .icon = 57,
+         .flags = CzechOnly,
+         .run = [] { openWebPage(WebAddresses::InsurerSearch); }},
+        {.name = mmSkupinyROpr,
+         .fixedCaption = "Skupiny řidičských oprávnění (Word)",
+         .icon = 27,
+         .flags = CzechOnly,
+         .run = document("skupiny-RO.docx")},
+        {.name = mmProchazetExportDir,
+         .caption = LangKey{"MenuUtilities", "BrowseExportDir"},
+         .run = [] { openFolder(Settings::ExportFolder()); }},
+        {.name = mmProchazetZalohyDir,
+         .caption = LangKey{"MenuUtilities", "BrowseBackupDir"},
+         .enabled = LocalDatabase,
+         .run = [] { openFolder(BackupFolder()); }},
+        {.name = mmProchazetDBDir,
+         .caption = LangKey{"MenuUtilities", "BrowseDBDir"},
+         .enabled = LocalDatabase,
+         .run = [] { openFolder(LocalDatabaseFolder()); }},
+        {.name = mmProchazetSablonyUDir,
+         .caption = LangKey{"MenuUtilities", "BrowseMaintTemplatesDir"},
+         .run = [] { openFolder(appContext().DataFolder + QStringLiteral("templates/")); }},
+        {.name = mmOtevritNapovedu,
+         .caption = LangKey{"MenuHelp", "Help"},
+         .icon = 54,
+         .shortcut = "F1",
+         .run = webPage(WebAddresses::HelpPage)},
+        {.name = mmDomovskaStranka,
+         .caption = LangKey{"MenuHelp", "HomePage"},
+         .icon = 63,
+         .run = webPage(WebAddresses::HomePage)},
+        {.name = mmPosledniVerzeStranka,
+         .caption = LangKey{"MenuHelp", "PageLatestVersion"},
+         .run = webPage(WebAddresses::DownloadPage)},
+        {.name = mmNapsatAutorovi,
+         .caption = LangKey{"MenuHelp", "WriteToAuthor"},
+         .icon = 36,
+         .run = webPage(WebAddresses::ContactPage)},
+        {.name = mmOProgramu, .caption = LangKey{"MenuHelp", "About"}, .icon = 33, .run = showAbout},
+    }};
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
 }
 
 } // namespace AppCommands

@@ -80,11 +80,25 @@ void mmSpravaZalohClick()
 namespace BackupCommands
 {
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    registerCommand(mmVytvoritZalohu, mmVytvoritZalohuClick, DatabaseConnected);
-    registerCommand(mmSpravaZaloh, mmSpravaZalohClick, All({DatabaseConnected, LocalDatabase}));
+    return {{
+        {.name = mmVytvoritZalohu,
+         .caption = LangKey{"MenuMain", "BackupDB"},
+         .icon = 11,
+         .enabled = DatabaseConnected,
+         .run = mmVytvoritZalohuClick},
+        {.name = mmSpravaZaloh,
+         .caption = LangKey{"MenuMain", "BackupManagement"},
+         .enabled = All({DatabaseConnected, LocalDatabase}),
+         .run = mmSpravaZalohClick},
+    }};
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
 }
 
 } // namespace BackupCommands

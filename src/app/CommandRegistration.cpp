@@ -12,18 +12,41 @@
 #include "statistics/StatisticsCommands.h"
 #include "trips/TripBookCommands.h"
 
+namespace
+{
+
+struct Subsystem {
+    Commands::Table (*table)();
+    void (*registerCommands)(); // its table and whatever else it hooks in at start
+};
+
+// One line per subsystem, in the order of the main menu's owners.
+const Subsystem kSubsystems[] = {
+    {AppCommands::commandTable, AppCommands::registerCommands},
+    {BackupCommands::commandTable, BackupCommands::registerCommands},
+    {DatabaseAdmin::commandTable, DatabaseAdmin::registerCommands},
+    {FinderCommands::commandTable, FinderCommands::registerCommands},
+    {Finance::commandTable, Finance::registerCommands},
+    {Maintenance::commandTable, Maintenance::registerCommands},
+    {Office::commandTable, Office::registerCommands},
+    {Refuelling::commandTable, Refuelling::registerCommands},
+    {Statistics::commandTable, Statistics::registerCommands},
+    {Trips::commandTable, Trips::registerCommands},
+    {UpdateCommands::commandTable, UpdateCommands::registerCommands},
+};
+
+} // namespace
+
 void RegisterCommands()
 {
-    // One line per subsystem, in the order of the main menu's owners.
-    AppCommands::registerCommands();
-    BackupCommands::registerCommands();
-    DatabaseAdmin::registerCommands();
-    FinderCommands::registerCommands();
-    Finance::registerCommands();
-    Maintenance::registerCommands();
-    Office::registerCommands();
-    Refuelling::registerCommands();
-    Statistics::registerCommands();
-    Trips::registerTripBookCommands();
-    UpdateCommands::registerCommands();
+    for (const Subsystem& subsystem : kSubsystems)
+        subsystem.registerCommands();
+}
+
+QList<Commands::Table> ProgramCommandTables()
+{
+    QList<Commands::Table> tables;
+    for (const Subsystem& subsystem : kSubsystems)
+        tables.append(subsystem.table());
+    return tables;
 }

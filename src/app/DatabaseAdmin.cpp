@@ -208,15 +208,39 @@ bool TakeOverDatabase(const QString& chosenFile)
 namespace DatabaseAdmin
 {
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    // The automatic backup before it needs the open database.
-    registerCommand(mmPrevzitDBDir, mmPrevzitDBDirClick, All({DatabaseConnected, LocalDatabase}));
-    registerCommand(mmUdrzbaDB, UdrzbaDBExecute, DatabaseConnected);
-    registerCommand(mmSmazatDB, mmSmazatDBClick, All({DatabaseConnected, LocalDatabase}));
-    // Only a local database is a file here to pack.
-    registerCommand(mmZabalitDB, mmZabalitDBClick, All({DatabaseConnected, LocalDatabase}));
+    return {{
+        // Only a local database is a file here to pack.
+        {.name = mmZabalitDB,
+         .caption = LangKey{"MenuMain", "CompressDB"},
+         .icon = 97,
+         .enabled = All({DatabaseConnected, LocalDatabase}),
+         .run = mmZabalitDBClick},
+        {.name = mmUdrzbaDB,
+         .caption = LangKey{"MenuMain", "DBMaintenance"},
+         .icon = 65,
+         .enabled = DatabaseConnected,
+         .run = UdrzbaDBExecute},
+        // Shown only while Shift is held when the menu opens.
+        {.name = mmSmazatDB,
+         .caption = LangKey{"MenuMain", "DeleteDB"},
+         .icon = 64,
+         .flags = Hidden,
+         .enabled = All({DatabaseConnected, LocalDatabase}),
+         .run = mmSmazatDBClick},
+        // The automatic backup before it needs the open database.
+        {.name = mmPrevzitDBDir,
+         .caption = LangKey{"MenuTools", "GetDBFromDir"},
+         .enabled = All({DatabaseConnected, LocalDatabase}),
+         .run = mmPrevzitDBDirClick},
+    }};
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
 }
 
 } // namespace DatabaseAdmin

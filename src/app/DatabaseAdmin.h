@@ -2,11 +2,22 @@
 
 #include <QString>
 
+#include "core/Commands.h"
+
 // The commands that administer the database file as a whole: taking a database over from another
 // folder, the maintenance, the deletion with a restart, and the compression into a 7z archive.
+namespace Commands
+{
+inline const QString mmZabalitDB = QStringLiteral("mmZabalitDB");
+inline const QString mmUdrzbaDB = QStringLiteral("mmUdrzbaDB");
+inline const QString mmSmazatDB = QStringLiteral("mmSmazatDB");
+inline const QString mmPrevzitDBDir = QStringLiteral("mmPrevzitDBDir");
+} // namespace Commands
+
 namespace DatabaseAdmin
 {
 
+Commands::Table commandTable();
 void registerCommands();
 
 // How long the busy notice tells that the maintenance or the compression is done.

@@ -65,12 +65,26 @@ void TakeOverSettingsFile(const QString& chosen)
     copy.commit();
 }
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    // The take-over's automatic backup needs the open database; a server's file is not here.
-    registerCommand(mmHledatDB, mmHledatDBClick, All({DatabaseConnected, LocalDatabase}));
-    registerCommand(mmHledatNastaveni, mmHledatNastaveniClick);
+    return {{
+        // The take-over's automatic backup needs the open database; a server's file is not here.
+        {.name = mmHledatDB,
+         .caption = LangKey{"MenuTools", "SearchDBandBackup"},
+         .icon = 32,
+         .enabled = All({DatabaseConnected, LocalDatabase}),
+         .run = mmHledatDBClick},
+        {.name = mmHledatNastaveni,
+         .caption = LangKey{"MenuTools", "SearchSettings"},
+         .icon = 32,
+         .run = mmHledatNastaveniClick},
+    }};
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
     NoDatabaseStartup::databaseFinder() = &TfmHledatDB::chooseDatabase;
 }
 

@@ -10,6 +10,9 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "app/AppCommands.h"
+#include "app/CommandRegistration.h"
+#include "app/DatabaseAdmin.h"
 #include "app/MenuTables.h"
 #include "app/TfmDiag.h"
 #include "core/AppContext.h"
@@ -26,18 +29,19 @@
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
-#include "gui/TfmNevybranoVozidlo.h"
+#include "maintenance/MaintenanceCommands.h"
+#include "refuelling/RefuellingCommands.h"
 
 using namespace MenuTables;
 
 namespace
 {
 
-QString captionOf(const Entry& entry)
+QString captionOf(const char* fixed, const LangKey& caption)
 {
-    if (entry.fixed)
-        return QString::fromUtf8(entry.fixed);
-    return Preloz(entry.caption);
+    if (fixed)
+        return QString::fromUtf8(fixed);
+    return caption.key ? Preloz(caption) : QString();
 }
 
 // "Check upcoming deadlines (this vehicle)" and its siblings.
@@ -59,15 +63,32 @@ MainMenu::MainMenu(QMainWindow* window, const MainFrameWidgets& frame, MainWindo
 {
 }
 
-MainMenu::~MainMenu() = default;
+MainMenu::~MainMenu()
+{
+    for (const Commands::Command& command : std::as_const(m_ownCommands.commands))
+        Commands::unregisterCommand(command.name);
+}
 
 void MainMenu::build()
 {
-    m_own = {
-        {QStringLiteral("mmKonec"), [this] { m_window->close(); }},
-        {QStringLiteral("mmDiag"), [this] { mmDiagClick(); }},
-        {QStringLiteral("mmResetPanely"), [this] { mmResetPanelyClick(); }},
-    };
+    using namespace Commands;
+    m_ownCommands = {{
+        {.name = mmDiag, .fixedCaption = "Diagnostika", .flags = Hidden, .run = [this] { mmDiagClick(); }},
+        {.name = mmKonec,
+         .caption = LangKey{"MenuMain", "Exit"},
+         .icon = 10,
+         .run = [this] { m_window->close(); }},
+        {.name = mmResetPanely,
+         .caption = LangKey{"MenuToolbars", "ResetSettings"},
+         .run = [this] { mmResetPanelyClick(); }},
+    }};
+    registerTable(m_ownCommands);
+    // The items show their commands as the tables describe them, registered or not.
+    QList<Table> tables = ProgramCommandTables();
+    tables.append(m_ownCommands);
+    for (const Table& table : std::as_const(tables))
+        for (const Command& command : table.commands)
+            m_commands.insert(command.name, command);
 
     buildMenuBar();
     buildPopupMenu();
@@ -92,9 +113,9 @@ template <typename Made> void buildMenus(const QList<Entry>& entries, QWidget* r
         case Kind::Top:
         case Kind::Sub: {
             auto* menu = new QMenu(parent);
-            menu->setObjectName(QLatin1String(entry.name));
+            menu->setObjectName(entry.name);
             QAction* action = menu->menuAction();
-            action->setObjectName(QLatin1String(entry.name));
+            action->setObjectName(entry.name);
             if (auto* bar = qobject_cast<QMenuBar*>(parent))
                 bar->addMenu(menu);
             else
@@ -112,9 +133,7 @@ template <typename Made> void buildMenus(const QList<Entry>& entries, QWidget* r
         case Kind::Item:
         case Kind::Toggle: {
             auto* action = new QAction(parent);
-            action->setObjectName(QLatin1String(entry.name));
-            if (entry.shortcut)
-                action->setShortcut(QKeySequence(QLatin1String(entry.shortcut), QKeySequence::PortableText));
+            action->setObjectName(entry.name);
             action->setCheckable(entry.kind == Kind::Toggle);
             static_cast<QMenu*>(parent)->addAction(action);
             made(entry, action);
@@ -131,18 +150,9 @@ void MainMenu::buildMenuBar()
     m_menuBar = new QMenuBar(m_window);
     m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
     buildMenus(mainMenuEntries(), m_menuBar, [this](const Entry& entry, QAction* action) {
-        const QString name = action->objectName();
-        m_actions.insert(name, action);
-        if (entry.image >= 0)
-            m_images.insert(name, entry.image);
-        if (entry.flags & Hidden)
-            action->setVisible(false);
-        if (entry.kind == Kind::Item) {
-            m_commandOf.insert(name, name);
-            m_flags.insert(name, entry.flags);
-            connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
-        } else if (entry.kind == Kind::Toggle) {
-            const int control = toggleControls().value(name);
+        addMenuEntry(entry, action);
+        if (entry.kind == Kind::Toggle) {
+            const int control = toggleControls().value(entry.name);
             connect(action, &QAction::triggered, this,
                     [this, control](bool checked) { setControlVisible(control, checked); });
         }
@@ -167,19 +177,31 @@ void MainMenu::buildPopupMenu()
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     // Connected before anyone else's opening handler, which may then refine the states.
     connect(m_popup, &QMenu::aboutToShow, this, &MainMenu::refreshCommandStates);
-    buildMenus(popupEntries(), m_popup, [this](const Entry& entry, QAction* action) {
-        const QString name = action->objectName();
-        m_actions.insert(name, action);
+    buildMenus(popupEntries(), m_popup,
+               [this](const Entry& entry, QAction* action) { addMenuEntry(entry, action); });
+}
+
+void MainMenu::addMenuEntry(const Entry& entry, QAction* action)
+{
+    const QString& name = entry.name;
+    m_actions.insert(name, action);
+    if (entry.kind != Kind::Item) {
         if (entry.image >= 0)
             m_images.insert(name, entry.image);
-        if (entry.kind == Kind::Item) {
-            const QString command = entry.command ? QLatin1String(entry.command) : name;
-            m_commandOf.insert(name, command);
-            if (!entry.command)
-                m_flags.insert(name, entry.flags);
-            connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
-        }
-    });
+        if (entry.flags & Commands::Hidden)
+            action->setVisible(false);
+        return;
+    }
+    const Commands::Command& command = m_commands[entry.command];
+    if (command.icon >= 0)
+        m_images.insert(name, command.icon);
+    // Only the item of the command's own name has its shortcut, so no key is claimed twice.
+    if (command.shortcut && name == entry.command)
+        action->setShortcut(QKeySequence(QLatin1String(command.shortcut), QKeySequence::PortableText));
+    if (command.flags & Commands::Hidden)
+        action->setVisible(false);
+    m_commandOf.insert(name, entry.command);
+    connect(action, &QAction::triggered, this, [this, run = entry.command] { runCommand(run); });
 }
 
 void MainMenu::buildToolButtons()
@@ -194,13 +216,13 @@ void MainMenu::buildToolButtons()
             bar->addSeparator();
         auto* action = new QAction(bar);
         const QString name = QLatin1String(entry.name);
-        const QString command = QLatin1String(entry.command);
+        const QString& command = entry.command;
         action->setObjectName(name);
         bar->addAction(action);
         if (QWidget* button = bar->widgetForAction(action))
             button->setObjectName(name);
         m_actions.insert(name, action);
-        m_images.insert(name, entry.image);
+        m_images.insert(name, m_commands.value(command).icon);
         m_commandOf.insert(name, command);
         m_toolActions.append(action);
         connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
@@ -226,19 +248,26 @@ void MainMenu::NastavJazykExecute()
                  QStringLiteral("]");
     m_window->setWindowTitle(title);
 
-    for (const Entry& entry : mainMenuEntries())
-        if (entry.name && (entry.flags & CsOnly))
-            m_actions.value(QLatin1String(entry.name))->setVisible(czechOnly);
+    for (const Entry& entry : mainMenuEntries()) {
+        const int flags = entry.kind == Kind::Item ? m_commands.value(entry.command).flags : entry.flags;
+        if (flags & Commands::CzechOnly)
+            m_actions.value(entry.name)->setVisible(czechOnly);
+    }
 
     FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok);
 
     for (const QList<Entry>* table : {&mainMenuEntries(), &popupEntries()})
-        for (const Entry& entry : *table)
-            if (entry.name)
-                m_actions.value(QLatin1String(entry.name))->setText(captionOf(entry));
-    m_actions.value(QStringLiteral("mmOveritUdrzbuTotoVozidlo"))->setText(dueCheckCaption(false));
-    m_actions.value(QStringLiteral("mmOveritUdrzbu"))->setText(dueCheckCaption(true));
-    m_actions.value(QStringLiteral("mmKontrolaPodezrelychTankovani"))
+        for (const Entry& entry : *table) {
+            if (entry.name.isEmpty())
+                continue;
+            const Commands::Command& command = m_commands[entry.command];
+            m_actions.value(entry.name)
+                ->setText(entry.kind == Kind::Item ? captionOf(command.fixedCaption, command.caption)
+                                                   : captionOf(entry.fixedCaption, entry.caption));
+        }
+    m_actions.value(Commands::mmOveritUdrzbuTotoVozidlo)->setText(dueCheckCaption(false));
+    m_actions.value(Commands::mmOveritUdrzbu)->setText(dueCheckCaption(true));
+    m_actions.value(Commands::mmKontrolaPodezrelychTankovani)
         ->setText(withBracket(Preloz("MenuTools", "CheckSuspRefuelings"),
                               QString::number(Settings::ProcOdchylka.read(ini)) + QStringLiteral("%")));
 
@@ -307,19 +336,12 @@ void MainMenu::applyIcons()
 
 void MainMenu::refreshCommandStates()
 {
-    const AppContext& ctx = appContext();
     for (auto it = m_commandOf.constBegin(); it != m_commandOf.constEnd(); ++it) {
-        const QString& command = it.value();
-        const int flags = m_flags.value(command);
-        bool enabled = m_own.contains(command) || Commands::enabled(command);
-        if ((flags & LocalOnly) && ctx.RemoteDatabase)
-            enabled = false;
-        if ((flags & NotPortable) && ctx.PortableMode)
-            enabled = false;
+        bool enabled = Commands::enabled(it.value());
         // The spreadsheet items of the menus (not the tool button) need a spreadsheet program;
         // the desktop is asked when their menu opens, its last answer holds until then.
         if (m_spreadsheetProgram.has_value() && !*m_spreadsheetProgram &&
-            (it.key() == QLatin1String("mmExportExcel") || it.key() == QLatin1String("mmAlkoholmetrExcel")))
+            (it.key() == Commands::mmExportExcel || it.key() == Commands::mmAlkoholmetrExcel))
             enabled = false;
         if (QAction* action = m_actions.value(it.key()))
             action->setEnabled(enabled);
@@ -333,19 +355,14 @@ QAction* MainMenu::action(const QString& name) const
 
 void MainMenu::setDiagVisible(bool visible)
 {
-    if (QAction* diag = m_actions.value(QStringLiteral("mmDiag")))
+    if (QAction* diag = m_actions.value(Commands::mmDiag))
         diag->setVisible(visible);
 }
 
 void MainMenu::runCommand(const QString& command)
 {
-    if (const auto own = m_own.constFind(command); own != m_own.constEnd()) {
-        own.value()();
-        return;
-    }
-    if ((m_flags.value(command) & PerVehicle) && !RequireVehicle())
-        return;
-    // What the command changed it reloads itself through the main window's interface.
+    // What the command changed it reloads itself through the main window's interface; one that
+    // needs a vehicle gives the notice without one.
     Commands::run(command);
 }
 
@@ -353,7 +370,7 @@ void MainMenu::mmHlavniAboutToShow()
 {
     m_spreadsheetProgram = ClassesRootKeyExists(QStringLiteral("Excel.Application"));
     refreshCommandStates();
-    m_actions.value(QStringLiteral("mmSmazatDB"))->setVisible(IsShiftDown());
+    m_actions.value(Commands::mmSmazatDB)->setVisible(IsShiftDown());
 }
 
 void MainMenu::mmPomuckyAboutToShow()

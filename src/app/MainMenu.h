@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/Commands.h"
+
 class QAction;
 class QComboBox;
 class QMainWindow;
@@ -16,6 +18,11 @@ class QMenuBar;
 class QToolBar;
 class QWidget;
 class MainWindowApi;
+
+namespace MenuTables
+{
+struct Entry;
+}
 
 // The widgets of the main window's control bar that the commands work on. A combo that sits in
 // a QToolBar of its own is shown and hidden through that tool bar.
@@ -34,12 +41,13 @@ struct MainFrameWidgets {
 // tool-bar toggles and reset, the about box and the small commands that open folders, documents
 // and web pages.
 //
-// A command whose window or operation lives in another subsystem is run through the command
-// registry under the object name of its menu item (for example "mmVydaje", "mmNovyZaznam",
-// "mmExportCSV"); until someone registers that name the item and its tool buttons stay visible
-// and disabled. Per-vehicle commands check for a selected vehicle first (and show the
-// no-vehicle notice) before the registered command runs. Pop-up items and tool buttons run the
-// command of their menu item.
+// The items are placed as app/MenuTables.h lays them out and shown as the subsystems' command
+// tables describe their commands. Every item runs its command through the command registry
+// under the command's name (the object name of its main-menu item, for example "mmVydaje",
+// "mmNovyZaznam", "mmExportCSV"); until someone registers that name the item and its tool
+// buttons stay visible and disabled. Pop-up items and tool buttons run the command of their menu
+// item. The exit, the tool-bar reset and the developer console are this class's own table,
+// registered while it lives.
 class MainMenu : public QObject
 {
     Q_OBJECT
@@ -64,8 +72,8 @@ public:
     void PriradIkonyToolbaruExecute();
     void PriradIkonyMenuExecute();
 
-    // Enables each item by the command registry, the remote-database and portable-mode rules.
-    // Also run whenever a menu opens and by NastavJazykExecute.
+    // Enables each item by its command's enabled rule (and the spreadsheet items by the desktop's
+    // last answer). Also run whenever a menu opens and by NastavJazykExecute.
     void refreshCommandStates();
 
     // The menu item, pop-up item or tool button action with this object name; nullptr if none.
@@ -87,6 +95,7 @@ private:
     void buildMenuBar();
     void buildPopupMenu();
     void buildToolButtons();
+    void addMenuEntry(const MenuTables::Entry& entry, QAction* action);
     void runCommand(const QString& command);
     void setControlVisible(int index, bool visible);
     bool controlVisible(int index) const;
@@ -103,9 +112,9 @@ private:
     QMenu* m_popup = nullptr;
     QHash<QString, QAction*> m_actions;          // every item, submenu and tool-button action by name
     QHash<QString, QString> m_commandOf;         // item or tool button -> the command it runs
-    QHash<QString, int> m_flags;                 // command -> its rules (per vehicle, local only, …)
     QHash<QString, int> m_images;                // action -> image number
-    QHash<QString, std::function<void()>> m_own; // commands this class runs itself
+    QHash<QString, Commands::Command> m_commands; // every table's commands by name, as shown
+    Commands::Table m_ownCommands;                // the commands this class runs itself
     QList<QAction*> m_toolActions;               // the tool buttons' actions, in order
     std::optional<bool> m_spreadsheetProgram;    // the desktop's answer when a menu last opened
 };

@@ -1,259 +1,269 @@
 #include "app/MenuTables.h"
 
+#include "app/AppCommands.h"
+#include "app/BackupCommands.h"
+#include "app/DatabaseAdmin.h"
+#include "app/FinderCommands.h"
+#include "app/update/UpdateCommands.h"
+#include "core/Commands.h"
+#include "finance/FinanceCommands.h"
+#include "maintenance/MaintenanceCommands.h"
+#include "office/OfficeCommands.h"
+#include "refuelling/RefuellingCommands.h"
+#include "statistics/StatisticsCommands.h"
+#include "trips/TripBookCommands.h"
+
 namespace MenuTables
 {
 
-// The main menu in its designed order.
+namespace
+{
+
+Entry top(const char* name, LangKey caption)
+{
+    return {.kind = Kind::Top, .name = QLatin1String(name), .caption = caption};
+}
+
+Entry sub(const char* name, LangKey caption, int image = -1, int flags = 0)
+{
+    return {
+        .kind = Kind::Sub, .name = QLatin1String(name), .caption = caption, .image = image, .flags = flags};
+}
+
+Entry end()
+{
+    return {.kind = Kind::End};
+}
+
+Entry line()
+{
+    return {.kind = Kind::Line};
+}
+
+// A main-menu item: its object name is its command's name.
+Entry item(const QString& command)
+{
+    return {.kind = Kind::Item, .name = command, .command = command};
+}
+
+// A pop-up item that runs the command of another item.
+Entry item(const char* name, const QString& command)
+{
+    return {.kind = Kind::Item, .name = QLatin1String(name), .command = command};
+}
+
+Entry toggle(const char* name, LangKey caption)
+{
+    return {.kind = Kind::Toggle, .name = QLatin1String(name), .caption = caption};
+}
+
+} // namespace
+
 const QList<Entry>& mainMenuEntries()
 {
+    using namespace Commands;
     static const QList<Entry> entries = {
-        {Kind::Top, "mmHlavni", LangKey{"MenuMain", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmVytvoritZalohu", LangKey{"MenuMain", "BackupDB"}, nullptr, nullptr, 11, 0, nullptr},
-        {Kind::Item, "mmZabalitDB", LangKey{"MenuMain", "CompressDB"}, nullptr, nullptr, 97, 0, nullptr},
-        {Kind::Item, "mmSpravaZaloh", LangKey{"MenuMain", "BackupManagement"}, nullptr, nullptr, -1,
-         LocalOnly, nullptr},
-        {Kind::Item, "mmUdrzbaDB", LangKey{"MenuMain", "DBMaintenance"}, nullptr, nullptr, 65, 0, nullptr},
-        {Kind::Item, "mmSmazatDB", LangKey{"MenuMain", "DeleteDB"}, nullptr, nullptr, 64, LocalOnly | Hidden,
-         nullptr},
-        {Kind::Item, "mmDiag", kNoKey, "Diagnostika", nullptr, -1, Hidden, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmExport", LangKey{"MenuMain", "Export"}, nullptr, nullptr, 66, 0, nullptr},
-        {Kind::Item, "mmExportExcel", LangKey{"MenuMain", "Excel"}, nullptr, nullptr, 25, 0, nullptr},
-        {Kind::Item, "mmExportExcelExtended", LangKey{"MenuMain", "ExcelExtended"}, nullptr, nullptr, 25,
-         Hidden, nullptr},
-        {Kind::Item, "mmExportCSV", LangKey{"MenuMain", "ExportCSV"}, nullptr, nullptr, 26, 0, nullptr},
-        {Kind::Item, "mmExportTXT", LangKey{"MenuMain", "TXT"}, nullptr, nullptr, 28, 0, nullptr},
-        {Kind::Item, "PDF1", kNoKey, "PDF", nullptr, 56, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmImport", LangKey{"MenuMain", "Import"}, nullptr, nullptr, 44, 0, nullptr},
-        {Kind::Item, "mmImportCSV", LangKey{"MenuMain", "ImportCSV"}, nullptr, nullptr, 26, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmTisk", LangKey{"MenuMain", "Print"}, nullptr, nullptr, 30, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmKonec", LangKey{"MenuMain", "Exit"}, nullptr, nullptr, 10, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
+        top("mmHlavni", LangKey{"MenuMain", "Caption"}),
+        item(mmVytvoritZalohu),
+        item(mmZabalitDB),
+        item(mmSpravaZaloh),
+        item(mmUdrzbaDB),
+        item(mmSmazatDB),
+        item(mmDiag),
+        line(),
+        sub("mmExport", LangKey{"MenuMain", "Export"}, 66),
+        item(mmExportExcel),
+        item(mmExportExcelExtended),
+        item(mmExportCSV),
+        item(mmExportTXT),
+        item(PDF1),
+        end(),
+        sub("mmImport", LangKey{"MenuMain", "Import"}, 44),
+        item(mmImportCSV),
+        end(),
+        item(mmTisk),
+        line(),
+        item(mmKonec),
+        end(),
 
-        {Kind::Top, "mmUpravy", LangKey{"MenuEdit", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmNovyZaznam", LangKey{"MenuEdit", "NewRecord"}, nullptr, "Ins", 7, 0, nullptr},
-        {Kind::Item, "mmUpravitZaznam", LangKey{"MenuEdit", "EditRecord"}, nullptr, "F2", 8, 0, nullptr},
-        {Kind::Item, "mmSmazatZaznam", LangKey{"MenuEdit", "DeleteRecord"}, nullptr, "Del", 9, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmNovyVydaj", LangKey{"MenuEdit", "NewExpenditure"}, nullptr, nullptr, 38, PerVehicle,
-         nullptr},
-        {Kind::Item, "mmNovyPrijem", LangKey{"MenuEdit", "NewIncome"}, nullptr, nullptr, 59, PerVehicle,
-         nullptr},
-        {Kind::Item, "mmNovaJizda", LangKey{"MenuEdit", "NewTrip"}, nullptr, nullptr, -1, PerVehicle,
-         nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
+        top("mmUpravy", LangKey{"MenuEdit", "Caption"}),
+        item(mmNovyZaznam),
+        item(mmUpravitZaznam),
+        item(mmSmazatZaznam),
+        line(),
+        item(mmNovyVydaj),
+        item(mmNovyPrijem),
+        item(mmNovaJizda),
+        end(),
 
-        {Kind::Top, "mmNastroje", LangKey{"MenuTools", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmNastaveni", LangKey{"MenuTools", "Settings"}, nullptr, nullptr, 15, 0, nullptr},
-        {Kind::Item, "mmSpravaVozidel", LangKey{"MenuTools", "VehiclesManagement"}, nullptr, nullptr, 34, 0,
-         nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmStatistiky", LangKey{"MenuTools", "Statistics"}, nullptr, "F3", 24, PerVehicle,
-         nullptr},
-        {Kind::Item, "mmFiltr", LangKey{"MenuTools", "Filter"}, nullptr, "F4", 40, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmFinance", LangKey{"MenuTools", "Finance"}, nullptr, nullptr, 20, 0, nullptr},
-        {Kind::Item, "mmVydaje", LangKey{"MenuTools", "Expenditures"}, nullptr, "F9", 38, PerVehicle,
-         nullptr},
-        {Kind::Item, "mmPrijmy", LangKey{"MenuTools", "Incomes"}, nullptr, "F10", 59, PerVehicle, nullptr},
-        {Kind::Item, "mmPrepocetMeny", LangKey{"MenuTools", "ConversionToAnotherCurrency"}, nullptr, nullptr,
-         58, PerVehicle, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmKatVydaju", LangKey{"MenuTools", "ExpCategories"}, nullptr, "Shift+F9", -1, 0,
-         nullptr},
-        {Kind::Item, "mmKatPrijmu", LangKey{"MenuTools", "IncCategories"}, nullptr, "Shift+F10", -1, 0,
-         nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmKancelar", LangKey{"MenuTools", "Office"}, nullptr, nullptr, 73, 0, nullptr},
-        {Kind::Item, "mmRidici", LangKey{"MenuTools", "Drivers"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmKontakty", LangKey{"MenuTools", "Contacts"}, nullptr, "F8", 67, 0, nullptr},
-        {Kind::Item, "mmFirmy", LangKey{"MenuTools", "Companies"}, nullptr, nullptr, 70, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmKategorieFirem", LangKey{"MenuTools", "CompaniesCategories"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Item, "mmPozice", LangKey{"MenuTools", "WorkPositions"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmVozidlo", LangKey{"MenuTools", "Vehicle"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmUdrzba", LangKey{"MenuTools", "VehicleMaintenance"}, nullptr, "F6", 19, PerVehicle,
-         nullptr},
-        {Kind::Item, "mmKnihaJizd", LangKey{"MenuTools", "RideBook"}, nullptr, "F7", 71, PerVehicle, nullptr},
-        {Kind::Item, "mmDokladyJizd", LangKey{"MenuTools", "RideEvidence"}, nullptr, nullptr, -1,
-         CsOnly | PerVehicle, nullptr},
-        {Kind::Item, "mmPoznamky", LangKey{"MenuTools", "Notes"}, nullptr, nullptr, 31, PerVehicle, nullptr},
-        {Kind::Item, "mmVymenaPneu", LangKey{"MenuTools", "TyreChange"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmVymenaTacho", LangKey{"MenuTools", "OdoReplacement"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmOstatni", LangKey{"MenuTools", "Other"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmPumpy", LangKey{"MenuTools", "PetrolStations"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmPaliva", LangKey{"MenuTools", "Fuels"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmVernostniBody", LangKey{"MenuTools", "FidelityPoints"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Item, "mmSkupinyRO", LangKey{"MenuTools", "DLGroups"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmKontroly", LangKey{"MenuTools", "Check"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmOveritUdrzbuTotoVozidlo", LangKey{"MenuTools", "CheckUpcomingDeadline"}, nullptr,
-         nullptr, 95, 0, nullptr},
-        {Kind::Item, "mmOveritUdrzbu", LangKey{"MenuTools", "CheckUpcomingDeadline"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Item, "mmKontrolaChybnychTankovani", LangKey{"MenuTools", "CheckWrongFuelings"}, nullptr,
-         nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmKontrolaPodezrelychTankovani", LangKey{"MenuTools", "CheckSuspRefuelings"}, nullptr,
-         nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmPrevzetiDB", LangKey{"MenuTools", "SearchDB"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmPrevzitDBDir", LangKey{"MenuTools", "GetDBFromDir"}, nullptr, nullptr, -1, LocalOnly,
-         nullptr},
-        {Kind::Item, "mmHledatDB", LangKey{"MenuTools", "SearchDBandBackup"}, nullptr, nullptr, 32, LocalOnly,
-         nullptr},
-        {Kind::Item, "mmHledatNastaveni", LangKey{"MenuTools", "SearchSettings"}, nullptr, nullptr, 32, 0,
-         nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmMamExcel", LangKey{"MenuTools", "DoIHaveExcel"}, nullptr, nullptr, 25, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
+        top("mmNastroje", LangKey{"MenuTools", "Caption"}),
+        item(mmNastaveni),
+        item(mmSpravaVozidel),
+        line(),
+        item(mmStatistiky),
+        item(mmFiltr),
+        line(),
+        sub("mmFinance", LangKey{"MenuTools", "Finance"}, 20),
+        item(mmVydaje),
+        item(mmPrijmy),
+        item(mmPrepocetMeny),
+        line(),
+        item(mmKatVydaju),
+        item(mmKatPrijmu),
+        end(),
+        sub("mmKancelar", LangKey{"MenuTools", "Office"}, 73),
+        item(mmRidici),
+        item(mmKontakty),
+        item(mmFirmy),
+        line(),
+        item(mmKategorieFirem),
+        item(mmPozice),
+        end(),
+        sub("mmVozidlo", LangKey{"MenuTools", "Vehicle"}),
+        item(mmUdrzba),
+        item(mmKnihaJizd),
+        item(mmDokladyJizd),
+        item(mmPoznamky),
+        item(mmVymenaPneu),
+        item(mmVymenaTacho),
+        end(),
+        sub("mmOstatni", LangKey{"MenuTools", "Other"}),
+        item(mmPumpy),
+        item(mmPaliva),
+        item(mmVernostniBody),
+        item(mmSkupinyRO),
+        end(),
+        sub("mmKontroly", LangKey{"MenuTools", "Check"}),
+        item(mmOveritUdrzbuTotoVozidlo),
+        item(mmOveritUdrzbu),
+        item(mmKontrolaChybnychTankovani),
+        item(mmKontrolaPodezrelychTankovani),
+        end(),
+        line(),
+        sub("mmPrevzetiDB", LangKey{"MenuTools", "SearchDB"}),
+        item(mmPrevzitDBDir),
+        item(mmHledatDB),
+        item(mmHledatNastaveni),
+        end(),
+        line(),
+        item(mmMamExcel),
+        end(),
 
-        {Kind::Top, "mmPomucky", LangKey{"MenuUtilities", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmNakladyNaCestu", LangKey{"MenuUtilities", "CalcTripCosts"}, nullptr, nullptr, 37,
-         PerVehicle, nullptr},
-        {Kind::Item, "mmAlkoholmetrExcel", LangKey{"MenuUtilities", "AlcoholmeterExcel"}, nullptr, nullptr,
-         25, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmCoPriNehode", kNoKey, "Co dělat v případě nehody", nullptr, -1, CsOnly, nullptr},
-        {Kind::Item, "mmZaznamNehodyPDF", kNoKey, "Záznam o nehodě (PDF)", nullptr, 56, 0, nullptr},
-        {Kind::Item, "mmPrvniPomocPDF", kNoKey, "První pomoc (PDF)", nullptr, 56, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmFormZapujceniWord", kNoKey, "Formuláře zapůjčení vozidla (Word)", nullptr, 27, CsOnly,
-         nullptr},
-        {Kind::Item, "mmVyhledaniPojistiteleWeb", kNoKey, "Vyhledání pojistitele dle SPZ (www)", nullptr, 57,
-         CsOnly, nullptr},
-        {Kind::Item, "mmSkupinyROpr", kNoKey, "Skupiny řidičských oprávnění (Word)", nullptr, 27, CsOnly,
-         nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmProchazetAdresare", LangKey{"MenuUtilities", "BrowseDirs"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Item, "mmProchazetExportDir", LangKey{"MenuUtilities", "BrowseExportDir"}, nullptr, nullptr,
-         -1, 0, nullptr},
-        {Kind::Item, "mmProchazetZalohyDir", LangKey{"MenuUtilities", "BrowseBackupDir"}, nullptr, nullptr,
-         -1, LocalOnly, nullptr},
-        {Kind::Item, "mmProchazetDBDir", LangKey{"MenuUtilities", "BrowseDBDir"}, nullptr, nullptr, -1,
-         LocalOnly, nullptr},
-        {Kind::Item, "mmProchazetSablonyUDir", LangKey{"MenuUtilities", "BrowseMaintTemplatesDir"}, nullptr,
-         nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
+        top("mmPomucky", LangKey{"MenuUtilities", "Caption"}),
+        item(mmNakladyNaCestu),
+        item(mmAlkoholmetrExcel),
+        line(),
+        {.kind = Kind::Sub,
+         .name = QStringLiteral("mmCoPriNehode"),
+         .fixedCaption = "Co dělat v případě nehody",
+         .flags = CzechOnly},
+        item(mmZaznamNehodyPDF),
+        item(mmPrvniPomocPDF),
+        end(),
+        item(mmFormZapujceniWord),
+        item(mmVyhledaniPojistiteleWeb),
+        item(mmSkupinyROpr),
+        line(),
+        sub("mmProchazetAdresare", LangKey{"MenuUtilities", "BrowseDirs"}),
+        item(mmProchazetExportDir),
+        item(mmProchazetZalohyDir),
+        item(mmProchazetDBDir),
+        item(mmProchazetSablonyUDir),
+        end(),
+        end(),
 
-        {Kind::Top, "mmExtra", LangKey{"MenuExtra", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmPorovnaniVozidel", LangKey{"Dialogs", "dlgStatVehicleComparison"}, nullptr, nullptr,
-         -1, PerVehicle, nullptr},
-        {Kind::Item, "mmPorovnaniRidicu", LangKey{"Dialogs", "dlgStatDriverComparison"}, nullptr, nullptr, -1,
-         PerVehicle, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
+        top("mmExtra", LangKey{"MenuExtra", "Caption"}),
+        item(mmPorovnaniVozidel),
+        item(mmPorovnaniRidicu),
+        end(),
 
-        {Kind::Top, "mmPanelyNastroju", LangKey{"MenuToolbars", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmResetPanely", LangKey{"MenuToolbars", "ResetSettings"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Toggle, "mmHlavniPanel", LangKey{"MenuToolbars", "Main"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Toggle, "mmUpravyPanel", LangKey{"MenuToolbars", "Edit"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Toggle, "mmNastrojePanel", LangKey{"MenuToolbars", "Tools"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Toggle, "mmExportPanel", LangKey{"MenuToolbars", "Export"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmFiltrPanely", LangKey{"MenuToolbars", "Filter"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Toggle, "mmVozidloPanel", LangKey{"MenuToolbars", "Vehicle"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Toggle, "mmRokPanel", LangKey{"MenuToolbars", "Year"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Toggle, "mmMesicPanel", LangKey{"MenuToolbars", "Month"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
+        top("mmPanelyNastroju", LangKey{"MenuToolbars", "Caption"}),
+        item(mmResetPanely),
+        line(),
+        toggle("mmHlavniPanel", LangKey{"MenuToolbars", "Main"}),
+        toggle("mmUpravyPanel", LangKey{"MenuToolbars", "Edit"}),
+        toggle("mmNastrojePanel", LangKey{"MenuToolbars", "Tools"}),
+        toggle("mmExportPanel", LangKey{"MenuToolbars", "Export"}),
+        line(),
+        sub("mmFiltrPanely", LangKey{"MenuToolbars", "Filter"}),
+        toggle("mmVozidloPanel", LangKey{"MenuToolbars", "Vehicle"}),
+        toggle("mmRokPanel", LangKey{"MenuToolbars", "Year"}),
+        toggle("mmMesicPanel", LangKey{"MenuToolbars", "Month"}),
+        end(),
+        end(),
 
-        {Kind::Top, "mmNapoveda", LangKey{"MenuHelp", "Caption"}, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmOtevritNapovedu", LangKey{"MenuHelp", "Help"}, nullptr, "F1", 54, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "mmMAInternet", LangKey{"MenuHelp", "VLonInternet"}, nullptr, nullptr, 57, 0, nullptr},
-        {Kind::Item, "mmDomovskaStranka", LangKey{"MenuHelp", "HomePage"}, nullptr, nullptr, 63, 0, nullptr},
-        {Kind::Item, "mmPosledniVerzeStranka", LangKey{"MenuHelp", "PageLatestVersion"}, nullptr, nullptr, -1,
-         0, nullptr},
-        {Kind::Item, "mmNapsatAutorovi", LangKey{"MenuHelp", "WriteToAuthor"}, nullptr, nullptr, 36, 0,
-         nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmAktualizace", LangKey{"MenuHelp", "CheckUpdates"}, nullptr, nullptr, 45, NotPortable,
-         nullptr},
-        {Kind::Sub, "mmNovinkyMailem", LangKey{"MenuHelp", "EmailNews"}, nullptr, nullptr, -1, Hidden,
-         nullptr},
-        {Kind::Item, "mmPrihlasitNovinky", LangKey{"MenuHelp", "SubNews"}, nullptr, nullptr, 41, 0, nullptr},
-        {Kind::Item, "mmOdhlasitNovinky", LangKey{"MenuHelp", "UnsubNews"}, nullptr, nullptr, 42, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "mmOProgramu", LangKey{"MenuHelp", "About"}, nullptr, nullptr, 33, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
+        top("mmNapoveda", LangKey{"MenuHelp", "Caption"}),
+        item(mmOtevritNapovedu),
+        line(),
+        sub("mmMAInternet", LangKey{"MenuHelp", "VLonInternet"}, 57),
+        item(mmDomovskaStranka),
+        item(mmPosledniVerzeStranka),
+        item(mmNapsatAutorovi),
+        end(),
+        item(mmAktualizace),
+        sub("mmNovinkyMailem", LangKey{"MenuHelp", "EmailNews"}, -1, Hidden),
+        item(mmPrihlasitNovinky),
+        item(mmOdhlasitNovinky),
+        end(),
+        line(),
+        item(mmOProgramu),
+        end(),
     };
     return entries;
 }
 
-// The list's pop-up menu; its items run the commands of the main menu where they have one.
 const QList<Entry>& popupEntries()
 {
+    using namespace Commands;
     static const QList<Entry> entries = {
-        {Kind::Item, "pmNovyZaznam", LangKey{"MenuEdit", "NewRecord"}, nullptr, nullptr, 7, 0,
-         "mmNovyZaznam"},
-        {Kind::Item, "pmUpravitZaznam", LangKey{"MenuEdit", "EditRecord"}, nullptr, nullptr, 8, 0,
-         "mmUpravitZaznam"},
-        {Kind::Item, "pmSmazatZaznam", LangKey{"MenuEdit", "DeleteRecord"}, nullptr, nullptr, 9, 0,
-         "mmSmazatZaznam"},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "pmNovyVydaj", LangKey{"MenuEdit", "NewExpenditure"}, nullptr, nullptr, 38, 0,
-         "mmNovyVydaj"},
-        {Kind::Item, "pmNovyPrijem", LangKey{"MenuEdit", "NewIncome"}, nullptr, nullptr, 59, 0,
-         "mmNovyPrijem"},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Item, "pmNovaJizda", LangKey{"MenuEdit", "NewTrip"}, nullptr, nullptr, -1, 0, "mmNovaJizda"},
-        {Kind::Item, "pmJizdyKZaznamu", LangKey{"MenuEdit", "TripsForSelRecord"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Line, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "pmAttDocs", LangKey{"Dialogs", "dlgVMAttachedDocuments"}, nullptr, nullptr, -1, 0,
-         nullptr},
-        {Kind::Item, "pmAttDoc1", kNoKey, "Document 1", nullptr, -1, 0, nullptr},
-        {Kind::Item, "pmAttDoc2", kNoKey, "Document 2", nullptr, -1, 0, nullptr},
-        {Kind::Item, "pmAttDoc3", kNoKey, "Document 3", nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
-        {Kind::Sub, "pmVehAttDocs", LangKey{"Dialogs", "dlgVMVehicleAttachedDocuments"}, nullptr, nullptr, -1,
-         0, nullptr},
-        {Kind::Item, "pmVehAttDoc1", kNoKey, "Document 1", nullptr, -1, 0, nullptr},
-        {Kind::Item, "pmVehAttDoc2", kNoKey, "Document 2", nullptr, -1, 0, nullptr},
-        {Kind::Item, "pmVehAttDoc3", kNoKey, "Document 3", nullptr, -1, 0, nullptr},
-        {Kind::End, nullptr, kNoKey, nullptr, nullptr, -1, 0, nullptr},
+        item("pmNovyZaznam", mmNovyZaznam),
+        item("pmUpravitZaznam", mmUpravitZaznam),
+        item("pmSmazatZaznam", mmSmazatZaznam),
+        line(),
+        item("pmNovyVydaj", mmNovyVydaj),
+        item("pmNovyPrijem", mmNovyPrijem),
+        line(),
+        item("pmNovaJizda", mmNovaJizda),
+        item(pmJizdyKZaznamu),
+        line(),
+        sub("pmAttDocs", LangKey{"Dialogs", "dlgVMAttachedDocuments"}),
+        item(pmAttDoc1),
+        item(pmAttDoc2),
+        item(pmAttDoc3),
+        end(),
+        sub("pmVehAttDocs", LangKey{"Dialogs", "dlgVMVehicleAttachedDocuments"}),
+        item(pmVehAttDoc1),
+        item(pmVehAttDoc2),
+        item(pmVehAttDoc3),
+        end(),
     };
     return entries;
 }
 
 const QList<ToolEntry>& toolEntries()
 {
+    using namespace Commands;
     static const QList<ToolEntry> entries = {
-        {3, "ToolButton1", 10, LangKey{"Hints", "ExitProg"}, nullptr, "mmKonec", false},
-        {3, "ToolButton2", 30, LangKey{"Hints", "PrintRefuelings"}, nullptr, "mmTisk", false},
-        {4, "ToolButton3", 7, LangKey{"Hints", "NewRecord"}, nullptr, "mmNovyZaznam", false},
-        {4, "ToolButton4", 8, LangKey{"Hints", "EditRecord"}, nullptr, "mmUpravitZaznam", false},
-        {4, "ToolButton5", 9, LangKey{"Hints", "DelRecord"}, nullptr, "mmSmazatZaznam", false},
-        {5, "ToolButton6", 15, LangKey{"Hints", "ProgSettings"}, nullptr, "mmNastaveni", false},
-        {5, "ToolButton17", 34, LangKey{"Hints", "VehiclesMan"}, nullptr, "mmSpravaVozidel", true},
-        {5, "ToolButton8", 19, LangKey{"Hints", "VehicleMnt"}, nullptr, "mmUdrzba", false},
-        {5, "ToolButton25", 95, kNoKey, nullptr, "mmOveritUdrzbuTotoVozidlo", false},
-        {5, "ToolButton21", 71, LangKey{"Hints", "RideBook"}, nullptr, "mmKnihaJizd", true},
-        {5, "ToolButton23", 67, LangKey{"Other", "Contacts"}, nullptr, "mmKontakty", false},
-        {5, "ToolButton9", 38, LangKey{"Hints", "Expenditures"}, nullptr, "mmVydaje", true},
-        {5, "ToolButton20", 59, LangKey{"Hints", "Incomes"}, nullptr, "mmPrijmy", false},
-        {5, "ToolButton10", 24, LangKey{"Hints", "Stats"}, nullptr, "mmStatistiky", false},
-        {5, "ToolButton15", 31, LangKey{"Hints", "Notes"}, nullptr, "mmPoznamky", true},
-        {5, "ToolButton19", 40, LangKey{"Hints", "FilterRecs"}, nullptr, "mmFiltr", true},
-        {6, "ToolButton11", 25, LangKey{"Hints", "ExportExcel"}, nullptr, "mmExportExcel", false},
-        {6, "ToolButton12", 26, LangKey{"Hints", "ExportCSV"}, nullptr, "mmExportCSV", false},
-        {6, "ToolButton13", 28, LangKey{"Hints", "ExportTXT"}, nullptr, "mmExportTXT", false},
-        {6, "ToolButtonPDF", 56, kNoKey, "PDF export", "PDF1", false},
+        {3, "ToolButton1", LangKey{"Hints", "ExitProg"}, nullptr, mmKonec, false},
+        {3, "ToolButton2", LangKey{"Hints", "PrintRefuelings"}, nullptr, mmTisk, false},
+        {4, "ToolButton3", LangKey{"Hints", "NewRecord"}, nullptr, mmNovyZaznam, false},
+        {4, "ToolButton4", LangKey{"Hints", "EditRecord"}, nullptr, mmUpravitZaznam, false},
+        {4, "ToolButton5", LangKey{"Hints", "DelRecord"}, nullptr, mmSmazatZaznam, false},
+        {5, "ToolButton6", LangKey{"Hints", "ProgSettings"}, nullptr, mmNastaveni, false},
+        {5, "ToolButton17", LangKey{"Hints", "VehiclesMan"}, nullptr, mmSpravaVozidel, true},
+        {5, "ToolButton8", LangKey{"Hints", "VehicleMnt"}, nullptr, mmUdrzba, false},
+        {5, "ToolButton25", kNoKey, nullptr, mmOveritUdrzbuTotoVozidlo, false},
+        {5, "ToolButton21", LangKey{"Hints", "RideBook"}, nullptr, mmKnihaJizd, true},
+        {5, "ToolButton23", LangKey{"Other", "Contacts"}, nullptr, mmKontakty, false},
+        {5, "ToolButton9", LangKey{"Hints", "Expenditures"}, nullptr, mmVydaje, true},
+        {5, "ToolButton20", LangKey{"Hints", "Incomes"}, nullptr, mmPrijmy, false},
+        {5, "ToolButton10", LangKey{"Hints", "Stats"}, nullptr, mmStatistiky, false},
+        {5, "ToolButton15", LangKey{"Hints", "Notes"}, nullptr, mmPoznamky, true},
+        {5, "ToolButton19", LangKey{"Hints", "FilterRecs"}, nullptr, mmFiltr, true},
+        {6, "ToolButton11", LangKey{"Hints", "ExportExcel"}, nullptr, mmExportExcel, false},
+        {6, "ToolButton12", LangKey{"Hints", "ExportCSV"}, nullptr, mmExportCSV, false},
+        {6, "ToolButton13", LangKey{"Hints", "ExportTXT"}, nullptr, mmExportTXT, false},
+        {6, "ToolButtonPDF", kNoKey, "PDF export", PDF1, false},
     };
     return entries;
 }
@@ -268,6 +278,18 @@ const QHash<QString, int>& toggleControls()
         {QStringLiteral("mmExportPanel"), 6},
     };
     return controls;
+}
+
+QStringList firstShowOrder()
+{
+    using namespace FirstShowPlaces;
+    return {ConsumptionUnit, VehicleChecks, LastUsedVehicle, Trips::TripBookStep, EndOfStartup,
+            DateFilters,     StartupBackup, Captions,        ControlBar,          SavedSort};
+}
+
+QStringList vehicleCheckOrder()
+{
+    return {Refuelling::QuickConsumptionCheck, Maintenance::DueItemsCheck};
 }
 
 } // namespace MenuTables

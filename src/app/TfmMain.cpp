@@ -18,6 +18,7 @@
 
 #include "app/EntrySequence.h"
 #include "app/MainMenu.h"
+#include "app/MenuTables.h"
 #include "app/NoDatabaseStartup.h"
 #include "app/ProgramEnd.h"
 #include "app/StartupSwitches.h"
@@ -579,14 +580,15 @@ void TfmMain::FormShow()
 
 void TfmMain::setFirstShowSteps()
 {
-    using FirstShow::Step;
+    using namespace MenuTables::FirstShowPlaces;
+    FirstShow::setOrder(MenuTables::firstShowOrder(), MenuTables::vehicleCheckOrder());
     // The places the main window fills, remembered so that it empties only those.
-    const auto own = [this](Step step, std::function<void()> run) {
+    const auto own = [this](const QString& step, std::function<void()> run) {
         m_ownSteps.append(step);
         FirstShow::setStep(step, std::move(run));
     };
-    own(Step::ConsumptionUnit, [] { SetDisplayUnits(Settings::JednotkaSpotreby.read()); });
-    own(Step::VehicleChecks, [this] {
+    own(ConsumptionUnit, [] { SetDisplayUnits(Settings::JednotkaSpotreby.read()); });
+    own(VehicleChecks, [this] {
         // Each vehicle in turn becomes the current one for its checks; the last stays selected.
         if (!appContext().StartupInProgress || !Settings::UpozornitPriStartu.read() ||
             !FirstShow::hasVehicleChecks())
@@ -596,7 +598,7 @@ void TfmMain::setFirstShowSteps()
             FirstShow::runVehicleChecks();
         }
     });
-    own(Step::LastUsedVehicle, [this] {
+    own(LastUsedVehicle, [this] {
         if (Settings::NaposledyPouziteVozidlo.read()) {
             const QString id = Settings::ZvoleneVozidlo.read();
             m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
@@ -606,25 +608,25 @@ void TfmMain::setFirstShowSteps()
         // choosing it by index loads nothing.
         AktualizujSeznamVST(false, false);
     });
-    own(Step::EndOfStartup, [] { appContext().StartupInProgress = false; });
-    own(Step::DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
-    own(Step::StartupBackup, [] {
+    own(EndOfStartup, [] { appContext().StartupInProgress = false; });
+    own(DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
+    own(StartupBackup, [] {
         if (Settings::ZalohaDB.read() && !appContext().RemoteDatabase)
             CreateStartupBackup();
     });
-    own(Step::Captions, [this] { m_menu->NastavJazykExecute(); });
-    own(Step::ControlBar, [this] {
+    own(Captions, [this] { m_menu->NastavJazykExecute(); });
+    own(ControlBar, [this] {
         applyControlBar(false);
         // The captions are in now: a first window grows to its menus and bars once more.
         if (!sizeStored() && !isMaximized())
             RestoreNormalGeometry(this, settings(), kWindowSection, firstWindowSize());
     });
-    own(Step::SavedSort, [this] { VSTS->applyStoredSort(); });
+    own(SavedSort, [this] { VSTS->applyStoredSort(); });
 }
 
 void TfmMain::clearFirstShowSteps()
 {
-    for (FirstShow::Step step : m_ownSteps)
+    for (const QString& step : std::as_const(m_ownSteps))
         FirstShow::setStep(step, {});
     m_ownSteps.clear();
 }

@@ -120,7 +120,7 @@ private:
     void clearFirstShowSteps();
     void FormDestroy();
 
-    QList<FirstShow::Step> m_ownSteps;  // the first-showing places filled by this window
+    QStringList m_ownSteps;             // the first-showing places filled by this window
     MainFrameWidgets m_frame;           // the combos and the four button bars
     std::array<QToolBar*, 7> m_bands{}; // the control-bar items in [panely] order
     std::array<int, 3> m_comboWidths{}; // the designed widths of the combos, for the density

@@ -10,15 +10,16 @@ namespace Commands
 namespace
 {
 
-struct Command {
-    std::function<void()> run;
-    Rule isEnabled;
-};
-
 QHash<QString, Command>& table()
 {
     static QHash<QString, Command> commands;
     return commands;
+}
+
+Rule& vehicleGuard()
+{
+    static Rule guard;
+    return guard;
 }
 
 } // namespace
@@ -30,9 +31,31 @@ Rule All(std::initializer_list<Rule> rules)
     };
 }
 
+void registerTable(const Table& commands)
+{
+    for (const Command& command : commands.commands)
+        table().insert(command.name, command);
+    for (const FirstShow::Step& step : commands.firstShow)
+        FirstShow::setStep(step);
+}
+
 void registerCommand(const QString& name, std::function<void()> run, Rule isEnabled)
 {
-    table().insert(name, Command{std::move(run), std::move(isEnabled)});
+    Command command;
+    command.name = name;
+    command.enabled = std::move(isEnabled);
+    command.run = std::move(run);
+    table().insert(name, command);
+}
+
+void unregisterCommand(const QString& name)
+{
+    table().remove(name);
+}
+
+Command registered(const QString& name)
+{
+    return table().value(name);
 }
 
 bool available(const QString& name)
@@ -45,7 +68,7 @@ bool enabled(const QString& name)
     const auto it = table().constFind(name);
     if (it == table().constEnd())
         return false;
-    return !it->isEnabled || it->isEnabled();
+    return !it->enabled || it->enabled();
 }
 
 bool run(const QString& name)
@@ -53,9 +76,19 @@ bool run(const QString& name)
     if (!enabled(name))
         return false;
     // A copy: the command may register or clear commands while it runs.
-    const std::function<void()> command = table().value(name).run;
-    command();
+    const Command command = table().value(name);
+    if ((command.flags & NeedsVehicle) && vehicleGuard()) {
+        const Rule guard = vehicleGuard();
+        if (!guard())
+            return true;
+    }
+    command.run();
     return true;
+}
+
+void setVehicleGuard(Rule guard)
+{
+    vehicleGuard() = std::move(guard);
 }
 
 QStringList registeredNames()

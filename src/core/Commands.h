@@ -2,21 +2,24 @@
 
 #include <functional>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-#include "core/CommandNames.h"
+#include "core/FirstShowSteps.h"
+#include "core/TextAid.h"
 
-// Windows of one subsystem that another opens (the vehicle management from the no-vehicle
-// notice, the office from the main menu, …) are reached by name, so a subsystem does not
-// include another's windows. Each subsystem registers its commands once at start, from the one
-// registration file of the program, under the object name of the menu item that runs it (the
-// names are in CommandNames.h). A command nobody registered is unavailable: its menu item, tool
-// button or link stays visible and disabled.
+// Every subsystem enters the program through one table: its commands (the name, which is the
+// object name of the menu item that runs it, the caption, picture, shortcut, enabled rule and
+// flags) and its steps of the main window's first showing. Its registerCommands() registers that
+// table at start; the program builds its menus and tool bars from the same tables. A subsystem
+// names its commands once, in its own header; a window of one subsystem that another opens is
+// reached by that name, so the subsystems do not include each other's windows.
 //
-// A command carries an enabled rule. The main window asks every rule again whenever a menu
-// opens, the current vehicle changes or the connection changes; a command whose rule says no is
-// disabled and cannot be run.
+// A command nobody registered is unavailable: its menu item, tool button or link stays visible
+// and disabled. The main window asks every enabled rule again whenever a menu opens, the current
+// vehicle changes or the connection changes; a command whose rule says no is disabled and cannot
+// be run.
 namespace Commands
 {
 
@@ -25,16 +28,61 @@ using Rule = std::function<bool()>;
 // Combines rules (the ready-made ones are in gui/CommandRules.h).
 Rule All(std::initializer_list<Rule> rules);
 
-// Registers (or replaces) a command. An empty rule means "always enabled".
+enum Flag {
+    // Works on the chosen vehicle: run without one, it gives the no-vehicle notice instead and
+    // stays enabled so that the user learns why nothing happens.
+    NeedsVehicle = 1 << 0,
+    CzechOnly = 1 << 1, // its menu items are shown only with a language that has the Czech lists
+    Hidden = 1 << 2,    // its menu items are not shown
+};
+
+struct Command {
+    QString name{};
+    LangKey caption{nullptr, nullptr};  // {nullptr, nullptr} when the caption is fixed
+    const char* fixedCaption = nullptr; // UTF-8, or nullptr
+    int icon = -1;                      // image number, or -1
+    const char* shortcut = nullptr;     // portable key text, or nullptr
+    int flags = 0;
+    Rule enabled{}; // empty: always enabled
+    std::function<void()> run{};
+};
+
+// One subsystem's table.
+struct Table {
+    QList<Command> commands{};
+    QList<FirstShow::Step> firstShow{};
+};
+
+// Registers (or replaces) every command of the table and puts its first-showing steps in their
+// places.
+void registerTable(const Table& table);
+// Registers (or replaces) one command without caption or flags. An empty rule means "always
+// enabled".
 void registerCommand(const QString& name, std::function<void()> run, Rule isEnabled = {});
+void unregisterCommand(const QString& name);
+// The registered command of that name; an empty one (no name) when there is none.
+Command registered(const QString& name);
 // Registered at all.
 bool available(const QString& name);
 // Registered and its rule allows it now.
 bool enabled(const QString& name);
-// Runs the command when it is enabled; false when it is not.
+// Runs the command when it is enabled; false when it is not. A command that needs a vehicle asks
+// the vehicle guard first, which answers a missing vehicle with its notice: the command has then
+// been handled without running.
 bool run(const QString& name);
+// What NeedsVehicle asks; true lets the command run. Installed once a main window exists;
+// without a guard every command runs.
+void setVehicleGuard(Rule guard);
 // Every registered name, sorted.
 QStringList registeredNames();
+// Forgets the commands (not the vehicle guard).
 void clearForTesting();
+
+// Commands that one part of the program runs and another provides, so neither includes the
+// other: the vehicle management (from the no-vehicle notice and the maintenance templates) and
+// the settings window on its localisation page (after a currency conversion; no menu item runs
+// it).
+inline const QString VehicleManagement = QStringLiteral("mmSpravaVozidel");
+inline const QString SettingsLocalization = QStringLiteral("SettingsLocalization");
 
 } // namespace Commands

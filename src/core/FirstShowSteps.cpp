@@ -1,7 +1,6 @@
 #include "core/FirstShowSteps.h"
 
-#include <algorithm>
-#include <array>
+#include <QList>
 
 namespace FirstShow
 {
@@ -9,90 +8,142 @@ namespace FirstShow
 namespace
 {
 
-// Ordered places, each holding at most one action.
-template <typename Place, int Count> class Places
+// Named places, each holding at most one action, run in the given order.
+class Places
 {
 public:
-    void set(Place place, std::function<void()> run) { m_table[static_cast<int>(place)] = std::move(run); }
-    bool any() const
+    void setOrder(const QStringList& order) { m_order = order; }
+    void set(const QString& place, std::function<void()> run)
     {
-        return std::any_of(m_table.begin(), m_table.end(), [](const auto& run) { return bool(run); });
+        const qsizetype at = indexOf(place);
+        if (!run) {
+            if (at >= 0)
+                m_filled.removeAt(at);
+        } else if (at >= 0) {
+            m_filled[at].run = std::move(run);
+        } else {
+            m_filled.append({Sequence::Showing, place, std::move(run)});
+        }
     }
+    bool any() const { return !m_filled.isEmpty(); }
     void runAll() const
     {
         // A copy: an action may replace actions while it runs.
-        const auto table = m_table;
-        for (const auto& run : table)
-            if (run)
-                run();
+        const QList<Step> filled = m_filled;
+        const auto runPlace = [&filled](const QString& place) {
+            for (const Step& step : filled)
+                if (step.place == place)
+                    step.run();
+        };
+        for (const QString& place : m_order)
+            runPlace(place);
+        for (const QString& place : unplaced())
+            runPlace(place);
     }
-    QList<Place> missing() const
+    QStringList missing() const
     {
-        QList<Place> places;
-        for (int i = 0; i < Count; ++i)
-            if (!m_table[i])
-                places.append(static_cast<Place>(i));
+        QStringList places;
+        for (const QString& place : m_order)
+            if (indexOf(place) < 0)
+                places.append(place);
         return places;
     }
-    void clear() { m_table = {}; }
+    QStringList unplaced() const
+    {
+        QStringList places;
+        for (const Step& step : m_filled)
+            if (!m_order.contains(step.place))
+                places.append(step.place);
+        return places;
+    }
+    void clear()
+    {
+        m_order.clear();
+        m_filled.clear();
+    }
 
 private:
-    std::array<std::function<void()>, Count> m_table;
+    qsizetype indexOf(const QString& place) const
+    {
+        for (qsizetype i = 0; i < m_filled.size(); ++i)
+            if (m_filled[i].place == place)
+                return i;
+        return -1;
+    }
+
+    QStringList m_order;
+    QList<Step> m_filled;
 };
 
-Places<Step, kStepCount>& steps()
+Places& places(Sequence sequence)
 {
-    static Places<Step, kStepCount> places;
-    return places;
-}
-
-Places<VehicleCheck, kVehicleCheckCount>& vehicleChecks()
-{
-    static Places<VehicleCheck, kVehicleCheckCount> places;
-    return places;
+    static Places showing;
+    static Places eachVehicle;
+    return sequence == Sequence::Showing ? showing : eachVehicle;
 }
 
 } // namespace
 
-void setStep(Step step, std::function<void()> run)
+void setOrder(const QStringList& steps, const QStringList& vehicleChecks)
 {
-    steps().set(step, std::move(run));
+    places(Sequence::Showing).setOrder(steps);
+    places(Sequence::EachVehicle).setOrder(vehicleChecks);
 }
 
-void setVehicleCheck(VehicleCheck check, std::function<void()> run)
+void setStep(const Step& step)
 {
-    vehicleChecks().set(check, std::move(run));
+    places(step.sequence).set(step.place, step.run);
+}
+
+void setStep(const QString& place, std::function<void()> run)
+{
+    places(Sequence::Showing).set(place, std::move(run));
+}
+
+void setVehicleCheck(const QString& place, std::function<void()> run)
+{
+    places(Sequence::EachVehicle).set(place, std::move(run));
 }
 
 bool hasVehicleChecks()
 {
-    return vehicleChecks().any();
+    return places(Sequence::EachVehicle).any();
 }
 
 void runAll()
 {
-    steps().runAll();
+    places(Sequence::Showing).runAll();
 }
 
 void runVehicleChecks()
 {
-    vehicleChecks().runAll();
+    places(Sequence::EachVehicle).runAll();
 }
 
-QList<Step> missingSteps()
+QStringList missingSteps()
 {
-    return steps().missing();
+    return places(Sequence::Showing).missing();
 }
 
-QList<VehicleCheck> missingVehicleChecks()
+QStringList missingVehicleChecks()
 {
-    return vehicleChecks().missing();
+    return places(Sequence::EachVehicle).missing();
+}
+
+QStringList unplacedSteps()
+{
+    return places(Sequence::Showing).unplaced();
+}
+
+QStringList unplacedVehicleChecks()
+{
+    return places(Sequence::EachVehicle).unplaced();
 }
 
 void clear()
 {
-    steps().clear();
-    vehicleChecks().clear();
+    places(Sequence::Showing).clear();
+    places(Sequence::EachVehicle).clear();
 }
 
 } // namespace FirstShow

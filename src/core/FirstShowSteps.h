@@ -2,48 +2,47 @@
 
 #include <functional>
 
-#include <QList>
+#include <QString>
+#include <QStringList>
 
-// What the main window does when it is first shown, as an ordered list of places. The main
-// window fills the places that are its own; a subsystem puts its step at its place (the due-items
-// check, the trip book window, the saved sort of the list) when it registers at start. The steps
-// run in the order of the places below, each at most once per start; a place nobody filled is
-// passed over, and missingSteps() says which, so none is left out unnoticed.
+// What the main window does when it is first shown, as named places. Two sequences: the steps of
+// the showing itself, and the checks one of those steps runs for each vehicle in turn with that
+// vehicle selected. The program sets the order of the places of each sequence; the main window
+// fills its own places and each subsystem's table fills the places of its steps. The steps run in
+// that order, each at most once per start; a place nobody filled is passed over and
+// missingSteps() says which, and a step whose place the order does not name runs after the
+// ordered ones and unplacedSteps() says which, so none is left out or misplaced unnoticed.
 namespace FirstShow
 {
 
-enum class Step {
-    ConsumptionUnit, // the display units from the settings
-    VehicleChecks,   // for every vehicle in turn, the vehicle checks below (when the settings ask)
-    LastUsedVehicle, // the vehicle used last when asked for, and the list of the vehicle chosen
-    TripBookWindow,  // the trip book window placed, and shown when its settings say so
-    EndOfStartup,    // the start-up's own checks end here
-    DateFilters,     // the month and year filters
-    StartupBackup,   // the automatic backup at start
-    Captions,        // every caption in the current language
-    ControlBar,      // the tool bars as stored
-    SavedSort,       // the main list sorted as saved
+enum class Sequence {
+    Showing,     // the first showing's steps
+    EachVehicle, // the checks run for every vehicle in turn
 };
-inline constexpr int kStepCount = static_cast<int>(Step::SavedSort) + 1;
 
-// What runs for each vehicle in the VehicleChecks step, in this order, with its vehicle selected.
-enum class VehicleCheck {
-    QuickConsumption, // the vehicle's odometer and average consumption
-    DueItems,         // the maintenance items that are due
+struct Step {
+    Sequence sequence = Sequence::Showing;
+    QString place{};
+    std::function<void()> run{}; // empty: the place is emptied
 };
-inline constexpr int kVehicleCheckCount = static_cast<int>(VehicleCheck::DueItems) + 1;
 
-void setStep(Step step, std::function<void()> run);
-void setVehicleCheck(VehicleCheck check, std::function<void()> run);
+void setOrder(const QStringList& steps, const QStringList& vehicleChecks);
+void setStep(const Step& step);
+void setStep(const QString& place, std::function<void()> run);
+void setVehicleCheck(const QString& place, std::function<void()> run);
 bool hasVehicleChecks();
 
 // Runs the filled places in order.
 void runAll();
 // Runs the vehicle checks of the current vehicle, in order.
 void runVehicleChecks();
-// The places nobody filled.
-QList<Step> missingSteps();
-QList<VehicleCheck> missingVehicleChecks();
+// The places of the order that nobody filled, in order.
+QStringList missingSteps();
+QStringList missingVehicleChecks();
+// The filled places that the order does not name, in the order they were filled.
+QStringList unplacedSteps();
+QStringList unplacedVehicleChecks();
+// Empties every place and forgets the order.
 void clear();
 
 } // namespace FirstShow

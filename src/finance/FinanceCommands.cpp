@@ -1,7 +1,5 @@
 #include "finance/FinanceCommands.h"
 
-#include "core/CommandNames.h"
-#include "core/Commands.h"
 #include "finance/LedgerState.h"
 #include "finance/TfmKategorie.h"
 #include "finance/TfmNaEuro.h"
@@ -23,24 +21,59 @@ NewEntrySource NewSourceOf(Ledger ledger)
 
 } // namespace
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    // The main menu refuses these without a vehicle, before they run.
-    registerCommand(
-        mmVydaje, [] { ShowExpenditures(); }, DatabaseConnected);
-    registerCommand(
-        mmPrijmy, [] { ShowIncomes(); }, DatabaseConnected);
-    // New from the main window copies what the closed ledger window had selected.
-    registerCommand(
-        mmNovyVydaj, [] { NewExpenditure(NewSourceOf(Ledger::Expenditures)); }, DatabaseConnected);
-    registerCommand(
-        mmNovyPrijem, [] { NewIncome(NewSourceOf(Ledger::Incomes)); }, DatabaseConnected);
-    registerCommand(
-        mmKatVydaju, [] { ShowCategories(Ledger::Expenditures); }, DatabaseConnected);
-    registerCommand(
-        mmKatPrijmu, [] { ShowCategories(Ledger::Incomes); }, DatabaseConnected);
-    registerCommand(mmPrepocetMeny, mmPrepocetMenyClick, DatabaseConnected);
+    return {{
+        // New from the main window copies what the closed ledger window had selected.
+        {.name = mmNovyVydaj,
+         .caption = LangKey{"MenuEdit", "NewExpenditure"},
+         .icon = 38,
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = [] { NewExpenditure(NewSourceOf(Ledger::Expenditures)); }},
+        {.name = mmNovyPrijem,
+         .caption = LangKey{"MenuEdit", "NewIncome"},
+         .icon = 59,
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = [] { NewIncome(NewSourceOf(Ledger::Incomes)); }},
+        {.name = mmVydaje,
+         .caption = LangKey{"MenuTools", "Expenditures"},
+         .icon = 38,
+         .shortcut = "F9",
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = [] { ShowExpenditures(); }},
+        {.name = mmPrijmy,
+         .caption = LangKey{"MenuTools", "Incomes"},
+         .icon = 59,
+         .shortcut = "F10",
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = [] { ShowIncomes(); }},
+        {.name = mmPrepocetMeny,
+         .caption = LangKey{"MenuTools", "ConversionToAnotherCurrency"},
+         .icon = 58,
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = mmPrepocetMenyClick},
+        {.name = mmKatVydaju,
+         .caption = LangKey{"MenuTools", "ExpCategories"},
+         .shortcut = "Shift+F9",
+         .enabled = DatabaseConnected,
+         .run = [] { ShowCategories(Ledger::Expenditures); }},
+        {.name = mmKatPrijmu,
+         .caption = LangKey{"MenuTools", "IncCategories"},
+         .shortcut = "Shift+F10",
+         .enabled = DatabaseConnected,
+         .run = [] { ShowCategories(Ledger::Incomes); }},
+    }};
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
 }
 
 } // namespace Finance

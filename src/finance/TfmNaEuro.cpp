@@ -16,7 +16,6 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
-#include "gui/TfmNevybranoVozidlo.h"
 #include "gui/WindowKeys.h"
 #include "store/Backup.h"
 #include "store/Database.h"
@@ -118,8 +117,6 @@ bool TfmNaEuro::eventFilter(QObject* watched, QEvent* event)
 
 void mmPrepocetMenyClick()
 {
-    if (!RequireVehicle())
-        return;
     TfmNaEuro& dialog = ProgramWindow<TfmNaEuro>();
     if (execModal(&dialog) != QDialog::Accepted)
         return;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include "core/AppContext.h"
+#include "core/Commands.h"
+#include "gui/TfmNevybranoVozidlo.h"
 
 namespace
 {
@@ -17,6 +19,10 @@ MainWindowApi* mainWindow()
 void setMainWindow(MainWindowApi* window)
 {
     g_mainWindow = window;
+    // The commands that work on the chosen vehicle ask the main window for it, and answer a
+    // missing one with the notice; the guard stays, as it copes with no main window too.
+    if (window)
+        Commands::setVehicleGuard(RequireVehicle);
 }
 
 void ShowMainNotice(const QString& text)

@@ -57,6 +57,7 @@ public:
 
 // The running main window, or nullptr before it exists (and in tests without one).
 MainWindowApi* mainWindow();
+// Setting one also makes the commands that need a vehicle ask it (RequireVehicle).
 void setMainWindow(MainWindowApi* window);
 
 // The running main window's busy notice: shown and painted at once (user input waits, so a click

@@ -1,11 +1,7 @@
 #include "maintenance/MaintenanceCommands.h"
 
-#include "core/CommandNames.h"
-#include "core/Commands.h"
-#include "core/FirstShowSteps.h"
 #include "gui/CommandRules.h"
 #include "gui/ProgramWindow.h"
-#include "gui/TfmNevybranoVozidlo.h"
 #include "maintenance/DueCheck.h"
 #include "maintenance/TfmPneu.h"
 #include "maintenance/TfmPoznamky.h"
@@ -25,41 +21,56 @@ void showDue(Category category)
 
 } // namespace
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    // The main menu refuses the window without a vehicle; the checks pass over a missing one.
-    registerCommand(
-        mmUdrzba, [] { fmUdrzba().showBrowse(); }, DatabaseConnected);
-    registerCommand(
-        mmOveritUdrzbuTotoVozidlo, [] { ZjistiUdrzbuExecute(CheckOrigin::Menu, showDue); },
-        DatabaseConnected);
-    registerCommand(
-        mmOveritUdrzbu, [] { CheckAllVehicles(showDue); }, DatabaseConnected);
-    // Each of these windows works on the current vehicle; without one the notice answers.
-    registerCommand(
-        mmVymenaPneu,
-        [] {
-            if (RequireVehicle())
-                ProgramWindow<TfmPneu>().showForCurrentVehicle();
-        },
-        DatabaseConnected);
-    registerCommand(
-        mmVymenaTacho,
-        [] {
-            if (RequireVehicle())
-                ProgramWindow<TfmVymenaTacho>().showForCurrentVehicle();
-        },
-        DatabaseConnected);
-    registerCommand(
-        mmPoznamky,
-        [] {
-            if (RequireVehicle())
-                ProgramWindow<TfmPoznamky>().showForCurrentVehicle();
-        },
-        DatabaseConnected);
-    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems,
-                               [] { ZjistiUdrzbuExecute(CheckOrigin::Startup, showDue); });
+    // The checks pass over a missing vehicle; the windows work on the current one.
+    Table table;
+    table.commands = {
+        {.name = mmUdrzba,
+         .caption = LangKey{"MenuTools", "VehicleMaintenance"},
+         .icon = 19,
+         .shortcut = "F6",
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = [] { fmUdrzba().showBrowse(); }},
+        {.name = mmPoznamky,
+         .caption = LangKey{"MenuTools", "Notes"},
+         .icon = 31,
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = [] { ProgramWindow<TfmPoznamky>().showForCurrentVehicle(); }},
+        {.name = mmVymenaPneu,
+         .caption = LangKey{"MenuTools", "TyreChange"},
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = [] { ProgramWindow<TfmPneu>().showForCurrentVehicle(); }},
+        {.name = mmVymenaTacho,
+         .caption = LangKey{"MenuTools", "OdoReplacement"},
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = [] { ProgramWindow<TfmVymenaTacho>().showForCurrentVehicle(); }},
+        // Their captions are composed when the language is set.
+        {.name = mmOveritUdrzbuTotoVozidlo,
+         .caption = LangKey{"MenuTools", "CheckUpcomingDeadline"},
+         .icon = 95,
+         .enabled = DatabaseConnected,
+         .run = [] { ZjistiUdrzbuExecute(CheckOrigin::Menu, showDue); }},
+        {.name = mmOveritUdrzbu,
+         .caption = LangKey{"MenuTools", "CheckUpcomingDeadline"},
+         .enabled = DatabaseConnected,
+         .run = [] { CheckAllVehicles(showDue); }},
+    };
+    table.firstShow = {
+        {FirstShow::Sequence::EachVehicle, DueItemsCheck,
+         [] { ZjistiUdrzbuExecute(CheckOrigin::Startup, showDue); }},
+    };
+    return table;
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
 }
 
 } // namespace Maintenance

@@ -1,7 +1,5 @@
 #include "office/OfficeCommands.h"
 
-#include "core/CommandNames.h"
-#include "core/Commands.h"
 #include "gui/CommandRules.h"
 #include "office/TfmKancelar.h"
 #include "office/TfmKatgPozice.h"
@@ -10,20 +8,43 @@
 namespace Office
 {
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    registerCommand(
-        mmRidici, [] { ShowKancelar(TfmKancelar::KindDrivers); }, DatabaseConnected);
-    registerCommand(
-        mmKontakty, [] { ShowKancelar(TfmKancelar::KindContacts); }, DatabaseConnected);
-    registerCommand(
-        mmFirmy, [] { ShowKancelar(TfmKancelar::KindCompanies); }, DatabaseConnected);
-    registerCommand(
-        mmPozice, [] { ShowKatgPozice(CodeList::Positions); }, DatabaseConnected);
-    registerCommand(
-        mmKategorieFirem, [] { ShowKatgPozice(CodeList::CompanyCategories); }, DatabaseConnected);
-    registerCommand(mmSkupinyRO, ShowSkupinyRO, DatabaseConnected);
+    return {{
+        {.name = mmRidici,
+         .caption = LangKey{"MenuTools", "Drivers"},
+         .enabled = DatabaseConnected,
+         .run = [] { ShowKancelar(TfmKancelar::KindDrivers); }},
+        {.name = mmKontakty,
+         .caption = LangKey{"MenuTools", "Contacts"},
+         .icon = 67,
+         .shortcut = "F8",
+         .enabled = DatabaseConnected,
+         .run = [] { ShowKancelar(TfmKancelar::KindContacts); }},
+        {.name = mmFirmy,
+         .caption = LangKey{"MenuTools", "Companies"},
+         .icon = 70,
+         .enabled = DatabaseConnected,
+         .run = [] { ShowKancelar(TfmKancelar::KindCompanies); }},
+        {.name = mmKategorieFirem,
+         .caption = LangKey{"MenuTools", "CompaniesCategories"},
+         .enabled = DatabaseConnected,
+         .run = [] { ShowKatgPozice(CodeList::CompanyCategories); }},
+        {.name = mmPozice,
+         .caption = LangKey{"MenuTools", "WorkPositions"},
+         .enabled = DatabaseConnected,
+         .run = [] { ShowKatgPozice(CodeList::Positions); }},
+        {.name = mmSkupinyRO,
+         .caption = LangKey{"MenuTools", "DLGroups"},
+         .enabled = DatabaseConnected,
+         .run = ShowSkupinyRO},
+    }};
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
 }
 
 } // namespace Office

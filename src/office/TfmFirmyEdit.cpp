@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/CommandNames.h"
 #include "gui/IconTable.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
+#include "office/OfficeCommands.h"
 #include "store/CodeLists.h"
 #include "ui_TfmFirmyEdit.h"
 

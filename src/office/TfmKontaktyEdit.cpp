@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/CommandNames.h"
 #include "gui/IconTable.h"
 #include "gui/ProgramWindow.h"
 #include "office/ChoiceList.h"
 #include "office/Contacts.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmFirmyEdit.h"
 #include "store/CodeLists.h"
 #include "ui_TfmKontaktyEdit.h"

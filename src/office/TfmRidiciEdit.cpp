@@ -12,6 +12,7 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "office/ChoiceList.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmVyberSkupinyRO.h"
 #include "store/CodeLists.h"
 #include "ui_TfmRidiciEdit.h"

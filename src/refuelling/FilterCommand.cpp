@@ -7,7 +7,6 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
-#include "gui/TfmNevybranoVozidlo.h"
 #include "refuelling/MainListFilter.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/TfmFiltrHlavni.h"
@@ -18,8 +17,6 @@ namespace Refuelling
 
 void mmFiltrClick()
 {
-    if (!RequireVehicle())
-        return;
     MainWindowApi* main = mainWindow();
     AppContext& ctx = appContext();
     if (ctx.MainListMode != QLatin1Char(' ')) {

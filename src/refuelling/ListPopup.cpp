@@ -5,13 +5,12 @@
 #include <QAction>
 #include <QMenu>
 
-#include "core/CommandNames.h"
-#include "core/Commands.h"
 #include "core/TextAid.h"
 #include "gui/CommandRules.h"
 #include "gui/DocumentSlotControls.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
+#include "refuelling/RefuellingCommands.h"
 #include "store/Database.h"
 
 using Documents::DocumentTable;
@@ -63,7 +62,9 @@ SlotFlags captionItems(QMenu* popup, const std::array<QString, Documents::kDocum
     return held;
 }
 
-void showFromList(DocumentTable table, int slot)
+} // namespace
+
+void ShowListDocument(DocumentTable table, int slot)
 {
     MainWindowApi* main = mainWindow();
     if (!main || main->currentVehicleIndex() < 0)
@@ -77,7 +78,12 @@ void showFromList(DocumentTable table, int slot)
         {[main](const QString& text) { main->ZobrazPanel(text); }, [main] { main->SkryjPanel(); }});
 }
 
-} // namespace
+bool ListDocumentHeld(DocumentTable table, int slot)
+{
+    const SlotFlags& held =
+        table == DocumentTable::Refuellings ? popupDocuments().refuelling : popupDocuments().vehicle;
+    return held[slot - 1];
+}
 
 bool PreparePopupMenu(QMenu* popup, int refuellingId, int selectedCount, int vehicleId)
 {
@@ -98,19 +104,6 @@ bool PreparePopupMenu(QMenu* popup, int refuellingId, int selectedCount, int veh
     popupDocuments().refuelling = captionItems(popup, refuellingItems(), refuelling);
     popupDocuments().vehicle = captionItems(popup, vehicleItems(), vehicle);
     return true;
-}
-
-void registerDocumentCommands()
-{
-    using namespace Commands;
-    for (int slot = 1; slot <= Documents::kDocumentSlots; ++slot) {
-        registerCommand(
-            refuellingItems()[slot - 1], [slot] { showFromList(DocumentTable::Refuellings, slot); },
-            All({DatabaseConnected, [slot] { return popupDocuments().refuelling[slot - 1]; }}));
-        registerCommand(
-            vehicleItems()[slot - 1], [slot] { showFromList(DocumentTable::Vehicles, slot); },
-            All({DatabaseConnected, [slot] { return popupDocuments().vehicle[slot - 1]; }}));
-    }
 }
 
 } // namespace Refuelling

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DocumentSlots.h"
+
 class QMenu;
 
 // The main list's pop-up menu PopupMenu1 as far as it concerns the focused refuelling: the edit
@@ -14,8 +16,11 @@ namespace Refuelling
 // database error, which has been shown.
 bool PreparePopupMenu(QMenu* popup, int refuellingId, int selectedCount, int vehicleId);
 
-// The document items' commands pmAttDoc1 to pmAttDoc3 (the focused refuelling's documents) and
-// pmVehAttDoc1 to pmVehAttDoc3 (the current vehicle's): each shows its stored document.
-void registerDocumentCommands();
+// The document items' commands pmAttDoc1 to pmAttDoc3 (the focused refuelling's documents, table
+// Refuellings) and pmVehAttDoc1 to pmVehAttDoc3 (the current vehicle's, table Vehicles): each
+// shows its stored document (slot 1 to 3), and is enabled while the slot held a document when
+// the menu was last prepared.
+void ShowListDocument(Documents::DocumentTable table, int slot);
+bool ListDocumentHeld(Documents::DocumentTable table, int slot);
 
 } // namespace Refuelling

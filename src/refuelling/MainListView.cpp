@@ -9,7 +9,6 @@
 #include <QShortcut>
 
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
@@ -21,6 +20,7 @@
 #include "refuelling/ListPopup.h"
 #include "refuelling/MainListColumns.h"
 #include "refuelling/MainListModel.h"
+#include "refuelling/RefuellingCommands.h"
 #include "refuelling/TfmFiltrHlavni.h"
 #include "store/Database.h"
 

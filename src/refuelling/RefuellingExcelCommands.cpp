@@ -6,10 +6,7 @@
 #include <QIODevice>
 
 #include "core/Clock.h"
-#include "core/CommandNames.h"
-#include "core/Commands.h"
 #include "core/TextAid.h"
-#include "gui/CommandRules.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/ExportWriting.h"
 #include "gui/MainWindowApi.h"
@@ -34,6 +31,8 @@ void saveAndOpen(const ExportName& name, const XlsxWorkbook& book)
     WriteExport(name, [&book](QIODevice& device) { book.write(device); },
                 {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}});
 }
+
+} // namespace
 
 void mmExportExcelClick()
 {
@@ -86,16 +85,6 @@ void mmMamExcelClick()
         ShowWarning(Preloz("Other", "ExcelIsNotInstalledOnPC"));
     else
         ShowInfo(DelphiFormat(Preloz("Other", "ExcelIsInstalledOnPC"), QStringList{program}));
-}
-
-} // namespace
-
-void registerExcelCommands()
-{
-    using namespace Commands;
-    registerCommand(mmExportExcel, mmExportExcelClick, DatabaseConnected);
-    registerCommand(mmExportExcelExtended, mmExportExcelExtendedClick, DatabaseConnected);
-    registerCommand(mmMamExcel, mmMamExcelClick);
 }
 
 } // namespace Refuelling

@@ -4,7 +4,11 @@
 namespace Refuelling
 {
 
-// Registers mmExportExcel (with its tool button), mmExportExcelExtended and mmMamExcel.
-void registerExcelCommands();
+// The list as the main window shows it, written to an Excel file and opened.
+void mmExportExcelClick();
+// The vehicle's refuellings in the main window's year and month, after the options window.
+void mmExportExcelExtendedClick();
+// Whether a program opens Excel files here, and which.
+void mmMamExcelClick();
 
 } // namespace Refuelling

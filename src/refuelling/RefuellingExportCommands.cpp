@@ -8,8 +8,6 @@
 
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "core/CommandNames.h"
-#include "core/Commands.h"
 #include "core/TextAid.h"
 #include "gui/CommandRules.h"
 #include "gui/ExportWriting.h"
@@ -78,9 +76,6 @@ ExportName listExportName(const QString& vehicle, const QString& extension, bool
     return name;
 }
 
-namespace
-{
-
 void mmExportCSVClick()
 {
     const ShownList list = shownList();
@@ -112,6 +107,9 @@ void mmExportTXTClick()
                 },
                 {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
 }
+
+namespace
+{
 
 enum class ReportTarget { Preview, Pdf };
 
@@ -155,18 +153,13 @@ void runReport(ReportTemplateSlot& slot, ReportTarget target)
 
 } // namespace
 
-void registerExportCommands()
+ListReportCommands listReportCommands()
 {
-    using namespace Commands;
-    registerCommand(mmExportCSV, mmExportCSVClick, DatabaseConnected);
-    registerCommand(mmExportTXT, mmExportTXTClick, DatabaseConnected);
     auto slot = std::make_shared<ReportTemplateSlot>(
         RefuellingReportDefinition(), QStringList{QStringLiteral("tankovani*.vrep")},
         QStringList{QStringLiteral("fueling*.vrep"), QStringLiteral("refueling*.vrep")});
-    registerCommand(
-        mmTisk, [slot] { runReport(*slot, ReportTarget::Preview); }, DatabaseConnected);
-    registerCommand(
-        PDF1, [slot] { runReport(*slot, ReportTarget::Pdf); }, DatabaseConnected);
+    return {[slot] { runReport(*slot, ReportTarget::Preview); },
+            [slot] { runReport(*slot, ReportTarget::Pdf); }};
 }
 
 } // namespace Refuelling

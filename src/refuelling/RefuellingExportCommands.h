@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -33,8 +34,16 @@ ListExportContext contextOf(const ShownList& list);
 // "<RefuelingLogOf> <vehicle> (<now>).<extension>" in the export folder.
 ExportName listExportName(const QString& vehicle, const QString& extension, bool bracketsAsParentheses);
 
-// Registers mmExportCSV, mmExportTXT, mmTisk and PDF1. The print and the PDF share one report
-// template for as long as the registrations live: a template chosen with Shift serves both.
-void registerExportCommands();
+// The CSV and TXT files of the list, written to the export folder.
+void mmExportCSVClick();
+void mmExportTXTClick();
+
+// The print (a preview to print from) and the PDF of the list. The two share one report template
+// for as long as they live: a template chosen with Shift serves both.
+struct ListReportCommands {
+    std::function<void()> print;
+    std::function<void()> pdf;
+};
+ListReportCommands listReportCommands();
 
 } // namespace Refuelling

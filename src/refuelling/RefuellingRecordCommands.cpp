@@ -7,12 +7,10 @@
 #include <QLineEdit>
 
 #include "core/AppContext.h"
-#include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "gui/CommandRules.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -268,14 +266,11 @@ void SmazatZaznamExecute(int id)
 
 void mmNovyZaznamClick()
 {
-    if (RequireVehicle())
-        PridatZaznamExecute();
+    PridatZaznamExecute();
 }
 
 void mmUpravitZaznamClick()
 {
-    if (!RequireVehicle())
-        return;
     const MainWindowApi* main = mainWindow();
     const int focused = main->focusedRefuellingId();
     if (focused < 1)
@@ -289,20 +284,10 @@ void mmUpravitZaznamClick()
 
 void mmSmazatZaznamClick()
 {
-    if (!RequireVehicle())
-        return;
     // Only the focused row, whatever else is selected.
     const int focused = mainWindow()->focusedRefuellingId();
     if (focused > 0)
         SmazatZaznamExecute(focused);
-}
-
-void registerRecordCommands()
-{
-    using namespace Commands;
-    registerCommand(mmNovyZaznam, mmNovyZaznamClick, DatabaseConnected);
-    registerCommand(mmUpravitZaznam, mmUpravitZaznamClick, DatabaseConnected);
-    registerCommand(mmSmazatZaznam, mmSmazatZaznamClick, DatabaseConnected);
 }
 
 } // namespace Refuelling

@@ -3,8 +3,8 @@
 #include <QList>
 
 // The main window's commands that change refuellings: New record, Edit record (the multiple edit
-// when several rows are selected) and Delete record. Each needs a chosen vehicle; after a change
-// the main list is reloaded in its mode.
+// when several rows are selected) and Delete record, for the chosen vehicle (their commands ask
+// for one first); after a change the main list is reloaded in its mode.
 namespace Refuelling
 {
 
@@ -17,8 +17,5 @@ void PridatZaznamExecute();
 void UpravitZaznamExecute(int id);
 void HromadneUpravitZaznamExecute(const QList<int>& ids);
 void SmazatZaznamExecute(int id);
-
-// Registers the three commands under their menu items' names.
-void registerRecordCommands();
 
 } // namespace Refuelling

@@ -2,16 +2,12 @@
 
 #include <QComboBox>
 
-#include "core/CommandNames.h"
-#include "core/Commands.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "gui/CommandRules.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
-#include "gui/TfmNevybranoVozidlo.h"
 #include "refuelling/RefuellingImport.h"
 #include "store/CodeLists.h"
 #include "ui_TfmImportCSV.h"
@@ -99,22 +95,10 @@ std::unique_ptr<CsvImportRules> TfmImportCSV::makeRules()
         Refuelling::ImportOptions::current(vehicleId), chosenId(m_ui->cboTypPHM), chosenId(m_ui->cboPlatba));
 }
 
-namespace
-{
-
 void mmImportCSVClick()
 {
-    if (!RequireVehicle())
-        return;
     if (ShowProgramWindow<TfmImportCSV>() != QDialog::Accepted)
         return;
     if (MainWindowApi* main = mainWindow())
         main->AktualizujSeznamVST(false, false);
-}
-
-} // namespace
-
-void registerImportCommand()
-{
-    Commands::registerCommand(Commands::mmImportCSV, mmImportCSVClick, Commands::DatabaseConnected);
 }

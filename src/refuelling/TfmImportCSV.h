@@ -33,6 +33,5 @@ private:
     std::unique_ptr<Ui::TfmImportCSV> m_ui;
 };
 
-// Registers mmImportCSV: with a vehicle chosen, the window modally; the main list reloaded
-// after OK.
-void registerImportCommand();
+// The import command: the window modally for the chosen vehicle; the main list reloaded after OK.
+void mmImportCSVClick();

@@ -1,25 +1,39 @@
 #include "statistics/StatisticsCommands.h"
 
-#include "core/CommandNames.h"
-#include "core/Commands.h"
 #include "gui/CommandRules.h"
 #include "statistics/TfmStatistiky.h"
 
 namespace Statistics
 {
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    // The main menu refuses it without a vehicle (the no-vehicle notice) before it runs.
-    registerCommand(
-        mmStatistiky, [] { ShowStatistics(TfmStatistiky::StartPage::Statistics); }, DatabaseConnected);
-    registerCommand(
-        mmPorovnaniVozidel, [] { ShowStatistics(TfmStatistiky::StartPage::VehicleComparison); },
-        DatabaseConnected);
-    registerCommand(
-        mmPorovnaniRidicu, [] { ShowStatistics(TfmStatistiky::StartPage::DriverComparison); },
-        DatabaseConnected);
+    const auto show = [](TfmStatistiky::StartPage page) { return [page] { ShowStatistics(page); }; };
+    return {{
+        {.name = mmStatistiky,
+         .caption = LangKey{"MenuTools", "Statistics"},
+         .icon = 24,
+         .shortcut = "F3",
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = show(TfmStatistiky::StartPage::Statistics)},
+        {.name = mmPorovnaniVozidel,
+         .caption = LangKey{"Dialogs", "dlgStatVehicleComparison"},
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = show(TfmStatistiky::StartPage::VehicleComparison)},
+        {.name = mmPorovnaniRidicu,
+         .caption = LangKey{"Dialogs", "dlgStatDriverComparison"},
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = show(TfmStatistiky::StartPage::DriverComparison)},
+    }};
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
 }
 
 } // namespace Statistics

@@ -1128,8 +1128,6 @@ TfmStatistiky& StatisticsWindow()
 
 void ShowStatistics(TfmStatistiky::StartPage page)
 {
-    if (!RequireVehicle())
-        return;
     TfmStatistiky& window = StatisticsWindow();
     window.setStartPage(page);
     window.setWindowTitle(Preloz(QStringLiteral("Dialogs"), QStringLiteral("StatisticsFor")) +

@@ -162,5 +162,5 @@ private:
 
 // The program's one statistics window, made at its first use.
 TfmStatistiky& StatisticsWindow();
-// Opens it on a start page for the main window's current vehicle (none: the no-vehicle notice).
+// Opens it on a start page for the main window's current vehicle (its commands ask for one first).
 void ShowStatistics(TfmStatistiky::StartPage page);

@@ -231,6 +231,11 @@ void DeleteTrip(Database& db, int tripId)
     Exec(db, QStringLiteral("DELETE FROM jizdy WHERE id=?"), {tripId});
 }
 
+int CountVehicles(Database& db)
+{
+    return Scalar(db, QStringLiteral("SELECT COUNT(id) FROM auta")).toInt();
+}
+
 BoundStatement DocumentListStatement(int vehicleId)
 {
     BoundStatement s;

@@ -105,6 +105,9 @@ QList<TJizda> ReadTreeTrips(Database& db, int vehicleId);
 // Removes one trip.
 void DeleteTrip(Database& db, int tripId);
 
+// How many vehicles the database holds (the book is shown at start only when there is one).
+int CountVehicles(Database& db);
+
 // The same of trip documents: the list read in no order (the window sorts it), a month's
 // documents by arrival odometer, highest first, the whole tree in tree order (months ascending).
 BoundStatement DocumentListStatement(int vehicleId);

@@ -3,9 +3,6 @@
 #include <exception>
 
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
-#include "core/Commands.h"
-#include "core/FirstShowSteps.h"
 #include "gui/CommandRules.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
@@ -14,6 +11,7 @@
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmJizdy.h"
 #include "trips/TfmNaklady.h"
+#include "trips/TripBook.h"
 
 namespace Trips
 {
@@ -44,7 +42,7 @@ void RestoreTripBookAtStart()
     try {
         Database& db = Database::main();
         Transaction tx(db);
-        vehicles = Scalar(db, QStringLiteral("SELECT COUNT(id) FROM auta")).toInt();
+        vehicles = CountVehicles(db);
         tx.commit();
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
@@ -54,15 +52,44 @@ void RestoreTripBookAtStart()
         book.showBook();
 }
 
-void registerTripBookCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    // The main menu gives the no-vehicle notice before the command runs.
-    registerCommand(mmKnihaJizd, mmKnihaJizdClick, DatabaseConnected);
-    registerCommand(mmNovaJizda, mmNovaJizdaClick, DatabaseConnected);
-    registerCommand(mmDokladyJizd, mmDokladyJizdClick, DatabaseConnected);
-    registerCommand(mmNakladyNaCestu, mmNakladyNaCestuClick, DatabaseConnected);
-    FirstShow::setStep(FirstShow::Step::TripBookWindow, RestoreTripBookAtStart);
+    Table table;
+    table.commands = {
+        {.name = mmNovaJizda,
+         .caption = LangKey{"MenuEdit", "NewTrip"},
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = mmNovaJizdaClick},
+        {.name = mmKnihaJizd,
+         .caption = LangKey{"MenuTools", "RideBook"},
+         .icon = 71,
+         .shortcut = "F7",
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = mmKnihaJizdClick},
+        {.name = mmDokladyJizd,
+         .caption = LangKey{"MenuTools", "RideEvidence"},
+         .flags = NeedsVehicle | CzechOnly,
+         .enabled = DatabaseConnected,
+         .run = mmDokladyJizdClick},
+        {.name = mmNakladyNaCestu,
+         .caption = LangKey{"MenuUtilities", "CalcTripCosts"},
+         .icon = 37,
+         .flags = NeedsVehicle,
+         .enabled = DatabaseConnected,
+         .run = mmNakladyNaCestuClick},
+    };
+    table.firstShow = {
+        {FirstShow::Sequence::Showing, TripBookStep, RestoreTripBookAtStart},
+    };
+    return table;
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
 }
 
 } // namespace Trips

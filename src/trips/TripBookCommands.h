@@ -1,13 +1,29 @@
 #pragma once
 
-// How the trip book enters the program: the Trip book command and its place among the main
-// window's first-showing steps.
+#include <QString>
+
+#include "core/Commands.h"
+
+// How the trip book enters the program: its commands and its step of the main window's first
+// showing.
+namespace Commands
+{
+inline const QString mmNovaJizda = QStringLiteral("mmNovaJizda");
+inline const QString mmKnihaJizd = QStringLiteral("mmKnihaJizd");
+inline const QString mmDokladyJizd = QStringLiteral("mmDokladyJizd");
+inline const QString mmNakladyNaCestu = QStringLiteral("mmNakladyNaCestu");
+} // namespace Commands
+
 namespace Trips
 {
 
-// Registers mmKnihaJizd (the menu item and its tool button), mmNovaJizda (also pmNovaJizda),
-// mmDokladyJizd and the start-up step.
-void registerTripBookCommands();
+// The first-showing step that places the trip book and shows it again.
+inline const QString TripBookStep = QStringLiteral("TripBookWindow");
+
+// mmKnihaJizd (the menu item and its tool button), mmNovaJizda (also pmNovaJizda), mmDokladyJizd,
+// mmNakladyNaCestu and the start-up step.
+Commands::Table commandTable();
+void registerCommands();
 
 // The Trip book command: a visible book is closed (as by the user) and shown again for the main
 // window's current vehicle.

@@ -28,6 +28,8 @@
 #include "core/TextAid.h"
 #include "gui/CommandRules.h"
 #include "gui/IconTable.h"
+#include "maintenance/MaintenanceCommands.h"
+#include "refuelling/RefuellingCommands.h"
 
 namespace
 {
@@ -80,155 +82,48 @@ private:
     }
 };
 
-// One item of the main menu or the pop-up menu as the design describes it.
-struct MenuRow {
-    const char* parent;
-    const char* name;
-    const char* section; // nullptr: a fixed caption in `key`
-    const char* key;
-    const char* shortcut;
-    int image; // -1: none
-    bool visible;
-    bool enabled; // with no command of another subsystem registered, local database
-};
-
-// Typed from the design: every item with its menu, caption, shortcut, image and initial state.
-const QList<MenuRow>& designedItems()
+// Every item of the main menu and the pop-up menu with the command it runs ("" for menus and
+// toggles), and every tool button with its command.
+QList<QPair<QString, QString>> itemsAndCommands()
 {
-    static const QList<MenuRow> rows = {
-        {"MainMenu1", "mmHlavni", "MenuMain", "Caption", "", -1, true, true},
-        {"mmHlavni", "mmVytvoritZalohu", "MenuMain", "BackupDB", "", 11, true, false},
-        {"mmHlavni", "mmZabalitDB", "MenuMain", "CompressDB", "", 97, true, false},
-        {"mmHlavni", "mmSpravaZaloh", "MenuMain", "BackupManagement", "", -1, true, false},
-        {"mmHlavni", "mmUdrzbaDB", "MenuMain", "DBMaintenance", "", 65, true, false},
-        {"mmHlavni", "mmSmazatDB", "MenuMain", "DeleteDB", "", 64, false, false},
-        {"mmHlavni", "mmDiag", nullptr, "Diagnostika", "", -1, false, false},
-        {"mmHlavni", "mmExport", "MenuMain", "Export", "", 66, true, true},
-        {"mmExport", "mmExportExcel", "MenuMain", "Excel", "", 25, true, false},
-        {"mmExport", "mmExportExcelExtended", "MenuMain", "ExcelExtended", "", 25, false, false},
-        {"mmExport", "mmExportCSV", "MenuMain", "ExportCSV", "", 26, true, false},
-        {"mmExport", "mmExportTXT", "MenuMain", "TXT", "", 28, true, false},
-        {"mmExport", "PDF1", nullptr, "PDF", "", 56, true, false},
-        {"mmHlavni", "mmImport", "MenuMain", "Import", "", 44, true, true},
-        {"mmImport", "mmImportCSV", "MenuMain", "ImportCSV", "", 26, true, false},
-        {"mmHlavni", "mmTisk", "MenuMain", "Print", "", 30, true, false},
-        {"mmHlavni", "mmKonec", "MenuMain", "Exit", "", 10, true, true},
-
-        {"MainMenu1", "mmUpravy", "MenuEdit", "Caption", "", -1, true, true},
-        {"mmUpravy", "mmNovyZaznam", "MenuEdit", "NewRecord", "Ins", 7, true, false},
-        {"mmUpravy", "mmUpravitZaznam", "MenuEdit", "EditRecord", "F2", 8, true, false},
-        {"mmUpravy", "mmSmazatZaznam", "MenuEdit", "DeleteRecord", "Del", 9, true, false},
-        {"mmUpravy", "mmNovyVydaj", "MenuEdit", "NewExpenditure", "", 38, true, false},
-        {"mmUpravy", "mmNovyPrijem", "MenuEdit", "NewIncome", "", 59, true, false},
-        {"mmUpravy", "mmNovaJizda", "MenuEdit", "NewTrip", "", -1, true, false},
-
-        {"MainMenu1", "mmNastroje", "MenuTools", "Caption", "", -1, true, true},
-        {"mmNastroje", "mmNastaveni", "MenuTools", "Settings", "", 15, true, false},
-        {"mmNastroje", "mmSpravaVozidel", "MenuTools", "VehiclesManagement", "", 34, true, false},
-        {"mmNastroje", "mmStatistiky", "MenuTools", "Statistics", "F3", 24, true, false},
-        {"mmNastroje", "mmFiltr", "MenuTools", "Filter", "F4", 40, true, false},
-        {"mmNastroje", "mmFinance", "MenuTools", "Finance", "", 20, true, true},
-        {"mmFinance", "mmVydaje", "MenuTools", "Expenditures", "F9", 38, true, false},
-        {"mmFinance", "mmPrijmy", "MenuTools", "Incomes", "F10", 59, true, false},
-        {"mmFinance", "mmPrepocetMeny", "MenuTools", "ConversionToAnotherCurrency", "", 58, true, false},
-        {"mmFinance", "mmKatVydaju", "MenuTools", "ExpCategories", "Shift+F9", -1, true, false},
-        {"mmFinance", "mmKatPrijmu", "MenuTools", "IncCategories", "Shift+F10", -1, true, false},
-        {"mmNastroje", "mmKancelar", "MenuTools", "Office", "", 73, true, true},
-        {"mmKancelar", "mmRidici", "MenuTools", "Drivers", "", -1, true, false},
-        {"mmKancelar", "mmKontakty", "MenuTools", "Contacts", "F8", 67, true, false},
-        {"mmKancelar", "mmFirmy", "MenuTools", "Companies", "", 70, true, false},
-        {"mmKancelar", "mmKategorieFirem", "MenuTools", "CompaniesCategories", "", -1, true, false},
-        {"mmKancelar", "mmPozice", "MenuTools", "WorkPositions", "", -1, true, false},
-        {"mmNastroje", "mmVozidlo", "MenuTools", "Vehicle", "", -1, true, true},
-        {"mmVozidlo", "mmUdrzba", "MenuTools", "VehicleMaintenance", "F6", 19, true, false},
-        {"mmVozidlo", "mmKnihaJizd", "MenuTools", "RideBook", "F7", 71, true, false},
-        {"mmVozidlo", "mmDokladyJizd", "MenuTools", "RideEvidence", "", -1, false, false},
-        {"mmVozidlo", "mmPoznamky", "MenuTools", "Notes", "", 31, true, false},
-        {"mmVozidlo", "mmVymenaPneu", "MenuTools", "TyreChange", "", -1, true, false},
-        {"mmVozidlo", "mmVymenaTacho", "MenuTools", "OdoReplacement", "", -1, true, false},
-        {"mmNastroje", "mmOstatni", "MenuTools", "Other", "", -1, true, true},
-        {"mmOstatni", "mmPumpy", "MenuTools", "PetrolStations", "", -1, true, false},
-        {"mmOstatni", "mmPaliva", "MenuTools", "Fuels", "", -1, true, false},
-        {"mmOstatni", "mmVernostniBody", "MenuTools", "FidelityPoints", "", -1, true, false},
-        {"mmOstatni", "mmSkupinyRO", "MenuTools", "DLGroups", "", -1, true, false},
-        {"mmNastroje", "mmKontroly", "MenuTools", "Check", "", -1, true, true},
-        {"mmKontroly", "mmKontrolaChybnychTankovani", "MenuTools", "CheckWrongFuelings", "", -1, true, false},
-        {"mmNastroje", "mmPrevzetiDB", "MenuTools", "SearchDB", "", -1, true, true},
-        {"mmPrevzetiDB", "mmPrevzitDBDir", "MenuTools", "GetDBFromDir", "", -1, true, false},
-        {"mmPrevzetiDB", "mmHledatDB", "MenuTools", "SearchDBandBackup", "", 32, true, false},
-        {"mmPrevzetiDB", "mmHledatNastaveni", "MenuTools", "SearchSettings", "", 32, true, true},
-        {"mmNastroje", "mmMamExcel", "MenuTools", "DoIHaveExcel", "", 25, true, true},
-
-        {"MainMenu1", "mmPomucky", "MenuUtilities", "Caption", "", -1, true, true},
-        {"mmPomucky", "mmNakladyNaCestu", "MenuUtilities", "CalcTripCosts", "", 37, true, false},
-        {"mmPomucky", "mmAlkoholmetrExcel", "MenuUtilities", "AlcoholmeterExcel", "", 25, true, true},
-        {"mmPomucky", "mmCoPriNehode", nullptr, "Co dělat v případě nehody", "", -1, false, true},
-        {"mmCoPriNehode", "mmZaznamNehodyPDF", nullptr, "Záznam o nehodě (PDF)", "", 56, true, true},
-        {"mmCoPriNehode", "mmPrvniPomocPDF", nullptr, "První pomoc (PDF)", "", 56, true, true},
-        {"mmPomucky", "mmFormZapujceniWord", nullptr, "Formuláře zapůjčení vozidla (Word)", "", 27, false,
-         true},
-        {"mmPomucky", "mmVyhledaniPojistiteleWeb", nullptr, "Vyhledání pojistitele dle SPZ (www)", "", 57,
-         false, true},
-        {"mmPomucky", "mmSkupinyROpr", nullptr, "Skupiny řidičských oprávnění (Word)", "", 27, false, true},
-        {"mmPomucky", "mmProchazetAdresare", "MenuUtilities", "BrowseDirs", "", -1, true, true},
-        {"mmProchazetAdresare", "mmProchazetExportDir", "MenuUtilities", "BrowseExportDir", "", -1, true,
-         true},
-        {"mmProchazetAdresare", "mmProchazetZalohyDir", "MenuUtilities", "BrowseBackupDir", "", -1, true,
-         true},
-        {"mmProchazetAdresare", "mmProchazetDBDir", "MenuUtilities", "BrowseDBDir", "", -1, true, true},
-        {"mmProchazetAdresare", "mmProchazetSablonyUDir", "MenuUtilities", "BrowseMaintTemplatesDir", "", -1,
-         true, true},
-
-        {"MainMenu1", "mmExtra", "MenuExtra", "Caption", "", -1, true, true},
-        {"mmExtra", "mmPorovnaniVozidel", "Dialogs", "dlgStatVehicleComparison", "", -1, true, false},
-        {"mmExtra", "mmPorovnaniRidicu", "Dialogs", "dlgStatDriverComparison", "", -1, true, false},
-
-        {"MainMenu1", "mmPanelyNastroju", "MenuToolbars", "Caption", "", -1, true, true},
-        {"mmPanelyNastroju", "mmResetPanely", "MenuToolbars", "ResetSettings", "", -1, true, true},
-        {"mmPanelyNastroju", "mmHlavniPanel", "MenuToolbars", "Main", "", -1, true, true},
-        {"mmPanelyNastroju", "mmUpravyPanel", "MenuToolbars", "Edit", "", -1, true, true},
-        {"mmPanelyNastroju", "mmNastrojePanel", "MenuToolbars", "Tools", "", -1, true, true},
-        {"mmPanelyNastroju", "mmExportPanel", "MenuToolbars", "Export", "", -1, true, true},
-        {"mmPanelyNastroju", "mmFiltrPanely", "MenuToolbars", "Filter", "", -1, true, true},
-        {"mmFiltrPanely", "mmVozidloPanel", "MenuToolbars", "Vehicle", "", -1, true, true},
-        {"mmFiltrPanely", "mmRokPanel", "MenuToolbars", "Year", "", -1, true, true},
-        {"mmFiltrPanely", "mmMesicPanel", "MenuToolbars", "Month", "", -1, true, true},
-
-        {"MainMenu1", "mmNapoveda", "MenuHelp", "Caption", "", -1, true, true},
-        {"mmNapoveda", "mmOtevritNapovedu", "MenuHelp", "Help", "F1", 54, true, true},
-        {"mmNapoveda", "mmMAInternet", "MenuHelp", "VLonInternet", "", 57, true, true},
-        {"mmMAInternet", "mmDomovskaStranka", "MenuHelp", "HomePage", "", 63, true, true},
-        {"mmMAInternet", "mmPosledniVerzeStranka", "MenuHelp", "PageLatestVersion", "", -1, true, true},
-        {"mmMAInternet", "mmNapsatAutorovi", "MenuHelp", "WriteToAuthor", "", 36, true, true},
-        {"mmNapoveda", "mmAktualizace", "MenuHelp", "CheckUpdates", "", 45, true, true},
-        {"mmNapoveda", "mmNovinkyMailem", "MenuHelp", "EmailNews", "", -1, false, true},
-        {"mmNovinkyMailem", "mmPrihlasitNovinky", "MenuHelp", "SubNews", "", 41, true, true},
-        {"mmNovinkyMailem", "mmOdhlasitNovinky", "MenuHelp", "UnsubNews", "", 42, true, true},
-        {"mmNapoveda", "mmOProgramu", "MenuHelp", "About", "", 33, true, true},
-
-        {"PopupMenu1", "pmNovyZaznam", "MenuEdit", "NewRecord", "", 7, true, false},
-        {"PopupMenu1", "pmUpravitZaznam", "MenuEdit", "EditRecord", "", 8, true, false},
-        {"PopupMenu1", "pmSmazatZaznam", "MenuEdit", "DeleteRecord", "", 9, true, false},
-        {"PopupMenu1", "pmNovyVydaj", "MenuEdit", "NewExpenditure", "", 38, true, false},
-        {"PopupMenu1", "pmNovyPrijem", "MenuEdit", "NewIncome", "", 59, true, false},
-        {"PopupMenu1", "pmNovaJizda", "MenuEdit", "NewTrip", "", -1, true, false},
-        {"PopupMenu1", "pmJizdyKZaznamu", "MenuEdit", "TripsForSelRecord", "", -1, true, false},
-        {"PopupMenu1", "pmAttDocs", "Dialogs", "dlgVMAttachedDocuments", "", -1, true, true},
-        {"pmAttDocs", "pmAttDoc1", nullptr, "Document 1", "", -1, true, false},
-        {"pmAttDocs", "pmAttDoc2", nullptr, "Document 2", "", -1, true, false},
-        {"pmAttDocs", "pmAttDoc3", nullptr, "Document 3", "", -1, true, false},
-        {"PopupMenu1", "pmVehAttDocs", "Dialogs", "dlgVMVehicleAttachedDocuments", "", -1, true, true},
-        {"pmVehAttDocs", "pmVehAttDoc1", nullptr, "Document 1", "", -1, true, false},
-        {"pmVehAttDocs", "pmVehAttDoc2", nullptr, "Document 2", "", -1, true, false},
-        {"pmVehAttDocs", "pmVehAttDoc3", nullptr, "Document 3", "", -1, true, false},
-    };
-    return rows;
+    QList<QPair<QString, QString>> items;
+    for (const QList<MenuTables::Entry>* table :
+         {&MenuTables::mainMenuEntries(), &MenuTables::popupEntries()})
+        for (const MenuTables::Entry& entry : *table)
+            if (!entry.name.isEmpty())
+                items.append({entry.name, entry.command});
+    for (const MenuTables::ToolEntry& entry : MenuTables::toolEntries())
+        items.append({QLatin1String(entry.name), entry.command});
+    return items;
 }
 
-QString expectedCaption(const MenuRow& row, const QString& language)
+// Every caption key of the menus and tool bars: the menus' and toggles' own, the commands' and
+// the buttons' hints.
+QList<LangKey> captionKeys()
 {
-    return row.section ? Preloz(QLatin1String(row.section), QLatin1String(row.key), language)
-                       : QString::fromUtf8(row.key);
+    QList<LangKey> keys;
+    for (const QList<MenuTables::Entry>* table :
+         {&MenuTables::mainMenuEntries(), &MenuTables::popupEntries()})
+        for (const MenuTables::Entry& entry : *table)
+            if (entry.caption.key)
+                keys.append(entry.caption);
+    for (const Commands::Table& table : ProgramCommandTables())
+        for (const Commands::Command& command : table.commands)
+            if (command.caption.key)
+                keys.append(command.caption);
+    for (const MenuTables::ToolEntry& entry : MenuTables::toolEntries())
+        if (entry.hint.key)
+            keys.append(entry.hint);
+    return keys;
+}
+
+// A registered command as the program's own table has it, running `run` instead.
+void replaceRun(const QString& name, std::function<void()> run)
+{
+    Commands::Command command = Commands::registered(name);
+    QVERIFY2(!command.name.isEmpty(), qPrintable(name));
+    command.run = std::move(run);
+    Commands::registerTable({{command}});
 }
 
 // The children of a menu in order: object names, "-" for a line.
@@ -238,6 +133,13 @@ QStringList childrenOf(const QList<QAction*>& actions)
     for (QAction* action : actions)
         names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     return names;
+}
+
+// The items whose captions are composed of several texts (composedCaptions).
+QStringList composedCaptionItems()
+{
+    return {Commands::mmOveritUdrzbuTotoVozidlo, Commands::mmOveritUdrzbu,
+            Commands::mmKontrolaPodezrelychTankovani};
 }
 
 QImage pictureOf(const QIcon& icon)
@@ -255,8 +157,9 @@ private slots:
     void init();
     void cleanup();
 
-    void menuItems_data();
-    void menuItems();
+    void everyItemRunsARegisteredCommand();
+    void shortcutsAreUnique();
+    void captionKeysExistInBothLanguages();
     void menuOrder_data();
     void menuOrder();
     void captionsFollowLanguage();
@@ -275,7 +178,8 @@ private slots:
     void registeredCommandsEnableAndRun();
     void registeredNamesAreMenuItems();
     void enabledRulesFollowTheState();
-    void remoteAndPortableRules();
+    void programRulesFollowTheState_data();
+    void programRulesFollowTheState();
     void officeItemsOpenTheKind_data();
     void officeItemsOpenTheKind();
     void subsystemItemsEnabled_data();
@@ -343,37 +247,49 @@ void TestMainMenu::setLanguage(const QString& language)
     m_menu->NastavJazykExecute();
 }
 
-void TestMainMenu::menuItems_data()
+void TestMainMenu::everyItemRunsARegisteredCommand()
 {
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < designedItems().size(); ++i)
-        QTest::newRow(designedItems()[i].name) << i;
+    // The program's own registrations (init): every item and tool button runs a command someone
+    // registered, or it could never be enabled.
+    for (const auto& [name, command] : itemsAndCommands()) {
+        QAction* action = m_menu->action(name);
+        QVERIFY2(action, qPrintable(name));
+        if (command.isEmpty())
+            continue;
+        QVERIFY2(Commands::available(command),
+                 qPrintable(name + " runs " + command + ", which nobody registered"));
+    }
 }
 
-void TestMainMenu::menuItems()
+void TestMainMenu::shortcutsAreUnique()
 {
-    QFETCH(int, row);
-    const MenuRow& expected = designedItems()[row];
-    QAction* action = item(expected.name);
-    QVERIFY(action);
+    // No key may run two actions of the window, or Qt runs neither.
+    QHash<QKeySequence, QString> owners;
+    int shortcuts = 0;
+    for (QAction* action : m_frame->window.findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            ++shortcuts;
+            QVERIFY2(!owners.contains(key),
+                     qPrintable(key.toString() + ": " + owners.value(key) + " and " + action->objectName()));
+            owners.insert(key, action->objectName());
+        }
+    }
+    QVERIFY(shortcuts > 0);
+    // The pop-up items leave the keys to their main-menu twins.
+    QCOMPARE(owners.value(QKeySequence(Qt::Key_Insert)), QStringLiteral("mmNovyZaznam"));
+    QCOMPARE(owners.value(QKeySequence(Qt::Key_F2)), QStringLiteral("mmUpravitZaznam"));
+}
 
-    const QString parent = QLatin1String(expected.parent);
-    const QObject* container = parent == QLatin1String("MainMenu1") ? static_cast<QObject*>(m_menu->menuBar())
-                               : parent == QLatin1String("PopupMenu1")
-                                   ? static_cast<QObject*>(m_menu->popupMenu())
-                                   : m_menu->action(parent)->menu();
-    QVERIFY2(container, expected.parent);
-    const QList<QAction*> siblings = qobject_cast<const QWidget*>(container)->actions();
-    QVERIFY2(siblings.contains(action), "not in its menu");
-
-    QCOMPARE(action->text(), expectedCaption(expected, QStringLiteral("english")));
-    QCOMPARE(action->shortcut(), QKeySequence(QLatin1String(expected.shortcut), QKeySequence::PortableText));
-    QCOMPARE(action->isVisible(), expected.visible);
-    QCOMPARE(action->isEnabled(), expected.enabled && expected.visible); // a hidden action reads disabled
-    if (expected.image < 0)
-        QVERIFY(action->icon().isNull());
-    else
-        QCOMPARE(pictureOf(action->icon()), pictureOf(AppIcon(expected.image)));
+void TestMainMenu::captionKeysExistInBothLanguages()
+{
+    const QList<LangKey> keys = captionKeys();
+    QVERIFY(!keys.isEmpty());
+    for (const QString& language : {QStringLiteral("english"), QStringLiteral("czech")}) {
+        const Ini file(LanguageFilePath(language));
+        for (const LangKey& key : keys)
+            QVERIFY2(file.ValueExists(QLatin1String(key.section), QLatin1String(key.key)),
+                     qPrintable(language + ": [" + key.section + "] " + key.key));
+    }
 }
 
 void TestMainMenu::menuOrder_data()
@@ -438,8 +354,31 @@ void TestMainMenu::captionsFollowLanguage()
          {QStringLiteral("czech"), QStringLiteral("english"), QStringLiteral("czech")}) {
         setLanguage(language);
         QCOMPARE(appContext().LanguageName, language);
-        for (const MenuRow& row : designedItems())
-            QCOMPARE(item(row.name)->text(), expectedCaption(row, language));
+        QHash<QString, Commands::Command> commands;
+        for (const Commands::Table& table : ProgramCommandTables())
+            for (const Commands::Command& command : table.commands)
+                commands.insert(command.name, command);
+        const auto caption = [&language](const char* fixed, const LangKey& key) {
+            return fixed ? QString::fromUtf8(fixed) : Preloz(key, language);
+        };
+        int checked = 0;
+        for (const QList<MenuTables::Entry>* table :
+             {&MenuTables::mainMenuEntries(), &MenuTables::popupEntries()})
+            for (const MenuTables::Entry& entry : *table) {
+                if (entry.name.isEmpty() || composedCaptionItems().contains(entry.name))
+                    continue;
+                const bool runs = entry.kind == MenuTables::Kind::Item;
+                if (runs && !commands.contains(entry.command))
+                    continue; // the menu's own, below
+                const QString expected =
+                    runs ? caption(commands[entry.command].fixedCaption, commands[entry.command].caption)
+                         : caption(entry.fixedCaption, entry.caption);
+                QCOMPARE(item(entry.name.toLatin1().constData())->text(), expected);
+                ++checked;
+            }
+        QVERIFY(checked > 100);
+        QCOMPARE(item("mmKonec")->text(), Preloz("MenuMain", "Exit", language));
+        QCOMPARE(item("mmResetPanely")->text(), Preloz("MenuToolbars", "ResetSettings", language));
     }
     // The two shipped languages really differ, so the comparison above means something.
     QVERIFY(Preloz("MenuTools", "Expenditures", QStringLiteral("czech")) !=
@@ -612,7 +551,8 @@ void TestMainMenu::toolButtons()
     // Disabled until the command exists; then it runs the command of its menu item.
     QVERIFY(!toolButton->isEnabled() || command == QLatin1String("mmKonec"));
     int runs = 0;
-    Commands::registerCommand(command, [&runs] { ++runs; });
+    if (command != QLatin1String("mmKonec")) // the menu's own command, registered while it lives
+        Commands::registerCommand(command, [&runs] { ++runs; });
     m_menu->refreshCommandStates();
     QVERIFY(toolButton->isEnabled());
     addVehicle();
@@ -697,7 +637,7 @@ void TestMainMenu::registeredNamesAreMenuItems()
          {&MenuTables::mainMenuEntries(), &MenuTables::popupEntries()})
         for (const MenuTables::Entry& entry : *table)
             if (entry.kind == MenuTables::Kind::Item)
-                items.insert(QLatin1String(entry.name));
+                items.insert(entry.name);
     QVERIFY(!Commands::registeredNames().isEmpty());
     for (const QString& name : Commands::registeredNames())
         QVERIFY2(items.contains(name), qPrintable(name + " is registered but no menu item runs it"));
@@ -856,26 +796,58 @@ void TestMainMenu::categoryItemsOpenTheMode()
     QCOMPARE(rows, 1); // the new database's one category of each list
 }
 
-void TestMainMenu::remoteAndPortableRules()
+void TestMainMenu::programRulesFollowTheState_data()
 {
-    // (The delete-database item, hidden without Shift, is covered with the Shift key below.)
-    const QStringList localOnly = {"mmSpravaZaloh", "mmPrevzitDBDir", "mmHledatDB", "mmProchazetZalohyDir",
-                                   "mmProchazetDBDir"};
-    for (const QString& name : localOnly + QStringList{"mmAktualizace", "mmHledatNastaveni"})
-        Commands::registerCommand(name, [] {});
-    m_menu->refreshCommandStates();
-    for (const QString& name : localOnly)
-        QVERIFY2(m_menu->action(name)->isEnabled(), qPrintable(name));
-    QVERIFY(item("mmAktualizace")->isEnabled());
+    // The program's own registrations (init) in each state of the main window. A command that
+    // needs a vehicle stays enabled without one (it answers with the no-vehicle notice).
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("vehicle");
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<bool>("portable");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("disabled");
+    const QStringList always{"mmKonec",     "ToolButton1",   "mmHledatNastaveni", "mmProchazetExportDir",
+                             "mmOProgramu", "mmAktualizace", "mmResetPanely"};
+    const QStringList database{"mmFiltr",     "ToolButton19", "mmVydaje",     "pmNovyVydaj",
+                               "ToolButton8", "mmNovyZaznam", "pmNovyZaznam", "mmStatistiky",
+                               "mmKontakty",  "mmNastaveni",  "mmUdrzbaDB",   "mmVytvoritZalohu"};
+    const QStringList localDatabase{"mmSpravaZaloh", "mmPrevzitDBDir", "mmHledatDB", "mmZabalitDB"};
+    const QStringList localFolders{"mmProchazetZalohyDir", "mmProchazetDBDir"};
+    const QStringList vehicle{"pmJizdyKZaznamu"};
+    QTest::newRow("no database") << false << false << false << false << always + localFolders
+                                 << database + localDatabase + vehicle;
+    QTest::newRow("database without vehicle")
+        << true << false << false << false << always + database + localDatabase + localFolders << vehicle;
+    QTest::newRow("vehicle chosen") << true << true << false << false
+                                    << always + database + localDatabase + localFolders + vehicle
+                                    << QStringList{};
+    QTest::newRow("remote database") << true << true << true << false << always + database + vehicle
+                                     << localDatabase + localFolders;
+    QTest::newRow("portable") << true << true << false << true
+                              << database + localDatabase + QStringList{"mmHledatNastaveni"}
+                              << QStringList{"mmAktualizace"};
+}
 
-    appContext().RemoteDatabase = true;
-    appContext().PortableMode = true;
+void TestMainMenu::programRulesFollowTheState()
+{
+    QFETCH(bool, connected);
+    QFETCH(bool, vehicle);
+    QFETCH(bool, remote);
+    QFETCH(bool, portable);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, disabled);
+    m_frame->connected = connected;
+    if (vehicle) {
+        addVehicle();
+        m_frame->widgets.cboAuto->setCurrentIndex(0);
+    }
+    appContext().RemoteDatabase = remote;
+    appContext().PortableMode = portable;
     m_menu->refreshCommandStates();
-    for (const QString& name : localOnly)
-        QVERIFY2(!m_menu->action(name)->isEnabled(), qPrintable(name));
-    QVERIFY(!item("mmAktualizace")->isEnabled());
-    QVERIFY(item("mmHledatNastaveni")->isEnabled());
-    QVERIFY(item("mmProchazetExportDir")->isEnabled());
+    for (const QString& name : enabled)
+        QVERIFY2(m_menu->action(name)->isEnabled(), qPrintable(name + " is disabled"));
+    for (const QString& name : disabled)
+        QVERIFY2(!m_menu->action(name)->isEnabled(), qPrintable(name + " is enabled"));
 }
 
 void TestMainMenu::perVehicleGuard_data()
@@ -894,9 +866,12 @@ void TestMainMenu::perVehicleGuard_data()
     row("pmNovaJizda", "mmNovaJizda", true);
     row("ToolButton9", "mmVydaje", true);
     row("ToolButton10", "mmStatistiky", true);
-    row("mmFiltr", "mmFiltr", false);
-    row("mmVymenaPneu", "mmVymenaPneu", false);
+    row("mmFiltr", "mmFiltr", true);
+    row("mmVymenaPneu", "mmVymenaPneu", true);
+    row("mmImportCSV", "mmImportCSV", true);
+    row("pmSmazatZaznam", "mmSmazatZaznam", true);
     row("mmKatVydaju", "mmKatVydaju", false);
+    row("mmKontakty", "mmKontakty", false);
 }
 
 void TestMainMenu::perVehicleGuard()
@@ -905,7 +880,9 @@ void TestMainMenu::perVehicleGuard()
     QFETCH(QString, command);
     QFETCH(bool, needsVehicle);
     int runs = 0;
-    Commands::registerCommand(command, [&runs] { ++runs; });
+    // The program's own command (init) with its flags and rule; only what it runs is counted.
+    replaceRun(command, [&runs] { ++runs; });
+    m_frame->connected = true;
     m_menu->refreshCommandStates();
     ScriptedDialogs dialogs;
 
@@ -932,19 +909,11 @@ void TestMainMenu::perVehicleCommandsStayEnabledWithoutVehicle()
     // The program's own registrations (init): a per-vehicle command answers a missing vehicle
     // with the notice, so no enabled rule of its own may disable it first. Every item, pop-up
     // item and tool button that runs a per-vehicle command of the tables is checked.
-    using namespace MenuTables;
     QSet<QString> perVehicle;
-    for (const Entry& entry : mainMenuEntries())
-        if (entry.kind == Kind::Item && (entry.flags & PerVehicle))
-            perVehicle.insert(QLatin1String(entry.name));
-    QList<QPair<QString, QString>> items; // item, the command it runs
-    for (const QList<Entry>* table : {&mainMenuEntries(), &popupEntries()})
-        for (const Entry& entry : *table)
-            if (entry.kind == Kind::Item)
-                items.append(
-                    {QLatin1String(entry.name), QLatin1String(entry.command ? entry.command : entry.name)});
-    for (const ToolEntry& entry : toolEntries())
-        items.append({QLatin1String(entry.name), QLatin1String(entry.command)});
+    for (const QString& name : Commands::registeredNames())
+        if (Commands::registered(name).flags & Commands::NeedsVehicle)
+            perVehicle.insert(name);
+    const QList<QPair<QString, QString>> items = itemsAndCommands(); // item, the command it runs
 
     m_frame->connected = true;
     m_menu->refreshCommandStates(); // no vehicle in cboAuto
@@ -963,6 +932,7 @@ void TestMainMenu::perVehicleCommandsStayEnabledWithoutVehicle()
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().className, QStringLiteral("TfmNevybranoVozidlo"));
     }
+    QVERIFY(perVehicle.size() > 10);
     QVERIFY(checked > perVehicle.size()); // the pop-up items and tool buttons too
 }
 
@@ -984,7 +954,8 @@ void TestMainMenu::shiftShowsDeleteDatabase()
     QFETCH(bool, remote);
     QFETCH(bool, visible);
     QFETCH(bool, enabled);
-    Commands::registerCommand(QStringLiteral("mmSmazatDB"), [] {});
+    // The program's own command (init), with its rule: a connected local database only.
+    m_frame->connected = true;
     Commands::registerCommand(QStringLiteral("mmExportExcel"), [] {});
     appContext().RemoteDatabase = remote;
     setModifiers(Qt::KeyboardModifiers(modifiers));

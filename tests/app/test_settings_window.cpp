@@ -37,6 +37,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
 #include "refuelling/MainList.h"
+#include "refuelling/RefuellingCommands.h"
 #include "store/Backup.h"
 #include "store/CodeLists.h"
 #include "store/Connection.h"

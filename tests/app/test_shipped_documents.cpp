@@ -14,7 +14,6 @@
 #include "XlsxReader.h"
 #include "app/AppCommands.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
 

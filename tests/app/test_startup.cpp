@@ -44,12 +44,15 @@
 #include "gui/DocumentSlotControls.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
+#include "maintenance/MaintenanceCommands.h"
 #include "refuelling/MainListView.h"
+#include "refuelling/RefuellingCommands.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
+#include "trips/TripBookCommands.h"
 
 namespace
 {
@@ -382,23 +385,24 @@ void TestStartup::firstShowingRunsItsStepsInOrder()
     TfmMain window;
     QVERIFY(window.FormCreate({"vozlog"}));
     // What no subsystem has filled yet is known by name, not passed over unnoticed.
-    QCOMPARE(FirstShow::missingSteps(), QList<FirstShow::Step>{FirstShow::Step::TripBookWindow});
-    QCOMPARE(FirstShow::missingVehicleChecks().size(), FirstShow::kVehicleCheckCount);
+    QCOMPARE(FirstShow::missingSteps(), QStringList{Trips::TripBookStep});
+    QCOMPARE(FirstShow::missingVehicleChecks(),
+             (QStringList{Refuelling::QuickConsumptionCheck, Maintenance::DueItemsCheck}));
 
     auto vehicle = [&window] { return window.currentVehicleText(); };
-    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, [&] { ran << "due " + vehicle(); });
-    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, [&] {
+    FirstShow::setVehicleCheck(Maintenance::DueItemsCheck, [&] { ran << "due " + vehicle(); });
+    FirstShow::setVehicleCheck(Refuelling::QuickConsumptionCheck, [&] {
         QVERIFY(appContext().StartupInProgress);
         ran << "consumption " + vehicle();
     });
-    FirstShow::setStep(FirstShow::Step::TripBookWindow, [&] {
+    FirstShow::setStep(Trips::TripBookStep, [&] {
         QVERIFY(appContext().StartupInProgress);
         ran << "trip book";
     });
     window.show();
-    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, {});
-    FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, {});
-    FirstShow::setStep(FirstShow::Step::TripBookWindow, {});
+    FirstShow::setVehicleCheck(Maintenance::DueItemsCheck, {});
+    FirstShow::setVehicleCheck(Refuelling::QuickConsumptionCheck, {});
+    FirstShow::setStep(Trips::TripBookStep, {});
 
     QCOMPARE(ran, (QStringList{"consumption Berlingo", "due Berlingo", "consumption Octavia", "due Octavia",
                                "trip book"}));
@@ -504,9 +508,9 @@ void TestStartup::listShowsTheChosenVehicleAfterStart()
     RegisterCommands();
     const auto unregister = qScopeGuard([] {
         Commands::clearForTesting();
-        FirstShow::setVehicleCheck(FirstShow::VehicleCheck::QuickConsumption, {});
-        FirstShow::setVehicleCheck(FirstShow::VehicleCheck::DueItems, {});
-        FirstShow::setStep(FirstShow::Step::TripBookWindow, {});
+        FirstShow::setVehicleCheck(Refuelling::QuickConsumptionCheck, {});
+        FirstShow::setVehicleCheck(Maintenance::DueItemsCheck, {});
+        FirstShow::setStep(Trips::TripBookStep, {});
         NoDatabaseStartup::databaseFinder() = {};
     });
 

@@ -25,10 +25,10 @@
 #include "app/EntrySequence.h"
 #include "app/TfmMain.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
+#include "refuelling/RefuellingCommands.h"
 
 namespace
 {

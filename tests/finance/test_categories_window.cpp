@@ -15,7 +15,6 @@
 #include "FinanceFixtures.h"
 #include "ListRows.h"
 #include "TestSupport.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"

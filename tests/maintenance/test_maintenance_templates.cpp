@@ -17,7 +17,6 @@
 
 #include "MaintenanceFixtures.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"

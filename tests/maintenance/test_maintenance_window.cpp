@@ -17,7 +17,6 @@
 
 #include "MaintenanceFixtures.h"
 #include "UnwritableSettings.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
 #include "core/Settings.h"
@@ -575,7 +574,7 @@ void TestMaintenanceWindow::commandsAndStartupStep()
     for (const QString& name :
          {Commands::mmUdrzba, Commands::mmOveritUdrzbuTotoVozidlo, Commands::mmOveritUdrzbu})
         QVERIFY2(Commands::enabled(name), qPrintable(name));
-    QVERIFY(!FirstShow::missingVehicleChecks().contains(FirstShow::VehicleCheck::DueItems));
+    QVERIFY(FirstShow::unplacedVehicleChecks().contains(DueItemsCheck));
     // The start-up check stays silent when nothing is due.
     ScriptedDialogs dialogs;
     FirstShow::runVehicleChecks();

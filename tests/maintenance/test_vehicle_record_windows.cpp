@@ -18,7 +18,6 @@
 #include <QtTest>
 
 #include "MaintenanceFixtures.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
 #include "core/Settings.h"

@@ -14,10 +14,10 @@
 
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "gui/ProgramWindow.h"
 #include "office/Contacts.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmFirmyEdit.h"
 #include "office/TfmKontaktyEdit.h"
 #include "store/CodeLists.h"

@@ -21,6 +21,7 @@
 #include "core/TextAid.h"
 #include "gui/ProgramWindow.h"
 #include "office/Drivers.h"
+#include "office/OfficeCommands.h"
 #include "office/TfmRidiciEdit.h"
 #include "office/TfmVyberSkupinyRO.h"
 #include "store/CodeLists.h"

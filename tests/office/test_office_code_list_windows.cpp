@@ -16,7 +16,6 @@
 #include "ListRows.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"

@@ -16,7 +16,6 @@
 #include "FakeMainWindow.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"

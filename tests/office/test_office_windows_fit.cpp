@@ -14,7 +14,6 @@
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "gui/ProgramWindow.h"
 #include "office/OfficeCommands.h"

@@ -22,7 +22,6 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"

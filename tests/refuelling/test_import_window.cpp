@@ -21,7 +21,6 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Settings.h"
 #include "gui/ProgramWindow.h"

@@ -14,7 +14,6 @@
 #include "RefuellingFixtures.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"

@@ -13,7 +13,6 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
@@ -21,6 +20,7 @@
 #include "gui/DropDownCombo.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
+#include "refuelling/RefuellingCommands.h"
 #include "store/Connection.h"
 
 using namespace Refuelling;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "FakeMainWindow.h"
@@ -17,7 +18,6 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
@@ -356,9 +356,12 @@ void TestRefuellingCommands::withoutAVehicleOnlyTheNotice()
     m_main->focusedRefuelling = id;
     m_main->selectedRefuellings = {id};
     m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
-    const std::function<void()> commands[] = {Refuelling::mmNovyZaznamClick, Refuelling::mmUpravitZaznamClick,
-                                              Refuelling::mmSmazatZaznamClick};
-    commands[command]();
+    // The commands as the program registers them: the registry asks for the vehicle first.
+    Commands::clearForTesting();
+    Refuelling::registerCommands();
+    const auto unregister = qScopeGuard([] { Commands::clearForTesting(); });
+    const QString commands[] = {Commands::mmNovyZaznam, Commands::mmUpravitZaznam, Commands::mmSmazatZaznam};
+    QVERIFY(Commands::run(commands[command]));
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmNevybranoVozidlo"));
     QCOMPARE(count("tankovani"), 1);

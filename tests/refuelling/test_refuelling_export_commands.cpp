@@ -21,7 +21,6 @@
 #include "TestSupport.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/Settings.h"

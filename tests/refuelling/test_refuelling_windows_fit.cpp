@@ -20,7 +20,6 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "gui/ListLook.h"

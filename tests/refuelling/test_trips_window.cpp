@@ -12,7 +12,6 @@
 #include "FakeMainWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestSupport.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"

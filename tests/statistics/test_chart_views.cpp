@@ -29,7 +29,6 @@
 #include <QtCharts/QValueAxis>
 
 #include "StatsFixtures.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "statistics/StatChart.h"
 #include "statistics/StatisticsCommands.h"

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 
 #include "StatsFixtures.h"
-#include "core/CommandNames.h"
 #include "core/WebAddresses.h"
 #include "statistics/StatisticsCommands.h"
 #include "statistics/TfmStatistiky.h"

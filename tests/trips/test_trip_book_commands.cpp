@@ -19,7 +19,6 @@
 
 #include "BookRecordFixture.h"
 #include "TripBookFixture.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "gui/ProgramWindow.h"
@@ -281,7 +280,7 @@ void TestTripBookCommands::newTripOfTheMainWindow()
     m_main->vehicleId = QString::number(m_f.b);
     m_main->vehicleText = QStringLiteral("B");
     Commands::clearForTesting();
-    registerTripBookCommands();
+    registerCommands();
     QVERIFY(Commands::enabled(Commands::mmNovaJizda));
     EditorView seen;
     answerEditor(seen, [](QDialog* editor) {

@@ -18,7 +18,6 @@
 
 #include "TripBookFixture.h"
 #include "core/AppContext.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
 #include "core/Ini.h"
@@ -481,7 +480,7 @@ void TestTripBookWindow::closing()
     QFETCH(QString, how);
     QFETCH(bool, saved);
     Commands::clearForTesting();
-    registerTripBookCommands();
+    registerCommands();
     TfmJizdy& b = book();
     b.showBook();
     b.VSTS()->setColumnWidth(2, 222);
@@ -564,7 +563,7 @@ void TestTripBookWindow::doesNotOpenWhenItsTripsCannotBeRead()
 
 void TestTripBookWindow::tripBookCommand()
 {
-    registerTripBookCommands();
+    registerCommands();
     m_main->connected = true;
     QVERIFY(Commands::enabled(Commands::mmKnihaJizd));
     m_main->connected = false;
@@ -577,7 +576,7 @@ void TestTripBookWindow::tripBookCommand()
     QVERIFY(book().isVisible());
     QCOMPARE(book().windowTitle(), Preloz("Dialogs", "RideBookOf") + " B");
     QCOMPARE(listIds(book()), QList<int>{m_f.tb});
-    QVERIFY(FirstShow::missingSteps().indexOf(FirstShow::Step::TripBookWindow) < 0);
+    QVERIFY(FirstShow::unplacedSteps().contains(TripBookStep));
 }
 
 void TestTripBookWindow::startupStep_data()
@@ -607,7 +606,7 @@ void TestTripBookWindow::startupStep()
     // Stored off the screen: pulled back inside it.
     ini.WriteInteger("oknoJizd", "left", 100000);
     ini.WriteInteger("oknoJizd", "top", -50);
-    registerTripBookCommands();
+    registerCommands();
     appContext().StartupInProgress = true;
     FirstShow::runAll();
     TfmJizdy* b = ExistingProgramWindow<TfmJizdy>();

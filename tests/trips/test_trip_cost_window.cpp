@@ -559,7 +559,7 @@ void TestTripCostWindow::commandStaysEnabledWithoutAVehicle()
 {
     // Without a vehicle the main menu answers with the no-vehicle notice, so the command must
     // not be disabled by it.
-    registerTripBookCommands();
+    registerCommands();
     QVERIFY(Commands::available(Commands::mmNakladyNaCestu));
     QVERIFY(Commands::enabled(Commands::mmNakladyNaCestu));
     m_main->vehicleIndex = -1;

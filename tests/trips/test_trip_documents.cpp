@@ -21,7 +21,6 @@
 #include <QtTest>
 
 #include "BookRecordFixture.h"
-#include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
@@ -494,7 +493,7 @@ void TestTripDocuments::multipleEdit()
 
 void TestTripDocuments::tripEvidenceCommand()
 {
-    registerTripBookCommands();
+    registerCommands();
     QVERIFY(Commands::enabled(Commands::mmDokladyJizd));
     QString caption;
     m_dialogs->answer([&caption](QDialog* shown) {

@@ -110,15 +110,31 @@ void openNewsListPage(bool subscribe)
 namespace UpdateCommands
 {
 
-void registerCommands()
+Commands::Table commandTable()
 {
     using namespace Commands;
-    // Not in portable mode ("-flash"), and not again while a check waits for the server.
-    registerCommand(mmAktualizace, runUpdateCheck,
-                    [] { return !appContext().PortableMode && !g_checkRunning; });
+    return {{
+        // Not in portable mode ("-flash"), and not again while a check waits for the server.
+        {.name = mmAktualizace,
+         .caption = LangKey{"MenuHelp", "CheckUpdates"},
+         .icon = 45,
+         .enabled = [] { return !appContext().PortableMode && !g_checkRunning; },
+         .run = runUpdateCheck},
+        {.name = mmPrihlasitNovinky,
+         .caption = LangKey{"MenuHelp", "SubNews"},
+         .icon = 41,
+         .run = [] { openNewsListPage(true); }},
+        {.name = mmOdhlasitNovinky,
+         .caption = LangKey{"MenuHelp", "UnsubNews"},
+         .icon = 42,
+         .run = [] { openNewsListPage(false); }},
+    }};
+}
+
+void registerCommands()
+{
+    Commands::registerTable(commandTable());
     SetStartupUpdateCheck(runUpdateCheck);
-    registerCommand(mmPrihlasitNovinky, [] { openNewsListPage(true); });
-    registerCommand(mmOdhlasitNovinky, [] { openNewsListPage(false); });
 }
 
 } // namespace UpdateCommands
