@@ -110,11 +110,11 @@ private:
     MainWindowApi* m_api;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_popup = nullptr;
-    QHash<QString, QAction*> m_actions;          // every item, submenu and tool-button action by name
-    QHash<QString, QString> m_commandOf;         // item or tool button -> the command it runs
-    QHash<QString, int> m_images;                // action -> image number
+    QHash<QString, QAction*> m_actions;           // every item, submenu and tool-button action by name
+    QHash<QString, QString> m_commandOf;          // item or tool button -> the command it runs
+    QHash<QString, int> m_images;                 // action -> image number
     QHash<QString, Commands::Command> m_commands; // every table's commands by name, as shown
     Commands::Table m_ownCommands;                // the commands this class runs itself
-    QList<QAction*> m_toolActions;               // the tool buttons' actions, in order
-    std::optional<bool> m_spreadsheetProgram;    // the desktop's answer when a menu last opened
+    QList<QAction*> m_toolActions;                // the tool buttons' actions, in order
+    std::optional<bool> m_spreadsheetProgram;     // the desktop's answer when a menu last opened
 };
