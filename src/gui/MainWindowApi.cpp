@@ -1,7 +1,5 @@
 #include "gui/MainWindowApi.h"
 
-#include <QCoreApplication>
-
 #include "core/AppContext.h"
 
 namespace
@@ -17,20 +15,6 @@ MainWindowApi* mainWindow()
 void setMainWindow(MainWindowApi* window)
 {
     g_mainWindow = window;
-}
-
-void ShowMainNotice(const QString& text)
-{
-    if (!g_mainWindow)
-        return;
-    g_mainWindow->ZobrazPanel(text);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void HideMainNotice()
-{
-    if (g_mainWindow)
-        g_mainWindow->SkryjPanel();
 }
 
 void ReloadMainListInMode()

@@ -9,6 +9,7 @@
 #include "core/CommandNames.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/CommandRules.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/MainWindowApi.h"

@@ -12,6 +12,7 @@
 #include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/CommandRules.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
