@@ -13,6 +13,7 @@
 #include "core/Commands.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/CommandRules.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"

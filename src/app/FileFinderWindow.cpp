@@ -203,7 +203,14 @@ FileFinderWindow::FileFinderWindow(const Setup& setup, QWidget* parent) : QDialo
 
     showDriveRoot(0);
     rebuildList();
-    PreviewKeys(this, this);
+    // Enter chooses only while Choose is offered (not during a search).
+    m_keys = PreviewEnterEsc(
+        this,
+        [this] {
+            if (btZvolit->isEnabled())
+                btZvolitClick();
+        },
+        [this] { reject(); });
 }
 
 FileFinderWindow::~FileFinderWindow()
@@ -230,7 +237,8 @@ void FileFinderWindow::addOptionControl(QWidget* control)
 {
     m_options->addWidget(control);
     m_optionControls << control;
-    control->installEventFilter(this);
+    if (m_keys) // a control added once the window is set up
+        control->installEventFilter(m_keys);
 }
 
 void FileFinderWindow::showDriveRoot(int index)
@@ -311,25 +319,6 @@ void FileFinderWindow::showEvent(QShowEvent* event)
         return;
     rebuildList();
     m_list->setFocus();
-}
-
-bool FileFinderWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            // Enter chooses only while Choose is offered (not during a search).
-            if (AnswerEnterEsc(
-                    static_cast<QKeyEvent*>(event),
-                    [this] {
-                        if (btZvolit->isEnabled())
-                            btZvolitClick();
-                    },
-                    [this] { reject(); }))
-                return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FileFinderWindow::setSearching(bool searching)

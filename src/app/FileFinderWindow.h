@@ -108,7 +108,6 @@ protected:
     void addOptionControl(QWidget* control);
 
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showDriveRoot(int index);
@@ -125,6 +124,7 @@ private:
     QFileSystemModel* m_folders;
     QBoxLayout* m_options;
     QList<QWidget*> m_optionControls;
+    QObject* m_keys = nullptr; // the window's key preview
     bool m_searching = false;
     quint64 m_search = 0; // the search whose rows the list shows
     std::shared_ptr<std::atomic<bool>> m_cancelled;

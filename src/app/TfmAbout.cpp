@@ -10,6 +10,7 @@
 #include "core/WebAddresses.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/WindowPlacement.h"
 #include "store/Database.h"
 #include "store/MainWindowData.h"
 

@@ -1,8 +1,8 @@
 #include "app/TfmDiag.h"
 
-#include <QPointer>
 #include <QStandardItemModel>
 
+#include "gui/ProgramWindow.h"
 #include "gui/SystemMessages.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
@@ -123,13 +123,5 @@ void TfmDiag::Button2Click()
 
 TfmDiag* ShowDiagnosticsConsole(QWidget* parent)
 {
-    static QPointer<TfmDiag> console;
-    if (!console) {
-        console = new TfmDiag(parent);
-        console->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    console->show();
-    console->raise();
-    console->activateWindow();
-    return console;
+    return &ShowProgramWindowInFront<TfmDiag>(parent);
 }

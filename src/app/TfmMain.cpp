@@ -33,6 +33,7 @@
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/DropDownCombo.h"
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
@@ -161,14 +162,7 @@ void TfmMain::createFrame()
     }
     setStatusBar(StatusBar1);
 
-    InfoPanel = new QLabel(this);
-    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
-    InfoPanel->setTextFormat(Qt::PlainText);
-    InfoPanel->setAlignment(Qt::AlignCenter);
-    InfoPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    InfoPanel->setLineWidth(2);
-    InfoPanel->setAutoFillBackground(true);
-    InfoPanel->hide();
+    InfoPanel = new BusyPanel(this, QStringLiteral("InfoPanel"), BusyPanel::Look::MainWindow);
 }
 
 // --- creation ---------------------------------------------------------------------------------
@@ -691,10 +685,7 @@ void TfmMain::savePlacement(Ini& ini) const
 {
     const Qt::WindowStates state = windowState();
     if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-        ini.WriteInteger(kWindowSection, QStringLiteral("width"), width());
-        ini.WriteInteger(kWindowSection, QStringLiteral("height"), height());
-        ini.WriteInteger(kWindowSection, QStringLiteral("left"), x());
-        ini.WriteInteger(kWindowSection, QStringLiteral("top"), y());
+        WriteNormalGeometry(ini, kWindowSection, this);
     }
     // Written into the caller's batch, whose commit tells a failure.
     static_cast<void>(Settings::OknoStav.write(ini, state & Qt::WindowMaximized ? QStringLiteral("max")
@@ -705,11 +696,7 @@ void TfmMain::savePlacement(Ini& ini) const
 
 void TfmMain::ZobrazPanel(const QString& text)
 {
-    InfoPanel->setGeometry(InfoPanelRect(frameGeometry().size()));
-    InfoPanel->setText(text);
-    InfoPanel->show();
-    InfoPanel->raise();
-    InfoPanel->repaint();
+    InfoPanel->showText(text);
 }
 
 void TfmMain::SkryjPanel()
@@ -719,8 +706,7 @@ void TfmMain::SkryjPanel()
 
 void TfmMain::VypisNaPanel()
 {
-    InfoPanel->setText(Text);
-    InfoPanel->repaint();
+    InfoPanel->changeText(Text);
 }
 
 void TfmMain::VypisNaStatusBar()

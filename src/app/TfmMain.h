@@ -9,11 +9,12 @@
 #include <QStringList>
 
 #include "app/MainMenu.h"
-#include "app/WindowPlacement.h"
 #include "core/FirstShowSteps.h"
 #include "gui/MainWindowApi.h"
+#include "gui/WindowPlacement.h"
 
 class QComboBox;
+class BusyPanel;
 class QLabel;
 class QStatusBar;
 class QToolBar;
@@ -127,7 +128,7 @@ private:
     Refuelling::MainListView* VSTS = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> m_statusPanels{};
-    QLabel* InfoPanel = nullptr;
+    BusyPanel* InfoPanel = nullptr;
     MainMenu* m_menu = nullptr;
 
     std::unique_ptr<Ini> m_settings;

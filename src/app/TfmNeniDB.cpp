@@ -4,6 +4,7 @@
 #include "core/TextAid.h"
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
+#include "gui/WindowPlacement.h"
 #include "ui_TfmNeniDB.h"
 
 TfmNeniDB::TfmNeniDB(QWidget* parent)

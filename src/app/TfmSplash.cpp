@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "gui/MessageBoxes.h"
+#include "gui/WindowPlacement.h"
 #include "ui_TfmSplash.h"
 
 namespace

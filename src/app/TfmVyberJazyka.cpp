@@ -9,6 +9,7 @@
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/WindowPlacement.h"
 #include "ui_TfmVyberJazyka.h"
 
 TfmVyberJazyka::TfmVyberJazyka(QWidget* parent)

@@ -53,7 +53,11 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
     connect(btStorno, &QPushButton::clicked, this, &TfmFiltrVydaje::reject);
 
     // The window sees keys before its controls.
-    PreviewKeys(this, this);
+    FilterTyping(edCena, [](const QLineEdit* field, const QString& typed) {
+        return AcceptsTypedCharacter(field->text(), typed, true);
+    });
+    PreviewEnterEsc(
+        this, [this] { btOK->click(); }, [this] { btStorno->click(); });
 }
 
 TfmFiltrVydaje::~TfmFiltrVydaje() = default;
@@ -111,22 +115,4 @@ void TfmFiltrVydaje::accept()
     }
     lbTypVydaje->setText(QString::number(cboTypVydaje->currentIndex()));
     QDialog::accept();
-}
-
-bool TfmFiltrVydaje::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    // A drop-down list or calendar keeps its own keys.
-    if (event->type() != QEvent::KeyPress || !widget || widget->window() != this)
-        return QDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (AnswerEnterEsc(
-            key, [this] { btOK->click(); }, [this] { btStorno->click(); }))
-        return true;
-    // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
-    const QString typed = key->text();
-    if (watched == edCena && !typed.isEmpty() && typed.at(0).isPrint() &&
-        !AcceptsTypedCharacter(edCena->text(), typed, true))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }

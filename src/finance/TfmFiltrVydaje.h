@@ -53,8 +53,6 @@ public:
     void accept() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     std::unique_ptr<Ui::TfmFiltrVydaje> m_ui;
     const Finance::LedgerKind& m_kind;

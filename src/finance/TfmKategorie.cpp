@@ -6,6 +6,7 @@
 #include "finance/Categories.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
+#include "gui/WindowPlacement.h"
 #include "ui_TfmKategorie.h"
 
 namespace

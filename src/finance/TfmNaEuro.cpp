@@ -17,6 +17,7 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "store/Backup.h"
 #include "store/Database.h"
 #include "ui_TfmNaEuro.h"
@@ -38,7 +39,11 @@ TfmNaEuro::TfmNaEuro(QWidget* parent)
     connect(ui->ledKurz, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ui->ledKurz, true); });
     connect(ui->btPrepocitat, &QPushButton::clicked, this, &TfmNaEuro::btPrepocitatClick);
     connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
-    PreviewKeys(this, this);
+    FilterTyping(ui->ledKurz, [](const QLineEdit* field, const QString& typed) {
+        return Finance::AcceptsTypedCharacter(field->text(), typed, true);
+    });
+    PreviewEnterEsc(
+        this, [this] { btPrepocitatClick(); }, [this] { reject(); });
 }
 
 TfmNaEuro::~TfmNaEuro() = default;
@@ -95,24 +100,6 @@ void TfmNaEuro::btPrepocitatClick()
         return;
     }
     accept();
-}
-
-bool TfmNaEuro::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this ||
-        event->type() != QEvent::KeyPress) // an open list keeps its keys
-        return QDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (AnswerEnterEsc(
-            key, [this] { btPrepocitatClick(); }, [this] { reject(); }))
-        return true;
-    // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
-    const QString typed = key->text();
-    if (watched == ui->ledKurz && !typed.isEmpty() && typed.at(0).isPrint() &&
-        !Finance::AcceptsTypedCharacter(ui->ledKurz->text(), typed, true))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 void mmPrepocetMenyClick()

@@ -37,6 +37,7 @@
 #include "finance/TfmKategorie.h"
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydajeEdit.h"
+#include "gui/BusyNotice.h"
 #include "gui/ColumnLayout.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/DropDownCombo.h"
@@ -52,6 +53,7 @@
 #include "gui/ReportTemplateSlot.h"
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "output/ExportFiles.h"
 #include "output/ReportRenderer.h"
 #include "output/XlsxWriter.h"
@@ -149,8 +151,7 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
     m_list = {cboVydaje, cboMesic, cboRok, lblSoucet, lblPrijmy, lblZustatek, Label5, Label6, {}};
     m_tree = {cboVydajeStrom, cboMesicStrom, cboRokStrom, lblSoucetStrom, lblPrijmyStrom, lblZustatekStrom,
               Label13,        Label14,       {}};
-    InfoPanel = NewBusyPanel(this);
-    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    InfoPanel = new BusyPanel(this, QStringLiteral("InfoPanel"));
 
     setUpWindow();
     setUpMenus();
@@ -164,7 +165,24 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
         state().sortReverse = m_sorting->sortReversed();
     });
     FollowListLook(lvVydaje, true);
-    PreviewKeys(this, this);
+    const auto buttonOf = [this](int key) -> QAbstractButton* {
+        switch (key) {
+        case Qt::Key_Insert:
+            return btPridat;
+        case Qt::Key_Delete:
+            return btSmazat;
+        case Qt::Key_F1:
+            return btNapoveda;
+        case Qt::Key_F5:
+            return btRefresh;
+        case kF14:
+            return btUpravit;
+        default:
+            return nullptr;
+        }
+    };
+    // Choose mode hides the buttons that change or leave the list, and with them their keys.
+    PreviewListWindowKeys(this, btZavrit, buttonOf);
 }
 
 TfmVydaje::~TfmVydaje() = default;
@@ -953,7 +971,7 @@ BusyNotice TfmVydaje::busyNotice()
 
 void TfmVydaje::ZobrazPanel(const QString& text)
 {
-    ShowBusyPanel(InfoPanel, text);
+    InfoPanel->showText(text);
 }
 
 void TfmVydaje::SkryjPanel()
@@ -1097,25 +1115,7 @@ bool TfmVydaje::eventFilter(QObject* watched, QEvent* event)
         cboVydajeSelect();
         return true;
     }
-    const auto buttonOf = [this](int key) -> QAbstractButton* {
-        switch (key) {
-        case Qt::Key_Insert:
-            return btPridat;
-        case Qt::Key_Delete:
-            return btSmazat;
-        case Qt::Key_F1:
-            return btNapoveda;
-        case Qt::Key_F5:
-            return btRefresh;
-        case kF14:
-            return btUpravit;
-        default:
-            return nullptr;
-        }
-    };
-    // Choose mode hides the buttons that change or leave the list, and with them their keys.
-    return AnswerListWindowKeys(this, watched, event, btZavrit, buttonOf) ||
-           QDialog::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 LedgerSnapshot TfmVydaje::snapshot()

@@ -17,6 +17,7 @@
 
 class ColumnLayout;
 class DropDownCombo;
+class BusyPanel;
 class QAction;
 class QIODevice;
 class QLabel;
@@ -140,7 +141,7 @@ public:
     QLabel* lblSoucetStrom;
     QLabel* lblPrijmyStrom;
     QLabel* lblZustatekStrom;
-    QLabel* InfoPanel;
+    BusyPanel* InfoPanel;
     QPushButton* btPridat;
     QPushButton* btUpravit;
     QPushButton* btSmazat;

@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -24,6 +25,7 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "refuelling/FidelityPoints.h"
 #include "store/Database.h"
 #include "ui_TfmVydajeEdit.h"
@@ -77,7 +79,7 @@ std::optional<SeriesScope> AskSeriesScope(const QString& questionKey)
 }
 
 TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfmVydajeEdit>()), m_kind(kind)
+    : EditDialog(parent), m_ui(std::make_unique<Ui::TfmVydajeEdit>()), m_kind(kind)
 {
     m_ui->setupUi(this);
     setObjectName(kind.names.editor);
@@ -116,11 +118,11 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     connect(ledBody, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledBody, false); });
     connect(moPopis, &QPlainTextEdit::textChanged, this, &TfmVydajeEdit::limitDescription);
     connect(cbOpakovanyVydaj, &QCheckBox::toggled, this, &TfmVydajeEdit::updateEnabled);
-    connect(btOk, &QPushButton::clicked, this, &TfmVydajeEdit::btOkClick);
-    connect(btStorno, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (kind.editorBusyNotice)
-        Panel = NewBusyPanel(this);
+    if (kind.editorBusyNotice) {
+        Panel = new BusyPanel(this);
+        showNoticeWhileSaving(Panel);
+    }
     // Show and Save open what is stored with the expenditure being edited, never a newly chosen file.
     if (kind.hasDocument)
         SetUpDocumentSlot(slotControls(), 1,
@@ -130,8 +132,14 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
                            {[this](const QString& text) { showBusy(text); }, [this] { hideBusy(); }}});
     hideAbsentControls();
 
-    // The window sees keys and clicks on the repetition caption before its controls.
-    PreviewKeys(this, this);
+    // The number fields take digits (the amount one decimal separator too).
+    for (QLineEdit* number : {ledCena, ledZivotnost, ledBody})
+        FilterTyping(number, [this](const QLineEdit* field, const QString& typed) {
+            return Finance::AcceptsTypedCharacter(field->text(), typed, field == ledCena);
+        });
+    setUpOkCancel(btOk, btStorno, [this] { btOkClick(); });
+    // A click on the repetition's caption ticks its box.
+    Label4->installEventFilter(this);
 }
 
 TfmVydajeEdit::~TfmVydajeEdit() = default;
@@ -155,7 +163,7 @@ void TfmVydajeEdit::hideAbsentControls()
 void TfmVydajeEdit::showBusy(const QString& text)
 {
     if (Panel)
-        ShowBusyPanel(Panel, text);
+        Panel->showText(text);
 }
 
 void TfmVydajeEdit::hideBusy()
@@ -390,17 +398,12 @@ bool TfmVydajeEdit::save(const LedgerEntry& entry, const Recurrence& recurrence)
     if (!scope)
         return false; // cancelled: nothing saved, the dialog stays open
     Finance::SaveResult result;
-    try {
-        showBusy(Preloz("Dialogs", "SavingData"));
-        Database& db = Database::main();
-        result = isNew ? Finance::InsertEntry(db, m_kind, entry, recurrence)
-                       : Finance::UpdateEntry(db, m_kind, lblId->text().toInt(), entry, *scope);
-        hideBusy();
-    } catch (const std::exception& e) {
-        hideBusy();
-        ShowStandardError(QStringLiteral("CantSaveData"), e);
+    if (!trySave([&] {
+            Database& db = Database::main();
+            result = isNew ? Finance::InsertEntry(db, m_kind, entry, recurrence)
+                           : Finance::UpdateEntry(db, m_kind, lblId->text().toInt(), entry, *scope);
+        }))
         return false;
-    }
     if (result.problem != EntryProblem::None) {
         ShowError(Finance::EntryProblemMessage(result.problem));
         if (result.problem == EntryProblem::CategoryMissing)
@@ -429,24 +432,7 @@ void TfmVydajeEdit::showEvent(QShowEvent* event)
 
 bool TfmVydajeEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) // a drop-down list or calendar keeps its own events
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (AnswerEnterEsc(
-                key, [this] { btOkClick(); }, [this] { reject(); }))
-            return true;
-        // The number fields take digits (the amount one decimal separator too); control
-        // characters (Backspace, Tab, shortcuts) and keys without text pass.
-        const QString typed = key->text();
-        if ((watched == ledCena || watched == ledZivotnost || watched == ledBody) && !typed.isEmpty() &&
-            typed.at(0).isPrint() &&
-            !Finance::AcceptsTypedCharacter(static_cast<QLineEdit*>(widget)->text(), typed,
-                                            watched == ledCena))
-            return true;
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == Label4 &&
-               cbOpakovanyVydaj->isEnabled()) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == Label4 && cbOpakovanyVydaj->isEnabled()) {
         cbOpakovanyVydaj->toggle();
         return true;
     }

@@ -3,14 +3,15 @@
 #include <memory>
 #include <optional>
 
-#include <QDialog>
 #include <QList>
 
 #include "finance/Categories.h"
 #include "finance/LedgerDelete.h"
 #include "finance/LedgerEntry.h"
 #include "gui/DocumentSlotControls.h"
+#include "gui/EditDialog.h"
 
+class BusyPanel;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -38,7 +39,7 @@ struct NewEntrySource {
 // lacks (lifetime, points, series, document, busy notice) is not shown. OK checks and saves; a
 // refused or failed save keeps the dialog open with what the user typed. Enter anywhere presses
 // OK, Esc Cancel.
-class TfmVydajeEdit : public QDialog
+class TfmVydajeEdit : public EditDialog
 {
     Q_OBJECT
 
@@ -107,7 +108,7 @@ private:
 
     std::unique_ptr<Ui::TfmVydajeEdit> m_ui;
     const Finance::LedgerKind& m_kind;
-    QLabel* Panel = nullptr; // the busy notice; none for a ledger without one
+    BusyPanel* Panel = nullptr; // the busy notice; none for a ledger without one
     int m_vehicleId = 0;
 };
 

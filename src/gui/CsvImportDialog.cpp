@@ -16,11 +16,13 @@
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/BusyNotice.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "output/CsvImportModel.h"
 #include "output/CsvReader.h"
 #include "store/Backup.h"
@@ -85,7 +87,10 @@ void CsvImportDialog::setUpImport(const Controls& controls, const QList<FieldIte
     connect(m_controls.import, &QPushButton::clicked, this, &CsvImportDialog::btImportClick);
     connect(m_controls.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_controls.help, &QPushButton::clicked, this, &CsvImportDialog::btNapovedaClick);
-    PreviewKeys(this, this);
+    PreviewEnterEsc(
+        this, [this] { btImportClick(); }, [this] { reject(); },
+        AnswerKeyPress(this, Qt::Key_F1, [this] { btNapovedaClick(); }));
+    m_controls.file->installEventFilter(this);
 }
 
 void CsvImportDialog::showEvent(QShowEvent* event)
@@ -283,19 +288,7 @@ void CsvImportDialog::btNapovedaClick()
 
 bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) // a drop-down list or the pop-up menu keeps its own keys
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (AnswerEnterEsc(
-                key, [this] { btImportClick(); }, [this] { reject(); }))
-            return true;
-        if (key->key() == Qt::Key_F1) {
-            btNapovedaClick();
-            return true;
-        }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_controls.file) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_controls.file) {
         BitBtn1Click();
         return true;
     }

@@ -23,8 +23,6 @@ using Documents::StoredDocument;
 namespace
 {
 
-constexpr QSize kPanelSize(300, 40);
-
 QString fileFilter()
 {
     return Preloz("Dialogs", "AllFiles") + QStringLiteral(" (*)");
@@ -205,31 +203,6 @@ void ExportStoredDocument(QWidget* parent, DocumentTable table, int id, int slot
     }
     hideBusy(busy);
     ShowInfo(Preloz("Dialogs", "FileCreatedSaved"));
-}
-
-QLabel* NewBusyPanel(QWidget* window)
-{
-    auto* panel = new QLabel(window);
-    panel->setObjectName(QStringLiteral("Panel"));
-    panel->setTextFormat(Qt::PlainText);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    panel->hide();
-    return panel;
-}
-
-void ShowBusyPanel(QLabel* panel, const QString& text)
-{
-    const QWidget* window = panel->parentWidget();
-    panel->setText(text);
-    panel->setGeometry(QRect(
-        QPoint((window->width() - kPanelSize.width()) / 2, (window->height() - kPanelSize.height()) / 2),
-        kPanelSize));
-    panel->show();
-    panel->raise();
-    panel->repaint();
 }
 
 bool CaptionDocumentItem(QAction* item, const Documents::StoredDocument* stored)

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "gui/BusyNotice.h"
 #include "store/DocumentSlots.h"
 
 class QAction;
@@ -66,8 +67,3 @@ void ExportStoredDocument(QWidget* parent, Documents::DocumentTable table, int i
 // A pop-up menu's item for a stored document: its description (as plain text) and enabled, or
 // "NoDocument" and disabled when there is none. True when it holds a document.
 bool CaptionDocumentItem(QAction* item, const Documents::StoredDocument* stored);
-
-// A window's own busy notice: a framed label centred on the window, hidden until shown.
-QLabel* NewBusyPanel(QWidget* window);
-// Shows it with a text, painted at once; the caller hides it.
-void ShowBusyPanel(QLabel* panel, const QString& text);

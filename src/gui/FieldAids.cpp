@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -10,6 +11,40 @@
 
 #include "core/FieldText.h"
 #include "gui/Platform.h"
+
+namespace
+{
+
+// The rule of a field's typed characters; lives as the field's child.
+class TypingFilter : public QObject
+{
+public:
+    TypingFilter(QLineEdit* field, std::function<bool(const QLineEdit*, const QString&)> accepts)
+        : QObject(field), m_field(field), m_accepts(std::move(accepts))
+    {
+        field->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_field || event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        return !typed.isEmpty() && typed.at(0).isPrint() && !m_accepts(m_field, typed);
+    }
+
+private:
+    QLineEdit* m_field;
+    std::function<bool(const QLineEdit*, const QString&)> m_accepts;
+};
+
+} // namespace
+
+void FilterTyping(QLineEdit* field,
+                  const std::function<bool(const QLineEdit* field, const QString& typed)>& accepts)
+{
+    new TypingFilter(field, accepts);
+}
 bool IsShiftDown()
 {
     return platform().keyboardModifiers().testFlag(Qt::ShiftModifier);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QSize>
+
+class QString;
 
 class QComboBox;
 class QFont;
@@ -26,6 +30,13 @@ void KeepDigitsOnly(QLineEdit* edit, bool allowDecimal);
 // typed or pasted (" 1 2a3" becomes "123", "-5" becomes "5"), the cursor staying after the same
 // digit, and the text is cut to the field's maximum length.
 void HoldDigitsOnly(QLineEdit* edit);
+
+// A field whose typed characters pass a rule: a printable character typed into it that
+// `accepts(field, typed)` refuses is dropped before the field sees it. Control keys (Backspace,
+// Tab, shortcuts), keys without text and pastes pass (a field that must hold its rule also for
+// pastes checks it at OK, or filters its changes).
+void FilterTyping(QLineEdit* field,
+                  const std::function<bool(const QLineEdit* field, const QString& typed)>& accepts);
 
 // A plain-text field that holds at most `maximum` characters from now on, also when pasted; the
 // cursor stays where it was as far as the text allows.

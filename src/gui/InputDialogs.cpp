@@ -9,6 +9,7 @@
 #include "gui/FieldAids.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/WindowPlacement.h"
 bool SelectFolderDialog(const QString& title, QString* folder)
 {
     const QString chosen = platform().getExistingDirectory(DialogOwner(), title, QString());

@@ -1,7 +1,5 @@
 #include "gui/MainWindowApi.h"
 
-#include <QCoreApplication>
-
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "gui/TfmNevybranoVozidlo.h"
@@ -23,20 +21,6 @@ void setMainWindow(MainWindowApi* window)
     // missing one with the notice; the guard stays, as it copes with no main window too.
     if (window)
         Commands::setVehicleGuard(RequireVehicle);
-}
-
-void ShowMainNotice(const QString& text)
-{
-    if (!g_mainWindow)
-        return;
-    g_mainWindow->ZobrazPanel(text);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void HideMainNotice()
-{
-    if (g_mainWindow)
-        g_mainWindow->SkryjPanel();
 }
 
 void ReloadMainListInMode()

@@ -22,8 +22,10 @@ public:
     virtual QString currentVehicleId() const = 0; // empty when none
     virtual QString currentVehicleText() const = 0;
     virtual bool databaseConnected() const = 0;
-    virtual void ZobrazPanel(const QString& text) = 0; // shows the busy notice
-    virtual void SkryjPanel() = 0;                     // hides it
+    // Shows and hides the main window's busy notice (a BusyPanel); others go through
+    // ShowMainNotice and MainBusyNotice (gui/BusyNotice.h).
+    virtual void ZobrazPanel(const QString& text) = 0;
+    virtual void SkryjPanel() = 0;
     virtual void NactiVozidlaExecute() = 0;            // reloads the vehicles of cboAuto
     // Reloads the main list: both false the normal list, OveritNadrz the tank-volume check,
     // PodezreleSpotreby the suspicious refuellings (with AppContext::SuspiciousDeviation).
@@ -59,23 +61,6 @@ public:
 MainWindowApi* mainWindow();
 // Setting one also makes the commands that need a vehicle ask it (RequireVehicle).
 void setMainWindow(MainWindowApi* window);
-
-// The running main window's busy notice: shown and painted at once (user input waits, so a click
-// cannot start another command half-way), and hidden. Both do nothing without a main window.
-void ShowMainNotice(const QString& text);
-void HideMainNotice();
-
-// The busy notice for one long step, hidden whatever way the step ends; show() changes its text.
-class MainBusyNotice
-{
-public:
-    explicit MainBusyNotice(const QString& text) { show(text); }
-    ~MainBusyNotice() { HideMainNotice(); }
-    MainBusyNotice(const MainBusyNotice&) = delete;
-    MainBusyNotice& operator=(const MainBusyNotice&) = delete;
-
-    void show(const QString& text) { ShowMainNotice(text); }
-};
 
 // Reloads the running main window's list in its mode (AppContext::MainListMode): the tank-volume
 // and suspicious-refuelling checks stay, a filtered list comes back unfiltered. Does nothing

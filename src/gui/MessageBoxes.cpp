@@ -6,10 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
@@ -20,6 +18,7 @@
 #include "gui/IconTable.h"
 #include "gui/Platform.h"
 #include "gui/WindowOpening.h"
+#include "gui/WindowPlacement.h"
 
 namespace
 {
@@ -37,15 +36,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonSpacing = 8;
 
 } // namespace
-
-void CenterOnScreen(QWidget* window)
-{
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-}
 
 MessageBoxBase::MessageBoxBase(const QString& objectName, const QString& caption, QSize designedSize,
                                QWidget* parent)

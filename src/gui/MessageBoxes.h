@@ -14,9 +14,6 @@ class QPushButton;
 // Results of the message boxes.
 enum MessageResult { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
 
-// Places a window in the middle of its screen.
-void CenterOnScreen(QWidget* window);
-
 // The four message boxes. A caller sets the label's text (and, if it wants, the caption and
 // the button captions) and shows the box with execModal(). The label is 255 pixels wide, at least
 // 90 high and holds plain text; on each showing the box grows to fit it.

@@ -7,18 +7,21 @@
 
 // The program's one window of a class, kept for the run so that what it shows last stays for
 // its next showing: made at its first use as a child of the main window (so it goes with it).
+// Every window that may exist only once is reached through these: a second opening finds the
+// existing window instead of making another.
 template <class Window> QPointer<Window>& ProgramWindowSlot()
 {
     static QPointer<Window> window;
     return window;
 }
 
-template <class Window> Window& ProgramWindow()
+// `parent`, when given, owns the window instead of the main window.
+template <class Window> Window& ProgramWindow(QWidget* parent = nullptr)
 {
     QPointer<Window>& window = ProgramWindowSlot<Window>();
     if (!window) {
         MainWindowApi* main = mainWindow();
-        window = new Window(main ? main->widget() : nullptr);
+        window = new Window(parent ? parent : main ? main->widget() : nullptr);
     }
     return *window;
 }
@@ -34,4 +37,14 @@ template <class Window> Window* ExistingProgramWindow()
 template <class Window> int ShowProgramWindow()
 {
     return execModal(&ProgramWindow<Window>());
+}
+
+// Shows that window beside the others, brought to the front (also when it is showing already).
+template <class Window> Window& ShowProgramWindowInFront(QWidget* parent = nullptr)
+{
+    Window& window = ProgramWindow<Window>(parent);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return window;
 }

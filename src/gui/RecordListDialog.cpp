@@ -45,7 +45,7 @@ void RecordListDialog::btZavritClick()
 
 void RecordListDialog::previewKeys()
 {
-    PreviewKeys(this, this);
+    PreviewKeys(this, [this](QObject* watched, QEvent* event) { return answerKey(watched, event); });
 }
 
 bool RecordListDialog::refusesKey(QObject*, const QKeyEvent*)
@@ -58,14 +58,14 @@ bool RecordListDialog::keepsDelForText(const QWidget* focus) const
     return editsText(focus);
 }
 
-bool RecordListDialog::eventFilter(QObject* watched, QEvent* event)
+bool RecordListDialog::answerKey(QObject* watched, QEvent* event)
 {
     const bool press = event->type() == QEvent::KeyPress;
     if (!press && event->type() != QEvent::KeyRelease)
-        return QDialog::eventFilter(watched, event);
+        return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) // a drop-down list or calendar keeps its own keys
-        return QDialog::eventFilter(watched, event);
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!press) {
         // The release reaches the control that has the focus; the window reacts once, and only to
@@ -75,14 +75,14 @@ bool RecordListDialog::eventFilter(QObject* watched, QEvent* event)
             btSmazatClick();
             return true;
         }
-        return QDialog::eventFilter(watched, event);
+        return false;
     }
     if (AnswerEnterEsc(
             key, [this] { btUlozitClick(); }, [this] { btZavritClick(); }))
         return true;
     if (refusesKey(watched, key))
         return true;
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 void RecordListDialog::translateButtons(QPushButton* edit, QPushButton* save, QPushButton* remove,

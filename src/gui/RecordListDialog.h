@@ -34,9 +34,8 @@ public slots:
     virtual void btZavritClick();
 
 protected:
-    // Sends the keys of the window and every control in it through the window first.
+    // Sends the keys of the window and every control in it through answerKey first.
     void previewKeys();
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // A key press of a control that the window refuses (a typing filter); false lets it pass.
     virtual bool refusesKey(QObject* watched, const QKeyEvent* key);
     // Whether Del released in this control edits its text rather than deleting the chosen row;
@@ -57,6 +56,10 @@ protected:
                                  QPushButton* close);
     // The id kept with the chosen item of a list (in its first column); 0 without a choice.
     static int selectedId(const QTreeWidget* list);
+
+private:
+    // Enter saves, Esc closes, Del (released where pressed) deletes; refused typing dropped.
+    bool answerKey(QObject* watched, QEvent* event);
 };
 
 // A code list of names, each with an optional note: the list, the name field (and a memo),

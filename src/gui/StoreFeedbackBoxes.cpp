@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include "gui/BusyNotice.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SystemMessages.h"

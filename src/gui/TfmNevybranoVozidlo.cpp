@@ -1,5 +1,5 @@
 #include "gui/TfmNevybranoVozidlo.h"
-#include "gui/WindowGeometry.h"
+#include "gui/WindowPlacement.h"
 
 #include <algorithm>
 

@@ -1,17 +1,93 @@
 #include "gui/WindowKeys.h"
 
 #include <functional>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QWidget>
 
 #include "gui/KeyRelease.h"
+
+namespace
+{
+
+// A window's key preview: lives as the window's child, so it goes with it.
+class KeyPreview : public QObject
+{
+public:
+    KeyPreview(QWidget* window, KeyAnswer answer) : QObject(window), m_answer(std::move(answer)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return m_answer(watched, event) || QObject::eventFilter(watched, event);
+    }
+
+private:
+    KeyAnswer m_answer;
+};
+
+// A key press in one of the window's own widgets: an open drop-down list, calendar or pop-up menu
+// is a window of its own and keeps its keys.
+const QKeyEvent* ownKeyPress(const QWidget* window, QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != window)
+        return nullptr;
+    return static_cast<const QKeyEvent*>(event);
+}
+
+} // namespace
+
+QObject* PreviewKeys(QWidget* window, KeyAnswer answer)
+{
+    auto* preview = new KeyPreview(window, std::move(answer));
+    PreviewKeys(window, preview);
+    return preview;
+}
+
 void PreviewKeys(QWidget* window, QObject* filter)
 {
     window->installEventFilter(filter);
     for (QWidget* child : window->findChildren<QWidget*>())
         child->installEventFilter(filter);
+}
+
+QObject* PreviewEnterEsc(QWidget* window, const std::function<void()>& enter,
+                         const std::function<void()>& escape, const KeyAnswer& other)
+{
+    return PreviewKeys(window, [window, enter, escape, other](QObject* watched, QEvent* event) {
+        return AnswerWindowEnterEsc(window, watched, event, enter, escape) ||
+               (other && other(watched, event));
+    });
+}
+
+KeyAnswer AnswerKeyPress(const QWidget* window, int key, const std::function<void()>& action)
+{
+    return [window, key, action](QObject* watched, QEvent* event) {
+        const QKeyEvent* press = ownKeyPress(window, watched, event);
+        if (!press || press->key() != key)
+            return false;
+        action();
+        return true;
+    };
+}
+
+void PreviewListWindowKeys(QWidget* window, QAbstractButton* close,
+                           const std::function<QAbstractButton*(int key)>& onRelease, const KeyAnswer& other)
+{
+    PreviewKeys(window, [window, close, onRelease, other](QObject* watched, QEvent* event) {
+        return (other && other(watched, event)) ||
+               AnswerListWindowKeys(window, watched, event, close, onRelease);
+    });
+}
+
+void PreviewKeyPresses(QWidget* window, const std::function<bool(QObject* watched, int key)>& onPress)
+{
+    PreviewKeys(window, [window, onPress](QObject* watched, QEvent* event) {
+        const QKeyEvent* key = ownKeyPress(window, watched, event);
+        return key && onPress(watched, key->key());
+    });
 }
 
 bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbstractButton* close,
@@ -67,8 +143,6 @@ bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
 bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,
                           const std::function<void()>& enter, const std::function<void()>& escape)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != window)
-        return false;
-    return AnswerEnterEsc(static_cast<QKeyEvent*>(event), enter, escape);
+    const QKeyEvent* key = ownKeyPress(window, watched, event);
+    return key && AnswerEnterEsc(key, enter, escape);
 }

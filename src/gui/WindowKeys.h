@@ -12,9 +12,23 @@ class QWidget;
 
 // The keys windows answer wherever the focus is: Enter and Esc, and a list window's buttons.
 
-// Lets a window see every event of its controls before they do (key preview): the filter is
-// installed on the window and on every child it has now.
+// What a window's key preview does with an event of one of its controls: true when it has been
+// answered (the control then never sees it).
+using KeyAnswer = std::function<bool(QObject* watched, QEvent* event)>;
+
+// Lets a window see every event of its controls before they do (key preview): `answer` is asked
+// first for every event of the window and of every child it has now, for as long as the window
+// lives. Returns the preview, for a control the window adds later. Every way below installs its
+// answer through this.
+QObject* PreviewKeys(QWidget* window, KeyAnswer answer);
+// The same with an object of the window's own as the filter (its eventFilter is asked).
 void PreviewKeys(QWidget* window, QObject* filter);
+
+// The preview of a dialog that answers Enter and Esc wherever the focus is (AnswerWindowEnterEsc);
+// `other`, when given, is asked next for every event Enter and Esc leave (a field's typing rule,
+// the dialog's other keys).
+QObject* PreviewEnterEsc(QWidget* window, const std::function<void()>& enter,
+                         const std::function<void()>& escape, const KeyAnswer& other = {});
 
 // Enter and Esc as such a window answers them: Enter (either key) runs `enter`, Esc `escape`.
 // True when the key was one of them and has been answered.
@@ -33,3 +47,17 @@ bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event
 // control when Enter has a button. True when the event was answered.
 bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbstractButton* close,
                           const std::function<QAbstractButton*(int key)>& onRelease);
+
+// An answer for PreviewEnterEsc's `other`: the key's press in one of the window's own widgets
+// runs `action`.
+KeyAnswer AnswerKeyPress(const QWidget* window, int key, const std::function<void()>& action);
+
+// The preview of a list window that answers its keys by AnswerListWindowKeys; `other`, when given,
+// is asked first for every event (a label's click).
+void PreviewListWindowKeys(QWidget* window, QAbstractButton* close,
+                           const std::function<QAbstractButton*(int key)>& onRelease,
+                           const KeyAnswer& other = {});
+
+// The preview of a window whose keys act on their press wherever the focus is, as long as the
+// key was pressed in one of its own widgets: `onPress` answers the key (true when it did).
+void PreviewKeyPresses(QWidget* window, const std::function<bool(QObject* watched, int key)>& onPress);

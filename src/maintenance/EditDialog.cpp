@@ -1,42 +1,25 @@
 #include "maintenance/EditDialog.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
-#include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
-#include "gui/MessageBoxes.h"
-#include "gui/WindowGeometry.h"
-#include "gui/WindowKeys.h"
 #include "maintenance/EditTexts.h"
-#include "store/Database.h"
 
 using namespace Maintenance;
 
-MaintenanceEditDialog::MaintenanceEditDialog(QWidget* parent) : QDialog(parent) {}
+MaintenanceEditDialog::MaintenanceEditDialog(QWidget* parent) : EditDialog(parent) {}
 
 void MaintenanceEditDialog::setUpButtons(QPushButton* ok, QPushButton* cancel)
 {
-    m_designedSize = size();
-    fitSize();
-    connect(ok, &QPushButton::clicked, this, [this] { btOkClick(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    PreviewKeys(this, this);
+    keepOneSize();
+    fitToTexts();
+    setUpOkCancel(ok, cancel, [this] { btOkClick(); });
 }
 
-void MaintenanceEditDialog::showButtons(QPushButton* ok, QPushButton* cancel)
+void MaintenanceEditDialog::showButtons()
 {
-    ok->setIcon(AppIcon(13));
-    cancel->setIcon(AppIcon(12));
-    ok->setText(ButtonText("OK"));
-    cancel->setText(ButtonText("Cancel"));
-    fitSize();
-    CenterOnScreen(this);
-}
-
-void MaintenanceEditDialog::fitSize()
-{
-    KeepFixedSize(this, m_designedSize);
+    translateOkCancel();
+    fitAndCentre();
 }
 
 void MaintenanceEditDialog::begin(EditMode mode, qint64 id)
@@ -48,19 +31,5 @@ void MaintenanceEditDialog::begin(EditMode mode, qint64 id)
 
 void MaintenanceEditDialog::saveAndClose(const std::function<qint64(int vehicleId)>& save)
 {
-    try {
-        m_id = save(mainWindow() ? mainWindow()->currentVehicleId().toInt() : 0);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantSaveData"), e);
-        return;
-    }
-    accept();
-}
-
-bool MaintenanceEditDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (AnswerWindowEnterEsc(
-            this, watched, event, [this] { btOkClick(); }, [this] { reject(); }))
-        return true;
-    return QDialog::eventFilter(watched, event);
+    saveAndAccept([&] { m_id = save(mainWindow() ? mainWindow()->currentVehicleId().toInt() : 0); });
 }

@@ -2,16 +2,15 @@
 
 #include <functional>
 
-#include <QDialog>
-
+#include "gui/EditDialog.h"
 #include "maintenance/MaintenanceData.h"
 
 class QPushButton;
 
-// What the item and inspection dialogs share: the New/Edit mode and the record's id, the caption
-// by mode, Enter as OK and Esc as Cancel wherever the focus is (the description too), and a save
-// that keeps the dialog open with its input when it fails.
-class MaintenanceEditDialog : public QDialog
+// What the item and inspection dialogs share beyond every edit dialog's keys, save and size: the
+// New/Edit mode and the record's id, the caption by mode, and the save of the current vehicle's
+// record.
+class MaintenanceEditDialog : public EditDialog
 {
     Q_OBJECT
 
@@ -21,23 +20,20 @@ public:
 
 protected:
     explicit MaintenanceEditDialog(QWidget* parent);
-    // Call once the form is set up: OK and Cancel wired, every control's keys previewed.
+    // Call once the form is set up: OK and Cancel wired, every control's keys previewed, the
+    // designed size kept as the dialog's one size.
     void setUpButtons(QPushButton* ok, QPushButton* cancel);
     // The images and captions of OK and Cancel, the size fitted and the dialog centred; from
     // showEvent, after the other texts.
-    void showButtons(QPushButton* ok, QPushButton* cancel);
-    // The dialog keeps one size: the designed one, or more where its texts need it.
-    void fitSize();
+    void showButtons();
     // The mode, the record and the caption for a prepare.
     void begin(Maintenance::EditMode mode, qint64 id);
     // Saves the current vehicle's record (returns its id) and closes with OK; a failure is
     // reported as "CantSaveData" and the dialog stays open.
     void saveAndClose(const std::function<qint64(int vehicleId)>& save);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     qint64 m_id = 0;
 
 private:
     Maintenance::EditMode m_mode = Maintenance::EditMode::New;
-    QSize m_designedSize;
 };

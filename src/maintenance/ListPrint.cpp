@@ -1,10 +1,10 @@
 #include "maintenance/ListPrint.h"
 
-#include <QLabel>
 #include <QUrl>
 
 #include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/DocumentSlotControls.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -15,36 +15,11 @@
 namespace Maintenance
 {
 
-namespace
-{
-
-// The window's busy notice, made at its first use.
-class BusyPanel
-{
-public:
-    BusyPanel(QWidget* window, const char* textKey)
-    {
-        m_panel = window->findChild<QLabel*>(QStringLiteral("Panel"), Qt::FindDirectChildrenOnly);
-        if (!m_panel)
-            m_panel = NewBusyPanel(window);
-        ShowBusyPanel(m_panel, Preloz("Dialogs", textKey));
-    }
-    ~BusyPanel() { hide(); }
-    BusyPanel(const BusyPanel&) = delete;
-    BusyPanel& operator=(const BusyPanel&) = delete;
-    void hide() { m_panel->hide(); }
-
-private:
-    QLabel* m_panel = nullptr;
-};
-
-} // namespace
-
 void PrintList(QWidget* window, const PrintSnapshot& snapshot)
 {
     if (snapshot.rows.isEmpty())
         return;
-    BusyPanel busy(window, "Printing");
+    BusyScope busy(BusyPanel::of(window), Preloz("Dialogs", "Printing"));
     try {
         const ReportDefinition& definition = MaintenanceTemplateSlot(snapshot.kind).choose(window);
         const ReportDocument document = LayoutMaintenanceReport(definition, snapshot);
@@ -62,7 +37,7 @@ QString ExportListPdf(QWidget* window, const PrintSnapshot& snapshot)
         return {};
     QString path;
     {
-        BusyPanel busy(window, "ExportingData");
+        BusyScope busy(BusyPanel::of(window), Preloz("Dialogs", "ExportingData"));
         try {
             const ReportDefinition& definition = MaintenanceTemplateSlot(snapshot.kind).choose(window);
             const ReportDocument document = LayoutMaintenanceReport(definition, snapshot);

@@ -97,7 +97,7 @@ void TfmOprLekEdit::showEvent(QShowEvent* event)
     ui->lblPopis->setText(DialogText("dlgRFKDescription"));
     ui->lblDatum->setText(DialogText(isRepair() ? "dlgRFKDate" : "dlgRFKDateExpiration"));
     showLinks();
-    showButtons(ui->btOk, ui->btCancel);
+    showButtons();
     QDialog::showEvent(event);
 }
 
@@ -113,7 +113,7 @@ void TfmOprLekEdit::showLinks()
         labels[i]->setText(id ? QString::number(*id) : QString());
     }
     // The price beside the date may have grown with the links.
-    fitSize();
+    fitToTexts();
 }
 
 QString TfmOprLekEdit::amountText(Finance::Cents sum) const

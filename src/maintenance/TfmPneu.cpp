@@ -82,7 +82,18 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tfm
     QTreeWidget* view = ui->lvPneu;
     view->header()->setStretchLastSection(false);
     FollowListLook(ui->lvPneu, true);
-    PreviewKeys(this, this);
+    // Keys act on their press: the release of a key that closed another dialog does nothing here.
+    PreviewEnterEsc(
+        this, [this] { btUlozitClick(); }, [this] { accept(); },
+        [this](QObject* watched, QEvent* event) {
+            if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+                static_cast<QWidget*>(watched)->window() != this ||
+                static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete ||
+                isTypingField(static_cast<QWidget*>(watched)))
+                return false;
+            btSmazatClick();
+            return true;
+        });
 
     connect(ui->btUpravit, &QPushButton::clicked, this, &TfmPneu::btUpravitClick);
     connect(ui->btUlozit, &QPushButton::clicked, this, &TfmPneu::btUlozitClick);
@@ -251,20 +262,4 @@ void TfmPneu::btSmazatVseClick()
     const int vehicle = vehicleId();
     deleteThen(DialogText("DeleteAllRecordsQuestion"),
                [vehicle] { DeleteAllTyreChanges(Database::main(), vehicle); });
-}
-
-bool TfmPneu::eventFilter(QObject* watched, QEvent* event)
-{
-    // Keys act on their press: the release of a key that closed another dialog does nothing here.
-    if (AnswerWindowEnterEsc(
-            this, watched, event, [this] { btUlozitClick(); }, [this] { accept(); }))
-        return true;
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-        !isTypingField(static_cast<QWidget*>(watched))) {
-        btSmazatClick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -17,8 +17,8 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/SortableList.h"
-#include "gui/WindowGeometry.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "maintenance/EditTexts.h"
 #include "store/Database.h"
 #include "ui_TfmPoznamky.h"
@@ -48,7 +48,13 @@ TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), ui(std::make_unique
     QTreeWidget* view = ui->lvPoznamky;
     view->header()->setStretchLastSection(false);
     FollowListLook(ui->lvPoznamky, true);
-    PreviewKeys(this, this);
+    // Esc closes wherever the focus is; Enter stays with the text for its line breaks.
+    PreviewKeyPresses(this, [this](QObject*, int key) {
+        if (key != Qt::Key_Escape)
+            return false;
+        accept();
+        return true;
+    });
 
     connect(ui->btPridat, &QPushButton::clicked, this, &TfmPoznamky::btPridatClick);
     connect(ui->btUpravit, &QPushButton::clicked, this, &TfmPoznamky::btUpravitClick);
@@ -265,16 +271,4 @@ void TfmPoznamky::btHledatClick()
     // The found notes in the engine's order.
     fillRows(found);
     setSearchMode(true);
-}
-
-bool TfmPoznamky::eventFilter(QObject* watched, QEvent* event)
-{
-    // Esc closes wherever the focus is; Enter stays with the text for its line breaks.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        accept();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

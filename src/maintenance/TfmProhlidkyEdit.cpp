@@ -61,7 +61,7 @@ void TfmProhlidkyEdit::showEvent(QShowEvent* event)
     ui->lblNeopakovat->setText(DialogText("dlgInspEDontRepeat"));
     ui->lblPopis->setText(DialogText("dlgInspEDescription"));
     ui->cbDoStatistik->setText(DialogText("dlgInspEShowInStat"));
-    showButtons(ui->btOk, ui->btCancel);
+    showButtons();
     QDialog::showEvent(event);
 }
 

@@ -24,8 +24,8 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/SortableList.h"
-#include "gui/WindowGeometry.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "maintenance/EditTexts.h"
 #include "maintenance/ListPrint.h"
 #include "maintenance/RepairRecords.h"
@@ -66,7 +66,30 @@ TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     // Sorted by the odometer from the first load, so the first click on it reverses the order.
     m_list->setSort(0, false);
     FollowListLook(ui->lvSeznamUdr, true);
-    PreviewKeys(this, this);
+    // The keys act on their press: a dialog closed by Enter must not let its release open Edit.
+    PreviewKeyPresses(this, [this](QObject*, int key) {
+        switch (key) {
+        case Qt::Key_F1:
+            btNapovedaClick();
+            return true;
+        case Qt::Key_Escape:
+            btZavritClick();
+            return true;
+        case Qt::Key_Delete:
+            btSmazatClick();
+            return true;
+        case Qt::Key_Insert:
+            btPridatClick();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            btUpravitClick();
+            return true;
+        default:
+            return false;
+        }
+    });
 
     connect(ui->btUdrzba, &QToolButton::clicked, this, &TfmUdrzba::btUdrzbaClick);
     connect(ui->btProhlidky, &QToolButton::clicked, this, &TfmUdrzba::btProhlidkyClick);
@@ -661,35 +684,6 @@ void TfmUdrzba::PDF1Click()
     if (const auto snapshot =
             printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
         ExportListPdf(this, *snapshot);
-}
-
-bool TfmUdrzba::eventFilter(QObject* watched, QEvent* event)
-{
-    // The keys act on their press: a dialog closed by Enter must not let its release open Edit.
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != this)
-        return QDialog::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_F1:
-        btNapovedaClick();
-        return true;
-    case Qt::Key_Escape:
-        btZavritClick();
-        return true;
-    case Qt::Key_Delete:
-        btSmazatClick();
-        return true;
-    case Qt::Key_Insert:
-        btPridatClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
-        btUpravitClick();
-        return true;
-    default:
-        return QDialog::eventFilter(watched, event);
-    }
 }
 
 TfmUdrzba& fmUdrzba()

@@ -140,7 +140,7 @@ void TfmUdrzbaEdit::showEvent(QShowEvent* event)
     ui->cbOpakovat->setText(DialogText("dlgMERepeatEvery"));
     ui->lblMesice->setText(DialogText("dlgMEMonths"));
     ui->lblPopis->setText(DialogText("dlgMEDescription"));
-    showButtons(ui->btOk, ui->btCancel);
+    showButtons();
     QDialog::showEvent(event);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,10 +10,7 @@
 
 #include "core/Commands.h"
 #include "core/DateFormat.h"
-#include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
-#include "gui/WindowGeometry.h"
-#include "gui/WindowKeys.h"
 #include "office/ChoiceList.h"
 
 namespace
@@ -52,22 +48,15 @@ void keepWithinLimit(QPlainTextEdit* memo, int limit)
 
 } // namespace
 
-OfficeEditDialog::OfficeEditDialog(QWidget* parent) : QDialog(parent) {}
+OfficeEditDialog::OfficeEditDialog(QWidget* parent) : EditDialog(parent) {}
 
 void OfficeEditDialog::setUpControls(QLabel* mode, QPushButton* ok, QPushButton* cancel, QPlainTextEdit* memo,
                                      QLineEdit* stamp)
 {
     m_mode = mode;
-    m_ok = ok;
-    m_cancel = cancel;
     m_memo = memo;
-    if (minimumSize() == maximumSize())
-        m_fixedSize = size();
-    else
-        m_leastSize = minimumSize();
+    keepDesignedSize();
     mode->hide();
-    connect(ok, &QPushButton::clicked, this, &OfficeEditDialog::btOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(memo, &QPlainTextEdit::textChanged, memo, [memo] { keepWithinLimit(memo, kNoteLength); });
     if (stamp) {
         stamp->setReadOnly(true);
@@ -75,7 +64,7 @@ void OfficeEditDialog::setUpControls(QLabel* mode, QPushButton* ok, QPushButton*
         grey.setColor(QPalette::Base, grey.color(QPalette::Window));
         stamp->setPalette(grey);
     }
-    PreviewKeys(this, this);
+    setUpOkCancel(ok, cancel, [this] { btOKClick(); });
 }
 
 void OfficeEditDialog::setAction(const QString& word)
@@ -122,28 +111,14 @@ void OfficeEditDialog::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     translate();
-    m_ok->setText(Preloz("Buttons", "OK"));
-    m_cancel->setText(Preloz("Buttons", "Cancel"));
-    m_ok->setIcon(AppIcon(13));
-    m_cancel->setIcon(AppIcon(12));
+    translateOkCancel();
     if (action() == kNew) {
         clearFields();
         m_id = 0;
         guarded(QStringLiteral("CantObtainData"), [this] { fillLists(); });
         newRecordShown();
     }
-    fitToTexts();
-    CenterOnScreen(this);
-}
-
-void OfficeEditDialog::fitToTexts()
-{
-    // The language's captions and the records' names in the lists may be longer than the design
-    // allowed for; the layout knows what they need.
-    if (m_fixedSize.isValid())
-        KeepFixedSize(this, m_fixedSize);
-    else
-        KeepMinimumSize(this, m_leastSize);
+    fitAndCentre();
 }
 
 void OfficeEditDialog::btOKClick()
@@ -158,8 +133,7 @@ void OfficeEditDialog::btOKClick()
     // "upravit" without a prepared record has nothing to change.
     const bool change = word == kChange && m_id > 0;
     // On failure the dialog stays open with what the user typed; the save wrote nothing.
-    if ((word == kNew || change) &&
-        !guarded(QStringLiteral("CantSaveData"), [&] { save(change ? m_id : 0); }))
+    if ((word == kNew || change) && !trySave([&] { save(change ? m_id : 0); }))
         return;
     accept();
 }
@@ -179,15 +153,4 @@ void OfficeEditDialog::runCodeList(const QString& command, QComboBox* list,
 QString OfficeEditDialog::stampText(const QDateTime& savedAt)
 {
     return savedAt.isValid() ? DateFormat::FormatDateTime(savedAt) : QString();
-}
-
-bool OfficeEditDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // A drop-down list keeps its own keys.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::KeyPress && widget && widget->window() == this &&
-        AnswerEnterEsc(
-            static_cast<QKeyEvent*>(event), [this] { btOKClick(); }, [this] { reject(); }))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }

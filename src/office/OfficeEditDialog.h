@@ -3,10 +3,10 @@
 #include <functional>
 #include <optional>
 
-#include <QDialog>
 #include <QList>
 
 #include "core/TextAid.h"
+#include "gui/EditDialog.h"
 #include "office/Contacts.h"
 
 class QComboBox;
@@ -17,11 +17,11 @@ class QPlainTextEdit;
 class QPushButton;
 
 // What the office's record dialogs share: the mode word in the hidden label lblAkce, the
-// preparation of a change, the showing of a new record, OK (check, then save by the mode) and
-// Cancel, Enter and Esc wherever the focus is, the memo's typing limit and the read-only time
-// stamp. A dialog returns Accepted only after a successful save; a failed check or save keeps it
-// open with what the user typed.
-class OfficeEditDialog : public QDialog
+// preparation of a change, the showing of a new record, OK (check, then save by the mode), the
+// memo's typing limit and the read-only time stamp; keys, save and size as every edit dialog's. A
+// dialog returns Accepted only after a successful save; a failed check or save keeps it open with
+// what the user typed.
+class OfficeEditDialog : public EditDialog
 {
     Q_OBJECT
 
@@ -76,18 +76,11 @@ protected:
     static QString stampText(const QDateTime& savedAt);
 
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void clearFields();
-    // The designed size, grown where the texts and list items now shown need more room.
-    void fitToTexts();
 
     QLabel* m_mode = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
     QPlainTextEdit* m_memo = nullptr;
-    int m_id = 0;      // the record "upravit" saves; 0 while none is prepared
-    QSize m_fixedSize; // of a dialog of a fixed size; invalid for a resizable one
-    QSize m_leastSize; // the designed minimum of a resizable dialog
+    int m_id = 0; // the record "upravit" saves; 0 while none is prepared
 };

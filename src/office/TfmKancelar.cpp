@@ -17,6 +17,7 @@
 #include "gui/ProgramWindow.h"
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "office/Contacts.h"
 #include "office/Drivers.h"
 #include "office/TfmFirmyEdit.h"
@@ -127,7 +128,21 @@ TfmKancelar::TfmKancelar(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmKancelar::btSmazatClick);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &TfmKancelar::btUpravitClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
-    PreviewKeys(this, this);
+    const auto buttonOf = [this](int key) -> QAbstractButton* {
+        switch (key) {
+        case Qt::Key_Delete:
+            return m_ui->btSmazat;
+        case Qt::Key_Insert:
+            return m_ui->btPridat;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            return m_ui->btUpravit;
+        default:
+            return nullptr;
+        }
+    };
+    PreviewListWindowKeys(this, m_ui->btZavrit, buttonOf);
 }
 
 TfmKancelar::~TfmKancelar() = default;
@@ -391,26 +406,6 @@ void TfmKancelar::pmEmailDomuClick()
 void TfmKancelar::pmEmailPraceClick()
 {
     sendMail(kContactEmailWork, kCompanyEmail);
-}
-
-bool TfmKancelar::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto buttonOf = [this](int key) -> QAbstractButton* {
-        switch (key) {
-        case Qt::Key_Delete:
-            return m_ui->btSmazat;
-        case Qt::Key_Insert:
-            return m_ui->btPridat;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_F2:
-            return m_ui->btUpravit;
-        default:
-            return nullptr;
-        }
-    };
-    return AnswerListWindowKeys(this, watched, event, m_ui->btZavrit, buttonOf) ||
-           QDialog::eventFilter(watched, event);
 }
 
 void ShowKancelar(TfmKancelar::Kind kind)

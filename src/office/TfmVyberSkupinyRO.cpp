@@ -10,6 +10,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "store/CodeLists.h"
 #include "ui_TfmVyberSkupinyRO.h"
 
@@ -49,7 +50,8 @@ TfmVyberSkupinyRO::TfmVyberSkupinyRO(QWidget* parent)
     m_ui->lvSeznam->header()->setStretchLastSection(false);
     connect(m_ui->btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    PreviewKeys(this, this);
+    PreviewEnterEsc(
+        this, [this] { accept(); }, [this] { reject(); });
 }
 
 TfmVyberSkupinyRO::~TfmVyberSkupinyRO() = default;
@@ -93,16 +95,4 @@ void TfmVyberSkupinyRO::AktualizujSeznam(bool SameColWidth)
 QList<Drivers::Group> TfmVyberSkupinyRO::selectedGroups() const
 {
     return GroupRows(m_ui->lvSeznam, true);
-}
-
-bool TfmVyberSkupinyRO::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this &&
-            AnswerEnterEsc(
-                static_cast<QKeyEvent*>(event), [this] { accept(); }, [this] { reject(); }))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/ExportWriting.h"
 #include "gui/MainWindowApi.h"

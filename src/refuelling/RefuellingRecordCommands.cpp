@@ -11,6 +11,7 @@
 #include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"

@@ -7,9 +7,11 @@
 #include "core/Clock.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
+#include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/RememberedNotesMenu.h"
 #include "refuelling/TfmVyberRidice.h"
@@ -62,7 +64,11 @@ TfmFiltrHlavni::TfmFiltrHlavni(QWidget* parent)
     connect(u->BitBtn2, &QToolButton::clicked, this, &TfmFiltrHlavni::BitBtn2Click);
 
     // The window sees keys and the clicks on its link before its controls.
-    PreviewKeys(this, this);
+    FilterTyping(u->edCena,
+                 [this](const QLineEdit*, const QString& typed) { return acceptsPriceKey(typed); });
+    PreviewEnterEsc(
+        this, [u] { u->btOk->click(); }, [u] { u->btStorno->click(); });
+    u->lbPoznamky->installEventFilter(this);
 }
 
 TfmFiltrHlavni::~TfmFiltrHlavni() = default;
@@ -196,17 +202,7 @@ bool TfmFiltrHlavni::acceptsPriceKey(const QString& typed) const
 
 bool TfmFiltrHlavni::eventFilter(QObject* watched, QEvent* event)
 {
-    Ui::TfmFiltrHlavni* u = m_ui.get();
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (AnswerEnterEsc(
-                key, [u] { u->btOk->click(); }, [u] { u->btStorno->click(); }))
-            return true;
-        // Backspace, Tab, shortcuts (a paste is checked at OK) and keys without text pass.
-        const QString typed = key->text();
-        if (watched == u->edCena && !typed.isEmpty() && typed.at(0).isPrint() && !acceptsPriceKey(typed))
-            return true;
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == u->lbPoznamky) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_ui->lbPoznamky) {
         lbPoznamkyClick();
         return true;
     }

@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -150,13 +151,12 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
 
     // Show and Export open what is stored with the refuelling being edited; a new record has
     // nothing stored and several records at once have no one id.
-    Panel = NewBusyPanel(this);
-    SetUpDocumentSlots(
-        slotControls(),
-        {this,
-         Documents::DocumentTable::Refuellings,
-         [this] { return mode() == Mode::Edit ? lbIdTankovani->text().toInt() : 0; },
-         {[this](const QString& text) { ShowBusyPanel(Panel, text); }, [this] { Panel->hide(); }}});
+    Panel = new BusyPanel(this);
+    SetUpDocumentSlots(slotControls(),
+                       {this,
+                        Documents::DocumentTable::Refuellings,
+                        [this] { return mode() == Mode::Edit ? lbIdTankovani->text().toInt() : 0; },
+                        {[this](const QString& text) { Panel->showText(text); }, [this] { Panel->hide(); }}});
 
     connect(u->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);
     connect(u->btZrusit, &QPushButton::clicked, this, &QDialog::reject);
@@ -165,6 +165,14 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(u->BitBtn2, &QToolButton::clicked, this, &TfmTankovani::BitBtn2Click);
 
     // The window sees keys, focus changes and clicks on its links before its controls.
+    for (auto field = m_numberFields.cbegin(); field != m_numberFields.cend(); ++field)
+        FilterTyping(
+            static_cast<QLineEdit*>(const_cast<QObject*>(field.key())),
+            [this](const QLineEdit* edit, const QString& typed) { return acceptsTyping(edit, typed); });
+    PreviewEnterEsc(
+        this, [this] { btUlozitClick(); }, [this] { reject(); },
+        AnswerKeyPress(this, Qt::Key_F1, [this] { btNapovedaClick(); }));
+    // Leaving a field and a click on a caption, wherever they happen in the window.
     PreviewKeys(this, this);
 }
 
@@ -469,22 +477,6 @@ bool TfmTankovani::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     Ui::TfmTankovani* u = m_ui.get();
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (AnswerEnterEsc(
-                key, [this] { btUlozitClick(); }, [this] { reject(); }))
-            return true;
-        if (key->key() == Qt::Key_F1) {
-            btNapovedaClick();
-            return true;
-        }
-        const QString typed = key->text();
-        // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
-        if (m_numberFields.contains(watched) && !typed.isEmpty() && typed.at(0).isPrint() &&
-            !acceptsTyping(static_cast<QLineEdit*>(widget), typed))
-            return true;
-        break;
-    }
     case QEvent::FocusOut:
         // A menu opened by leaving the field takes the focus too, and so does another window
         // coming to the front; neither is leaving the field.

@@ -10,6 +10,7 @@
 #include "gui/DocumentSlotControls.h"
 #include "refuelling/RefuellingEntry.h"
 
+class BusyPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -92,7 +93,7 @@ private:
     void saveAndClose();
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;
-    QLabel* Panel; // the busy notice
+    BusyPanel* Panel; // the busy notice
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QMenu* PopupMenu3;

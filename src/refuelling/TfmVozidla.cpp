@@ -14,6 +14,7 @@
 #include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/DocumentSlotControls.h"
 #include "gui/FieldAids.h"
@@ -47,7 +48,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 {
     ui->setupUi(this);
 
-    Panel = NewBusyPanel(this);
+    Panel = new BusyPanel(this);
 
     UseProgramDateFormats(this);
     for (int column = 0; column < 3; ++column)
@@ -96,9 +97,15 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     connect(ui->btZavrit, &QPushButton::clicked, this, &TfmVozidla::btZavritClick);
     connect(ui->BitBtn1, &QToolButton::clicked, this, &TfmVozidla::BitBtn1Click);
 
-    // The window sees the keys before its controls: Enter saves and Esc closes wherever the
-    // focus is, and the typing filters swallow refused characters.
-    PreviewKeys(this, this);
+    // Enter saves and Esc closes wherever the focus is; the typing filters swallow refused
+    // characters.
+    for (auto typing = m_typing.cbegin(); typing != m_typing.cend(); ++typing)
+        FilterTyping(static_cast<QLineEdit*>(const_cast<QObject*>(typing.key())),
+                     [this, kind = typing.value()](const QLineEdit* field, const QString& typed) {
+                         return acceptsTyping(kind, field, typed);
+                     });
+    PreviewEnterEsc(
+        this, [this] { btUlozitClick(); }, [this] { btZavritClick(); });
 }
 
 TfmVozidla::~TfmVozidla() = default;
@@ -185,7 +192,7 @@ void TfmVozidla::OverComBo()
 
 void TfmVozidla::ZobrazPanel(const QString& text)
 {
-    ShowBusyPanel(Panel, text);
+    Panel->showText(text);
 }
 
 void TfmVozidla::AktualizujSeznam(bool SameColWidth)
@@ -488,26 +495,6 @@ bool TfmVozidla::acceptsTyping(Typing typing, const QLineEdit* edit, const QStri
     const QChar c = typed.at(0);
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || typed == QLocale().decimalPoint() ||
            c == QLatin1Char('/');
-}
-
-bool TfmVozidla::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) // a drop-down list or calendar keeps its own keys
-        return QDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (AnswerEnterEsc(
-            key, [this] { btUlozitClick(); }, [this] { btZavritClick(); }))
-        return true;
-    const auto typing = m_typing.constFind(watched);
-    const QString typed = key->text();
-    // Control characters (Backspace, Tab, shortcuts) and keys without text pass.
-    if (typing != m_typing.constEnd() && !typed.isEmpty() && typed.at(0).isPrint() &&
-        !acceptsTyping(*typing, static_cast<QLineEdit*>(widget), typed))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 void ShowVehicleWindow()

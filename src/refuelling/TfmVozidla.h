@@ -9,6 +9,7 @@
 #include "gui/DocumentSlotControls.h"
 #include "refuelling/Vehicles.h"
 
+class BusyPanel;
 class QLabel;
 class QLineEdit;
 
@@ -57,7 +58,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Typing { Digits, Reserve, Consumption };
@@ -80,7 +80,7 @@ private:
     void FormClose();
 
     std::unique_ptr<Ui::TfmVozidla> ui;
-    QLabel* Panel;
+    BusyPanel* Panel;
     QHash<QLineEdit*, QWidget*> m_marks;
     QHash<const QObject*, Typing> m_typing;
     QList<Vehicles::ListItem> m_items;

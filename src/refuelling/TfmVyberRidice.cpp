@@ -20,6 +20,7 @@
 #include "gui/RecordPicker.h"
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "refuelling/Refuellings.h"
 #include "ui_TfmVyberRidice.h"
 

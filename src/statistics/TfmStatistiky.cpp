@@ -19,6 +19,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/DocumentSlotControls.h"
@@ -32,7 +33,7 @@
 #include "gui/ProgramWindow.h"
 #include "gui/ReportPrinting.h"
 #include "gui/TfmNevybranoVozidlo.h"
-#include "gui/WindowGeometry.h"
+#include "gui/WindowPlacement.h"
 #include "output/DocxWriter.h"
 #include "output/ExportFiles.h"
 #include "output/ReportRenderer.h"
@@ -125,7 +126,7 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     pmTiskStatistiky = action(PopupMenu3, "pmTiskStatistiky");
     pmTiskStrucnaZprava = action(PopupMenu3, "pmTiskStrucnaZprava");
 
-    Panel = NewBusyPanel(this);
+    Panel = new BusyPanel(this);
 
     m_charts[0] = new StatChart(m_ui->Graf, QStringLiteral("Series1"), QStringLiteral("Series2"),
                                 QStringLiteral("Series3"));
@@ -391,7 +392,7 @@ void TfmStatistiky::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     applyColumnWidths();
     if (Panel->isVisible())
-        Panel->move((width() - Panel->width()) / 2, (height() - Panel->height()) / 2);
+        Panel->move(WindowPlacement::InfoPanelRect(size()).topLeft());
 }
 
 void TfmStatistiky::keyPressEvent(QKeyEvent* event)
@@ -415,7 +416,7 @@ void TfmStatistiky::btNapovedaClick()
 
 void TfmStatistiky::ZobrazPanel(const QString& text)
 {
-    ShowBusyPanel(Panel, text);
+    Panel->showText(text);
 }
 
 std::function<void()> TfmStatistiky::hidePanel()

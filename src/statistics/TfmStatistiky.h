@@ -12,6 +12,7 @@
 #include "statistics/StatExports.h"
 #include "statistics/StatRows.h"
 
+class BusyPanel;
 class QAction;
 class QLabel;
 namespace Statistics
@@ -141,7 +142,7 @@ private:
     void fillList(QTreeWidget* list, const std::vector<Statistics::StatRow>& rows, int columns);
 
     std::unique_ptr<Ui::TfmStatistiky> m_ui;
-    QLabel* Panel = nullptr;
+    BusyPanel* Panel = nullptr;
     std::vector<Statistics::StatRow> m_statRows;
     std::vector<Statistics::StatRow> m_overallRows;
     std::vector<Statistics::StatRow> m_historyRows;

@@ -10,6 +10,7 @@
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "trips/BookRecords.h"
 #include "trips/TfmVyberZakaznika.h"
@@ -74,7 +75,10 @@ TfmFiltrJizdy::TfmFiltrJizdy(QWidget* parent, bool quickRanges)
     connect(u->BitBtn3, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn3Click);
     connect(u->BitBtn4, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn4Click);
     // Enter and Esc answer from every field, in both filters.
-    PreviewKeys(this, this);
+    // Only keys typed in the dialog's own fields: the quick-range menu and an open place list
+    // keep their Enter and Esc.
+    PreviewEnterEsc(
+        this, [u] { u->btOk->click(); }, [u] { u->btStorno->click(); });
 }
 
 TfmFiltrJizdy::~TfmFiltrJizdy() = default;
@@ -227,17 +231,6 @@ void TfmFiltrJizdy::pmTentoMesicClick()
 void TfmFiltrJizdy::pmMinulyMesicClick()
 {
     setRange(PreviousMonthRange(Today()));
-}
-
-bool TfmFiltrJizdy::eventFilter(QObject* watched, QEvent* event)
-{
-    // Only keys typed in the dialog's own fields: the quick-range menu and an open place list
-    // keep their Enter and Esc.
-    Ui::TfmFiltrJizdy* u = m_ui.get();
-    if (AnswerWindowEnterEsc(
-            this, watched, event, [u] { u->btOk->click(); }, [u] { u->btStorno->click(); }))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace Trips

@@ -58,7 +58,6 @@ protected:
     // The trip documents' filter has no quick date ranges.
     TfmFiltrJizdy(QWidget* parent, bool quickRanges);
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();

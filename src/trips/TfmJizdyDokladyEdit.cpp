@@ -9,6 +9,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
+#include "gui/WindowPlacement.h"
 #include "trips/TripDocument.h"
 #include "ui_TfmJizdyDokladyEdit.h"
 
@@ -105,14 +106,6 @@ bool TfmJizdyDokladyEdit::confirm()
     const bool shift = IsShiftDown();
     return checkAndWrite([&](Database& db) { return CheckDocument(db, e, editing, shift); },
                          [&](Database& db) { WriteDocument(db, e, editing); });
-}
-
-bool TfmJizdyDokladyEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    // Typed characters other than digits never reach the odometers or the evidence number.
-    if (isNonDigitKeyFor(watched, event))
-        return true;
-    return TripEditBase::eventFilter(watched, event);
 }
 
 TfmJizdyDokladyEdit& DocumentEditor()

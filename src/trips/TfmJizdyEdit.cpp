@@ -12,6 +12,7 @@
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
+#include "gui/WindowPlacement.h"
 #include "trips/TripEstimate.h"
 #include "ui_TfmJizdyEdit.h"
 
@@ -252,14 +253,6 @@ bool TfmJizdyEdit::confirm()
         return false;
     m_writtenId = written;
     return true;
-}
-
-bool TfmJizdyEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    // Typed characters other than digits never reach an odometer field (control keys do).
-    if (isNonDigitKeyFor(watched, event))
-        return true;
-    return TripEditBase::eventFilter(watched, event);
 }
 
 // --- fuel estimate --------------------------------------------------------------------------

@@ -53,7 +53,6 @@ protected:
     Fields fields() const override;
     QList<QWidget*> singleRecordControls() const override;
     void fillDates(const Trips::BookRecord& record) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void translate();

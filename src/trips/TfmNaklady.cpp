@@ -24,6 +24,7 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "output/ExportFiles.h"
 #include "output/TextExport.h"
 #include "trips/BookRecords.h"
@@ -59,7 +60,19 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     connect(u->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
 
     AddRouteButtonMenu(u->btVyletInfo, RouteMenuKind::Trips, u->cboOdkud, u->cboPres, u->cboKam);
-    PreviewKeys(this, this);
+    // A number field takes digits, a decimal field also one decimal separator of the locale
+    // while it holds none, as long as the typed text stays within the field's limit (a longer
+    // opener's value is shown whole, but typing never makes a text longer than the limit).
+    for (const NumberField& field : m_fields)
+        FilterTyping(field.edit, [field](const QLineEdit* edit, const QString& typed) {
+            return edit->text().size() - edit->selectedText().size() < field.limit &&
+                   AcceptsNumberKey(edit->text(), typed, field.decimal);
+        });
+    PreviewEnterEsc(
+        this, [this] { btVypocitatClick(); }, [this] { m_ui->btZavrit->click(); },
+        AnswerKeyPress(this, Qt::Key_F1, [] {
+            platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
+        }));
 }
 
 TfmNaklady::~TfmNaklady() = default;
@@ -187,32 +200,6 @@ void TfmNaklady::btUlozitClick()
     WriteExport(name, [&lines](QIODevice& device) { device.write(TextFileBytes(lines)); },
                 {ExportOpens::Nothing, LangKey{"Dialogs", "dlgTCFileCreatedSaved"},
                  LangKey{"Dialogs", "CantCreateFile"}});
-}
-
-bool TfmNaklady::eventFilter(QObject* watched, QEvent* event)
-{
-    if (AnswerWindowEnterEsc(
-            this, watched, event, [this] { btVypocitatClick(); }, [this] { m_ui->btZavrit->click(); }))
-        return true;
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != this)
-        return QDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F1) {
-        platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
-        return true;
-    }
-    // A number field takes digits, a decimal field also one decimal separator of the locale
-    // while it holds none, as long as the typed text stays within the field's limit (a longer
-    // opener's value is shown whole, but typing never makes a text longer than the limit);
-    // control keys (Backspace, Tab) pass.
-    const NumberField* field = numberField(watched);
-    const QString typed = key->text();
-    if (!field || typed.isEmpty() || !typed.at(0).isPrint())
-        return QDialog::eventFilter(watched, event);
-    if (field->edit->text().size() - field->edit->selectedText().size() >= field->limit)
-        return true;
-    return !AcceptsNumberKey(field->edit->text(), typed, field->decimal);
 }
 
 void mmNakladyNaCestuClick()

@@ -41,8 +41,6 @@ public:
     void SetInitialValue(TripCostField field, double value);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct NumberField {
         QLineEdit* edit;

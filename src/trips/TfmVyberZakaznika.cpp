@@ -15,6 +15,7 @@
 #include "gui/RecordPicker.h"
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "office/Contacts.h"
 #include "store/Database.h"
 #include "ui_TfmVyberZakaznika.h"

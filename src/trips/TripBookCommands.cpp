@@ -6,7 +6,7 @@
 #include "gui/CommandRules.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
-#include "gui/WindowGeometry.h"
+#include "gui/WindowPlacement.h"
 #include "store/Database.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmJizdy.h"

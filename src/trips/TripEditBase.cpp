@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,7 +17,6 @@
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SortableList.h"
-#include "gui/WindowKeys.h"
 #include "refuelling/RefuellingEntry.h"
 #include "refuelling/TfmVyberRidice.h"
 #include "trips/RouteMenu.h"
@@ -56,7 +54,7 @@ std::optional<QString> changed(const QString& text)
 
 } // namespace
 
-TripEditBase::TripEditBase(QWidget* parent) : QDialog(parent)
+TripEditBase::TripEditBase(QWidget* parent) : EditDialog(parent)
 {
     // Carriers of values as text, never shown.
     const std::pair<QLabel**, const char*> carriers[] = {{&lbId, "lbId"},
@@ -76,11 +74,6 @@ void TripEditBase::setMode(Trips::EditMode mode)
     setWindowTitle(captionOf(mode));
 }
 
-void TripEditBase::previewKeys()
-{
-    PreviewKeys(this, this);
-}
-
 void TripEditBase::showEvent(QShowEvent* event)
 {
     // The category list differs by mode (the don't-change entry) and by language.
@@ -88,14 +81,6 @@ void TripEditBase::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
-}
-
-bool TripEditBase::eventFilter(QObject* watched, QEvent* event)
-{
-    if (AnswerWindowEnterEsc(
-            this, watched, event, [this] { btOkClick(); }, [this] { reject(); }))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 void TripEditBase::btOkClick()
@@ -136,21 +121,22 @@ void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, i
     for (QComboBox* place : {f.from, f.over, f.to})
         place->lineEdit()->setMaxLength(placeLength);
     const std::pair<const char*, void (TripEditBase::*)()> buttons[] = {
-        {"btOk", &TripEditBase::btOkClick},
         {"BitBtn1", &TripEditBase::BitBtn1Click},
         {"BitBtn2", &TripEditBase::BitBtn2Click},
         {"BitBtn3", &TripEditBase::BitBtn3Click},
         {"BitBtn4", &TripEditBase::BitBtn4Click}};
     for (const auto& [name, slot] : buttons)
         connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this, slot);
-    connect(findChild<QPushButton*>(QStringLiteral("btStorno")), &QPushButton::clicked, this,
-            &QDialog::reject);
-    m_digitFields = digitFields;
-    for (QLineEdit* digits : digitFields)
+    for (QLineEdit* digits : digitFields) {
         HoldDigitsOnly(digits);
+        FilterTyping(digits, [](const QLineEdit*, const QString& typed) {
+            return typed.size() != 1 || typed.at(0).isDigit();
+        });
+    }
     for (QPlainTextEdit* memo : {f.purpose, f.note})
         HoldLength(memo, memoLength);
-    previewKeys();
+    setUpOkCancel(findChild<QPushButton*>(QStringLiteral("btOk")),
+                  findChild<QPushButton*>(QStringLiteral("btStorno")), [this] { btOkClick(); });
 }
 
 void TripEditBase::buildRouteMenu(Trips::RouteMenuKind kind)
@@ -177,10 +163,8 @@ void TripEditBase::translateCommonControls()
             ->setText(Preloz(QStringLiteral("Dialogs"), QLatin1String(key)));
     const auto button = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
     button("btVyletInfo")->setText(Preloz("Dialogs", "dlgRBEWebTripInfo"));
-    button("btOk")->setText(Preloz("Buttons", "OK"));
-    button("btStorno")->setText(Preloz("Buttons", "Cancel"));
-    const std::pair<const char*, int> icons[] = {
-        {"btVyletInfo", 5}, {"btOk", 13}, {"btStorno", 12}, {"BitBtn2", 12}, {"BitBtn4", 12}};
+    translateOkCancel();
+    const std::pair<const char*, int> icons[] = {{"btVyletInfo", 5}, {"BitBtn2", 12}, {"BitBtn4", 12}};
     for (const auto& [name, icon] : icons)
         button(name)->setIcon(AppIcon(icon));
 }
@@ -208,15 +192,6 @@ void TripEditBase::fillBlanksBeforeChecks()
     for (QLabel* id : {lbIdRidice, lbIdZakaznika})
         if (id->text().isEmpty())
             id->setText(QStringLiteral("NULL"));
-}
-
-bool TripEditBase::isNonDigitKeyFor(QObject* watched, QEvent* event) const
-{
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (event->type() != QEvent::KeyPress || !edit || !m_digitFields.contains(edit))
-        return false;
-    const QString typed = static_cast<QKeyEvent*>(event)->text();
-    return typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isDigit();
 }
 
 void TripEditBase::clearPerson(QLabel* idLabel, QLineEdit* field)

@@ -3,8 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include <QDialog>
-
+#include "gui/EditDialog.h"
 #include "store/Database.h"
 #include "trips/BookRecords.h"
 #include "trips/RouteMenu.h"
@@ -18,9 +17,9 @@ class QPlainTextEdit;
 // What the trip editors share: the mode, set together with the caption; the hidden labels the
 // opener fills (record, vehicle, driver and customer ids as text, "NULL" for none, empty for
 // "do not change" in a multiple edit); the driver and customer pickers and their clear buttons;
-// Enter (also in a memo) confirms and Esc cancels; OK in a single-record mode runs the checks
-// and the write in one transaction, and any failure keeps the editor open with its input.
-class TripEditBase : public QDialog
+// the digits-only fields; OK in a single-record mode runs the checks and the write in one
+// transaction, and any failure keeps the editor open with its input (keys as every edit dialog's).
+class TripEditBase : public EditDialog
 {
     Q_OBJECT
 
@@ -80,10 +79,7 @@ protected:
     virtual bool confirm() = 0;
     virtual void FormShow() = 0;
 
-    // Call once the controls exist: the window sees their keys first.
-    void previewKeys();
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // The driver's and the customer's pick ("...") and clear buttons. A clear button makes a
@@ -95,7 +91,8 @@ public:
 
 protected:
     // Connects OK, Cancel and the four person buttons, limits the place texts, memos and the
-    // digits-only fields; call once the controls exist.
+    // digits-only fields (a typed character other than a digit is dropped); call once the
+    // controls exist.
     void connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength);
     // The route button's menu PopupMenu1 with the kind's links over the three place boxes.
     void buildRouteMenu(Trips::RouteMenuKind kind);
@@ -106,9 +103,6 @@ protected:
     QDateTime resetCommonForNew();
     // Before the checks of OK: blank odometers become "0", empty ids "NULL".
     void fillBlanksBeforeChecks();
-    // A typed character other than a digit for one of the digits-only fields: dropped.
-    bool isNonDigitKeyFor(QObject* watched, QEvent* event) const;
-
     // Runs `check` and, when it passes, `write`, in one transaction of the program's connection:
     // a failed check shows its message, a database error the standard text; nothing half-written
     // stays. True when the record was written.
@@ -119,7 +113,6 @@ private:
     void clearPerson(QLabel* idLabel, QLineEdit* field);
 
     Trips::EditMode m_mode = Trips::EditMode::New;
-    QList<QLineEdit*> m_digitFields;
 };
 
 // A place box's list, each place once, sorted as the locale sorts, and its text emptied.

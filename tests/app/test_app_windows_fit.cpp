@@ -40,7 +40,6 @@
 #include "app/TfmSplash.h"
 #include "app/TfmVyberJazyka.h"
 #include "app/TfmZaloha.h"
-#include "app/WindowPlacement.h"
 #include "app/update/TfmNovinkyMailem.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -51,6 +50,7 @@
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TfmNevybranoVozidlo.h"
+#include "gui/WindowPlacement.h"
 #include "store/Backup.h"
 #include "store/Database.h"
 

@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 #include "app/StartupSwitches.h"
-#include "app/WindowPlacement.h"
 #include "core/Ini.h"
+#include "gui/WindowPlacement.h"
 
 using namespace WindowPlacement;
 
