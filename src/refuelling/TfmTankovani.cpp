@@ -519,12 +519,6 @@ void TfmTankovani::btUlozitClick()
     saveAndClose();
 }
 
-void TfmTankovani::markFailed(QWidget* field)
-{
-    SetBold(captionOf(field), true);
-    field->setFocus();
-}
-
 bool TfmTankovani::runChecks()
 {
     Ui::TfmTankovani* u = m_ui.get();

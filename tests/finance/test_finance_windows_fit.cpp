@@ -113,12 +113,12 @@ const QList<FitWindow>& windowCases()
         {"expenditure of a series",
          [](ScriptedDialogs& dialogs, const WindowCheck& check) {
              CheckWhenShown(dialogs, check);
-             EditExpenditure(fitRows().expenditure);
+             EditLedgerEntry(Finance::ExpenditureKind(), fitRows().expenditure);
          }},
         {"income",
          [](ScriptedDialogs& dialogs, const WindowCheck& check) {
              CheckWhenShown(dialogs, check);
-             EditIncome(fitRows().income);
+             EditLedgerEntry(Finance::IncomeKind(), fitRows().income);
          }},
         {"series question",
          [](ScriptedDialogs& dialogs, const WindowCheck& check) {
