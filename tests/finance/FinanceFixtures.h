@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "../office/OfficeFixtures.h"
-#include "../support/FakeMainWindow.h"
+#include "../support/WindowTestWorld.h"
 #include "finance/LedgerKind.h"
 #include "finance/Money.h"
 
@@ -111,14 +111,10 @@ inline int AddRepair(int vehicle, const QVariantList& links)
                   values);
 }
 
-// The main window as the ledger windows see it: connected, with a new vehicle chosen in it.
-inline std::unique_ptr<FakeMainWindow> ChooseNewVehicle(const QString& name, int* vehicle)
+// A new vehicle chosen in the world's main window, as the ledger windows see it; returns its id.
+inline int ChooseNewVehicle(WindowTestWorld& world, const QString& name)
 {
-    auto main = std::make_unique<FakeMainWindow>();
-    main->connected = true;
-    *vehicle = AddVehicle(name);
-    main->vehicleIndex = 0;
-    main->vehicleId = QString::number(*vehicle);
-    main->vehicleText = name;
-    return main;
+    const int vehicle = AddVehicle(name);
+    world.chooseVehicle(vehicle, name);
+    return vehicle;
 }

@@ -32,13 +32,18 @@ inline void AddShapes()
     QTest::newRow("upgraded") << Shape::UpgradedVersion1;
 }
 
-// A new test environment with a database of the running global row's shape, open as the
+// A database of the running global row's shape in the environment's data folder, open as the
 // program's connection.
-inline std::unique_ptr<TestEnvironment> OpenShapedDatabase()
+inline void OpenShapedDatabase(const TestEnvironment& env)
 {
     QFETCH_GLOBAL(Shape, shape);
+    OpenVehicleDatabase(shape, env.dataFolder() + QStringLiteral("office.fdb"));
+}
+// The same in a new test environment.
+inline std::unique_ptr<TestEnvironment> OpenShapedDatabase()
+{
     auto env = std::make_unique<TestEnvironment>();
-    OpenVehicleDatabase(shape, env->dataFolder() + QStringLiteral("office.fdb"));
+    OpenShapedDatabase(*env);
     return env;
 }
 

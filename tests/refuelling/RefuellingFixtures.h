@@ -18,6 +18,7 @@
 #include "FakeMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
@@ -254,21 +255,12 @@ inline int OpenEditorWorld(const QString& dataFolder, FakeMainWindow& main)
     return vehicle;
 }
 
-// The editor world of OpenEditorWorld with scripted dialogs and recorded desktop calls, closed and
-// put back in its destructor.
-struct EditorWorld {
-    TestEnvironment env;
-    ScriptedDialogs dialogs;
-    DesktopRecorder desktop;
-    FakeMainWindow main;
+// The editor world of OpenEditorWorld in a window test's world, closed and put back (the locale too)
+// in its destructor.
+struct EditorWorld : WindowTestWorld {
     const int vehicle = OpenEditorWorld(env.dataFolder(), main);
 
-    ~EditorWorld()
-    {
-        Database::main().close();
-        Commands::clearForTesting();
-        QLocale::setDefault(QLocale::c());
-    }
+    ~EditorWorld() { QLocale::setDefault(QLocale::c()); }
 };
 
 // A row of the main list as its load leaves it.
