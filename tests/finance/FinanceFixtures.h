@@ -60,15 +60,7 @@ inline const Finance::LedgerKind& OtherLedgerOfRow()
 // A category of the ledger (its id from the ledger's category generator); returns its id.
 inline int AddCategory(const Finance::LedgerKind& kind, const QString& name)
 {
-    Database& db = Database::main();
-    Transaction tx(db);
-    const int id = Scalar(db,
-                          QStringLiteral("INSERT INTO %1 (id, popis) VALUES (gen_id(%2,1), ?) RETURNING id")
-                              .arg(kind.categoryTable, kind.categoryGenerator),
-                          {name})
-                       .toInt();
-    tx.commit();
-    return id;
+    return InsertRow(kind.categoryTable, {QStringLiteral("popis")}, {name}, kind.categoryGenerator);
 }
 
 // One row of the ledger; the amount as decimal text ("12.50"); category 0 is NULL, series 0 too

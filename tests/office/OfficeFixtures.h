@@ -50,17 +50,7 @@ inline std::unique_ptr<TestEnvironment> OpenShapedDatabase()
 // Inserts one row with these columns and values (a null QVariant is NULL); returns its id.
 inline int AddRow(const QString& table, const QStringList& columns, const QVariantList& values)
 {
-    Database& db = Database::main();
-    Transaction tx(db);
-    const int id =
-        Scalar(db,
-               QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(gid_%1,1), %3) RETURNING id")
-                   .arg(table, columns.join(QStringLiteral(", ")),
-                        QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-               values)
-            .toInt();
-    tx.commit();
-    return id;
+    return InsertRow(table, columns, values);
 }
 
 inline int RowCount(const QString& table, const QString& where = QStringLiteral("1 = 1"),
