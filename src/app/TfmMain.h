@@ -76,7 +76,6 @@ public:
     // Builds the list's columns (captions with the unit texts, designed widths), dropping any
     // there were.
     void VytvorSloupceVST();
-    Refuelling::MainListView* mainList() const { return VSTS; }
 
     // Output helpers of the update check; each takes its text from Text (VypisDotaz also its
     // caption from Titulek and leaves the answer, 6 Yes or 7 No, in AnoNeRslt).

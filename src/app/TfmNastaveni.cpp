@@ -972,12 +972,6 @@ bool TfmNastaveni::prepareValues(PendingValues* values)
     return true;
 }
 
-bool TfmNastaveni::UlozNastaveni()
-{
-    PendingValues values;
-    return prepareValues(&values) && writeValues(values, appContext().LanguageCharset);
-}
-
 bool TfmNastaveni::writeValues(const PendingValues& values, const QString& languageCharset)
 {
     using namespace Settings;

@@ -38,9 +38,6 @@ public:
     // The character set chosen in cboKodovani (read after the window closed).
     QString chosenCharset() const;
 
-    // Writes every key of the window's sections from the controls, as one batch; false (and
-    // the reason shown) when a check failed or the file could not be saved.
-    bool UlozNastaveni();
     void PrelozNastaveni();
     // Gives a colour swatch its default colour.
     void NastavitBarvu(QFrame* swatch);

@@ -26,11 +26,5 @@ QString FormatDateTime(const QDateTime& dateTime); // short date, blank, long ti
 // that separator too (the first character of `writtenSeparator`, as a file or a setting stored
 // it beside the date).
 QDate ParseShortDate(const QString& text, const QString& writtenSeparator = {});
-// A short date optionally followed by a time "h:mm" or "h:mm:ss".
-QDateTime ParseDateTime(const QString& text);
-
-// A Delphi format ("dd-mm-yyyy hh-mm-ss", "yyyy", "mmmm") as a Qt format: "mm" directly after an
-// hour means minutes, "nn" is minutes, "m…" otherwise means month.
-QString FromDelphiFormat(const QString& delphi);
 
 } // namespace DateFormat

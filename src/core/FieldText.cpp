@@ -18,19 +18,6 @@ bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decim
     return decimal && typed == separator && !fieldText.contains(separator);
 }
 
-QString NthField(const QString& text, QChar delimiter, int n)
-{
-    QString rest = text;
-    for (int k = 2; k <= n; ++k) {
-        const qsizetype at = rest.indexOf(delimiter);
-        if (at < 0)
-            return QString();
-        rest.remove(0, at + 1);
-    }
-    const qsizetype end = rest.indexOf(delimiter);
-    return end < 0 ? rest : rest.left(end);
-}
-
 double TruncateToDecimals(double value, int digits)
 {
     if (!std::isfinite(value) || value == 0)

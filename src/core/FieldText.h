@@ -10,10 +10,6 @@
 // decimal separator while the field's text holds none.
 bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal);
 
-// The n-th field (from 1) of text split at delimiter; n <= 1 gives the first field, a text with
-// fewer fields gives an empty text.
-QString NthField(const QString& text, QChar delimiter, int n);
-
 // The value cut towards zero to `digits` decimals. Works on the value's decimal form (15
 // significant digits), so decimal inputs stay exact: 0.29 stays 0.29, 1.239 gives 1.23.
 double TruncateToDecimals(double value, int digits);

@@ -181,11 +181,6 @@ double Ini::ReadFloat(const QString& section, const QString& key, double def) co
     return ok ? v : def;
 }
 
-qint32 Ini::ReadColor(const QString& section, const QString& key, qint32 def) const
-{
-    return ReadInteger(section, key, def);
-}
-
 bool Ini::WriteString(const QString& section, const QString& key, const QString& value)
 {
     if (m_access == Access::ReadOnly || !storableSection(section) || !storableKey(key) || hasLineBreak(value))
@@ -224,11 +219,6 @@ bool Ini::WriteFloat(const QString& section, const QString& key, double value)
     return WriteString(section, key, formatFloat(value));
 }
 
-bool Ini::WriteColor(const QString& section, const QString& key, qint32 value)
-{
-    return WriteInteger(section, key, value);
-}
-
 bool Ini::SectionExists(const QString& section) const
 {
     return findSection(section) != nullptr;
@@ -257,14 +247,6 @@ QStringList Ini::ReadSection(const QString& section) const
             if (!e.key.isEmpty() && !keys.contains(e.key, Qt::CaseInsensitive))
                 keys.append(e.key);
     return keys;
-}
-
-QStringList Ini::ReadSectionValues(const QString& section) const
-{
-    QStringList lines;
-    for (const QString& key : ReadSection(section))
-        lines.append(key + QLatin1Char('=') + ReadString(section, key));
-    return lines;
 }
 
 bool Ini::EraseSection(const QString& section)

@@ -35,7 +35,6 @@ public:
     int ReadInteger(const QString& section, const QString& key, int def) const;
     bool ReadBool(const QString& section, const QString& key, bool def) const;
     double ReadFloat(const QString& section, const QString& key, double def) const;
-    qint32 ReadColor(const QString& section, const QString& key, qint32 def) const;
 
     // Writers return false (and leave the file unchanged) when the name cannot be stored
     // (a key with "=", a section with "]", a line break in a name or value, an empty key)
@@ -44,13 +43,11 @@ public:
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
     bool WriteFloat(const QString& section, const QString& key, double value);
-    bool WriteColor(const QString& section, const QString& key, qint32 value);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     QStringList ReadSections() const;
-    QStringList ReadSection(const QString& section) const;       // key names in file order
-    QStringList ReadSectionValues(const QString& section) const; // "key=value" lines in file order
+    QStringList ReadSection(const QString& section) const; // key names in file order
     bool EraseSection(const QString& section);
     bool DeleteKey(const QString& section, const QString& key);
     // Removes every section and every line before the first one, for a file written afresh

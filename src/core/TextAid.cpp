@@ -1,6 +1,5 @@
 #include "core/TextAid.h"
 
-#include <cmath>
 #include <memory>
 
 #include <QDir>
@@ -10,7 +9,6 @@
 #include <QRegularExpression>
 
 #include "core/AppContext.h"
-#include "core/DateFormat.h"
 #include "core/Ini.h"
 
 namespace
@@ -216,29 +214,6 @@ QString PrvniVelke(const QString& text)
     // A letter outside the basic plane is a surrogate pair: upper-case both halves together.
     const qsizetype first = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
     return text.left(first).toUpper() + text.mid(first);
-}
-
-bool IsStrInt(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-    if (!re.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    text.trimmed().toInt(&ok);
-    return ok;
-}
-
-bool IsStrFloat(const QString& text)
-{
-    const QLocale loc;
-    bool ok = false;
-    const double value = loc.toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(value); // "nan" and "inf" are no numbers a user types
-}
-
-bool IsStrDateTime(const QString& text)
-{
-    return DateFormat::ParseDateTime(text).isValid();
 }
 
 QString DelphiFormat(const QString& format, const QStringList& args)

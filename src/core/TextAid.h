@@ -59,9 +59,3 @@ QString PrvniVelke(const QString& text);
 // The key (section "Other") of the word after a count of items: singularKey for one,
 // "2_4_Items" for two to four, "5_More_Items" for any other count, none included.
 QString CountWordKey(qint64 count, const QString& singularKey);
-
-// Whether the text is a whole number (optional sign, surrounding blanks allowed), a number
-// in the system locale, or a date (the program's short date) with an optional time.
-bool IsStrInt(const QString& text);
-bool IsStrFloat(const QString& text);
-bool IsStrDateTime(const QString& text);

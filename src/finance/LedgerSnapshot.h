@@ -75,9 +75,6 @@ struct LedgerSnapshot {
 
     bool isList() const { return page == LedgerPage::List; }
     bool isFilteredList() const { return isList() && filtered; }
-    // The list has rows, or the tree has categories: what the active page must hold to be
-    // printed or exported.
-    bool hasContent() const { return isList() ? !rows.isEmpty() : !tree.isEmpty(); }
     // The tree's nodes: its categories and all their entries.
     qsizetype treeNodeCount() const;
 };

@@ -497,17 +497,7 @@ bool NewExpenditure(const NewEntrySource& source)
     return NewLedgerEntry(Finance::ExpenditureKind(), source);
 }
 
-bool EditExpenditure(int id)
-{
-    return EditLedgerEntry(Finance::ExpenditureKind(), id);
-}
-
 bool NewIncome(const NewEntrySource& source)
 {
     return NewLedgerEntry(Finance::IncomeKind(), source);
-}
-
-bool EditIncome(int id)
-{
-    return EditLedgerEntry(Finance::IncomeKind(), id);
 }

@@ -125,6 +125,4 @@ bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& sourc
 bool EditLedgerEntry(const Finance::LedgerKind& kind, int id);
 
 bool NewExpenditure(const NewEntrySource& source);
-bool EditExpenditure(int id);
 bool NewIncome(const NewEntrySource& source);
-bool EditIncome(int id);

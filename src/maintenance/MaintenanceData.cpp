@@ -116,11 +116,6 @@ void ThrowRecordGone(qint64 id)
                         QStringLiteral("EDatabaseError"));
 }
 
-QString categoryWord(Category category)
-{
-    return category == Category::Lekarnicka ? QStringLiteral("lekarnicka") : tableOf(category);
-}
-
 DueLimits dueLimitsFor(const QDate& today, int months, qint64 currentOdometer, qint64 km)
 {
     return {addMonthsClamped(today, months), currentOdometer + km};

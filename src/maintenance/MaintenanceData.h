@@ -18,8 +18,6 @@ namespace Maintenance
 {
 
 enum class Category { Udrzba, Prohlidky, Opravy, Lekarnicka };
-// "udrzba", "prohlidky", "opravy" or "lekarnicka" (the first-aid kit word is singular).
-QString categoryWord(Category category);
 
 // A date column's value to bind: NULL for a null date.
 QVariant dateValue(const QDate& date);

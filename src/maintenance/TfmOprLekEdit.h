@@ -32,7 +32,6 @@ public:
     const Maintenance::RepairLinks& links() const { return m_links; }
     // Whether the showing changed the stored repair without OK (a Disconnect commits at once).
     bool storedChanged() const { return m_storedChanged; }
-    QMenu* expenditureMenu() const { return m_menu; }
 
     void btOkClick() override;
     // Connect to expenditures, or Disconnect them, by the link state.

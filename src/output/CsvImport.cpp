@@ -60,21 +60,13 @@ QString CsvRowValues::value(int fieldId) const
     return fieldId >= 0 && fieldId < m_values.size() ? m_values.at(fieldId) : QString();
 }
 
-bool CsvRowValues::assigned(int fieldId) const
-{
-    return fieldId >= 0 && fieldId < m_assigned.size() && m_assigned.at(fieldId);
-}
-
 void CsvRowValues::set(int fieldId, const QString& value)
 {
     if (fieldId < 0)
         return;
-    if (m_values.size() <= fieldId) {
+    if (m_values.size() <= fieldId)
         m_values.resize(fieldId + 1);
-        m_assigned.resize(fieldId + 1, false);
-    }
     m_values[fieldId] = value;
-    m_assigned[fieldId] = true;
 }
 
 CsvProblems CheckAll(Database& db, const CsvTable& table, CsvImportRules& rules, const CsvProgress& progress,

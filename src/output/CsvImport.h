@@ -40,12 +40,10 @@ class CsvRowValues
 {
 public:
     QString value(int fieldId) const; // empty when the field is unassigned or the cell empty
-    bool assigned(int fieldId) const; // a column carries the field
     void set(int fieldId, const QString& value);
 
 private:
     QVector<QString> m_values;
-    QVector<bool> m_assigned;
 };
 
 // A problem found by the check, or the failure of the run: the data row (from 1; 0 for one

@@ -49,8 +49,6 @@ public:
         return false;
     }
 
-    bool atSeparator() const { return m_pos < m_end && m_text.at(m_pos) == m_separator; }
-
     // Reads one row; false as readField says.
     bool readRow(QStringList* cells)
     {
@@ -214,22 +212,6 @@ QList<CsvRow> ReadCsvFile(const QString& path, const CsvReadOptions& options)
     if (!decoded.isText)
         throw CsvError(Preloz("Dialogs", "dlgICSVNotText"));
     return ReadCsvText(decoded.text, options);
-}
-
-int FindSeparatorOutsideQuotes(const QString& line, QChar separator)
-{
-    Scanner scanner(line, separator);
-    QString field;
-    if (!scanner.readField(&field) || !scanner.atSeparator())
-        return 0;
-    return int(scanner.position()) + 1;
-}
-
-QStringList SplitLineIntoCells(const QString& line, QChar separator)
-{
-    QStringList cells;
-    Scanner(line, separator).readRow(&cells);
-    return cells;
 }
 
 QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRow, int count)

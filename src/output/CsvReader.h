@@ -65,14 +65,7 @@ QList<CsvRow> ReadCsvText(const QString& text, const CsvReadOptions& options);
 // (a binary file) or its CSV is broken.
 QList<CsvRow> ReadCsvFile(const QString& path, const CsvReadOptions& options);
 
-// The operations the import windows are described with, on one line of text:
-// - the 1-based position of the separator that ends the line's first field, 0 when the first
-//   field runs to the end of the line (a quote never closed runs to the end too);
-int FindSeparatorOutsideQuotes(const QString& line, QChar separator);
-// - the line's fields, unquoted (a doubled quote is one quote), blanks trimmed; an empty line is
-//   one empty field. A quote never closed runs to the end of the line.
-QStringList SplitLineIntoCells(const QString& line, QChar separator);
-// - the first `count` data rows of a file, as ReadCsvFile reads them.
+// The first `count` data rows of a file, as ReadCsvFile reads them (the import windows' preview).
 QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRow, int count);
 // (IsColumnAssigned is in CsvImportModel.h.)
 

@@ -85,14 +85,6 @@ char* HtmlPiece::write(char* out) const
     return Utf8Text::Append(out, m_text, [](char* to, char c) { return appendEscaped(to, c); });
 }
 
-QString HtmlEscaped(const QString& text)
-{
-    // Qt's escaping replaces exactly these four characters.
-    QString escaped = text.toHtmlEscaped();
-    escaped.removeIf([](QChar c) { return c.unicode() < 32 && ((kControlCharacters >> c.unicode()) & 1); });
-    return escaped;
-}
-
 HtmlWriter::HtmlWriter(QIODevice& device) : m_device(device)
 {
     m_buffer.resize(2 * kHtmlChunk);

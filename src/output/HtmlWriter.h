@@ -55,10 +55,6 @@ private:
     std::string_view m_literal;
 };
 
-// The text with "&", "<", ">" and '"' replaced by their entities and the control characters an
-// HTML document cannot hold dropped; nothing else changes.
-QString HtmlEscaped(const QString& text);
-
 class HtmlWriter
 {
 public:

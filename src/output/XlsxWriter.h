@@ -157,7 +157,6 @@ public:
     // either end; at most 31 characters; "Sheet1" for an empty name; and, when another sheet has
     // that name in any case, " (2)", " (3)", … added within the 31 characters.
     XlsxSheet& addSheet(const QString& name);
-    int sheetCount() const { return int(m_sheets.size()); }
     XlsxSheet& sheet(int index) { return *m_sheets.at(size_t(index)); }
     QStringList sheetNames() const;
 

@@ -511,12 +511,6 @@ void TfmTankovani::btUlozitClick()
     saveAndClose();
 }
 
-void TfmTankovani::markFailed(QWidget* field)
-{
-    SetBold(captionOf(field), true);
-    field->setFocus();
-}
-
 bool TfmTankovani::runChecks()
 {
     Ui::TfmTankovani* u = m_ui.get();

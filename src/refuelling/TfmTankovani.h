@@ -89,7 +89,6 @@ private:
     bool acceptsTyping(const QLineEdit* edit, const QString& typed) const;
     // The checks in their order; false when one keeps the window open.
     bool runChecks();
-    void markFailed(QWidget* field);
     void saveAndClose();
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;

@@ -63,10 +63,8 @@ public:
     // The brief report's print: the preview on the page Statistics, nothing on any other page.
     void pmTiskStrucnaZpravaClick();
 
-    // The rows and the brief report the lists show, for the exports.
+    // The rows and the brief report the statistics list shows, for the exports.
     const std::vector<Statistics::StatRow>& statisticsRows() const { return m_statRows; }
-    const std::vector<Statistics::StatRow>& overallRows() const { return m_overallRows; }
-    const std::vector<Statistics::StatRow>& historyRows() const { return m_historyRows; }
     const QStringList& briefReport() const { return m_brief; }
 
     // The chart of the active chart page (Graf, GrafPorovnani or GrafPorovnani2).

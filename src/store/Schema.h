@@ -65,20 +65,6 @@ constexpr int kNewDatabaseVersionMinor = 10;
 namespace Codes
 {
 
-// tankovani.plna
-inline constexpr char kFullTank = 'p';
-inline constexpr char kNotFullTank = 'n';
-
-// tankovani.misto_jizdy (Other: CTTown, CTOutOfTown, CTHighway, CTCombined)
-enum DrivingConditions { Town = 0, OutOfTown = 1, Highway = 2, Combined = 3 };
-inline constexpr int kDefaultDrivingConditions = Combined;
-
-// udrzba.hlidat
-enum Watched { WatchOdometer = 0, WatchDate = 1, WatchBoth = 2 };
-
-// vydaje.zivotnost_jednotky: "km", key "months" of section Other, "mi"
-enum LifetimeUnit { LifetimeKm = 0, LifetimeMonths = 1, LifetimeMiles = 2 };
-
 // jizdy.typ_jizdy and doklady_jizdy.typ_jizdy (Other: PrivateTrip, BusinessTrip)
 enum TripKind { PrivateTrip = 0, BusinessTrip = 1 };
 

@@ -112,11 +112,6 @@ QString StartOdometerFor(Database& db, int tripId, int vehicleId)
     return {};
 }
 
-double DurationInDays(const QDateTime& departure, const QDateTime& arrival)
-{
-    return double(departure.msecsTo(arrival)) / (24.0 * 3600 * 1000);
-}
-
 BookRecord ReturnTripOf(const BookRecord& source)
 {
     BookRecord back = source;

@@ -51,8 +51,6 @@ QString StartOdometerFor(Database& db, int tripId, int vehicleId);
 // The trip back: it departs when the source arrives and takes as long, its odometer goes on
 // from the source's arrival by the same distance, from and to are swapped; the rest stays.
 BookRecord ReturnTripOf(const BookRecord& source);
-// The duration of a trip in days with fractions.
-double DurationInDays(const QDateTime& departure, const QDateTime& arrival);
 
 // The places offered by the three place lists of an editor. Trips: each list the distinct
 // values of its own column over all vehicles; documents: one list of every from, over and to

@@ -46,8 +46,6 @@ struct TJizda {
 
     bool isTrip() const { return kind == Kind::Trip; }
     int distance() const { return TachoCil - TachoStart; }
-    // A trip document's issue time: it is filed and shown where a trip's departure is.
-    const QDateTime& Vydej() const { return Odjezd; }
 };
 // A trip document's row: the trip row with its issue time in Odjezd and its number in Doklad.
 using TDokladJizdy = TJizda;

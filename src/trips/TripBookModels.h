@@ -54,7 +54,6 @@ public:
     explicit TripBookListModel(QObject* parent = nullptr);
     // The kind of record the rows are (trips until told).
     void setRecordKind(RecordKind kind) { m_kind = kind; }
-    RecordKind recordKind() const { return m_kind; }
 
     // Replaces every row, in this order (then sorted again when the view is sorted).
     void setRows(QList<TJizda> rows);
@@ -91,7 +90,6 @@ public:
     explicit TripBookTreeModel(QObject* parent = nullptr);
     // The kind of record the rows are (trips until told).
     void setRecordKind(RecordKind kind) { m_kind = kind; }
-    RecordKind recordKind() const { return m_kind; }
     ~TripBookTreeModel() override;
 
     void clear();

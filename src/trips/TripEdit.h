@@ -19,12 +19,6 @@ namespace Trips
 // What an editor does on OK; the caption says it too, but two captions may read the same.
 enum class EditMode { New, Copy, ReturnTrip, Edit, MultiEdit };
 
-// Whether OK in the mode checks and inserts a new trip.
-inline bool InsertsTrip(EditMode mode)
-{
-    return mode == EditMode::New || mode == EditMode::Copy || mode == EditMode::ReturnTrip;
-}
-
 // The trip editor's caption of a mode, composed from the language file now.
 QString TripEditCaption(EditMode mode);
 

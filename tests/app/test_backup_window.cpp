@@ -246,7 +246,7 @@ void TestBackupWindow::rowsFollowTheSettings()
         m_env->settings().WriteBool("obecne", "Mrizka", true);
         m_env->settings().WriteInteger("obecne", "VelikostPisma", 12);
         m_env->settings().WriteBool("obecne", "BarevneRadky", true);
-        m_env->settings().WriteColor("obecne", "BarvaRadku", 0x0000FF); // red, stored as BGR
+        m_env->settings().WriteInteger("obecne", "BarvaRadku", 0x0000FF); // red, stored as BGR
     }
     for (int i = 1; i <= 3; ++i)
         copy(QStringLiteral("c%1.bkp").arg(i), i);

@@ -18,10 +18,10 @@
 #include <QStyleFactory>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "UnwritableSettings.h"
+#include "WindowTestWorld.h"
 #include "app/AppCommands.h"
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
@@ -167,22 +167,15 @@ private:
     QString stored(const QString& section, const QString& key) const;
     bool hasKey(const QString& section, const QString& key) const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<WindowTestWorld> m_world;
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<FakeMainWindow> m_main;
     std::unique_ptr<TfmNastaveni> m_window;
 };
 
 void TestSettingsWindow::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
+    m_world = std::make_unique<WindowTestWorld>();
     m_db = std::make_unique<TestDatabase>();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_main->connected = true;
     Commands::clearForTesting();
     SetDisplayUnits(0);
 }
@@ -191,19 +184,15 @@ void TestSettingsWindow::cleanup()
 {
     delete ExistingProgramWindow<TfmNastaveni>(); // the menu's window, kept for the run
     m_window.reset();
-    m_main.reset();
     m_db.reset();
-    m_desktop.reset();
-    m_dialogs.reset();
-    m_env.reset();
-    Commands::clearForTesting();
+    m_world.reset();
     SetDisplayUnits(0);
     qunsetenv("http_proxy");
 }
 
 void TestSettingsWindow::open(int page)
 {
-    m_env->settings().reload();
+    m_world->env.settings().reload();
     m_window = std::make_unique<TfmNastaveni>();
     m_window->setPage(page);
     m_window->show();
@@ -211,19 +200,19 @@ void TestSettingsWindow::open(int page)
 
 QByteArray TestSettingsWindow::fileBytes() const
 {
-    QFile file(m_env->dataFolder() + QStringLiteral("vozlog.ini"));
+    QFile file(m_world->env.dataFolder() + QStringLiteral("vozlog.ini"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString TestSettingsWindow::stored(const QString& section, const QString& key) const
 {
-    return Ini(m_env->dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly)
+    return Ini(m_world->env.dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly)
         .ReadString(section, key);
 }
 
 bool TestSettingsWindow::hasKey(const QString& section, const QString& key) const
 {
-    return Ini(m_env->dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly)
+    return Ini(m_world->env.dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly)
         .ValueExists(section, key);
 }
 
@@ -268,10 +257,12 @@ void TestSettingsWindow::emptyFileSavedWithReadDefaults()
     QVERIFY(!hasKey("lokalizace", "Mena"));
     QVERIFY(!hasKey("lokalizace", "Kodovani")); // the charset equals the language's
     QVERIFY(!hasKey("vzhled", "styl"));
-    QCOMPARE(Ini(m_env->dataFolder() + "vozlog.ini").ReadFloat("obecne", "PrumSpotrebaHodnota", 0), 8.0);
-    QCOMPARE(stored("adresare", "databaze"), m_env->dataFolder());
-    QCOMPARE(stored("adresare", "export"), m_env->dataFolder() + "export/");
-    QVERIFY(m_dialogs->shown.size() == 1 && m_dialogs->shown.first().className == "TfmWarn"); // export folder
+    QCOMPARE(Ini(m_world->env.dataFolder() + "vozlog.ini").ReadFloat("obecne", "PrumSpotrebaHodnota", 0),
+             8.0);
+    QCOMPARE(stored("adresare", "databaze"), m_world->env.dataFolder());
+    QCOMPARE(stored("adresare", "export"), m_world->env.dataFolder() + "export/");
+    QVERIFY(m_world->dialogs.shown.size() == 1 &&
+            m_world->dialogs.shown.first().className == "TfmWarn"); // export folder
 }
 
 void TestSettingsWindow::okChangesNothingReadersSee_data()
@@ -362,8 +353,8 @@ void TestSettingsWindow::valuesBeyondTheFieldsLimitsKeptUnlessEdited()
     const QString section = key.section(QLatin1Char('/'), 0, 0);
     key = key.section(QLatin1Char('/'), 1);
     const QString storedForm = secret ? Encrypt(value) : value;
-    m_env->settings().WriteString(section, key, storedForm);
-    m_env->settings().WriteBool(QStringLiteral("pripojeni"), QStringLiteral("Proxy"), true);
+    m_world->env.settings().WriteString(section, key, storedForm);
+    m_world->env.settings().WriteBool(QStringLiteral("pripojeni"), QStringLiteral("Proxy"), true);
     const auto fieldText = [this, &field] {
         QWidget* widget = m_window->findChild<QWidget*>(field);
         if (auto* combo = qobject_cast<QComboBox*>(widget))
@@ -438,7 +429,7 @@ void TestSettingsWindow::defaultsButtons()
     QFETCH(QString, button);
     QFETCH(QStringList, expected);
     // Stored values unlike every default, so each reset shows.
-    Ini& ini = m_env->settings();
+    Ini& ini = m_world->env.settings();
     {
         SettingsBatch batch(ini);
         for (const char* key : {"Mrizka", "PrumSpotreba", "ZalohaDB", "AktualizacePriStartu"})
@@ -458,11 +449,11 @@ void TestSettingsWindow::defaultsButtons()
         ini.WriteBool("ostatni", "KnihaJizdRokTucne", false);
         ini.WriteBool("ostatni", "OdlisitOpakovaneVydaje", true);
         for (const char* key : {"export", "databaze", "zalohy"})
-            ini.WriteString("adresare", key, m_env->dataFolder() + "elsewhere/");
+            ini.WriteString("adresare", key, m_world->env.dataFolder() + "elsewhere/");
         QVERIFY(batch.commit());
     }
-    QDir(m_env->dataFolder()).mkdir(QStringLiteral("elsewhere"));
-    QDir(m_env->dataFolder()).mkdir(QStringLiteral("export"));
+    QDir(m_world->env.dataFolder()).mkdir(QStringLiteral("elsewhere"));
+    QDir(m_world->env.dataFolder()).mkdir(QStringLiteral("export"));
     open();
     click(button.toLatin1().constData());
     click("btOk");
@@ -470,7 +461,7 @@ void TestSettingsWindow::defaultsButtons()
         const QString section = entry.section(QLatin1Char('/'), 0, 0);
         const QString key = entry.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
         QString value = entry.section(QLatin1Char('='), 1);
-        value.replace(QStringLiteral("DATA/"), m_env->dataFolder());
+        value.replace(QStringLiteral("DATA/"), m_world->env.dataFolder());
         QCOMPARE(stored(section, key), value);
     }
 }
@@ -609,7 +600,7 @@ void TestSettingsWindow::badProxyPortWritesNothing()
     QVERIFY(Settings::ProxyPort.write(8080));
     QVERIFY(Settings::Mena.write(QStringLiteral("Kč")));
     const QByteArray before = fileBytes();
-    const QString exportFolder = m_env->dataFolder() + QStringLiteral("newexport/");
+    const QString exportFolder = m_world->env.dataFolder() + QStringLiteral("newexport/");
     open();
     child<QLineEdit>("ledExportCesta")->setText(exportFolder);
     child<QComboBox>("cboMena")->setEditText(QStringLiteral("€"));
@@ -621,14 +612,14 @@ void TestSettingsWindow::badProxyPortWritesNothing()
     QVERIFY(m_window->isVisible());
     QCOMPARE(child<QLineEdit>("ledProxyPort")->text(), port); // the user's input stays
     QVERIFY(!QFileInfo::exists(exportFolder));                // nothing is created either
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
-    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantSaveData")));
-    QVERIFY(m_dialogs->shown.first().text.contains(port));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmError"));
+    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantSaveData")));
+    QVERIFY(m_world->dialogs.shown.first().text.contains(port));
 
     click("btPouzit");
     QCOMPARE(fileBytes(), before);
-    QCOMPARE(m_main->vehicleReloads, 0);
+    QCOMPARE(m_world->main.vehicleReloads, 0);
 }
 
 void TestSettingsWindow::folderThatIsAFileWritesNothing_data()
@@ -642,8 +633,8 @@ void TestSettingsWindow::folderThatIsAFileWritesNothing_data()
 void TestSettingsWindow::folderThatIsAFileWritesNothing()
 {
     QFETCH(QString, field);
-    QDir(m_env->dataFolder()).mkdir(QStringLiteral("export"));
-    const QString file = m_env->dataFolder() + QStringLiteral("plain.txt");
+    QDir(m_world->env.dataFolder()).mkdir(QStringLiteral("export"));
+    const QString file = m_world->env.dataFolder() + QStringLiteral("plain.txt");
     QFile plain(file);
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.write("x");
@@ -654,52 +645,52 @@ void TestSettingsWindow::folderThatIsAFileWritesNothing()
     click("btOk");
     QCOMPARE(fileBytes(), before);
     QVERIFY(m_window->isVisible());
-    QVERIFY(m_dialogs->anyContains(file));
+    QVERIFY(m_world->dialogs.anyContains(file));
 }
 
 void TestSettingsWindow::missingExportFolderIsCreatedAndFoldersEndInSlash()
 {
-    const QString databaseFolder = m_env->dataFolder() + QStringLiteral("db");
-    const QString exportFolder = m_env->dataFolder() + QStringLiteral("out");
-    QDir(m_env->dataFolder()).mkdir(QStringLiteral("db"));
+    const QString databaseFolder = m_world->env.dataFolder() + QStringLiteral("db");
+    const QString exportFolder = m_world->env.dataFolder() + QStringLiteral("out");
+    QDir(m_world->env.dataFolder()).mkdir(QStringLiteral("db"));
     open();
     child<QLineEdit>("ledExportCesta")->setText(exportFolder);
     child<QLineEdit>("ledDBCesta")->setText(databaseFolder);
     click("btPouzit");
     QVERIFY(m_window->isVisible()); // Apply keeps the window open
     QVERIFY(QFileInfo(exportFolder).isDir());
-    QCOMPARE(m_dialogs->shown.first().text, Preloz("Settings", "ExportDirDoesntExists"));
+    QCOMPARE(m_world->dialogs.shown.first().text, Preloz("Settings", "ExportDirDoesntExists"));
     QCOMPARE(stored("adresare", "export"), exportFolder + "/");
     QCOMPARE(stored("adresare", "databaze"), databaseFolder + "/");
     QVERIFY(stored("adresare", "zalohy").endsWith(QLatin1Char('/')));
     QCOMPARE(appContext().DataFolder, databaseFolder + "/");
-    QCOMPARE(m_main->vehicleReloads, 1);
-    QCOMPARE(m_main->listReloads, 1);
+    QCOMPARE(m_world->main.vehicleReloads, 1);
+    QCOMPARE(m_world->main.listReloads, 1);
 
     // A folder two levels down is not created.
-    child<QLineEdit>("ledExportCesta")->setText(m_env->dataFolder() + QStringLiteral("a/b"));
+    child<QLineEdit>("ledExportCesta")->setText(m_world->env.dataFolder() + QStringLiteral("a/b"));
     const QByteArray before = fileBytes();
     click("btOk");
     QVERIFY(m_window->isVisible());
     QCOMPARE(fileBytes(), before);
-    QVERIFY(!QFileInfo::exists(m_env->dataFolder() + QStringLiteral("a")));
+    QVERIFY(!QFileInfo::exists(m_world->env.dataFolder() + QStringLiteral("a")));
 }
 
 void TestSettingsWindow::databaseFolderPickerOffersBackupFolder()
 {
-    const QString chosen = m_env->dataFolder() + QStringLiteral("elsewhere");
+    const QString chosen = m_world->env.dataFolder() + QStringLiteral("elsewhere");
     open();
-    m_desktop->folderAnswers << chosen << chosen;
-    m_dialogs->answer(ResultYes);
+    m_world->desktop.folderAnswers << chosen << chosen;
+    m_world->dialogs.answer(ResultYes);
     click("BitBtn2");
     QCOMPARE(child<QLineEdit>("ledDBCesta")->text(), chosen);
     QCOMPARE(child<QLineEdit>("ledBkpCesta")->text(), chosen + QStringLiteral("/backup/"));
-    QCOMPARE(m_dialogs->shown.size(), 2);
-    QCOMPARE(m_dialogs->shown.at(0).text, Preloz("Settings", "ChangeDirsAutomatically"));
-    QCOMPARE(m_dialogs->shown.at(1).text, Preloz("Settings", "ApplySettingsRestartProg"));
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown.at(0).text, Preloz("Settings", "ChangeDirsAutomatically"));
+    QCOMPARE(m_world->dialogs.shown.at(1).text, Preloz("Settings", "ApplySettingsRestartProg"));
     // The same folder again asks nothing.
     click("BitBtn2");
-    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
 }
 
 void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
@@ -717,7 +708,7 @@ void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
     QVERIFY(Settings::StandardniPHM.write(FindCodeListId(db, CodeList::FuelNames, fuels.at(1))));
     QVERIFY(Settings::StandardniPumpa.write(999)); // no such row
     QVERIFY(Settings::SPZvSeznamuVozidel.write(true));
-    m_main->vehicleIndex = 1;
+    m_world->main.vehicleIndex = 1;
 
     open();
     QCOMPARE(child<QComboBox>("cboStandardniPHM")->currentText(), fuels.at(1));
@@ -741,7 +732,7 @@ void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
              FindCodeListId(db, CodeList::PetrolStations, QStringLiteral("O'Neil's")));
     QCOMPARE(Settings::StandardniPHM.read(), FindCodeListId(db, CodeList::FuelNames, fuels.at(1)));
     QCOMPARE(Settings::ZvoleneVozidlo.read(), skoda);
-    QCOMPARE(m_main->vehicleIndex, 1);
+    QCOMPARE(m_world->main.vehicleIndex, 1);
     QCOMPARE(appContext().VehicleIds.at(1), skoda);
 }
 
@@ -764,7 +755,7 @@ void TestSettingsWindow::languageFileHeaderAndCharset()
     QCOMPARE(child<QComboBox>("cboKodovani")->currentText(), language.ReadString("Translation", "Charset"));
 
     QTest::mouseClick(child<QLabel>("lblMail"), Qt::LeftButton);
-    QCOMPARE(m_desktop->openedUrls.value(0), QUrl("mailto:" + language.ReadString("Author", "Email")));
+    QCOMPARE(m_world->desktop.openedUrls.value(0), QUrl("mailto:" + language.ReadString("Author", "Email")));
 
     // The charset equals the chosen language's: the key goes, so readers take the language's.
     click("btOk");
@@ -813,7 +804,7 @@ void TestSettingsWindow::styleSavedOnlyWithoutPageChoiceBetween()
 
 void TestSettingsWindow::rememberedNotesDeleted()
 {
-    Ini& ini = m_env->settings();
+    Ini& ini = m_world->env.settings();
     for (const char* note : {"first", "second", "third"})
         ini.WriteString("PosledniTextyTankovani", note, note);
     open();
@@ -828,7 +819,7 @@ void TestSettingsWindow::rememberedNotesDeleted()
     setModifiers(Qt::ShiftModifier);
     click("btSmazatPosledniTextyTankovani");
     setModifiers(Qt::NoModifier);
-    QVERIFY(Ini(m_env->dataFolder() + "vozlog.ini").ReadSection("PosledniTextyTankovani").isEmpty());
+    QVERIFY(Ini(m_world->env.dataFolder() + "vozlog.ini").ReadSection("PosledniTextyTankovani").isEmpty());
     QCOMPARE(notes->count(), 0);
 }
 
@@ -843,7 +834,7 @@ void TestSettingsWindow::settingsFileThatCannotBeWritten_data()
 void TestSettingsWindow::settingsFileThatCannotBeWritten()
 {
     QFETCH(QString, button);
-    QVERIFY(m_env->settings().WriteString("PosledniTextyTankovani", "note", "note"));
+    QVERIFY(m_world->env.settings().WriteString("PosledniTextyTankovani", "note", "note"));
     open();
     child<QSpinBox>("ledPocetZaloh")->setValue(7);
     UnwritableSettings unwritable(settings());
@@ -854,7 +845,7 @@ void TestSettingsWindow::settingsFileThatCannotBeWritten()
     QCOMPARE(child<QSpinBox>("ledPocetZaloh")->value(), 7);
     QCOMPARE(child<QComboBox>("cboPosledniTextyTankovani")->count(), 1);
     // (OK first warns that the export folder does not exist, and makes it.)
-    const ShownDialog& error = m_dialogs->shown.last();
+    const ShownDialog& error = m_world->dialogs.shown.last();
     QCOMPARE(error.className, QStringLiteral("TfmError"));
     QVERIFY2(error.text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(error.text));
     QVERIFY2(error.text.contains(settings().fileName()), qPrintable(error.text));
@@ -867,7 +858,7 @@ void TestSettingsWindow::colourSwatches()
 {
     open();
     auto* year = child<QFrame>("Panel2");
-    m_dialogs->answer([](QDialog* dialog) {
+    m_world->dialogs.answer([](QDialog* dialog) {
         auto* colours = qobject_cast<QColorDialog*>(dialog);
         colours->setCurrentColor(QColor(0x12, 0x34, 0x56));
         return int(QDialog::Accepted);
@@ -877,7 +868,7 @@ void TestSettingsWindow::colourSwatches()
     click("btPouzit");
     QCOMPARE(stored("ostatni", "KnihaJizdBarvaRoku"), QString::number(0x563412));
 
-    m_dialogs->answer(QDialog::Rejected);
+    m_world->dialogs.answer(QDialog::Rejected);
     QTest::mouseClick(year, Qt::LeftButton);
     QCOMPARE(year->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
 
@@ -940,8 +931,8 @@ void TestSettingsWindow::unreadableCodeListsKeepTheirIds()
     QVERIFY(Settings::StandardniPHM.write(7));
     QVERIFY(Settings::ProcOdchylka.write(40));
     open();
-    QVERIFY(!m_dialogs->shown.isEmpty());
-    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QVERIFY(!m_world->dialogs.shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
     QCOMPARE(child<QComboBox>("cboStandardniPHM")->count(), 0);
     QCOMPARE(child<QSpinBox>("edProcOdchylka")->value(), 40); // the rest is shown all the same
     child<QSpinBox>("edProcOdchylka")->setValue(41);
@@ -959,8 +950,8 @@ void TestSettingsWindow::opensWhenTheDatabaseCannotBeRead()
     m_db = std::make_unique<TestDatabase>(TestDatabase::Fill::Nothing);
     Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
     QVERIFY(Commands::run(Commands::mmNastaveni));
-    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
-    QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmNastaveni"));
+    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(m_world->dialogs.shown.last().className, QStringLiteral("TfmNastaveni"));
 }
 
 void TestSettingsWindow::helpOpensTheSettingsPage_data()
@@ -981,7 +972,7 @@ void TestSettingsWindow::helpOpensTheSettingsPage()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTest::keyClick(m_window.get(), Qt::Key_F1);
     click("btNapoveda");
-    QCOMPARE(m_desktop->openedUrls, (QList<QUrl>{QUrl(url), QUrl(url)}));
+    QCOMPARE(m_world->desktop.openedUrls, (QList<QUrl>{QUrl(url), QUrl(url)}));
 }
 
 void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
@@ -991,7 +982,7 @@ void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
     const QByteArray before = fileBytes();
     Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
     int page = -1;
-    m_dialogs->answer([&page](QDialog* dialog) {
+    m_world->dialogs.answer([&page](QDialog* dialog) {
         auto* window = qobject_cast<TfmNastaveni*>(dialog);
         page = window->page();
         auto* files = window->findChild<QListWidget*>("FileListBox1");
@@ -1000,23 +991,23 @@ void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
     });
     QVERIFY(Commands::run(Commands::mmNastaveni));
     QCOMPARE(page, int(TfmNastaveni::General));
-    QCOMPARE(m_dialogs->shown.size(), 2);
-    QCOMPARE(m_dialogs->shown.at(1).text, Preloz("Dialogs", "CharsetDBReconnect"));
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown.at(1).text, Preloz("Dialogs", "CharsetDBReconnect"));
     QCOMPARE(appContext().DatabaseCharset, QStringLiteral("UTF8"));
-    QCOMPARE(m_main->reconnects, 1);
+    QCOMPARE(m_world->main.reconnects, 1);
     QCOMPARE(fileBytes(), before); // Cancel: the file keeps the old Kodovani
-    QCOMPARE(m_main->captionRefreshes, 1);
-    QCOMPARE(m_main->columnRestores, 1);
-    QCOMPARE(m_main->listReloads, 1);
-    QCOMPARE(m_main->raises, 1);
+    QCOMPARE(m_world->main.captionRefreshes, 1);
+    QCOMPARE(m_world->main.columnRestores, 1);
+    QCOMPARE(m_world->main.listReloads, 1);
+    QCOMPARE(m_world->main.raises, 1);
 
     // The charset unchanged: no reconnect.
-    m_dialogs->answer(int(QDialog::Rejected));
+    m_world->dialogs.answer(int(QDialog::Rejected));
     QVERIFY(Commands::run(Commands::mmNastaveni));
-    QCOMPARE(m_main->reconnects, 1);
-    QCOMPARE(m_main->raises, 2);
+    QCOMPARE(m_world->main.reconnects, 1);
+    QCOMPARE(m_world->main.raises, 2);
 
-    m_main->connected = false;
+    m_world->main.connected = false;
     QVERIFY(!Commands::enabled(Commands::mmNastaveni));
 }
 
@@ -1026,16 +1017,16 @@ void TestSettingsWindow::localisationCommandOpensItsPage()
 {
     AppCommands::registerCommands();
     int page = -1;
-    m_dialogs->answer([&page](QDialog* dialog) {
+    m_world->dialogs.answer([&page](QDialog* dialog) {
         page = qobject_cast<TfmNastaveni*>(dialog)->page();
         return int(QDialog::Rejected);
     });
     QVERIFY(Commands::run(Commands::SettingsLocalization));
     QCOMPARE(page, int(TfmNastaveni::Localization));
-    QCOMPARE(m_main->listReloads, 1);
-    QCOMPARE(m_main->raises, 1);
+    QCOMPARE(m_world->main.listReloads, 1);
+    QCOMPARE(m_world->main.raises, 1);
 
-    m_main->connected = false;
+    m_world->main.connected = false;
     QVERIFY(!Commands::enabled(Commands::SettingsLocalization));
 }
 
@@ -1057,7 +1048,7 @@ void TestSettingsWindow::menuOpensOnOtherWhileSuspiciousRefuellingsShow()
     Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
     int shownPage = -1;
     int listRow = -1;
-    m_dialogs->answer([&](QDialog* dialog) {
+    m_world->dialogs.answer([&](QDialog* dialog) {
         shownPage = qobject_cast<TfmNastaveni*>(dialog)->page();
         listRow = dialog->findChild<QListWidget*>(QStringLiteral("lbNastaveni"))->currentRow();
         return int(QDialog::Rejected);
@@ -1075,7 +1066,7 @@ void TestSettingsWindow::oneWindowKeepsItsPage()
     TfmNastaveni* window = nullptr;
     int pageAfterApply = -1;
     int rowAfterApply = -1;
-    m_dialogs->answer([&](QDialog* dialog) {
+    m_world->dialogs.answer([&](QDialog* dialog) {
         window = qobject_cast<TfmNastaveni*>(dialog);
         auto* pages = dialog->findChild<QListWidget*>(QStringLiteral("lbNastaveni"));
         pages->setCurrentRow(TfmNastaveni::Connection);
@@ -1094,7 +1085,7 @@ void TestSettingsWindow::oneWindowKeepsItsPage()
     // The menu item shows the same window, on the page it chooses.
     TfmNastaveni* again = nullptr;
     int page = -1;
-    m_dialogs->answer([&](QDialog* dialog) {
+    m_world->dialogs.answer([&](QDialog* dialog) {
         again = qobject_cast<TfmNastaveni*>(dialog);
         page = again->page();
         return int(QDialog::Rejected);

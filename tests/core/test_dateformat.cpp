@@ -193,7 +193,6 @@ private slots:
         QFETCH(QString, written);
         QCOMPARE(DateFormat::FormatDateTime(moment),
                  DateFormat::FormatShortDate(moment.date()) + " " + written);
-        QCOMPARE(DateFormat::ParseDateTime(DateFormat::FormatDateTime(moment)), moment);
     }
 
     void shortTimeHasMinutesAndNoZone_data()
@@ -213,31 +212,6 @@ private slots:
         QVERIFY(!format.contains(QLatin1Char('s')));
         QVERIFY(!format.contains(QLatin1Char('t')));
         QTEST(QLocale().toString(QTime(14, 5, 9), format), "written");
-    }
-
-    void fromDelphi_data()
-    {
-        QTest::addColumn<QString>("delphi");
-        QTest::addColumn<QString>("qt");
-        QTest::newRow("minutes after hours") << "dd-mm-yyyy hh-mm-ss"
-                                             << "dd-MM-yyyy hh-mm-ss";
-        QTest::newRow("colon") << "d.m.yyyy h:mm"
-                               << "d.M.yyyy h:mm";
-        QTest::newRow("nn is minutes") << "hh:nn"
-                                       << "hh:mm";
-        QTest::newRow("month names") << "mmmm yyyy"
-                                     << "MMMM yyyy";
-        QTest::newRow("month after hours stays month when long") << "hh mmm"
-                                                                 << "hh MMM";
-        QTest::newRow("upper-case tokens") << "DD.MM.YYYY"
-                                           << "dd.MM.yyyy";
-        QTest::newRow("two-digit year") << "yy"
-                                        << "yy";
-    }
-    void fromDelphi()
-    {
-        QFETCH(QString, delphi);
-        QTEST(DateFormat::FromDelphiFormat(delphi), "qt");
     }
 
     void lenientParse_data()

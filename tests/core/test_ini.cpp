@@ -81,8 +81,8 @@ private slots:
         QVERIFY(ini.WriteFloat("f", "k", 1.25));
         QVERIFY(ini.WriteBool("b", "on", true));
         QVERIFY(ini.WriteBool("b", "off", false));
-        QVERIFY(ini.WriteColor("c", "clWindow", qint32(0xFF000005)));
-        QVERIFY(ini.WriteColor("c", "red", 0x000000FF));
+        QVERIFY(ini.WriteInteger("c", "clWindow", qint32(0xFF000005)));
+        QVERIFY(ini.WriteInteger("c", "red", 0x000000FF));
         const QByteArray raw = readRaw();
         QFETCH(QByteArray, expectedFloat);
         QVERIFY2(raw.contains(expectedFloat), raw.constData());
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(raw.contains("clWindow=-16777211\nred=255\n"));
         Ini again(path());
         QCOMPARE(again.ReadFloat("f", "k", 0), 1.25);
-        QCOMPARE(again.ReadColor("c", "clWindow", 0), qint32(0xFF000005));
+        QCOMPARE(again.ReadInteger("c", "clWindow", 0), qint32(0xFF000005));
     }
 
     void caseInsensitiveAndFirstWins()
@@ -119,7 +119,7 @@ private slots:
         // Every write reached the file at once, in file order, comments kept.
         QCOMPARE(readRaw(), QByteArray("; comment kept\n[b]\nz=1\na=2\nm=3\n\n[a]\nx=1\n[c]\nnew=4\n"));
         QCOMPARE(ini.ReadSections(), QStringList({"b", "a", "c"}));
-        QCOMPARE(ini.ReadSectionValues("b"), QStringList({"z=1", "a=2", "m=3"}));
+        QCOMPARE(ini.ReadSection("b"), QStringList({"z", "a", "m"}));
         QVERIFY(ini.DeleteKey("B", "A"));
         QVERIFY(ini.EraseSection("A"));
         QCOMPARE(readRaw(), QByteArray("; comment kept\n[b]\nz=1\nm=3\n\n[c]\nnew=4\n"));

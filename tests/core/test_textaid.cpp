@@ -204,58 +204,6 @@ private slots:
         QFETCH(QString, text);
         QTEST(PrvniVelke(text), "expected");
     }
-
-    void isStr_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("isInt");
-        QTest::addColumn<bool>("isFloat");
-        QTest::addColumn<bool>("isDateTime");
-        QTest::newRow("whole cs") << "cs_CZ"
-                                  << "12" << true << true << false;
-        QTest::newRow("negative en") << "en_US"
-                                     << " -3 " << true << true << false;
-        QTest::newRow("letters") << "en_US"
-                                 << "12a" << false << false << false;
-        QTest::newRow("empty") << "cs_CZ"
-                               << "" << false << false << false;
-        QTest::newRow("too big for int") << "en_US"
-                                         << "99999999999" << false << true << false;
-        QTest::newRow("comma in cs") << "cs_CZ"
-                                     << "1,5" << false << true << false;
-        QTest::newRow("point in cs") << "cs_CZ"
-                                     << "1.5" << false << false << false;
-        QTest::newRow("comma in en") << "en_US"
-                                     << "1,5" << false << false << false;
-        QTest::newRow("point in en") << "en_US"
-                                     << "1.5" << false << true << false;
-        QTest::newRow("not a number") << "en_US"
-                                      << "nan" << false << false << false;
-        QTest::newRow("infinity") << "cs_CZ"
-                                  << "inf" << false << false << false;
-        QTest::newRow("date cs") << "cs_CZ"
-                                 << "13.12.2026" << false << false << true;
-        QTest::newRow("date and time cs") << "cs_CZ"
-                                          << "13.12.2026 8:05:00" << false << false << true;
-        QTest::newRow("impossible date cs") << "cs_CZ"
-                                            << "32.13.2026" << false << false << false;
-        QTest::newRow("date en") << "en_US"
-                                 << "12/13/2026" << false << false << true;
-        QTest::newRow("day first in en") << "en_US"
-                                         << "13/12/2026" << false << false << false;
-        QTest::newRow("bad time") << "cs_CZ"
-                                  << "13.12.2026 25:00" << false << false << false;
-    }
-    void isStr()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QString, text);
-        QLocale::setDefault(QLocale(locale));
-        QTEST(IsStrInt(text), "isInt");
-        QTEST(IsStrFloat(text), "isFloat");
-        QTEST(IsStrDateTime(text), "isDateTime");
-    }
 };
 
 QTEST_GUILESS_MAIN(TestTextAid)

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "../office/OfficeFixtures.h"
-#include "../support/FakeMainWindow.h"
+#include "../support/WindowTestWorld.h"
 #include "finance/LedgerKind.h"
 #include "finance/Money.h"
 
@@ -60,15 +60,7 @@ inline const Finance::LedgerKind& OtherLedgerOfRow()
 // A category of the ledger (its id from the ledger's category generator); returns its id.
 inline int AddCategory(const Finance::LedgerKind& kind, const QString& name)
 {
-    Database& db = Database::main();
-    Transaction tx(db);
-    const int id = Scalar(db,
-                          QStringLiteral("INSERT INTO %1 (id, popis) VALUES (gen_id(%2,1), ?) RETURNING id")
-                              .arg(kind.categoryTable, kind.categoryGenerator),
-                          {name})
-                       .toInt();
-    tx.commit();
-    return id;
+    return InsertRow(kind.categoryTable, {QStringLiteral("popis")}, {name}, kind.categoryGenerator);
 }
 
 // One row of the ledger; the amount as decimal text ("12.50"); category 0 is NULL, series 0 too
@@ -111,14 +103,10 @@ inline int AddRepair(int vehicle, const QVariantList& links)
                   values);
 }
 
-// The main window as the ledger windows see it: connected, with a new vehicle chosen in it.
-inline std::unique_ptr<FakeMainWindow> ChooseNewVehicle(const QString& name, int* vehicle)
+// A new vehicle chosen in the world's main window, as the ledger windows see it; returns its id.
+inline int ChooseNewVehicle(WindowTestWorld& world, const QString& name)
 {
-    auto main = std::make_unique<FakeMainWindow>();
-    main->connected = true;
-    *vehicle = AddVehicle(name);
-    main->vehicleIndex = 0;
-    main->vehicleId = QString::number(*vehicle);
-    main->vehicleText = name;
-    return main;
+    const int vehicle = AddVehicle(name);
+    world.chooseVehicle(vehicle, name);
+    return vehicle;
 }

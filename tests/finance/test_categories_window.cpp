@@ -11,10 +11,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "ListRows.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
@@ -72,29 +72,21 @@ private:
     int storedId(const QString& name) const;
     static int generator(const char* name);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<WindowTestWorld> m_world;
     std::unique_ptr<TfmKategorie> m_window;
     const LedgerKind* m_kind = nullptr;
 };
 
 void TestCategoriesWindow::init()
 {
-    m_env = OpenShapedDatabase();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_main->connected = true;
+    m_world = std::make_unique<WindowTestWorld>();
+    OpenShapedDatabase(m_world->env);
 }
 
 void TestCategoriesWindow::cleanup()
 {
     m_window.reset();
-    Database::main().close();
-    Commands::clearForTesting();
-    m_main.reset();
-    m_dialogs.reset();
-    m_env.reset();
+    m_world.reset();
 }
 
 void TestCategoriesWindow::open(Ledger ledger)
@@ -144,7 +136,7 @@ void TestCategoriesWindow::opensTheLedgersList()
     AddCategory(kind, QStringLiteral("A"));
     AddCategory(Kind(ledger == Ledger::Expenditures ? Ledger::Incomes : Ledger::Expenditures),
                 QStringLiteral("Other list"));
-    m_env->settings().WriteInteger("obecne", "VelikostPisma", 11);
+    m_world->env.settings().WriteInteger("obecne", "VelikostPisma", 11);
     open(ledger);
 
     QCOMPARE(m_window->objectName(), QStringLiteral("fmKategorie"));
@@ -169,7 +161,7 @@ void TestCategoriesWindow::opensTheLedgersList()
     QCOMPARE(list()->topLevelItem(0)->data(0, Qt::UserRole).toInt(), storedId(shownNames().first()));
     QCOMPARE(m_window->focusWidget(), list());
     QCOMPARE(m_window->idupr, 0);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
 }
 
 void TestCategoriesWindow::addsRenamesAndRefusesDuplicates()
@@ -183,7 +175,7 @@ void TestCategoriesWindow::addsRenamesAndRefusesDuplicates()
     const int next = generator("gid_typy_vydaju") + 1;
     nameEdit()->setText(QStringLiteral("Driver's fee"));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames().size(), rows + 1);
     QCOMPARE(storedId(QStringLiteral("Driver's fee")), next);
     QCOMPARE(generator("gid_typy_prijmu"), incomeGenerator);
@@ -194,9 +186,9 @@ void TestCategoriesWindow::addsRenamesAndRefusesDuplicates()
     // The same name in other letters is refused; the typed name stays.
     nameEdit()->setText(QStringLiteral("DRIVER'S FEE"));
     click("btUlozit");
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
-    QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "dlgCATRecordExists"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmError"));
+    QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "dlgCATRecordExists"));
     QCOMPARE(storedNames().size(), rows + 1);
     QCOMPARE(nameEdit()->text(), QStringLiteral("DRIVER'S FEE"));
     QCOMPARE(m_window->focusWidget(), nameEdit());
@@ -214,14 +206,14 @@ void TestCategoriesWindow::addsRenamesAndRefusesDuplicates()
     QCOMPARE(m_window->focusWidget(), nameEdit());
     nameEdit()->setText(QStringLiteral("driver's fee"));
     click("btUlozit");
-    QCOMPARE(m_dialogs->shown.size(), 2);
-    QCOMPARE(m_dialogs->shown[1].text, Preloz("Dialogs", "dlgCATRecordExists"));
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown[1].text, Preloz("Dialogs", "dlgCATRecordExists"));
     QCOMPARE(m_window->idupr, tolls);
 
     // Only the case of its own name changes: a rename, no new row.
     nameEdit()->setText(QStringLiteral("TOLLS"));
     click("btUlozit");
-    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
     QCOMPARE(storedNames().size(), rows + 2);
     QCOMPARE(storedId(QStringLiteral("TOLLS")), tolls);
     QVERIFY(shownNames().contains(QStringLiteral("TOLLS")));
@@ -237,13 +229,13 @@ void TestCategoriesWindow::blankIgnoredAndLongNamesStopped()
 
     nameEdit()->setText(QStringLiteral("   "));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), before);
     QCOMPARE(nameEdit()->text(), QStringLiteral("   "));
 
     nameEdit()->setText(QStringLiteral("  Tyres "));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), before + QStringList{QStringLiteral("  Tyres ")});
 
     // Typing stops at the column's 50 characters.
@@ -251,7 +243,7 @@ void TestCategoriesWindow::blankIgnoredAndLongNamesStopped()
     QTest::keyClicks(nameEdit(), QString(60, QLatin1Char('x')));
     QCOMPARE(nameEdit()->text(), QString(50, QLatin1Char('x')));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QVERIFY(storedNames().contains(QString(50, QLatin1Char('x'))));
 }
 
@@ -273,8 +265,8 @@ void TestCategoriesWindow::failedSaveKeepsTheName()
     nameEdit()->setText(QStringLiteral("Bad"));
     click("btUlozit");
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    const QString text = m_dialogs->shown.first().text;
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    const QString text = m_world->dialogs.shown.first().text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantSaveRecord")), qPrintable(text));
     QCOMPARE(nameEdit()->text(), QStringLiteral("Bad"));
     QCOMPARE(m_window->idupr, fuel);
@@ -304,7 +296,7 @@ void TestCategoriesWindow::deletion()
     QFETCH(int, answer);
     QFETCH(bool, deleted);
     const LedgerKind& kind = Kind(ledger);
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", ask);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", ask);
     AddVehicle(QStringLiteral("Car"));
     const int van = AddVehicle(QStringLiteral("Van"));
     const int fuel = AddCategory(kind, QStringLiteral("Fuel's"));
@@ -319,16 +311,16 @@ void TestCategoriesWindow::deletion()
     QCOMPARE(m_window->idupr, spare);
     select(QStringLiteral("Fuel's"));
     if (ask)
-        m_dialogs->answer(ResultYes);
+        m_world->dialogs.answer(ResultYes);
     click("btSmazat");
-    QCOMPARE(m_dialogs->shown.size(), questions + 1);
+    QCOMPARE(m_world->dialogs.shown.size(), questions + 1);
     if (ask) {
-        QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmAnoNe"));
-        QCOMPARE(m_dialogs->shown[0].caption, Preloz("Dialogs", "ConfirmRecordDeletion"));
-        QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "DeleteRecordQuestion"));
+        QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmAnoNe"));
+        QCOMPARE(m_world->dialogs.shown[0].caption, Preloz("Dialogs", "ConfirmRecordDeletion"));
+        QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "DeleteRecordQuestion"));
     }
-    QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
-    QCOMPARE(m_dialogs->shown.last().text,
+    QCOMPARE(m_world->dialogs.shown.last().className, QStringLiteral("TfmError"));
+    QCOMPARE(m_world->dialogs.shown.last().text,
              DelphiFormat(Preloz(kind.categoryUsedKey), QVariantList{QStringLiteral("Fuel's")}));
     QCOMPARE(QLatin1String(kind.categoryUsedKey.key),
              QLatin1String(ledger == Ledger::Expenditures ? "dlgCATCantDelUsedCategoryE"
@@ -338,12 +330,12 @@ void TestCategoriesWindow::deletion()
     QCOMPARE(nameEdit()->text(), QStringLiteral("Spare")); // the name edit keeps its text
 
     // An unused one goes (unless the question is answered No).
-    m_dialogs->shown.clear();
+    m_world->dialogs.shown.clear();
     select(QStringLiteral("Spare"));
     if (ask)
-        m_dialogs->answer(answer);
+        m_world->dialogs.answer(answer);
     click("btSmazat");
-    QCOMPARE(m_dialogs->shown.size(), questions);
+    QCOMPARE(m_world->dialogs.shown.size(), questions);
     QCOMPARE(storedNames().contains(QStringLiteral("Spare")), !deleted);
     QCOMPARE(shownNames().contains(QStringLiteral("Spare")), !deleted);
     QCOMPARE(m_window->idupr, 0);
@@ -371,7 +363,7 @@ void TestCategoriesWindow::keys()
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(QString, effect);
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     AddCategory(Kind(ledger), QStringLiteral("Old"));
     open(ledger);
     const QStringList before = storedNames();
@@ -381,7 +373,7 @@ void TestCategoriesWindow::keys()
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
 
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(m_window->isVisible(), effect != QLatin1String("closed"));
     if (effect == QLatin1String("closed"))
         QCOMPARE(m_window->result(), int(QDialog::Accepted));
@@ -406,7 +398,7 @@ void TestCategoriesWindow::unknownWordShowsNothing()
     const QStringList before = storedNames();
     nameEdit()->setText(QStringLiteral("Tolls"));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), before);
 }
 
@@ -417,14 +409,14 @@ void TestCategoriesWindow::commandsOpenTheMode()
     AddCategory(kind, QStringLiteral("Mine"));
     const QString command = ledger == Ledger::Expenditures ? Commands::mmKatVydaju : Commands::mmKatPrijmu;
     Finance::registerCommands();
-    m_main->connected = false;
+    m_world->main.connected = false;
     QVERIFY(!Commands::enabled(command));
-    m_main->connected = true;
+    m_world->main.connected = true;
     QVERIFY(Commands::enabled(command));
 
     QString word;
     QStringList names;
-    m_dialogs->answer([&](QDialog* dialog) {
+    m_world->dialogs.answer([&](QDialog* dialog) {
         word = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
         const auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("lvKategorie"));
         for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -434,9 +426,9 @@ void TestCategoriesWindow::commandsOpenTheMode()
     });
     QVERIFY(Commands::run(command));
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].objectName, QStringLiteral("fmKategorie"));
-    QCOMPARE(m_dialogs->shown[0].caption, Preloz("Dialogs", "dlgCATCaption"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].objectName, QStringLiteral("fmKategorie"));
+    QCOMPARE(m_world->dialogs.shown[0].caption, Preloz("Dialogs", "dlgCATCaption"));
     QCOMPARE(word, kind.modeWord);
     QVERIFY(names.contains(QStringLiteral("Mine")));
     m_kind = &kind;

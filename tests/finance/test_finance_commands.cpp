@@ -10,9 +10,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
 #include "finance/FinanceCommands.h"
@@ -65,17 +65,15 @@ private slots:
     void newAfterTheWindowClosed();
 
 private:
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeMainWindow> m_main;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<WindowTestWorld> m_world;
     int m_vehicle = 0;
 };
 
 void TestFinanceCommands::init()
 {
-    m_env = OpenShapedDatabase();
-    m_main = ChooseNewVehicle(QStringLiteral("Car"), &m_vehicle);
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_world = std::make_unique<WindowTestWorld>();
+    OpenShapedDatabase(m_world->env);
+    m_vehicle = ChooseNewVehicle(*m_world, QStringLiteral("Car"));
     State(Ledger::Expenditures) = {};
     State(Ledger::Incomes) = {};
     Commands::clearForTesting();
@@ -89,10 +87,7 @@ void TestFinanceCommands::cleanup()
     delete ExistingProgramWindow<TfmPrijmy>();
     delete ExistingProgramWindow<TfmVydajeEdit>();
     delete ExistingProgramWindow<TfmPrijmyEdit>();
-    m_dialogs.reset();
-    m_main.reset();
-    Database::main().close();
-    m_env.reset();
+    m_world.reset();
 }
 
 void TestFinanceCommands::windowOpensInBrowseMode()
@@ -100,16 +95,16 @@ void TestFinanceCommands::windowOpensInBrowseMode()
     QFETCH(Ledger, ledger);
     const LedgerKind& kind = Kind(ledger);
     AddEntry(kind, m_vehicle, QDate(2024, 5, 1), QStringLiteral("12.50"), 0, QStringLiteral("wash"));
-    m_main->connected = false;
+    m_world->main.connected = false;
     QVERIFY(!Commands::enabled(windowCommand(ledger)));
     QVERIFY(!Commands::enabled(newCommand(ledger)));
-    m_main->connected = true;
+    m_world->main.connected = true;
     QVERIFY(Commands::enabled(windowCommand(ledger)));
     QVERIFY(Commands::enabled(newCommand(ledger)));
 
     bool browse = false;
     int rows = -1;
-    m_dialogs->answer([&](QDialog* d) {
+    m_world->dialogs.answer([&](QDialog* d) {
         auto* w = qobject_cast<TfmVydaje*>(d);
         browse = !w->chooseMode() && !w->btPridat->isHidden() && !w->btSmazat->isHidden() &&
                  !w->btUpravit->isHidden();
@@ -118,9 +113,9 @@ void TestFinanceCommands::windowOpensInBrowseMode()
         return w->result();
     });
     QVERIFY(Commands::run(windowCommand(ledger)));
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].objectName, kind.names.window);
-    QCOMPARE(m_dialogs->shown[0].caption, Preloz(kind.titleKey) + QStringLiteral(" Car"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].objectName, kind.names.window);
+    QCOMPARE(m_world->dialogs.shown[0].caption, Preloz(kind.titleKey) + QStringLiteral(" Car"));
     QVERIFY(browse);
     QCOMPARE(rows, 1);
 }
@@ -166,7 +161,7 @@ void TestFinanceCommands::newCopiesTheClosedWindowsSelection()
     QString shownAmount;
     QString shownDescription;
     QString shownCategory;
-    m_dialogs->answer([&](QDialog* d) {
+    m_world->dialogs.answer([&](QDialog* d) {
         auto* editor = qobject_cast<TfmVydajeEdit*>(d);
         shownAmount = editor->ledCena->text();
         shownDescription = editor->moPopis->toPlainText();
@@ -175,9 +170,9 @@ void TestFinanceCommands::newCopiesTheClosedWindowsSelection()
         return editor->result();
     });
     QVERIFY(Commands::run(newCommand(ledger)));
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].objectName, kind.names.editor);
-    QCOMPARE(m_dialogs->shown[0].caption, Preloz(kind.newTitleKey));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].objectName, kind.names.editor);
+    QCOMPARE(m_world->dialogs.shown[0].caption, Preloz(kind.newTitleKey));
     QCOMPARE(shownAmount, amount);
     QCOMPARE(shownDescription, description);
     // Without anything to copy the dialog offers the first category of the list.
@@ -196,7 +191,7 @@ void TestFinanceCommands::newAfterTheWindowClosed()
     const int care = AddCategory(kind, QStringLiteral("Care"));
     AddEntry(kind, m_vehicle, QDate(2024, 5, 1), QStringLiteral("3.00"), care, QStringLiteral("first"));
     AddEntry(kind, m_vehicle, QDate(2024, 5, 2), QStringLiteral("7.25"), care, QStringLiteral("second"));
-    m_dialogs->answer([](QDialog* d) {
+    m_world->dialogs.answer([](QDialog* d) {
         auto* w = qobject_cast<TfmVydaje*>(d);
         w->lvVydaje->topLevelItem(1)->setSelected(true);
         w->btZavrit->click();
@@ -204,7 +199,7 @@ void TestFinanceCommands::newAfterTheWindowClosed()
     });
     QVERIFY(Commands::run(windowCommand(ledger)));
     QString description;
-    m_dialogs->answer([&description](QDialog* d) {
+    m_world->dialogs.answer([&description](QDialog* d) {
         auto* editor = qobject_cast<TfmVydajeEdit*>(d);
         description = editor->moPopis->toPlainText();
         editor->btStorno->click();

@@ -12,11 +12,11 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
+#include "WindowTestWorld.h"
 #include "core/Commands.h"
 #include "finance/FinanceCommands.h"
 #include "finance/LedgerTreeModel.h"
@@ -113,12 +113,12 @@ const QList<FitWindow>& windowCases()
         {"expenditure of a series",
          [](ScriptedDialogs& dialogs, const WindowCheck& check) {
              CheckWhenShown(dialogs, check);
-             EditExpenditure(fitRows().expenditure);
+             EditLedgerEntry(Finance::ExpenditureKind(), fitRows().expenditure);
          }},
         {"income",
          [](ScriptedDialogs& dialogs, const WindowCheck& check) {
              CheckWhenShown(dialogs, check);
-             EditIncome(fitRows().income);
+             EditLedgerEntry(Finance::IncomeKind(), fitRows().income);
          }},
         {"series question",
          [](ScriptedDialogs& dialogs, const WindowCheck& check) {
@@ -199,21 +199,20 @@ private slots:
     void textsWhole();
 
 private:
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<WindowTestWorld> m_world;
 };
 
 void TestFinanceWindowsFit::initTestCase()
 {
-    m_env = std::make_unique<TestEnvironment>();
+    m_world = std::make_unique<WindowTestWorld>();
     setNow(QDateTime(QDate(2026, 12, 28), QTime(23, 58)));
-    m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("Mena"), QStringLiteral("Kč"));
-    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+    m_world->env.settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("Mena"),
+                                        QStringLiteral("Kč"));
+    InstallNewDatabase(m_world->env.dataFolder() + QStringLiteral("vozlog.fdb"));
     ScriptedDialogs dialogs;
     QVERIFY2(PripojDBExecute(), qPrintable(dialogs.texts().join(QLatin1Char('\n'))));
     QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.texts().join(QLatin1Char('\n'))));
-    int vehicle = 0;
-    m_main = ChooseNewVehicle(QStringLiteral("Škoda Octavia Combi [1AB 2345]"), &vehicle);
+    const int vehicle = ChooseNewVehicle(*m_world, QStringLiteral("Škoda Octavia Combi [1AB 2345]"));
     const LedgerKind& expenditures = ExpenditureKind();
     const LedgerKind& incomes = IncomeKind();
     const int vignette = AddCategory(expenditures, QStringLiteral("Dálniční známka"));
@@ -230,7 +229,7 @@ void TestFinanceWindowsFit::initTestCase()
     fitRows().income =
         AddEntry(incomes, vehicle, QDate(2026, 12, 28), QStringLiteral("1234567.89"), damages, description);
     AddEntry(incomes, vehicle, QDate(2026, 8, 30), QStringLiteral("7654321.98"), damages, description);
-    m_env->settings().WriteBool(QStringLiteral("sloupce"), QStringLiteral("ZobrazitKategorii"), true);
+    m_world->env.settings().WriteBool(QStringLiteral("sloupce"), QStringLiteral("ZobrazitKategorii"), true);
 }
 
 void TestFinanceWindowsFit::cleanup()
@@ -248,8 +247,7 @@ void TestFinanceWindowsFit::cleanup()
 void TestFinanceWindowsFit::cleanupTestCase()
 {
     OdpojDBExecute();
-    m_main.reset();
-    m_env.reset();
+    m_world.reset();
 }
 
 void TestFinanceWindowsFit::textsWhole_data()
@@ -259,7 +257,7 @@ void TestFinanceWindowsFit::textsWhole_data()
 
 void TestFinanceWindowsFit::textsWhole()
 {
-    VerifyWindowFitRow(*m_env, windowCases(), summariesCut);
+    VerifyWindowFitRow(m_world->env, windowCases(), summariesCut);
 }
 
 QTEST_MAIN(TestFinanceWindowsFit)

@@ -23,6 +23,7 @@
 #include "FinanceFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/AppContext.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -121,7 +122,7 @@ private:
     // afterwards m_open says whether the dialog was still open.
     bool run(const std::function<bool()>& command, const std::function<void(TfmVydajeEdit&)>& work)
     {
-        m_dialogs->answer([this, work](QDialog* d) {
+        m_world->dialogs.answer([this, work](QDialog* d) {
             auto* dialog = qobject_cast<TfmVydajeEdit*>(d);
             if (!dialog)
                 qFatal("not the edit dialog: %s", d->metaObject()->className());
@@ -153,7 +154,7 @@ private:
     }
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_env->dataFolder() + name;
+        const QString path = m_world->env.dataFolder() + name;
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(path));
@@ -162,17 +163,14 @@ private:
     QStringList errorsShown() const
     {
         QStringList texts;
-        for (const ShownDialog& shown : m_dialogs->shown)
+        for (const ShownDialog& shown : m_world->dialogs.shown)
             if (shown.className != QLatin1String("TfmVydajeEdit") &&
                 shown.className != QLatin1String("TfmPrijmyEdit"))
                 texts << shown.text;
         return texts;
     }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeMainWindow> m_main;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<WindowTestWorld> m_world;
     TfmVydajeEdit* m_dialog = nullptr;
     bool m_open = false;
     int m_car = 0;
@@ -181,15 +179,14 @@ private:
 
 void TestLedgerEditor::init()
 {
-    m_env = OpenShapedDatabase();
+    m_world = std::make_unique<WindowTestWorld>();
+    m_world->main.connected = false;
+    OpenShapedDatabase(m_world->env);
     m_car = AddVehicle(QStringLiteral("Car"));
     // Every test makes the categories it needs: a new database comes with some of its own.
     Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(LedgerOfRow().categoryTable));
-    m_main = std::make_unique<FakeMainWindow>();
-    m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_car);
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
+    m_world->main.vehicleIndex = 0;
+    m_world->main.vehicleId = QString::number(m_car);
     setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 0)));
     m_points = RowCount(QStringLiteral("body"));
     m_dialog = nullptr;
@@ -200,19 +197,15 @@ void TestLedgerEditor::cleanup()
 {
     delete ExistingProgramWindow<TfmVydajeEdit>();
     delete ExistingProgramWindow<TfmPrijmyEdit>();
-    m_dialogs.reset();
-    m_desktop.reset();
-    m_main.reset();
-    Database::main().close();
-    m_env.reset();
+    m_world.reset();
 }
 
 void TestLedgerEditor::newWithoutCategoryWarns()
 {
     QVERIFY(!NewLedgerEntry(LedgerOfRow(), {}));
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
-    QCOMPARE(m_dialogs->shown.first().text,
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmWarn"));
+    QCOMPARE(m_world->dialogs.shown.first().text,
              DelphiFormat(Preloz(LedgerOfRow().noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
     QCOMPARE(RowCount(LedgerOfRow().table), 0);
 }
@@ -410,7 +403,7 @@ void TestLedgerEditor::newSingleWithPointsAndDocument()
     AddCategory(kind, QStringLiteral("Fuel"));
     const int service = AddCategory(kind, QStringLiteral("Service"));
     const QByteArray bytes("%PDF\0\xff\x01", 7);
-    m_desktop->openFileAnswers << writeFile(QStringLiteral("invoice.pdf"), bytes);
+    m_world->desktop.openFileAnswers << writeFile(QStringLiteral("invoice.pdf"), bytes);
     QVERIFY(runNew([&](TfmVydajeEdit& d) {
         d.ledCena->setText(QStringLiteral("12.5"));
         d.cboTyp->setCurrentIndex(d.cboTyp->findData(service));
@@ -569,7 +562,7 @@ void TestLedgerEditor::editSeries()
     QCOMPARE(ids.size(), 3);
     const bool saved = runEdit(ids.at(1), [&](TfmVydajeEdit& d) {
         if (answer)
-            m_dialogs->answer(answer);
+            m_world->dialogs.answer(answer);
         QCOMPARE(d.windowTitle(), Preloz("Dialogs", "dlgExpEditExpenditure"));
         QCOMPARE(d.ledCena->text(), QStringLiteral("10.00"));
         QCOMPARE(d.dtpDatum->date(), QDate(2023, 2, 10));
@@ -586,7 +579,7 @@ void TestLedgerEditor::editSeries()
     });
     QCOMPARE(saved, answer != 0);
     QCOMPARE(m_open, answer == 0);
-    QCOMPARE(m_dialogs->shown.last().caption, Preloz("Dialogs", "ChooseNextAction"));
+    QCOMPARE(m_world->dialogs.shown.last().caption, Preloz("Dialogs", "ChooseNextAction"));
     for (int i = 0; i < ids.size(); ++i) {
         QCOMPARE(stored(ids.at(i)).amount, amounts.at(i));
         QCOMPARE(stored(ids.at(i)).date, dates.at(i));
@@ -597,9 +590,9 @@ void TestLedgerEditor::editSeries()
 void TestLedgerEditor::editUnreadable()
 {
     QVERIFY(!EditLedgerEntry(LedgerOfRow(), 4711));
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
-    QVERIFY(m_dialogs->shown.first().text.contains(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmError"));
+    QVERIFY(m_world->dialogs.shown.first().text.contains(Preloz("Dialogs", "CantObtainData")));
 }
 
 void TestLedgerEditor::editWithoutCategory()
@@ -617,7 +610,7 @@ void TestLedgerEditor::editWithoutCategory()
         d.cboTyp->setCurrentIndex(0);
         d.btOk->click();
     }));
-    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
     QCOMPARE(stored(id).category, fuel);
     QCOMPARE(stored(id).description, QStringLiteral("Orphan"));
 }
@@ -634,7 +627,7 @@ void TestLedgerEditor::documentRemovedAndGone()
 
     // A newly chosen file gone before OK: the save fails, nothing changes, the dialog stays open.
     const QString gone = writeFile(QStringLiteral("gone.pdf"), "gone");
-    m_desktop->openFileAnswers << gone;
+    m_world->desktop.openFileAnswers << gone;
     QVERIFY(!runEdit(id, [&](TfmVydajeEdit& d) {
         QCOMPARE(d.edDokument1->text(), path);
         QCOMPARE(d.ledPopisDokumentu1->text(), QStringLiteral("Scan"));
@@ -675,9 +668,9 @@ void TestLedgerEditor::showStoredDocument()
              "UPDATE vydaje SET dokument1 = ?, dokument1_nazev = ?, dokument1_popis = 'x' WHERE id = ?"),
          {bytes, QStringLiteral("C:\\x\\..\\..\\evil"), id});
     const QString other = writeFile(QStringLiteral("other.txt"), "other");
-    m_desktop->openFileAnswers << other;
-    const QString exported = m_env->dataFolder() + QStringLiteral("exported.bin");
-    m_desktop->saveFileAnswers << exported;
+    m_world->desktop.openFileAnswers << other;
+    const QString exported = m_world->env.dataFolder() + QStringLiteral("exported.bin");
+    m_world->desktop.saveFileAnswers << exported;
     QVERIFY(!runEdit(id, [&](TfmVydajeEdit& d) {
         // Show opens the stored document, also after another file was chosen.
         d.btVybrat1->click();
@@ -685,8 +678,8 @@ void TestLedgerEditor::showStoredDocument()
         d.btUlozit1->click();
         d.btStorno->click();
     }));
-    QCOMPARE(m_desktop->openedUrls.size(), 1);
-    const QString copy = m_desktop->openedUrls.first().toLocalFile();
+    QCOMPARE(m_world->desktop.openedUrls.size(), 1);
+    const QString copy = m_world->desktop.openedUrls.first().toLocalFile();
     QCOMPARE(QFileInfo(copy).absolutePath() + QLatin1Char('/'),
              QFileInfo(SysAid::TemporaryCopyFolder(appContext().TempFolder)).absoluteFilePath());
     QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("evil"));
@@ -704,13 +697,13 @@ void TestLedgerEditor::showStoredDocument()
     QCOMPARE(errorsShown(), QStringList{Preloz("Dialogs", "FileCreatedSaved")});
 
     // A new expenditure has nothing stored: Show does nothing.
-    m_desktop->openedUrls.clear();
+    m_world->desktop.openedUrls.clear();
     runNew([](TfmVydajeEdit& d) {
         d.edDokument1->setText(QStringLiteral("/tmp/x"));
         d.btZobrazit1->click();
         d.btStorno->click();
     });
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(m_world->desktop.openedUrls.isEmpty());
 }
 
 void TestLedgerEditor::textsStoredAsTyped()
@@ -749,7 +742,7 @@ void TestLedgerEditor::failedSaveKeepsInput()
 {
     // A database whose character set cannot hold every character.
     Database::main().close();
-    const QString path = m_env->dataFolder() + QStringLiteral("win1250.fdb");
+    const QString path = m_world->env.dataFolder() + QStringLiteral("win1250.fdb");
     InstallDatabase(QStringLiteral("win1250"), path, [](const QString& target) {
         Database db(QStringLiteral("fixture"));
         CreateDatabase(db, ParamsFor(target), QStringLiteral("WIN1250"));
@@ -757,7 +750,7 @@ void TestLedgerEditor::failedSaveKeepsInput()
     });
     Database::main().open(ParamsFor(path));
     m_car = AddVehicle(QStringLiteral("Car"));
-    m_main->vehicleId = QString::number(m_car);
+    m_world->main.vehicleId = QString::number(m_car);
     AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     const int before = RowCount(LedgerOfRow().table);
     const QString text = QStringLiteral("Škoda \u65e5\u672c");

@@ -20,6 +20,7 @@
 #include "FinanceFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
 #include "finance/TfmImportPrijmu.h"
@@ -83,10 +84,7 @@ private:
             .toInt();
     }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeMainWindow> m_main;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<WindowTestWorld> m_world;
     std::unique_ptr<TfmVydaje> m_ledger;
     int m_vehicle = 0;
     int m_category = 0;
@@ -95,17 +93,15 @@ private:
 void TestLedgerImportWindow::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_env = std::make_unique<TestEnvironment>();
+    m_world = std::make_unique<WindowTestWorld>();
     setNow(QDateTime(kToday, QTime(12, 0)));
-    InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
+    InstallNewDatabase(m_world->env.dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
-    m_main = ChooseNewVehicle(QStringLiteral("Car"), &m_vehicle);
+    m_vehicle = ChooseNewVehicle(*m_world, QStringLiteral("Car"));
     Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(LedgerOfRow().categoryTable));
     AddCategory(LedgerOfRow(), QStringLiteral("Twin"));
     m_category = AddCategory(LedgerOfRow(), QStringLiteral("Twin"));
     AddCategory(LedgerOfRow(), QStringLiteral("Another"));
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
 
     m_ledger = LedgerOfRow().isExpenditures() ? std::make_unique<TfmVydaje>() : std::make_unique<TfmPrijmy>();
     m_ledger->setChooseMode(false, false);
@@ -118,17 +114,14 @@ void TestLedgerImportWindow::cleanup()
     m_ledger.reset();
     delete ExistingProgramWindow<TfmImportVydaju>();
     delete ExistingProgramWindow<TfmImportPrijmu>();
-    m_desktop.reset();
-    m_dialogs.reset();
-    m_main.reset();
     OdpojDBExecute();
-    m_env.reset();
+    m_world.reset();
     QLocale::setDefault(QLocale::c());
 }
 
 QString TestLedgerImportWindow::writeFile(const QStringList& rows)
 {
-    const QString path = m_env->dataFolder() + QStringLiteral("ledger.csv");
+    const QString path = m_world->env.dataFolder() + QStringLiteral("ledger.csv");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("The test file cannot be written");
@@ -139,7 +132,7 @@ QString TestLedgerImportWindow::writeFile(const QStringList& rows)
 void TestLedgerImportWindow::clickImport(std::function<int(TfmImportVydaju*)> handler)
 {
     const LedgerKind& kind = LedgerOfRow();
-    m_dialogs->answer([handler, &kind](QDialog* dialog) {
+    m_world->dialogs.answer([handler, &kind](QDialog* dialog) {
         auto* window = qobject_cast<TfmImportVydaju*>(dialog);
         if (!window || &window->kind() != &kind ||
             (qobject_cast<TfmImportPrijmu*>(dialog) == nullptr) != kind.isExpenditures())
@@ -156,7 +149,7 @@ void TestLedgerImportWindow::prepare(TfmImportVydaju* window, const QString& fil
     auto* skip = child<QCheckBox>(window, QStringLiteral("cbBez1Radku"));
     if (!skip->isChecked()) // it stays from an earlier showing
         skip->click();
-    m_desktop->openFileAnswers << file;
+    m_world->desktop.openFileAnswers << file;
     child<QPushButton>(window, QStringLiteral("BitBtn1"))->click();
     if (!assign(window, 0, "Datum1") || !assign(window, 1, "Popis1") || !assign(window, 2, "Cena1"))
         qFatal("an item is disabled");
@@ -197,7 +190,8 @@ void TestLedgerImportWindow::importFromTheLedgerWindow()
     QVERIFY(ids.contains(QVariant(m_category)));
     QCOMPARE(fileShown, file);
     QVERIFY(usedItemsDisabled);
-    QCOMPARE(m_dialogs->texts().mid(1), QStringList{QStringLiteral("The database backup has been made.")});
+    QCOMPARE(m_world->dialogs.texts().mid(1),
+             QStringList{QStringLiteral("The database backup has been made.")});
     const QList<QVariantMap> rows = Rows(
         Database::main(), QStringLiteral("SELECT aid, typ, datum, popis, %1 AS cena FROM %2 ORDER BY datum")
                               .arg(AmountAsText(QStringLiteral("cena")), LedgerOfRow().table));
@@ -229,7 +223,7 @@ void TestLedgerImportWindow::checkListsEveryBadRow()
         "Row 2: \"6/31/2024\" in the column Date is not a date; write it as 12/31/2022.\n"
         "Row 3: The date cannot lie in the future.\n"
         "Row 4: \"12,50\" in the column Amount is not a number; write it as -1,234.56.";
-    QCOMPARE(m_dialogs->texts().mid(1), (QStringList{problems, problems}));
+    QCOMPARE(m_world->dialogs.texts().mid(1), (QStringList{problems, problems}));
     QCOMPARE(selectedRow, 2);
     QCOMPARE(storedCount(), 0);
     QCOMPARE(ListBackups(true).size(), 0);
@@ -240,7 +234,7 @@ void TestLedgerImportWindow::checkListsEveryBadRow()
         child<QPushButton>(window, QStringLiteral("btTest"))->click();
         return int(QDialog::Rejected);
     });
-    QCOMPARE(m_dialogs->texts().last(), QStringLiteral("Every row of the file can be imported."));
+    QCOMPARE(m_world->dialogs.texts().last(), QStringLiteral("Every row of the file can be imported."));
     QCOMPARE(storedCount(), 0);
 }
 
@@ -293,7 +287,7 @@ void TestLedgerImportWindow::escCancelsAndF1OpensHelp()
         QVERIFY(closedByEsc);
     }
     appContext().WebLanguage = QStringLiteral("en");
-    QCOMPARE(m_desktop->openedUrls,
+    QCOMPARE(m_world->desktop.openedUrls,
              (QList<QUrl>{QUrl(expected), QUrl(QStringLiteral("https://www.vozlog.org/vozlog-en/"))}));
     // Without OK the ledger is not reloaded: the row added behind its back is not shown.
     QCOMPARE(m_ledger->lvVydaje->topLevelItemCount(), 0);
@@ -315,18 +309,18 @@ void TestLedgerImportWindow::noCategoryIsRefused()
     QVERIFY(stayedOpen);
     const QString ledger =
         LedgerOfRow().isExpenditures() ? QStringLiteral("expenditure") : QStringLiteral("income");
-    QCOMPARE(m_dialogs->texts().mid(1),
+    QCOMPARE(m_world->dialogs.texts().mid(1),
              QStringList{QStringLiteral("There is no %1 category yet. Create one first "
                                         "with the button \"Manage categories\".")
                              .arg(ledger)});
-    QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmWarn"));
+    QCOMPARE(m_world->dialogs.shown.last().className, QStringLiteral("TfmWarn"));
     QCOMPARE(storedCount(), 0);
     QCOMPARE(ListBackups(true).size(), 0);
 }
 
 void TestLedgerImportWindow::failedBackupClosesAndReloads()
 {
-    const QString blocker = m_env->dataFolder() + QStringLiteral("blocker");
+    const QString blocker = m_world->env.dataFolder() + QStringLiteral("blocker");
     QFile(blocker).open(QIODevice::WriteOnly);
     QVERIFY(Settings::AdresarZalohy.write(blocker + QStringLiteral("/backup")));
     const QString file = writeFile({"6/1/2024;a;1"});
@@ -340,7 +334,7 @@ void TestLedgerImportWindow::failedBackupClosesAndReloads()
         return window->result();
     });
     QVERIFY(closed);
-    QCOMPARE(WithReasonsMarked(m_dialogs->texts().mid(1)),
+    QCOMPARE(WithReasonsMarked(m_world->dialogs.texts().mid(1)),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(storedCount(), 1);
     QCOMPARE(m_ledger->lvVydaje->topLevelItemCount(), 1);

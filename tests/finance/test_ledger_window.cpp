@@ -24,9 +24,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
@@ -138,20 +138,16 @@ private:
     QStringList column(int c);
     void selectRow(int row);
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeMainWindow> m_main;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<WindowTestWorld> m_world;
     std::unique_ptr<TfmVydaje> m_window;
     int m_vehicle = 0;
 };
 
 void TestLedgerWindow::init()
 {
-    m_env = OpenShapedDatabase();
-    m_main = ChooseNewVehicle(QStringLiteral("Car"), &m_vehicle);
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
+    m_world = std::make_unique<WindowTestWorld>();
+    OpenShapedDatabase(m_world->env);
+    m_vehicle = ChooseNewVehicle(*m_world, QStringLiteral("Car"));
     State(Ledger::Expenditures) = {};
     State(Ledger::Incomes) = {};
 }
@@ -163,11 +159,7 @@ void TestLedgerWindow::cleanup()
     delete ExistingProgramWindow<TfmVydajeEdit>();
     delete ExistingProgramWindow<TfmPrijmyEdit>();
     delete ExistingProgramWindow<TfmKategorie>();
-    m_desktop.reset();
-    m_dialogs.reset();
-    m_main.reset();
-    Database::main().close();
-    m_env.reset();
+    m_world.reset();
 }
 
 void TestLedgerWindow::open()
@@ -265,7 +257,7 @@ void TestLedgerWindow::browseButtons()
         QCOMPARE(m_window->lblZustatek->text(), money("0"));
     }
     m_window->btNapoveda->click();
-    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    QCOMPARE(m_world->desktop.openedUrls.size(), 1);
 }
 
 void TestLedgerWindow::periodsAndSums_data()
@@ -345,7 +337,7 @@ void TestLedgerWindow::monthWithoutYearIsRefused()
     open();
     m_window->cboMesic->setCurrentIndex(2);
     m_window->cboMesicSelect();
-    QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "FilterNoYear")));
+    QVERIFY(m_world->dialogs.anyContains(Preloz("Dialogs", "FilterNoYear")));
     QCOMPARE(m_window->cboMesic->currentIndex(), 0);
     QCOMPARE(m_window->lvVydaje->topLevelItemCount(), 1);
     // The year's "all" resets the month.
@@ -431,7 +423,7 @@ void TestLedgerWindow::filter()
              QStringLiteral("500 off"));
     AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 3), QStringLiteral("4.00"), 0, QStringLiteral("other"));
     open();
-    m_dialogs->answer([](QDialog* d) {
+    m_world->dialogs.answer([](QDialog* d) {
         auto* f = static_cast<TfmFiltrVydaje*>(d);
         f->edPoznamka->setText(QStringLiteral("% OFF"));
         f->btOK->click();
@@ -450,7 +442,7 @@ void TestLedgerWindow::filter()
     QCOMPARE(State(LedgerOfRow().ledger).filter.note, QStringLiteral("% OFF"));
     // The dialog keeps its fields; a cancel leaves the list as it was.
     QString kept;
-    m_dialogs->answer([&kept](QDialog* d) {
+    m_world->dialogs.answer([&kept](QDialog* d) {
         kept = static_cast<TfmFiltrVydaje*>(d)->edPoznamka->text();
         return int(QDialog::Rejected);
     });
@@ -458,7 +450,7 @@ void TestLedgerWindow::filter()
     QCOMPARE(kept, QStringLiteral("% OFF"));
     QCOMPARE(column(1), QStringList{"50% off"});
     // An amount that is no number keeps the dialog open.
-    m_dialogs->answer([](QDialog* d) {
+    m_world->dialogs.answer([](QDialog* d) {
         auto* f = static_cast<TfmFiltrVydaje*>(d);
         f->edPoznamka->clear();
         f->edCena->setText(QStringLiteral("1.2.3"));
@@ -469,7 +461,7 @@ void TestLedgerWindow::filter()
     QCOMPARE(column(1), QStringList{"50% off"});
     // With every category, rows without one are found too; an amount typed with the locale's
     // separator is a number.
-    m_dialogs->answer([](QDialog* d) {
+    m_world->dialogs.answer([](QDialog* d) {
         auto* f = static_cast<TfmFiltrVydaje*>(d);
         f->edPoznamka->setText(QStringLiteral("OFF"));
         f->cboPorovnani->setCurrentText(QStringLiteral(">"));
@@ -518,7 +510,7 @@ void TestLedgerWindow::deletion()
     open();
     selectRow(inSeries ? 1 : 0);
     for (int answer : answers)
-        m_dialogs->answer(answer);
+        m_world->dialogs.answer(answer);
     m_window->btSmazatClick();
     QCOMPARE(column(1), left);
     // Links to the deleted rows are gone, the others stay.
@@ -558,7 +550,7 @@ void TestLedgerWindow::choose()
                                   QStringLiteral("oil"))};
     bool chooseShown = false;
     bool browseHidden = false;
-    m_dialogs->answer([&](QDialog* d) {
+    m_world->dialogs.answer([&](QDialog* d) {
         auto* w = static_cast<TfmVydaje*>(d);
         chooseShown =
             !w->btZvolit->isHidden() && w->windowTitle() == Preloz("Dialogs", "ExpendituresFor") + " Car";
@@ -631,7 +623,7 @@ void TestLedgerWindow::chooseReadFailureGivesNothing()
 {
     EXPENDITURES_ONLY();
     const int id = AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
-    m_dialogs->answer([id](QDialog* d) {
+    m_world->dialogs.answer([id](QDialog* d) {
         auto* w = static_cast<TfmVydaje*>(d);
         w->lvVydaje->topLevelItem(0)->setSelected(true);
         Transaction tx(Database::main());
@@ -641,7 +633,7 @@ void TestLedgerWindow::chooseReadFailureGivesNothing()
         return w->result();
     });
     QVERIFY(!ChooseExpenditures(false).has_value());
-    QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantObtainData").left(10)));
+    QVERIFY(m_world->dialogs.anyContains(Preloz("Dialogs", "CantObtainData").left(10)));
 }
 
 void TestLedgerWindow::treeWords_data()
@@ -722,7 +714,7 @@ void TestLedgerWindow::treeCategoriesOfPeriod()
     m_window->cboRokStromSelect();
     m_window->cboMesicStrom->setCurrentIndex(3);
     m_window->cboMesicStromSelect();
-    QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "FilterNoYear")));
+    QVERIFY(m_world->dialogs.anyContains(Preloz("Dialogs", "FilterNoYear")));
     QCOMPARE(m_window->cboMesicStrom->currentIndex(), 0);
     m_window->PageControl1->setCurrentWidget(m_window->TabSheet1);
     QVERIFY(m_window->btFiltr->isEnabled());
@@ -888,7 +880,7 @@ void TestLedgerWindow::commandsReloadActivePage()
     }
     const QString decimal = QLocale().decimalPoint();
     const auto typeAmount = [this](const QString& amount) {
-        m_dialogs->answer([amount](QDialog* d) {
+        m_world->dialogs.answer([amount](QDialog* d) {
             auto* editor = qobject_cast<TfmVydajeEdit*>(d);
             if (!editor)
                 return int(QDialog::Rejected);
@@ -939,9 +931,9 @@ void TestLedgerWindow::newFromFocusedCategory()
     // Edit and Delete have no row to act on.
     m_window->btUpravit->click();
     m_window->btSmazat->click();
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QString chosen;
-    m_dialogs->answer([&chosen](QDialog* d) {
+    m_world->dialogs.answer([&chosen](QDialog* d) {
         auto* editor = qobject_cast<TfmVydajeEdit*>(d);
         chosen = editor ? editor->cboTyp->currentText() : QString();
         return int(QDialog::Rejected);
@@ -1014,8 +1006,8 @@ void TestLedgerWindow::documentItems()
     QVERIFY(item->isEnabled());
     QCOMPARE(item->text(), QStringLiteral("Bill"));
     item->trigger();
-    QCOMPARE(m_desktop->openedUrls.size(), 1);
-    const QString copy = m_desktop->openedUrls.first().toLocalFile();
+    QCOMPARE(m_world->desktop.openedUrls.size(), 1);
+    const QString copy = m_world->desktop.openedUrls.first().toLocalFile();
     QCOMPARE(QFileInfo(copy).absolutePath() + QLatin1Char('/'),
              QFileInfo(SysAid::TemporaryCopyFolder(appContext().TempFolder)).absoluteFilePath());
     QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("bill.pdf"));
@@ -1031,7 +1023,7 @@ void TestLedgerWindow::categoriesReload()
     openTree();
     QCOMPARE(m_window->VST->model()->rowCount(), 0);
     bool categoriesShown = false;
-    m_dialogs->answer([&categoriesShown](QDialog* d) {
+    m_world->dialogs.answer([&categoriesShown](QDialog* d) {
         auto* categories = qobject_cast<TfmKategorie*>(d);
         categoriesShown = categories && categories->ledger() == LedgerOfRow().ledger;
         AddCategory(LedgerOfRow(), QStringLiteral("Added"));
@@ -1128,11 +1120,11 @@ void TestLedgerWindow::incomeDeletionTouchesNothingElse()
     const QStringList before = others();
     open();
     selectRow(0);
-    m_dialogs->answer(ResultYes);
+    m_world->dialogs.answer(ResultYes);
     m_window->btSmazatClick();
     // One question, the plain one; no series question follows.
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "DeleteRecordQuestion"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "DeleteRecordQuestion"));
     QCOMPARE(column(1), QStringList{"b"});
     QCOMPARE(RowCount(LedgerOfRow().table), 1);
     QCOMPARE(others(), before);

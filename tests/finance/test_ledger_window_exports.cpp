@@ -20,10 +20,10 @@
 #include "../output/CsvTools.h"
 #include "../output/PdfTools.h"
 #include "DocxReader.h"
-#include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "PrintPreview.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
@@ -87,7 +87,7 @@ private slots:
 private:
     void open();
     void addRows();
-    QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
+    QString exportFolder() const { return m_world->env.dataFolder() + QStringLiteral("export/"); }
     QString exportFile(const QString& vehicle, const QString& extension) const
     {
         return exportFolder() + Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + vehicle + kStamp +
@@ -100,10 +100,7 @@ private:
             LedgerTemplateSlot(*kind) = ReportTemplateSlot(LedgerReportDefinition(*kind), {}, {});
     }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeMainWindow> m_main;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<WindowTestWorld> m_world;
     std::unique_ptr<TfmVydaje> m_window;
     int m_vehicle = 0;
 };
@@ -111,14 +108,12 @@ private:
 void TestLedgerWindowExports::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_env = std::make_unique<TestEnvironment>();
-    OpenVehicleDatabase(Shape::New, m_env->dataFolder() + QStringLiteral("ledger.fdb"));
-    m_main = ChooseNewVehicle(kVehicle, &m_vehicle);
+    m_world = std::make_unique<WindowTestWorld>();
+    OpenVehicleDatabase(Shape::New, m_world->env.dataFolder() + QStringLiteral("ledger.fdb"));
+    m_vehicle = ChooseNewVehicle(*m_world, kVehicle);
     // Without a year the tree shows every category: only the tests' own are there.
     for (const LedgerKind* kind : {&ExpenditureKind(), &IncomeKind()})
         Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(kind->categoryTable));
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
     setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
     State(Ledger::Expenditures) = {};
     State(Ledger::Incomes) = {};
@@ -131,11 +126,7 @@ void TestLedgerWindowExports::cleanup()
     setModifiers(Qt::NoModifier);
     m_window.reset();
     resetTemplates();
-    m_desktop.reset();
-    m_dialogs.reset();
-    m_main.reset();
-    Database::main().close();
-    m_env.reset();
+    m_world.reset();
     QLocale::setDefault(QLocale::c());
 }
 
@@ -252,11 +243,12 @@ void TestLedgerWindowExports::filesOfTheListPage()
                  bytes.constData());
     }
     if (folderOpened) {
-        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "CSVCreatedSaved")});
-        QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
+        QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "CSVCreatedSaved")});
+        QCOMPARE(m_world->desktop.openedUrls,
+                 QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
     } else {
-        QVERIFY(m_dialogs->shown.isEmpty());
-        QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QVERIFY(m_world->dialogs.shown.isEmpty());
+        QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     }
     QVERIFY(m_window->InfoPanel->isHidden());
 }
@@ -398,12 +390,12 @@ void TestLedgerWindowExports::emptyPageGivesNothing()
         item == QLatin1String("CSV1") || item == QLatin1String("HTML1") || item == QLatin1String("Excel1");
     if (otherPageHasContent && fileExport && kind.exportsWhenEitherPageHasContent) {
         QCOMPARE(exportedFiles().size(), 1);
-        QCOMPARE(m_desktop->openedUrls.size(), 1);
+        QCOMPARE(m_world->desktop.openedUrls.size(), 1);
         return;
     }
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QVERIFY(exportedFiles().isEmpty());
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(m_world->desktop.openedUrls.isEmpty());
 }
 
 void TestLedgerWindowExports::wordOfIncomesFollowsTheList()
@@ -424,29 +416,29 @@ void TestLedgerWindowExports::wordOfIncomesFollowsTheList()
     const QStringList body = DocxReadDocument::texts(ReadDocx(path).body);
     QCOMPARE(body.size(), 7); // four heading lines, an empty one, an empty one and the total
     QCOMPARE(body.last(), QStringLiteral("Total: ") + m_window->lblSoucetStrom->text());
-    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
 }
 
 void TestLedgerWindowExports::previewPrintsThePage()
 {
     addRows();
     open();
-    const QString printed = m_env->dataFolder() + QStringLiteral("printed.pdf");
+    const QString printed = m_world->env.dataFolder() + QStringLiteral("printed.pdf");
     bool busyAtPreview = true;
-    m_dialogs->answer([&](QDialog* dialog) {
+    m_world->dialogs.answer([&](QDialog* dialog) {
         busyAtPreview = m_window->InfoPanel->isVisible();
         return PrintPreviewToPdf(dialog, printed);
     });
     m_window->btTisk->click();
 
     QVERIFY(!busyAtPreview);
-    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
     const QString text = PdfTools::text(printed);
     for (const QString& expected : {Preloz(LedgerOfRow().titleKey) + QLatin1Char(' ') + kVehicle,
                                     QStringLiteral("He said \"hi\"; <b>&"), QStringLiteral("35.00")})
         QVERIFY2(text.contains(expected), qPrintable(text));
     QVERIFY(exportedFiles().isEmpty());
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(m_world->desktop.openedUrls.isEmpty());
 }
 
 void TestLedgerWindowExports::shiftTemplateKeptForTheLedger()
@@ -455,18 +447,18 @@ void TestLedgerWindowExports::shiftTemplateKeptForTheLedger()
     addRows();
     ReportDefinition custom = LedgerReportDefinition(kind);
     custom.bands.first().items.first().text = QStringLiteral("MY TEMPLATE [NADPIS]");
-    const QString templateFile = m_env->dataFolder() + QStringLiteral("mine.vrep");
+    const QString templateFile = m_world->env.dataFolder() + QStringLiteral("mine.vrep");
     ReportTemplateFile::save(custom, templateFile);
 
     // Shift and Cancel: the built-in template prints.
     open();
     setModifiers(Qt::ShiftModifier);
-    m_dialogs->answer(int(QDialog::Rejected)); // the preview closed
+    m_world->dialogs.answer(int(QDialog::Rejected)); // the preview closed
     m_window->btTisk->click();
     QCOMPARE(LedgerTemplateSlot(kind).currentFile(), QString());
 
     // Shift and a file: kept for the ledger after its window is gone.
-    m_desktop->openFileAnswers << templateFile;
+    m_world->desktop.openFileAnswers << templateFile;
     m_window->btTisk->click();
     m_window.reset();
     setModifiers(Qt::NoModifier);
@@ -505,26 +497,26 @@ void TestLedgerWindowExports::failuresAreShownAndOpenNothing()
     open();
     // The export folder is a file; the print gets a template file that is no template.
     QDir(exportFolder()).removeRecursively();
-    QFile blocker(m_env->dataFolder() + QStringLiteral("export"));
+    QFile blocker(m_world->env.dataFolder() + QStringLiteral("export"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString broken = m_env->dataFolder() + QStringLiteral("broken.vrep");
+    const QString broken = m_world->env.dataFolder() + QStringLiteral("broken.vrep");
     QFile brokenFile(broken);
     QVERIFY(brokenFile.open(QIODevice::WriteOnly));
     brokenFile.write("{ not json");
     brokenFile.close();
     if (item == QLatin1String("btTisk")) {
         setModifiers(Qt::ShiftModifier);
-        m_desktop->openFileAnswers << broken;
+        m_world->desktop.openFileAnswers << broken;
         m_window->btTisk->click();
     } else {
         m_window->findChild<QAction*>(item)->trigger();
     }
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY2(m_dialogs->texts().first().startsWith(Preloz("Dialogs", operationKey)),
-             qPrintable(m_dialogs->texts().first()));
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QVERIFY2(m_world->dialogs.texts().first().startsWith(Preloz("Dialogs", operationKey)),
+             qPrintable(m_world->dialogs.texts().first()));
+    QVERIFY(m_world->desktop.openedUrls.isEmpty());
     QVERIFY(m_window->InfoPanel->isHidden());
     // The built-in template stays after the bad file.
     QCOMPARE(LedgerTemplateSlot(LedgerOfRow()).currentFile(), QString());

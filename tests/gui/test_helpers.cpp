@@ -2,8 +2,6 @@
 
 #include <QDialog>
 #include <QFile>
-#include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,12 +11,10 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "core/Errors.h"
 #include "core/FieldText.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/FieldAids.h"
 #include "gui/InputDialogs.h"
-#include "gui/PictureFiles.h"
 #include "gui/Platform.h"
 #include "gui/StoredColor.h"
 
@@ -35,29 +31,6 @@ private slots:
     {
         env.reset();
         QLocale::setDefault(QLocale::c());
-    }
-
-    void nthField_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("n");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("second") << "2.1.7" << 2 << "1";
-        QTest::newRow("last") << "2.1.7" << 3 << "7";
-        QTest::newRow("past the end") << "2.1.7" << 4 << "";
-        QTest::newRow("one past the end") << "a.b" << 3 << "";
-        QTest::newRow("zero is the first") << "2.1.7" << 0 << "2";
-        QTest::newRow("negative is the first") << "2.1.7" << -3 << "2";
-        QTest::newRow("no delimiter") << "abc" << 1 << "abc";
-        QTest::newRow("empty field between") << "a..b" << 2 << "";
-        QTest::newRow("trailing delimiter") << "a.b." << 3 << "";
-        QTest::newRow("empty text") << "" << 1 << "";
-    }
-    void nthField()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, n);
-        QTEST(NthField(text, QLatin1Char('.'), n), "expected");
     }
 
     void truncateToDecimals_data()
@@ -266,52 +239,6 @@ private slots:
         const bool got = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
         qputenv("PATH", savedPath);
         QVERIFY(!got);
-    }
-
-    void bitmapToJpeg()
-    {
-        QTemporaryDir dir;
-        const QString bmp = dir.filePath(QStringLiteral("chart.bmp"));
-        QImage image(40, 20, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(bmp, "BMP"));
-        const QString jpg = dir.filePath(QStringLiteral("chart.jpg"));
-        QVERIFY(BitmapFileToJpegFile(bmp, jpg));
-        QImageReader reader(jpg);
-        QCOMPARE(reader.format(), QByteArray("jpeg"));
-        const QImage back = reader.read();
-        QCOMPARE(back.size(), QSize(40, 20));
-        QVERIFY(qAbs(back.pixelColor(20, 10).red() - 255) < 8);
-    }
-
-    void bitmapToJpegFailures_data()
-    {
-        QTest::addColumn<bool>("sourceExists");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("named");
-        QTest::newRow("missing bitmap") << false << "out.jpg"
-                                        << "in.bmp";
-        QTest::newRow("unwritable target") << true << "no/such/folder/out.jpg"
-                                           << "out.jpg";
-    }
-    void bitmapToJpegFailures()
-    {
-        QFETCH(bool, sourceExists);
-        QFETCH(QString, target);
-        QFETCH(QString, named);
-        QTemporaryDir dir;
-        const QString bmp = dir.filePath(QStringLiteral("in.bmp"));
-        if (sourceExists) {
-            QImage image(4, 4, QImage::Format_RGB32);
-            image.fill(Qt::blue);
-            QVERIFY(image.save(bmp, "BMP"));
-        }
-        try {
-            BitmapFileToJpegFile(bmp, dir.filePath(target));
-            QFAIL("no exception");
-        } catch (const FileError& e) {
-            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
-        }
     }
 
     void selectFolderDialog_data()

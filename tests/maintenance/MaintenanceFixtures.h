@@ -10,6 +10,7 @@
 
 #include "FakeMainWindow.h"
 #include "TestDatabase.h"
+#include "TestRows.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "refuelling/MainList.h"
@@ -72,14 +73,7 @@ inline QVariant NullInt()
 
 inline int Insert(const QString& table, const QString& columns, const QVariantList& values)
 {
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    return Scalar(Database::main(),
-                  QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(gid_%1,1), %3) RETURNING id")
-                      .arg(table, columns, marks.join(QStringLiteral(", "))),
-                  values)
-        .toInt();
+    return InsertRow(table, columns.split(QStringLiteral(", ")), values);
 }
 
 inline int AddVehicle(const QString& name)

@@ -199,7 +199,10 @@ void TestDueCheck::allVehicles()
     QStringList seen;
     ScriptedDialogs dialogs;
     CheckAllVehicles([&](Category c) {
-        seen << m_world->window.currentVehicleText() + QLatin1Char(':') + categoryWord(c);
+        const QString word = c == Category::Lekarnicka ? QStringLiteral("lekarnicka")
+                             : c == Category::Udrzba   ? QStringLiteral("udrzba")
+                                                       : QStringLiteral("other");
+        seen << m_world->window.currentVehicleText() + QLatin1Char(':') + word;
     });
     QCOMPARE(seen, (QStringList{QStringLiteral("Car 1:lekarnicka"), QStringLiteral("Car 3:udrzba")}));
     QCOMPARE(dialogs.shown.size(), 1); // Car 2: nothing due

@@ -32,30 +32,25 @@ inline void AddShapes()
     QTest::newRow("upgraded") << Shape::UpgradedVersion1;
 }
 
-// A new test environment with a database of the running global row's shape, open as the
+// A database of the running global row's shape in the environment's data folder, open as the
 // program's connection.
-inline std::unique_ptr<TestEnvironment> OpenShapedDatabase()
+inline void OpenShapedDatabase(const TestEnvironment& env)
 {
     QFETCH_GLOBAL(Shape, shape);
+    OpenVehicleDatabase(shape, env.dataFolder() + QStringLiteral("office.fdb"));
+}
+// The same in a new test environment.
+inline std::unique_ptr<TestEnvironment> OpenShapedDatabase()
+{
     auto env = std::make_unique<TestEnvironment>();
-    OpenVehicleDatabase(shape, env->dataFolder() + QStringLiteral("office.fdb"));
+    OpenShapedDatabase(*env);
     return env;
 }
 
 // Inserts one row with these columns and values (a null QVariant is NULL); returns its id.
 inline int AddRow(const QString& table, const QStringList& columns, const QVariantList& values)
 {
-    Database& db = Database::main();
-    Transaction tx(db);
-    const int id =
-        Scalar(db,
-               QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(gid_%1,1), %3) RETURNING id")
-                   .arg(table, columns.join(QStringLiteral(", ")),
-                        QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-               values)
-            .toInt();
-    tx.commit();
-    return id;
+    return InsertRow(table, columns, values);
 }
 
 inline int RowCount(const QString& table, const QString& where = QStringLiteral("1 = 1"),

@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "ListRows.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
@@ -127,29 +127,21 @@ private:
     int add(const QString& name, const QString& note = {});
     QString storedNote(int id) const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<WindowTestWorld> m_world;
     std::unique_ptr<QDialog> m_window;
     ListNames m_names;
 };
 
 void TestOfficeCodeListWindows::init()
 {
-    m_env = OpenShapedDatabase();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_main->connected = true;
+    m_world = std::make_unique<WindowTestWorld>();
+    OpenShapedDatabase(m_world->env);
 }
 
 void TestOfficeCodeListWindows::cleanup()
 {
     m_window.reset();
-    Database::main().close();
-    Commands::clearForTesting();
-    m_main.reset();
-    m_dialogs.reset();
-    m_env.reset();
+    m_world.reset();
 }
 
 void TestOfficeCodeListWindows::open(List which)
@@ -200,7 +192,7 @@ void TestOfficeCodeListWindows::opensInDatabaseOrder()
     m_names = namesOf(list);
     add(QStringLiteral("Z"), QStringLiteral("last added"));
     add(QStringLiteral("A"));
-    m_env->settings().WriteInteger("obecne", "VelikostPisma", 11);
+    m_world->env.settings().WriteInteger("obecne", "VelikostPisma", 11);
     open(list);
 
     const bool groups = list == List::LicenceGroups;
@@ -230,7 +222,7 @@ void TestOfficeCodeListWindows::opensInDatabaseOrder()
     QCOMPARE(shownNames(), storedNames());
     QVERIFY(shownNames().indexOf(QStringLiteral("Z")) < shownNames().indexOf(QStringLiteral("A")));
     QCOMPARE(window()->idupr, 0);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
 }
 
 void TestOfficeCodeListWindows::addsAndRenamesOnlyWithoutDuplicates()
@@ -243,7 +235,7 @@ void TestOfficeCodeListWindows::addsAndRenamesOnlyWithoutDuplicates()
     nameEdit()->setText(QStringLiteral("b'1"));
     memo()->setPlainText(QStringLiteral("it's \"quoted\""));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames().size(), rows + 1);
     QVERIFY(shownNames().contains(QStringLiteral("b'1")));
     QVERIFY(nameEdit()->text().isEmpty());
@@ -259,9 +251,9 @@ void TestOfficeCodeListWindows::addsAndRenamesOnlyWithoutDuplicates()
     nameEdit()->setText(QStringLiteral("B'1"));
     memo()->setPlainText(QStringLiteral("kept"));
     click("btUlozit");
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
-    QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "RecordExistsChooseAnother"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmError"));
+    QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "RecordExistsChooseAnother"));
     QCOMPARE(storedNames().size(), rows + 1);
     QCOMPARE(nameEdit()->text(), QStringLiteral("B'1"));
     QCOMPARE(memo()->toPlainText(), QStringLiteral("kept"));
@@ -276,7 +268,7 @@ void TestOfficeCodeListWindows::addsAndRenamesOnlyWithoutDuplicates()
     QCOMPARE(memo()->toPlainText(), QStringLiteral("it's \"quoted\""));
     nameEdit()->setText(QStringLiteral("B'1"));
     click("btUlozit");
-    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
     QCOMPARE(storedNames().size(), rows + 1);
     QVERIFY(storedNames().contains(QStringLiteral("B'1")));
     QVERIFY(shownNames().contains(QStringLiteral("B'1")));
@@ -292,13 +284,13 @@ void TestOfficeCodeListWindows::blankNamesAndLeadingBlanks()
     nameEdit()->setText(QStringLiteral("   "));
     memo()->setPlainText(QStringLiteral("note"));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), before);
     QCOMPARE(memo()->toPlainText(), QStringLiteral("note"));
 
     nameEdit()->setText(QStringLiteral(" C"));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), before + QStringList{QStringLiteral(" C")});
 }
 
@@ -341,19 +333,19 @@ void TestOfficeCodeListWindows::refusedDeletionEndsTheEdit()
     click("btUpravit");
     QCOMPARE(window()->idupr, a);
     select(QStringLiteral("B"));
-    m_dialogs->answer(ResultYes);
+    m_world->dialogs.answer(ResultYes);
     click("btSmazat");
-    QCOMPARE(m_dialogs->shown.size(), 2);
-    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmAnoNe"));
-    QCOMPARE(m_dialogs->shown[1].className, QStringLiteral("TfmError"));
-    QCOMPARE(m_dialogs->shown[1].text,
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmAnoNe"));
+    QCOMPARE(m_world->dialogs.shown[1].className, QStringLiteral("TfmError"));
+    QCOMPARE(m_world->dialogs.shown[1].text,
              DelphiFormat(Preloz("Dialogs", refusal), QVariantList{QStringLiteral("B")}));
     QCOMPARE(window()->idupr, 0);
     QCOMPARE(nameEdit()->text(), QStringLiteral("A")); // the fields keep their texts
 
     nameEdit()->setText(QStringLiteral("N"));
     click("btUlozit");
-    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
     QCOMPARE(RowCount(m_names.table, QStringLiteral("id = ? AND %1 = 'A'").arg(m_names.nameColumn), {a}), 1);
     QCOMPARE(RowCount(m_names.table, QStringLiteral("id = ? AND %1 = 'B'").arg(m_names.nameColumn), {b}), 1);
     QCOMPARE(storedNote(a), QStringLiteral("first"));
@@ -374,8 +366,8 @@ void TestOfficeCodeListWindows::failedSaveKeepsTheFields()
     memo()->setPlainText(note);
     click("btUlozit");
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    const QString text = m_dialogs->shown.first().text;
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    const QString text = m_world->dialogs.shown.first().text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(text));
     QCOMPARE(nameEdit()->text(), QStringLiteral("K2"));
     QCOMPARE(memo()->toPlainText(), note);
@@ -407,7 +399,7 @@ void TestOfficeCodeListWindows::keys()
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(QString, effect);
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     m_names = namesOf(list);
     add(QStringLiteral("Old"));
     open(list);
@@ -418,7 +410,7 @@ void TestOfficeCodeListWindows::keys()
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
 
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     if (effect == QLatin1String("saved"))
         QCOMPARE(storedNames(), before + QStringList{QStringLiteral("New")});
     else if (effect == QLatin1String("deleted"))
@@ -493,7 +485,7 @@ void TestOfficeCodeListWindows::unknownTableShowsNothing()
     const QStringList before = storedNames();
     nameEdit()->setText(QStringLiteral("Chief 2"));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), before);
     QCOMPARE(RowCount(QStringLiteral("kontakty")), 0);
 }
@@ -519,12 +511,12 @@ void TestOfficeCodeListWindows::commandsOpenTheWindows()
     QFETCH(QString, word);
     QFETCH(QString, caption);
     Office::registerCommands();
-    m_main->connected = false;
+    m_world->main.connected = false;
     QVERIFY(!Commands::enabled(command));
-    m_main->connected = true;
+    m_world->main.connected = true;
     QVERIFY(Commands::enabled(command));
     QString shownWord;
-    m_dialogs->answer([&shownWord](QDialog* dialog) {
+    m_world->dialogs.answer([&shownWord](QDialog* dialog) {
         if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblCo")))
             shownWord = label->text();
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -532,9 +524,9 @@ void TestOfficeCodeListWindows::commandsOpenTheWindows()
     });
     QVERIFY(Commands::run(command));
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].objectName, window);
-    QCOMPARE(m_dialogs->shown[0].caption, caption);
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].objectName, window);
+    QCOMPARE(m_world->dialogs.shown[0].caption, caption);
     QCOMPARE(shownWord, word);
 }
 

@@ -13,9 +13,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/Commands.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
@@ -134,30 +134,20 @@ private:
     QStringList captions();
     QList<int> widths();
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeMainWindow> m_main;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<DesktopRecorder> m_desktop;
+    std::unique_ptr<WindowTestWorld> m_world;
     std::unique_ptr<TfmKancelar> m_window;
 };
 
 void TestOfficeWindow::init()
 {
-    m_env = OpenShapedDatabase();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_main->connected = true;
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_desktop = std::make_unique<DesktopRecorder>();
+    m_world = std::make_unique<WindowTestWorld>();
+    OpenShapedDatabase(m_world->env);
 }
 
 void TestOfficeWindow::cleanup()
 {
     m_window.reset();
-    m_desktop.reset();
-    m_dialogs.reset();
-    m_main.reset();
-    Database::main().close();
-    m_env.reset();
+    m_world.reset();
 }
 
 void TestOfficeWindow::open(const QString& label)
@@ -384,7 +374,7 @@ void TestOfficeWindow::deletion()
     QFETCH(QString, kind);
     QFETCH(QString, uses);
     QFETCH(QString, refusal);
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     QString table;
     int id = 0;
     if (kind == QLatin1String("0")) {
@@ -418,7 +408,7 @@ void TestOfficeWindow::deletion()
 
     const bool deleted = refusal.isEmpty();
     QCOMPARE(RowCount(table, QStringLiteral("id = ?"), {id}), deleted ? 0 : 1);
-    QCOMPARE(m_dialogs->texts(), deleted ? QStringList() : QStringList{Preloz("Dialogs", refusal)});
+    QCOMPARE(m_world->dialogs.texts(), deleted ? QStringList() : QStringList{Preloz("Dialogs", refusal)});
     QCOMPARE(column(nameColumn).contains(gone), !deleted);
     QCOMPARE(window().sorting().sortColumn(), deleted ? -1 : nameColumn);
 }
@@ -439,24 +429,24 @@ void TestOfficeWindow::deletionAsksWhileTheSettingsSay()
     QFETCH(bool, ask);
     QFETCH(int, answer);
     QFETCH(bool, deleted);
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", ask);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", ask);
     const int id = addCompany(QStringLiteral("Gone"));
     open(QStringLiteral("2"));
     select(0, QStringLiteral("Gone"));
     if (ask)
-        m_dialogs->answer(answer);
+        m_world->dialogs.answer(answer);
     child<QPushButton>("btSmazat")->click();
 
-    QCOMPARE(m_dialogs->shown.size(), ask ? 1 : 0);
+    QCOMPARE(m_world->dialogs.shown.size(), ask ? 1 : 0);
     if (ask)
-        QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "DeleteRecordQuestion"));
+        QCOMPARE(m_world->dialogs.shown.first().text, Preloz("Dialogs", "DeleteRecordQuestion"));
     QCOMPARE(RowCount(QStringLiteral("firmy"), QStringLiteral("id = ?"), {id}), deleted ? 0 : 1);
     QCOMPARE(list()->topLevelItemCount(), deleted ? 0 : 1);
 }
 
 void TestOfficeWindow::failedDeletionKeepsTheList()
 {
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     const int id = addDriver(QStringLiteral("Gone"));
     addDriver(QStringLiteral("Able"));
     AddRow(QStringLiteral("doklady_jizdy"), {QStringLiteral("aid"), QStringLiteral("rid")},
@@ -470,9 +460,9 @@ void TestOfficeWindow::failedDeletionKeepsTheList()
     select(0, QStringLiteral("Gone"));
     child<QPushButton>("btSmazat")->click();
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY2(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantDelRecord")),
-             qPrintable(m_dialogs->shown.first().text));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QVERIFY2(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantDelRecord")),
+             qPrintable(m_world->dialogs.shown.first().text));
     QCOMPARE(RowCount(QStringLiteral("ridici"), QStringLiteral("id = ?"), {id}), 1);
     QCOMPARE(column(0), (QStringList{"Able", "Gone"}));
     QCOMPARE(window().sorting().arrowImage(0), 83);
@@ -603,16 +593,16 @@ void TestOfficeWindow::addresses()
     open(kind);
     QAction* action = window().PopupMenu1->findChild<QAction*>(item);
     action->trigger(); // nothing without a selected row
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(m_world->desktop.openedUrls.isEmpty());
     list()->setCurrentItem(list()->topLevelItem(0));
     action->trigger();
 
     QStringList urls;
-    for (const QUrl& url : std::as_const(m_desktop->openedUrls))
+    for (const QUrl& url : std::as_const(m_world->desktop.openedUrls))
         urls << QString::fromLatin1(url.toEncoded());
     QCOMPARE(urls, opened.isEmpty() ? QStringList() : QStringList{opened});
     if (!urls.isEmpty() && !web)
-        QVERIFY(!m_desktop->openedUrls.first().hasQuery());
+        QVERIFY(!m_world->desktop.openedUrls.first().hasQuery());
 }
 
 void TestOfficeWindow::keys_data()
@@ -632,7 +622,7 @@ void TestOfficeWindow::keys()
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(bool, deleted);
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     const int id = addCompany(QStringLiteral("Gone"));
     open(QStringLiteral("2"));
     list()->setCurrentItem(list()->topLevelItem(0));
@@ -649,31 +639,31 @@ void TestOfficeWindow::keys()
     QTest::keyClick(target, Qt::Key_Escape);
     QVERIFY(!window().isVisible());
     QCOMPARE(window().result(), int(QDialog::Accepted));
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
 }
 
 void TestOfficeWindow::enterThatClosedABoxEditsNothing()
 {
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     const int id = addCompany(QStringLiteral("Used"));
     addContact(QStringLiteral("Employee"), {}, {}, {}, id);
     open(QStringLiteral("2"));
     list()->setCurrentItem(list()->topLevelItem(0));
     list()->setFocus();
     // Enter closes the refusal on its press; its release then reaches the list.
-    m_dialogs->answer([](QDialog* box) {
+    m_world->dialogs.answer([](QDialog* box) {
         QTest::keyPress(box, Qt::Key_Return);
         return int(ResultOk);
     });
     QTest::keyClick(list(), Qt::Key_Delete);
-    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "dlgOfcCantDelUsedCompanyContacts")});
+    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "dlgOfcCantDelUsedCompanyContacts")});
     QTest::keyRelease(list(), Qt::Key_Return);
-    QCOMPARE(m_dialogs->shown.size(), 1); // no edit dialog
+    QCOMPARE(m_world->dialogs.shown.size(), 1); // no edit dialog
 
     // Enter pressed and released in the list edits the company.
     QTest::keyClick(list(), Qt::Key_Return);
-    QCOMPARE(m_dialogs->shown.size(), 2);
-    QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmFirmyEdit"));
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    QCOMPARE(m_world->dialogs.shown.last().className, QStringLiteral("TfmFirmyEdit"));
 }
 
 namespace
@@ -762,7 +752,7 @@ void TestOfficeWindow::editDialogs()
     emit list()->header()->sectionClicked(nameColumn(kind));
     list()->setCurrentItem(list()->topLevelItem(0));
     QList<DialogSeen> shown;
-    m_dialogs->answer([&shown](QDialog* d) {
+    m_world->dialogs.answer([&shown](QDialog* d) {
         shown << seen(d);
         return int(QDialog::Rejected);
     });
@@ -813,7 +803,7 @@ void TestOfficeWindow::savedDialogReloads()
     emit list()->header()->sectionClicked(name);
     list()->setCurrentItem(list()->topLevelItem(0));
     // The dialog saves a record of its own and closes with OK.
-    m_dialogs->answer([kind](QDialog*) {
+    m_world->dialogs.answer([kind](QDialog*) {
         addNamed(kind, QStringLiteral("Beta"));
         return int(QDialog::Accepted);
     });
@@ -841,21 +831,21 @@ void TestOfficeWindow::commandsOpenTheKind()
     addContact(QStringLiteral("Novak"));
     addCompany(QStringLiteral("Firma"));
     Office::registerCommands();
-    m_main->connected = false;
+    m_world->main.connected = false;
     QVERIFY(!Commands::enabled(command));
-    m_main->connected = true;
+    m_world->main.connected = true;
     QVERIFY(Commands::enabled(command));
     QString first;
-    m_dialogs->answer([&first](QDialog* dialog) {
+    m_world->dialogs.answer([&first](QDialog* dialog) {
         first = dialog->findChild<QTreeWidget*>(QStringLiteral("lvKancelar"))->topLevelItem(0)->text(0);
         QTest::keyClick(dialog, Qt::Key_Escape);
         return dialog->result();
     });
     QVERIFY(Commands::run(command));
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.first().objectName, QStringLiteral("fmKancelar"));
-    QCOMPARE(m_dialogs->shown.first().caption, Preloz("Dialogs", "dlgOfcCaption"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.first().objectName, QStringLiteral("fmKancelar"));
+    QCOMPARE(m_world->dialogs.shown.first().caption, Preloz("Dialogs", "dlgOfcCaption"));
     QCOMPARE(first, shown);
     delete ExistingProgramWindow<TfmKancelar>();
 }

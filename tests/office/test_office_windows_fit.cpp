@@ -10,10 +10,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
+#include "WindowTestWorld.h"
 #include "core/Commands.h"
 #include "gui/ProgramWindow.h"
 #include "office/OfficeCommands.h"
@@ -44,17 +44,12 @@ private:
 
     static const QList<FitWindow>& windows();
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<WindowTestWorld> m_world;
 };
 
 void TestOfficeWindowsFit::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_main->connected = true;
+    m_world = std::make_unique<WindowTestWorld>();
 }
 
 void TestOfficeWindowsFit::cleanup()
@@ -67,20 +62,16 @@ void TestOfficeWindowsFit::cleanup()
     delete ExistingProgramWindow<TfmKancelar>();
     delete ExistingProgramWindow<TfmKatgPozice>();
     delete ExistingProgramWindow<TfmSkupinyRO>();
-    Commands::clearForTesting();
-    Database::main().close();
-    m_main.reset();
-    m_dialogs.reset();
-    m_env.reset();
+    m_world.reset();
     QLocale::setDefault(QLocale::c());
 }
 
 void TestOfficeWindowsFit::open(const QString& language)
 {
-    UseWindowFitLanguage(*m_env, language);
+    UseWindowFitLanguage(m_world->env, language);
     // Late enough for the fixture dated at the end of 2026.
     setNow(QDateTime(QDate(2027, 1, 15), QTime(9, 30)));
-    OpenVehicleDatabase(Shape::New, m_env->dataFolder() + QStringLiteral("office.fdb"));
+    OpenVehicleDatabase(Shape::New, m_world->env.dataFolder() + QStringLiteral("office.fdb"));
 
     const int position =
         AddRow(QStringLiteral("pozice"), {QStringLiteral("nazev"), QStringLiteral("poznamka")},
@@ -185,7 +176,7 @@ void TestOfficeWindowsFit::windowsFit()
     open(language);
     if (QTest::currentTestFailed())
         return;
-    VerifyWindowFitRow(*m_env, windows());
+    VerifyWindowFitRow(m_world->env, windows());
 }
 
 QTEST_MAIN(TestOfficeWindowsFit)

@@ -108,48 +108,44 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QStringList>("cells");
-        QTest::addColumn<int>("firstSeparator"); // 1-based, 0 = none
         QTest::newRow("separator inside quotes") << "\"a;b\";c"
-                                                 << ";" << QStringList{"a;b", "c"} << 6;
+                                                 << ";" << QStringList{"a;b", "c"};
         QTest::newRow("doubled quote is one quote") << "\"a\"\"b\";c"
-                                                    << ";" << QStringList{"a\"b", "c"} << 7;
-        QTest::newRow("quote never closed runs to the end") << "\"abc;d"
-                                                            << ";" << QStringList{"abc;d"} << 0;
+                                                    << ";" << QStringList{"a\"b", "c"};
         QTest::newRow("two separators in a row") << "a;;b"
-                                                 << ";" << QStringList{"a", "", "b"} << 2;
+                                                 << ";" << QStringList{"a", "", "b"};
         QTest::newRow("separator at the end") << "a;"
-                                              << ";" << QStringList{"a", ""} << 2;
-        QTest::newRow("empty line") << ""
-                                    << ";" << QStringList{""} << 0;
+                                              << ";" << QStringList{"a", ""};
         QTest::newRow("no separator") << "abc"
-                                      << ";" << QStringList{"abc"} << 0;
+                                      << ";" << QStringList{"abc"};
         QTest::newRow("blanks around fields") << "  a  ; b "
-                                              << ";" << QStringList{"a", "b"} << 6;
+                                              << ";" << QStringList{"a", "b"};
         QTest::newRow("blanks inside quotes stay") << " \" a \" ;b"
-                                                   << ";" << QStringList{" a ", "b"} << 8;
+                                                   << ";" << QStringList{" a ", "b"};
         QTest::newRow("quote inside an unquoted field") << "a\"b;c"
-                                                        << ";" << QStringList{"a\"b", "c"} << 4;
+                                                        << ";" << QStringList{"a\"b", "c"};
         QTest::newRow("comma separator, semicolon is text") << "\"1,5\";x,2"
-                                                            << "," << QStringList{"1,5;x", "2"} << 8;
+                                                            << "," << QStringList{"1,5;x", "2"};
         QTest::newRow("tabs keep empty fields") << "a\t\tb"
-                                                << "\t" << QStringList{"a", "", "b"} << 2;
+                                                << "\t" << QStringList{"a", "", "b"};
         QTest::newRow("leading and trailing tab") << "\ta\t"
-                                                  << "\t" << QStringList{"", "a", ""} << 1;
+                                                  << "\t" << QStringList{"", "a", ""};
         QTest::newRow("blanks beside tabs") << "a \t b"
-                                            << "\t" << QStringList{"a", "b"} << 3;
+                                            << "\t" << QStringList{"a", "b"};
         QTest::newRow("tab after a closing quote") << "\"a\"\tb;c"
-                                                   << ";" << QStringList{"a\tb", "c"} << 6;
+                                                   << ";" << QStringList{"a\tb", "c"};
         QTest::newRow("tab inside quotes") << "\"x\ty\"\tz"
-                                           << "\t" << QStringList{"x\ty", "z"} << 6;
+                                           << "\t" << QStringList{"x\ty", "z"};
     }
     void splitLine()
     {
         QFETCH(QString, line);
         QFETCH(QString, separator);
-        QFETCH(QStringList, cells);
-        QFETCH(int, firstSeparator);
-        QCOMPARE(SplitLineIntoCells(line, separator.at(0)), cells);
-        QCOMPARE(FindSeparatorOutsideQuotes(line, separator.at(0)), firstSeparator);
+        CsvReadOptions options;
+        options.separator = separator.at(0);
+        const QList<CsvRow> rows = ReadCsvText(line, options);
+        QCOMPARE(rows.size(), 1);
+        QTEST(rows.first().cells, "cells");
     }
 
     void readText_data()

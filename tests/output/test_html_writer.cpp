@@ -115,7 +115,6 @@ private slots:
         });
         QCOMPARE(bytes,
                  "\t\t<tr><td title=\"" + escaped + "\">" + escaped + "</td><td>&lt;i&gt;</td></tr>\r\n");
-        QCOMPARE(HtmlEscaped(text).toUtf8(), escaped);
 
         const QByteArray head = written([&](HtmlWriter& w) { w.writeHead(text); });
         QVERIFY(head.contains("\t\t<title>" + escaped + "</title>\r\n"));

@@ -17,7 +17,9 @@
 
 #include "FakeMainWindow.h"
 #include "TestDatabase.h"
+#include "TestRows.h"
 #include "TestSupport.h"
+#include "WindowTestWorld.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
@@ -42,11 +44,10 @@ inline int NextId(const QString& table)
 inline int AddVehicle(const QString& name, const QVariant& tank = 50, const QVariant& reserve = QVariant(),
                       const QString& plate = QStringLiteral("AB123"))
 {
-    const int id = NextId(QStringLiteral("auta"));
-    Exec(Database::main(),
-         QStringLiteral("INSERT INTO auta (id, nazev, spz, nadrz, rezerva) VALUES (?, ?, ?, ?, ?)"),
-         {id, name, plate, tank, reserve});
-    return id;
+    return InsertRow(
+        QStringLiteral("auta"),
+        {QStringLiteral("nazev"), QStringLiteral("spz"), QStringLiteral("nadrz"), QStringLiteral("rezerva")},
+        {name, plate, tank, reserve});
 }
 
 struct Refuel {
@@ -66,23 +67,19 @@ struct Refuel {
 
 inline int AddRefuelling(int vehicle, const Refuel& r)
 {
-    const int id = NextId(QStringLiteral("tankovani"));
-    Exec(Database::main(),
-         QStringLiteral(
-             "INSERT INTO tankovani (id, aid, rid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, "
-             "poznamky, pumpa, phm, zpusob_platby, misto_jizdy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-             "?, ?)"),
-         {id, vehicle, r.driver, r.date, r.odometer, r.total.isValid() ? r.total : r.litres * r.pricePerLitre,
-          r.litres, r.pricePerLitre, r.full, r.note, r.station, r.fuel, r.payment, r.kind});
-    return id;
+    return InsertRow(
+        QStringLiteral("tankovani"),
+        QStringLiteral("aid rid datum tachometr celkova_cena litru cena_za_l plna poznamky pumpa phm "
+                       "zpusob_platby misto_jizdy")
+            .split(QLatin1Char(' ')),
+        {vehicle, r.driver, r.date, r.odometer, r.total.isValid() ? r.total : r.litres * r.pricePerLitre,
+         r.litres, r.pricePerLitre, r.full, r.note, r.station, r.fuel, r.payment, r.kind});
 }
 
 inline int AddDriver(const QString& first, const QString& last)
 {
-    const int id = NextId(QStringLiteral("ridici"));
-    Exec(Database::main(), QStringLiteral("INSERT INTO ridici (id, jmeno, prijmeni) VALUES (?, ?, ?)"),
-         {id, first, last});
-    return id;
+    return InsertRow(QStringLiteral("ridici"), {QStringLiteral("jmeno"), QStringLiteral("prijmeni")},
+                     {first, last});
 }
 
 // A licence group of a driver (a row of ridicaky, linked through ridici_ridicaky).
@@ -150,10 +147,8 @@ inline void AddOdometerChange(int vehicle, const QDate& date, int oldReading, in
 // A customer (a row of kontakty).
 inline int AddContact(const QString& first, const QString& last)
 {
-    const int id = NextId(QStringLiteral("kontakty"));
-    Exec(Database::main(), QStringLiteral("INSERT INTO kontakty (id, jmeno, prijmeni) VALUES (?, ?, ?)"),
-         {id, first, last});
-    return id;
+    return InsertRow(QStringLiteral("kontakty"), {QStringLiteral("jmeno"), QStringLiteral("prijmeni")},
+                     {first, last});
 }
 
 struct Trip {
@@ -193,18 +188,15 @@ inline void AddTrip(int vehicle, const QDateTime& departure, int start, int arri
 // A fidelity points row; an invalid name is stored as NULL.
 inline int AddPoints(int points, const QVariant& name = QVariant(), const QDate& date = QDate(2021, 1, 1))
 {
-    const int id = NextId(QStringLiteral("body"));
-    Exec(Database::main(), QStringLiteral("INSERT INTO body (id, datum, body, nazev) VALUES (?, ?, ?, ?)"),
-         {id, date, points, name});
-    return id;
+    return InsertRow(QStringLiteral("body"),
+                     {QStringLiteral("datum"), QStringLiteral("body"), QStringLiteral("nazev")},
+                     {date, points, name});
 }
 
 // A row of a code list of names (pumpy, nazvy_paliv) with its id.
 inline int AddName(const QString& table, const QString& name)
 {
-    const int id = NextId(table);
-    Exec(Database::main(), QStringLiteral("INSERT INTO %1 (id, nazev) VALUES (?, ?)").arg(table), {id, name});
-    return id;
+    return InsertRow(table, {QStringLiteral("nazev")}, {name});
 }
 
 // A payment type (typy_plateb) with its id.
@@ -254,21 +246,12 @@ inline int OpenEditorWorld(const QString& dataFolder, FakeMainWindow& main)
     return vehicle;
 }
 
-// The editor world of OpenEditorWorld with scripted dialogs and recorded desktop calls, closed and
-// put back in its destructor.
-struct EditorWorld {
-    TestEnvironment env;
-    ScriptedDialogs dialogs;
-    DesktopRecorder desktop;
-    FakeMainWindow main;
+// The editor world of OpenEditorWorld in a window test's world, closed and put back (the locale too)
+// in its destructor.
+struct EditorWorld : WindowTestWorld {
     const int vehicle = OpenEditorWorld(env.dataFolder(), main);
 
-    ~EditorWorld()
-    {
-        Database::main().close();
-        Commands::clearForTesting();
-        QLocale::setDefault(QLocale::c());
-    }
+    ~EditorWorld() { QLocale::setDefault(QLocale::c()); }
 };
 
 // A row of the main list as its load leaves it.

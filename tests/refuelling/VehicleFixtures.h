@@ -7,6 +7,7 @@
 
 #include "../store/StoreFixtures.h"
 #include "TestDatabase.h"
+#include "TestRows.h"
 #include "core/AppContext.h"
 #include "refuelling/Vehicles.h"
 #include "store/VersionCheck.h"
@@ -43,17 +44,12 @@ inline void OpenVehicleDatabase(Shape shape, const QString& path)
 inline int AddVehicle(const QString& name, const QVariant& type = QVariant(),
                       const QVariant& owner = QVariant(), const QVariant& fuel = QVariant())
 {
-    Database& db = Database::main();
-    Transaction tx(db);
-    const int id = Scalar(db,
-                          QStringLiteral("INSERT INTO auta (id, nazev, typ_vozidla, majitel, palivo) "
-                                         "VALUES (gen_id(gid_auta,1), ?, ?, ?, ?) RETURNING id"),
-                          {name, type.isValid() ? type : QVariant(QMetaType::fromType<int>()),
-                           owner.isValid() ? owner : QVariant(QMetaType::fromType<int>()),
-                           fuel.isValid() ? fuel : QVariant(QMetaType::fromType<int>())})
-                       .toInt();
-    tx.commit();
-    return id;
+    return InsertRow(QStringLiteral("auta"),
+                     {QStringLiteral("nazev"), QStringLiteral("typ_vozidla"), QStringLiteral("majitel"),
+                      QStringLiteral("palivo")},
+                     {name, type.isValid() ? type : QVariant(QMetaType::fromType<int>()),
+                      owner.isValid() ? owner : QVariant(QMetaType::fromType<int>()),
+                      fuel.isValid() ? fuel : QVariant(QMetaType::fromType<int>())});
 }
 
 // Every table whose rows belong to one vehicle (column aid).

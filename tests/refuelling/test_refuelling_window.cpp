@@ -19,7 +19,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -90,9 +89,7 @@ private:
     void typeValidEntry();
     void save() { child<QPushButton>("btUlozit")->click(); }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<Fixture::EditorWorld> m_world;
     std::unique_ptr<TfmTankovani> m_window;
     int m_vehicle = 0;
     int m_saves = 0; // how often the command's write ran
@@ -100,11 +97,9 @@ private:
 
 void TestRefuellingWindow::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_vehicle = Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main);
+    m_world = std::make_unique<Fixture::EditorWorld>();
+    m_vehicle = m_world->vehicle;
     QVERIFY(m_vehicle > 0);
-    m_dialogs = std::make_unique<ScriptedDialogs>();
     m_window = std::make_unique<TfmTankovani>();
     m_saves = 0;
     m_window->onSave = [this] { ++m_saves; };
@@ -113,11 +108,8 @@ void TestRefuellingWindow::init()
 void TestRefuellingWindow::cleanup()
 {
     m_window.reset();
-    m_dialogs.reset();
-    m_main.reset();
     OdpojDBExecute();
-    QLocale::setDefault(QLocale::c());
-    m_env.reset();
+    m_world.reset();
 }
 
 void TestRefuellingWindow::open(const char* modeKey)
@@ -169,7 +161,7 @@ void TestRefuellingWindow::newRecordShowing()
     combo("cboPumpa")->setCurrentIndex(-1);
     combo("cboPlatba")->setCurrentIndex(1);
     edit("ledKurz")->setText("25");
-    m_env->settings().WriteFloat("tankovani", "naposledy-kurz", 24.5);
+    m_world->env.settings().WriteFloat("tankovani", "naposledy-kurz", 24.5);
     m_window->show();
 
     QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 3, 15));
@@ -271,7 +263,7 @@ void TestRefuellingWindow::leavingAPriceField()
     QFETCH(QString, left);
     QFETCH(int, decimals);
     QFETCH(QStringList, expected);
-    m_env->settings().WriteInteger("lokalizace", "DesMistaCenaL", decimals);
+    m_world->env.settings().WriteInteger("lokalizace", "DesMistaCenaL", decimals);
     open("RefuelingNewRecord");
     edit("ledCena")->setText(total);
     edit("ledLitru")->setText(volume);
@@ -340,7 +332,7 @@ void TestRefuellingWindow::foreignCurrency()
     QFETCH(QStringList, expected);
     QCOMPARE((QStringList{edit("ledCena")->text(), edit("ledLitru")->text(), edit("ledCenaZaLitr")->text()}),
              expected);
-    QTEST(m_dialogs->texts(), "messages");
+    QTEST(m_world->dialogs.texts(), "messages");
     // Converted once: the box is off, and a second computation takes the prices as they are.
     QVERIFY(!box("cbCiziMena")->isChecked());
     QVERIFY(!edit("ledKurz")->isEnabled());
@@ -385,7 +377,7 @@ void TestRefuellingWindow::fidelityPoints()
     QFETCH(int, usePoints);
     QFETCH(QString, station);
     QFETCH(QDate, date);
-    m_env->settings().WriteInteger("cerpani", "PouzivatBody", usePoints);
+    m_world->env.settings().WriteInteger("cerpani", "PouzivatBody", usePoints);
     open(mode.toLatin1().constData());
     edit("ledBody")->setText("5");
     edit("ledBody")->setEnabled(mode == QLatin1String("RefuelingNewRecord")); // as the commands set it
@@ -433,7 +425,7 @@ void TestRefuellingWindow::typingFilters()
 
 void TestRefuellingWindow::rememberedDateAndOdometer()
 {
-    Ini& ini = m_env->settings();
+    Ini& ini = m_world->env.settings();
     ini.WriteString("tankovani", "naposledy", "05/03/2021");
     ini.WriteString("tankovani", "naposledy-oddel-data", "/");
     ini.WriteInteger("tankovani", "naposledy-tacho", 9876);
@@ -474,7 +466,7 @@ void TestRefuellingWindow::notesMenu()
     QFETCH(QString, mode);
     QFETCH(QStringList, notes);
     for (const QString& note : notes)
-        m_env->settings().WriteString("PosledniTextyTankovani", note, note);
+        m_world->env.settings().WriteString("PosledniTextyTankovani", note, note);
     open(mode.toLatin1().constData());
     clickLink("lbPoznamky");
     QTEST(menuTexts("PopupMenu6"), "items");
@@ -497,7 +489,7 @@ void TestRefuellingWindow::driverButtons()
     QVERIFY(m_window->lbIdRidice->text().isEmpty());
     QCOMPARE(edit("ledRidic")->text(), Refuelling::NoChangeText());
 
-    m_dialogs->answer([](QDialog* picker) {
+    m_world->dialogs.answer([](QDialog* picker) {
         QTreeWidget* list = picker->findChild<QTreeWidget*>(QStringLiteral("lvRidici"));
         list->setCurrentItem(list->topLevelItem(0));
         return int(QDialog::Accepted);
@@ -608,7 +600,7 @@ void TestRefuellingWindow::saveChecksInOrder()
     save();
 
     if (key.isEmpty()) {
-        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+        QVERIFY2(m_world->dialogs.shown.isEmpty(), qPrintable(m_world->dialogs.texts().join('\n')));
         QCOMPARE(m_window->result(), int(QDialog::Accepted));
         QCOMPARE(m_saves, 1);
         QCOMPARE(m_window->lbIdRidice->text(), QStringLiteral("NULL"));
@@ -616,8 +608,8 @@ void TestRefuellingWindow::saveChecksInOrder()
         return;
     }
     const Refuelling::CheckMessage expected{key, args};
-    QCOMPARE(m_dialogs->texts(), QStringList{expected.text()});
-    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
+    QCOMPARE(m_world->dialogs.texts(), QStringList{expected.text()});
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmError"));
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_saves, 0);
     const QStringList captions = {"Label1", "lblTachometr", "lblCena", "lblLitru", "lblCenaZaLitr"};
@@ -636,20 +628,20 @@ void TestRefuellingWindow::saveChecksInOrder()
     // The values are remembered before the neighbouring refuellings are checked.
     const bool neighbours =
         key == QLatin1String("dlgRefOdometerDateExcluded") || key == QLatin1String("dlgRefOdometerExists");
-    QCOMPARE(m_env->settings().ReadString("tankovani", "naposledy-tacho", ""),
+    QCOMPARE(m_world->env.settings().ReadString("tankovani", "naposledy-tacho", ""),
              neighbours ? typedOdometer : QString());
 }
 
 void TestRefuellingWindow::tankWarningGoesOn()
 {
-    m_env->settings().WriteBool("obecne", "OverovatNadrz", false);
+    m_world->env.settings().WriteBool("obecne", "OverovatNadrz", false);
     open("RefuelingNewRecord");
     typeValidEntry();
     edit("ledLitru")->setText("50.5");
     save();
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
-    QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "dlgRefWrongRefuelingNote"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmWarn"));
+    QCOMPARE(m_world->dialogs.shown.first().text, Preloz("Dialogs", "dlgRefWrongRefuelingNote"));
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QCOMPARE(m_saves, 1);
 }
@@ -667,9 +659,9 @@ void TestRefuellingWindow::shiftSkipsTheOdometerChecks()
     edit("ledKurz")->setText("0");
     save();
     setModifiers(Qt::NoModifier);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(m_saves, 1);
-    Ini& ini = m_env->settings();
+    Ini& ini = m_world->env.settings();
     QCOMPARE(ini.ReadString("tankovani", "naposledy-tacho", ""), QStringLiteral("10500"));
     QVERIFY(!ini.ReadString("tankovani", "naposledy", "").isEmpty());
     QVERIFY(!ini.ValueExists("tankovani", "naposledy-kurz")); // only a rate above 0
@@ -688,7 +680,7 @@ void TestRefuellingWindow::editedRowIsNotItsOwnNeighbour()
     child<QDateEdit>("dtpDatum")->setDate(QDate(2021, 3, 8));
     edit("ledTachometr")->setText("10600");
     save();
-    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QVERIFY2(m_world->dialogs.shown.isEmpty(), qPrintable(m_world->dialogs.texts().join('\n')));
     QCOMPARE(m_saves, 1);
 }
 
@@ -698,8 +690,8 @@ void TestRefuellingWindow::databaseErrorDuringTheChecksKeepsTheWindowOpen()
     typeValidEntry();
     Database::main().close();
     save();
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_saves, 0);
     QCOMPARE(edit("ledTachometr")->text(), QStringLiteral("10800"));
@@ -711,9 +703,9 @@ void TestRefuellingWindow::failedSaveKeepsTheWindowOpen()
     open("RefuelingNewRecord");
     typeValidEntry();
     save();
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantSaveData")));
-    QVERIFY(m_dialogs->shown.first().text.contains(QStringLiteral("lock conflict")));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantSaveData")));
+    QVERIFY(m_world->dialogs.shown.first().text.contains(QStringLiteral("lock conflict")));
     QVERIFY(m_window->isVisible());
     QCOMPARE(edit("ledCena")->text(), QStringLiteral("60"));
 }
@@ -725,7 +717,7 @@ void TestRefuellingWindow::multipleEditingOnlyLooksTheIdsUp()
     combo("cboPumpa")->addItem(station);
     combo("cboPumpa")->setCurrentText(station);
     save(); // every field blank: no check refuses
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QCOMPARE(m_saves, 1);
     QCOMPARE(m_window->lbIdPumpy->text(),

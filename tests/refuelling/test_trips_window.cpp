@@ -9,7 +9,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestSupport.h"
 #include "core/Commands.h"
@@ -95,9 +94,7 @@ private:
     // Runs the command on this refuelling, opened at this point.
     void runOn(int refuelling, const QPoint& at = QPoint(120, 80));
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<Fixture::EditorWorld> m_world;
     int m_vehicle = 0;
     int m_first = 0;  // 1 March
     int m_latest = 0; // 10 March
@@ -107,10 +104,8 @@ private:
 
 void TestTripsWindow::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_vehicle = Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main);
+    m_world = std::make_unique<Fixture::EditorWorld>();
+    m_vehicle = m_world->vehicle;
     QVERIFY(m_vehicle);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     m_first = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 1000, 40});
@@ -130,18 +125,14 @@ void TestTripsWindow::init()
 void TestTripsWindow::cleanup()
 {
     delete ExistingProgramWindow<TfmJizdyFloat>();
-    Commands::clearForTesting();
     OdpojDBExecute();
-    m_main.reset();
-    m_dialogs.reset();
-    m_env.reset();
-    QLocale::setDefault(QLocale::c());
+    m_world.reset();
 }
 
 void TestTripsWindow::runOn(int refuelling, const QPoint& point)
 {
-    m_main->focusedRefuelling = refuelling;
-    m_main->popupAt = point;
+    m_world->main.focusedRefuelling = refuelling;
+    m_world->main.popupAt = point;
     QVERIFY(Commands::run(Commands::pmJizdyKZaznamu));
 }
 
@@ -160,8 +151,8 @@ void TestTripsWindow::commandRule()
     QFETCH(bool, connected);
     QFETCH(int, vehicleIndex);
     QFETCH(bool, enabled);
-    m_main->connected = connected;
-    m_main->vehicleIndex = vehicleIndex;
+    m_world->main.connected = connected;
+    m_world->main.vehicleIndex = vehicleIndex;
     QVERIFY(Commands::available(Commands::pmJizdyKZaznamu));
     QCOMPARE(Commands::enabled(Commands::pmJizdyKZaznamu), enabled);
     // A new trip needs the trip book, which registers it.
@@ -195,10 +186,10 @@ void TestTripsWindow::showsTheTripsNonModalAtThePopupPoint()
     QFETCH(QString, arrival);
     QFETCH(QString, midnightTrip);
     QLocale::setDefault(QLocale(locale));
-    m_env->setLanguage(language);
+    m_world->env.setLanguage(language);
 
     runOn(m_first, QPoint(140, 90));
-    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QVERIFY2(m_world->dialogs.shown.isEmpty(), qPrintable(m_world->dialogs.texts().join('\n')));
     QWidget* window = floatingList();
     QVERIFY(window);
     QVERIFY(window->isVisible());
@@ -254,11 +245,11 @@ void TestTripsWindow::noTripsLeavesTheListAsItWas()
     const QStringList captions = headerTexts(list);
     // A refuelling of the same day before the first one: its range ends on that day at midnight.
     const int early = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 900, 30});
-    m_env->setLanguage(QStringLiteral("czech"));
+    m_world->env.setLanguage(QStringLiteral("czech"));
     runOn(early);
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmInfo"));
-    QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "NoTripsForRecord"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmInfo"));
+    QCOMPARE(m_world->dialogs.shown.first().text, Preloz("Dialogs", "NoTripsForRecord"));
     QCOMPARE(headerTexts(list), captions); // not even the columns were rebuilt
     QCOMPARE(rowIds(list), m_firstTrips);
 }
@@ -266,9 +257,9 @@ void TestTripsWindow::noTripsLeavesTheListAsItWas()
 void TestTripsWindow::noTripsMakesNoWindow()
 {
     const int other = Fixture::AddVehicle(QStringLiteral("Van"));
-    m_main->vehicleId = QString::number(other);
+    m_world->main.vehicleId = QString::number(other);
     runOn(Fixture::AddRefuelling(other, {QDate(2021, 3, 2), 500, 30}));
-    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "NoTripsForRecord")});
+    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "NoTripsForRecord")});
     QVERIFY(!floatingList());
 }
 
@@ -278,27 +269,27 @@ void TestTripsWindow::databaseErrorLeavesTheListAsItWas()
     QTreeWidget* list = listOf(floatingList());
     Database::main().close();
     runOn(m_latest);
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
-    QVERIFY(m_dialogs->shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmError"));
+    QVERIFY(m_world->dialogs.shown.first().text.startsWith(Preloz("Dialogs", "CantObtainData")));
     QCOMPARE(rowIds(list), m_firstTrips);
 }
 
 void TestTripsWindow::nothingWithoutAFocusedRow()
 {
-    m_main->focusedRefuelling = 0;
+    m_world->main.focusedRefuelling = 0;
     pmJizdyKZaznamuClick();
-    m_main->focusedRefuelling = m_first;
-    m_main->vehicleIndex = -1;
+    m_world->main.focusedRefuelling = m_first;
+    m_world->main.vehicleIndex = -1;
     pmJizdyKZaznamuClick();
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QVERIFY(!floatingList());
 }
 
 void TestTripsWindow::listLookFromTheSettings()
 {
-    m_env->settings().WriteString(QStringLiteral("obecne"), QStringLiteral("VelikostPisma"),
-                                  QStringLiteral("13"));
+    m_world->env.settings().WriteString(QStringLiteral("obecne"), QStringLiteral("VelikostPisma"),
+                                        QStringLiteral("13"));
     runOn(m_first);
     QCOMPARE(listOf(floatingList())->font().pointSize(), 13);
 }
@@ -376,13 +367,13 @@ void TestTripsWindow::headerSorts()
 
 void TestTripsWindow::oddRowsShaded()
 {
-    m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("BarevneRadky"), true);
-    m_env->settings().WriteInteger(QStringLiteral("obecne"), QStringLiteral("BarvaRadku"), 0x0000FF);
+    m_world->env.settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("BarevneRadky"), true);
+    m_world->env.settings().WriteInteger(QStringLiteral("obecne"), QStringLiteral("BarvaRadku"), 0x0000FF);
     runOn(m_first);
     QTreeWidget* list = listOf(floatingList());
     QVERIFY(list->alternatingRowColors());
     QCOMPARE(list->palette().color(QPalette::AlternateBase), QColor(0xFF, 0, 0));
-    m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("BarevneRadky"), false);
+    m_world->env.settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("BarevneRadky"), false);
     runOn(m_first);
     QVERIFY(!list->alternatingRowColors());
 }

@@ -14,9 +14,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "FakeMainWindow.h"
 #include "TestSupport.h"
 #include "VehicleFixtures.h"
+#include "WindowTestWorld.h"
 #include "core/Commands.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
@@ -72,30 +72,21 @@ private:
     void clickHeader(int column);
     QStringList storedNames();
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeMainWindow> m_main;
+    std::unique_ptr<WindowTestWorld> m_world;
     std::unique_ptr<TfmVozidla> m_window;
 };
 
 void TestVehicleWindow::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_main = std::make_unique<FakeMainWindow>();
-    m_main->connected = true;
-    OpenVehicleDatabase(Shape::New, m_env->dataFolder() + QStringLiteral("vehicles.fdb"));
+    m_world = std::make_unique<WindowTestWorld>();
+    OpenVehicleDatabase(Shape::New, m_world->env.dataFolder() + QStringLiteral("vehicles.fdb"));
 }
 
 void TestVehicleWindow::cleanup()
 {
     m_window.reset();
-    Database::main().close();
-    Commands::clearForTesting();
+    m_world.reset();
     QLocale::setDefault(QLocale::c());
-    m_main.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 void TestVehicleWindow::open()
@@ -158,7 +149,7 @@ void TestVehicleWindow::opens()
         QVERIFY2(child<QToolButton>(button)->isEnabled(), button);
     QVERIFY(!edit("edDokument1")->isEnabled());
     QVERIFY(!child<QWidget>("Panel")->isVisible());
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
 }
 
 void TestVehicleWindow::failedCheckMarksItsField_data()
@@ -200,8 +191,8 @@ void TestVehicleWindow::failedCheckMarksItsField()
     edit("ledVIN")->setFocus();
     click("btUlozit");
 
-    QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", key)});
-    QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
+    QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", key)});
+    QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmError"));
     QVERIFY(storedNames().isEmpty());
     QCOMPARE(edit("ledSPZ")->text(), QStringLiteral("-")); // the defaults stay filled in
     QCOMPARE(target->text(), value);
@@ -236,7 +227,7 @@ void TestVehicleWindow::enterSavesWhereverTheFocusIs()
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);
 
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), QStringList{"Fabia"});
     const int id = Vehicles::ReadList(Database::main()).first().id;
     QCOMPARE(Vehicles::ReadVehicle(Database::main(), id)->reserve, QStringLiteral("4.5"));
@@ -274,7 +265,7 @@ void TestVehicleWindow::editLoadsTheChosenVehicle()
 
     edit("ledCena")->setText(QStringLiteral("5000"));
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), QStringList({"Alpha", "Beta"}));
     QCOMPARE(Vehicles::ReadVehicle(Database::main(), second)->price, QStringLiteral("5000"));
     QCOMPARE(Vehicles::ReadVehicle(Database::main(), first)->price, QString());
@@ -298,8 +289,8 @@ void TestVehicleWindow::failedSaveKeepsTheFields()
     }
     QTest::keyClick(edit("ledNazev"), Qt::Key_Return);
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    const QString text = m_dialogs->shown.first().text;
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    const QString text = m_world->dialogs.shown.first().text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(text));
     QVERIFY(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")));
     QCOMPARE(edit("ledNazev")->text(), QStringLiteral("Renamed"));
@@ -339,7 +330,7 @@ void TestVehicleWindow::reserveButton()
     click("BitBtn1");
 
     QCOMPARE(edit("ledRezerva")->text(), reserve);
-    QCOMPARE(m_dialogs->texts(), messages);
+    QCOMPARE(m_world->dialogs.texts(), messages);
     QCOMPARE(child<QLabel>("lblNadrz")->font().bold(), reserve.isEmpty());
     if (reserve.isEmpty())
         QCOMPARE(m_window->focusWidget(), edit("ledNadrz"));
@@ -421,20 +412,20 @@ void TestVehicleWindow::deleteAlwaysAsks_data()
 void TestVehicleWindow::deleteAlwaysAsks()
 {
     QFETCH(int, answer);
-    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     const int gone = AddVehicle(QStringLiteral("Gone"));
     AddVehicle(QStringLiteral("Kept"));
     AddRecords(gone);
     open();
     select(QStringLiteral("Gone"));
     click("btUpravit");
-    m_dialogs->answer(answer);
+    m_world->dialogs.answer(answer);
     click("btSmazat");
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmAnoNe"));
-    QCOMPARE(m_dialogs->shown[0].caption, Preloz("Dialogs", "dlgVMConfirmVehicleDel"));
-    QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "dlgVMVehicleDelQuestion"));
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmAnoNe"));
+    QCOMPARE(m_world->dialogs.shown[0].caption, Preloz("Dialogs", "dlgVMConfirmVehicleDel"));
+    QCOMPARE(m_world->dialogs.shown[0].text, Preloz("Dialogs", "dlgVMVehicleDelQuestion"));
     const bool deleted = answer == ResultYes;
     QCOMPARE(storedNames(), deleted ? QStringList{"Kept"} : QStringList({"Gone", "Kept"}));
     QCOMPARE(names(), storedNames());
@@ -510,7 +501,7 @@ void TestVehicleWindow::headerClicksSort()
     select(order.first());
     click("btUpravit");
     click("btUlozit");
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(names(), order);
     QCOMPARE(list()->currentItem()->text(0), order.first());
     clickHeader(column == 0 ? 1 : 0);
@@ -544,30 +535,30 @@ void TestVehicleWindow::closingReloadsTheMainWindow()
 
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), result);
-    QCOMPARE(m_main->vehicleReloads, 1);
-    QCOMPARE(m_main->listReloads, 1);
+    QCOMPARE(m_world->main.vehicleReloads, 1);
+    QCOMPARE(m_world->main.listReloads, 1);
     QCOMPARE(m_window->idupr, 0);
     QCOMPARE(storedNames(), QStringList{"Car"}); // closing saves nothing
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_world->dialogs.shown.isEmpty());
 }
 
 void TestVehicleWindow::commandOpensTheWindow()
 {
     Refuelling::registerCommands();
-    m_main->connected = false;
+    m_world->main.connected = false;
     QVERIFY(!Commands::enabled(Commands::mmSpravaVozidel));
-    m_main->connected = true;
+    m_world->main.connected = true;
     QVERIFY(Commands::enabled(Commands::mmSpravaVozidel));
-    m_dialogs->answer([](QDialog* dialog) {
+    m_world->dialogs.answer([](QDialog* dialog) {
         QTest::keyClick(dialog->findChild<QLineEdit*>("ledNazev"), Qt::Key_Escape);
         return dialog->result();
     });
     QVERIFY(Commands::run(Commands::mmSpravaVozidel));
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmVozidla"));
-    QCOMPARE(m_dialogs->shown[0].objectName, QStringLiteral("fmVozidla"));
-    QCOMPARE(m_main->vehicleReloads, 1);
-    QCOMPARE(m_main->listReloads, 1);
+    QCOMPARE(m_world->dialogs.shown.size(), 1);
+    QCOMPARE(m_world->dialogs.shown[0].className, QStringLiteral("TfmVozidla"));
+    QCOMPARE(m_world->dialogs.shown[0].objectName, QStringLiteral("fmVozidla"));
+    QCOMPARE(m_world->main.vehicleReloads, 1);
+    QCOMPARE(m_world->main.listReloads, 1);
 }
 
 void TestVehicleWindow::doesNotOpenWhenItsListsCannotBeRead()
@@ -575,7 +566,7 @@ void TestVehicleWindow::doesNotOpenWhenItsListsCannotBeRead()
     // Empty lists would offer Save over vehicles that could not be read: one error, no window.
     Database::main().close();
     ShowVehicleWindow();
-    QCOMPARE(m_dialogs->texts(),
+    QCOMPARE(m_world->dialogs.texts(),
              QStringList{StandardErrorText(QStringLiteral("CantObtainData"), QStringLiteral("EIBClientError"),
                                            Preloz("Dialogs", "DatabaseNotConnected"))});
     QVERIFY(!ExistingProgramWindow<TfmVozidla>()->isVisible());

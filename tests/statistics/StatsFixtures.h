@@ -15,13 +15,7 @@ namespace StatsFixture
 
 inline void Insert(const QString& table, const QStringList& columns, const QVariantList& values)
 {
-    QStringList marks;
-    for (int i = 0; i <= columns.size(); ++i)
-        marks << QStringLiteral("?");
-    Exec(Database::main(),
-         QStringLiteral("INSERT INTO %1 (id, %2) VALUES (%3)")
-             .arg(table, columns.join(QLatin1Char(',')), marks.join(',')),
-         QVariantList{Fixture::NextId(table)} + values);
+    InsertRow(table, columns, values);
 }
 
 inline void AddExpenditure(int vehicle, double amount, const QDate& date)

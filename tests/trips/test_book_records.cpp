@@ -170,7 +170,6 @@ void TestBookRecords::returnTrip()
     QCOMPARE(back.over, QStringLiteral("Jihlava"));
     QCOMPARE(back.driverId, QString::number(m_other));
     QCOMPARE(back.purpose, QStringLiteral("100%"));
-    QCOMPARE(DurationInDays(at(1, 8), at(1, 9, 30)), 1.5 / 24);
 }
 
 void TestBookRecords::placeLists()

@@ -34,7 +34,6 @@ public:
 
     void setProxy(const QNetworkProxy& proxy) { m_manager.setProxy(proxy); }
     void setWatchdogInterval(int ms) { m_watchdogMs = ms; }
-    int watchdogInterval() const { return m_watchdogMs; }
 
     QUrl url(const QString& path) const;
     TransferResult head(const QString& path);
