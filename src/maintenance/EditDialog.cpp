@@ -49,7 +49,7 @@ void MaintenanceEditDialog::begin(EditMode mode, qint64 id)
 void MaintenanceEditDialog::saveAndClose(const std::function<qint64(int vehicleId)>& save)
 {
     try {
-        m_id = save(mainWindow() ? mainWindow()->currentVehicleId().toInt() : 0);
+        m_id = save(mainWindow() ? mainWindow()->currentVehicleId() : 0);
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantSaveData"), e);
         return;

@@ -69,7 +69,7 @@ void showFromList(DocumentTable table, int slot)
     if (!main || main->currentVehicleIndex() < 0)
         return;
     const int id =
-        table == DocumentTable::Refuellings ? main->focusedRefuellingId() : main->currentVehicleId().toInt();
+        table == DocumentTable::Refuellings ? main->focusedRefuellingId() : main->currentVehicleId();
     if (id < 1)
         return;
     ShowStoredDocument(

@@ -447,10 +447,10 @@ void TestStartup::savedVehicle()
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
-        QCOMPARE(appContext().VehicleIds.size(), 2);
+        QCOMPARE(window.vehicleCount(), 2);
         window.show();
         QCOMPARE(window.currentVehicleIndex(), selected);
-        chosenId = window.currentVehicleId();
+        chosenId = QString::number(window.currentVehicleId());
     }
     const Ini saved(iniPath());
     QCOMPARE(saved.ReadString("vozidla", "ZvoleneVozidlo"), selected < 0 ? QString("9999") : chosenId);
@@ -466,7 +466,7 @@ void TestStartup::vehicleComboKeepsItsVehicle()
     QCOMPARE(combo->itemText(0), QString("Berlingo [1A2 3456]"));
     QCOMPARE(combo->itemText(1), QString("Octavia [1A2 3456]"));
     window.setCurrentVehicleIndex(1);
-    const QString chosen = window.currentVehicleId();
+    const int chosen = window.currentVehicleId();
     {
         Transaction transaction(Database::main());
         Exec(Database::main(),
@@ -549,7 +549,7 @@ void TestStartup::listShowsTheChosenVehicleAfterStart()
         QVERIFY(summary.isEmpty());
         return;
     }
-    QCOMPARE(window.currentVehicleId(), ids.at(selected));
+    QCOMPARE(QString::number(window.currentVehicleId()), ids.at(selected));
     // The vehicle with index i has i + 1 refuellings.
     QCOMPARE(rows->rowCount(), selected + 1);
     QVERIFY2(summary.startsWith(Preloz("Other", "AverCons") + ": "), qPrintable(summary));
@@ -637,7 +637,7 @@ void TestStartup::useDatabaseInAnotherFolder()
         QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
         QCOMPARE(appContext().DataFolder, other);
         QVERIFY(Database::main().isOpen());
-        QCOMPARE(appContext().VehicleIds.size(), ids.size());
+        QCOMPARE(window.vehicleCount(), ids.size());
         QVERIFY(QFileInfo(other + "export").isDir());
         QVERIFY(QFileInfo(other + "backup").isDir());
     }
@@ -710,7 +710,7 @@ void TestStartup::takeOverDatabase()
     QVERIFY(QFileInfo::exists(dataFolder() + "vozlog.fdb"));
     QVERIFY(QFileInfo::exists(source));
     QVERIFY(Database::main().isOpen());
-    QCOMPARE(appContext().VehicleIds.size(), ids.size());
+    QCOMPARE(window.vehicleCount(), ids.size());
     QVERIFY(appContext().NoDatabaseChoice.isEmpty());
     QVERIFY(!appContext().DatabaseCopiedIn);
 }

@@ -118,7 +118,7 @@ inline std::unique_ptr<FakeMainWindow> ChooseNewVehicle(const QString& name, int
     main->connected = true;
     *vehicle = AddVehicle(name);
     main->vehicleIndex = 0;
-    main->vehicleId = QString::number(*vehicle);
+    main->vehicleId = *vehicle;
     main->vehicleText = name;
     return main;
 }

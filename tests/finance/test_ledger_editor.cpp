@@ -187,7 +187,7 @@ void TestLedgerEditor::init()
     Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(LedgerOfRow().categoryTable));
     m_main = std::make_unique<FakeMainWindow>();
     m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_car);
+    m_main->vehicleId = m_car;
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
     setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 0)));
@@ -757,7 +757,7 @@ void TestLedgerEditor::failedSaveKeepsInput()
     });
     Database::main().open(ParamsFor(path));
     m_car = AddVehicle(QStringLiteral("Car"));
-    m_main->vehicleId = QString::number(m_car);
+    m_main->vehicleId = m_car;
     AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     const int before = RowCount(LedgerOfRow().table);
     const QString text = QStringLiteral("Škoda \u65e5\u672c");

@@ -267,7 +267,7 @@ void TestTripsWindow::noTripsLeavesTheListAsItWas()
 void TestTripsWindow::noTripsMakesNoWindow()
 {
     const int other = Fixture::AddVehicle(QStringLiteral("Van"));
-    m_main->vehicleId = QString::number(other);
+    m_main->vehicleId = other;
     runOn(Fixture::AddRefuelling(other, {QDate(2021, 3, 2), 500, 30}));
     QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "NoTripsForRecord")});
     QVERIFY(!floatingList());
