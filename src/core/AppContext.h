@@ -56,9 +56,6 @@ struct AppContext {
     int NewOdometerReading = 0;   // the new odometer's reading at that replacement
     int OdometerChangeOffset = 0; // new reading minus old reading at that replacement
     int SuspiciousDeviation = 30; // percent, for the suspicious-refuellings check
-    // The statistics told already that the current vehicle has no tank volume; a change of
-    // vehicle clears it.
-    bool HlaskaONadrziZobrazena = false;
     MainListMode ListMode = MainListMode::Normal; // what the main list shows
     // The price per litre of each row of the last filtered list, in its order; kept through the
     // normal reloads until the next filtered load.

@@ -64,10 +64,8 @@ void MainListView::attach(const MainListFrame& frame)
             connect(enter, &QShortcut::activated, this, [] { Commands::run(Commands::mmUpravitZaznam); });
         }
     }
-    if (frame.cboAuto) {
-        m_vehicleIndex = frame.cboAuto->currentIndex();
+    if (frame.cboAuto)
         connect(frame.cboAuto, &QComboBox::activated, this, &MainListView::cboAutoSelect);
-    }
     if (frame.cboRok) {
         connect(frame.cboRok, &DropDownCombo::aboutToDropDown, this, &MainListView::cboRokDropDown);
         connect(frame.cboRok, &QComboBox::activated, this, &MainListView::cboRokSelect);
@@ -304,11 +302,8 @@ void MainListView::VSTSHeaderClick(int column)
 
 // --- the combos -------------------------------------------------------------------------------
 
-void MainListView::cboAutoSelect(int index)
+void MainListView::cboAutoSelect()
 {
-    if (index != m_vehicleIndex)
-        appContext().HlaskaONadrziZobrazena = false;
-    m_vehicleIndex = index;
     if (m_frame.cboRok)
         m_frame.cboRok->setCurrentIndex(0);
     if (m_frame.cboMesic)

@@ -79,7 +79,7 @@ public:
 private:
     int currentVehicleId() const; // cboAuto's item data; 0 without a vehicle
     void VSTSHeaderClick(int column);
-    void cboAutoSelect(int index);
+    void cboAutoSelect();
     void cboRokDropDown();
     void cboRokSelect(int index);
     void cboMesicSelect(int index);
@@ -89,7 +89,6 @@ private:
     MainListModel* m_model;
     std::unique_ptr<ColumnLayout> m_layout;
     MainListFrame m_frame;
-    int m_vehicleIndex = -1; // cboAuto's index when last chosen
     QPoint m_popupPoint;
 };
 

@@ -240,13 +240,11 @@ void TestMainListView::choosingAVehicleShowsItsWholeList()
     emit m_frame->cboRok->aboutToDropDown();
     m_frame->choose(m_frame->cboRok, 1);
     m_frame->cboMesic->setCurrentIndex(3);
-    appContext().HlaskaONadrziZobrazena = true;
 
     m_frame->choose(m_frame->cboAuto, 1);
     QCOMPARE(m_frame->cboRok->currentIndex(), 0);
     QCOMPARE(m_frame->cboMesic->currentIndex(), 0);
     QCOMPARE(m_frame->odometers(), (QList<int>{500}));
-    QVERIFY(!appContext().HlaskaONadrziZobrazena);
     QCOMPARE(m_frame->panels[2]->text(), QStringLiteral("1 record"));
 }
 
