@@ -465,8 +465,13 @@ void TestStartup::vehicleComboKeepsItsVehicle()
     auto* combo = window.findChild<QComboBox*>("cboAuto");
     QCOMPARE(combo->itemText(0), QString("Berlingo [1A2 3456]"));
     QCOMPARE(combo->itemText(1), QString("Octavia [1A2 3456]"));
+    QSignalSpy changes(window.events(), &MainWindowEvents::currentVehicleChanged);
     window.setCurrentVehicleIndex(1);
     const int chosen = window.currentVehicleId();
+    // The windows that follow the vehicle hear of the choice, with the chosen vehicle's id.
+    QVERIFY(chosen > 0);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().first().toInt(), chosen);
     {
         Transaction transaction(Database::main());
         Exec(Database::main(),
@@ -477,6 +482,7 @@ void TestStartup::vehicleComboKeepsItsVehicle()
     QCOMPARE(combo->count(), 3);
     QCOMPARE(window.currentVehicleId(), chosen);
     QCOMPARE(combo->currentText(), QString("Octavia [1A2 3456]"));
+    QCOMPARE(changes.size(), 1); // the reload kept the vehicle: nothing changed
 }
 
 void TestStartup::listShowsTheChosenVehicleAfterStart_data()
