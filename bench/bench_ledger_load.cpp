@@ -141,7 +141,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot fill the ledger: %s\n", e.what());
             return 2;
         }
-        main.vehicleId = QString::number(vehicle);
+        main.vehicleId = vehicle;
         TfmVydaje window;
         window.show(); // the showing loads the list once, untimed
         window.PageControl1->setCurrentIndex(1);

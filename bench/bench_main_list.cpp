@@ -64,7 +64,6 @@ int main(int argc, char** argv)
     if (!world.open())
         return 2;
     Database& db = Database::main();
-    AppContext& ctx = appContext();
 
     QWidget window;
     auto* cboAuto = new QComboBox(&window);
@@ -92,9 +91,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot fill the vehicle: %s\n", e.what());
             return 2;
         }
-        ctx.VehicleIds = {QString::number(vehicle)};
         cboAuto->clear();
-        cboAuto->addItem(QStringLiteral("Bench"));
+        cboAuto->addItem(QStringLiteral("Bench"), vehicle);
         cboAuto->setCurrentIndex(0);
         // One untimed round each, so both start from the same warm cache.
         if (!options.smallest) {

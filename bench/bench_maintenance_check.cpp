@@ -36,17 +36,16 @@ class BenchMainWindow : public FakeMainWindow
 {
 public:
     QStringList names;
-    QString currentVehicleId() const override
-    {
-        return vehicleIndex < 0 ? QString() : appContext().VehicleIds.value(vehicleIndex);
-    }
+    QList<int> ids; // parallel to names
+    int currentVehicleId() const override { return vehicleIndex < 0 ? 0 : ids.value(vehicleIndex); }
+    int vehicleCount() const override { return int(ids.size()); }
     QString currentVehicleText() const override { return names.value(vehicleIndex); }
-    void VypoctiRychlouSpotrebu(const QString& id) override
+    void VypoctiRychlouSpotrebu(int id) override
     {
         Database& db = Database::main();
         Transaction tx(db);
-        const auto change = Refuelling::ReadLastOdometerChange(db, id.toInt());
-        const auto status = Refuelling::ReadOdometerStatus(db, id.toInt(), change);
+        const auto change = Refuelling::ReadLastOdometerChange(db, id);
+        const auto status = Refuelling::ReadOdometerStatus(db, id, change);
         tx.commit();
         appContext().CurrentOdometer = status.currentOdometer;
         appContext().LastRefuelOdometer = status.lastRefuelOdometer;
@@ -65,7 +64,7 @@ void fill(Database& db, int from, int to, BenchMainWindow& window)
                                   "RETURNING id"),
                    {QStringLiteral("Vehicle %1").arg(i)})
                 .toInt();
-        appContext().VehicleIds << QString::number(vehicle);
+        window.ids << vehicle;
         window.names << QStringLiteral("Vehicle %1").arg(i);
         Exec(
             db,
@@ -101,13 +100,12 @@ bool hasRow(Database& db, const QString& sql, const QVariantList& values)
 }
 
 // The statements of the check alone; returns how many vehicles have something due.
-int statementsAlone(Database& db, double* ms)
+int statementsAlone(Database& db, const QList<int>& vehicles, double* ms)
 {
     QElapsedTimer timer;
     timer.start();
     int due = 0;
-    for (const QString& id : appContext().VehicleIds) {
-        const int vehicle = id.toInt();
+    for (const int vehicle : vehicles) {
         Transaction status(db);
         const auto change = Refuelling::ReadLastOdometerChange(db, vehicle);
         const int current = Refuelling::ReadOdometerStatus(db, vehicle, change).currentOdometer;
@@ -188,7 +186,7 @@ int main(int argc, char** argv)
         for (int r = 0; r < options.runCount() + (options.smallest ? 0 : 1); ++r) {
             double a = 0, b = 0;
             int boxes = 0;
-            const int dueAlone = statementsAlone(db, &a);
+            const int dueAlone = statementsAlone(db, window.ids, &a);
             const int dueShown = wholeCheck(&b, &boxes);
             if (dueAlone != dueShown || dueShown + boxes != size || window.vehicleIndex != 0) {
                 std::fprintf(stderr, "due %d alone, %d shown, %d boxes of %d vehicles\n", dueAlone, dueShown,

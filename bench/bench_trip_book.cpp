@@ -177,7 +177,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cannot fill the %s: %s\n", book.noun, e.what());
                 return 2;
             }
-            main.vehicleId = QString::number(vehicle);
+            main.vehicleId = vehicle;
             main.vehicleText = QStringLiteral("Bench");
             // The window's pages: the showing loads the list once, untimed.
             Trips::TfmJizdy trips;

@@ -96,8 +96,9 @@ void MainMenu::build()
     applyIcons();
     refreshCommandStates();
     // The tool buttons stay on screen, so their states follow the current vehicle at once.
-    if (m_frame.cboAuto)
-        connect(m_frame.cboAuto, &QComboBox::currentIndexChanged, this, &MainMenu::refreshCommandStates);
+    if (m_api)
+        connect(m_api->events(), &MainWindowEvents::currentVehicleChanged, this,
+                &MainMenu::refreshCommandStates);
 }
 
 namespace

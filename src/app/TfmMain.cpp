@@ -110,6 +110,8 @@ void TfmMain::createFrame()
     };
     m_frame.cboAuto = new QComboBox(this);
     m_frame.cboAuto->setObjectName(QStringLiteral("cboAuto"));
+    connect(m_frame.cboAuto, &QComboBox::currentIndexChanged, this,
+            [this] { emit events()->currentVehicleChanged(currentVehicleId()); });
     m_frame.cboMesic = new QComboBox(this);
     m_frame.cboMesic->setObjectName(QStringLiteral("cboMesic"));
     m_frame.cboRok = new DropDownCombo(this);
@@ -242,7 +244,6 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     }
     if (QAction* extra = m_menu->action(QStringLiteral("mmExtra")))
         extra->setVisible(true);
-    ctx.VehicleIds.clear();
     NactiVozidlaExecute();
     VytvorSloupceVST();
     VSTS->columnLayout().restore(ini);
@@ -295,11 +296,14 @@ int TfmMain::currentVehicleIndex() const
     return m_frame.cboAuto->currentIndex();
 }
 
-QString TfmMain::currentVehicleId() const
+int TfmMain::currentVehicleId() const
 {
-    const int index = m_frame.cboAuto->currentIndex();
-    const QStringList& ids = appContext().VehicleIds;
-    return index >= 0 && index < ids.size() ? ids.at(index) : QString();
+    return m_frame.cboAuto->currentData().toInt();
+}
+
+int TfmMain::vehicleCount() const
+{
+    return m_frame.cboAuto->count();
 }
 
 QString TfmMain::currentVehicleText() const
@@ -309,8 +313,7 @@ QString TfmMain::currentVehicleText() const
 
 void TfmMain::NactiVozidlaExecute()
 {
-    AppContext& ctx = appContext();
-    const QString remembered = ctx.StartupInProgress ? QString() : currentVehicleId();
+    const int remembered = appContext().StartupInProgress ? 0 : currentVehicleId();
     QList<VehicleListEntry> vehicles;
     Database& db = Database::main();
     if (db.isOpen()) {
@@ -324,13 +327,10 @@ void TfmMain::NactiVozidlaExecute()
     const bool withPlate = Settings::SPZvSeznamuVozidel.read();
     QSignalBlocker blocker(m_frame.cboAuto);
     m_frame.cboAuto->clear();
-    ctx.VehicleIds.clear();
-    for (const VehicleListEntry& vehicle : vehicles) {
-        ctx.VehicleIds.append(vehicle.id);
-        m_frame.cboAuto->addItem(vehicle.text(withPlate));
-    }
-    if (!ctx.VehicleIds.isEmpty())
-        m_frame.cboAuto->setCurrentIndex(std::max(0, static_cast<int>(ctx.VehicleIds.indexOf(remembered))));
+    for (const VehicleListEntry& vehicle : vehicles)
+        m_frame.cboAuto->addItem(vehicle.text(withPlate), vehicle.id);
+    if (m_frame.cboAuto->count() > 0)
+        m_frame.cboAuto->setCurrentIndex(std::max(0, m_frame.cboAuto->findData(remembered)));
 }
 
 void TfmMain::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
@@ -338,12 +338,12 @@ void TfmMain::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
     VSTS->AktualizujSeznamVST(OveritNadrz, PodezreleSpotreby);
 }
 
-void TfmMain::VypoctiRychlouSpotrebu(const QString& vehicleId)
+void TfmMain::VypoctiRychlouSpotrebu(int vehicleId)
 {
     VSTS->VypoctiRychlouSpotrebu(vehicleId);
 }
 
-void TfmMain::NactiDataPosledniVymenyTacho(const QString& vehicleId)
+void TfmMain::NactiDataPosledniVymenyTacho(int vehicleId)
 {
     VSTS->NactiDataPosledniVymenyTacho(vehicleId);
 }
@@ -594,8 +594,9 @@ void TfmMain::setFirstShowSteps()
     });
     own(LastUsedVehicle, [this] {
         if (Settings::NaposledyPouziteVozidlo.read()) {
-            const QString id = Settings::ZvoleneVozidlo.read();
-            m_frame.cboAuto->setCurrentIndex(static_cast<int>(appContext().VehicleIds.indexOf(id)));
+            bool isNumber = false;
+            const int id = Settings::ZvoleneVozidlo.read().toInt(&isNumber);
+            m_frame.cboAuto->setCurrentIndex(isNumber ? m_frame.cboAuto->findData(id) : -1);
         }
         // The vehicle chosen now (the remembered one, else the last one the checks walked
         // through, else the first) is the one whose refuellings the list and its status bar show:
@@ -669,14 +670,13 @@ void TfmMain::FormDestroy()
             saveControlBar(batch.ini());
         if (ctx.NoDatabaseChoice != QLatin1String("konec")) {
             if (m_frame.cboAuto->currentIndex() >= 0)
-                batch.set(Settings::ZvoleneVozidlo, QString::number(currentVehicleId().toInt()));
+                batch.set(Settings::ZvoleneVozidlo, QString::number(currentVehicleId()));
             if (m_placementLoaded)
                 savePlacement(batch.ini());
         }
         if (!batch.commit())
             NoteSettingsNotSaved(batch.ini());
     }
-    ctx.VehicleIds.clear();
     OdpojDBExecute();
     SysAid::RemoveTemporaryCopies(ctx.TempFolder);
 }

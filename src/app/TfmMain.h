@@ -53,15 +53,16 @@ public:
     // MainWindowApi
     QWidget* widget() override { return this; }
     int currentVehicleIndex() const override;
-    QString currentVehicleId() const override;
+    int currentVehicleId() const override;
+    int vehicleCount() const override;
     QString currentVehicleText() const override;
     bool databaseConnected() const override;
     void ZobrazPanel(const QString& text) override;
     void SkryjPanel() override;
     void NactiVozidlaExecute() override;
     void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override;
-    void VypoctiRychlouSpotrebu(const QString& vehicleId) override;
-    void NactiDataPosledniVymenyTacho(const QString& vehicleId) override;
+    void VypoctiRychlouSpotrebu(int vehicleId) override;
+    void NactiDataPosledniVymenyTacho(int vehicleId) override;
     int focusedRefuellingId() const override;
     QList<int> selectedRefuellingIds() const override;
     QWidget* mainListWidget() const override;

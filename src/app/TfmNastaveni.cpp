@@ -396,7 +396,6 @@ bool TfmNastaveni::readCodeLists()
 
 void TfmNastaveni::readVehicles()
 {
-    AppContext& ctx = appContext();
     QList<VehicleListEntry> vehicles;
     try {
         Database& db = Database::main();
@@ -407,14 +406,12 @@ void TfmNastaveni::readVehicles()
         ShowStandardError("CantObtainData", e);
         return;
     }
-    // The same query and order as the main window's cboAuto, so the ids stay parallel to both.
+    // The same query and order as the main window's cboAuto, so an index means the same vehicle
+    // in both.
     const bool withPlate = Settings::SPZvSeznamuVozidel.read();
     ui->cboVozidlo->clear();
-    ctx.VehicleIds.clear();
-    for (const VehicleListEntry& vehicle : vehicles) {
-        ctx.VehicleIds.append(vehicle.id);
-        ui->cboVozidlo->addItem(vehicle.text(withPlate));
-    }
+    for (const VehicleListEntry& vehicle : vehicles)
+        ui->cboVozidlo->addItem(vehicle.text(withPlate), vehicle.id);
 }
 
 void TfmNastaveni::readNotes()
@@ -1009,10 +1006,8 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
         .set(StandardDoRezervy, ui->cbStandardDoRezervy->isChecked())
         .set(StandardDoPlne, ui->cbStandardDoPlne->isChecked());
 
-    const int vehicle = ui->cboVozidlo->currentIndex();
-    const QStringList& ids = appContext().VehicleIds;
-    if (vehicle >= 0 && vehicle < ids.size())
-        batch.set(ZvoleneVozidlo, ids.at(vehicle));
+    if (ui->cboVozidlo->currentIndex() >= 0)
+        batch.set(ZvoleneVozidlo, QString::number(ui->cboVozidlo->currentData().toInt()));
     batch.set(NaposledyPouziteVozidlo, ui->cbNaposledyPouziteVozidlo->isChecked())
         .set(SPZvSeznamuVozidel, ui->cbSPZvSeznamuVozidel->isChecked())
         .set(UdrzbaMesice, savedValue(ui->edMesiceU, UdrzbaMesice, ui->edMesiceU->value()))
@@ -1083,8 +1078,8 @@ void TfmNastaveni::done(int result)
 
 void ShowSettingsWindow()
 {
-    ShowSettingsPage(appContext().MainListMode == QLatin1Char('T') ? TfmNastaveni::Other
-                                                                   : TfmNastaveni::General);
+    ShowSettingsPage(appContext().ListMode == MainListMode::SuspiciousCheck ? TfmNastaveni::Other
+                                                                            : TfmNastaveni::General);
 }
 
 void ShowSettingsPage(int page)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/MainListMode.h"
+
 class Ini;
 
 // The program-wide values set during start-up and read everywhere. One instance for the run.
@@ -34,8 +36,6 @@ struct AppContext {
     bool SilentUpdateCheck = false;
     bool DatabaseCopiedIn = false;
 
-    QStringList VehicleIds; // vehicle ids parallel to the items of cboAuto
-
     // Display units (set by the settings window's consumption-unit handler).
     int ConsumptionUnit = 0; // 0 l/100 km, 1 MPG (UK), 2 MPG (US)
     double ConsumptionConstant = 1;
@@ -56,19 +56,10 @@ struct AppContext {
     int NewOdometerReading = 0;   // the new odometer's reading at that replacement
     int OdometerChangeOffset = 0; // new reading minus old reading at that replacement
     int SuspiciousDeviation = 30; // percent, for the suspicious-refuellings check
-    // The statistics told already that the current vehicle has no tank volume; a change of
-    // vehicle clears it.
-    bool HlaskaONadrziZobrazena = false;
-    // The main list's mode: ' ' normal, 'N' tank-volume check, 'T' suspicious refuellings,
-    // 'F' filtered.
-    QChar MainListMode = QLatin1Char(' ');
+    MainListMode ListMode = MainListMode::Normal; // what the main list shows
     // The price per litre of each row of the last filtered list, in its order; kept through the
     // normal reloads until the next filtered load.
     QList<double> FilteredPricesPerLitre;
-
-    // Per document slot (1 to 3): its name field changed since the editor loaded its record, so
-    // the save writes the file again.
-    bool DocumentChanged[4] = {false, false, false, false};
 };
 
 AppContext& appContext();

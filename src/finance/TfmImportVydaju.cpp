@@ -104,7 +104,7 @@ QList<CsvField> TfmImportVydaju::importFields() const
 std::unique_ptr<CsvImportRules> TfmImportVydaju::makeRules()
 {
     const MainWindowApi* main = mainWindow();
-    return std::make_unique<LedgerCsvRules>(m_kind, main ? main->currentVehicleId().toInt() : 0,
+    return std::make_unique<LedgerCsvRules>(m_kind, main ? main->currentVehicleId() : 0,
                                             m_ui->cboTypVydaje->currentData().toInt(), Today());
 }
 

@@ -114,9 +114,8 @@ void mmPrepocetMenyClick()
     MainWindowApi* main = mainWindow();
     const ConversionScope scope = dialog.scope();
     try {
-        if (!Finance::ConvertStoredAmounts(Database::main(), dialog.rate(), scope,
-                                           main->currentVehicleId().toInt(), QLocale(),
-                                           LongOperation::step)) {
+        if (!Finance::ConvertStoredAmounts(Database::main(), dialog.rate(), scope, main->currentVehicleId(),
+                                           QLocale(), LongOperation::step)) {
             ShowError(Preloz("Dialogs", "dlgCCInvalidExchangeRate"));
             return;
         }

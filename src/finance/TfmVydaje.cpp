@@ -441,7 +441,7 @@ std::optional<ChosenEntries> TfmVydaje::takeChosen()
 int TfmVydaje::vehicleId() const
 {
     const MainWindowApi* main = mainWindow();
-    return main ? main->currentVehicleId().toInt() : 0;
+    return main ? main->currentVehicleId() : 0;
 }
 
 bool TfmVydaje::event(QEvent* event)

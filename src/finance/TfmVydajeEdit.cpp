@@ -127,6 +127,7 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     if (kind.hasDocument)
         SetUpDocumentSlot(slotControls(), 1,
                           {this,
+                           &m_documentChanges,
                            Documents::DocumentTable::Expenditures,
                            [this] { return mode() == Mode::Edit ? lblId->text().toInt() : 0; },
                            {[this](const QString& text) { showBusy(text); }, [this] { hideBusy(); }}});
@@ -272,7 +273,7 @@ void TfmVydajeEdit::prepareShowing()
     cboBodyNazev->setEditText(QString());
     updateEnabled();
     if (m_kind.hasDocument)
-        appContext().DocumentChanged[1] = false;
+        m_documentChanges.clear();
     ledCena->setFocus();
 }
 
@@ -336,7 +337,7 @@ bool TfmVydajeEdit::prepareEdit(int id)
     const LedgerEntry& e = stored->entry;
     // A change moves the row to the current vehicle.
     const MainWindowApi* main = mainWindow();
-    const int current = main ? main->currentVehicleId().toInt() : 0;
+    const int current = main ? main->currentVehicleId() : 0;
     m_vehicleId = current > 0 ? current : e.vehicleId;
     fillCategories(categories);
     // A deleted category leaves none chosen: OK then asks for one.
@@ -385,7 +386,7 @@ bool TfmVydajeEdit::readEntry(LedgerEntry& entry, Recurrence& recurrence)
         entry.programme = cboBodyNazev->currentText();
     }
     if (m_kind.hasDocument && !recurrence.on)
-        entry.document = {edDokument1->text(), ledPopisDokumentu1->text(), appContext().DocumentChanged[1]};
+        entry.document = {edDokument1->text(), ledPopisDokumentu1->text(), m_documentChanges.changed(1)};
     return true;
 }
 
@@ -455,7 +456,7 @@ TfmVydajeEdit& editorOf(const Finance::LedgerKind& kind)
 bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& source)
 {
     MainWindowApi* main = mainWindow();
-    const int vehicleId = main ? main->currentVehicleId().toInt() : 0;
+    const int vehicleId = main ? main->currentVehicleId() : 0;
     if (vehicleId <= 0)
         return false;
     QList<Category> categories;

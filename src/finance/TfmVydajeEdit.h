@@ -110,6 +110,7 @@ private:
     const Finance::LedgerKind& m_kind;
     BusyPanel* Panel = nullptr; // the busy notice; none for a ledger without one
     int m_vehicleId = 0;
+    DocumentChanges m_documentChanges;
 };
 
 // The question before a change or deletion of a member of a series: "only this record" or "all";

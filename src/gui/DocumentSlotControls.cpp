@@ -28,7 +28,7 @@ QString fileFilter()
     return Preloz("Dialogs", "AllFiles") + QStringLiteral(" (*)");
 }
 
-void chooseFile(const DocumentSlotControls& c, int slot, QWidget* window)
+void chooseFile(const DocumentSlotControls& c, int slot, QWidget* window, DocumentChanges* changes)
 {
     const QString path =
         platform().getOpenFileName(window, Preloz("Dialogs", "ChooseFile"), QString(), fileFilter());
@@ -41,7 +41,8 @@ void chooseFile(const DocumentSlotControls& c, int slot, QWidget* window)
     }
     c.name->setText(path);
     c.description->setText(Documents::DescriptionOf(path));
-    appContext().DocumentChanged[slot] = true; // also when the same path is chosen again
+    if (changes)
+        changes->mark(slot); // also when the same path is chosen again
 }
 
 // The stored slot, or an empty one after a failure that has been shown.
@@ -94,10 +95,11 @@ QString DocumentNotOpenedText(const QString& path)
 
 void SetUpDocumentSlot(const DocumentSlotControls& c, int slot, const DocumentSlotHost& host)
 {
-    QObject::connect(c.name, &QLineEdit::textChanged, c.name,
-                     [slot] { appContext().DocumentChanged[slot] = true; });
-    QObject::connect(c.choose, &QToolButton::clicked, c.choose,
-                     [c, slot, window = host.window] { chooseFile(c, slot, window); });
+    if (DocumentChanges* changes = host.changes)
+        QObject::connect(c.name, &QLineEdit::textChanged, c.name, [slot, changes] { changes->mark(slot); });
+    QObject::connect(
+        c.choose, &QToolButton::clicked, c.choose,
+        [c, slot, window = host.window, changes = host.changes] { chooseFile(c, slot, window, changes); });
     QObject::connect(c.clear, &QToolButton::clicked, c.clear, [c] {
         c.name->clear();
         c.description->clear();
@@ -151,12 +153,13 @@ void ShowDocumentSlots(const DocumentSlotControlSet& controls, const Documents::
     }
 }
 
-Documents::DocumentSlots ReadDocumentSlots(const DocumentSlotControlSet& controls)
+Documents::DocumentSlots ReadDocumentSlots(const DocumentSlotControlSet& controls,
+                                           const DocumentChanges& changes)
 {
     Documents::DocumentSlots documents;
     for (int slot = 0; slot < Documents::kDocumentSlots; ++slot)
         documents[slot] = {controls[slot].name->text(), controls[slot].description->text(),
-                           appContext().DocumentChanged[slot + 1]};
+                           changes.changed(slot + 1)};
     return documents;
 }
 

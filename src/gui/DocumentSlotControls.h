@@ -24,24 +24,38 @@ struct DocumentSlotControls {
 };
 using DocumentSlotControlSet = std::array<DocumentSlotControls, Documents::kDocumentSlots>;
 
+// Which of an editor's slots (1 to kDocumentSlots) had their name field changed since the editor
+// loaded its record, so the save writes their files again. Each editor owns its own.
+class DocumentChanges
+{
+public:
+    void mark(int slot) { m_changed.at(size_t(slot - 1)) = true; }
+    bool changed(int slot) const { return m_changed.at(size_t(slot - 1)); }
+    void clear() { m_changed.fill(false); }
+
+private:
+    std::array<bool, Documents::kDocumentSlots> m_changed{};
+};
+
 // A busy notice shown while a stored document is read and written.
 struct BusyNotice {
     std::function<void(const QString& text)> show;
     std::function<void()> hide;
 };
 
-// Where an editor's slots act: the window that owns their dialogs, the table, the stored record
-// whose documents Show and Export open (0 while there is none: they then do nothing) and the
-// window's busy notice.
+// Where an editor's slots act: the window that owns their dialogs, the editor's change flags, the
+// table, the stored record whose documents Show and Export open (0 while there is none: they then
+// do nothing) and the window's busy notice.
 struct DocumentSlotHost {
     QWidget* window = nullptr;
+    DocumentChanges* changes = nullptr; // the editor's own, living as long as the slots' controls
     Documents::DocumentTable table = Documents::DocumentTable::Vehicles;
     std::function<int()> storedId;
     BusyNotice busy;
 };
 
-// Wires one slot (its number in the table): any change of the name marks the slot as changed
-// (AppContext::DocumentChanged), so the save writes its file again; Choose puts a file's path
+// Wires one slot (its number in the table): any change of the name marks the slot in the host's
+// change flags, so the save writes its file again; Choose puts a file's path
 // and description in the fields, Clear empties them, Show and Export act on the stored document.
 void SetUpDocumentSlot(const DocumentSlotControls& controls, int slot, const DocumentSlotHost& host);
 void SetUpDocumentSlots(const DocumentSlotControlSet& controls, const DocumentSlotHost& host);
@@ -51,10 +65,11 @@ void EnableDocumentSlotButtons(const DocumentSlotControlSet& controls, bool enab
 void TranslateDocumentSlot(const DocumentSlotControls& controls);
 void TranslateDocumentSlots(const DocumentSlotControlSet& controls);
 // Puts a record's slots into the fields (which marks them as changed; an editor that loaded a
-// stored record clears the flags afterwards).
+// stored record clears its flags afterwards).
 void ShowDocumentSlots(const DocumentSlotControlSet& controls, const Documents::DocumentSlots& documents);
-// What the fields and the change flags hold.
-Documents::DocumentSlots ReadDocumentSlots(const DocumentSlotControlSet& controls);
+// What the fields and the editor's change flags hold.
+Documents::DocumentSlots ReadDocumentSlots(const DocumentSlotControlSet& controls,
+                                           const DocumentChanges& changes);
 
 // Opens a stored document with its associated program, from a copy in the private temporary
 // folder. An empty slot does nothing; a failure is shown, also a copy that no program opens (with

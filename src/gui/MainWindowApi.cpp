@@ -27,6 +27,7 @@ void ReloadMainListInMode()
 {
     if (!g_mainWindow)
         return;
-    const QChar mode = appContext().MainListMode;
-    g_mainWindow->AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
+    const MainListMode mode = appContext().ListMode;
+    g_mainWindow->AktualizujSeznamVST(mode == MainListMode::TankVolumeCheck,
+                                      mode == MainListMode::SuspiciousCheck);
 }

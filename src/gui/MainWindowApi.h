@@ -1,25 +1,44 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
 class QWidget;
 
+// What the main window tells the windows that follow it.
+class MainWindowEvents : public QObject
+{
+    Q_OBJECT
+
+signals:
+    // Another vehicle became the current one (0 when none is now); a quiet selection and the
+    // reload of the vehicles do not tell it.
+    void currentVehicleChanged(int vehicleId);
+};
+
 // What the other subsystems may ask of the main window, without including it: the current
-// vehicle (cboAuto and VehicleIds), the connection state, the busy notice and the reloads after
-// a change. A command that changed what the main window shows calls the matching reload here
-// itself; the menus never reload by a command's name.
+// vehicle (cboAuto, its items carrying their ids), the connection state, the busy notice and the
+// reloads after a change. A command that changed what the main window shows calls the matching
+// reload here itself; the menus never reload by a command's name.
 class MainWindowApi
 {
 public:
+    MainWindowApi() = default;
     virtual ~MainWindowApi() = default;
+    MainWindowApi(const MainWindowApi&) = delete;
+    MainWindowApi& operator=(const MainWindowApi&) = delete;
+
+    // Where the window's changes are told; it lives as long as the window.
+    MainWindowEvents* events() { return &m_events; }
 
     virtual QWidget* widget() = 0;
     // The main refuelling list VSTS, for the subsystem that owns its class; nullptr without one.
     virtual QWidget* mainListWidget() const = 0;
-    virtual int currentVehicleIndex() const = 0;  // -1 when no vehicle is selected
-    virtual QString currentVehicleId() const = 0; // empty when none
+    virtual int currentVehicleIndex() const = 0; // -1 when no vehicle is selected
+    virtual int currentVehicleId() const = 0;    // 0 when none
+    virtual int vehicleCount() const = 0;        // the vehicles of cboAuto
     virtual QString currentVehicleText() const = 0;
     virtual bool databaseConnected() const = 0;
     // Shows and hides the main window's busy notice (a BusyPanel); others go through
@@ -33,7 +52,7 @@ public:
     // The current vehicle's status values of AppContext for the vehicle with this id: the last
     // odometer replacement, the latest trip's and refuelling's odometer, the current odometer and
     // the quick consumption. Throws DatabaseError.
-    virtual void VypoctiRychlouSpotrebu(const QString& vehicleId) = 0;
+    virtual void VypoctiRychlouSpotrebu(int vehicleId) = 0;
     // The main list's focused refuelling (0 when no row has the focus) and the selected ones, in
     // the list's order.
     virtual int focusedRefuellingId() const = 0;
@@ -42,7 +61,7 @@ public:
     virtual QPoint popupPoint() const = 0;
     // Only the last odometer replacement's values; does nothing while no vehicle is selected.
     // Throws DatabaseError.
-    virtual void NactiDataPosledniVymenyTacho(const QString& vehicleId) = 0;
+    virtual void NactiDataPosledniVymenyTacho(int vehicleId) = 0;
     virtual void NastavJazykExecute() = 0;   // sets every caption again (after the settings)
     virtual void refreshCommandStates() = 0; // asks every command's enabled rule again
     // Selects a vehicle of cboAuto by its index.
@@ -55,6 +74,9 @@ public:
     // Builds the main list's columns again and restores their stored layout (after the settings).
     virtual void restoreListColumns() = 0;
     virtual void bringToFront() = 0; // raises the main window (or the modal window above it)
+
+private:
+    MainWindowEvents m_events;
 };
 
 // The running main window, or nullptr before it exists (and in tests without one).
@@ -62,7 +84,7 @@ MainWindowApi* mainWindow();
 // Setting one also makes the commands that need a vehicle ask it (RequireVehicle).
 void setMainWindow(MainWindowApi* window);
 
-// Reloads the running main window's list in its mode (AppContext::MainListMode): the tank-volume
+// Reloads the running main window's list in its mode (AppContext::ListMode): the tank-volume
 // and suspicious-refuelling checks stay, a filtered list comes back unfiltered. Does nothing
 // without a main window.
 void ReloadMainListInMode();

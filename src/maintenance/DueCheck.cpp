@@ -18,14 +18,14 @@ void ZjistiUdrzbuExecute(CheckOrigin origin, const ShowDue& showDue)
         return;
     const int months = Settings::UdrzbaMesice.read();
     const int km = Settings::UdrzbaKm.read();
-    const QString vehicleId = window->currentVehicleId();
+    const int vehicleId = window->currentVehicleId();
     std::optional<Category> due;
     try {
         window->VypoctiRychlouSpotrebu(vehicleId);
         const DueLimits limits = dueLimitsFor(Today(), months, appContext().CurrentOdometer, km);
         Database& db = Database::main();
         Transaction tx(db);
-        due = FirstDueCategory(db, vehicleId.toInt(), limits);
+        due = FirstDueCategory(db, vehicleId, limits);
         tx.commit(); // before any window shows
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
@@ -44,7 +44,7 @@ void CheckAllVehicles(const ShowDue& showDue)
     if (!window)
         return;
     const int original = window->currentVehicleIndex();
-    const int count = int(appContext().VehicleIds.size());
+    const int count = window->vehicleCount();
     for (int i = 0; i < count; ++i) {
         window->selectVehicleQuietly(i);
         ZjistiUdrzbuExecute(CheckOrigin::Menu, showDue);

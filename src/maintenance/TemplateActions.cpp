@@ -57,7 +57,7 @@ Base AskBase(QWidget* parent, const VehicleBase& vehicle)
 qint64 LastRefuelOdometerOf(int vehicleId)
 {
     if (MainWindowApi* window = mainWindow())
-        window->VypoctiRychlouSpotrebu(QString::number(vehicleId));
+        window->VypoctiRychlouSpotrebu(vehicleId);
     return appContext().LastRefuelOdometer;
 }
 

@@ -108,7 +108,7 @@ TfmPneu::~TfmPneu() = default;
 int TfmPneu::vehicleId() const
 {
     const MainWindowApi* window = mainWindow();
-    return window ? window->currentVehicleId().toInt() : 0;
+    return window ? window->currentVehicleId() : 0;
 }
 
 qint64 TfmPneu::selectedId() const

@@ -70,7 +70,7 @@ TfmPoznamky::~TfmPoznamky() = default;
 int TfmPoznamky::vehicleId() const
 {
     const MainWindowApi* window = mainWindow();
-    return window ? window->currentVehicleId().toInt() : 0;
+    return window ? window->currentVehicleId() : 0;
 }
 
 qint64 TfmPoznamky::selectedId() const

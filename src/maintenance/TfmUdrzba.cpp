@@ -141,7 +141,7 @@ TfmUdrzba::~TfmUdrzba() = default;
 int TfmUdrzba::vehicleId() const
 {
     const MainWindowApi* window = mainWindow();
-    return window ? window->currentVehicleId().toInt() : 0;
+    return window ? window->currentVehicleId() : 0;
 }
 
 void TfmUdrzba::showBrowse()

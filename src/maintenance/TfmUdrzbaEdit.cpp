@@ -166,7 +166,7 @@ void TfmUdrzbaEdit::btOkClick()
     item.opakovat = ui->cbOpakovat->isChecked();
     item.popis = ui->moPopis->toPlainText();
 
-    const QString vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : QString();
+    const int vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : 0;
     RuleResult result;
     try {
         result = ApplyItemRules(

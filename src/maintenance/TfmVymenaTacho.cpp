@@ -33,7 +33,7 @@ TfmVymenaTacho::~TfmVymenaTacho() = default;
 int TfmVymenaTacho::vehicleId() const
 {
     const MainWindowApi* window = mainWindow();
-    return window ? window->currentVehicleId().toInt() : 0;
+    return window ? window->currentVehicleId() : 0;
 }
 
 void TfmVymenaTacho::showForCurrentVehicle()

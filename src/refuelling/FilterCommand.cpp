@@ -19,7 +19,7 @@ void mmFiltrClick()
 {
     MainWindowApi* main = mainWindow();
     AppContext& ctx = appContext();
-    if (ctx.MainListMode != QLatin1Char(' ')) {
+    if (ctx.ListMode != MainListMode::Normal) {
         main->AktualizujSeznamVST(false, false);
         return;
     }
@@ -40,7 +40,7 @@ void mmFiltrClick()
     FilteredList filtered;
     try {
         Transaction tx(db);
-        filtered = LoadFilteredList(db, main->currentVehicleId().toInt(), window.conditions());
+        filtered = LoadFilteredList(db, main->currentVehicleId(), window.conditions());
         tx.commit();
     } catch (const std::exception& e) {
         // The list stays as it was, in its mode.

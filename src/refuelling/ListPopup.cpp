@@ -70,7 +70,7 @@ void ShowListDocument(DocumentTable table, int slot)
     if (!main || main->currentVehicleIndex() < 0)
         return;
     const int id =
-        table == DocumentTable::Refuellings ? main->focusedRefuellingId() : main->currentVehicleId().toInt();
+        table == DocumentTable::Refuellings ? main->focusedRefuellingId() : main->currentVehicleId();
     if (id < 1)
         return;
     ShowStoredDocument(

@@ -28,7 +28,7 @@ template <typename T> int compareValues(T a, T b)
 
 } // namespace
 
-void MainListModel::setRows(std::vector<TTankovani> rows, QChar mode)
+void MainListModel::setRows(std::vector<TTankovani> rows, MainListMode mode)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -112,9 +112,9 @@ QVariant MainListModel::data(const QModelIndex& index, int role) const
         return row.PredVymenouTacho ? QVariant(kBeforeReplacement) : QVariant();
     case Qt::FontRole: {
         // Only the weight is set, so the list's own font and size stay.
-        const bool bold =
-            row.Ikona == MarkChecked && ((m_mode == QLatin1Char('T') && index.column() == Consumption) ||
-                                         (m_mode == QLatin1Char('N') && index.column() == Volume));
+        const bool bold = row.Ikona == MarkChecked &&
+                          ((m_mode == MainListMode::SuspiciousCheck && index.column() == Consumption) ||
+                           (m_mode == MainListMode::TankVolumeCheck && index.column() == Volume));
         if (!bold)
             return {};
         QFont font;

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include "core/MainListMode.h"
 #include "refuelling/MainList.h"
 
 namespace Refuelling
@@ -32,8 +33,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // The rows of a load and the list's mode (' ', 'N', 'T', 'F'), which decides the bold cells.
-    void setRows(std::vector<TTankovani> rows, QChar mode);
+    // The rows of a load and the list's mode, which decides the bold cells.
+    void setRows(std::vector<TTankovani> rows, MainListMode mode);
     void clear();
     const std::vector<TTankovani>& rows() const { return m_rows; }
     void setCaptions(const QStringList& captions);
@@ -54,7 +55,7 @@ public:
 
 private:
     std::vector<TTankovani> m_rows;
-    QChar m_mode = QLatin1Char(' ');
+    MainListMode m_mode = MainListMode::Normal;
     QStringList m_captions;
     int m_priceDecimals = 2;
 };

@@ -64,10 +64,8 @@ void MainListView::attach(const MainListFrame& frame)
             connect(enter, &QShortcut::activated, this, [] { Commands::run(Commands::mmUpravitZaznam); });
         }
     }
-    if (frame.cboAuto) {
-        m_vehicleIndex = frame.cboAuto->currentIndex();
+    if (frame.cboAuto)
         connect(frame.cboAuto, &QComboBox::activated, this, &MainListView::cboAutoSelect);
-    }
     if (frame.cboRok) {
         connect(frame.cboRok, &DropDownCombo::aboutToDropDown, this, &MainListView::cboRokDropDown);
         connect(frame.cboRok, &QComboBox::activated, this, &MainListView::cboRokSelect);
@@ -97,15 +95,20 @@ void MainListView::VytvorSloupceVST()
     m_layout->setDesigned(widths);
 }
 
+int MainListView::currentVehicleId() const
+{
+    return m_frame.cboAuto ? m_frame.cboAuto->currentData().toInt() : 0;
+}
+
 // --- the status routines ----------------------------------------------------------------------
 
-void MainListView::NactiDataPosledniVymenyTacho(const QString& vehicleId)
+void MainListView::NactiDataPosledniVymenyTacho(int vehicleId)
 {
     if (!m_frame.cboAuto || m_frame.cboAuto->currentIndex() < 0)
         return;
     Database& db = Database::main();
     Transaction tx(db);
-    const OdometerChange change = ReadLastOdometerChange(db, vehicleId.toInt());
+    const OdometerChange change = ReadLastOdometerChange(db, vehicleId);
     tx.commit();
     AppContext& ctx = appContext();
     ctx.LastOdometerChangeDate = change.date;
@@ -113,14 +116,14 @@ void MainListView::NactiDataPosledniVymenyTacho(const QString& vehicleId)
     ctx.OdometerChangeOffset = change.offset;
 }
 
-void MainListView::VypoctiRychlouSpotrebu(const QString& vehicleId)
+void MainListView::VypoctiRychlouSpotrebu(int vehicleId)
 {
     NactiDataPosledniVymenyTacho(vehicleId);
     AppContext& ctx = appContext();
     const OdometerChange change{ctx.LastOdometerChangeDate, ctx.NewOdometerReading, ctx.OdometerChangeOffset};
     Database& db = Database::main();
     Transaction tx(db);
-    const OdometerStatus status = ReadOdometerStatus(db, vehicleId.toInt(), change);
+    const OdometerStatus status = ReadOdometerStatus(db, vehicleId, change);
     tx.commit();
     ctx.LastTripOdometer = status.lastTripOdometer;
     ctx.LastRefuelOdometer = status.lastRefuelOdometer;
@@ -149,18 +152,17 @@ void MainListView::showFilterMark(bool filtered)
 void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
 {
     AppContext& ctx = appContext();
-    const int vehicleIndex = m_frame.cboAuto ? m_frame.cboAuto->currentIndex() : -1;
-    if (vehicleIndex < 0 || vehicleIndex >= ctx.VehicleIds.size()) {
+    const int vehicleId = currentVehicleId();
+    if (vehicleId == 0) {
         m_model->clear();
         return;
     }
-    const QString vehicleId = ctx.VehicleIds.at(vehicleIndex);
     const ListCheck check = OveritNadrz         ? ListCheck::TankVolume
                             : PodezreleSpotreby ? ListCheck::Suspicious
                                                 : ListCheck::None;
     ApplyListLook(this, true);
     showFilterMark(false);
-    ctx.MainListMode = QLatin1Char(' ');
+    ctx.ListMode = MainListMode::Normal;
     m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
 
     Database& db = Database::main();
@@ -168,7 +170,7 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
         VypoctiRychlouSpotrebu(vehicleId);
 
         MainListRequest request;
-        request.vehicleId = vehicleId.toInt();
+        request.vehicleId = vehicleId;
         request.period = period();
         request.check = check;
         request.rules = ReadRowRules(check);
@@ -186,11 +188,11 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
                                Preloz("Dialogs", "NoVehicleTank"));
         } else {
             ctx.ReserveVolume = data.reserveVolume;
-            const QChar mode = check == ListCheck::TankVolume   ? QLatin1Char('N')
-                               : check == ListCheck::Suspicious ? QLatin1Char('T')
-                                                                : QLatin1Char(' ');
+            const MainListMode mode = check == ListCheck::TankVolume   ? MainListMode::TankVolumeCheck
+                                      : check == ListCheck::Suspicious ? MainListMode::SuspiciousCheck
+                                                                       : MainListMode::Normal;
             // The rows of a check without any refuelling are no check at all: the plain empty list.
-            const bool shownAsCheck = mode != QLatin1Char(' ') && !data.rows.empty();
+            const bool shownAsCheck = mode != MainListMode::Normal && !data.rows.empty();
             const StatusTexts texts =
                 MainListStatus(data, check, ctx.QuickConsumption, ctx.SuspiciousDeviation);
             m_model->setRows(std::move(data.rows), mode);
@@ -201,7 +203,7 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
                 m_frame.panels[2]->setText(texts.count);
             }
             if (shownAsCheck) {
-                ctx.MainListMode = mode;
+                ctx.ListMode = mode;
                 showFilterMark(true);
                 // A check leaves its mark on the filter window's fuel and station, if it was used.
                 if (TfmFiltrHlavni* filter = ExistingProgramWindow<TfmFiltrHlavni>())
@@ -219,13 +221,13 @@ void MainListView::showFilteredList(FilteredList filtered)
     ApplyListLook(this, true);
     m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
     const StatusTexts texts = FilteredListStatus(filtered);
-    m_model->setRows(std::move(filtered.rows), QLatin1Char('F'));
+    m_model->setRows(std::move(filtered.rows), MainListMode::Filtered);
     if (m_frame.panels[0]) {
         m_frame.panels[0]->setText(texts.summary);
         m_frame.panels[2]->setText(texts.count);
     }
     AppContext& ctx = appContext();
-    ctx.MainListMode = QLatin1Char('F');
+    ctx.ListMode = MainListMode::Filtered;
     showFilterMark(true);
     applyStoredSort();
     ctx.FilteredPricesPerLitre.clear();
@@ -236,8 +238,8 @@ void MainListView::showFilteredList(FilteredList filtered)
 
 void MainListView::reloadInMode()
 {
-    const QChar mode = appContext().MainListMode;
-    AktualizujSeznamVST(mode == QLatin1Char('N'), mode == QLatin1Char('T'));
+    const MainListMode mode = appContext().ListMode;
+    AktualizujSeznamVST(mode == MainListMode::TankVolumeCheck, mode == MainListMode::SuspiciousCheck);
 }
 
 int MainListView::focusedId() const
@@ -265,9 +267,9 @@ QList<int> MainListView::selectedIds() const
 void MainListView::VSTSContextMenu(const QPoint& position)
 {
     // The menu belongs to a refuelling: without a focused row or a vehicle it does not open.
-    if (!m_frame.popup || focusedId() == 0 || !m_frame.cboAuto || m_frame.cboAuto->currentIndex() < 0)
+    const int vehicleId = currentVehicleId();
+    if (!m_frame.popup || focusedId() == 0 || vehicleId == 0)
         return;
-    const int vehicleId = appContext().VehicleIds.value(m_frame.cboAuto->currentIndex()).toInt();
     if (!PreparePopupMenu(m_frame.popup, focusedId(), int(selectedIds().size()), vehicleId))
         return;
     m_popupPoint = viewport()->mapToGlobal(position);
@@ -300,11 +302,8 @@ void MainListView::VSTSHeaderClick(int column)
 
 // --- the combos -------------------------------------------------------------------------------
 
-void MainListView::cboAutoSelect(int index)
+void MainListView::cboAutoSelect()
 {
-    if (index != m_vehicleIndex)
-        appContext().HlaskaONadrziZobrazena = false;
-    m_vehicleIndex = index;
     if (m_frame.cboRok)
         m_frame.cboRok->setCurrentIndex(0);
     if (m_frame.cboMesic)
@@ -314,9 +313,8 @@ void MainListView::cboAutoSelect(int index)
 
 void MainListView::cboRokDropDown()
 {
-    AppContext& ctx = appContext();
-    const int vehicleIndex = m_frame.cboAuto ? m_frame.cboAuto->currentIndex() : -1;
-    if (vehicleIndex < 0 || vehicleIndex >= ctx.VehicleIds.size())
+    const int vehicleId = currentVehicleId();
+    if (vehicleId == 0)
         return;
     DropDownCombo* combo = m_frame.cboRok;
     const QString chosen = combo->currentIndex() >= 1 ? combo->currentText() : QString();
@@ -324,7 +322,7 @@ void MainListView::cboRokDropDown()
     try {
         Database& db = Database::main();
         Transaction tx(db);
-        years = ReadRefuellingYears(db, ctx.VehicleIds.at(vehicleIndex).toInt());
+        years = ReadRefuellingYears(db, vehicleId);
         tx.commit();
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);

@@ -23,7 +23,7 @@ class MainListModel;
 // The main window's controls that the list works with.
 struct MainListFrame {
     QWidget* window = nullptr; // where F5 and Enter act
-    QComboBox* cboAuto = nullptr;
+    QComboBox* cboAuto = nullptr; // its items carry their vehicle ids as data
     DropDownCombo* cboRok = nullptr;
     QComboBox* cboMesic = nullptr;
     std::array<QLabel*, 3> panels{}; // summary, fidelity points, number of rows
@@ -60,8 +60,8 @@ public:
     // filter mark; the list takes the focus.
     void showFilteredList(FilteredList filtered);
     // The two status routines; they throw DatabaseError.
-    void VypoctiRychlouSpotrebu(const QString& vehicleId);
-    void NactiDataPosledniVymenyTacho(const QString& vehicleId);
+    void VypoctiRychlouSpotrebu(int vehicleId);
+    void NactiDataPosledniVymenyTacho(int vehicleId);
     // The focused row's refuelling (0 when no row has the focus) and the selected rows' ones, in
     // the list's order.
     int focusedId() const;
@@ -77,8 +77,9 @@ public:
     ListPeriod period() const;
 
 private:
+    int currentVehicleId() const; // cboAuto's item data; 0 without a vehicle
     void VSTSHeaderClick(int column);
-    void cboAutoSelect(int index);
+    void cboAutoSelect();
     void cboRokDropDown();
     void cboRokSelect(int index);
     void cboMesicSelect(int index);
@@ -88,7 +89,6 @@ private:
     MainListModel* m_model;
     std::unique_ptr<ColumnLayout> m_layout;
     MainListFrame m_frame;
-    int m_vehicleIndex = -1; // cboAuto's index when last chosen
     QPoint m_popupPoint;
 };
 

@@ -62,9 +62,9 @@ std::unique_ptr<XlsxWorkbook> ListWorkbook(const ListExportContext& context,
 {
     auto book = std::make_unique<XlsxWorkbook>();
     XlsxSheet& sheet = book->addSheet(context.vehicle);
-    const bool filtered = context.mode == QLatin1Char('F');
-    const bool tankCheck = context.mode == QLatin1Char('N');
-    const bool suspicious = context.mode == QLatin1Char('T');
+    const bool filtered = context.mode == MainListMode::Filtered;
+    const bool tankCheck = context.mode == MainListMode::TankVolumeCheck;
+    const bool suspicious = context.mode == MainListMode::SuspiciousCheck;
 
     // The title block.
     QString heading = ListHeading(context);
@@ -148,7 +148,7 @@ std::unique_ptr<XlsxWorkbook> ListWorkbook(const ListExportContext& context,
     return book;
 }
 
-std::vector<ExtendedRefuelling> ReadExtendedRefuellings(const QString& vehicleId, const ListPeriod& period)
+std::vector<ExtendedRefuelling> ReadExtendedRefuellings(int vehicleId, const ListPeriod& period)
 {
     QString sql = QStringLiteral(
         "SELECT t.datum, t.tachometr, t.litru, t.cena_za_l, t.celkova_cena, p.typ_platby, r.jmeno, "
@@ -156,7 +156,7 @@ std::vector<ExtendedRefuelling> ReadExtendedRefuellings(const QString& vehicleId
         "f.nazev, s.nazev, t.poznamky FROM tankovani t "
         "LEFT JOIN typy_plateb p ON p.id = t.zpusob_platby LEFT JOIN nazvy_paliv f ON f.id = t.phm "
         "LEFT JOIN pumpy s ON s.id = t.pumpa LEFT JOIN ridici r ON r.id = t.rid WHERE t.aid = ?");
-    QVariantList values{vehicleId.toInt()};
+    QVariantList values{vehicleId};
     if (period.year > 0) {
         sql += QStringLiteral(" AND EXTRACT(YEAR FROM t.datum) = ?");
         values << period.year;

@@ -43,7 +43,7 @@ struct ExtendedRefuelling {
 
 // The vehicle's refuellings in the period (a year of 0 is every year, a month of 0 the whole
 // year), by date and odometer. Throws DatabaseError.
-std::vector<ExtendedRefuelling> ReadExtendedRefuellings(const QString& vehicleId, const ListPeriod& period);
+std::vector<ExtendedRefuelling> ReadExtendedRefuellings(int vehicleId, const ListPeriod& period);
 
 // The extended export's texts besides its rows: the vehicle as shown, the year and month as the
 // main window shows them.

@@ -53,7 +53,7 @@ ListExportContext contextOf(const ShownList& list)
 {
     const AppContext& ctx = appContext();
     ListExportContext context;
-    context.mode = ctx.MainListMode;
+    context.mode = ctx.ListMode;
     context.vehicle = list.vehicle;
     context.year = list.view->yearText();
     context.month = list.view->monthText();

@@ -79,10 +79,10 @@ QString FilterConditionsText(const FilterConditions& filter, bool withPayment)
 QString ListHeading(const ListExportContext& context)
 {
     QString heading = Preloz("Other", "RefuelingLogOf") + QLatin1Char(' ') + context.vehicle;
-    if (context.mode == QLatin1Char('N') || context.mode == QLatin1Char('T'))
+    if (context.mode == MainListMode::TankVolumeCheck || context.mode == MainListMode::SuspiciousCheck)
         heading += QStringLiteral(" / ") + Preloz("Other", "FilteredList") + QStringLiteral(" (") +
-                   (context.mode == QLatin1Char('N') ? Preloz("Other", "WrongRefuelings")
-                                                     : Preloz("Other", "SuspRefuelings")) +
+                   (context.mode == MainListMode::TankVolumeCheck ? Preloz("Other", "WrongRefuelings")
+                                                                  : Preloz("Other", "SuspRefuelings")) +
                    QLatin1Char(')');
     return heading;
 }
@@ -99,19 +99,19 @@ QString ListMonthText(const ListExportContext& context)
 
 QString ListCheckLabel(const ListExportContext& context)
 {
-    if (context.mode == QLatin1Char('N'))
+    if (context.mode == MainListMode::TankVolumeCheck)
         return Preloz("Other", "Refueled");
-    if (context.mode == QLatin1Char('T'))
+    if (context.mode == MainListMode::SuspiciousCheck)
         return Preloz("Other", "AverageCons");
     return QString();
 }
 
 QString ListCheckValue(const ListExportContext& context)
 {
-    if (context.mode == QLatin1Char('N'))
+    if (context.mode == MainListMode::TankVolumeCheck)
         return QStringLiteral("> ") + FormatGeneral(ShownVolume(context.tankVolume)) + QLatin1Char(' ') +
                Settings::Objem.read();
-    if (context.mode == QLatin1Char('T'))
+    if (context.mode == MainListMode::SuspiciousCheck)
         return FormatConsumption(context.quickConsumption) + QLatin1Char(' ') +
                appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
                QString::number(context.suspiciousDeviation) + QLatin1Char('%');
@@ -128,7 +128,7 @@ QStringList TxtExportLines(const ListExportContext& context, const std::vector<T
 {
     const QString separator = QStringLiteral("---");
     QStringList lines;
-    if (context.mode == QLatin1Char('F')) {
+    if (context.mode == MainListMode::Filtered) {
         lines << ListHeading(context) + QStringLiteral(" / ") + Preloz("Other", "FilteredList") << separator
               << FilterPeriodText(context.filter) << FilterConditionsText(context.filter, false);
     } else {
@@ -148,9 +148,9 @@ QStringList TxtExportLines(const ListExportContext& context, const std::vector<T
                  captions[XDistance] + tab + captions[XNote] + tab + captions[XDriver];
     for (const TTankovani& row : rows) {
         QStringList f = ListExportFields(row);
-        if (row.Ikona == MarkChecked && context.mode == QLatin1Char('N'))
+        if (row.Ikona == MarkChecked && context.mode == MainListMode::TankVolumeCheck)
             f[XVolume].prepend(QStringLiteral("--> "));
-        if (row.Ikona == MarkChecked && context.mode == QLatin1Char('T'))
+        if (row.Ikona == MarkChecked && context.mode == MainListMode::SuspiciousCheck)
             f[XAverage].prepend(QStringLiteral("-->"));
         lines << f[XOdometer] + tabs + f[XDate] + tab + f[XVolume] + tabs + f[XPricePerVolume] + tab +
                      f[XPrice] + tab + f[XAverage] + tab + f[XDistance] + tabs + f[XNote] + tabs + f[XDriver];

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include <QChar>
 #include <QString>
 #include <QStringList>
 
+#include "core/MainListMode.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListFilter.h"
 
@@ -17,7 +17,7 @@ namespace Refuelling
 
 // What the list showed besides its rows when it was exported or printed.
 struct ListExportContext {
-    QChar mode = QLatin1Char(' '); // AppContext::MainListMode
+    MainListMode mode = MainListMode::Normal;
     QString vehicle;               // cboAuto's text, as shown
     QString year;                  // cboRok's text
     QString month;                 // cboMesic's text

@@ -88,7 +88,7 @@ Record recordOf(const TfmTankovani& window)
 {
     const Ui::TfmTankovani* u = window.ui();
     Record r;
-    r.vehicleId = mainWindow() ? mainWindow()->currentVehicleId().toInt() : 0;
+    r.vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : 0;
     r.date = u->dtpDatum->date();
     r.odometer = u->ledTachometr->text().trimmed().toInt();
     r.totalPrice = ReadTypedNumber(u->ledCena->text()).value_or(0);
@@ -103,7 +103,7 @@ Record recordOf(const TfmTankovani& window)
     r.kindOfDriving = u->cboTypSpotreby->currentIndex() < 0 ? 3 : u->cboTypSpotreby->currentIndex();
     r.driverId = driverOf(window.lbIdRidice);
     r.note = u->moPoznamky->text();
-    r.documents = ReadDocumentSlots(window.slotControls());
+    r.documents = ReadDocumentSlots(window.slotControls(), window.documentChanges());
     return r;
 }
 

@@ -179,7 +179,7 @@ ReportData RefuellingReportData(const std::vector<TTankovani>& rows)
 RefuellingReportTexts RefuellingReportHeading(const ListExportContext& context)
 {
     RefuellingReportTexts texts{ListHeading(context), {}, {}};
-    if (context.mode == QLatin1Char('F')) {
+    if (context.mode == MainListMode::Filtered) {
         texts.filter = FilterPeriodText(context.filter);
         texts.filter2 = FilterConditionsText(context.filter, true);
     } else {

@@ -115,11 +115,11 @@ void TfmFiltrHlavni::keepChosenIndexes()
     lbPumpa->setText(QString::number(m_ui->cboPumpa->currentIndex()));
 }
 
-void TfmFiltrHlavni::checkModeShown(QChar mode)
+void TfmFiltrHlavni::checkModeShown(MainListMode mode)
 {
-    if (mode == QLatin1Char('N'))
+    if (mode == MainListMode::TankVolumeCheck)
         m_ui->cboTypPHM->setCurrentIndex(-1);
-    else if (mode == QLatin1Char('T'))
+    else if (mode == MainListMode::SuspiciousCheck)
         m_ui->cboTypPHM->setCurrentIndex(0);
     else
         return;

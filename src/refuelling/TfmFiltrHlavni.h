@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "core/MainListMode.h"
 #include "refuelling/MainListFilter.h"
 
 class Database;
@@ -44,8 +45,8 @@ public:
     Refuelling::FilterConditions conditions() const;
     // Keeps the indexes of fuel, payment and station in their hidden labels.
     void keepChosenIndexes();
-    // The main list shows a check: 'N' (tank volume) or 'T' (suspicious refuellings).
-    void checkModeShown(QChar mode);
+    // The main list shows one of its checks.
+    void checkModeShown(MainListMode mode);
 
     void btOkClick();
     void BitBtn1Click();

@@ -90,7 +90,7 @@ QList<CsvField> TfmImportCSV::importFields() const
 std::unique_ptr<CsvImportRules> TfmImportCSV::makeRules()
 {
     const MainWindowApi* main = mainWindow();
-    const int vehicleId = main ? main->currentVehicleId().toInt() : 0;
+    const int vehicleId = main ? main->currentVehicleId() : 0;
     return std::make_unique<Refuelling::RefuellingCsvRules>(
         Refuelling::ImportOptions::current(vehicleId), chosenId(m_ui->cboTypPHM), chosenId(m_ui->cboPlatba));
 }

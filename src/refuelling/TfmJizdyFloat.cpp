@@ -158,7 +158,7 @@ void pmJizdyKZaznamuClick()
     const int refuelling = main->focusedRefuellingId();
     if (refuelling == 0)
         return;
-    const int vehicle = main->currentVehicleId().toInt();
+    const int vehicle = main->currentVehicleId();
     QList<Refuelling::RefuellingTrip> trips;
     try {
         Database& db = Database::main();

@@ -154,6 +154,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     Panel = new BusyPanel(this);
     SetUpDocumentSlots(slotControls(),
                        {this,
+                        &m_documentChanges,
                         Documents::DocumentTable::Refuellings,
                         [this] { return mode() == Mode::Edit ? lbIdTankovani->text().toInt() : 0; },
                         {[this](const QString& text) { Panel->showText(text); }, [this] { Panel->hide(); }}});
@@ -266,8 +267,7 @@ void TfmTankovani::FormShow()
         SetBold(caption, false);
     u->cbRezerva->setTristate(false);
     u->cbPlna->setTristate(false);
-    for (int slot = 1; slot <= Documents::kDocumentSlots; ++slot)
-        appContext().DocumentChanged[slot] = false;
+    m_documentChanges.clear();
 
     const QStringList kinds = {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"),
                                Preloz("Other", "CTHighway"), Preloz("Other", "CTCombined")};
@@ -570,7 +570,7 @@ bool TfmTankovani::runChecks()
 
     // Shift held skips the trip book and the neighbouring refuellings.
     const bool checkOdometer = !IsShiftDown();
-    const int vehicleId = mainWindow() ? mainWindow()->currentVehicleId().toInt() : 0;
+    const int vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : 0;
     const int odometer = entry.odometer.trimmed().toInt();
     const AppContext& ctx = appContext();
     OdometerBounds bounds;

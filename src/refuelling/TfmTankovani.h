@@ -52,8 +52,9 @@ public:
     // Throws on failure; the window then shows the error and stays open.
     std::function<void()> onSave;
 
-    // The controls of the three document slots.
+    // The controls of the three document slots, and which of them changed since the window showed.
     DocumentSlotControlSet slotControls() const;
+    const DocumentChanges& documentChanges() const { return m_documentChanges; }
 
     void PrepocitatBody();
 
@@ -93,6 +94,7 @@ private:
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;
     BusyPanel* Panel; // the busy notice
+    DocumentChanges m_documentChanges;
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QMenu* PopupMenu3;

@@ -86,6 +86,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     // differ from the one in the fields.
     SetUpDocumentSlots(slotControls(),
                        {this,
+                        &m_documentChanges,
                         Documents::DocumentTable::Vehicles,
                         [this] { return selectedId(); },
                         {[this](const QString& text) { ZobrazPanel(text); }, [this] { Panel->hide(); }}});
@@ -294,7 +295,7 @@ Fields TfmVozidla::fieldsOfWindow() const
     f.vehicleType = ui->cobTyp->currentText();
     f.owner = ui->cobMajitel->currentText();
     f.fuel = ui->cobPalivo->currentText();
-    f.documents = ReadDocumentSlots(slotControls());
+    f.documents = ReadDocumentSlots(slotControls(), m_documentChanges);
     return f;
 }
 
@@ -383,8 +384,7 @@ void TfmVozidla::btUpravitClick()
     idupr = id;
     showFields(*fields);
     // Loading the names marked the slots as changed; the stored files are still what they hold.
-    for (int slot = 1; slot <= Vehicles::kDocumentSlots; ++slot)
-        appContext().DocumentChanged[slot] = false;
+    m_documentChanges.clear();
 }
 
 void TfmVozidla::BitBtn1Click()

@@ -39,6 +39,9 @@ public:
     // The busy notice with a text, painted at once; the caller hides it.
     void ZobrazPanel(const QString& text);
 
+    // Which document slots changed since the fields were loaded.
+    const DocumentChanges& documentChanges() const { return m_documentChanges; }
+
     // The vehicle loaded by Edit; 0 while the fields hold a new vehicle.
     int idupr = 0;
     int SortColumn = ColumnName;
@@ -85,6 +88,7 @@ private:
     QHash<const QObject*, Typing> m_typing;
     QList<Vehicles::ListItem> m_items;
     bool m_sortChosen = false; // a header click chose the order; reloads keep it
+    DocumentChanges m_documentChanges;
 };
 
 // Shows the program's one vehicle window modally; it is made at the first use and kept for the

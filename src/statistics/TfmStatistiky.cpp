@@ -198,7 +198,7 @@ void TfmStatistiky::setStartPage(StartPage page)
 int TfmStatistiky::vehicleId() const
 {
     MainWindowApi* main = mainWindow();
-    return main ? main->currentVehicleId().toInt() : 0;
+    return main ? main->currentVehicleId() : 0;
 }
 
 void TfmStatistiky::showEvent(QShowEvent* event)

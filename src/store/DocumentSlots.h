@@ -29,7 +29,7 @@ int SlotCount(DocumentTable table);
 
 // A document slot as an editor holds it: the name field (the full path of a file chosen since
 // the record was loaded, else the stored name), the description, and whether the name field
-// changed since the record was loaded (AppContext::DocumentChanged).
+// changed since the record was loaded.
 struct DocumentSlot {
     QString name;
     QString description;

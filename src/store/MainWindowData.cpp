@@ -6,7 +6,7 @@ QList<VehicleListEntry> ReadVehicleList(Database& db)
 {
     QList<VehicleListEntry> vehicles;
     for (const QVariantMap& row : Rows(db, QStringLiteral("SELECT id, nazev, spz FROM auta ORDER BY nazev")))
-        vehicles.append({row.value(QStringLiteral("ID")).toString(),
+        vehicles.append({row.value(QStringLiteral("ID")).toInt(),
                          row.value(QStringLiteral("NAZEV")).toString(),
                          row.value(QStringLiteral("SPZ")).toString()});
     return vehicles;

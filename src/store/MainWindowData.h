@@ -9,7 +9,7 @@
 // DatabaseError.
 
 struct VehicleListEntry {
-    QString id;
+    int id = 0;
     QString name;
     QString plate; // spz
 

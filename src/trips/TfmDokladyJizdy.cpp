@@ -214,7 +214,7 @@ void TfmDokladyJizdy::FormShow()
     // The main window's vehicle, found by its id (two vehicles may read the same).
     fillVehicles();
     MainWindowApi* main = mainWindow();
-    const int wanted = main && main->currentVehicleIndex() >= 0 ? main->currentVehicleId().toInt() : -1;
+    const int wanted = main && main->currentVehicleIndex() >= 0 ? main->currentVehicleId() : -1;
     int index = 0;
     for (int i = 0; i < m_vehicles.size(); ++i)
         if (m_vehicles.at(i).id == wanted)

@@ -239,7 +239,7 @@ void TfmJizdy::showBook()
     // The main window's vehicle; all vehicles when it has none.
     MainWindowApi* main = mainWindow();
     const bool chosen = main && main->currentVehicleIndex() >= 0;
-    m_autoId = chosen ? main->currentVehicleId().toInt() : -1;
+    m_autoId = chosen ? main->currentVehicleId() : -1;
     const WindowOpening opening(this);
     NactiVozidla();
     m_filling = true;
@@ -403,7 +403,7 @@ void TfmJizdy::popUpNewMenu()
 void TfmJizdy::pmJednaJizdaClick(bool fromMainWindow)
 {
     MainWindowApi* main = mainWindow();
-    const int vehicle = fromMainWindow ? (main ? main->currentVehicleId().toInt() : 0) : m_autoId;
+    const int vehicle = fromMainWindow ? (main ? main->currentVehicleId() : 0) : m_autoId;
     if (!fromMainWindow && !newAllowed())
         return;
     // The focused list row, or the tree's focused month or trip row (a month finds no trip),

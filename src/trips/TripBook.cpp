@@ -129,7 +129,7 @@ QList<BookVehicle> ReadBookVehicles(Database& db)
     QList<BookVehicle> vehicles{{-1, Preloz(QStringLiteral("Other"), QStringLiteral("All_Vse"))}};
     const bool plates = Settings::SPZvSeznamuVozidel.read();
     for (const VehicleListEntry& vehicle : ReadVehicleList(db))
-        vehicles.append({vehicle.id.toInt(), vehicle.text(plates)});
+        vehicles.append({vehicle.id, vehicle.text(plates)});
     return vehicles;
 }
 

@@ -162,7 +162,7 @@ void TestEndingLongWork::init()
     m_main = std::make_unique<FakeMainWindow>();
     m_main->connected = true;
     m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_vehicle);
+    m_main->vehicleId = m_vehicle;
     m_main->vehicleText = QStringLiteral("Car");
     Commands::clearForTesting();
     RegisterCommands();

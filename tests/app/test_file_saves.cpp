@@ -115,7 +115,7 @@ void TestFileSaves::init()
 {
     m_world = std::make_unique<World>();
     SetDisplayUnits(0);
-    appContext().MainListMode = QLatin1Char(' ');
+    appContext().ListMode = MainListMode::Normal;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The Excel and Word exports run where a program opens their files.
     setAssociatedPrograms({kSpreadsheetType, kWordProcessorType});
@@ -129,7 +129,7 @@ void TestFileSaves::init()
     m_world->main = std::make_unique<Fixture::MainListWindow>();
     m_world->main->cboRok->addItem(QStringLiteral("2021"));
     m_world->main->vehicleIndex = 0;
-    m_world->main->vehicleId = QString::number(car);
+    m_world->main->vehicleId = car;
     m_world->main->vehicleText = kVehicle;
     Refuelling::registerCommands();
     QVERIFY(Fixture::ShowVehicleList(*m_world->main, car, kVehicle, 1, 3));

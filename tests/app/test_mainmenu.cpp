@@ -48,6 +48,8 @@ public:
             comboBars.append(bar);
         }
         widgets.cboAuto = addCombo(comboBars[0], "cboAuto");
+        QObject::connect(widgets.cboAuto, &QComboBox::currentIndexChanged, events(),
+                         [this] { emit events()->currentVehicleChanged(currentVehicleId()); });
         widgets.cboMesic = addCombo(comboBars[1], "cboMesic");
         widgets.cboRok = addCombo(comboBars[2], "cboRok");
         widgets.tbHlavni = addBar("tbHlavni");
@@ -58,7 +60,8 @@ public:
 
     QWidget* widget() override { return &window; }
     int currentVehicleIndex() const override { return widgets.cboAuto->currentIndex(); }
-    QString currentVehicleId() const override { return {}; }
+    int currentVehicleId() const override { return widgets.cboAuto->currentData().toInt(); }
+    int vehicleCount() const override { return widgets.cboAuto->count(); }
     QString currentVehicleText() const override { return widgets.cboAuto->currentText(); }
 
     QMainWindow window;

@@ -29,6 +29,7 @@
 #include "core/CryptAid.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/MainListMode.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -43,6 +44,8 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/LocalDatabase.h"
+
+Q_DECLARE_METATYPE(MainListMode)
 
 namespace
 {
@@ -733,7 +736,7 @@ void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
     QCOMPARE(Settings::StandardniPHM.read(), FindCodeListId(db, CodeList::FuelNames, fuels.at(1)));
     QCOMPARE(Settings::ZvoleneVozidlo.read(), skoda);
     QCOMPARE(m_world->main.vehicleIndex, 1);
-    QCOMPARE(appContext().VehicleIds.at(1), skoda);
+    QCOMPARE(QString::number(vehicles->itemData(1).toInt()), skoda);
 }
 
 void TestSettingsWindow::languageFileHeaderAndCharset()
@@ -1032,19 +1035,19 @@ void TestSettingsWindow::localisationCommandOpensItsPage()
 
 void TestSettingsWindow::menuOpensOnOtherWhileSuspiciousRefuellingsShow_data()
 {
-    QTest::addColumn<QChar>("mode"); // of the main list
+    QTest::addColumn<MainListMode>("mode"); // of the main list
     QTest::addColumn<int>("page");
-    QTest::newRow("normal list") << QChar(' ') << int(TfmNastaveni::General);
-    QTest::newRow("tank-volume check") << QChar('N') << int(TfmNastaveni::General);
-    QTest::newRow("suspicious refuellings") << QChar('T') << int(TfmNastaveni::Other);
-    QTest::newRow("filtered list") << QChar('F') << int(TfmNastaveni::General);
+    QTest::newRow("normal list") << MainListMode::Normal << int(TfmNastaveni::General);
+    QTest::newRow("tank-volume check") << MainListMode::TankVolumeCheck << int(TfmNastaveni::General);
+    QTest::newRow("suspicious refuellings") << MainListMode::SuspiciousCheck << int(TfmNastaveni::Other);
+    QTest::newRow("filtered list") << MainListMode::Filtered << int(TfmNastaveni::General);
 }
 
 void TestSettingsWindow::menuOpensOnOtherWhileSuspiciousRefuellingsShow()
 {
-    QFETCH(QChar, mode);
+    QFETCH(MainListMode, mode);
     QFETCH(int, page);
-    appContext().MainListMode = mode;
+    appContext().ListMode = mode;
     Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
     int shownPage = -1;
     int listRow = -1;

@@ -451,10 +451,10 @@ void TestStartup::savedVehicle()
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
-        QCOMPARE(appContext().VehicleIds.size(), 2);
+        QCOMPARE(window.vehicleCount(), 2);
         window.show();
         QCOMPARE(window.currentVehicleIndex(), selected);
-        chosenId = window.currentVehicleId();
+        chosenId = QString::number(window.currentVehicleId());
     }
     const Ini saved(iniPath());
     QCOMPARE(saved.ReadString("vozidla", "ZvoleneVozidlo"), selected < 0 ? QString("9999") : chosenId);
@@ -469,8 +469,13 @@ void TestStartup::vehicleComboKeepsItsVehicle()
     auto* combo = window.findChild<QComboBox*>("cboAuto");
     QCOMPARE(combo->itemText(0), QString("Berlingo [1A2 3456]"));
     QCOMPARE(combo->itemText(1), QString("Octavia [1A2 3456]"));
+    QSignalSpy changes(window.events(), &MainWindowEvents::currentVehicleChanged);
     window.setCurrentVehicleIndex(1);
-    const QString chosen = window.currentVehicleId();
+    const int chosen = window.currentVehicleId();
+    // The windows that follow the vehicle hear of the choice, with the chosen vehicle's id.
+    QVERIFY(chosen > 0);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().first().toInt(), chosen);
     {
         Transaction transaction(Database::main());
         Exec(Database::main(),
@@ -481,6 +486,7 @@ void TestStartup::vehicleComboKeepsItsVehicle()
     QCOMPARE(combo->count(), 3);
     QCOMPARE(window.currentVehicleId(), chosen);
     QCOMPARE(combo->currentText(), QString("Octavia [1A2 3456]"));
+    QCOMPARE(changes.size(), 1); // the reload kept the vehicle: nothing changed
 }
 
 void TestStartup::listShowsTheChosenVehicleAfterStart_data()
@@ -553,7 +559,7 @@ void TestStartup::listShowsTheChosenVehicleAfterStart()
         QVERIFY(summary.isEmpty());
         return;
     }
-    QCOMPARE(window.currentVehicleId(), ids.at(selected));
+    QCOMPARE(QString::number(window.currentVehicleId()), ids.at(selected));
     // The vehicle with index i has i + 1 refuellings.
     QCOMPARE(rows->rowCount(), selected + 1);
     QVERIFY2(summary.startsWith(Preloz("Other", "AverCons") + ": "), qPrintable(summary));
@@ -641,7 +647,7 @@ void TestStartup::useDatabaseInAnotherFolder()
         QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
         QCOMPARE(appContext().DataFolder, other);
         QVERIFY(Database::main().isOpen());
-        QCOMPARE(appContext().VehicleIds.size(), ids.size());
+        QCOMPARE(window.vehicleCount(), ids.size());
         QVERIFY(QFileInfo(other + "export").isDir());
         QVERIFY(QFileInfo(other + "backup").isDir());
     }
@@ -714,7 +720,7 @@ void TestStartup::takeOverDatabase()
     QVERIFY(QFileInfo::exists(dataFolder() + "vozlog.fdb"));
     QVERIFY(QFileInfo::exists(source));
     QVERIFY(Database::main().isOpen());
-    QCOMPARE(appContext().VehicleIds.size(), ids.size());
+    QCOMPARE(window.vehicleCount(), ids.size());
     QVERIFY(appContext().NoDatabaseChoice.isEmpty());
     QVERIFY(!appContext().DatabaseCopiedIn);
 }

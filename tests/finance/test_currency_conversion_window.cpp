@@ -87,7 +87,7 @@ private slots:
         m_main = std::make_unique<FakeMainWindow>();
         m_main->connected = true;
         m_main->vehicleIndex = 0;
-        m_main->vehicleId = QString::number(m_vehicle);
+        m_main->vehicleId = m_vehicle;
         Commands::clearForTesting();
         Finance::registerCommands();
         m_settingsOpened.clear();

@@ -186,7 +186,7 @@ void TestLedgerEditor::init()
     // Every test makes the categories it needs: a new database comes with some of its own.
     Exec(Database::main(), QStringLiteral("DELETE FROM %1").arg(LedgerOfRow().categoryTable));
     m_world->main.vehicleIndex = 0;
-    m_world->main.vehicleId = QString::number(m_car);
+    m_world->main.vehicleId = m_car;
     setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 0)));
     m_points = RowCount(QStringLiteral("body"));
     m_dialog = nullptr;
@@ -750,7 +750,7 @@ void TestLedgerEditor::failedSaveKeepsInput()
     });
     Database::main().open(ParamsFor(path));
     m_car = AddVehicle(QStringLiteral("Car"));
-    m_world->main.vehicleId = QString::number(m_car);
+    m_world->main.vehicleId = m_car;
     AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     const int before = RowCount(LedgerOfRow().table);
     const QString text = QStringLiteral("Škoda \u65e5\u672c");

@@ -19,10 +19,8 @@
 class VehicleMainWindow : public FakeMainWindow
 {
 public:
-    QString currentVehicleId() const override
-    {
-        return vehicleIndex < 0 ? QString() : appContext().VehicleIds.value(vehicleIndex);
-    }
+    int currentVehicleId() const override { return vehicleIndex < 0 ? 0 : ids.value(vehicleIndex); }
+    int vehicleCount() const override { return int(ids.size()); }
     QString currentVehicleText() const override
     {
         return vehicleIndex < 0 ? QString() : names.value(vehicleIndex);
@@ -37,14 +35,14 @@ public:
         ++quietSelections;
         vehicleIndex = index;
     }
-    void VypoctiRychlouSpotrebu(const QString& id) override
+    void VypoctiRychlouSpotrebu(int id) override
     {
         ++statusReads;
         statusVehicle = id;
         Database& db = Database::main();
         Transaction tx(db);
-        const Refuelling::OdometerChange change = Refuelling::ReadLastOdometerChange(db, id.toInt());
-        const Refuelling::OdometerStatus status = Refuelling::ReadOdometerStatus(db, id.toInt(), change);
+        const Refuelling::OdometerChange change = Refuelling::ReadLastOdometerChange(db, id);
+        const Refuelling::OdometerStatus status = Refuelling::ReadOdometerStatus(db, id, change);
         tx.commit();
         AppContext& ctx = appContext();
         ctx.LastRefuelOdometer = status.lastRefuelOdometer;
@@ -54,7 +52,8 @@ public:
     }
 
     QStringList names;
-    QString statusVehicle;
+    QList<int> ids; // parallel to names
+    int statusVehicle = 0;
     int loudSelections = 0;
     int quietSelections = 0;
 };
@@ -213,12 +212,11 @@ struct World {
             const QString name = QStringLiteral("Car %1").arg(i + 1);
             vehicles << AddVehicle(name);
             window.names << name;
-            appContext().VehicleIds << QString::number(vehicles.last());
+            window.ids << vehicles.last();
         }
         window.vehicleIndex = 0;
         window.connected = true;
     }
-    ~World() { appContext().VehicleIds.clear(); }
 };
 
 } // namespace Mnt

@@ -212,7 +212,7 @@ void TestDueCheck::allVehicles()
     QCOMPARE(m_world->window.quietSelections, 4);
     QCOMPARE(m_world->window.listReloads, 0);
     // The status values belong to the vehicle shown again.
-    QCOMPARE(m_world->window.statusVehicle, QString::number(cars.at(1)));
+    QCOMPARE(m_world->window.statusVehicle, cars.at(1));
     QCOMPARE(appContext().CurrentOdometer, 20000);
 }
 

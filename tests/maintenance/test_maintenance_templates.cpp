@@ -138,7 +138,7 @@ void TestMaintenanceTemplates::initTestCase()
     for (const QString& name : names) {
         m_cars << AddVehicle(name.left(50)); // the window shows the main window's text
         m_main->names << name;
-        appContext().VehicleIds << QString::number(m_cars.last());
+        m_main->ids << m_cars.last();
     }
     setVehicle(m_cars[0], QDate(2020, 5, 10), 2019, 60000);
     setVehicle(m_cars[1], QDate(), 2026, 0);
@@ -151,7 +151,6 @@ void TestMaintenanceTemplates::cleanupTestCase()
 {
     m_window.reset();
     m_main.reset();
-    appContext().VehicleIds.clear();
     OdpojDBExecute();
     m_env.reset();
 }
@@ -607,7 +606,7 @@ void TestMaintenanceTemplates::importRebasesInFileOrderAfterBackup()
                           rows[i].value("DATUM").toDate().toString(Qt::ISODate)),
                  expected[i]);
     }
-    QCOMPARE(m_main->statusVehicle, QString::number(m_cars[0]));
+    QCOMPARE(m_main->statusVehicle, m_cars[0]);
     QCOMPARE(m_window->rowsInViewOrder().size(), 3); // reloaded
     // The automatic backup was made before the first insert: it holds none of the rows.
     const QString backup = LocalBackupFileName(kNow, Preloz("Other", "BeforeImport"), false);

@@ -20,7 +20,7 @@ namespace Fixture
 {
 
 // The main window around its real list, as commands reach it: the vehicle combo (its ids in
-// AppContext::VehicleIds), the year and month choices ("All" each, then the months), the status
+// item data), the year and month choices ("All" each, then the months), the status
 // panels, the filter mark, the list's reload as the real main window does it, and a record of
 // the busy notice ("+text" shown, "-" hidden). Connected.
 class MainListWindow : public FakeMainWindow
@@ -46,11 +46,8 @@ public:
     }
     QWidget* widget() override { return &window; }
     int currentVehicleIndex() const override { return cboAuto->currentIndex(); }
-    QString currentVehicleId() const override
-    {
-        const int i = cboAuto->currentIndex();
-        return i < 0 ? QString() : appContext().VehicleIds.value(i);
-    }
+    int currentVehicleId() const override { return cboAuto->currentData().toInt(); }
+    int vehicleCount() const override { return cboAuto->count(); }
     QString currentVehicleText() const override { return cboAuto->currentText(); }
     void ZobrazPanel(const QString& text) override { busy << QLatin1Char('+') + text; }
     void SkryjPanel() override { busy << QStringLiteral("-"); }
@@ -75,8 +72,7 @@ public:
 inline bool ShowVehicleList(MainListWindow& main, int car, const QString& vehicleText, int yearIndex,
                             int monthIndex)
 {
-    appContext().VehicleIds = {QString::number(car)};
-    main.cboAuto->addItem(vehicleText);
+    main.cboAuto->addItem(vehicleText, car);
     main.cboAuto->setCurrentIndex(0);
     main.cboRok->setCurrentIndex(yearIndex);
     main.cboMesic->setCurrentIndex(monthIndex);
@@ -93,8 +89,7 @@ inline void CloseListWorld()
 {
     OdpojDBExecute();
     Commands::clearForTesting();
-    appContext().VehicleIds.clear();
-    appContext().MainListMode = QLatin1Char(' ');
+    appContext().ListMode = MainListMode::Normal;
 }
 
 } // namespace Fixture

@@ -237,12 +237,12 @@ inline int OpenEditorWorld(const QString& dataFolder, FakeMainWindow& main)
     const int vehicle = AddVehicle(QStringLiteral("Octavia"), 50);
     main.connected = true;
     main.vehicleIndex = 0;
-    main.vehicleId = QString::number(vehicle);
+    main.vehicleId = vehicle;
     AppContext& ctx = appContext();
     ctx.TankVolume = 50;
     ctx.LastOdometerChangeDate = QDate();
     ctx.NewOdometerReading = 0;
-    ctx.MainListMode = QLatin1Char(' ');
+    ctx.ListMode = MainListMode::Normal;
     return vehicle;
 }
 

@@ -24,12 +24,15 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
+#include "core/MainListMode.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/TfmBody.h"
 #include "refuelling/TfmPaliva.h"
 #include "refuelling/TfmPumpy.h"
+
+Q_DECLARE_METATYPE(MainListMode)
 
 namespace
 {
@@ -178,7 +181,7 @@ void TestCodeListWindows::cleanup()
     m_window.reset();
     Database::main().close();
     Commands::clearForTesting();
-    appContext().MainListMode = QLatin1Char(' ');
+    appContext().ListMode = MainListMode::Normal;
     QLocale::setDefault(QLocale::c());
     m_main.reset();
     m_dialogs.reset();
@@ -957,37 +960,29 @@ void TestCodeListWindows::commandsOpenTheWindows_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("mode");     // the main list's mode before
+    QTest::addColumn<MainListMode>("mode"); // the main list's mode before
     QTest::addColumn<QString>("reloaded"); // how it was reloaded: "" not at all, else both flags as 0/1
 
-    QTest::newRow("stations") << Commands::mmPumpy << "fmPumpy"
-                              << " "
-                              << "";
-    QTest::newRow("fuels") << Commands::mmPaliva << "fmPaliva"
-                           << " "
-                           << "";
-    QTest::newRow("points, normal list") << Commands::mmVernostniBody << "fmBody"
-                                         << " "
-                                         << "00";
-    QTest::newRow("points, tank check") << Commands::mmVernostniBody << "fmBody"
-                                        << "N"
-                                        << "10";
-    QTest::newRow("points, suspicious refuellings") << Commands::mmVernostniBody << "fmBody"
-                                                    << "T"
-                                                    << "01";
-    QTest::newRow("points, filtered list") << Commands::mmVernostniBody << "fmBody"
-                                           << "F"
-                                           << "00";
+    QTest::newRow("stations") << Commands::mmPumpy << "fmPumpy" << MainListMode::Normal << "";
+    QTest::newRow("fuels") << Commands::mmPaliva << "fmPaliva" << MainListMode::Normal << "";
+    QTest::newRow("points, normal list")
+        << Commands::mmVernostniBody << "fmBody" << MainListMode::Normal << "00";
+    QTest::newRow("points, tank check")
+        << Commands::mmVernostniBody << "fmBody" << MainListMode::TankVolumeCheck << "10";
+    QTest::newRow("points, suspicious refuellings")
+        << Commands::mmVernostniBody << "fmBody" << MainListMode::SuspiciousCheck << "01";
+    QTest::newRow("points, filtered list")
+        << Commands::mmVernostniBody << "fmBody" << MainListMode::Filtered << "00";
 }
 
 void TestCodeListWindows::commandsOpenTheWindows()
 {
     QFETCH(QString, command);
     QFETCH(QString, window);
-    QFETCH(QString, mode);
+    QFETCH(MainListMode, mode);
     QFETCH(QString, reloaded);
     Refuelling::registerCommands();
-    appContext().MainListMode = mode.at(0);
+    appContext().ListMode = mode;
     m_main->connected = false;
     QVERIFY(!Commands::enabled(command));
     m_main->connected = true;

@@ -239,7 +239,6 @@ void TestDocumentButtons::choose()
     const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".pdf");
     const QString chosen = writeFile(folder + name, "pdf");
     openVehicle();
-    appContext().DocumentChanged[2] = false;
 
     m_world->desktop.openFileAnswers << chosen;
     click(m_window.get(), "btVybrat", 2);
@@ -254,7 +253,7 @@ void TestDocumentButtons::choose()
         QCOMPARE(m_world->dialogs.shown[0].text,
                  DelphiFormat(Preloz("Dialogs", "DocumentPathTooLong"), {255}));
     }
-    QCOMPARE(appContext().DocumentChanged[2], taken);
+    QCOMPARE(m_window->documentChanges().changed(2), taken);
 
     // Saved: the file and its whole path are stored.
     if (taken) {

@@ -130,7 +130,7 @@ void TestFilterWindow::init()
     m_env = std::make_unique<TestEnvironment>();
     SetDisplayUnits(0);
     appContext().CurrencySymbol = QStringLiteral("CZK");
-    appContext().MainListMode = QLatin1Char(' ');
+    appContext().ListMode = MainListMode::Normal;
     appContext().FilteredPricesPerLitre.clear();
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
@@ -148,8 +148,7 @@ void TestFilterWindow::init()
 
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_main = std::make_unique<ListWindow>();
-    appContext().VehicleIds = {QString::number(car)};
-    m_main->cboAuto->addItem(QStringLiteral("Car"));
+    m_main->cboAuto->addItem(QStringLiteral("Car"), car);
     m_main->cboAuto->setCurrentIndex(0);
     Refuelling::registerCommands();
     m_main->window.show();
@@ -164,7 +163,6 @@ void TestFilterWindow::cleanup()
     QVERIFY(!ExistingProgramWindow<TfmFiltrHlavni>());
     m_dialogs.reset();
     Commands::clearForTesting();
-    appContext().VehicleIds.clear();
     OdpojDBExecute();
     m_env.reset();
 }
@@ -181,7 +179,7 @@ void TestFilterWindow::okShowsTheMatchingRows()
     QCOMPARE(odometers(), (QList<int>{11800, 10600}));
     for (const TTankovani& row : m_main->view->listModel()->rows())
         QCOMPARE(row.Ikona, quint8(MarkFiltered));
-    QCOMPARE(appContext().MainListMode, QLatin1Char('F'));
+    QCOMPARE(appContext().ListMode, MainListMode::Filtered);
     QVERIFY(m_main->filterMark);
     QCOMPARE(
         m_main->panels[0]->text(),
@@ -199,7 +197,7 @@ void TestFilterWindow::okShowsTheMatchingRows()
 
     // The prices stay through a normal reload.
     m_main->AktualizujSeznamVST(false, false);
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
     QCOMPARE(appContext().FilteredPricesPerLitre, (QList<double>{33, 31}));
 }
 
@@ -213,7 +211,7 @@ void TestFilterWindow::cancelLeavesTheList()
     });
     QCOMPARE(odometers(), (QList<int>{10000, 10600, 11200, 11800}));
     QCOMPARE(m_main->view->listModel()->rows().front().Ikona, quint8(MarkNone));
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
     QVERIFY(!m_main->filterMark);
     QCOMPARE(m_main->panels[0]->text(), summary);
     QVERIFY(appContext().FilteredPricesPerLitre.isEmpty());
@@ -246,7 +244,7 @@ void TestFilterWindow::windowKeepsItsValuesBetweenUses()
 
     Fixture::AddName(QStringLiteral("pumpy"), QStringLiteral("Test Mol"));
     QVERIFY(Commands::run(Commands::mmFiltr)); // back to the normal list
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
     filter([](QDialog* w) {
         [w] {
             QVERIFY(child<QCheckBox>(w, "cbDatum")->isChecked());
@@ -335,7 +333,7 @@ void TestFilterWindow::badPrices()
         QCOMPARE(m_dialogs->shown.size(), 2);
         QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmWarn"));
         QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "dlgFRRBadPrice"));
-        QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+        QCOMPARE(appContext().ListMode, MainListMode::Normal);
         QCOMPARE(odometers(), (QList<int>{10000, 10600, 11200, 11800}));
     } else {
         QCOMPARE(m_dialogs->shown.size(), 1);
@@ -373,7 +371,7 @@ void TestFilterWindow::enterIsOkAndEscCancel()
         QTest::keyClick(combo(w, "cboPlatba"), Qt::Key_Escape);
         return w->isVisible() ? int(QDialog::Accepted) : w->result();
     });
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
     QCOMPARE(odometers().size(), 4);
 }
 
@@ -403,12 +401,12 @@ void TestFilterWindow::rememberedNotes()
 void TestFilterWindow::commandInACheckReloadsTheNormalList()
 {
     m_main->AktualizujSeznamVST(true, false);
-    QCOMPARE(appContext().MainListMode, QLatin1Char('N'));
+    QCOMPARE(appContext().ListMode, MainListMode::TankVolumeCheck);
     QVERIFY(m_main->filterMark);
     QVERIFY(Commands::run(Commands::mmFiltr));
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(!ExistingProgramWindow<TfmFiltrHlavni>());
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
     QVERIFY(!m_main->filterMark);
     QCOMPARE(odometers().size(), 4);
     QCOMPARE(m_main->view->listModel()->rows().back().Ikona, quint8(MarkNone));
@@ -427,7 +425,7 @@ void TestFilterWindow::checksChangeTheWindowsLists()
     m_env->settings().WriteInteger("ostatni", "ProcOdchylka", 1);
     appContext().SuspiciousDeviation = 1;
     m_main->AktualizujSeznamVST(false, true);
-    QCOMPARE(appContext().MainListMode, QLatin1Char('T'));
+    QCOMPARE(appContext().ListMode, MainListMode::SuspiciousCheck);
     QCOMPARE(combo(window, "cboTypPHM")->currentIndex(), 0);
     QCOMPARE(combo(window, "cboPumpa")->currentIndex(), -1);
 }
@@ -449,7 +447,7 @@ void TestFilterWindow::noMatch()
         return clickOk(w);
     });
     QVERIFY(odometers().isEmpty());
-    QCOMPARE(appContext().MainListMode, QLatin1Char('F'));
+    QCOMPARE(appContext().ListMode, MainListMode::Filtered);
     QCOMPARE(m_main->panels[2]->text(), QStringLiteral("0 records"));
     QVERIFY(appContext().FilteredPricesPerLitre.isEmpty());
 }
@@ -467,7 +465,7 @@ void TestFilterWindow::databaseErrorKeepsTheList()
     QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
     QVERIFY(m_dialogs->shown.last().text.startsWith(Preloz("Dialogs", "CantObtainData")));
     QCOMPARE(odometers(), (QList<int>{10000, 10600, 11200, 11800}));
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
     QVERIFY(!m_main->filterMark);
     QCOMPARE(m_main->panels[0]->text(), summary);
 }

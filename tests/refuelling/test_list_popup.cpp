@@ -133,8 +133,7 @@ void TestListPopup::init()
     registerCommands();
 
     m_frame = std::make_unique<Frame>();
-    appContext().VehicleIds = {QString::number(m_world->vehicle)};
-    m_frame->cboAuto->addItem(QStringLiteral("Octavia"));
+    m_frame->cboAuto->addItem(QStringLiteral("Octavia"), m_world->vehicle);
     m_frame->cboAuto->setCurrentIndex(0);
     m_frame->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_frame->window));
@@ -145,7 +144,6 @@ void TestListPopup::init()
 void TestListPopup::cleanup()
 {
     m_frame.reset();
-    appContext().VehicleIds.clear();
     m_world.reset();
 }
 

@@ -59,12 +59,9 @@ struct Frame {
 
     void setVehicles(const QList<QPair<int, QString>>& vehicles)
     {
-        appContext().VehicleIds.clear();
         cboAuto->clear();
-        for (const auto& [id, name] : vehicles) {
-            appContext().VehicleIds << QString::number(id);
-            cboAuto->addItem(name);
-        }
+        for (const auto& [id, name] : vehicles)
+            cboAuto->addItem(name, id);
     }
     void choose(QComboBox* combo, int index)
     {
@@ -124,7 +121,7 @@ void TestMainListView::init()
     m_env = std::make_unique<TestEnvironment>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     SetDisplayUnits(0);
-    appContext().MainListMode = QLatin1Char(' ');
+    appContext().ListMode = MainListMode::Normal;
     InstallNewDatabase(dbPath());
     QVERIFY(PripojDBExecute());
     m_car = Fixture::AddVehicle(QStringLiteral("Blue"), 40);
@@ -143,7 +140,6 @@ void TestMainListView::cleanup()
     m_frame.reset();
     OdpojDBExecute();
     Commands::clearForTesting();
-    appContext().VehicleIds.clear();
     m_dialogs.reset();
     m_env.reset();
 }
@@ -244,13 +240,11 @@ void TestMainListView::choosingAVehicleShowsItsWholeList()
     emit m_frame->cboRok->aboutToDropDown();
     m_frame->choose(m_frame->cboRok, 1);
     m_frame->cboMesic->setCurrentIndex(3);
-    appContext().HlaskaONadrziZobrazena = true;
 
     m_frame->choose(m_frame->cboAuto, 1);
     QCOMPARE(m_frame->cboRok->currentIndex(), 0);
     QCOMPARE(m_frame->cboMesic->currentIndex(), 0);
     QCOMPARE(m_frame->odometers(), (QList<int>{500}));
-    QVERIFY(!appContext().HlaskaONadrziZobrazena);
     QCOMPARE(m_frame->panels[2]->text(), QStringLiteral("1 record"));
 }
 
@@ -264,7 +258,7 @@ void TestMainListView::withoutVehicleTheListIsEmpty()
     QVERIFY(m_frame->rows().empty());
     QCOMPARE(m_frame->panels[0]->text(), summary);
     // The replacement's values stay while no vehicle is chosen.
-    m_frame->list->NactiDataPosledniVymenyTacho(QString::number(m_car));
+    m_frame->list->NactiDataPosledniVymenyTacho(m_car);
     QCOMPARE(appContext().LastOdometerChangeDate, QDate(2000, 1, 1));
 }
 
@@ -288,7 +282,7 @@ void TestMainListView::tankCheckWithoutTankKeepsTheList()
              QStringLiteral("The vehicle has no tank volume. Enter it in the vehicle management first."));
     QCOMPARE(m_frame->rows().size(), size_t(2));
     QCOMPARE(m_frame->panels[0]->text(), summary);
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
     QCOMPARE(m_frame->filterMarks, QList<bool>{false});
 }
 
@@ -296,7 +290,7 @@ void TestMainListView::checkModesMarkAndPaint()
 {
     MainListModel* model = m_frame->list->listModel();
     m_frame->list->AktualizujSeznamVST(true, false);
-    QCOMPARE(appContext().MainListMode, QLatin1Char('N'));
+    QCOMPARE(appContext().ListMode, MainListMode::TankVolumeCheck);
     QCOMPARE(m_frame->filterMarks.constLast(), true);
     QCOMPARE(m_frame->panels[0]->text(),
              QStringLiteral("Refuellings over the tank volume are highlighted ( > 40 l )"));
@@ -312,7 +306,7 @@ void TestMainListView::checkModesMarkAndPaint()
     m_env->settings().WriteInteger(QStringLiteral("ostatni"), QStringLiteral("ProcOdchylka"), 10);
     appContext().SuspiciousDeviation = 10;
     m_frame->list->AktualizujSeznamVST(false, true);
-    QCOMPARE(appContext().MainListMode, QLatin1Char('T'));
+    QCOMPARE(appContext().ListMode, MainListMode::SuspiciousCheck);
     QVERIFY(
         m_frame->panels[0]->text().startsWith(QStringLiteral("Suspicious refuellings are highlighted (")));
     QVERIFY(m_frame->panels[0]->text().endsWith(QStringLiteral(" l/100 km +-10%)")));
@@ -325,7 +319,7 @@ void TestMainListView::checkModesMarkAndPaint()
     QVERIFY(bold > 0);
 
     m_frame->list->AktualizujSeznamVST(false, false);
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
     QCOMPARE(m_frame->filterMarks.constLast(), false);
     QVERIFY(m_frame->panels[0]->text().startsWith(QStringLiteral("Average consumption: ")));
     QCOMPARE(m_frame->panels[1]->text(), QStringLiteral("Fidelity points: 0"));
@@ -337,11 +331,11 @@ void TestMainListView::refreshKeepsTheModeButNotTheFilter()
     Fixture::AddRefuelling(m_car, {QDate(2021, 6, 1), 11900, 50});
     QTest::keyClick(&m_frame->window, Qt::Key_F5);
     QCOMPARE(m_frame->rows().size(), size_t(5));
-    QCOMPARE(appContext().MainListMode, QLatin1Char('N'));
+    QCOMPARE(appContext().ListMode, MainListMode::TankVolumeCheck);
 
-    appContext().MainListMode = QLatin1Char('F');
+    appContext().ListMode = MainListMode::Filtered;
     m_frame->list->reloadInMode();
-    QCOMPARE(appContext().MainListMode, QLatin1Char(' '));
+    QCOMPARE(appContext().ListMode, MainListMode::Normal);
 }
 
 void TestMainListView::enterAndDoubleClickEdit()

@@ -21,6 +21,7 @@
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/MainListMode.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "refuelling/RefuellingCommands.h"
@@ -29,6 +30,8 @@
 #include "store/Connection.h"
 
 using Fixture::RefuellingColumn;
+
+Q_DECLARE_METATYPE(MainListMode)
 
 namespace
 {
@@ -370,20 +373,20 @@ void TestRefuellingCommands::withoutAVehicleOnlyTheNotice()
 
 void TestRefuellingCommands::reloadKeepsTheListsMode_data()
 {
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<MainListMode>("mode");
     QTest::addColumn<bool>("tank");
     QTest::addColumn<bool>("suspicious");
 
-    QTest::newRow("normal") << " " << false << false;
-    QTest::newRow("tank check") << "N" << true << false;
-    QTest::newRow("suspicious") << "T" << false << true;
-    QTest::newRow("filtered comes back normal") << "F" << false << false;
+    QTest::newRow("normal") << MainListMode::Normal << false << false;
+    QTest::newRow("tank check") << MainListMode::TankVolumeCheck << true << false;
+    QTest::newRow("suspicious") << MainListMode::SuspiciousCheck << false << true;
+    QTest::newRow("filtered comes back normal") << MainListMode::Filtered << false << false;
 }
 
 void TestRefuellingCommands::reloadKeepsTheListsMode()
 {
-    QFETCH(QString, mode);
-    appContext().MainListMode = mode.at(0);
+    QFETCH(MainListMode, mode);
+    appContext().ListMode = mode;
     m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     const int id = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 10000, 30});
     m_main->focusedRefuelling = id;

@@ -103,7 +103,7 @@ void TestRefuellingExcelCommands::init()
     setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
     SetDisplayUnits(0);
     AppContext& ctx = appContext();
-    ctx.MainListMode = QLatin1Char(' ');
+    ctx.ListMode = MainListMode::Normal;
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     m_car = Fixture::AddVehicle(QStringLiteral("Car"), 40);

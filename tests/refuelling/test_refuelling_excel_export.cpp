@@ -12,6 +12,7 @@
 #include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
+#include "core/MainListMode.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/WebAddresses.h"
@@ -21,6 +22,7 @@
 using namespace Refuelling;
 
 Q_DECLARE_METATYPE(Refuelling::FilterConditions)
+Q_DECLARE_METATYPE(MainListMode)
 
 namespace
 {
@@ -28,7 +30,7 @@ namespace
 const QDateTime kCreated(QDate(2021, 3, 13), QTime(14, 5, 9));
 const QString kRed = QStringLiteral("FFFF0000");
 
-ListExportContext contextIn(QChar mode)
+ListExportContext contextIn(MainListMode mode)
 {
     ListExportContext context;
     context.mode = mode;
@@ -99,7 +101,7 @@ XlsxReadSheet TestRefuellingExcelExport::writeAndRead(const ListExportContext& c
 
 void TestRefuellingExcelExport::titleBlockByMode_data()
 {
-    QTest::addColumn<QChar>("mode");
+    QTest::addColumn<MainListMode>("mode");
     QTest::addColumn<QStringList>("title"); // A1, A2, B2, A3, B3, A4, B4
     QTest::addColumn<QString>("b2Alignment");
     QTest::addColumn<int>("header");
@@ -107,13 +109,13 @@ void TestRefuellingExcelExport::titleBlockByMode_data()
 
     const QString log = QStringLiteral("Refuelling log of Car [AB1]");
     const QStringList yearMonth{"Year:", "2021", "Month:", "March"};
-    QTest::newRow("normal") << QChar(' ') << QStringList{log} + yearMonth + QStringList{"", ""} << "left" << 5
-                            << FilterConditions{};
-    QTest::newRow("tank check") << QChar('N')
+    QTest::newRow("normal") << MainListMode::Normal << QStringList{log} + yearMonth + QStringList{"", ""}
+                            << "left" << 5 << FilterConditions{};
+    QTest::newRow("tank check") << MainListMode::TankVolumeCheck
                                 << QStringList{log + " / filtered list (refuellings above the tank volume)"} +
                                        yearMonth + QStringList{"Refuelled:", " > 40 l"}
                                 << "left" << 6 << FilterConditions{};
-    QTest::newRow("suspicious") << QChar('T')
+    QTest::newRow("suspicious") << MainListMode::SuspiciousCheck
                                 << QStringList{log + " / filtered list (suspicious refuellings)"} +
                                        yearMonth + QStringList{"Average consumption:", "6.50 l/100 km +-30%"}
                                 << "left" << 6 << FilterConditions{};
@@ -125,11 +127,11 @@ void TestRefuellingExcelExport::titleBlockByMode_data()
     onlyDates.to = QDate(2021, 6, 30);
     onlyDates.payment = {1, QStringLiteral("Card")};
     QTest::newRow("filtered, only dates")
-        << QChar('F')
+        << MainListMode::Filtered
         << QStringList{log + " / filtered list", "Period: ", "1/1/2021 - 6/30/2021", "", "", "", ""} << ""
         << 5 << onlyDates;
     QTest::newRow("filtered, every condition")
-        << QChar('F')
+        << MainListMode::Filtered
         << QStringList{log + " / filtered list",
                        "Period: ",
                        "1/1/2021 - 6/30/2021",
@@ -144,7 +146,7 @@ void TestRefuellingExcelExport::titleBlockByMode_data()
 
 void TestRefuellingExcelExport::titleBlockByMode()
 {
-    QFETCH(QChar, mode);
+    QFETCH(MainListMode, mode);
     QFETCH(QStringList, title);
     QFETCH(int, header);
     QFETCH(FilterConditions, filter);
@@ -170,7 +172,7 @@ void TestRefuellingExcelExport::headerAndRows()
 {
     std::vector<TTankovani> rows = Fixture::ExportRows();
     rows[1].Poznamka = QStringLiteral("=1+1");
-    const XlsxReadSheet sheet = writeAndRead(contextIn(QLatin1Char(' ')), rows);
+    const XlsxReadSheet sheet = writeAndRead(contextIn(MainListMode::Normal), rows);
 
     const QStringList captions{"Odometer",    "Date",          "Volume (l)", "Price/l", "Price",
                                "Consumption", "Distance (km)", "Note",       "Driver"};
@@ -231,7 +233,7 @@ void TestRefuellingExcelExport::pricePerVolumeDecimals()
 {
     QFETCH(int, decimals);
     QVERIFY(Settings::DesMistaCenaL.write(decimals));
-    const XlsxReadSheet sheet = writeAndRead(contextIn(QLatin1Char(' ')), Fixture::ExportRows());
+    const XlsxReadSheet sheet = writeAndRead(contextIn(MainListMode::Normal), Fixture::ExportRows());
     for (int row = 6; row <= 8; ++row) {
         QTEST(sheet.cell(row, 4).numberFormat, "format");
         QCOMPARE(sheet.cell(row, 4).type, QStringLiteral("number"));
@@ -240,19 +242,19 @@ void TestRefuellingExcelExport::pricePerVolumeDecimals()
 
 void TestRefuellingExcelExport::marksByMode_data()
 {
-    QTest::addColumn<QChar>("mode");
+    QTest::addColumn<MainListMode>("mode");
     QTest::addColumn<int>("boldColumn"); // of the marked row; 0 none
-    QTest::newRow("normal") << QChar(' ') << 0;
-    QTest::newRow("tank check: volume") << QChar('N') << 3;
-    QTest::newRow("suspicious: consumption") << QChar('T') << 6;
+    QTest::newRow("normal") << MainListMode::Normal << 0;
+    QTest::newRow("tank check: volume") << MainListMode::TankVolumeCheck << 3;
+    QTest::newRow("suspicious: consumption") << MainListMode::SuspiciousCheck << 6;
 }
 
 void TestRefuellingExcelExport::marksByMode()
 {
-    QFETCH(QChar, mode);
+    QFETCH(MainListMode, mode);
     QFETCH(int, boldColumn);
     const XlsxReadSheet sheet = writeAndRead(contextIn(mode), Fixture::ExportRows());
-    const int first = mode == QLatin1Char(' ') ? 6 : 7;
+    const int first = mode == MainListMode::Normal ? 6 : 7;
     const int marked = first + 1; // the second row carries MarkChecked, the others other marks
     for (int column = 1; column <= 9; ++column) {
         if (column == 8)
@@ -267,7 +269,7 @@ void TestRefuellingExcelExport::marksByMode()
 void TestRefuellingExcelExport::oneRowCloses()
 {
     const std::vector<TTankovani> rows{Fixture::ExportRows().front()};
-    const XlsxReadSheet sheet = writeAndRead(contextIn(QLatin1Char(' ')), rows);
+    const XlsxReadSheet sheet = writeAndRead(contextIn(MainListMode::Normal), rows);
     QCOMPARE(sheet.cell(6, 1).value.toDouble(), 10000.0);
     QVERIFY(sheet.cell(8, 1).value.toString().isEmpty());
     QCOMPARE(sheet.cell(9, 1).value.toString(), QStringLiteral("---"));
@@ -297,7 +299,7 @@ void TestRefuellingExcelExport::awkwardNames()
     QFETCH(QString, vehicle);
     QFETCH(QString, currency);
     appContext().CurrencySymbol = currency;
-    ListExportContext context = contextIn(QLatin1Char(' '));
+    ListExportContext context = contextIn(MainListMode::Normal);
     context.vehicle = vehicle;
     const XlsxReadSheet sheet = writeAndRead(context, Fixture::ExportRows());
     QTEST(sheet.name, "sheet");
@@ -309,8 +311,10 @@ void TestRefuellingExcelExport::awkwardNames()
 void TestRefuellingExcelExport::progressPassesAHundred()
 {
     QStringList normal, checked;
-    writeAndRead(contextIn(QLatin1Char(' ')), Fixture::ExportRows(), [&](const QString& t) { normal << t; });
-    writeAndRead(contextIn(QLatin1Char('N')), Fixture::ExportRows(), [&](const QString& t) { checked << t; });
+    writeAndRead(contextIn(MainListMode::Normal), Fixture::ExportRows(),
+                 [&](const QString& t) { normal << t; });
+    writeAndRead(contextIn(MainListMode::TankVolumeCheck), Fixture::ExportRows(),
+                 [&](const QString& t) { checked << t; });
     QCOMPARE(normal, (QStringList{"Exporting data...33%", "Exporting data...66%", "Exporting data...100%"}));
     QCOMPARE(checked,
              (QStringList{"Exporting data...66%", "Exporting data...100%", "Exporting data...100%"}));

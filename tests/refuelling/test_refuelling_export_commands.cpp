@@ -132,7 +132,7 @@ void TestRefuellingExportCommands::init()
     setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
     SetDisplayUnits(0);
     AppContext& ctx = appContext();
-    ctx.MainListMode = QLatin1Char(' ');
+    ctx.ListMode = MainListMode::Normal;
     ctx.SuspiciousDeviation = 30;
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
@@ -324,7 +324,7 @@ void TestRefuellingExportCommands::txtOfAFilteredList()
         return int(QDialog::Accepted);
     });
     QVERIFY(Commands::run(Commands::mmFiltr));
-    QCOMPARE(appContext().MainListMode, QLatin1Char('F'));
+    QCOMPARE(appContext().ListMode, MainListMode::Filtered);
     QCOMPARE(m_main->view->listModel()->rowCount(), 1);
     QVERIFY(Commands::run(Commands::mmExportTXT));
 

@@ -10,6 +10,7 @@
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/MainListMode.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/RefuellingListExport.h"
@@ -18,6 +19,7 @@ using namespace Refuelling;
 
 Q_DECLARE_METATYPE(Refuelling::TTankovani)
 Q_DECLARE_METATYPE(Refuelling::FilterConditions)
+Q_DECLARE_METATYPE(MainListMode)
 
 namespace
 {
@@ -178,29 +180,29 @@ void TestRefuellingListExport::filterPeriod()
 
 void TestRefuellingListExport::txtLinesByMode_data()
 {
-    QTest::addColumn<QChar>("mode");
+    QTest::addColumn<MainListMode>("mode");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("month");
     QTest::addColumn<FilterConditions>("filter");
     QTest::addColumn<QString>("golden");
 
     // The rows carry mark 18, so only the checks show arrows.
-    QTest::newRow("normal") << QChar(' ') << "2021"
+    QTest::newRow("normal") << MainListMode::Normal << "2021"
                             << "March" << FilterConditions{} << "list-normal.txt";
-    QTest::newRow("tank check") << QChar('N') << "2021"
+    QTest::newRow("tank check") << MainListMode::TankVolumeCheck << "2021"
                                 << "March" << FilterConditions{} << "list-tank.txt";
-    QTest::newRow("suspicious") << QChar('T') << "All"
+    QTest::newRow("suspicious") << MainListMode::SuspiciousCheck << "All"
                                 << "All" << FilterConditions{} << "list-suspicious.txt";
-    QTest::newRow("filtered") << QChar('F') << "2021"
+    QTest::newRow("filtered") << MainListMode::Filtered << "2021"
                               << "March" << Fixture::FilterWithEveryCondition() << "list-filtered.txt";
     QTest::newRow("filtered without conditions")
-        << QChar('F') << "2021"
+        << MainListMode::Filtered << "2021"
         << "March" << FilterConditions{} << "list-filtered-no-conditions.txt";
 }
 
 void TestRefuellingListExport::txtLinesByMode()
 {
-    QFETCH(QChar, mode);
+    QFETCH(MainListMode, mode);
     QFETCH(QString, year);
     QFETCH(QString, month);
     QFETCH(FilterConditions, filter);

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
+#include "core/MainListMode.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -20,11 +21,12 @@
 using namespace Refuelling;
 
 Q_DECLARE_METATYPE(Refuelling::FilterConditions)
+Q_DECLARE_METATYPE(MainListMode)
 
 namespace
 {
 
-ListExportContext contextOf(QChar mode, const FilterConditions& filter = {})
+ListExportContext contextOf(MainListMode mode, const FilterConditions& filter = {})
 {
     ListExportContext context;
     context.mode = mode;
@@ -138,36 +140,38 @@ void TestRefuellingReport::dataSetFields()
 
 void TestRefuellingReport::headingByMode_data()
 {
-    QTest::addColumn<QChar>("mode");
+    QTest::addColumn<MainListMode>("mode");
     QTest::addColumn<FilterConditions>("filter");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("filter1");
     QTest::addColumn<QString>("filter2");
 
     const QString title = QStringLiteral("Refuelling log of Octavia [AB123]");
-    QTest::newRow("normal") << QChar(' ') << FilterConditions{} << title << "Year:2021 / Month:March"
+    QTest::newRow("normal") << MainListMode::Normal << FilterConditions{} << title
+                            << "Year:2021 / Month:March"
                             << "";
-    QTest::newRow("tank check") << QChar('N') << FilterConditions{}
+    QTest::newRow("tank check") << MainListMode::TankVolumeCheck << FilterConditions{}
                                 << title + " / filtered list (refuellings above the tank volume)"
                                 << "Year:2021 / Month:March"
                                 << "Refuelled: > 50 l";
-    QTest::newRow("suspicious") << QChar('T') << FilterConditions{}
+    QTest::newRow("suspicious") << MainListMode::SuspiciousCheck << FilterConditions{}
                                 << title + " / filtered list (suspicious refuellings)"
                                 << "Year:2021 / Month:March"
                                 << "Average consumption: 6.50 l/100 km +-25%";
 
     QTest::newRow("filtered: no suffix, the payment among the conditions")
-        << QChar('F') << Fixture::FilterWithEveryCondition() << title << "Period: 1/1/2021 - 6/30/2021"
+        << MainListMode::Filtered << Fixture::FilterWithEveryCondition() << title
+        << "Period: 1/1/2021 - 6/30/2021"
         << "Fuel: Diesel; Payment: Card; Petrol station: Shell; Note contains: tank; Price >= 1000; "
            "Kind of driving: Town; Driver: Jan Novak; ";
     QTest::newRow("filtered without conditions")
-        << QChar('F') << FilterConditions{} << title << "Period: undefined"
+        << MainListMode::Filtered << FilterConditions{} << title << "Period: undefined"
         << "";
 }
 
 void TestRefuellingReport::headingByMode()
 {
-    QFETCH(QChar, mode);
+    QFETCH(MainListMode, mode);
     QFETCH(FilterConditions, filter);
     const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(mode, filter));
     QTEST(texts.heading, "heading");
@@ -240,7 +244,7 @@ void TestRefuellingReport::builtInReportOnePage()
     QCOMPARE(ReportTemplateFile::fromJson(ReportTemplateFile::toJson(definition)), definition);
 
     const std::vector<TTankovani> rows = Fixture::ExportRows();
-    const RefuellingReportTexts texts = RefuellingReportHeading(contextOf('N'));
+    const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(MainListMode::TankVolumeCheck));
     const ReportDocument document =
         LayoutReport(definition, RefuellingReportData(rows),
                      RefuellingReportVariables(texts, qsizetype(rows.size()), 6.5));
@@ -295,7 +299,7 @@ void TestRefuellingReport::pdfPagesAndPageNumbers()
                                         QStringLiteral("Row %1").arg(i), QStringLiteral("Jan Novak"),
                                         MarkNone));
     const ReportDefinition definition = RefuellingReportDefinition();
-    const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(' '));
+    const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(MainListMode::Normal));
     const ReportDocument document =
         LayoutReport(definition, RefuellingReportData(rows), RefuellingReportVariables(texts, 40, 6.5));
     const QString path = m_world->file(QStringLiteral("list.pdf"));
@@ -333,7 +337,7 @@ void TestRefuellingReport::builtInSavedAsTemplatePrintsTheSame()
     const ReportDefinition reloaded = ReportTemplateFile::load(templatePath);
     QVERIFY(reloaded == builtIn);
 
-    const RefuellingReportTexts texts = RefuellingReportHeading(contextOf('N'));
+    const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(MainListMode::TankVolumeCheck));
     QStringList printed;
     for (const ReportDefinition* definition : {&builtIn, &reloaded}) {
         const ReportDocument document =

@@ -124,7 +124,7 @@ void TestRefuellingUnits::cleanup()
     m_dialogs.reset();
     // Only the two refuellings of the fixture stay.
     Exec(Database::main(), QStringLiteral("DELETE FROM tankovani WHERE tachometr > 10600"));
-    appContext().MainListMode = QLatin1Char(' ');
+    appContext().ListMode = MainListMode::Normal;
     Fixture::UseDisplayUnits(0);
 }
 
@@ -371,7 +371,7 @@ void TestRefuellingUnits::exportCells()
     QCOMPARE(report.value(1, QStringLiteral("cena/l")).toString(), csv.at(1));
     QCOMPARE(report.value(1, QStringLiteral("ujeto")).toDouble(), excel.at(2));
 
-    context.mode = QLatin1Char('N');
+    context.mode = MainListMode::TankVolumeCheck;
     QTEST(ListCheckValue(context), "tank");
 }
 

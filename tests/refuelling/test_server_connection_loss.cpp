@@ -80,13 +80,13 @@ void TestServerConnectionLoss::init()
     AppContext& ctx = appContext();
     ctx.RemoteDatabase = true;
     ctx.TankVolume = 50;
-    ctx.MainListMode = QLatin1Char(' ');
+    ctx.ListMode = MainListMode::Normal;
     QVERIFY(PripojDBExecute());
 
     m_main = std::make_unique<FakeMainWindow>();
     m_main->connected = true;
     m_main->vehicleIndex = 0;
-    m_main->vehicleId = Scalar(db(), QStringLiteral("SELECT id FROM auta")).toString();
+    m_main->vehicleId = Scalar(db(), QStringLiteral("SELECT id FROM auta")).toInt();
     m_dialogs = std::make_unique<ScriptedDialogs>();
 }
 

@@ -257,7 +257,7 @@ void TestTripsWindow::noTripsLeavesTheListAsItWas()
 void TestTripsWindow::noTripsMakesNoWindow()
 {
     const int other = Fixture::AddVehicle(QStringLiteral("Van"));
-    m_world->main.vehicleId = QString::number(other);
+    m_world->main.vehicleId = other;
     runOn(Fixture::AddRefuelling(other, {QDate(2021, 3, 2), 500, 30}));
     QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "NoTripsForRecord")});
     QVERIFY(!floatingList());

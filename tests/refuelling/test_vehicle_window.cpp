@@ -261,7 +261,7 @@ void TestVehicleWindow::editLoadsTheChosenVehicle()
     QCOMPARE(edit("ledNazev")->text(), QStringLiteral("Beta"));
     QCOMPARE(child<QComboBox>("cobTyp")->currentIndex(), -1);
     QCOMPARE(child<QComboBox>("cobMajitel")->currentIndex(), child<QComboBox>("cobMajitel")->count() - 1);
-    QVERIFY(!appContext().DocumentChanged[1]);
+    QVERIFY(!m_window->documentChanges().changed(1));
 
     edit("ledCena")->setText(QStringLiteral("5000"));
     click("btUlozit");

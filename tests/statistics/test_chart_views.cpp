@@ -205,7 +205,7 @@ void TestChartViews::init()
     m_vehicle = Fixture::AddVehicle(QStringLiteral("Octavia"), 50, 6);
     m_main->connected = true;
     m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_vehicle);
+    m_main->vehicleId = m_vehicle;
     m_main->vehicleText = QStringLiteral("Octavia [AB123]");
     m_driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"));
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 1000, 40, 30, QStringLiteral("p"), {}, m_driver});

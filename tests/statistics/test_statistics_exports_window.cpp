@@ -119,7 +119,7 @@ void TestStatisticsExportsWindow::init()
     const int fabia = Fixture::AddVehicle(QStringLiteral("Fabia"), 45, 5);
     m_main->connected = true;
     m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(octavia);
+    m_main->vehicleId = octavia;
     m_main->vehicleText = QStringLiteral("Octavia [AB123]");
     Fixture::AddRefuelling(octavia, {QDate(2021, 3, 5), 1000, 40});
     Fixture::AddRefuelling(octavia, {QDate(2021, 4, 5), 1600, 40});

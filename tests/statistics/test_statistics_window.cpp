@@ -79,7 +79,7 @@ void TestStatisticsWindow::init()
     m_vehicle = Fixture::AddVehicle(QStringLiteral("Octavia"), 50, 6);
     m_main->connected = true;
     m_main->vehicleIndex = 0;
-    m_main->vehicleId = QString::number(m_vehicle);
+    m_main->vehicleId = m_vehicle;
     m_main->vehicleText = QStringLiteral("Octavia [AB123]");
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 5), 1000, 40});
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 4, 5), 1600, 40});
@@ -316,7 +316,7 @@ void TestStatisticsWindow::escapeAndHelp()
 void TestStatisticsWindow::vehicleWithoutRefuellings()
 {
     const int empty = Fixture::AddVehicle(QStringLiteral("Empty"), 50, 6);
-    m_main->vehicleId = QString::number(empty);
+    m_main->vehicleId = empty;
     open();
     QCOMPARE(child<QDateEdit>("dtpDatumOd")->date(), QDate(1899, 12, 30));
     QCOMPARE(m_dialogs->texts(), QStringList{Dlg("dlgStatNoRecordsFound")});

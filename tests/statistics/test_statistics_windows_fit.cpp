@@ -71,9 +71,9 @@ void TestStatisticsWindowsFit::initTestCase()
     Fixture::AddRefuelling(van, {QDate(2026, 12, 28), 1012345, 65.8, 37.9});
     m_main.connected = true;
     m_main.vehicleIndex = 0;
-    m_main.vehicleId = QString::number(car);
+    m_main.vehicleId = car;
     m_main.vehicleText = name + QStringLiteral(" [1AB 2345]");
-    appContext().VehicleIds = {m_main.vehicleId};
+    m_main.vehicles = 1;
     const int station =
         Fixture::AddName(QStringLiteral("pumpy"), QStringLiteral("Benzina Plus – Praha 10, Černokostelecká"));
     const int fuel =

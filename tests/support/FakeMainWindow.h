@@ -17,21 +17,20 @@ public:
         if (mainWindow() == this)
             setMainWindow(nullptr);
     }
-    FakeMainWindow(const FakeMainWindow&) = delete;
-    FakeMainWindow& operator=(const FakeMainWindow&) = delete;
 
     QWidget* widget() override { return nullptr; }
     QWidget* mainListWidget() const override { return list; }
     int currentVehicleIndex() const override { return vehicleIndex; }
-    QString currentVehicleId() const override { return vehicleIndex < 0 ? QString() : vehicleId; }
+    int currentVehicleId() const override { return vehicleIndex < 0 ? 0 : vehicleId; }
+    int vehicleCount() const override { return vehicles; }
     QString currentVehicleText() const override { return vehicleIndex < 0 ? QString() : vehicleText; }
     bool databaseConnected() const override { return connected; }
     void ZobrazPanel(const QString&) override {}
     void SkryjPanel() override {}
     void NactiVozidlaExecute() override { ++vehicleReloads; }
     void AktualizujSeznamVST(bool, bool) override { ++listReloads; }
-    void VypoctiRychlouSpotrebu(const QString&) override { ++statusReads; }
-    void NactiDataPosledniVymenyTacho(const QString&) override { ++statusReads; }
+    void VypoctiRychlouSpotrebu(int) override { ++statusReads; }
+    void NactiDataPosledniVymenyTacho(int) override { ++statusReads; }
     int focusedRefuellingId() const override { return focusedRefuelling; }
     QList<int> selectedRefuellingIds() const override { return selectedRefuellings; }
     QPoint popupPoint() const override { return popupAt; }
@@ -43,7 +42,8 @@ public:
     void bringToFront() override { ++raises; }
 
     int vehicleIndex = -1;
-    QString vehicleId = QStringLiteral("1");
+    int vehicleId = 1;
+    int vehicles = 0; // how many vehicles the combo holds
     QString vehicleText;
     bool connected = false;
     int vehicleReloads = 0;

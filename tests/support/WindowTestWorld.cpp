@@ -17,6 +17,6 @@ WindowTestWorld::~WindowTestWorld()
 void WindowTestWorld::chooseVehicle(int vehicle, const QString& name)
 {
     main.vehicleIndex = 0;
-    main.vehicleId = QString::number(vehicle);
+    main.vehicleId = vehicle;
     main.vehicleText = name;
 }

@@ -44,7 +44,7 @@ struct BookWindowWorld {
         dialogs = std::make_unique<ScriptedDialogs>();
         desktop = std::make_unique<DesktopRecorder>();
         main->vehicleIndex = 0;
-        main->vehicleId = QString::number(f.a);
+        main->vehicleId = f.a;
         main->vehicleText = QStringLiteral("A");
         QDir(exportFolder()).removeRecursively();
         QFile::remove(env->dataFolder() + QStringLiteral("export"));

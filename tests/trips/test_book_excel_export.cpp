@@ -601,7 +601,7 @@ void TestBookExcelExport::windowExports()
     QFETCH(int, dashes);
 
     if (vehicle == QLatin1String("empty")) {
-        m_w.main->vehicleId = QString::number(m_empty);
+        m_w.main->vehicleId = m_empty;
         m_w.main->vehicleText = QStringLiteral("Empty");
     }
     QWidget* window = BookWindowSteps::OpenWindow(documents);

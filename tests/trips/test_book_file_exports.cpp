@@ -617,7 +617,7 @@ void TestBookFileExports::windowExports()
     QFETCH(QString, items);
 
     if (vehicle == QLatin1String("octavia")) {
-        m_w.main->vehicleId = QString::number(m_octavia);
+        m_w.main->vehicleId = m_octavia;
         m_w.main->vehicleText = QStringLiteral("Octavia [1AB 2345]");
     }
     QWidget* window = openWindow(documents);
@@ -737,7 +737,7 @@ void TestBookFileExports::nothingOnEmptyPages()
 {
     QFETCH(bool, documents);
     QFETCH(bool, html);
-    m_w.main->vehicleId = QString::number(m_empty);
+    m_w.main->vehicleId = m_empty;
     m_w.main->vehicleText = QStringLiteral("Empty");
     QWidget* window = openWindow(documents);
     in<QMenu>(window, "PopupMenu2")

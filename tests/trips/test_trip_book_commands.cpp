@@ -162,7 +162,7 @@ void TestTripBookCommands::init()
     m_env->settings().WriteString(QStringLiteral("adresare"), QStringLiteral("export"),
                                   m_env->dataFolder() + QStringLiteral("out/"));
     m_main->vehicleIndex = 1;
-    m_main->vehicleId = QString::number(m_f.a);
+    m_main->vehicleId = m_f.a;
     m_main->vehicleText = QStringLiteral("A");
     CopiedTripId() = {};
     book().showBook();
@@ -277,7 +277,7 @@ void TestTripBookCommands::newTripOfTheMainWindow()
     // The book shows vehicle A with T2 focused; the main window has vehicle B.
     TfmJizdy& b = book();
     selectListRows({m_f.t2}, m_f.t2);
-    m_main->vehicleId = QString::number(m_f.b);
+    m_main->vehicleId = m_f.b;
     m_main->vehicleText = QStringLiteral("B");
     Commands::clearForTesting();
     registerCommands();

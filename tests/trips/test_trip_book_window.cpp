@@ -116,7 +116,7 @@ void TestTripBookWindow::init()
     for (const char* section : {"SloupceJizdy", "SloupceJizdyStrom", "oknoJizd", "obecne"})
         ini.EraseSection(QString::fromLatin1(section));
     m_main->vehicleIndex = 1;
-    m_main->vehicleId = QString::number(m_f.a);
+    m_main->vehicleId = m_f.a;
     m_main->vehicleText = QStringLiteral("A");
     appContext().ProgramEnding = false;
 }
@@ -570,7 +570,7 @@ void TestTripBookWindow::tripBookCommand()
     QVERIFY(!Commands::enabled(Commands::mmKnihaJizd));
     m_main->connected = true;
     m_main->vehicleIndex = 2;
-    m_main->vehicleId = QString::number(m_f.b);
+    m_main->vehicleId = m_f.b;
     m_main->vehicleText = QStringLiteral("B");
     QVERIFY(Commands::run(Commands::mmKnihaJizd));
     QVERIFY(book().isVisible());
@@ -599,7 +599,7 @@ void TestTripBookWindow::startupStep()
     Exec(db, QStringLiteral("DELETE FROM jizdy"));
     Exec(db, QStringLiteral("DELETE FROM auta"));
     if (vehicles)
-        m_main->vehicleId = QString::number(Fixture::AddVehicle(QStringLiteral("Only")));
+        m_main->vehicleId = Fixture::AddVehicle(QStringLiteral("Only"));
     Ini& ini = m_env->settings();
     if (!zobrazit.isEmpty())
         ini.WriteString("oknoJizd", "zobrazit", zobrazit);

@@ -124,7 +124,7 @@ void TestTripDocuments::init()
     Fixture::AddDocument(m_b, {at(2, 1, 8), 10, 20, 1});
     m_env->settings().EraseSection(QStringLiteral("SloupceDokladyJizdyStrom"));
     m_main->vehicleIndex = 2;
-    m_main->vehicleId = QString::number(m_c);
+    m_main->vehicleId = m_c;
     m_main->vehicleText = QStringLiteral("C");
     CopiedTripId() = {};
     window().FormShow();
@@ -501,7 +501,7 @@ void TestTripDocuments::tripEvidenceCommand()
         return int(QDialog::Rejected);
     });
     m_main->vehicleIndex = 1;
-    m_main->vehicleId = QString::number(m_b);
+    m_main->vehicleId = m_b;
     m_main->vehicleText = QStringLiteral("B");
     QVERIFY(Commands::run(Commands::mmDokladyJizd));
     QCOMPARE(caption, QStringLiteral("Trip book of B"));

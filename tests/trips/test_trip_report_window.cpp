@@ -157,7 +157,7 @@ private:
     void showBookOn(int vehicle, const QString& name)
     {
         delete ExistingProgramWindow<TfmJizdy>();
-        m_w.main->vehicleId = QString::number(vehicle);
+        m_w.main->vehicleId = vehicle;
         m_w.main->vehicleText = name;
         book().showBook();
     }
