@@ -45,7 +45,7 @@ public:
     // ShowMainNotice and MainBusyNotice (gui/BusyNotice.h).
     virtual void ZobrazPanel(const QString& text) = 0;
     virtual void SkryjPanel() = 0;
-    virtual void NactiVozidlaExecute() = 0;            // reloads the vehicles of cboAuto
+    virtual void NactiVozidlaExecute() = 0; // reloads the vehicles of cboAuto
     // Reloads the main list: both false the normal list, OveritNadrz the tank-volume check,
     // PodezreleSpotreby the suspicious refuellings (with AppContext::SuspiciousDeviation).
     virtual void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) = 0;

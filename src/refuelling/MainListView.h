@@ -22,7 +22,7 @@ class MainListModel;
 
 // The main window's controls that the list works with.
 struct MainListFrame {
-    QWidget* window = nullptr; // where F5 and Enter act
+    QWidget* window = nullptr;    // where F5 and Enter act
     QComboBox* cboAuto = nullptr; // its items carry their vehicle ids as data
     DropDownCombo* cboRok = nullptr;
     QComboBox* cboMesic = nullptr;

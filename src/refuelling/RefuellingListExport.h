@@ -18,13 +18,13 @@ namespace Refuelling
 // What the list showed besides its rows when it was exported or printed.
 struct ListExportContext {
     MainListMode mode = MainListMode::Normal;
-    QString vehicle;               // cboAuto's text, as shown
-    QString year;                  // cboRok's text
-    QString month;                 // cboMesic's text
-    FilterConditions filter;       // the filter window's conditions (filtered mode)
-    int tankVolume = 0;            // litres
-    double quickConsumption = 0;   // l/100 km
-    int suspiciousDeviation = 30;  // percent
+    QString vehicle;              // cboAuto's text, as shown
+    QString year;                 // cboRok's text
+    QString month;                // cboMesic's text
+    FilterConditions filter;      // the filter window's conditions (filtered mode)
+    int tankVolume = 0;           // litres
+    double quickConsumption = 0;  // l/100 km
+    int suspiciousDeviation = 30; // percent
 };
 
 // The nine columns' captions, in the order of the CSV and TXT files.

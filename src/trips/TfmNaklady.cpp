@@ -70,9 +70,8 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         });
     PreviewEnterEsc(
         this, [this] { btVypocitatClick(); }, [this] { m_ui->btZavrit->click(); },
-        AnswerKeyPress(this, Qt::Key_F1, [] {
-            platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
-        }));
+        AnswerKeyPress(this, Qt::Key_F1,
+                       [] { platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage))); }));
 }
 
 TfmNaklady::~TfmNaklady() = default;

@@ -961,7 +961,7 @@ void TestCodeListWindows::commandsOpenTheWindows_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("window");
     QTest::addColumn<MainListMode>("mode"); // the main list's mode before
-    QTest::addColumn<QString>("reloaded"); // how it was reloaded: "" not at all, else both flags as 0/1
+    QTest::addColumn<QString>("reloaded");  // how it was reloaded: "" not at all, else both flags as 0/1
 
     QTest::newRow("stations") << Commands::mmPumpy << "fmPumpy" << MainListMode::Normal << "";
     QTest::newRow("fuels") << Commands::mmPaliva << "fmPaliva" << MainListMode::Normal << "";
