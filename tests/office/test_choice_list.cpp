@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "office/ChoiceList.h"
+#include "office/OfficeEditDialog.h"
 
 Q_DECLARE_METATYPE(QList<NamedId>)
 
