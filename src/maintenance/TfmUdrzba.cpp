@@ -29,7 +29,7 @@
 #include "maintenance/EditTexts.h"
 #include "maintenance/ListPrint.h"
 #include "maintenance/RepairRecords.h"
-#include "maintenance/TemplateActions.h"
+#include "maintenance/TemplateMenu.h"
 #include "maintenance/TfmOprLekEdit.h"
 #include "maintenance/TfmProhlidkyEdit.h"
 #include "maintenance/TfmUdrzbaEdit.h"

@@ -1,4 +1,4 @@
-#include "maintenance/TemplateActions.h"
+#include "maintenance/TemplateMenu.h"
 
 #include <QDir>
 #include <QFileInfo>
