@@ -8,7 +8,7 @@
 #include "core/Clock.h"
 #include "core/FilterPeriod.h"
 #include "core/TextAid.h"
-#include "trips/BookSearchFilter.h"
+#include "trips/BookSearchCommands.h"
 #include "trips/BookWindowParts.h"
 #include "trips/TripBookModels.h"
 

@@ -7,7 +7,7 @@
 
 #include "gui/ColumnLayout.h"
 #include "trips/BookExport.h"
-#include "trips/BookSearchFilter.h"
+#include "trips/BookSearchCommands.h"
 #include "trips/TripBook.h"
 
 class QLabel;

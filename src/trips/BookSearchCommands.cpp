@@ -1,4 +1,4 @@
-#include "trips/BookSearchFilter.h"
+#include "trips/BookSearchCommands.h"
 
 #include <QLabel>
 #include <QLineEdit>
