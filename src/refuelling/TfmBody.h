@@ -6,6 +6,8 @@
 
 #include "refuelling/CodeListWindow.h"
 
+class SortableList;
+
 namespace Ui
 {
 class TfmBody;
@@ -38,7 +40,8 @@ public slots:
     void btSmazatClick() override;
     void btPojmenujPrazdneClick();
     void lvBodyClick();
-    void lvBodyColumnClick(int column);
+    // A header click chose the sort (SortableList turns it).
+    void lvBodyColumnClick(int column, bool reversed);
 
 public:
     void done(int result) override;
@@ -51,11 +54,13 @@ private:
     void fillNames();
     // Below 0 when a comes before b in the current order.
     int lvBodyCompare(const FidelityPoints::Entry& a, const FidelityPoints::Entry& b) const;
+    void sortRows();
     void showItems(int selectId);
     void ledBodyChange();
 
     std::unique_ptr<Ui::TfmBody> ui;
     QList<FidelityPoints::Entry> m_rows;
+    SortableList* m_sorting = nullptr;
 };
 
 // Shows the program's one fidelity points window modally.
