@@ -53,10 +53,10 @@ TfmZaloha::TfmZaloha(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->btRefresh->setIcon(AppIcon(35));
     ui->btNapoveda->setIcon(AppIcon(54));
 
-    QHeaderView* header = ui->lvBkp->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(false);
-    connect(header, &QHeaderView::sectionClicked, this, &TfmZaloha::lvBkpColumnClick);
+    // Newest first; the arrow shows while there are copies.
+    m_sorting = new SortableList(ui->lvBkp, kHeaderIndicatorArrows);
+    m_sorting->presetSort(SortColumn, SortReverse);
+    m_sorting->setSorter([this](int column, bool reversed) { lvBkpColumnClick(column, reversed); });
     connect(ui->lvBkp, &QTableWidget::cellDoubleClicked, this, [this] { btZvolitClick(); });
     connect(ui->btZvolit, &QPushButton::clicked, this, &TfmZaloha::btZvolitClick);
     connect(ui->btSmazat, &QPushButton::clicked, this, &TfmZaloha::btSmazatClick);
@@ -110,28 +110,28 @@ void TfmZaloha::NactiZalohy(bool UzivatelskeZalohy)
     } catch (const std::exception& e) {
         m_rows.clear();
         showRows(false);
+        m_sorting->presetSort(SortColumn, SortReverse);
         ShowError(StandardErrorText("dlgCantObtainBkpData", e));
         return;
     }
-    sortRows();
     showRows(false);
+    if (m_rows.isEmpty())
+        m_sorting->presetSort(SortColumn, SortReverse);
+    else
+        m_sorting->setSort(SortColumn, SortReverse);
 }
 
 void TfmZaloha::SeradDleData()
 {
     if (m_rows.isEmpty())
         return;
-    SortColumn = ColumnDate;
-    SortReverse = true;
-    sortRows();
-    showRows(true);
+    m_sorting->setSort(ColumnDate, true);
 }
 
-void TfmZaloha::lvBkpColumnClick(int column)
+void TfmZaloha::lvBkpColumnClick(int column, bool reversed)
 {
-    if (m_rows.isEmpty())
-        return;
-    ToggleSortColumn(column, SortColumn, SortReverse);
+    SortColumn = column;
+    SortReverse = reversed;
     sortRows();
     showRows(true);
 }
@@ -187,9 +187,6 @@ void TfmZaloha::showRows(bool keepSelection)
         if (!selected.isEmpty() && JoinPath(m_folder, row.name) == selected)
             list->selectRow(i);
     }
-    QHeaderView* header = list->horizontalHeader();
-    header->setSortIndicatorShown(!m_rows.isEmpty());
-    header->setSortIndicator(SortColumn, SortReverse ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 QString TfmZaloha::chosenBackup() const

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class SortableList;
+
 namespace Ui
 {
 class TfmZaloha;
@@ -42,7 +44,8 @@ public slots:
     void btRefreshClick();
     void btKAdrClick();
     void btNapovedaClick();
-    void lvBkpColumnClick(int column);
+    // A header click chose the sort (SortableList turns it).
+    void lvBkpColumnClick(int column, bool reversed);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<Ui::TfmZaloha> ui;
     QString m_folder;
     QList<Row> m_rows;
+    SortableList* m_sorting = nullptr;
 };

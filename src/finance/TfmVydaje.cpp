@@ -373,13 +373,12 @@ void TfmVydaje::setUpTree()
     VST->setModel(m_treeModel);
     QHeaderView* header = VST->header();
     header->setSectionsMovable(true);
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_treeSorting = new SortableList(VST, kHeaderIndicatorArrows);
+    m_treeSorting->setSortsEmptyList(true); // the sort is the ledger's, kept for its next rows
+    m_treeSorting->setSorter([this](int column, bool reversed) { treeHeaderClick(column, reversed); });
     m_treeLayout =
         std::make_unique<ColumnLayout>(header, ColumnLayoutKeys{m_kind.treeLayoutSection, kTreeColumnWidth});
     m_treeLayout->offerColumnMenu();
-    connect(header, &QHeaderView::sectionClicked, this, &TfmVydaje::treeHeaderClick);
     // Rows are read when their category opens and dropped when it closes.
     connect(VST, &QTreeView::expanded, this, &TfmVydaje::loadTreeChildren);
     connect(VST, &QTreeView::collapsed, m_treeModel, &LedgerTreeModel::dropChildren);
@@ -871,18 +870,17 @@ int TfmVydaje::targetId() const
     return treePageActive() ? focusedTreeEntryId() : selectedIds().value(0);
 }
 
-void TfmVydaje::treeHeaderClick(int column)
+void TfmVydaje::treeHeaderClick(int column, bool reversed)
 {
-    ToggleSortColumn(column, state().treeSortColumn, state().treeSortReverse);
-    m_treeModel->sortChildren(state().treeSortColumn, state().treeSortReverse);
-    showTreeSort();
+    state().treeSortColumn = column;
+    state().treeSortReverse = reversed;
+    m_treeModel->sortChildren(column, reversed);
 }
 
 void TfmVydaje::showTreeSort()
 {
     const LedgerState& s = state();
-    VST->header()->setSortIndicator(s.treeSortColumn,
-                                    s.treeSortReverse ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_treeSorting->showSort(s.treeSortColumn, s.treeSortReverse);
 }
 
 void TfmVydaje::loadTreeChildren(const QModelIndex& category)

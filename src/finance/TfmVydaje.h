@@ -219,7 +219,8 @@ private:
     // What New copies from: the active page's one selected or focused row, the focused category.
     void updateNewSource();
     int targetId() const;
-    void treeHeaderClick(int column);
+    // A header click on the tree chose its sort (SortableList turns it).
+    void treeHeaderClick(int column, bool reversed);
     void showTreeSort();
     void loadTreeChildren(const QModelIndex& category);
     // Reads the rows of every category not yet expanded and expands them all; throws
@@ -255,6 +256,7 @@ private:
     TfmFiltrVydaje* m_filter = nullptr;
     Finance::LedgerTreeModel* m_treeModel = nullptr;
     std::unique_ptr<ColumnLayout> m_treeLayout;
+    SortableList* m_treeSorting = nullptr;
     PageSelectors m_list;
     PageSelectors m_tree;
     QList<Finance::LedgerRow> m_shownRows; // the list page's rows, in reading order

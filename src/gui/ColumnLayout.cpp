@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QMenu>
-#include <QTreeView>
 
 #include "core/Ini.h"
 
@@ -139,15 +138,6 @@ void ColumnLayout::saveSort(Ini& ini, const Sort& sort) const
         return;
     ini.WriteInteger(m_keys.sortSection, kSortColumn, sort.column);
     ini.WriteInteger(m_keys.sortSection, kSortOrder, sort.order == Qt::DescendingOrder ? 1 : 0);
-}
-
-void ColumnLayout::applyStoredSort(const Ini& ini, QTreeView* view) const
-{
-    const Sort sort = storedSort(ini);
-    if (sort.sorted)
-        view->sortByColumn(sort.column, sort.order);
-    else
-        m_header->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void ColumnLayout::offerColumnMenu()

@@ -7,7 +7,6 @@
 class Ini;
 class QHeaderView;
 class QMenu;
-class QTreeView;
 class QWidget;
 
 // Where a list keeps its column layout in the settings file: a section with PocetSloupcu (the
@@ -31,6 +30,8 @@ public:
     static constexpr int kLeastWidth = 20;
 
     ColumnLayout(QHeaderView* header, ColumnLayoutKeys keys);
+
+    const ColumnLayoutKeys& keys() const { return m_keys; }
 
     // The designed layout for freshly built columns: in their own order, all shown, these widths.
     void setDesigned(const QList<int>& widths);
@@ -62,10 +63,9 @@ public:
         int column = 0;
         Qt::SortOrder order = Qt::AscendingOrder;
     };
+    // The sort is never implied by restoring the columns: SortableList applies it.
     Sort storedSort(const Ini& ini) const;
     void saveSort(Ini& ini, const Sort& sort) const;
-    // Sorts the view as stored (the sort is never implied by restoring the columns).
-    void applyStoredSort(const Ini& ini, QTreeView* view) const;
 
     // Lets the user hide and show columns through the header's pop-up menu.
     void offerColumnMenu();

@@ -7,11 +7,15 @@
 #include <QCollator>
 #include <QHeaderView>
 #include <QLocale>
+#include <QTableView>
 #include <QTreeWidget>
+
+#include "core/AppContext.h"
 
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "gui/IconTable.h"
+#include "gui/MessageBoxes.h"
 #include "gui/StoredColor.h"
 
 namespace
@@ -131,14 +135,32 @@ QVariant ShadedRowBackground(const QModelIndex& index)
     return QBrush(ColorFromStored(Settings::BarvaRadku.read()));
 }
 
-SortableList::SortableList(QTreeWidget* list, SortArrows arrows, ColumnLayoutKeys keys)
-    : QObject(list), m_list(list), m_arrows(arrows), m_layout(list->header(), std::move(keys))
+namespace
 {
-    // The rows are sorted only on a click; the arrows are pictures, not the header's indicator.
-    m_list->setSortingEnabled(false);
-    m_list->header()->setSortIndicatorShown(false);
-    m_list->header()->setSectionsClickable(true);
-    connect(m_list->header(), &QHeaderView::sectionClicked, this, &SortableList::clickHeader);
+
+QHeaderView* columnHeader(QAbstractItemView* view)
+{
+    if (auto* table = qobject_cast<QTableView*>(view))
+        return table->horizontalHeader();
+    return qobject_cast<QTreeView*>(view)->header();
+}
+
+} // namespace
+
+SortableList::SortableList(QAbstractItemView* view, SortArrows arrows, ColumnLayoutKeys keys)
+    : QObject(view), m_view(view), m_header(columnHeader(view)), m_list(qobject_cast<QTreeWidget*>(view)),
+      m_arrows(arrows), m_layout(m_header, std::move(keys))
+{
+    // The rows are sorted only here, on a click or when asked; the view never sorts by itself.
+    if (auto* table = qobject_cast<QTableView*>(view))
+        table->setSortingEnabled(false);
+    else
+        qobject_cast<QTreeView*>(view)->setSortingEnabled(false);
+    QHeaderView* header = m_header;
+    header->setSortIndicatorShown(false);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &SortableList::clickHeader);
 }
 
 void SortableList::setColumnKinds(const QList<SortKind>& kinds)
@@ -168,10 +190,32 @@ void SortableList::addRows(const QList<QTreeWidgetItem*>& rows)
     m_list->addTopLevelItems(rows);
 }
 
+int SortableList::rowCount() const
+{
+    if (m_list)
+        return m_list->topLevelItemCount();
+    return m_view->model() ? m_view->model()->rowCount() : 0;
+}
+
+int SortableList::columnCount() const
+{
+    return m_header->count();
+}
+
 void SortableList::clickHeader(int column)
 {
-    if (m_list->topLevelItemCount() == 0 || column < 0 || column >= m_list->columnCount())
+    if ((!m_sortsEmpty && rowCount() == 0) || column < 0 || column >= columnCount()) {
+        if (m_arrows.headerIndicator())
+            paintArrows(); // the header's own click handling may have turned its indicator
         return;
+    }
+    const bool stored = !m_layout.keys().sortSection.isEmpty();
+    if (stored) {
+        // The stored sort is the one the click turns, whatever this list showed last.
+        const ColumnLayout::Sort was = m_layout.storedSort(settings());
+        m_column = was.sorted ? was.column : -1;
+        m_reversed = was.order == Qt::DescendingOrder;
+    }
     if (column == m_column) {
         m_reversed = !m_reversed;
     } else {
@@ -179,12 +223,38 @@ void SortableList::clickHeader(int column)
         m_reversed = false;
     }
     sort();
+    if (stored) {
+        SettingsBatch batch(settings());
+        m_layout.saveSort(batch.ini(), {true, m_column, sortOrder()});
+        if (!batch.commit())
+            NoteSettingsNotSaved(batch.ini());
+    }
+}
+
+void SortableList::presetSort(int column, bool reversed)
+{
+    m_column = column;
+    m_reversed = reversed;
+    m_arrowsShown = false;
+    paintArrows();
+}
+
+void SortableList::showSort(int column, bool reversed)
+{
+    m_column = column;
+    m_reversed = reversed;
+    m_arrowsShown = column >= 0;
+    paintArrows();
 }
 
 void SortableList::resetSort()
 {
     m_column = -1;
-    showArrows();
+    m_arrowsShown = false;
+    // A model that keeps its sort over reloads forgets it too.
+    if (!m_list && !m_sorter && m_view->model())
+        m_view->model()->sort(-1, Qt::AscendingOrder);
+    paintArrows();
 }
 
 void SortableList::setSort(int column, bool reversed)
@@ -194,27 +264,48 @@ void SortableList::setSort(int column, bool reversed)
     sort();
 }
 
+void SortableList::applyStoredSort(const Ini& ini)
+{
+    const ColumnLayout::Sort stored = m_layout.storedSort(ini);
+    if (stored.sorted)
+        setSort(stored.column, stored.order == Qt::DescendingOrder);
+    else
+        resetSort();
+}
+
 void SortableList::sort()
 {
     sortKeepingArrows();
-    showArrows();
+    m_arrowsShown = m_column >= 0;
+    paintArrows();
 }
 
 void SortableList::sortKeepingArrows()
 {
-    if (m_column >= 0 && m_column < m_list->columnCount() && m_list->topLevelItemCount() > 1)
+    if (m_column >= 0 && m_column < columnCount())
         sortRows();
 }
 
 void SortableList::hideArrows()
 {
-    QTreeWidgetItem* header = m_list->headerItem();
-    for (int i = 0; i < m_list->columnCount(); ++i)
-        header->setIcon(i, QIcon());
+    m_arrowsShown = false;
+    paintArrows();
 }
 
 void SortableList::sortRows()
 {
+    if (m_sorter)
+        m_sorter(m_column, m_reversed);
+    else if (m_list)
+        sortTreeWidgetRows();
+    else if (m_view->model())
+        m_view->model()->sort(m_column, sortOrder());
+}
+
+void SortableList::sortTreeWidgetRows()
+{
+    if (m_list->topLevelItemCount() < 2)
+        return;
     // The rows are taken out, sorted on their cells read once, and put back: the tree widget's
     // own sort reads each cell again for every comparison and moves the rows one by one, which
     // makes a header click on a long list several times slower than the sort itself.
@@ -252,18 +343,37 @@ void SortableList::sortRows()
         item->setSelected(true);
 }
 
-void SortableList::showArrows()
+void SortableList::paintArrows()
 {
-    QTreeWidgetItem* header = m_list->headerItem();
-    for (int i = 0; i < m_list->columnCount(); ++i) {
-        const int image = i == m_column ? (m_reversed ? m_arrows.descending : m_arrows.ascending) : -1;
-        header->setIcon(i, image < 0 ? QIcon() : AppIcon(image));
+    const int shownColumn = m_arrowsShown ? m_column : -1;
+    if (m_arrows.headerIndicator()) {
+        QHeaderView* header = m_header;
+        header->setSortIndicator(shownColumn, sortOrder());
+        header->setSortIndicatorShown(shownColumn >= 0);
+        return;
+    }
+    for (int i = 0; i < columnCount(); ++i) {
+        const int image = i == shownColumn ? (m_reversed ? m_arrows.descending : m_arrows.ascending) : -1;
+        const QIcon icon = image < 0 ? QIcon() : AppIcon(image);
+        if (m_list)
+            m_list->headerItem()->setIcon(i, icon);
+        else if (m_view->model())
+            m_view->model()->setHeaderData(i, Qt::Horizontal, icon, Qt::DecorationRole);
     }
 }
 
 int SortableList::arrowImage(int column) const
 {
-    if (column != m_column || m_list->headerItem()->icon(column).isNull())
+    if (column != m_column || m_arrows.headerIndicator())
+        return -1;
+    // What the header shows: a list that gave its header new captions shows no arrow.
+    const bool shown = m_list
+                           ? !m_list->headerItem()->icon(column).isNull()
+                           : m_view->model() && !m_view->model()
+                                                     ->headerData(column, Qt::Horizontal, Qt::DecorationRole)
+                                                     .value<QIcon>()
+                                                     .isNull();
+    if (!shown)
         return -1;
     return m_reversed ? m_arrows.descending : m_arrows.ascending;
 }
@@ -275,14 +385,4 @@ bool SortableListItem::operator<(const QTreeWidgetItem& other) const
         return false;
     return CompareCells(m_owner->columnKind(column), text(column), data(column, SortableList::SortValueRole),
                         other.text(column), other.data(column, SortableList::SortValueRole)) < 0;
-}
-
-void ToggleSortColumn(int column, int& sortColumn, bool& sortReverse)
-{
-    if (column == sortColumn) {
-        sortReverse = !sortReverse;
-    } else {
-        sortColumn = column;
-        sortReverse = false;
-    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <QList>
 #include <QModelIndex>
@@ -9,6 +11,9 @@
 
 #include "gui/ColumnLayout.h"
 
+class Ini;
+class QAbstractItemView;
+class QHeaderView;
 class QTreeWidget;
 
 // How the cells of one column compare when the list is sorted by it.
@@ -33,19 +38,27 @@ int CompareLocaleText(const QString& a, const QString& b);
 // again under each parent; nothing otherwise. For a model's Qt::BackgroundRole.
 QVariant ShadedRowBackground(const QModelIndex& index);
 
-// The pictures of the sort arrow in the header of the sorted column, by image number.
+// The sort arrow in the header of the sorted column: pictures by image number, or the header's
+// own indicator.
 struct SortArrows {
     int ascending;
     int descending;
+    bool headerIndicator() const { return ascending < 0; }
 };
 inline constexpr SortArrows kOfficeSortArrows{83, 82};
 inline constexpr SortArrows kLedgerSortArrows{4, 5};
+inline constexpr SortArrows kHeaderIndicatorArrows{-1, -1};
 
-// A report list of rows of texts sorted by header clicks: a click on a header sorts by that
+// The one way the program's lists are sorted by header clicks: a click on a header sorts by that
 // column ascending, a click on the sorted column reverses it; the sorted column's header shows
-// the arrow picture, the others none. Until the first click (and after reset) the rows keep the
-// order they were added in. The sort is stable. Each row can carry its record's hidden id, and
-// each cell a value to sort by (a date, a number) beside its text. Rows must be SortableListItem.
+// the arrow, the others none. Until the first click (and after reset) the rows keep the order
+// they were added in. The sort is stable.
+//
+// The rows are ordered by the view's kind: the rows of a tree widget by the list's column kinds
+// (SortableListItem rows; each row can carry its record's hidden id, and each cell a value to
+// sort by, a date or a number, beside its text); a model's rows by the model's sort(); or by
+// the sorter a window sets for rows it keeps itself. When the layout keys name a sort section,
+// the sort is stored there at each click and read back by applyStoredSort().
 class SortableList : public QObject
 {
     Q_OBJECT
@@ -55,14 +68,24 @@ public:
     static constexpr int SortValueRole = Qt::UserRole + 2; // a cell's date or number
 
     // Layout keys with an empty section: widths are kept only in memory.
-    SortableList(QTreeWidget* list, SortArrows arrows, ColumnLayoutKeys keys = {});
+    // A tree view's header or a table view's horizontal one.
+    SortableList(QAbstractItemView* view, SortArrows arrows, ColumnLayoutKeys keys = {});
 
+    // The tree widget sorted, or null for a view of another model.
     QTreeWidget* list() const { return m_list; }
+    QAbstractItemView* view() const { return m_view; }
     ColumnLayout& layout() { return m_layout; }
 
     // Columns not named compare as text.
     void setColumnKinds(const QList<SortKind>& kinds);
     SortKind columnKind(int column) const { return m_kinds.value(column, SortKind::Text); }
+
+    // Rows the window keeps itself are ordered by this (the column, reversed), not by the view.
+    using Sorter = std::function<void(int column, bool reversed)>;
+    void setSorter(Sorter sorter) { m_sorter = std::move(sorter); }
+    // Whether a click on an empty list still chooses the sort (a list whose sort outlives its rows,
+    // such as a stored one); by default it does nothing.
+    void setSortsEmptyList(bool sorts) { m_sortsEmpty = sorts; }
 
     // A new row at the end with these texts and the record id (none when the id is null).
     QTreeWidgetItem* addRow(const QStringList& texts, const QVariant& id = {});
@@ -76,11 +99,18 @@ public:
         row->setData(column, SortValueRole, value);
     }
 
-    // What a click on the header of the column does; nothing while the list is empty.
+    // What a click on the header of the column does; nothing while the list is empty (unless
+    // setSortsEmptyList). With a sort section the sort is stored.
     void clickHeader(int column);
     // Forgets the sorted column and removes the arrows; the rows stay as they are and the next
     // click sorts ascending.
     void resetSort();
+    // The sort a first click on the column turns, while the rows keep their order and no arrow
+    // shows (a list shown in its stored order that counts as sorted by its first column).
+    void presetSort(int column, bool reversed);
+    // The sort the rows are in already (a model that keeps its sort over reloads), shown; a column
+    // below 0 shows none. The next click turns it.
+    void showSort(int column, bool reversed);
     // Makes the column the sorted one, in that direction, as if clicked; the rows are sorted when
     // there are any, else by the next sort().
     void setSort(int column, bool reversed);
@@ -91,10 +121,14 @@ public:
     // Removes the arrows from the header and keeps the sort (a header made afresh, whose arrows
     // show again at the next header click or sort()).
     void hideArrows();
+    // The sort as the sort section stores it: sorted so, or unsorted without arrows.
+    void applyStoredSort(const Ini& ini);
 
     int sortColumn() const { return m_column; } // -1: not sorted
     bool sortReversed() const { return m_reversed; }
-    // The arrow image number shown in the column's header, -1 for none.
+    Qt::SortOrder sortOrder() const { return m_reversed ? Qt::DescendingOrder : Qt::AscendingOrder; }
+    // The arrow image number shown in the column's header, -1 for none (and for the header's
+    // own indicator).
     int arrowImage(int column) const;
 
     // The column widths kept for a reload that keeps them (a reload that rebuilds the columns
@@ -103,16 +137,24 @@ public:
     void restoreKeptWidths() { m_layout.setWidths(m_keptWidths); }
 
 private:
-    void showArrows();
+    int rowCount() const;
+    int columnCount() const;
+    void paintArrows();
     void sortRows();
+    void sortTreeWidgetRows();
 
+    QAbstractItemView* m_view;
+    QHeaderView* m_header;
     QTreeWidget* m_list;
     SortArrows m_arrows;
     ColumnLayout m_layout;
     QList<SortKind> m_kinds;
     QList<int> m_keptWidths;
+    Sorter m_sorter;
     int m_column = -1;
     bool m_reversed = false;
+    bool m_sortsEmpty = false;
+    bool m_arrowsShown = false;
 };
 
 // A row of a SortableList: compares by the list's column kinds.
@@ -125,7 +167,3 @@ public:
 private:
     const SortableList* m_owner;
 };
-
-// A click on a list's column header: the sort column reverses its direction, another column
-// becomes the sort column, ascending.
-void ToggleSortColumn(int column, int& sortColumn, bool& sortReverse);

@@ -41,11 +41,10 @@ MainListView::MainListView(QWidget* parent) : QTreeView(parent), m_model(new Mai
     head->setSectionsMovable(true);
     head->setSectionsClickable(true);
     head->setStretchLastSection(false);
-    head->setSortIndicatorShown(true);
-    head->setSortIndicator(-1, Qt::AscendingOrder);
-    m_layout = std::make_unique<ColumnLayout>(head, kMainListLayout);
-    m_layout->offerColumnMenu();
-    connect(head, &QHeaderView::sectionClicked, this, &MainListView::VSTSHeaderClick);
+    // The sort chosen by a click is stored and outlives the rows, so an empty list takes it too.
+    m_sorting = new SortableList(this, kHeaderIndicatorArrows, kMainListLayout);
+    m_sorting->setSortsEmptyList(true);
+    m_sorting->layout().offerColumnMenu();
     connect(this, &QAbstractItemView::doubleClicked, this, [] { Commands::run(Commands::mmUpravitZaznam); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &MainListView::VSTSContextMenu);
@@ -90,9 +89,9 @@ void MainListView::VytvorSloupceVST()
             needs = std::max(needs, CellWidthFor(this, widest));
         widths[column] = std::max(widths.at(column), needs);
         // The list's design gives each column its width; 150 for all would cut some.
-        m_layout->setDefaultWidth(column, widths.at(column));
+        m_sorting->layout().setDefaultWidth(column, widths.at(column));
     }
-    m_layout->setDesigned(widths);
+    m_sorting->layout().setDesigned(widths);
 }
 
 int MainListView::currentVehicleId() const
@@ -280,24 +279,7 @@ void MainListView::VSTSContextMenu(const QPoint& position)
 
 void MainListView::applyStoredSort()
 {
-    m_layout->applyStoredSort(settings(), this);
-}
-
-void MainListView::VSTSHeaderClick(int column)
-{
-    ColumnLayout::Sort sort = m_layout->storedSort(settings());
-    if (sort.sorted && sort.column == column) {
-        sort.order = sort.order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    } else {
-        sort.column = column;
-        sort.order = Qt::AscendingOrder;
-    }
-    sort.sorted = true;
-    sortByColumn(sort.column, sort.order);
-    SettingsBatch batch(settings());
-    m_layout->saveSort(batch.ini(), sort);
-    if (!batch.commit())
-        NoteSettingsNotSaved(batch.ini());
+    m_sorting->applyStoredSort(settings());
 }
 
 // --- the combos -------------------------------------------------------------------------------

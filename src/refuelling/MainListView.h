@@ -7,6 +7,7 @@
 #include <QTreeView>
 
 #include "gui/ColumnLayout.h"
+#include "gui/SortableList.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListFilter.h"
 
@@ -47,7 +48,7 @@ public:
     void attach(const MainListFrame& frame);
 
     MainListModel* listModel() const { return m_model; }
-    ColumnLayout& columnLayout() { return *m_layout; }
+    ColumnLayout& columnLayout() { return m_sorting->layout(); }
 
     // The nine columns with their captions in the current language and units, designed widths.
     void VytvorSloupceVST();
@@ -78,7 +79,6 @@ public:
 
 private:
     int currentVehicleId() const; // cboAuto's item data; 0 without a vehicle
-    void VSTSHeaderClick(int column);
     void cboAutoSelect();
     void cboRokDropDown();
     void cboRokSelect(int index);
@@ -87,7 +87,7 @@ private:
     void VSTSContextMenu(const QPoint& position);
 
     MainListModel* m_model;
-    std::unique_ptr<ColumnLayout> m_layout;
+    SortableList* m_sorting;
     MainListFrame m_frame;
     QPoint m_popupPoint;
 };

@@ -44,10 +44,10 @@ TfmBody::TfmBody(QWidget* parent) : RecordListDialog(parent), ui(std::make_uniqu
     QTreeWidget* list = ui->lvBody;
     for (int column = 0; column < 3; ++column)
         list->setColumnWidth(column, kPointsColumnWidths[column]);
-    QHeaderView* header = list->header();
-    header->setSectionsClickable(true);
-    header->setStretchLastSection(false); // the columns keep the widths they are given
-    connect(header, &QHeaderView::sectionClicked, this, &TfmBody::lvBodyColumnClick);
+    list->header()->setStretchLastSection(false); // the columns keep the widths they are given
+    m_sorting = new SortableList(list, kHeaderIndicatorArrows);
+    m_sorting->setSorter([this](int column, bool reversed) { lvBodyColumnClick(column, reversed); });
+    m_sorting->showSort(SortColumn, SortReverse); // by date from the start, also while empty
     connect(list, &QTreeWidget::itemClicked, this, &TfmBody::lvBodyClick);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &TfmBody::btUpravitClick);
 
@@ -99,8 +99,7 @@ void TfmBody::AktualizujSeznam(bool SameColWidth)
     ui->lvBody->setHeaderLabels(
         {Preloz("Other", "ColDate"), Preloz("Other", "ColName"), Preloz("Other", "ColQuantity")});
     m_rows = readOrShow([] { return FidelityPoints::ReadList(Database::main()); });
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const auto& a, const auto& b) { return lvBodyCompare(a, b) < 0; });
+    sortRows();
     showItems(0);
     if (!SameColWidth)
         for (int column = 0; column < 3; ++column)
@@ -119,18 +118,20 @@ void TfmBody::showItems(int selectId)
         if (row.id == selectId)
             list->setCurrentItem(item);
     }
-    list->header()->setSortIndicatorShown(true);
-    list->header()->setSortIndicator(SortColumn, SortReverse ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void TfmBody::lvBodyColumnClick(int column)
+void TfmBody::lvBodyColumnClick(int column, bool reversed)
 {
-    if (!m_rows.isEmpty()) {
-        ToggleSortColumn(column, SortColumn, SortReverse);
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [this](const auto& a, const auto& b) { return lvBodyCompare(a, b) < 0; });
-    }
-    showItems(selectedId(ui->lvBody)); // also puts back an indicator that the header's click turned
+    SortColumn = column;
+    SortReverse = reversed;
+    sortRows();
+    showItems(selectedId(ui->lvBody));
+}
+
+void TfmBody::sortRows()
+{
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const auto& a, const auto& b) { return lvBodyCompare(a, b) < 0; });
 }
 
 int TfmBody::lvBodyCompare(const FidelityPoints::Entry& a, const FidelityPoints::Entry& b) const

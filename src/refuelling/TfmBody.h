@@ -7,6 +7,8 @@
 #include "refuelling/CodeListWindow.h"
 #include "refuelling/FidelityPoints.h"
 
+class SortableList;
+
 namespace Ui
 {
 class TfmBody;
@@ -39,7 +41,8 @@ public slots:
     void btSmazatClick() override;
     void btPojmenujPrazdneClick();
     void lvBodyClick();
-    void lvBodyColumnClick(int column);
+    // A header click chose the sort (SortableList turns it).
+    void lvBodyColumnClick(int column, bool reversed);
 
 public:
     void done(int result) override;
@@ -52,11 +55,13 @@ private:
     void fillNames();
     // Below 0 when a comes before b in the current order.
     int lvBodyCompare(const FidelityPoints::Entry& a, const FidelityPoints::Entry& b) const;
+    void sortRows();
     void showItems(int selectId);
     void ledBodyChange();
 
     std::unique_ptr<Ui::TfmBody> ui;
     QList<FidelityPoints::Entry> m_rows;
+    SortableList* m_sorting = nullptr;
 };
 
 // Shows the program's one fidelity points window modally.

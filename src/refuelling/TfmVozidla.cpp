@@ -53,11 +53,11 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     UseProgramDateFormats(this);
     for (int column = 0; column < 3; ++column)
         ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
-    QHeaderView* header = ui->lvVozidla->header();
-    header->setSectionsClickable(true);
-    header->setStretchLastSection(false); // the columns keep the widths they are given
-    header->setSortIndicatorShown(false);
-    connect(header, &QHeaderView::sectionClicked, this, &TfmVozidla::lvVozidlaColumnClick);
+    ui->lvVozidla->header()->setStretchLastSection(false); // the columns keep the widths they are given
+    // Shown in the stored order, which counts as by name: the first click on the name reverses it.
+    m_sorting = new SortableList(ui->lvVozidla, kHeaderIndicatorArrows);
+    m_sorting->presetSort(SortColumn, SortReverse);
+    m_sorting->setSorter([this](int column, bool reversed) { lvVozidlaColumnClick(column, reversed); });
     connect(ui->lvVozidla, &QTreeWidget::itemDoubleClicked, this, [this] { btUpravitClick(); });
 
     // Each edit with the caption that a failed check makes bold; the engine size has none.
@@ -209,8 +209,7 @@ void TfmVozidla::AktualizujSeznam(bool SameColWidth)
         ShowStandardError("CantObtainData", e);
     }
     if (m_sortChosen)
-        std::stable_sort(m_items.begin(), m_items.end(),
-                         [this](const auto& a, const auto& b) { return lvVozidlaCompare(a, b) < 0; });
+        sortItems();
     showItems(selected);
     if (!SameColWidth)
         for (int column = 0; column < 3; ++column)
@@ -227,27 +226,21 @@ void TfmVozidla::showItems(int selectId)
         if (row.id == selectId)
             list->setCurrentItem(item);
     }
-    showSortIndicator();
 }
 
-void TfmVozidla::showSortIndicator()
+void TfmVozidla::lvVozidlaColumnClick(int column, bool reversed)
 {
-    QHeaderView* header = ui->lvVozidla->header();
-    header->setSortIndicator(SortColumn, SortReverse ? Qt::DescendingOrder : Qt::AscendingOrder);
-    header->setSortIndicatorShown(m_sortChosen);
-}
-
-void TfmVozidla::lvVozidlaColumnClick(int column)
-{
-    if (m_items.isEmpty()) {
-        showSortIndicator(); // the header's own click handling may have turned it
-        return;
-    }
-    ToggleSortColumn(column, SortColumn, SortReverse);
+    SortColumn = column;
+    SortReverse = reversed;
     m_sortChosen = true;
+    sortItems();
+    showItems(selectedId());
+}
+
+void TfmVozidla::sortItems()
+{
     std::stable_sort(m_items.begin(), m_items.end(),
                      [this](const auto& a, const auto& b) { return lvVozidlaCompare(a, b) < 0; });
-    showItems(selectedId());
 }
 
 int TfmVozidla::lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::ListItem& b) const

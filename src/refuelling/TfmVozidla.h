@@ -13,6 +13,8 @@ class BusyPanel;
 class QLabel;
 class QLineEdit;
 
+class SortableList;
+
 namespace Ui
 {
 class TfmVozidla;
@@ -54,7 +56,8 @@ public slots:
     void btVycistitClick();
     void btZavritClick();
     void BitBtn1Click();
-    void lvVozidlaColumnClick(int column);
+    // A header click chose the sort (SortableList turns it).
+    void lvVozidlaColumnClick(int column, bool reversed);
 
 public:
     void done(int result) override;
@@ -70,7 +73,7 @@ private:
     // Below 0 when a comes before b in the current order.
     int lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::ListItem& b) const;
     void showItems(int selectId);
-    void showSortIndicator();
+    void sortItems();
     int selectedId() const;
     Vehicles::Fields fieldsOfWindow() const;
     void showFields(const Vehicles::Fields& fields);
@@ -87,6 +90,7 @@ private:
     QHash<QLineEdit*, QWidget*> m_marks;
     QHash<const QObject*, Typing> m_typing;
     QList<Vehicles::ListItem> m_items;
+    SortableList* m_sorting = nullptr;
     bool m_sortChosen = false; // a header click chose the order; reloads keep it
     DocumentChanges m_documentChanges;
 };

@@ -13,6 +13,7 @@
 #include "gui/ColumnLayout.h"
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SortableList.h"
 #include "trips/TripBookModels.h"
 
 namespace Trips
@@ -53,7 +54,7 @@ void FillVehicleChoice(QComboBox* combo, const QList<BookVehicle>& vehicles)
         combo->addItem(v.text);
 }
 
-void PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree)
+SortableList* PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree)
 {
     view->setModel(model);
     view->setRootIsDecorated(tree);
@@ -66,10 +67,11 @@ void PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree)
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(true);
-    // Unsorted until the user clicks a header: the rows keep the order they were read in.
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    header->setSortIndicatorShown(true);
-    view->setSortingEnabled(true);
+    // Unsorted until the user clicks a header: the rows keep the order they were read in; the
+    // model keeps the sort for its next rows, so a click on an empty book chooses it too.
+    auto* sorting = new SortableList(view, kHeaderIndicatorArrows);
+    sorting->setSortsEmptyList(true);
+    return sorting;
 }
 
 QMenu* NewExportMenu(QWidget* parent)

@@ -16,6 +16,7 @@ class QMenu;
 class QModelIndex;
 class QTreeView;
 class QWidget;
+class SortableList;
 
 // What the windows of both books (the trip book and the trip documents) share around their
 // views: one guarded database action, the views' setup and the year/month tree read as it is
@@ -30,8 +31,9 @@ class TripBookTreeModel;
 bool InTransaction(const char* operationKey, const std::function<void(Database&)>& action);
 
 // A book's list or tree view: rows selected whole, several at once, read-only, movable columns,
-// unsorted until a header is clicked, with the pop-up menu of the window.
-void PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree);
+// unsorted until a header is clicked, with the pop-up menu of the window. The view's sort, which
+// the model keeps over reloads, is the one given back.
+SortableList* PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool tree);
 
 // The designed columns of a book's view (PrepareBookView): the widths of DesignedWidths(), the
 // columns of dates and times at least as wide as their widest value in the view's font (in the

@@ -17,6 +17,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
+#include "gui/SortableList.h"
 #include "trips/BookCommands.h"
 #include "trips/BookExcelExport.h"
 #include "trips/BookFileExports.h"
@@ -49,7 +50,7 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     setModal(true);
     m_list->setRecordKind(RecordKind::Document);
     m_tree->setRecordKind(RecordKind::Document);
-    PrepareBookView(m_ui->lvDokladyJizdy, m_list, false);
+    m_listSorting = PrepareBookView(m_ui->lvDokladyJizdy, m_list, false);
     PrepareBookView(m_ui->VST, m_tree, true);
     m_bookTree = new BookTree(
         m_ui->VST, m_tree, DocumentKind(), [this] { return m_autoId; }, &Neaktualizovat, this);
@@ -61,7 +62,7 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     m_listLayout->offerColumnMenu();
     m_treeLayout->offerColumnMenu();
     // The list is kept sorted by its column, the issue time at first.
-    m_ui->lvDokladyJizdy->header()->setSortIndicator(0, Qt::AscendingOrder);
+    m_listSorting->setSort(0, false);
 
     m_infoPanel = NewBusyPanel(this);
     m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
@@ -267,11 +268,7 @@ void TfmDokladyJizdy::AktualizujDokladyJizd()
     // The columns match the choice the list is loaded for, also after a switch made on the tree
     // page; the list stays sorted by its column.
     if (m_listAll != (m_autoId < 0)) {
-        QHeaderView* header = m_ui->lvDokladyJizdy->header();
-        const int column = header->sortIndicatorSection();
-        const Qt::SortOrder order = header->sortIndicatorOrder();
         DesignBookColumns(*m_listLayout, m_ui->lvDokladyJizdy, RecordKind::Document);
-        header->setSortIndicator(column, order);
         m_listAll = m_autoId < 0;
     }
     Filtrovano = false;

@@ -14,6 +14,8 @@ class QLabel;
 class QMenu;
 class QTreeView;
 
+class SortableList;
+
 namespace Ui
 {
 class TfmDokladyJizdy;
@@ -112,6 +114,7 @@ private:
     TripBookTreeModel* m_tree;
     BookTree* m_bookTree;
     std::unique_ptr<ColumnLayout> m_listLayout; // built, never stored
+    SortableList* m_listSorting = nullptr;
     std::unique_ptr<ColumnLayout> m_treeLayout;
     QList<BookVehicle> m_vehicles; // parallel to cboAuto
     int m_autoId = -1;

@@ -21,6 +21,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
 #include "gui/ReportPrinting.h"
+#include "gui/SortableList.h"
 #include "gui/WindowOpening.h"
 #include "output/ReportRenderer.h"
 #include "store/Database.h"
@@ -56,7 +57,7 @@ TfmJizdy::TfmJizdy(QWidget* parent)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("fmJizdy"));
-    PrepareBookView(m_ui->VSTS, m_list, false);
+    m_listSorting = PrepareBookView(m_ui->VSTS, m_list, false);
     PrepareBookView(m_ui->VST, m_tree, true);
     m_bookTree = new BookTree(
         m_ui->VST, m_tree, TripKind(), [this] { return m_autoId; }, &Neaktualizovat, this);
@@ -215,7 +216,7 @@ void TfmJizdy::updateCommands()
 void TfmJizdy::buildListColumns()
 {
     DesignBookColumns(*m_listLayout, m_ui->VSTS, RecordKind::Trip);
-    m_ui->VSTS->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_listSorting->resetSort();
 }
 
 void TfmJizdy::showBook()

@@ -15,6 +15,8 @@ class QLabel;
 class QMenu;
 class QTreeView;
 
+class SortableList;
+
 namespace Ui
 {
 class TfmJizdy;
@@ -127,6 +129,7 @@ private:
     BookTree* m_bookTree;
     std::unique_ptr<ColumnLayout> m_listLayout;
     std::unique_ptr<ColumnLayout> m_treeLayout;
+    SortableList* m_listSorting = nullptr;
     QList<BookVehicle> m_vehicles; // parallel to cboAuto
     int m_autoId = -1;
     QString m_autoJmeno;

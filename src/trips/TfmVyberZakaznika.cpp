@@ -1,113 +1,66 @@
 #include "trips/TfmVyberZakaznika.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTreeWidget>
-
-#include "core/TextAid.h"
-#include "gui/IconTable.h"
-#include "gui/ListLook.h"
-#include "gui/MessageBoxes.h"
-#include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
-#include "gui/RecordPicker.h"
 #include "gui/SortableList.h"
-#include "gui/WindowKeys.h"
 #include "gui/WindowPlacement.h"
 #include "office/Contacts.h"
 #include "store/Database.h"
-#include "ui_TfmVyberZakaznika.h"
 
 namespace
 {
 
-const char* const kCaptions[TfmVyberZakaznika::ColumnCount] = {
-    "ColName(Person)", "ColSurName",       "ColCompany",     "ColPosition",       "ColPhoneMobile",
-    "ColPhoneHome",    "ColPhoneWork",     "ColFax",         "ColEmailHome",      "ColEmailWork",
-    "ColWeb",          "ColAddressStreet", "ColAddressCity", "ColAddressZIPCode", "ColAddressCountry",
-    "ColNote"};
+QList<QString> captionKeys()
+{
+    return {QStringLiteral("ColName(Person)"),
+            QStringLiteral("ColSurName"),
+            QStringLiteral("ColCompany"),
+            QStringLiteral("ColPosition"),
+            QStringLiteral("ColPhoneMobile"),
+            QStringLiteral("ColPhoneHome"),
+            QStringLiteral("ColPhoneWork"),
+            QStringLiteral("ColFax"),
+            QStringLiteral("ColEmailHome"),
+            QStringLiteral("ColEmailWork"),
+            QStringLiteral("ColWeb"),
+            QStringLiteral("ColAddressStreet"),
+            QStringLiteral("ColAddressCity"),
+            QStringLiteral("ColAddressZIPCode"),
+            QStringLiteral("ColAddressCountry"),
+            QStringLiteral("ColNote")};
+}
+
+QList<int> columnWidths()
+{
+    QList<int> widths(TfmVyberZakaznika::ColumnCount, 100);
+    widths[0] = widths[1] = 150;
+    return widths;
+}
+
+QList<PickerRow> readCustomers()
+{
+    QList<PickerRow> rows;
+    for (const OfficeListRow& c : Contacts::ReadList(Database::main()))
+        rows.append({c.cells, c.id});
+    return rows;
+}
 
 } // namespace
 
 TfmVyberZakaznika::TfmVyberZakaznika(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfmVyberZakaznika>())
+    : RecordPicker({QStringLiteral("fmVyberZakaznika"), QStringLiteral("lvKontakty"),
+                    QStringLiteral("Contacts"), captionKeys(), columnWidths(), 760, readCustomers},
+                   parent)
 {
-    m_ui->setupUi(this);
-    m_ui->lvKontakty->header()->setStretchLastSection(false);
-    m_sort = new SortableList(m_ui->lvKontakty, kLedgerSortArrows);
-    connect(m_ui->lvKontakty, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(m_ui->btOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    PreviewKeys(this, this);
 }
-
-TfmVyberZakaznika::~TfmVyberZakaznika() = default;
 
 int TfmVyberZakaznika::sortColumn() const
 {
-    return m_sort->sortColumn();
+    return sorting().sortColumn();
 }
 
 bool TfmVyberZakaznika::sortReversed() const
 {
-    return m_sort->sortReversed();
-}
-
-void TfmVyberZakaznika::lvKontaktyColumnClick(int column)
-{
-    m_sort->clickHeader(column);
-}
-
-void TfmVyberZakaznika::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    setWindowTitle(Preloz("Other", "Contacts"));
-    m_ui->btOk->setText(Preloz("Buttons", "OK"));
-    m_ui->btStorno->setText(Preloz("Buttons", "Cancel"));
-    m_ui->btOk->setIcon(AppIcon(13));
-    m_ui->btStorno->setIcon(AppIcon(12));
-    fill();
-    CenterOnScreen(this);
-}
-
-void TfmVyberZakaznika::fill()
-{
-    QTreeWidget* list = m_ui->lvKontakty;
-    for (int column = 0; column < ColumnCount; ++column) {
-        list->headerItem()->setText(column,
-                                    Preloz(QStringLiteral("Other"), QLatin1String(kCaptions[column])));
-        list->setColumnWidth(column, column < 2 ? 150 : 100);
-    }
-    // Odd rows shaded, grid and font from the settings, read at each painting.
-    FollowListLook(list, true);
-    list->clear();
-    QList<OfficeListRow> customers;
-    try {
-        customers = Contacts::ReadList(Database::main());
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
-    QList<QTreeWidgetItem*> rows;
-    for (const OfficeListRow& c : std::as_const(customers))
-        rows << m_sort->makeRow(c.cells, c.id);
-    m_sort->addRows(rows);
-    // Sorted by first name until the user picks another order.
-    if (m_sort->sortColumn() < 0)
-        m_sort->clickHeader(0);
-    else
-        m_sort->sort();
-}
-
-bool TfmVyberZakaznika::eventFilter(QObject* watched, QEvent* event)
-{
-    if (AnswerWindowEnterEsc(
-            this, watched, event, [this] { accept(); }, [this] { reject(); }))
-        return true;
-    return QDialog::eventFilter(watched, event);
+    return sorting().sortReversed();
 }
 
 TfmVyberZakaznika& CustomerPicker()
@@ -117,12 +70,10 @@ TfmVyberZakaznika& CustomerPicker()
 
 bool ChooseCustomer(int* id, QString* name)
 {
-    TfmVyberZakaznika& picker = CustomerPicker();
-    const QTreeWidgetItem* item = ChooseRow(&picker, picker.ui()->lvKontakty);
-    if (!item)
+    QStringList cells;
+    if (!CustomerPicker().choose(id, &cells))
         return false;
-    *id = item->data(0, SortableList::IdRole).toInt();
-    *name = item->text(0) + QLatin1Char(' ') + item->text(1);
+    *name = cells.at(0) + QLatin1Char(' ') + cells.at(1);
     return true;
 }
 

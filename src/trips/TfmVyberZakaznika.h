@@ -1,24 +1,13 @@
 #pragma once
 
-#include <memory>
-
-#include <QDialog>
+#include "gui/RecordPicker.h"
 
 class QLabel;
 class QLineEdit;
-class SortableList;
 
-namespace Ui
-{
-class TfmVyberZakaznika;
-}
-
-// The customer picker: every contact with its company and position, OK (Enter, a double click)
-// or Cancel (Esc). The caller reads the selected row after OK; its contact's id is in the first
-// column's id role. The rows come sorted by first name; a header click sorts by that column
-// (again: the other way round), only a–z folded with A–Z (the shared list's text order). The
-// order is kept for the program's life; the rows are read again at each showing.
-class TfmVyberZakaznika : public QDialog
+// The customer picker: every contact with its company and position in the shared picker. The
+// caller reads the selected row after OK; its contact's id is in the first column's id role.
+class TfmVyberZakaznika : public RecordPicker
 {
     Q_OBJECT
 
@@ -26,23 +15,10 @@ public:
     static constexpr int ColumnCount = 16;
 
     explicit TfmVyberZakaznika(QWidget* parent = nullptr);
-    ~TfmVyberZakaznika() override;
-
-    Ui::TfmVyberZakaznika* ui() const { return m_ui.get(); }
 
     int sortColumn() const;
     bool sortReversed() const;
-    void lvKontaktyColumnClick(int column);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void fill();
-
-    std::unique_ptr<Ui::TfmVyberZakaznika> m_ui;
-    SortableList* m_sort;
+    void lvKontaktyColumnClick(int column) { clickColumn(column); }
 };
 
 // The program's one customer picker, made at its first use.

@@ -1,5 +1,5 @@
 // The stored column layout of a list: restored over the designed columns, saved back, and the
-// stored sort, on a real header and a real settings file.
+// stored sort applied to a view, on a real header and a real settings file.
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "core/Ini.h"
 #include "gui/ColumnLayout.h"
+#include "gui/SortableList.h"
 
 class TestColumnLayout : public QObject
 {
@@ -200,7 +201,9 @@ private slots:
         if (!direction.isEmpty())
             QVERIFY(ini.WriteString(m_keys.sortSection, "ZpusobRazeni", direction));
         QCOMPARE(m_layout->storedSort(ini).sorted, sorted);
-        m_layout->applyStoredSort(ini, m_view.get());
+        // The view sorted the one way lists are, with the header's indicator for its arrow.
+        auto* sorting = new SortableList(m_view.get(), kHeaderIndicatorArrows, m_keys);
+        sorting->applyStoredSort(ini);
         QTEST(m_model->index(0, 1).data().toInt(), "firstRow");
         QCOMPARE(header()->sortIndicatorSection(), sorted ? m_layout->storedSort(ini).column : -1);
     }

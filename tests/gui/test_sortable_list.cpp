@@ -1,10 +1,13 @@
-// A report list sorted by header clicks: the comparisons of its cells, the click rules with their
-// arrow pictures, the record id of a row, widths kept over a reload, and the look read from the
+// The lists sorted by header clicks: the comparisons of a list's cells, the click rules with their
+// arrows (pictures or the header's indicator) on a tree widget, a model's view and a window's own
+// rows, the stored sort, the record id of a row, widths kept over a reload, and the look read from the
 // settings when the rows are drawn.
 
 #include <QHeaderView>
 #include <QImage>
 #include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -369,6 +372,145 @@ private slots:
         QCOMPARE(SortableList::rowId(first).toInt(), 17);
         QVERIFY(!SortableList::rowId(none).isValid());
         QCOMPARE(m_tree->topLevelItem(0)->text(0), QStringLiteral("a")); // the id is not shown
+    }
+
+    // A model's view: the model sorts its rows, the list turns the direction and shows the arrow,
+    // as pictures in the model's header or as the header's own indicator.
+    void modelViewSortsThroughTheModel_data()
+    {
+        QTest::addColumn<SortArrows>("images");
+        QTest::newRow("pictures") << kLedgerSortArrows;
+        QTest::newRow("header indicator") << kHeaderIndicatorArrows;
+    }
+    void modelViewSortsThroughTheModel()
+    {
+        QFETCH(SortArrows, images);
+        QStandardItemModel model(0, 2);
+        for (const char* text : {"b", "c", "a"})
+            model.appendRow({new QStandardItem(QString::fromLatin1(text)), new QStandardItem});
+        QTreeView view;
+        view.setModel(&model);
+        SortableList sorting(&view, images);
+        const auto firstColumn = [&model] {
+            QStringList texts;
+            for (int r = 0; r < model.rowCount(); ++r)
+                texts << model.index(r, 0).data().toString();
+            return texts;
+        };
+        QHeaderView* header = view.header();
+        QVERIFY(!header->isSortIndicatorShown());
+
+        emit header->sectionClicked(0);
+        QCOMPARE(firstColumn(), QStringList({"a", "b", "c"}));
+        emit header->sectionClicked(0);
+        QCOMPARE(firstColumn(), QStringList({"c", "b", "a"}));
+        QCOMPARE(sorting.sortOrder(), Qt::DescendingOrder);
+        if (images.headerIndicator()) {
+            QVERIFY(header->isSortIndicatorShown());
+            QCOMPARE(header->sortIndicatorSection(), 0);
+            QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        } else {
+            QCOMPARE(sorting.arrowImage(0), images.descending);
+            QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+            QVERIFY(model.headerData(1, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+        }
+
+        sorting.resetSort();
+        QCOMPARE(sorting.arrowImage(0), -1);
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        QCOMPARE(firstColumn(), QStringList({"c", "b", "a"})); // the rows stay
+    }
+
+    // A list whose sort outlives its rows chooses it on an empty list too; others ignore the click
+    // and keep the indicator the header's own click handling would turn.
+    void clickOnEmptyModel_data()
+    {
+        QTest::addColumn<bool>("sortsEmpty");
+        QTest::newRow("ignored") << false;
+        QTest::newRow("chosen") << true;
+    }
+    void clickOnEmptyModel()
+    {
+        QFETCH(bool, sortsEmpty);
+        QStandardItemModel model(0, 2);
+        QTreeView view;
+        view.setModel(&model);
+        SortableList sorting(&view, kHeaderIndicatorArrows);
+        sorting.setSortsEmptyList(sortsEmpty);
+        sorting.setSort(1, false);
+        view.header()->setSortIndicator(0, Qt::DescendingOrder); // as the header's click leaves it
+        emit view.header()->sectionClicked(0);
+        QCOMPARE(sorting.sortColumn(), sortsEmpty ? 0 : 1);
+        QCOMPARE(view.header()->sortIndicatorSection(), sortsEmpty ? 0 : 1);
+        QCOMPARE(view.header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
+
+    // With a sort section every click stores the sort, and the click turns the stored sort (which
+    // another list of the same keys may have changed), not the one this list showed last.
+    void clicksStoreTheSort()
+    {
+        const ColumnLayoutKeys keys{QStringLiteral("SloupceTest"), 150, QStringLiteral("SloupceTestRazeni")};
+        QStandardItemModel model(0, 3);
+        QTreeView view;
+        view.setModel(&model);
+        SortableList sorting(&view, kHeaderIndicatorArrows, keys);
+        sorting.setSortsEmptyList(true);
+        Ini& ini = m_env->settings();
+        const auto stored = [&ini, &keys] {
+            return QList<int>{ini.ReadInteger(keys.sortSection, QStringLiteral("SloupecRazeni"), -1),
+                              ini.ReadInteger(keys.sortSection, QStringLiteral("ZpusobRazeni"), -1)};
+        };
+
+        sorting.clickHeader(2);
+        QCOMPARE(stored(), QList<int>({2, 0}));
+        sorting.clickHeader(2);
+        QCOMPARE(stored(), QList<int>({2, 1}));
+
+        // Changed behind the list: the next click on that column turns the stored direction.
+        QVERIFY(ini.WriteInteger(keys.sortSection, QStringLiteral("SloupecRazeni"), 1));
+        QVERIFY(ini.WriteInteger(keys.sortSection, QStringLiteral("ZpusobRazeni"), 0));
+        sorting.clickHeader(1);
+        QCOMPARE(stored(), QList<int>({1, 1}));
+        QCOMPARE(sorting.sortColumn(), 1);
+        QVERIFY(sorting.sortReversed());
+
+        // Read back by a list made afresh; a direction that is neither leaves it unsorted.
+        SortableList again(&view, kHeaderIndicatorArrows, keys);
+        again.applyStoredSort(ini);
+        QCOMPARE(again.sortColumn(), 1);
+        QCOMPARE(view.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QVERIFY(ini.WriteInteger(keys.sortSection, QStringLiteral("ZpusobRazeni"), 2));
+        again.applyStoredSort(ini);
+        QCOMPARE(again.sortColumn(), -1);
+        QVERIFY(!view.header()->isSortIndicatorShown());
+    }
+
+    // Rows a window keeps itself (here in a table) are ordered by its sorter. A preset sort is
+    // turned by the first click on its column without an arrow before; a shown sort is only shown.
+    void windowSorterAndPresetSort()
+    {
+        QTableWidget table(2, 2);
+        table.setItem(0, 0, new QTableWidgetItem(QStringLiteral("x")));
+        SortableList sorting(&table, kHeaderIndicatorArrows);
+        QList<QPair<int, bool>> calls;
+        sorting.setSorter([&calls](int column, bool reversed) { calls.append({column, reversed}); });
+        QHeaderView* header = table.horizontalHeader();
+
+        sorting.presetSort(1, true);
+        QVERIFY(calls.isEmpty());
+        QVERIFY(!header->isSortIndicatorShown());
+        emit header->sectionClicked(1);
+        QCOMPARE(calls, (QList<QPair<int, bool>>{{1, false}}));
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), 1);
+
+        calls.clear();
+        sorting.showSort(0, true);
+        QVERIFY(calls.isEmpty());
+        QCOMPARE(header->sortIndicatorSection(), 0);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        emit header->sectionClicked(0);
+        QCOMPARE(calls, (QList<QPair<int, bool>>{{0, false}}));
     }
 
     void widthsKeptAcrossReload()

@@ -233,9 +233,10 @@ void TestTripDocuments::listSortsNumbersByValue()
 {
     // Read in no order, kept sorted by the issue time until a header is clicked.
     QCOMPARE(listNumbers(), (QList<qint64>{100, 9, 10}));
-    window().lvDokladyJizdy()->header()->setSortIndicator(1, Qt::AscendingOrder);
+    QHeaderView* header = window().lvDokladyJizdy()->header();
+    emit header->sectionClicked(1);
     QCOMPARE(listNumbers(), (QList<qint64>{9, 10, 100}));
-    window().lvDokladyJizdy()->header()->setSortIndicator(1, Qt::DescendingOrder);
+    emit header->sectionClicked(1);
     QCOMPARE(listNumbers(), (QList<qint64>{100, 10, 9}));
     // The sort stays over a reload and over a switch to all vehicles and back.
     in<QComboBox>(&window(), "cboAuto")->setCurrentIndex(0);
