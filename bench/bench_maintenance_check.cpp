@@ -45,10 +45,10 @@ public:
         Database& db = Database::main();
         Transaction tx(db);
         const auto change = Refuelling::ReadLastOdometerChange(db, id);
-        const auto status = Refuelling::ReadOdometerStatus(db, id, change);
+        const auto read = Refuelling::ReadOdometerStatus(db, id, change);
         tx.commit();
-        appContext().CurrentOdometer = status.currentOdometer;
-        appContext().LastRefuelOdometer = status.lastRefuelOdometer;
+        status.currentOdometer = read.currentOdometer;
+        status.lastRefuelOdometer = read.lastRefuelOdometer;
     }
 };
 

@@ -132,9 +132,9 @@ private:
 };
 
 // Shows a finder modally; the chosen file, or empty when the user closed it without one.
-template <class Finder> QString ChooseWithFinder(QWidget* owner)
+template <class Finder, class... Options> QString ChooseWithFinder(QWidget* owner, Options... options)
 {
-    Finder finder(owner);
+    Finder finder(owner, options...);
     if (execModal(&finder) != QDialog::Accepted)
         return QString();
     return finder.selectedFilePath();

@@ -85,7 +85,9 @@ Commands::Table commandTable()
 void registerCommands()
 {
     Commands::registerTable(commandTable());
-    NoDatabaseStartup::databaseFinder() = &TfmHledatDB::chooseDatabase;
+    NoDatabaseStartup::databaseFinder() = [](QWidget* owner) {
+        return TfmHledatDB::chooseDatabase(owner, TfmHledatDB::Purpose::StartupTakeOver);
+    };
 }
 
 } // namespace FinderCommands

@@ -36,19 +36,19 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::endProgram(int code)
 
 NoDatabaseStartup::Outcome NoDatabaseStartup::run()
 {
-    AppContext& ctx = appContext();
     ChooseLanguage(m_owner);
     {
         TfmNeniDB dialog(m_owner);
         execModal(&dialog);
+        m_choice = dialog.choice();
     }
-    if (ctx.NoDatabaseChoice == QLatin1String("nova"))
+    if (m_choice == QLatin1String("nova"))
         return createNewDatabase();
-    if (ctx.NoDatabaseChoice == QLatin1String("prevzit"))
+    if (m_choice == QLatin1String("prevzit"))
         return takeOverDatabase();
-    if (ctx.NoDatabaseChoice == QLatin1String("pouzit"))
+    if (m_choice == QLatin1String("pouzit"))
         return useDatabaseInFolder();
-    ctx.NoDatabaseChoice = QStringLiteral("konec");
+    m_choice = QStringLiteral("konec");
     return endProgram(0);
 }
 
@@ -67,13 +67,12 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::createNewDatabase()
         ShowStandardError("CantCreateDB", e);
         return endProgram(1);
     }
-    ctx.NoDatabaseChoice.clear();
+    m_choice.clear();
     return Outcome::Connect;
 }
 
 NoDatabaseStartup::Outcome NoDatabaseStartup::takeOverDatabase()
 {
-    AppContext& ctx = appContext();
     // The user either names the file or, when the finder is there, lets it search.
     bool search = false;
     if (databaseFinder())
@@ -104,7 +103,7 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::takeOverDatabase()
         return Outcome::OpenWithoutDatabase;
     }
     ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
-    ctx.NoDatabaseChoice.clear();
+    m_choice.clear();
     return Outcome::Connect;
 }
 
@@ -134,13 +133,10 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
             .set(Settings::AdresarDatabaze, folder)
             .set(Settings::AdresarZalohy, backupFolder);
         ctx.DataFolder = folder;
-        ctx.DatabaseCopiedIn = true;
-        connected = PripojDBExecute();
-        ctx.DatabaseCopiedIn = false;
+        connected = PripojDBExecute(UpgradeBackup::Skip);
         if (connected && !folders.commit())
             throw SettingsSaveError(folders.ini());
     } catch (const std::exception& e) {
-        ctx.DatabaseCopiedIn = false;
         ctx.DataFolder = savedDataFolder;
         OdpojDBExecute();
         ShowStandardError("CantOpenDB", e);
@@ -154,6 +150,6 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
     m_window.NactiVozidlaExecute();
     m_window.AktualizujSeznamVST(false, false);
     ShowInfo(Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
-    ctx.NoDatabaseChoice.clear();
+    m_choice.clear();
     return Outcome::Connect;
 }

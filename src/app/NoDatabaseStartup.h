@@ -23,6 +23,9 @@ public:
     NoDatabaseStartup(QWidget* owner, MainWindowApi& window);
     Outcome run();
     int exitCode() const { return m_exitCode; }
+    // The way chosen in TfmNeniDB ("nova", "prevzit", "pouzit"), "konec" when the user ended
+    // there, empty once the chosen way put a database in place.
+    QString choice() const { return m_choice; }
 
     // The database finder offered by "prevzit" (returns the chosen file, empty when cancelled).
     // Without one the user names the file in the file dialog.
@@ -37,4 +40,5 @@ private:
     QWidget* m_owner;
     MainWindowApi& m_window;
     int m_exitCode = 0;
+    QString m_choice;
 };

@@ -26,7 +26,8 @@ FileFinderWindow::Setup databaseFinderSetup()
 
 } // namespace
 
-TfmHledatDB::TfmHledatDB(QWidget* parent) : FileFinderWindow(databaseFinderSetup(), parent)
+TfmHledatDB::TfmHledatDB(QWidget* parent, Purpose purpose)
+    : FileFinderWindow(databaseFinderSetup(), parent), m_purpose(purpose)
 {
     setObjectName(QStringLiteral("fmHledatDB"));
     cbZalohy = new QCheckBox(Preloz("Dialogs", "dlgSDBBackupsToo"), this);
@@ -34,9 +35,9 @@ TfmHledatDB::TfmHledatDB(QWidget* parent) : FileFinderWindow(databaseFinderSetup
     addOptionControl(cbZalohy);
 }
 
-QString TfmHledatDB::chooseDatabase(QWidget* owner)
+QString TfmHledatDB::chooseDatabase(QWidget* owner, Purpose purpose)
 {
-    return ChooseWithFinder<TfmHledatDB>(owner);
+    return ChooseWithFinder<TfmHledatDB>(owner, purpose);
 }
 
 QStringList TfmHledatDB::masks() const
@@ -56,6 +57,6 @@ QStringList TfmHledatDB::alsoSearched() const
 bool TfmHledatDB::confirmChoice()
 {
     const char* question =
-        appContext().NoDatabaseChoice.isEmpty() ? "dlgSDBDBGetConfirmationBackup" : "dlgSDBDBGetConfirmation";
+        m_purpose == Purpose::Replacement ? "dlgSDBDBGetConfirmationBackup" : "dlgSDBDBGetConfirmation";
     return AskYesNo(Preloz("Dialogs", "dlgSDBConfirmDBGet"), Preloz("Dialogs", question), 35) == ResultYes;
 }

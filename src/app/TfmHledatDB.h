@@ -11,10 +11,14 @@ class TfmHledatDB : public FileFinderWindow
     Q_OBJECT
 
 public:
-    explicit TfmHledatDB(QWidget* parent = nullptr);
+    // What the chosen file is for: the replacement of the current database, or the start-up's
+    // take-over when there is no database yet.
+    enum class Purpose { Replacement, StartupTakeOver };
+
+    explicit TfmHledatDB(QWidget* parent = nullptr, Purpose purpose = Purpose::Replacement);
 
     // Shows the finder modally; the chosen file, or empty when the user closed it without one.
-    static QString chooseDatabase(QWidget* owner);
+    static QString chooseDatabase(QWidget* owner, Purpose purpose = Purpose::Replacement);
 
     QCheckBox* cbZalohy;
 
@@ -22,7 +26,10 @@ protected:
     QStringList masks() const override;
     // The program's own folders: its data folder and the folders of its database and backups.
     QStringList alsoSearched() const override;
-    // Worded for the start-up's take-over while the no-database choice is pending, else for
-    // the replacement of the current database (which is backed up first).
+    // Worded for the start-up's take-over, else for the replacement of the current database
+    // (which is backed up first).
     bool confirmChoice() override;
+
+private:
+    Purpose m_purpose;
 };

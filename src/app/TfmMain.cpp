@@ -221,11 +221,13 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
     ctx.CurrencySymbol = Settings::CurrencySymbol(ini);
-    ctx.NoDatabaseChoice.clear();
+    m_noDatabaseChoice.clear();
 
     if (!ctx.RemoteDatabase && !QFileInfo::exists(LocalDatabasePath())) {
         NoDatabaseStartup noDatabase(this, *this);
-        switch (noDatabase.run()) {
+        const NoDatabaseStartup::Outcome outcome = noDatabase.run();
+        m_noDatabaseChoice = noDatabase.choice();
+        switch (outcome) {
         case NoDatabaseStartup::Outcome::EndProgram:
             endProgram(noDatabase.exitCode());
             return false;
@@ -336,6 +338,21 @@ void TfmMain::NactiVozidlaExecute()
 void TfmMain::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
 {
     VSTS->AktualizujSeznamVST(OveritNadrz, PodezreleSpotreby);
+}
+
+void TfmMain::showSuspiciousRefuellings(int deviation)
+{
+    VSTS->showSuspiciousRefuellings(deviation);
+}
+
+VehicleStatus TfmMain::vehicleStatus() const
+{
+    return VSTS->vehicleStatus();
+}
+
+QList<double> TfmMain::filteredPricesPerLitre() const
+{
+    return VSTS->filteredPricesPerLitre();
 }
 
 void TfmMain::VypoctiRychlouSpotrebu(int vehicleId)
@@ -567,7 +584,7 @@ void TfmMain::showEvent(QShowEvent* event)
 
 void TfmMain::FormShow()
 {
-    if (!appContext().NoDatabaseChoice.isEmpty() || m_ended)
+    if (!m_noDatabaseChoice.isEmpty() || m_ended)
         return;
     FirstShow::runAll();
 }
@@ -668,7 +685,7 @@ void TfmMain::FormDestroy()
             VSTS->columnLayout().save(batch.ini());
         if (m_controlBarLoaded)
             saveControlBar(batch.ini());
-        if (ctx.NoDatabaseChoice != QLatin1String("konec")) {
+        if (m_noDatabaseChoice != QLatin1String("konec")) {
             if (m_frame.cboAuto->currentIndex() >= 0)
                 batch.set(Settings::ZvoleneVozidlo, QString::number(currentVehicleId()));
             if (m_placementLoaded)

@@ -45,6 +45,9 @@ public:
     bool FormCreate(const QStringList& arguments);
     bool programEnded() const { return m_ended; }
     int exitCode() const { return m_exitCode; }
+    // The start without a database file: the way chosen that has not put a database in place,
+    // "konec" when the user ended there; empty after a start with a database.
+    QString noDatabaseChoice() const { return m_noDatabaseChoice; }
 
     // Another start of the program was attempted: restore and raise the window (or the modal
     // window that is open during the start).
@@ -61,6 +64,9 @@ public:
     void SkryjPanel() override;
     void NactiVozidlaExecute() override;
     void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override;
+    void showSuspiciousRefuellings(int deviation) override;
+    VehicleStatus vehicleStatus() const override;
+    QList<double> filteredPricesPerLitre() const override;
     void VypoctiRychlouSpotrebu(int vehicleId) override;
     void NactiDataPosledniVymenyTacho(int vehicleId) override;
     int focusedRefuellingId() const override;
@@ -134,6 +140,7 @@ private:
     std::unique_ptr<Ini> m_settings;
     bool m_ended = false; // the program was ended during creation
     int m_exitCode = 0;
+    QString m_noDatabaseChoice;
     bool m_controlBarLoaded = false; // [panely] was applied, so it is saved back
     bool m_placementLoaded = false;  // [okno] was applied, so it is saved back
     bool m_firstShowDone = false;

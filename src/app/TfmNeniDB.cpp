@@ -1,6 +1,5 @@
 #include "app/TfmNeniDB.h"
 
-#include "core/AppContext.h"
 #include "core/TextAid.h"
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
@@ -43,6 +42,6 @@ void TfmNeniDB::showEvent(QShowEvent* event)
 
 void TfmNeniDB::choose(const QString& choice)
 {
-    appContext().NoDatabaseChoice = choice;
+    m_choice = choice;
     accept();
 }

@@ -11,7 +11,7 @@ class TfmNeniDB;
 
 // Shown at start when the local database file is missing: create a new database ("nova"),
 // take one over from elsewhere ("prevzit"), use a database file in another folder ("pouzit")
-// or end ("konec"). The choice goes to NoDatabaseChoice.
+// or end ("konec"). choice() tells it; empty when the window was closed without one.
 class TfmNeniDB : public QDialog
 {
     Q_OBJECT
@@ -20,6 +20,8 @@ public:
     explicit TfmNeniDB(QWidget* parent = nullptr);
     ~TfmNeniDB() override;
 
+    QString choice() const { return m_choice; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -27,4 +29,5 @@ private:
     void choose(const QString& choice);
 
     std::unique_ptr<Ui::TfmNeniDB> ui;
+    QString m_choice;
 };

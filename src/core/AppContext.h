@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QChar>
-#include <QDate>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,12 +27,10 @@ struct AppContext {
     int WindowsVersion = 0;      // no Windows version here; kept for the settings window's check
     int DpiAddedPercent = 0;     // whole percent by which the screen density exceeds 96 dpi
 
-    QString NoDatabaseChoice; // "", "konec", "nova", "prevzit", "pouzit"
     bool StartupInProgress = false;
     bool ProgramEnding = false;       // the main window is closing the program's windows at its end
     bool SettingsNoticeShown = false; // told already that the settings file cannot be written
     bool SilentUpdateCheck = false;
-    bool DatabaseCopiedIn = false;
 
     // Display units (set by the settings window's consumption-unit handler).
     int ConsumptionUnit = 0; // 0 l/100 km, 1 MPG (UK), 2 MPG (US)
@@ -43,23 +39,7 @@ struct AppContext {
     double DistanceFactor = 1;
     QString ConsumptionUnitLabel = "l/100 km";
 
-    // The status of the current vehicle, set by the main list's load and its two status routines
-    // (MainWindowApi::VypoctiRychlouSpotrebu and NactiDataPosledniVymenyTacho); stored units:
-    // litres, kilometres, litres per 100 km.
-    int TankVolume = 0;                           // the vehicle's tank, else its largest refuelling
-    double ReserveVolume = 0;                     // its reserve, else 12 % of the tank
-    double QuickConsumption = 0;                  // average over all its refuellings; 0 with fewer than two
-    int LastRefuelOdometer = 0;                   // odometer of its latest refuelling
-    int LastTripOdometer = 0;                     // arrival odometer of its latest trip
-    int CurrentOdometer = 0;                      // the greater of the two
-    QDate LastOdometerChangeDate;                 // its last odometer replacement; null when none
-    int NewOdometerReading = 0;                   // the new odometer's reading at that replacement
-    int OdometerChangeOffset = 0;                 // new reading minus old reading at that replacement
-    int SuspiciousDeviation = 30;                 // percent, for the suspicious-refuellings check
     MainListMode ListMode = MainListMode::Normal; // what the main list shows
-    // The price per litre of each row of the last filtered list, in its order; kept through the
-    // normal reloads until the next filtered load.
-    QList<double> FilteredPricesPerLitre;
 };
 
 AppContext& appContext();

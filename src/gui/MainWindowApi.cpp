@@ -23,6 +23,11 @@ void setMainWindow(MainWindowApi* window)
         Commands::setVehicleGuard(RequireVehicle);
 }
 
+VehicleStatus CurrentVehicleStatus()
+{
+    return g_mainWindow ? g_mainWindow->vehicleStatus() : VehicleStatus{};
+}
+
 void ReloadMainListInMode()
 {
     if (!g_mainWindow)

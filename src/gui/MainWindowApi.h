@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QString>
 
+#include "core/VehicleStatus.h"
+
 class QWidget;
 
 // What the main window tells the windows that follow it.
@@ -47,11 +49,19 @@ public:
     virtual void SkryjPanel() = 0;
     virtual void NactiVozidlaExecute() = 0; // reloads the vehicles of cboAuto
     // Reloads the main list: both false the normal list, OveritNadrz the tank-volume check,
-    // PodezreleSpotreby the suspicious refuellings (with AppContext::SuspiciousDeviation).
+    // PodezreleSpotreby the suspicious refuellings (with the deviation the list keeps).
     virtual void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) = 0;
-    // The current vehicle's status values of AppContext for the vehicle with this id: the last
-    // odometer replacement, the latest trip's and refuelling's odometer, the current odometer and
-    // the quick consumption. Throws DatabaseError.
+    // Loads the suspicious refuellings with this deviation (percent), which the list keeps for
+    // its reloads in that mode.
+    virtual void showSuspiciousRefuellings(int deviation) = 0;
+    // The current vehicle's status as the main list last read it.
+    virtual VehicleStatus vehicleStatus() const = 0;
+    // The price per litre of each row of the main list's last filtered load, in its order; kept
+    // through the normal reloads until the next filtered load.
+    virtual QList<double> filteredPricesPerLitre() const = 0;
+    // Reads the status of the vehicle with this id again: the last odometer replacement, the
+    // latest trip's and refuelling's odometer, the current odometer and the quick consumption.
+    // Throws DatabaseError.
     virtual void VypoctiRychlouSpotrebu(int vehicleId) = 0;
     // The main list's focused refuelling (0 when no row has the focus) and the selected ones, in
     // the list's order.
@@ -83,6 +93,8 @@ private:
 MainWindowApi* mainWindow();
 // Setting one also makes the commands that need a vehicle ask it (RequireVehicle).
 void setMainWindow(MainWindowApi* window);
+// The running main window's vehicle status; the empty status without a main window.
+VehicleStatus CurrentVehicleStatus();
 
 // Reloads the running main window's list in its mode (AppContext::ListMode): the tank-volume
 // and suspicious-refuelling checks stay, a filtered list comes back unfiltered. Does nothing

@@ -1,6 +1,5 @@
 #include "maintenance/DueCheck.h"
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -22,7 +21,7 @@ void ZjistiUdrzbuExecute(CheckOrigin origin, const ShowDue& showDue)
     std::optional<Category> due;
     try {
         window->VypoctiRychlouSpotrebu(vehicleId);
-        const DueLimits limits = dueLimitsFor(Today(), months, appContext().CurrentOdometer, km);
+        const DueLimits limits = dueLimitsFor(Today(), months, window->vehicleStatus().currentOdometer, km);
         Database& db = Database::main();
         Transaction tx(db);
         due = FirstDueCategory(db, vehicleId, limits);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Commands.h"
 #include "core/FileNames.h"
@@ -58,7 +57,7 @@ qint64 LastRefuelOdometerOf(int vehicleId)
 {
     if (MainWindowApi* window = mainWindow())
         window->VypoctiRychlouSpotrebu(vehicleId);
-    return appContext().LastRefuelOdometer;
+    return CurrentVehicleStatus().lastRefuelOdometer;
 }
 
 } // namespace

@@ -377,8 +377,9 @@ void TfmUdrzba::load(Category category)
     QList<ListRow> rows;
     std::optional<DatabaseError> failure;
     try {
-        const DueLimits limits = dueLimitsFor(Today(), Settings::UdrzbaMesice.read(),
-                                              appContext().CurrentOdometer, Settings::UdrzbaKm.read());
+        const DueLimits limits =
+            dueLimitsFor(Today(), Settings::UdrzbaMesice.read(), CurrentVehicleStatus().currentOdometer,
+                         Settings::UdrzbaKm.read());
         LoadCategory(Database::main(), category, vehicleId(), m_dueMode && category != Category::Opravy,
                      limits, rows);
     } catch (const DatabaseError& e) {
@@ -462,7 +463,7 @@ void TfmUdrzba::btSplnenoClick()
         return;
     DonePlan plan;
     try {
-        plan = PlanDone(Database::main(), m_category, id, appContext().LastRefuelOdometer, Today());
+        plan = PlanDone(Database::main(), m_category, id, CurrentVehicleStatus().lastRefuelOdometer, Today());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         untickSelected();

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -174,7 +173,7 @@ void TfmUdrzbaEdit::btOkClick()
             [&vehicleId] {
                 if (mainWindow())
                     mainWindow()->VypoctiRychlouSpotrebu(vehicleId);
-                return qint64(appContext().CurrentOdometer);
+                return qint64(CurrentVehicleStatus().currentOdometer);
             },
             Today(), IsShiftDown());
     } catch (const DatabaseError& e) {

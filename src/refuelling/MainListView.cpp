@@ -109,25 +109,24 @@ void MainListView::NactiDataPosledniVymenyTacho(int vehicleId)
     Transaction tx(db);
     const OdometerChange change = ReadLastOdometerChange(db, vehicleId);
     tx.commit();
-    AppContext& ctx = appContext();
-    ctx.LastOdometerChangeDate = change.date;
-    ctx.NewOdometerReading = change.newReading;
-    ctx.OdometerChangeOffset = change.offset;
+    m_status.lastOdometerChangeDate = change.date;
+    m_status.newOdometerReading = change.newReading;
+    m_status.odometerChangeOffset = change.offset;
 }
 
 void MainListView::VypoctiRychlouSpotrebu(int vehicleId)
 {
     NactiDataPosledniVymenyTacho(vehicleId);
-    AppContext& ctx = appContext();
-    const OdometerChange change{ctx.LastOdometerChangeDate, ctx.NewOdometerReading, ctx.OdometerChangeOffset};
+    const OdometerChange change{m_status.lastOdometerChangeDate, m_status.newOdometerReading,
+                                m_status.odometerChangeOffset};
     Database& db = Database::main();
     Transaction tx(db);
     const OdometerStatus status = ReadOdometerStatus(db, vehicleId, change);
     tx.commit();
-    ctx.LastTripOdometer = status.lastTripOdometer;
-    ctx.LastRefuelOdometer = status.lastRefuelOdometer;
-    ctx.CurrentOdometer = status.currentOdometer;
-    ctx.QuickConsumption = status.quickConsumption;
+    m_status.lastTripOdometer = status.lastTripOdometer;
+    m_status.lastRefuelOdometer = status.lastRefuelOdometer;
+    m_status.currentOdometer = status.currentOdometer;
+    m_status.quickConsumption = status.quickConsumption;
 }
 
 // --- the load ---------------------------------------------------------------------------------
@@ -173,27 +172,28 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
         request.period = period();
         request.check = check;
         request.rules = ReadRowRules(check);
-        request.rules.quickConsumption = ctx.QuickConsumption;
-        request.rules.suspiciousDeviation = ctx.SuspiciousDeviation;
-        request.change = {ctx.LastOdometerChangeDate, ctx.NewOdometerReading, ctx.OdometerChangeOffset};
+        request.rules.quickConsumption = m_status.quickConsumption;
+        request.rules.suspiciousDeviation = m_suspiciousDeviation;
+        request.change = {m_status.lastOdometerChangeDate, m_status.newOdometerReading,
+                          m_status.odometerChangeOffset};
 
         Transaction tx(db);
         MainListData data = LoadMainList(db, request);
         tx.commit();
 
-        ctx.TankVolume = data.tankVolume;
+        m_status.tankVolume = data.tankVolume;
         if (data.tankMissing) {
             ShowErrorCaptioned(QStringLiteral("Vozlog - ") + Preloz("Other", "Information"),
                                Preloz("Dialogs", "NoVehicleTank"));
         } else {
-            ctx.ReserveVolume = data.reserveVolume;
+            m_status.reserveVolume = data.reserveVolume;
             const MainListMode mode = check == ListCheck::TankVolume   ? MainListMode::TankVolumeCheck
                                       : check == ListCheck::Suspicious ? MainListMode::SuspiciousCheck
                                                                        : MainListMode::Normal;
             // The rows of a check without any refuelling are no check at all: the plain empty list.
             const bool shownAsCheck = mode != MainListMode::Normal && !data.rows.empty();
             const StatusTexts texts =
-                MainListStatus(data, check, ctx.QuickConsumption, ctx.SuspiciousDeviation);
+                MainListStatus(data, check, m_status.quickConsumption, m_suspiciousDeviation);
             m_model->setRows(std::move(data.rows), mode);
             if (m_frame.panels[0]) {
                 m_frame.panels[0]->setText(texts.summary);
@@ -215,6 +215,12 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
     applyStoredSort();
 }
 
+void MainListView::showSuspiciousRefuellings(int deviation)
+{
+    m_suspiciousDeviation = deviation;
+    AktualizujSeznamVST(false, true);
+}
+
 void MainListView::showFilteredList(FilteredList filtered)
 {
     ApplyListLook(this, true);
@@ -229,9 +235,9 @@ void MainListView::showFilteredList(FilteredList filtered)
     ctx.ListMode = MainListMode::Filtered;
     showFilterMark(true);
     applyStoredSort();
-    ctx.FilteredPricesPerLitre.clear();
+    m_filteredPrices.clear();
     for (const TTankovani& row : m_model->rows())
-        ctx.FilteredPricesPerLitre << row.CenaZaL;
+        m_filteredPrices << row.CenaZaL;
     setFocus();
 }
 

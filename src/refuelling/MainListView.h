@@ -6,6 +6,7 @@
 
 #include <QTreeView>
 
+#include "core/VehicleStatus.h"
 #include "gui/ColumnLayout.h"
 #include "gui/SortableList.h"
 #include "refuelling/MainList.h"
@@ -35,7 +36,7 @@ struct MainListFrame {
 
 // The main refuelling list VSTS: the refuellings of the vehicle chosen in cboAuto, for the
 // period of cboRok and cboMesic, in the normal mode or one of the checks, with the summary in
-// the status bar. Loads, sorts and keeps the current vehicle's status values of AppContext.
+// the status bar. Loads, sorts and keeps the current vehicle's status.
 class MainListView : public QTreeView
 {
     Q_OBJECT
@@ -54,15 +55,23 @@ public:
     void VytvorSloupceVST();
     // Loads the list of the current vehicle: normal, tank-volume check or suspicious refuellings.
     void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby);
+    // Loads the suspicious refuellings with this deviation (percent), kept for the reloads.
+    void showSuspiciousRefuellings(int deviation);
+    // The deviation of the suspicious-refuellings check (30 until one is asked).
+    int suspiciousDeviation() const { return m_suspiciousDeviation; }
     // Loads it again in its mode; a filtered list comes back unfiltered.
     void reloadInMode();
     // Shows a filtered load: its rows in the stored sort, their prices per litre in that order
-    // (AppContext::FilteredPricesPerLitre), the summary and count, the filtered mode and the
-    // filter mark; the list takes the focus.
+    // (filteredPricesPerLitre()), the summary and count, the filtered mode and the filter mark;
+    // the list takes the focus.
     void showFilteredList(FilteredList filtered);
+    // The price per litre of each row of the last filtered list, in its order; kept through the
+    // normal reloads until the next filtered load.
+    const QList<double>& filteredPricesPerLitre() const { return m_filteredPrices; }
     // The two status routines; they throw DatabaseError.
     void VypoctiRychlouSpotrebu(int vehicleId);
     void NactiDataPosledniVymenyTacho(int vehicleId);
+    const VehicleStatus& vehicleStatus() const { return m_status; }
     // The focused row's refuelling (0 when no row has the focus) and the selected rows' ones, in
     // the list's order.
     int focusedId() const;
@@ -90,6 +99,9 @@ private:
     SortableList* m_sorting;
     MainListFrame m_frame;
     QPoint m_popupPoint;
+    VehicleStatus m_status;
+    int m_suspiciousDeviation = 30;
+    QList<double> m_filteredPrices;
 };
 
 } // namespace Refuelling

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <utility>
 
-#include "core/AppContext.h"
 #include "core/Settings.h"
 #include "gui/CommandRules.h"
 #include "gui/MainWindowApi.h"
@@ -35,9 +34,8 @@ void mmKontrolaChybnychTankovaniClick()
 
 void mmKontrolaPodezrelychTankovaniClick()
 {
-    appContext().SuspiciousDeviation = Settings::ProcOdchylka.read();
     if (MainWindowApi* window = mainWindow())
-        window->AktualizujSeznamVST(false, true);
+        window->showSuspiciousRefuellings(Settings::ProcOdchylka.read());
 }
 
 // The start-up's check of each vehicle begins with its odometer and average consumption.

@@ -59,9 +59,10 @@ ListExportContext contextOf(const ShownList& list)
     context.month = list.view->monthText();
     if (const TfmFiltrHlavni* filter = ExistingProgramWindow<TfmFiltrHlavni>())
         context.filter = filter->conditions();
-    context.tankVolume = ctx.TankVolume;
-    context.quickConsumption = ctx.QuickConsumption;
-    context.suspiciousDeviation = ctx.SuspiciousDeviation;
+    const VehicleStatus status = list.main->vehicleStatus();
+    context.tankVolume = status.tankVolume;
+    context.quickConsumption = status.quickConsumption;
+    context.suspiciousDeviation = list.view->suspiciousDeviation();
     return context;
 }
 

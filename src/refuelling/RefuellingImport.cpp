@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
@@ -77,12 +76,12 @@ QList<CsvField> ImportFields(const QString& volumeUnit)
     return list;
 }
 
-ImportOptions ImportOptions::current(int vehicleId)
+ImportOptions ImportOptions::current(int vehicleId, const VehicleStatus& status)
 {
     ImportOptions o;
     o.vehicleId = vehicleId;
     o.today = Today();
-    o.tankVolume = appContext().TankVolume;
+    o.tankVolume = status.tankVolume;
     o.checkTank = Settings::OverovatNadrz.read();
     o.priceDecimals = Settings::DesMistaCenaL.read();
     o.volumeUnit = Settings::Objem.read();

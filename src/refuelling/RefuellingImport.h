@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/Clock.h"
+#include "core/VehicleStatus.h"
 #include "output/CsvImport.h"
 #include "store/Database.h"
 
@@ -54,8 +55,8 @@ struct ImportOptions {
     bool checkTank = true; // [obecne] OverovatNadrz
     int priceDecimals = 2; // [lokalizace] DesMistaCenaL
     QString volumeUnit;    // [lokalizace] Objem, for the messages
-    // The program's current values: Today(), AppContext::TankVolume and the settings.
-    static ImportOptions current(int vehicleId);
+    // The program's current values: Today(), the vehicle's tank from its status and the settings.
+    static ImportOptions current(int vehicleId, const VehicleStatus& status);
 };
 
 class RefuellingImportRules

@@ -92,7 +92,8 @@ std::unique_ptr<CsvImportRules> TfmImportCSV::makeRules()
     const MainWindowApi* main = mainWindow();
     const int vehicleId = main ? main->currentVehicleId() : 0;
     return std::make_unique<Refuelling::RefuellingCsvRules>(
-        Refuelling::ImportOptions::current(vehicleId), chosenId(m_ui->cboTypPHM), chosenId(m_ui->cboPlatba));
+        Refuelling::ImportOptions::current(vehicleId, CurrentVehicleStatus()), chosenId(m_ui->cboTypPHM),
+        chosenId(m_ui->cboPlatba));
 }
 
 void mmImportCSVClick()

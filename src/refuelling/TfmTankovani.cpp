@@ -115,8 +115,9 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     connect(menuItem(PopupMenu5, "PoslPouzity"), &QAction::triggered, this,
             [this] { m_ui->ledTachometr->setText(LastUsedOdometer(settings())); });
-    connect(menuItem(PopupMenu5, "PrvniMozny"), &QAction::triggered, this,
-            [this] { m_ui->ledTachometr->setText(QString::number(appContext().LastRefuelOdometer + 1)); });
+    connect(menuItem(PopupMenu5, "PrvniMozny"), &QAction::triggered, this, [this] {
+        m_ui->ledTachometr->setText(QString::number(CurrentVehicleStatus().lastRefuelOdometer + 1));
+    });
     PopupMenu6 = new QMenu(this);
     PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
 
@@ -555,7 +556,7 @@ bool TfmTankovani::runChecks()
         field->setFocus();
         return false;
     }
-    switch (CheckTank(entry.volume, appContext().TankVolume, Settings::OverovatNadrz.read())) {
+    switch (CheckTank(entry.volume, CurrentVehicleStatus().tankVolume, Settings::OverovatNadrz.read())) {
     case TankCheck::Refused:
         SetBold(u->lblLitru, true);
         ShowError(Preloz("Dialogs", "dlgRefWrongRefueling"));
@@ -572,12 +573,12 @@ bool TfmTankovani::runChecks()
     const bool checkOdometer = !IsShiftDown();
     const int vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : 0;
     const int odometer = entry.odometer.trimmed().toInt();
-    const AppContext& ctx = appContext();
+    const VehicleStatus status = CurrentVehicleStatus();
     OdometerBounds bounds;
     if (checkOdometer) {
         if (!guarded("CantObtainData", [&] {
                 Transaction tx(Database::main());
-                bounds = TripBookBounds(Database::main(), vehicleId, datum, ctx.LastOdometerChangeDate);
+                bounds = TripBookBounds(Database::main(), vehicleId, datum, status.lastOdometerChangeDate);
                 tx.commit();
             }))
             return false;
@@ -603,8 +604,8 @@ bool TfmTankovani::runChecks()
         in.newRecord = current == Mode::New;
         in.date = datum;
         in.odometer = odometer;
-        in.lastOdometerChange = ctx.LastOdometerChangeDate;
-        in.newOdometerReading = ctx.NewOdometerReading;
+        in.lastOdometerChange = status.lastOdometerChangeDate;
+        in.newOdometerReading = status.newOdometerReading;
         in.tripUpper = bounds.upper;
         in.today = Today();
         std::optional<CheckMessage> excluded;

@@ -59,7 +59,6 @@ namespace
 // The window's designed least size.
 constexpr QSize kStatisticsMinimumSize(500, 500);
 constexpr int kFilterAreaHeight = 104;
-const QString kAllDrivers = QStringLiteral("NULL");
 const QString kChartSeparator = QStringLiteral("---");
 constexpr int kGrafSeparator = kVehicleChartSeparator1;
 constexpr int kGrafPorovnaniSeparator = kComparisonSeparator;
@@ -236,7 +235,7 @@ void TfmStatistiky::FormShow()
         m_ui->dtpDatumDo->setDate(Today());
     }
     HlaskaONadrziZobrazena = false;
-    m_ui->lbIdRidice->setText(kAllDrivers);
+    m_comparedDriver.reset();
     NicNenacitat = false;
     m_savedGraf = m_savedGrafPorovnani = -1;
     for (QWidget* w : {static_cast<QWidget*>(m_ui->cboGraf), static_cast<QWidget*>(m_ui->cboGrafPorovnani),
@@ -567,14 +566,14 @@ void TfmStatistiky::BitBtn1Click()
     QString name;
     if (!ChooseDriver(&id, &name))
         return;
-    m_ui->lbIdRidice->setText(QString::number(id));
+    m_comparedDriver = id;
     m_ui->ledRidic->setText(name);
     cboGrafPorovnani2Select();
 }
 
 void TfmStatistiky::BitBtn2Click()
 {
-    m_ui->lbIdRidice->setText(kAllDrivers);
+    m_comparedDriver.reset();
     m_ui->ledRidic->setText(Dlg("dlgStatAllDrivers"));
     cboGrafPorovnani2Select();
 }
@@ -657,17 +656,12 @@ void TfmStatistiky::cboGrafPorovnani2Select()
         m_ui->cboTypPHM->setCurrentIndex(0);
         m_ui->cboPumpa->setCurrentIndex(0);
     }
-    const QString id = m_ui->lbIdRidice->text();
-    std::optional<int> driver;
-    if (id.isEmpty() || id == kAllDrivers) {
-        m_ui->lbIdRidice->setText(kAllDrivers);
+    if (!m_comparedDriver)
         m_ui->ledRidic->setText(Dlg("dlgStatAllDrivers"));
-    } else {
-        driver = id.toInt();
-    }
-    const ChartData data = ChartDataBuilder(Database::main())
-                               .driverComparison(m_ui->cboGrafPorovnani2->currentIndex(),
-                                                 m_ui->dtpDatumOd->date(), m_ui->dtpDatumDo->date(), driver);
+    const ChartData data =
+        ChartDataBuilder(Database::main())
+            .driverComparison(m_ui->cboGrafPorovnani2->currentIndex(), m_ui->dtpDatumOd->date(),
+                              m_ui->dtpDatumDo->date(), m_comparedDriver);
     m_charts[2]->draw(data);
     showNotices(data.notices);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDialog>
@@ -66,6 +67,8 @@ public:
     // The rows and the brief report the statistics list shows, for the exports.
     const std::vector<Statistics::StatRow>& statisticsRows() const { return m_statRows; }
     const QStringList& briefReport() const { return m_brief; }
+    // The driver the third chart page compares the vehicles of; none for all drivers.
+    std::optional<int> comparedDriver() const { return m_comparedDriver; }
 
     // The chart of the active chart page (Graf, GrafPorovnani or GrafPorovnani2).
     Statistics::StatChart* GrafObj = nullptr;
@@ -157,6 +160,7 @@ private:
     bool m_word2OnPage = true;
     // The save dialog's filter entry chosen last in this run.
     int m_chartFileType = 0;
+    std::optional<int> m_comparedDriver; // the driver chosen with BitBtn1
 };
 
 // The program's one statistics window, made at its first use.

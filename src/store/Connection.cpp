@@ -52,7 +52,8 @@ QString progressText(int step)
 // (a setting, not shipped) writes a portable backup, this engine restores it beside the file,
 // and only a complete restore replaces the file. Returns false when the program must end (and
 // has asked for its end).
-bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseError& cause)
+bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseError& cause,
+                               UpgradeBackup backup)
 {
     if (g_openingAttempt > 1) {
         // The converted file still cannot be read: say so instead of going on without a database.
@@ -107,7 +108,7 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
     ++g_openingAttempt;
     QFile::remove(portable);
     storeFeedback().hideBusy();
-    return PripojDBExecute();
+    return PripojDBExecute(backup);
 }
 
 } // namespace
@@ -146,7 +147,7 @@ bool IsOldOnDiskStructureError(const QString& message)
     return message.toUpper().contains(QStringLiteral("UNSUPPORTED ON-DISK STRUCTURE"));
 }
 
-bool PripojDBExecute()
+bool PripojDBExecute(UpgradeBackup backup)
 {
     Database& db = Database::main();
     if (db.isOpen())
@@ -157,12 +158,12 @@ bool PripojDBExecute()
     } catch (const DatabaseError& e) {
         // A file of an older engine can be converted only where it lies: locally.
         if (IsOldOnDiskStructureError(e.message()) && !appContext().RemoteDatabase)
-            return convertOldOnDiskStructure(params, e);
+            return convertOldOnDiskStructure(params, e, backup);
         showConnectFailure(e);
         return endProgram();
     }
     g_openingAttempt = 1;
-    if (g_versionCheck && OverVerziDBExecute() == VersionCheckOutcome::EndProgram)
+    if (g_versionCheck && OverVerziDBExecute(backup) == VersionCheckOutcome::EndProgram)
         return endProgram();
     return true;
 }

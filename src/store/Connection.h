@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "store/Database.h"
+#include "store/VersionCheck.h"
 
 // The program's one connection (Database::main(), IBDatabase1): opening it with the version
 // check and upgrades, closing it.
@@ -27,8 +28,8 @@ ConnectionParams RemoteConnectionParams();
 // What the user is told goes through StoreFeedback. Returns true when the program can go on (the
 // database may still be unchanged, for example without a version table, or when the backup before
 // an upgrade failed). Returns false when the program must end: the reason has been shown, the connection may
-// be closed, and the program end handler has been called.
-bool PripojDBExecute();
+// be closed, and the program end handler has been called. `backup` is for the upgrade of version 1.
+bool PripojDBExecute(UpgradeBackup backup = UpgradeBackup::Make);
 
 // Closes the connection; a transaction still running is rolled back, never committed.
 void OdpojDBExecute();

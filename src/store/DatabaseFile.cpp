@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
@@ -18,16 +17,6 @@
 
 namespace
 {
-
-// Sets DatabaseCopiedIn for the connect call that follows a copy.
-class CopiedInFlag
-{
-public:
-    CopiedInFlag() { appContext().DatabaseCopiedIn = true; }
-    ~CopiedInFlag() { appContext().DatabaseCopiedIn = false; }
-    CopiedInFlag(const CopiedInFlag&) = delete;
-    CopiedInFlag& operator=(const CopiedInFlag&) = delete;
-};
 
 } // namespace
 
@@ -119,11 +108,8 @@ bool DatabaseReplacement::putInPlace()
         throw;
     }
 
-    bool goOn = false;
-    {
-        CopiedInFlag copiedIn;
-        goOn = PripojDBExecute();
-    }
+    // The source stays as it was: an upgrade of the copy needs no backup of its own.
+    const bool goOn = PripojDBExecute(UpgradeBackup::Skip);
     if (goOn)
         storeFeedback().databaseReplaced();
     return goOn;

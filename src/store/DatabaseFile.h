@@ -43,8 +43,8 @@ public:
     DatabaseReplacement(const DatabaseReplacement&) = delete;
     DatabaseReplacement& operator=(const DatabaseReplacement&) = delete;
 
-    // Closes the connection, renames the copy over the current database and connects to it, with
-    // DatabaseCopiedIn set so that an upgrade makes no second backup; then tells the program
+    // Closes the connection, renames the copy over the current database and connects to it, so
+    // that an upgrade makes no second backup (UpgradeBackup::Skip); then tells the program
     // (StoreFeedback::databaseReplaced), which reloads the main window's vehicles and list. When the rename
     // fails the unchanged database is connected again (when it was connected) and FileError is thrown.
     // Otherwise returns PripojDBExecute's result (false: the program must end, already reported).

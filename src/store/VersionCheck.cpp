@@ -2,7 +2,6 @@
 
 #include <QVariantList>
 
-#include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -351,7 +350,7 @@ QString TooOldDatabaseText()
            WebAddresses::StartPage();
 }
 
-VersionCheckOutcome OverVerziDBExecute()
+VersionCheckOutcome OverVerziDBExecute(UpgradeBackup backup)
 {
     bool czech = false;
     try {
@@ -380,7 +379,7 @@ VersionCheckOutcome OverVerziDBExecute()
     if (version.major == 2)
         return runProtected(db, [minor](Upgrader& u) { runVersion2Fixes(u, minor); });
     if (version.major == 1) {
-        if (!appContext().DatabaseCopiedIn && minor < 10 &&
+        if (backup == UpgradeBackup::Make && minor < 10 &&
             !CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
             return VersionCheckOutcome::Continue;
         return runProtected(db, [minor, czech](Upgrader& u) { runVersion1Ladder(u, minor, czech); });

@@ -23,8 +23,12 @@ struct DatabaseVersion {
 };
 DatabaseVersion ReadDatabaseVersion(Database& db);
 
+// Whether an upgrade of version 1 backs the database up first: not for a database that was just
+// put in place as the program's own (its source stays as it was).
+enum class UpgradeBackup { Make, Skip };
+
 // Works on Database::main(); reads the language file's [Translation] cs first.
-VersionCheckOutcome OverVerziDBExecute();
+VersionCheckOutcome OverVerziDBExecute(UpgradeBackup backup = UpgradeBackup::Make);
 
 // Adds the columns of document slot `slot` (dokumentN blob, dokumentN_nazev, dokumentN_popis)
 // that a table lacks, each committed as soon as it is there (inside a running transaction: with

@@ -213,10 +213,10 @@ void mmNakladyNaCestuClick()
         return;
     }
     TfmNaklady& window = ProgramWindow<TfmNaklady>();
-    const AppContext& context = appContext();
     // In the units of the settings, as the window's labels name them.
-    window.SetInitialValue(TripCostField::Consumption, ConvertConsumption(context.QuickConsumption));
-    const QList<double>& prices = context.FilteredPricesPerLitre;
+    window.SetInitialValue(TripCostField::Consumption,
+                           ConvertConsumption(main->vehicleStatus().quickConsumption));
+    const QList<double> prices = main->filteredPricesPerLitre();
     if (!prices.isEmpty())
         window.SetInitialValue(TripCostField::PricePerLitre,
                                ConvertPricePerVolume(std::accumulate(prices.begin(), prices.end(), 0.0) /

@@ -234,7 +234,6 @@ void TestBackupCommands::backupThenRestore()
     QVERIFY(allRows() == rowsThen);
     QCOMPARE(m_world->window.vehicleReloads, 1);
     QCOMPARE(m_world->window.listReloads, 1);
-    QVERIFY(!appContext().DatabaseCopiedIn);
     // The copy stays, no backup of the replaced database is made, nothing is left beside it.
     QCOMPARE(m_world->backupFiles(), QStringList{backup});
     QCOMPARE(m_world->filesBesideDatabase(), QStringList{"vozlog.fdb"});

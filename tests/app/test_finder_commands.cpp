@@ -86,7 +86,6 @@ void TestFinderCommands::cleanup()
     Database::main().close();
     Commands::clearForTesting();
     NoDatabaseStartup::databaseFinder() = nullptr;
-    appContext().NoDatabaseChoice.clear();
     m_desktop.reset();
     m_dialogs.reset();
     m_env.reset();
@@ -230,13 +229,13 @@ void TestFinderCommands::startUpTakesOverAFoundDatabase()
         QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "DBCopiedSet"));
         QVERIFY(Database::main().isOpen());
         QVERIFY(QFileInfo::exists(dataFolder + "vozlog.fdb"));
-        QVERIFY(appContext().NoDatabaseChoice.isEmpty());
+        QVERIFY(window.noDatabaseChoice().isEmpty());
     } else {
         QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantGetDB")));
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBCopiedSet")));
         QVERIFY(!Database::main().isOpen());
         QVERIFY(!QFileInfo::exists(dataFolder + "vozlog.fdb"));
-        QCOMPARE(appContext().NoDatabaseChoice, QString("prevzit"));
+        QCOMPARE(window.noDatabaseChoice(), QString("prevzit"));
     }
 }
 

@@ -51,7 +51,8 @@ private slots:
     void browseOpensTheFolder();
 
 private:
-    void open(const QString& kind);
+    // The database finder is for a replacement unless `purpose` says otherwise.
+    void open(const QString& kind, TfmHledatDB::Purpose purpose = TfmHledatDB::Purpose::Replacement);
     void search(const QString& folder);
     void select(int row);
     QStringList column(int index) const;
@@ -90,23 +91,21 @@ void TestFinderWindows::init()
     makeFile(m_root, "sub/vozlog.ini", 1535);
     makeFile(m_root, ".hidden/vozlog.fdb");
     makeFile(m_root, ".hidden/vozlog.ini");
-    appContext().NoDatabaseChoice.clear();
 }
 
 void TestFinderWindows::cleanup()
 {
     m_window.reset();
-    appContext().NoDatabaseChoice.clear();
     m_dir.reset();
     m_desktop.reset();
     m_dialogs.reset();
     m_env.reset();
 }
 
-void TestFinderWindows::open(const QString& kind)
+void TestFinderWindows::open(const QString& kind, TfmHledatDB::Purpose purpose)
 {
     if (kind == "database")
-        m_window = std::make_unique<TfmHledatDB>();
+        m_window = std::make_unique<TfmHledatDB>(nullptr, purpose);
     else
         m_window = std::make_unique<TfmHledatNastaveni>();
     m_window->show();
@@ -333,8 +332,9 @@ void TestFinderWindows::choose()
     QFETCH(bool, accepted);
     QFETCH(QString, noDatabaseChoice);
     QFETCH(int, answer);
-    appContext().NoDatabaseChoice = noDatabaseChoice;
-    open(kind);
+    // "prevzit": the start-up's take-over, chosen in the no-database window.
+    open(kind, noDatabaseChoice.isEmpty() ? TfmHledatDB::Purpose::Replacement
+                                          : TfmHledatDB::Purpose::StartupTakeOver);
     search(m_root);
     if (selected)
         select(0);

@@ -266,7 +266,7 @@ void TestStartup::firstStartCreatesDatabase()
         QVERIFY(Database::main().isOpen());
         // Created in this run: no version check yet, so it stays at 2.10.
         QCOMPARE(Scalar(Database::main(), "SELECT verze_db_2 FROM verinfo").toInt(), 10);
-        QVERIFY(appContext().NoDatabaseChoice.isEmpty());
+        QVERIFY(window.noDatabaseChoice().isEmpty());
 
         window.show();
         QCOMPARE(window.windowTitle(), QString("Vozlog ") + VersionText());
@@ -307,7 +307,7 @@ void TestStartup::leavingAtNoDatabaseWindow()
         QVERIFY(!window.FormCreate({"vozlog"}));
         QVERIFY(window.programEnded());
         QCOMPARE(window.exitCode(), 0);
-        QCOMPARE(appContext().NoDatabaseChoice, QString("konec"));
+        QCOMPARE(window.noDatabaseChoice(), QString("konec"));
         QVERIFY(!Database::main().isOpen());
     }
     QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
@@ -721,8 +721,7 @@ void TestStartup::takeOverDatabase()
     QVERIFY(QFileInfo::exists(source));
     QVERIFY(Database::main().isOpen());
     QCOMPARE(window.vehicleCount(), ids.size());
-    QVERIFY(appContext().NoDatabaseChoice.isEmpty());
-    QVERIFY(!appContext().DatabaseCopiedIn);
+    QVERIFY(window.noDatabaseChoice().isEmpty());
 }
 
 void TestStartup::takeOverRefusesNonDatabase()
@@ -744,7 +743,7 @@ void TestStartup::takeOverRefusesNonDatabase()
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBCopiedSet")));
         QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantGetDB")));
         QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
-        QCOMPARE(appContext().NoDatabaseChoice, QString("prevzit"));
+        QCOMPARE(window.noDatabaseChoice(), QString("prevzit"));
         window.show(); // the first showing does nothing without a database
         QVERIFY(!Database::main().isOpen());
     }

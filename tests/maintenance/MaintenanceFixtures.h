@@ -12,7 +12,6 @@
 #include "TestDatabase.h"
 #include "TestRows.h"
 #include "TestSupport.h"
-#include "core/AppContext.h"
 #include "refuelling/MainList.h"
 #include "store/Database.h"
 
@@ -44,11 +43,10 @@ public:
         const Refuelling::OdometerChange change = Refuelling::ReadLastOdometerChange(db, id);
         const Refuelling::OdometerStatus status = Refuelling::ReadOdometerStatus(db, id, change);
         tx.commit();
-        AppContext& ctx = appContext();
-        ctx.LastRefuelOdometer = status.lastRefuelOdometer;
-        ctx.LastTripOdometer = status.lastTripOdometer;
-        ctx.CurrentOdometer = status.currentOdometer;
-        ctx.QuickConsumption = status.quickConsumption;
+        this->status.lastRefuelOdometer = status.lastRefuelOdometer;
+        this->status.lastTripOdometer = status.lastTripOdometer;
+        this->status.currentOdometer = status.currentOdometer;
+        this->status.quickConsumption = status.quickConsumption;
     }
 
     QStringList names;

@@ -177,12 +177,12 @@ void TestDueCheck::statusComputedAnew()
     AddRefuelling(m_car, QDate(2025, 1, 10), 12300);
     AddTrip(m_car, QDateTime(QDate(2025, 1, 20), QTime(8, 0)), 12300, 12800);
     AddItem(m_car, 0, 13000, QDate(2030, 1, 1));
-    appContext().CurrentOdometer = 0;
+    m_world->window.status.currentOdometer = 0;
     QVERIFY(Settings::UdrzbaKm.write(100));
     QVERIFY(run(CheckOrigin::Startup).isEmpty());
     QVERIFY(Settings::UdrzbaKm.write(200));
     QCOMPARE(run(CheckOrigin::Startup), QList<Category>{Category::Udrzba});
-    QCOMPARE(appContext().CurrentOdometer, 12800);
+    QCOMPARE(m_world->window.status.currentOdometer, 12800);
 }
 
 void TestDueCheck::allVehicles()
@@ -213,7 +213,7 @@ void TestDueCheck::allVehicles()
     QCOMPARE(m_world->window.listReloads, 0);
     // The status values belong to the vehicle shown again.
     QCOMPARE(m_world->window.statusVehicle, cars.at(1));
-    QCOMPARE(appContext().CurrentOdometer, 20000);
+    QCOMPARE(m_world->window.status.currentOdometer, 20000);
 }
 
 QTEST_MAIN(TestDueCheck)

@@ -583,7 +583,7 @@ void TestMaintenanceTemplates::importAsksForTheFileInTheTemplatesFolder()
 void TestMaintenanceTemplates::importRebasesInFileOrderAfterBackup()
 {
     AddRefuelling(m_cars[0], QDate(2026, 1, 5), 87500);
-    appContext().LastRefuelOdometer = 999999; // left by another vehicle
+    m_main->status.lastRefuelOdometer = 999999; // left by another vehicle
     const QString file =
         templateFile("[2]\ntachometr=15000\ndatum=01.01.2021\nhlidat=2\nopakovat=1\n"
                      "opakovat-km=15000\nopakovat-mesice=12\npopis=Oil\n"

@@ -249,8 +249,8 @@ void TestMaintenanceWindowsFit::textsShowWhole()
     QLocale::setDefault(language == QLatin1String("czech")
                             ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
                             : QLocale(QLocale::English, QLocale::UnitedStates));
-    appContext().CurrentOdometer = 1234500;
-    appContext().LastRefuelOdometer = 1234000;
+    m_world->window.status.currentOdometer = 1234500;
+    m_world->window.status.lastRefuelOdometer = 1234000;
     ScriptedDialogs dialogs;
     DesktopRecorder desktop;
     Context context{m_world->window, dialogs, desktop, m_templateFile};

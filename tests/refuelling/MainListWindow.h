@@ -56,6 +56,13 @@ public:
         ++listReloads;
         view->AktualizujSeznamVST(tank, suspicious);
     }
+    void showSuspiciousRefuellings(int deviation) override
+    {
+        ++listReloads;
+        view->showSuspiciousRefuellings(deviation);
+    }
+    VehicleStatus vehicleStatus() const override { return view->vehicleStatus(); }
+    QList<double> filteredPricesPerLitre() const override { return view->filteredPricesPerLitre(); }
 
     QWidget window;
     QComboBox* cboAuto = new QComboBox(&window);

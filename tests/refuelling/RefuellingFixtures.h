@@ -238,11 +238,9 @@ inline int OpenEditorWorld(const QString& dataFolder, FakeMainWindow& main)
     main.connected = true;
     main.vehicleIndex = 0;
     main.vehicleId = vehicle;
-    AppContext& ctx = appContext();
-    ctx.TankVolume = 50;
-    ctx.LastOdometerChangeDate = QDate();
-    ctx.NewOdometerReading = 0;
-    ctx.ListMode = MainListMode::Normal;
+    main.status = VehicleStatus{};
+    main.status.tankVolume = 50;
+    appContext().ListMode = MainListMode::Normal;
     return vehicle;
 }
 

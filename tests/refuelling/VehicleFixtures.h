@@ -8,7 +8,6 @@
 #include "../store/StoreFixtures.h"
 #include "TestDatabase.h"
 #include "TestRows.h"
-#include "core/AppContext.h"
 #include "refuelling/Vehicles.h"
 #include "store/VersionCheck.h"
 
@@ -27,9 +26,7 @@ inline void OpenVehicleDatabase(Shape shape, const QString& path)
             BuildDatabase(file, {QStringLiteral("version1-0.sql")});
             Database::main().open(ParamsFor(file));
             // As a database put in place: no backup first. Two openings: 1.0 to 2.0, then 2.1.
-            appContext().DatabaseCopiedIn = true;
-            OverVerziDBExecute();
-            appContext().DatabaseCopiedIn = false;
+            OverVerziDBExecute(UpgradeBackup::Skip);
             OverVerziDBExecute();
             if (ReadDatabaseVersion(Database::main()).major != 2)
                 qFatal("The version 1 fixture was not upgraded");

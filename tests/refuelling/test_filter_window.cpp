@@ -131,7 +131,6 @@ void TestFilterWindow::init()
     SetDisplayUnits(0);
     appContext().CurrencySymbol = QStringLiteral("CZK");
     appContext().ListMode = MainListMode::Normal;
-    appContext().FilteredPricesPerLitre.clear();
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     const int car = Fixture::AddVehicle(QStringLiteral("Car"), 40);
@@ -186,7 +185,7 @@ void TestFilterWindow::okShowsTheMatchingRows()
         QStringLiteral("The log is filtered. Refuelled: 75.00 l | Distance: 1,200 km | Total: 112.50 CZK"));
     QCOMPARE(m_main->panels[1]->text(), QStringLiteral("points"));
     QCOMPARE(m_main->panels[2]->text(), QStringLiteral("2 records"));
-    QCOMPARE(appContext().FilteredPricesPerLitre, (QList<double>{33, 31})); // in the list's order
+    QCOMPARE(m_main->view->filteredPricesPerLitre(), (QList<double>{33, 31})); // in the list's order
     QCOMPARE(m_main->window.focusWidget(), m_main->view);
     TfmFiltrHlavni* window = ExistingProgramWindow<TfmFiltrHlavni>();
     QVERIFY(window);
@@ -198,7 +197,7 @@ void TestFilterWindow::okShowsTheMatchingRows()
     // The prices stay through a normal reload.
     m_main->AktualizujSeznamVST(false, false);
     QCOMPARE(appContext().ListMode, MainListMode::Normal);
-    QCOMPARE(appContext().FilteredPricesPerLitre, (QList<double>{33, 31}));
+    QCOMPARE(m_main->view->filteredPricesPerLitre(), (QList<double>{33, 31}));
 }
 
 void TestFilterWindow::cancelLeavesTheList()
@@ -214,7 +213,7 @@ void TestFilterWindow::cancelLeavesTheList()
     QCOMPARE(appContext().ListMode, MainListMode::Normal);
     QVERIFY(!m_main->filterMark);
     QCOMPARE(m_main->panels[0]->text(), summary);
-    QVERIFY(appContext().FilteredPricesPerLitre.isEmpty());
+    QVERIFY(m_main->view->filteredPricesPerLitre().isEmpty());
 }
 
 void TestFilterWindow::windowKeepsItsValuesBetweenUses()
@@ -423,8 +422,7 @@ void TestFilterWindow::checksChangeTheWindowsLists()
     QCOMPARE(combo(window, "cboPlatba")->currentIndex(), 0);
     combo(window, "cboPumpa")->setCurrentIndex(1);
     m_env->settings().WriteInteger("ostatni", "ProcOdchylka", 1);
-    appContext().SuspiciousDeviation = 1;
-    m_main->AktualizujSeznamVST(false, true);
+    m_main->showSuspiciousRefuellings(1);
     QCOMPARE(appContext().ListMode, MainListMode::SuspiciousCheck);
     QCOMPARE(combo(window, "cboTypPHM")->currentIndex(), 0);
     QCOMPARE(combo(window, "cboPumpa")->currentIndex(), -1);
@@ -441,7 +439,10 @@ void TestFilterWindow::noVehicle()
 
 void TestFilterWindow::noMatch()
 {
-    appContext().FilteredPricesPerLitre = {1, 2};
+    // The prices of an earlier filtered list, kept through a normal reload.
+    filter([](QDialog* w) { return clickOk(w); });
+    m_main->AktualizujSeznamVST(false, false);
+    QVERIFY(!m_main->view->filteredPricesPerLitre().isEmpty());
     filter([](QDialog* w) {
         edit(w, "ledText")->setText(QStringLiteral("zzz"));
         return clickOk(w);
@@ -449,7 +450,7 @@ void TestFilterWindow::noMatch()
     QVERIFY(odometers().isEmpty());
     QCOMPARE(appContext().ListMode, MainListMode::Filtered);
     QCOMPARE(m_main->panels[2]->text(), QStringLiteral("0 records"));
-    QVERIFY(appContext().FilteredPricesPerLitre.isEmpty());
+    QVERIFY(m_main->view->filteredPricesPerLitre().isEmpty());
 }
 
 void TestFilterWindow::databaseErrorKeepsTheList()

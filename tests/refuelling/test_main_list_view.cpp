@@ -250,16 +250,17 @@ void TestMainListView::choosingAVehicleShowsItsWholeList()
 
 void TestMainListView::withoutVehicleTheListIsEmpty()
 {
+    Fixture::AddOdometerChange(m_car, QDate(2000, 1, 1), 0, 0);
     m_frame->list->AktualizujSeznamVST(false, false);
     const QString summary = m_frame->panels[0]->text();
-    appContext().LastOdometerChangeDate = QDate(2000, 1, 1);
     m_frame->cboAuto->setCurrentIndex(-1);
     m_frame->list->AktualizujSeznamVST(false, false);
     QVERIFY(m_frame->rows().empty());
     QCOMPARE(m_frame->panels[0]->text(), summary);
-    // The replacement's values stay while no vehicle is chosen.
+    // The replacement's values stay while no vehicle is chosen, also when a newer one is stored.
+    Fixture::AddOdometerChange(m_car, QDate(2000, 6, 1), 0, 0);
     m_frame->list->NactiDataPosledniVymenyTacho(m_car);
-    QCOMPARE(appContext().LastOdometerChangeDate, QDate(2000, 1, 1));
+    QCOMPARE(m_frame->list->vehicleStatus().lastOdometerChangeDate, QDate(2000, 1, 1));
 }
 
 void TestMainListView::tankCheckWithoutTankKeepsTheList()
@@ -269,8 +270,8 @@ void TestMainListView::tankCheckWithoutTankKeepsTheList()
     Fixture::AddRefuelling(bare, {QDate(2021, 2, 1), 700, 35});
     m_frame->setVehicles({{bare, QStringLiteral("Bare")}});
     m_frame->list->AktualizujSeznamVST(false, false);
-    QCOMPARE(appContext().TankVolume, 41);
-    QCOMPARE(appContext().ReserveVolume, 41 * 0.12);
+    QCOMPARE(m_frame->list->vehicleStatus().tankVolume, 41);
+    QCOMPARE(m_frame->list->vehicleStatus().reserveVolume, 41 * 0.12);
     const QString summary = m_frame->panels[0]->text();
 
     m_frame->filterMarks.clear();
@@ -304,8 +305,7 @@ void TestMainListView::checkModesMarkAndPaint()
     QVERIFY(!model->data(model->index(0, 0), Qt::BackgroundRole).isValid());
 
     m_env->settings().WriteInteger(QStringLiteral("ostatni"), QStringLiteral("ProcOdchylka"), 10);
-    appContext().SuspiciousDeviation = 10;
-    m_frame->list->AktualizujSeznamVST(false, true);
+    m_frame->list->showSuspiciousRefuellings(10);
     QCOMPARE(appContext().ListMode, MainListMode::SuspiciousCheck);
     QVERIFY(
         m_frame->panels[0]->text().startsWith(QStringLiteral("Suspicious refuellings are highlighted (")));
@@ -395,8 +395,8 @@ void TestMainListView::replacementGreysOlderRows()
     Fixture::AddOdometerChange(m_car, QDate(2021, 3, 5), 10300, 0);
     m_frame->list->AktualizujSeznamVST(false, false);
     MainListModel* model = m_frame->list->listModel();
-    QCOMPARE(appContext().LastOdometerChangeDate, QDate(2021, 3, 5));
-    QCOMPARE(appContext().OdometerChangeOffset, -10300);
+    QCOMPARE(m_frame->list->vehicleStatus().lastOdometerChangeDate, QDate(2021, 3, 5));
+    QCOMPARE(m_frame->list->vehicleStatus().odometerChangeOffset, -10300);
     for (int r = 0; r < model->rowCount(); ++r) {
         const QVariant colour = model->data(model->index(r, 7), Qt::ForegroundRole);
         QCOMPARE(colour.isValid(), r < 2);

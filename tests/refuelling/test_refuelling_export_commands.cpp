@@ -133,7 +133,6 @@ void TestRefuellingExportCommands::init()
     SetDisplayUnits(0);
     AppContext& ctx = appContext();
     ctx.ListMode = MainListMode::Normal;
-    ctx.SuspiciousDeviation = 30;
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     m_car = Fixture::AddVehicle(QStringLiteral("Car"), 40);
@@ -345,7 +344,7 @@ void TestRefuellingExportCommands::txtOfAFilteredList()
 void TestRefuellingExportCommands::pdfReadsBack()
 {
     m_main->AktualizujSeznamVST(true, false);
-    QVERIFY(appContext().QuickConsumption > 0);
+    QVERIFY(m_main->vehicleStatus().quickConsumption > 0);
     QVERIFY(Commands::run(Commands::PDF1));
 
     const QString path = exportFile(QStringLiteral("Car (AB123)"), QStringLiteral("pdf"));
@@ -357,11 +356,11 @@ void TestRefuellingExportCommands::pdfReadsBack()
     QCOMPARE(PdfTools::info(path, QStringLiteral("Subject")), heading);
     QCOMPARE(PdfTools::info(path, QStringLiteral("Author")), QStringLiteral("Vozlog ") + VersionText());
     const QString text = PdfTools::text(path);
-    for (const QString& expected :
-         {heading, QStringLiteral("Year:2021 / Month:March"), QStringLiteral("Refuelled: > 40 l"),
-          kNoteQuotes, kNoteFormula,
-          QStringLiteral("3 records / %1 l/100 km").arg(FormatConsumption(appContext().QuickConsumption)),
-          QStringLiteral("Page: 1 / 1")})
+    for (const QString& expected : {heading, QStringLiteral("Year:2021 / Month:March"),
+                                    QStringLiteral("Refuelled: > 40 l"), kNoteQuotes, kNoteFormula,
+                                    QStringLiteral("3 records / %1 l/100 km")
+                                        .arg(FormatConsumption(m_main->vehicleStatus().quickConsumption)),
+                                    QStringLiteral("Page: 1 / 1")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
 
     QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));

@@ -322,7 +322,7 @@ void TestRefuellingUnits::filteredList()
     const QString summary = m_main->panels[0]->text();
     QVERIFY2(summary.contains(status), qPrintable(summary));
     // The trip costs take their price per litre from the filtered rows.
-    QCOMPARE(appContext().FilteredPricesPerLitre, QList<double>{25.556});
+    QCOMPARE(m_main->view->filteredPricesPerLitre(), QList<double>{25.556});
 }
 
 void TestRefuellingUnits::exportCells_data()
@@ -399,7 +399,7 @@ void TestRefuellingUnits::importTakesTheShownUnit()
     QFETCH(QString, price);
     QFETCH(QString, overTank);
     Fixture::UseDisplayUnits(unit);
-    ImportOptions options = ImportOptions::current(m_car);
+    ImportOptions options = ImportOptions::current(m_car, m_main->vehicleStatus());
     options.tankVolume = 50;
     Transaction tx(Database::main());
     RefuellingImportRules rules(Database::main(), options);

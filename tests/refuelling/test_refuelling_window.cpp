@@ -429,7 +429,7 @@ void TestRefuellingWindow::rememberedDateAndOdometer()
     ini.WriteString("tankovani", "naposledy", "05/03/2021");
     ini.WriteString("tankovani", "naposledy-oddel-data", "/");
     ini.WriteInteger("tankovani", "naposledy-tacho", 9876);
-    appContext().LastRefuelOdometer = 12345;
+    m_world->main.status.lastRefuelOdometer = 12345;
     open("RefuelingNewRecord");
     clickLink("lbDatum");
     QVERIFY(menu("PopupMenu4")->isVisible());

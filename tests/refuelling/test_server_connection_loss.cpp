@@ -79,7 +79,6 @@ void TestServerConnectionLoss::init()
     setNow(QDateTime(QDate(2021, 3, 15), QTime(12, 0)));
     AppContext& ctx = appContext();
     ctx.RemoteDatabase = true;
-    ctx.TankVolume = 50;
     ctx.ListMode = MainListMode::Normal;
     QVERIFY(PripojDBExecute());
 
@@ -87,6 +86,7 @@ void TestServerConnectionLoss::init()
     m_main->connected = true;
     m_main->vehicleIndex = 0;
     m_main->vehicleId = Scalar(db(), QStringLiteral("SELECT id FROM auta")).toInt();
+    m_main->status.tankVolume = 50;
     m_dialogs = std::make_unique<ScriptedDialogs>();
 }
 

@@ -656,7 +656,7 @@ void TestChartViews::driverPage()
     child<QPushButton>("BitBtn2")->click();
     QCOMPARE(int(chart->points().size()), 1);
     QCOMPARE(bottomTitle(chart), Dlg("dlgStatDriver"));
-    QCOMPARE(child<QLabel>("lbIdRidice")->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_window->comparedDriver(), std::nullopt); // all drivers
     QCOMPARE(child<QLineEdit>("ledRidic")->text(), Dlg("dlgStatAllDrivers"));
     QCOMPARE(child<QPushButton>("BitBtn2")->text(), Dlg("dlgStatAllDrivers"));
 }

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "FakeMainWindow.h"
 #include "StatsFixtures.h"
 #include "statistics/OverallStatsBuilder.h"
 
@@ -141,13 +142,14 @@ void TestOverallStats::programValuesStayTheCurrentVehicles()
     const int first = Fixture::AddVehicle(QStringLiteral("First"), 0, 0);
     TwoRefuellings(first, 1000);
     Fixture::AddOdometerChange(first, QDate(2023, 3, 10), 1200, 0);
-    AppContext& ctx = appContext();
-    ctx.TankVolume = 55;
-    ctx.ReserveVolume = 7;
-    ctx.QuickConsumption = 6.5;
-    ctx.LastOdometerChangeDate = QDate();
-    ctx.OdometerChangeOffset = 0;
-    ctx.LastRefuelOdometer = 42;
+    FakeMainWindow main;
+    VehicleStatus& ctx = main.status;
+    ctx.tankVolume = 55;
+    ctx.reserveVolume = 7;
+    ctx.quickConsumption = 6.5;
+    ctx.lastOdometerChangeDate = QDate();
+    ctx.odometerChangeOffset = 0;
+    ctx.lastRefuelOdometer = 42;
     bool shown = false;
     const OverallStats stats =
         BuildOverallStats(Database::main(), {QDate(2023, 3, 1), QDate(2023, 3, 31), kToday}, shown);
@@ -155,12 +157,13 @@ void TestOverallStats::programValuesStayTheCurrentVehicles()
     QCOMPARE(std::count_if(stats.notices.begin(), stats.notices.end(),
                            [](const Notice& n) { return n.text == Dlg("NoVehicleTank"); }),
              1);
-    QCOMPARE(ctx.TankVolume, 55);
-    QCOMPARE(ctx.ReserveVolume, 7.0);
-    QCOMPARE(ctx.QuickConsumption, 6.5);
-    QVERIFY(!ctx.LastOdometerChangeDate.isValid());
-    QCOMPARE(ctx.OdometerChangeOffset, 0);
-    QCOMPARE(ctx.LastRefuelOdometer, 42);
+    QCOMPARE(main.vehicleStatus().tankVolume, 55);
+    QCOMPARE(main.vehicleStatus().reserveVolume, 7.0);
+    QCOMPARE(main.vehicleStatus().quickConsumption, 6.5);
+    QVERIFY(!main.vehicleStatus().lastOdometerChangeDate.isValid());
+    QCOMPARE(main.vehicleStatus().odometerChangeOffset, 0);
+    QCOMPARE(main.vehicleStatus().lastRefuelOdometer, 42);
+    QCOMPARE(main.statusReads, 0); // nor read again for another vehicle
 }
 
 void TestOverallStats::driversHistory()

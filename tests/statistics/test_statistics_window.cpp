@@ -134,7 +134,7 @@ void TestStatisticsWindow::preparation()
     open();
     QCOMPARE(child<QDateEdit>("dtpDatumOd")->date(), QDate(2021, 3, 5));
     QCOMPARE(child<QDateEdit>("dtpDatumDo")->date(), kToday);
-    QCOMPARE(child<QLabel>("lbIdRidice")->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_window->comparedDriver(), std::nullopt); // all drivers
     QComboBox* fuel = child<QComboBox>("cboTypPHM");
     QStringList fuels;
     for (const QVariantMap& row : Rows(Database::main(), QStringLiteral("SELECT nazev FROM nazvy_paliv")))
@@ -282,11 +282,10 @@ void TestStatisticsWindow::driverPicker()
 {
     const int driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"));
     open(TfmStatistiky::StartPage::DriverComparison);
-    QLabel* id = child<QLabel>("lbIdRidice");
     QLineEdit* name = child<QLineEdit>("ledRidic");
     m_dialogs->answer(QDialog::Rejected);
     child<QPushButton>("BitBtn1")->click();
-    QCOMPARE(id->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_window->comparedDriver(), std::nullopt);
     QCOMPARE(name->text(), Dlg("dlgStatAllDrivers"));
 
     m_dialogs->answer([](QDialog* picker) {
@@ -295,11 +294,11 @@ void TestStatisticsWindow::driverPicker()
         return int(QDialog::Accepted);
     });
     child<QPushButton>("BitBtn1")->click();
-    QCOMPARE(id->text(), QString::number(driver));
+    QCOMPARE(m_window->comparedDriver(), driver);
     QCOMPARE(name->text(), QStringLiteral("Jan Novak"));
 
     child<QPushButton>("BitBtn2")->click();
-    QCOMPARE(id->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_window->comparedDriver(), std::nullopt);
     QCOMPARE(name->text(), Dlg("dlgStatAllDrivers"));
 }
 

@@ -265,7 +265,6 @@ void TestConnection::putInPlace()
     QVERIFY(Database::main().isOpen());
     QCOMPARE(Database::main().params().databaseName, dbPath());
     QCOMPARE(vehicles(), QStringList{"B-car"});
-    QVERIFY(!appContext().DatabaseCopiedIn);
     QVERIFY(QFile::exists(source));
     QCOMPARE(strayFiles(), QStringList());
     QVERIFY(m_dialogs->shown.isEmpty());
@@ -372,7 +371,6 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
     QVERIFY(Database::main().isOpen());
     QCOMPARE(vehicles(), QStringList{"A-car"});
     QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden), before);
-    QVERIFY(!appContext().DatabaseCopiedIn);
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(m_ends, 0);
 }

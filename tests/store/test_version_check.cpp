@@ -288,9 +288,7 @@ void TestVersionCheck::versionOneLadder()
 void TestVersionCheck::copiedInVersionOneNineRunsOnlyLastStep()
 {
     build(Shape::Version19);
-    appContext().DatabaseCopiedIn = true;
-    const bool opened = PripojDBExecute();
-    appContext().DatabaseCopiedIn = false;
+    const bool opened = PripojDBExecute(UpgradeBackup::Skip);
     QVERIFY(opened);
     OdpojDBExecute();
 

@@ -29,6 +29,9 @@ public:
     void SkryjPanel() override {}
     void NactiVozidlaExecute() override { ++vehicleReloads; }
     void AktualizujSeznamVST(bool, bool) override { ++listReloads; }
+    void showSuspiciousRefuellings(int) override { ++listReloads; }
+    VehicleStatus vehicleStatus() const override { return status; }
+    QList<double> filteredPricesPerLitre() const override { return filteredPrices; }
     void VypoctiRychlouSpotrebu(int) override { ++statusReads; }
     void NactiDataPosledniVymenyTacho(int) override { ++statusReads; }
     int focusedRefuellingId() const override { return focusedRefuelling; }
@@ -45,6 +48,8 @@ public:
     int vehicleId = 1;
     int vehicles = 0; // how many vehicles the combo holds
     QString vehicleText;
+    VehicleStatus status; // what the main list would have read for the current vehicle
+    QList<double> filteredPrices;
     bool connected = false;
     int vehicleReloads = 0;
     int listReloads = 0;

@@ -117,8 +117,8 @@ void TestTripCostWindow::init()
     m_env->settings().EraseSection(QStringLiteral("adresare"));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
-    appContext().QuickConsumption = 0;
-    appContext().FilteredPricesPerLitre.clear();
+    m_main->status.quickConsumption = 0;
+    m_main->filteredPrices.clear();
 }
 
 void TestTripCostWindow::cleanup()
@@ -173,8 +173,8 @@ void TestTripCostWindow::openerFillsTheInitialData()
 {
     QFETCH(QString, locale);
     QLocale::setDefault(QLocale(locale));
-    appContext().QuickConsumption = 7.456;
-    appContext().FilteredPricesPerLitre = {38.0, 40.0};
+    m_main->status.quickConsumption = 7.456;
+    m_main->filteredPrices = {38.0, 40.0};
     const int reads = m_main->statusReads;
     QStringList seen;
     const auto look = [&seen](QDialog* dialog) {
@@ -190,15 +190,15 @@ void TestTripCostWindow::openerFillsTheInitialData()
     QCOMPARE(seen, (QStringList{"fmNaklady", consumption, price}));
 
     // Without filtered prices the price stays; the consumption follows the vehicle.
-    appContext().FilteredPricesPerLitre.clear();
-    appContext().QuickConsumption = 0;
+    m_main->filteredPrices.clear();
+    m_main->status.quickConsumption = 0;
     m_dialogs->answer(look);
     mmNakladyNaCestuClick();
     QCOMPARE(seen.at(1), QLocale().toString(0.0, 'f', 2));
     QCOMPARE(seen.at(2), price);
 
     // A price longer than the field takes when typed is shown whole.
-    appContext().FilteredPricesPerLitre = {1234.5};
+    m_main->filteredPrices = {1234.5};
     m_dialogs->answer(look);
     mmNakladyNaCestuClick();
     QTEST(seen.at(2), "largePrice");
@@ -208,8 +208,8 @@ void TestTripCostWindow::openerFillsTheShownUnits()
 {
     // 7.456 l/100 km and 39 a litre in miles per UK gallon and a price per gallon.
     SetDisplayUnits(1);
-    appContext().QuickConsumption = 7.456;
-    appContext().FilteredPricesPerLitre = {38.0, 40.0};
+    m_main->status.quickConsumption = 7.456;
+    m_main->filteredPrices = {38.0, 40.0};
     QStringList seen;
     m_dialogs->answer([&seen](QDialog* dialog) {
         seen = {dialog->findChild<QLineEdit*>(QStringLiteral("ledSpotreba"))->text(),
@@ -239,8 +239,8 @@ void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit()
     QFETCH(double, price);
     QFETCH(QString, shown);
     QFETCH(int, limit);
-    appContext().QuickConsumption = consumption;
-    appContext().FilteredPricesPerLitre = {price};
+    m_main->status.quickConsumption = consumption;
+    m_main->filteredPrices = {price};
     m_dialogs->answer([](QDialog*) { return int(QDialog::Accepted); });
     mmNakladyNaCestuClick();
     window().show();
@@ -259,8 +259,8 @@ void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit()
     QCOMPARE(edit->text(), QStringLiteral("123456789").left(limit));
     QCOMPARE(edit->maxLength(), limit);
     // A short opener's value next time leaves the limit as designed.
-    appContext().QuickConsumption = 1;
-    appContext().FilteredPricesPerLitre = {1};
+    m_main->status.quickConsumption = 1;
+    m_main->filteredPrices = {1};
     m_dialogs->answer([](QDialog*) { return int(QDialog::Accepted); });
     mmNakladyNaCestuClick();
     QCOMPARE(edit->text(), QStringLiteral("1.00"));

@@ -9,7 +9,6 @@
 #include "../refuelling/RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
-#include "core/AppContext.h"
 #include "store/Connection.h"
 #include "trips/TripEstimate.h"
 
@@ -184,14 +183,15 @@ void TestTripEstimate::leavesTheMainWindowsValuesAlone()
     Fixture::AddRefuelling(vehicle, {QDate(2023, 1, 10), 10000, 40});
     Fixture::AddRefuelling(vehicle, {QDate(2023, 2, 10), 10500, 45.5});
     Fixture::AddOdometerChange(vehicle, QDate(2022, 1, 1), 5000, 100);
-    AppContext& ctx = appContext();
-    ctx.QuickConsumption = 5.5;
-    ctx.OdometerChangeOffset = 7;
-    ctx.LastTripOdometer = 123;
+    FakeMainWindow main;
+    main.status.quickConsumption = 5.5;
+    main.status.odometerChangeOffset = 7;
+    main.status.lastTripOdometer = 123;
     QCOMPARE(ReadFuelEstimate(Database::main(), vehicle).quickConsumption, 8.0);
-    QCOMPARE(ctx.QuickConsumption, 5.5);
-    QCOMPARE(ctx.OdometerChangeOffset, 7);
-    QCOMPARE(ctx.LastTripOdometer, 123);
+    QCOMPARE(main.vehicleStatus().quickConsumption, 5.5);
+    QCOMPARE(main.vehicleStatus().odometerChangeOffset, 7);
+    QCOMPARE(main.vehicleStatus().lastTripOdometer, 123);
+    QCOMPARE(main.statusReads, 0); // nor read again for this vehicle
 }
 
 QTEST_GUILESS_MAIN(TestTripEstimate)

@@ -248,8 +248,8 @@ void TestTripsWindowsFit::initTestCase()
     document.issued = QDateTime(QDate(2026, 11, 30), QTime(22, 58));
     document.number = 1234568;
     fitRows().documents << Fixture::AddDocument(fitRows().vehicle, document);
-    appContext().QuickConsumption = 12.34;
-    appContext().FilteredPricesPerLitre = {41.9, 38.5};
+    m_main->status.quickConsumption = 12.34;
+    m_main->filteredPrices = {41.9, 38.5};
 }
 
 void TestTripsWindowsFit::cleanup()
