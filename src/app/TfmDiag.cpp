@@ -12,19 +12,19 @@
 #include "ui_TfmDiag.h"
 
 TfmDiag::TfmDiag(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfmDiag>()), m_rows(new QStandardItemModel(this))
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfmDiag>()), m_rows(new QStandardItemModel(this))
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setModal(false);
-    ui->DBGrid1->setModel(m_rows);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TfmDiag::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TfmDiag::BitBtn2Click);
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &TfmDiag::BitBtn3Click);
-    connect(ui->BitBtn4, &QPushButton::clicked, this, &TfmDiag::BitBtn4Click);
-    connect(ui->btExecSQL, &QPushButton::clicked, this, &TfmDiag::btExecSQLClick);
-    connect(ui->Button1, &QPushButton::clicked, this, &TfmDiag::Button1Click);
-    connect(ui->btOpravVydaje, &QPushButton::clicked, this, &TfmDiag::btOpravVydajeClick);
-    connect(ui->Button2, &QPushButton::clicked, this, &TfmDiag::Button2Click);
+    m_ui->DBGrid1->setModel(m_rows);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TfmDiag::BitBtn1Click);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TfmDiag::BitBtn2Click);
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TfmDiag::BitBtn3Click);
+    connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TfmDiag::BitBtn4Click);
+    connect(m_ui->btExecSQL, &QPushButton::clicked, this, &TfmDiag::btExecSQLClick);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TfmDiag::Button1Click);
+    connect(m_ui->btOpravVydaje, &QPushButton::clicked, this, &TfmDiag::btOpravVydajeClick);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &TfmDiag::Button2Click);
 }
 
 TfmDiag::~TfmDiag() = default;
@@ -40,7 +40,7 @@ template <typename F> void TfmDiag::guarded(F&& work)
 
 QString TfmDiag::selectedTable() const
 {
-    const QListWidgetItem* item = ui->ListBox1->currentItem();
+    const QListWidgetItem* item = m_ui->ListBox1->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
 
@@ -48,8 +48,8 @@ void TfmDiag::BitBtn1Click()
 {
     guarded([this] {
         const QStringList tables = Catalogue::UserTables(Database::main());
-        ui->ListBox1->clear();
-        ui->ListBox1->addItems(tables);
+        m_ui->ListBox1->clear();
+        m_ui->ListBox1->addItems(tables);
     });
 }
 
@@ -68,7 +68,7 @@ void TfmDiag::BitBtn3Click()
 {
     guarded([this] {
         m_rows->clear();
-        const QueryResult result = RunQuery(Database::main(), ui->moSQL->toPlainText());
+        const QueryResult result = RunQuery(Database::main(), m_ui->moSQL->toPlainText());
         m_rows->setColumnCount(result.columns.size());
         m_rows->setHorizontalHeaderLabels(result.columns);
         for (const QVariantList& values : result.rows) {
@@ -87,8 +87,8 @@ void TfmDiag::BitBtn4Click()
         return;
     guarded([this, &table] {
         const QStringList columns = Catalogue::Columns(Database::main(), table);
-        ui->ListBox2->clear();
-        ui->ListBox2->addItems(columns);
+        m_ui->ListBox2->clear();
+        m_ui->ListBox2->addItems(columns);
     });
 }
 
@@ -96,7 +96,7 @@ void TfmDiag::btExecSQLClick()
 {
     guarded([this] {
         m_rows->clear();
-        RunStatement(Database::main(), ui->moSQL->toPlainText());
+        RunStatement(Database::main(), m_ui->moSQL->toPlainText());
     });
 }
 

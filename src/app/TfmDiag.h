@@ -37,7 +37,7 @@ private:
     template <typename F> void guarded(F&& work);
     QString selectedTable() const;
 
-    std::unique_ptr<Ui::TfmDiag> ui;
+    std::unique_ptr<Ui::TfmDiag> m_ui;
     QStandardItemModel* m_rows;
 };
 

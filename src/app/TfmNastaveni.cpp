@@ -92,111 +92,111 @@ void setChecked(QCheckBox* box, bool on)
 
 } // namespace
 
-TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmNastaveni>())
+TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmNastaveni>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setModal(true);
     // The connection is set here too: the window opens while the database cannot be read, and
     // keeps the stored choices of the lists it could not read.
     WindowOpening::opensWithoutItsData(this);
 
     // The average consumption has an up-down control only: the label shows the number.
-    if (auto* text = ui->udPrumSpotreba->findChild<QLineEdit*>())
+    if (auto* text = m_ui->udPrumSpotreba->findChild<QLineEdit*>())
         text->hide();
-    ui->cboJednotkaSpotreby->addItems(
+    m_ui->cboJednotkaSpotreby->addItems(
         {QStringLiteral("l/100 km"), QStringLiteral("MPG (UK)"), QStringLiteral("MPG (US)")});
-    ui->cboDelka->addItems({QStringLiteral("km"), QStringLiteral("mi")});
-    ui->cboObjem->addItems({QStringLiteral("l"), QStringLiteral("gal")});
-    ui->cboMena->addItems(
+    m_ui->cboDelka->addItems({QStringLiteral("km"), QStringLiteral("mi")});
+    m_ui->cboObjem->addItems({QStringLiteral("l"), QStringLiteral("gal")});
+    m_ui->cboMena->addItems(
         {QStringLiteral("Kč"), QStringLiteral("Sk"), QStringLiteral("€"), QStringLiteral("$")});
-    for (QComboBox* unit : {ui->cboDelka, ui->cboObjem, ui->cboMena})
+    for (QComboBox* unit : {m_ui->cboDelka, m_ui->cboObjem, m_ui->cboMena})
         unit->lineEdit()->setMaxLength(3);
-    ui->cboDesMistaCenaL->addItems(
+    m_ui->cboDesMistaCenaL->addItems(
         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    ui->cboKodovani->addItems(charsetNames());
-    ui->cboPouzivatBody->addItems({QString(), QString()});
+    m_ui->cboKodovani->addItems(charsetNames());
+    m_ui->cboPouzivatBody->addItems({QString(), QString()});
 
-    ui->btStorno->setIcon(AppIcon(12));
-    ui->btOk->setIcon(AppIcon(13));
-    ui->btSmazatPosledniTextyTankovani->setIcon(AppIcon(12));
-    ui->btNapoveda->setIcon(AppIcon(54));
+    m_ui->btStorno->setIcon(AppIcon(12));
+    m_ui->btOk->setIcon(AppIcon(13));
+    m_ui->btSmazatPosledniTextyTankovani->setIcon(AppIcon(12));
+    m_ui->btNapoveda->setIcon(AppIcon(54));
     // The folder choices have no caption of their own: a folder picture says what they do.
-    for (QPushButton* browse : {ui->BitBtn1, ui->BitBtn2, ui->BitBtn3})
+    for (QPushButton* browse : {m_ui->BitBtn1, m_ui->BitBtn2, m_ui->BitBtn3})
         browse->setIcon(AppIcon(62));
 
-    connect(ui->lbNastaveni, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_ui->lbNastaveni, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0)
             return;
-        ui->PageControl1->setCurrentIndex(row);
+        m_ui->PageControl1->setCurrentIndex(row);
         fillStyles();
     });
-    connect(ui->btOk, &QPushButton::clicked, this, &TfmNastaveni::btOkClick);
-    connect(ui->btPouzit, &QPushButton::clicked, this, &TfmNastaveni::btPouzitClick);
-    connect(ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->btNapoveda, &QPushButton::clicked, this, &TfmNastaveni::btNapovedaClick);
+    connect(m_ui->btOk, &QPushButton::clicked, this, &TfmNastaveni::btOkClick);
+    connect(m_ui->btPouzit, &QPushButton::clicked, this, &TfmNastaveni::btPouzitClick);
+    connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmNastaveni::btNapovedaClick);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &TfmNastaveni::btNapovedaClick);
 
     // General
-    connect(ui->cbPrumSpotreba, &QCheckBox::toggled, this, [this](bool on) {
-        ui->udPrumSpotreba->setEnabled(on);
-        ui->cbTolerance->setEnabled(on);
+    connect(m_ui->cbPrumSpotreba, &QCheckBox::toggled, this, [this](bool on) {
+        m_ui->udPrumSpotreba->setEnabled(on);
+        m_ui->cbTolerance->setEnabled(on);
     });
-    connect(ui->cbTolerance, &QCheckBox::toggled, this, &TfmNastaveni::toleranceToggled);
-    connect(ui->udPrumSpotreba, &QSpinBox::valueChanged, this, &TfmNastaveni::averageStepped);
-    connect(ui->cbBarevneRadky, &QCheckBox::toggled, ui->Panel1, &QWidget::setEnabled);
-    connect(ui->btVychoziHlavni, &QPushButton::clicked, this, &TfmNastaveni::defaultsGeneral);
+    connect(m_ui->cbTolerance, &QCheckBox::toggled, this, &TfmNastaveni::toleranceToggled);
+    connect(m_ui->udPrumSpotreba, &QSpinBox::valueChanged, this, &TfmNastaveni::averageStepped);
+    connect(m_ui->cbBarevneRadky, &QCheckBox::toggled, m_ui->Panel1, &QWidget::setEnabled);
+    connect(m_ui->btVychoziHlavni, &QPushButton::clicked, this, &TfmNastaveni::defaultsGeneral);
 
     // Vehicles
-    connect(ui->cboVozidlo, &DropDownCombo::aboutToDropDown, this, [this] {
-        itemindex = ui->cboVozidlo->currentIndex();
+    connect(m_ui->cboVozidlo, &DropDownCombo::aboutToDropDown, this, [this] {
+        itemindex = m_ui->cboVozidlo->currentIndex();
         readVehicles();
-        ui->cboVozidlo->setCurrentIndex(itemindex);
+        m_ui->cboVozidlo->setCurrentIndex(itemindex);
     });
-    connect(ui->cboVozidlo, &DropDownCombo::closedUp, this, [this] {
-        if (ui->cboVozidlo->currentIndex() < 0)
-            ui->cboVozidlo->setCurrentIndex(itemindex);
+    connect(m_ui->cboVozidlo, &DropDownCombo::closedUp, this, [this] {
+        if (m_ui->cboVozidlo->currentIndex() < 0)
+            m_ui->cboVozidlo->setCurrentIndex(itemindex);
     });
-    connect(ui->btVychoziAuta, &QPushButton::clicked, this, &TfmNastaveni::defaultsVehicles);
+    connect(m_ui->btVychoziAuta, &QPushButton::clicked, this, &TfmNastaveni::defaultsVehicles);
 
     // Refueling
-    connect(ui->cboPosledniTextyTankovani, &DropDownCombo::aboutToDropDown, this, &TfmNastaveni::readNotes);
-    connect(ui->btSmazatPosledniTextyTankovani, &QPushButton::clicked, this, &TfmNastaveni::deleteNotes);
+    connect(m_ui->cboPosledniTextyTankovani, &DropDownCombo::aboutToDropDown, this, &TfmNastaveni::readNotes);
+    connect(m_ui->btSmazatPosledniTextyTankovani, &QPushButton::clicked, this, &TfmNastaveni::deleteNotes);
 
     // Localization
-    connect(ui->btKatVydaju, &QPushButton::clicked, this, [] { Commands::run(Commands::mmKatVydaju); });
-    connect(ui->btKatPrijmu, &QPushButton::clicked, this, [] { Commands::run(Commands::mmKatPrijmu); });
-    connect(ui->btNazvyPump, &QPushButton::clicked, this, [] { Commands::run(Commands::mmPumpy); });
-    connect(ui->btVernBody, &QPushButton::clicked, this, [] { Commands::run(Commands::mmVernostniBody); });
-    connect(ui->cboJednotkaSpotreby, &QComboBox::currentIndexChanged, this,
+    connect(m_ui->btKatVydaju, &QPushButton::clicked, this, [] { Commands::run(Commands::mmKatVydaju); });
+    connect(m_ui->btKatPrijmu, &QPushButton::clicked, this, [] { Commands::run(Commands::mmKatPrijmu); });
+    connect(m_ui->btNazvyPump, &QPushButton::clicked, this, [] { Commands::run(Commands::mmPumpy); });
+    connect(m_ui->btVernBody, &QPushButton::clicked, this, [] { Commands::run(Commands::mmVernostniBody); });
+    connect(m_ui->cboJednotkaSpotreby, &QComboBox::currentIndexChanged, this,
             &TfmNastaveni::cboJednotkaSpotrebyChange);
-    connect(ui->cbMenaZeSystemu, &QCheckBox::toggled, this, &TfmNastaveni::currencyFromSystemToggled);
-    connect(ui->cboMena, &QComboBox::editTextChanged, this, &TfmNastaveni::priceDecimalsByCurrency);
-    connect(ui->FileListBox1, &QListWidget::currentItemChanged, this, &TfmNastaveni::languageFileChosen);
+    connect(m_ui->cbMenaZeSystemu, &QCheckBox::toggled, this, &TfmNastaveni::currencyFromSystemToggled);
+    connect(m_ui->cboMena, &QComboBox::editTextChanged, this, &TfmNastaveni::priceDecimalsByCurrency);
+    connect(m_ui->FileListBox1, &QListWidget::currentItemChanged, this, &TfmNastaveni::languageFileChosen);
 
     // Other
-    connect(ui->btVychoziOstatni, &QPushButton::clicked, this, &TfmNastaveni::defaultsOther);
+    connect(m_ui->btVychoziOstatni, &QPushButton::clicked, this, &TfmNastaveni::defaultsOther);
 
     // Directories
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { chooseFolder(0); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { chooseFolder(1); });
-    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { chooseFolder(2); });
-    connect(ui->btVychoziAdresare, &QPushButton::clicked, this, &TfmNastaveni::defaultsDirectories);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, [this] { chooseFolder(0); });
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, [this] { chooseFolder(1); });
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, [this] { chooseFolder(2); });
+    connect(m_ui->btVychoziAdresare, &QPushButton::clicked, this, &TfmNastaveni::defaultsDirectories);
 
     // Connection
-    connect(ui->cbProxy, &QCheckBox::toggled, this, &TfmNastaveni::proxyToggled);
-    connect(ui->btProxyZIE, &QPushButton::clicked, this, &TfmNastaveni::detectProxy);
+    connect(m_ui->cbProxy, &QCheckBox::toggled, this, &TfmNastaveni::proxyToggled);
+    connect(m_ui->btProxyZIE, &QPushButton::clicked, this, &TfmNastaveni::detectProxy);
 
     // Appearance
-    connect(ui->ListBox1, &QListWidget::currentItemChanged, this, &TfmNastaveni::styleChosen);
-    connect(ui->btVychoziVzhled, &QPushButton::clicked, this, &TfmNastaveni::defaultsAppearance);
+    connect(m_ui->ListBox1, &QListWidget::currentItemChanged, this, &TfmNastaveni::styleChosen);
+    connect(m_ui->btVychoziVzhled, &QPushButton::clicked, this, &TfmNastaveni::defaultsAppearance);
 
-    for (QFrame* swatch : {ui->Panel1, ui->Panel2, ui->Panel3, ui->Panel4}) {
+    for (QFrame* swatch : {m_ui->Panel1, m_ui->Panel2, m_ui->Panel3, m_ui->Panel4}) {
         swatch->installEventFilter(this);
         swatch->setCursor(Qt::PointingHandCursor);
         setSwatch(swatch, defaultColourOf(swatch->objectName()));
     }
-    for (QLabel* link : {ui->lblWeb, ui->lblMail}) {
+    for (QLabel* link : {m_ui->lblWeb, m_ui->lblMail}) {
         link->installEventFilter(this);
         link->setCursor(Qt::PointingHandCursor);
     }
@@ -212,9 +212,17 @@ TfmNastaveni::~TfmNastaveni() = default;
 
 QList<QWidget*> TfmNastaveni::limitedFields() const
 {
-    return {ui->ledVelPisma,          ui->ledPocetZaloh, ui->edMesiceU,           ui->edKMU,
-            ui->edProcOdchylka,       ui->ledProxyPort,  ui->cboMena->lineEdit(), ui->cboDelka->lineEdit(),
-            ui->cboObjem->lineEdit(), ui->ledProxyPwd,   ui->ledRemDBPwd};
+    return {m_ui->ledVelPisma,
+            m_ui->ledPocetZaloh,
+            m_ui->edMesiceU,
+            m_ui->edKMU,
+            m_ui->edProcOdchylka,
+            m_ui->ledProxyPort,
+            m_ui->cboMena->lineEdit(),
+            m_ui->cboDelka->lineEdit(),
+            m_ui->cboObjem->lineEdit(),
+            m_ui->ledProxyPwd,
+            m_ui->ledRemDBPwd};
 }
 
 template <typename T>
@@ -225,17 +233,17 @@ T TfmNastaveni::savedValue(const QObject* field, const SettingKey<T>& key, const
 
 void TfmNastaveni::setPage(int page)
 {
-    ui->PageControl1->setCurrentIndex(page);
+    m_ui->PageControl1->setCurrentIndex(page);
 }
 
 int TfmNastaveni::page() const
 {
-    return ui->PageControl1->currentIndex();
+    return m_ui->PageControl1->currentIndex();
 }
 
 QString TfmNastaveni::chosenCharset() const
 {
-    return ui->cboKodovani->currentText();
+    return m_ui->cboKodovani->currentText();
 }
 
 // --- showing ------------------------------------------------------------------------------------
@@ -254,102 +262,102 @@ void TfmNastaveni::FormShow()
     PrelozNastaveni();
 
     // General
-    setChecked(ui->cbMrizka, Settings::Mrizka.read(ini));
-    setChecked(ui->cbBarevneRadky, Settings::BarevneRadky.read(ini));
-    setSwatch(ui->Panel1, Settings::BarvaRadku.read(ini));
-    setChecked(ui->cbPamatovatSloupce, Settings::PamatovatSloupce.read(ini));
-    setChecked(ui->cbPrumSpotreba, Settings::PrumSpotreba.read(ini));
+    setChecked(m_ui->cbMrizka, Settings::Mrizka.read(ini));
+    setChecked(m_ui->cbBarevneRadky, Settings::BarevneRadky.read(ini));
+    setSwatch(m_ui->Panel1, Settings::BarvaRadku.read(ini));
+    setChecked(m_ui->cbPamatovatSloupce, Settings::PamatovatSloupce.read(ini));
+    setChecked(m_ui->cbPrumSpotreba, Settings::PrumSpotreba.read(ini));
     showAverage(Settings::PrumSpotrebaHodnota.read(ini));
-    setChecked(ui->cbTolerance, ui->lblPrumSpotreba->text().endsWith(QLatin1Char('9')));
-    setChecked(ui->cbPlatnaSpotreba, Settings::PlatnaSpotreba.read(ini));
-    setChecked(ui->cbPotvrzovatSmazani, Settings::PotvrzovatSmazani.read(ini));
-    ui->ledVelPisma->setValue(Settings::VelikostPisma.read(ini));
-    setChecked(ui->cbZalohaDB, Settings::ZalohaDB.read(ini));
-    ui->ledPocetZaloh->setValue(Settings::PocetZaloh.read(ini));
-    setChecked(ui->cbOverovatNadrz, Settings::OverovatNadrz.read(ini));
-    setChecked(ui->cbAktualizacePriStartu, Settings::AktualizacePriStartu.read(ini));
-    setChecked(ui->cbInformator, Settings::Informator.read(ini));
-    ui->Panel1->setEnabled(ui->cbBarevneRadky->isChecked());
-    ui->udPrumSpotreba->setEnabled(ui->cbPrumSpotreba->isChecked());
-    ui->cbTolerance->setEnabled(ui->cbPrumSpotreba->isChecked());
+    setChecked(m_ui->cbTolerance, m_ui->lblPrumSpotreba->text().endsWith(QLatin1Char('9')));
+    setChecked(m_ui->cbPlatnaSpotreba, Settings::PlatnaSpotreba.read(ini));
+    setChecked(m_ui->cbPotvrzovatSmazani, Settings::PotvrzovatSmazani.read(ini));
+    m_ui->ledVelPisma->setValue(Settings::VelikostPisma.read(ini));
+    setChecked(m_ui->cbZalohaDB, Settings::ZalohaDB.read(ini));
+    m_ui->ledPocetZaloh->setValue(Settings::PocetZaloh.read(ini));
+    setChecked(m_ui->cbOverovatNadrz, Settings::OverovatNadrz.read(ini));
+    setChecked(m_ui->cbAktualizacePriStartu, Settings::AktualizacePriStartu.read(ini));
+    setChecked(m_ui->cbInformator, Settings::Informator.read(ini));
+    m_ui->Panel1->setEnabled(m_ui->cbBarevneRadky->isChecked());
+    m_ui->udPrumSpotreba->setEnabled(m_ui->cbPrumSpotreba->isChecked());
+    m_ui->cbTolerance->setEnabled(m_ui->cbPrumSpotreba->isChecked());
 
     // Refueling. Code lists that cannot be read leave their combos empty and their stored ids
     // as they are; every other control still shows its stored value, so nothing unread is saved.
-    setChecked(ui->cbStandardDoRezervy, Settings::StandardDoRezervy.read(ini));
-    setChecked(ui->cbStandardDoPlne, Settings::StandardDoPlne.read(ini));
+    setChecked(m_ui->cbStandardDoRezervy, Settings::StandardDoRezervy.read(ini));
+    setChecked(m_ui->cbStandardDoPlne, Settings::StandardDoPlne.read(ini));
     m_codeListsRead = readCodeLists();
-    ui->cboPouzivatBody->setCurrentIndex(qBound(0, Settings::PouzivatBody.read(ini), 1));
+    m_ui->cboPouzivatBody->setCurrentIndex(qBound(0, Settings::PouzivatBody.read(ini), 1));
     readNotes();
 
     // Vehicles
     readVehicles();
     if (const MainWindowApi* window = mainWindow())
-        ui->cboVozidlo->setCurrentIndex(window->currentVehicleIndex());
-    setChecked(ui->cbNaposledyPouziteVozidlo, Settings::NaposledyPouziteVozidlo.read(ini));
-    setChecked(ui->cbSPZvSeznamuVozidel, Settings::SPZvSeznamuVozidel.read(ini));
-    ui->edMesiceU->setValue(Settings::UdrzbaMesice.read(ini));
-    ui->edKMU->setValue(Settings::UdrzbaKm.read(ini));
-    setChecked(ui->cbUpozornitPriStartu, Settings::UpozornitPriStartu.read(ini));
+        m_ui->cboVozidlo->setCurrentIndex(window->currentVehicleIndex());
+    setChecked(m_ui->cbNaposledyPouziteVozidlo, Settings::NaposledyPouziteVozidlo.read(ini));
+    setChecked(m_ui->cbSPZvSeznamuVozidel, Settings::SPZvSeznamuVozidel.read(ini));
+    m_ui->edMesiceU->setValue(Settings::UdrzbaMesice.read(ini));
+    m_ui->edKMU->setValue(Settings::UdrzbaKm.read(ini));
+    setChecked(m_ui->cbUpozornitPriStartu, Settings::UpozornitPriStartu.read(ini));
 
     // Localization
     const QString currency = Settings::Mena.read(ini);
     if (currency.isEmpty()) {
-        setChecked(ui->cbMenaZeSystemu, true);
+        setChecked(m_ui->cbMenaZeSystemu, true);
     } else {
-        setChecked(ui->cbMenaZeSystemu, false);
-        ui->cboMena->setEditText(currency);
+        setChecked(m_ui->cbMenaZeSystemu, false);
+        m_ui->cboMena->setEditText(currency);
     }
-    setChecked(ui->cbMesiceZeSystemu, Settings::MesiceZeSystemu.read(ini));
-    setChecked(ui->cbDnyZeSystemu, Settings::DnyZeSystemu.read(ini));
+    setChecked(m_ui->cbMesiceZeSystemu, Settings::MesiceZeSystemu.read(ini));
+    setChecked(m_ui->cbDnyZeSystemu, Settings::DnyZeSystemu.read(ini));
     const int decimals = Settings::DesMistaCenaL.read(ini);
-    ui->cboDesMistaCenaL->setCurrentIndex(decimals >= 0 && decimals <= 3 ? decimals : 2);
+    m_ui->cboDesMistaCenaL->setCurrentIndex(decimals >= 0 && decimals <= 3 ? decimals : 2);
     const int unit = Settings::JednotkaSpotreby.read(ini);
     {
-        const QSignalBlocker blocker(ui->cboJednotkaSpotreby);
-        ui->cboJednotkaSpotreby->setCurrentIndex(unit >= 0 && unit <= 2 ? unit : 0);
+        const QSignalBlocker blocker(m_ui->cboJednotkaSpotreby);
+        m_ui->cboJednotkaSpotreby->setCurrentIndex(unit >= 0 && unit <= 2 ? unit : 0);
     }
     cboJednotkaSpotrebyChange();
-    ui->cboDelka->setEditText(Settings::Delka.read(ini));
-    ui->cboObjem->setEditText(Settings::Objem.read(ini));
+    m_ui->cboDelka->setEditText(Settings::Delka.read(ini));
+    m_ui->cboObjem->setEditText(Settings::Objem.read(ini));
     unitLabels();
     fillLanguageFiles();
-    ui->cboKodovani->setEditText(ctx.DatabaseCharset);
-    for (const auto& [button, command] :
-         {std::pair{ui->btKatVydaju, Commands::mmKatVydaju},
-          std::pair{ui->btKatPrijmu, Commands::mmKatPrijmu}, std::pair{ui->btNazvyPump, Commands::mmPumpy},
-          std::pair{ui->btVernBody, Commands::mmVernostniBody}})
+    m_ui->cboKodovani->setEditText(ctx.DatabaseCharset);
+    for (const auto& [button, command] : {std::pair{m_ui->btKatVydaju, Commands::mmKatVydaju},
+                                          std::pair{m_ui->btKatPrijmu, Commands::mmKatPrijmu},
+                                          std::pair{m_ui->btNazvyPump, Commands::mmPumpy},
+                                          std::pair{m_ui->btVernBody, Commands::mmVernostniBody}})
         button->setEnabled(Commands::enabled(command));
 
     // Other
-    setSwatch(ui->Panel2, Settings::KnihaJizdBarvaRoku.read(ini));
-    setSwatch(ui->Panel3, Settings::KnihaJizdBarvaMesice.read(ini));
-    setChecked(ui->cbKJRokTucne, Settings::KnihaJizdRokTucne.read(ini));
-    setChecked(ui->cbKJMesicTucne, Settings::KnihaJizdMesicTucne.read(ini));
-    setChecked(ui->cbOdlisitOpakVydaje, Settings::OdlisitOpakovaneVydaje.read(ini));
-    setSwatch(ui->Panel4, Settings::OpakVydajeBarva.read(ini));
-    ui->edProcOdchylka->setValue(Settings::ProcOdchylka.read(ini));
+    setSwatch(m_ui->Panel2, Settings::KnihaJizdBarvaRoku.read(ini));
+    setSwatch(m_ui->Panel3, Settings::KnihaJizdBarvaMesice.read(ini));
+    setChecked(m_ui->cbKJRokTucne, Settings::KnihaJizdRokTucne.read(ini));
+    setChecked(m_ui->cbKJMesicTucne, Settings::KnihaJizdMesicTucne.read(ini));
+    setChecked(m_ui->cbOdlisitOpakVydaje, Settings::OdlisitOpakovaneVydaje.read(ini));
+    setSwatch(m_ui->Panel4, Settings::OpakVydajeBarva.read(ini));
+    m_ui->edProcOdchylka->setValue(Settings::ProcOdchylka.read(ini));
 
     // Directories
-    ui->ledExportCesta->setText(Settings::ExportFolder());
-    ui->ledDBCesta->setText(Settings::AdresarDatabaze.read(ini, ctx.DataFolder));
-    ui->ledBkpCesta->setText(
+    m_ui->ledExportCesta->setText(Settings::ExportFolder());
+    m_ui->ledDBCesta->setText(Settings::AdresarDatabaze.read(ini, ctx.DataFolder));
+    m_ui->ledBkpCesta->setText(
         Settings::AdresarZalohy.read(ini, Settings::DefaultBackupFolder(ctx.DataFolder)));
 
     // Connection: a stored password that cannot be deciphered shows as empty.
-    setChecked(ui->cbProxy, Settings::Proxy.read(ini));
-    ui->ledProxy->setText(Settings::ProxyServer.read(ini));
-    ui->ledProxyPort->setText(QString::number(Settings::ProxyPort.read(ini)));
-    ui->ledProxyUser->setText(Settings::ProxyUser.read(ini));
+    setChecked(m_ui->cbProxy, Settings::Proxy.read(ini));
+    m_ui->ledProxy->setText(Settings::ProxyServer.read(ini));
+    m_ui->ledProxyPort->setText(QString::number(Settings::ProxyPort.read(ini)));
+    m_ui->ledProxyUser->setText(Settings::ProxyUser.read(ini));
     QString password;
     Decrypt(Settings::ProxyPwd.read(ini), &password);
-    ui->ledProxyPwd->setText(password);
-    proxyToggled(ui->cbProxy->isChecked());
-    ui->ledRemDBLocation->setText(Settings::RemDBLocation.read(ini));
-    ui->ledRemDBUser->setText(Settings::RemDBUser.read(ini));
+    m_ui->ledProxyPwd->setText(password);
+    proxyToggled(m_ui->cbProxy->isChecked());
+    m_ui->ledRemDBLocation->setText(Settings::RemDBLocation.read(ini));
+    m_ui->ledRemDBUser->setText(Settings::RemDBUser.read(ini));
     password.clear();
     Decrypt(Settings::RemDBPwd.read(ini), &password);
-    ui->ledRemDBPwd->setText(password);
-    setChecked(ui->cbCaptionInfo, Settings::CaptionInfo.read(ini));
+    m_ui->ledRemDBPwd->setText(password);
+    setChecked(m_ui->cbCaptionInfo, Settings::CaptionInfo.read(ini));
 
     fillStyles();
     const QList<QWidget*> limited = limitedFields();
@@ -372,9 +380,9 @@ bool TfmNastaveni::readCodeLists()
         QComboBox* combo;
         CodeList list;
         const SettingKey<int>& key;
-    } lists[] = {{ui->cboStandardniPlatba, CodeList::PaymentTypes, Settings::StandardniPlatba},
-                 {ui->cboStandardniPHM, CodeList::FuelNames, Settings::StandardniPHM},
-                 {ui->cboStandardniPumpa, CodeList::PetrolStations, Settings::StandardniPumpa}};
+    } lists[] = {{m_ui->cboStandardniPlatba, CodeList::PaymentTypes, Settings::StandardniPlatba},
+                 {m_ui->cboStandardniPHM, CodeList::FuelNames, Settings::StandardniPHM},
+                 {m_ui->cboStandardniPumpa, CodeList::PetrolStations, Settings::StandardniPumpa}};
     try {
         Database& db = Database::main();
         Transaction transaction(db);
@@ -409,156 +417,156 @@ void TfmNastaveni::readVehicles()
     // The same query and order as the main window's cboAuto, so an index means the same vehicle
     // in both.
     const bool withPlate = Settings::SPZvSeznamuVozidel.read();
-    ui->cboVozidlo->clear();
+    m_ui->cboVozidlo->clear();
     for (const VehicleListEntry& vehicle : vehicles)
-        ui->cboVozidlo->addItem(vehicle.text(withPlate), vehicle.id);
+        m_ui->cboVozidlo->addItem(vehicle.text(withPlate), vehicle.id);
 }
 
 void TfmNastaveni::readNotes()
 {
-    ui->cboPosledniTextyTankovani->clear();
-    ui->cboPosledniTextyTankovani->addItems(settings().ReadSection(kNotesSection));
+    m_ui->cboPosledniTextyTankovani->clear();
+    m_ui->cboPosledniTextyTankovani->addItems(settings().ReadSection(kNotesSection));
 }
 
 void TfmNastaveni::fillLanguageFiles()
 {
-    const QSignalBlocker blocker(ui->FileListBox1);
-    ui->FileListBox1->clear();
-    ui->FileListBox1->addItems(LanguageFiles());
-    ui->FileListBox1->setCurrentRow(-1);
+    const QSignalBlocker blocker(m_ui->FileListBox1);
+    m_ui->FileListBox1->clear();
+    m_ui->FileListBox1->addItems(LanguageFiles());
+    m_ui->FileListBox1->setCurrentRow(-1);
 }
 
 void TfmNastaveni::fillStyles()
 {
-    const QSignalBlocker blocker(ui->ListBox1);
-    ui->ListBox1->clear();
+    const QSignalBlocker blocker(m_ui->ListBox1);
+    m_ui->ListBox1->clear();
     for (const QString& name : VisualStyleNames()) {
-        auto* item = new QListWidgetItem(VisualStyleCaption(name), ui->ListBox1);
+        auto* item = new QListWidgetItem(VisualStyleCaption(name), m_ui->ListBox1);
         item->setData(Qt::UserRole, name); // stored by this name, whatever the language shows
     }
-    ui->ListBox1->setCurrentRow(-1);
+    m_ui->ListBox1->setCurrentRow(-1);
 }
 
 void TfmNastaveni::PrelozNastaveni()
 {
     setWindowTitle(Preloz("Settings", "Caption"));
-    for (QPushButton* browse : {ui->BitBtn1, ui->BitBtn2, ui->BitBtn3})
+    for (QPushButton* browse : {m_ui->BitBtn1, m_ui->BitBtn2, m_ui->BitBtn3})
         browse->setToolTip(Preloz("Buttons", "Browse"));
     {
-        const QSignalBlocker blocker(ui->lbNastaveni);
-        ui->lbNastaveni->clear();
-        ui->lbNastaveni->addItems({Preloz("Settings", "General"), Preloz("Settings", "Vehicles"),
-                                   Preloz("Settings", "Refueling"), Preloz("Settings", "Localization"),
-                                   Preloz("Settings", "Other"), Preloz("Settings", "Directories"),
-                                   Preloz("Settings", "Connection"), Preloz("Settings", "Appearance")});
-        ui->lbNastaveni->setCurrentRow(page());
+        const QSignalBlocker blocker(m_ui->lbNastaveni);
+        m_ui->lbNastaveni->clear();
+        m_ui->lbNastaveni->addItems({Preloz("Settings", "General"), Preloz("Settings", "Vehicles"),
+                                     Preloz("Settings", "Refueling"), Preloz("Settings", "Localization"),
+                                     Preloz("Settings", "Other"), Preloz("Settings", "Directories"),
+                                     Preloz("Settings", "Connection"), Preloz("Settings", "Appearance")});
+        m_ui->lbNastaveni->setCurrentRow(page());
     }
-    ui->StaticText1->setText(Preloz("Settings", "MainTable"));
-    ui->cbPamatovatSloupce->setText(Preloz("Settings", "RememberColWidth"));
-    ui->cbPrumSpotreba->setText(Preloz("Settings", "DifferRecs"));
-    ui->cbTolerance->setText(Preloz("Settings", "Tolerance"));
-    ui->cbPlatnaSpotreba->setText(Preloz("Settings", "ShowValidConsumptionOnly"));
-    ui->StaticText2->setText(Preloz("Settings", "AllTables"));
-    ui->cbMrizka->setText(Preloz("Settings", "DisplayGrid"));
-    ui->cbBarevneRadky->setText(Preloz("Settings", "DifferRows"));
-    for (QLabel* label : {ui->Label2, ui->Label19, ui->Label20})
+    m_ui->StaticText1->setText(Preloz("Settings", "MainTable"));
+    m_ui->cbPamatovatSloupce->setText(Preloz("Settings", "RememberColWidth"));
+    m_ui->cbPrumSpotreba->setText(Preloz("Settings", "DifferRecs"));
+    m_ui->cbTolerance->setText(Preloz("Settings", "Tolerance"));
+    m_ui->cbPlatnaSpotreba->setText(Preloz("Settings", "ShowValidConsumptionOnly"));
+    m_ui->StaticText2->setText(Preloz("Settings", "AllTables"));
+    m_ui->cbMrizka->setText(Preloz("Settings", "DisplayGrid"));
+    m_ui->cbBarevneRadky->setText(Preloz("Settings", "DifferRows"));
+    for (QLabel* label : {m_ui->Label2, m_ui->Label19, m_ui->Label20})
         label->setText(Preloz("Settings", "RMBDefaultColour"));
-    ui->cbPotvrzovatSmazani->setText(Preloz("Settings", "DelConfirmationRequire"));
-    ui->lblVelPisma->setText(Preloz("Settings", "FontSize"));
-    ui->StaticText5->setText(Preloz("Settings", "Backup"));
-    ui->cbZalohaDB->setText(Preloz("Settings", "BackupDBStartup"));
-    ui->lblPocetZaloh->setText(Preloz("Settings", "MaxBackups"));
-    ui->cbOverovatNadrz->setText(Preloz("Settings", "CheckWrongRefuelings"));
-    ui->cbAktualizacePriStartu->setText(Preloz("Settings", "CheckUpdatesStartup"));
-    ui->cbInformator->setText(Preloz("Settings", "ShowNewsAtStartup"));
-    ui->StaticText6->setText(Preloz("Settings", "PredefinedValues"));
-    ui->Label10->setText(Preloz("Settings", "FuelType"));
-    ui->Label11->setText(Preloz("Settings", "PaymentType"));
-    ui->Label14->setText(Preloz("Settings", "PetrolStation"));
-    ui->cbStandardDoRezervy->setText(Preloz("Settings", "RefueledReserve"));
-    ui->cbStandardDoPlne->setText(Preloz("Settings", "RefueledFull"));
-    ui->StaticText7->setText(Preloz("Settings", "Other"));
-    ui->Label12->setText(Preloz("Settings", "LastNotes"));
-    ui->Label16->setText(Preloz("Settings", "LastNotesTip"));
-    ui->Label15->setText(Preloz("Settings", "FidelityPoints"));
-    ui->StaticText3->setText(Preloz("Settings", "VehicleSelection"));
-    ui->Label1->setText(Preloz("Settings", "CurrSetVehicle"));
-    ui->cbNaposledyPouziteVozidlo->setText(Preloz("Settings", "SetLastVehicleStartup"));
-    ui->cbSPZvSeznamuVozidel->setText(Preloz("Settings", "LicencePlateInVehiclesList"));
-    ui->StaticText4->setText(Preloz("Settings", "MaintInspFAKit"));
-    ui->Label4->setText(Preloz("Settings", "AlertUpcomingEvents"));
-    ui->Label5->setText(Preloz("Settings", "Months"));
-    ui->Label6->setText(Preloz("Settings", "Distance"));
-    ui->GroupBox1->setTitle(Preloz("Settings", "Language"));
-    ui->Label7->setText(Preloz("Settings", "Charset"));
-    ui->cbUpozornitPriStartu->setText(Preloz("Settings", "AlertMeStartup"));
-    ui->Label23->setText(Preloz("Settings", "ConsumptionUnit"));
-    ui->Label17->setText(Preloz("Settings", "DistanceUnit"));
-    ui->Label18->setText(Preloz("Settings", "VolumeUnit"));
-    ui->Label26->setText(Preloz("Settings", "Currency"));
-    ui->cbMesiceZeSystemu->setText(Preloz("Settings", "MonthsFromSystem"));
-    ui->cbDnyZeSystemu->setText(Preloz("Settings", "DaysFromSystem"));
-    ui->lblExportCesta->setText(Preloz("Settings", "ExportDir"));
-    ui->lblDBCesta->setText(Preloz("Settings", "DBDir"));
-    ui->lblBkpCesta->setText(Preloz("Settings", "BkpDir"));
-    ui->cbProxy->setText(Preloz("Settings", "UseProxy"));
-    ui->lblProxy->setText(Preloz("Settings", "Proxy"));
-    ui->lblProxyUser->setText(Preloz("Settings", "UserName"));
-    ui->lblProxyPwd->setText(Preloz("Settings", "Pwd"));
-    ui->lblProxyPort->setText(Preloz("Settings", "Port"));
-    ui->StaticText9->setText(Preloz("Settings", "RemDB"));
-    ui->lblRemDBLocation->setText(Preloz("Settings", "RemDBLocation"));
-    ui->lblRemDBUser->setText(Preloz("Settings", "RemDBUsername"));
-    ui->lblRemDBPwd->setText(Preloz("Settings", "RemDBPwd"));
-    ui->cbCaptionInfo->setText(Preloz("Settings", "ShowInfoInCaption"));
-    ui->lblNazev->setText(Preloz("Settings", "Name"));
-    ui->lblAutor->setText(Preloz("Settings", "Author"));
-    ui->lblDatum->setText(Preloz("Settings", "Date"));
-    ui->lblVerze->setText(Preloz("Settings", "Version"));
-    ui->StaticText10->setText(Preloz("Settings", "RideBookTree"));
-    ui->Label21->setText(Preloz("Settings", "FontColourYear"));
-    ui->Label22->setText(Preloz("Settings", "FontColourMonth"));
-    ui->cbKJRokTucne->setText(Preloz("Settings", "Bold"));
-    ui->cbKJMesicTucne->setText(Preloz("Settings", "Bold"));
-    ui->cbOdlisitOpakVydaje->setText(Preloz("Settings", "DifferRecurExpenditures"));
-    ui->Label25->setText(Preloz("Settings", "ColourInTreeview"));
-    ui->Label24->setText(Preloz("Settings", "PercDevSuspRefuelings"));
-    ui->lbVyberteVZhled->setText(Preloz("Settings", "ChooseAppearance"));
-    ui->cbMenaZeSystemu->setText(Preloz("Other", "FromSystem"));
-    ui->cboPouzivatBody->setItemText(0, Preloz("Other", "DontCompute"));
-    ui->cboPouzivatBody->setItemText(1, Preloz("Other", "Compute"));
-    ui->btSmazatPosledniTextyTankovani->setToolTip(Preloz("Hints", "DelRecord"));
-    ui->btOk->setText(Preloz("Buttons", "OK"));
-    ui->btStorno->setText(Preloz("Buttons", "Cancel"));
-    ui->btNapoveda->setText(Preloz("Buttons", "Help"));
-    ui->btPouzit->setText(Preloz("Buttons", "Apply"));
-    for (QPushButton* button : {ui->btVychoziHlavni, ui->btVychoziAuta, ui->btVychoziOstatni,
-                                ui->btVychoziAdresare, ui->btVychoziVzhled})
+    m_ui->cbPotvrzovatSmazani->setText(Preloz("Settings", "DelConfirmationRequire"));
+    m_ui->lblVelPisma->setText(Preloz("Settings", "FontSize"));
+    m_ui->StaticText5->setText(Preloz("Settings", "Backup"));
+    m_ui->cbZalohaDB->setText(Preloz("Settings", "BackupDBStartup"));
+    m_ui->lblPocetZaloh->setText(Preloz("Settings", "MaxBackups"));
+    m_ui->cbOverovatNadrz->setText(Preloz("Settings", "CheckWrongRefuelings"));
+    m_ui->cbAktualizacePriStartu->setText(Preloz("Settings", "CheckUpdatesStartup"));
+    m_ui->cbInformator->setText(Preloz("Settings", "ShowNewsAtStartup"));
+    m_ui->StaticText6->setText(Preloz("Settings", "PredefinedValues"));
+    m_ui->Label10->setText(Preloz("Settings", "FuelType"));
+    m_ui->Label11->setText(Preloz("Settings", "PaymentType"));
+    m_ui->Label14->setText(Preloz("Settings", "PetrolStation"));
+    m_ui->cbStandardDoRezervy->setText(Preloz("Settings", "RefueledReserve"));
+    m_ui->cbStandardDoPlne->setText(Preloz("Settings", "RefueledFull"));
+    m_ui->StaticText7->setText(Preloz("Settings", "Other"));
+    m_ui->Label12->setText(Preloz("Settings", "LastNotes"));
+    m_ui->Label16->setText(Preloz("Settings", "LastNotesTip"));
+    m_ui->Label15->setText(Preloz("Settings", "FidelityPoints"));
+    m_ui->StaticText3->setText(Preloz("Settings", "VehicleSelection"));
+    m_ui->Label1->setText(Preloz("Settings", "CurrSetVehicle"));
+    m_ui->cbNaposledyPouziteVozidlo->setText(Preloz("Settings", "SetLastVehicleStartup"));
+    m_ui->cbSPZvSeznamuVozidel->setText(Preloz("Settings", "LicencePlateInVehiclesList"));
+    m_ui->StaticText4->setText(Preloz("Settings", "MaintInspFAKit"));
+    m_ui->Label4->setText(Preloz("Settings", "AlertUpcomingEvents"));
+    m_ui->Label5->setText(Preloz("Settings", "Months"));
+    m_ui->Label6->setText(Preloz("Settings", "Distance"));
+    m_ui->GroupBox1->setTitle(Preloz("Settings", "Language"));
+    m_ui->Label7->setText(Preloz("Settings", "Charset"));
+    m_ui->cbUpozornitPriStartu->setText(Preloz("Settings", "AlertMeStartup"));
+    m_ui->Label23->setText(Preloz("Settings", "ConsumptionUnit"));
+    m_ui->Label17->setText(Preloz("Settings", "DistanceUnit"));
+    m_ui->Label18->setText(Preloz("Settings", "VolumeUnit"));
+    m_ui->Label26->setText(Preloz("Settings", "Currency"));
+    m_ui->cbMesiceZeSystemu->setText(Preloz("Settings", "MonthsFromSystem"));
+    m_ui->cbDnyZeSystemu->setText(Preloz("Settings", "DaysFromSystem"));
+    m_ui->lblExportCesta->setText(Preloz("Settings", "ExportDir"));
+    m_ui->lblDBCesta->setText(Preloz("Settings", "DBDir"));
+    m_ui->lblBkpCesta->setText(Preloz("Settings", "BkpDir"));
+    m_ui->cbProxy->setText(Preloz("Settings", "UseProxy"));
+    m_ui->lblProxy->setText(Preloz("Settings", "Proxy"));
+    m_ui->lblProxyUser->setText(Preloz("Settings", "UserName"));
+    m_ui->lblProxyPwd->setText(Preloz("Settings", "Pwd"));
+    m_ui->lblProxyPort->setText(Preloz("Settings", "Port"));
+    m_ui->StaticText9->setText(Preloz("Settings", "RemDB"));
+    m_ui->lblRemDBLocation->setText(Preloz("Settings", "RemDBLocation"));
+    m_ui->lblRemDBUser->setText(Preloz("Settings", "RemDBUsername"));
+    m_ui->lblRemDBPwd->setText(Preloz("Settings", "RemDBPwd"));
+    m_ui->cbCaptionInfo->setText(Preloz("Settings", "ShowInfoInCaption"));
+    m_ui->lblNazev->setText(Preloz("Settings", "Name"));
+    m_ui->lblAutor->setText(Preloz("Settings", "Author"));
+    m_ui->lblDatum->setText(Preloz("Settings", "Date"));
+    m_ui->lblVerze->setText(Preloz("Settings", "Version"));
+    m_ui->StaticText10->setText(Preloz("Settings", "RideBookTree"));
+    m_ui->Label21->setText(Preloz("Settings", "FontColourYear"));
+    m_ui->Label22->setText(Preloz("Settings", "FontColourMonth"));
+    m_ui->cbKJRokTucne->setText(Preloz("Settings", "Bold"));
+    m_ui->cbKJMesicTucne->setText(Preloz("Settings", "Bold"));
+    m_ui->cbOdlisitOpakVydaje->setText(Preloz("Settings", "DifferRecurExpenditures"));
+    m_ui->Label25->setText(Preloz("Settings", "ColourInTreeview"));
+    m_ui->Label24->setText(Preloz("Settings", "PercDevSuspRefuelings"));
+    m_ui->lbVyberteVZhled->setText(Preloz("Settings", "ChooseAppearance"));
+    m_ui->cbMenaZeSystemu->setText(Preloz("Other", "FromSystem"));
+    m_ui->cboPouzivatBody->setItemText(0, Preloz("Other", "DontCompute"));
+    m_ui->cboPouzivatBody->setItemText(1, Preloz("Other", "Compute"));
+    m_ui->btSmazatPosledniTextyTankovani->setToolTip(Preloz("Hints", "DelRecord"));
+    m_ui->btOk->setText(Preloz("Buttons", "OK"));
+    m_ui->btStorno->setText(Preloz("Buttons", "Cancel"));
+    m_ui->btNapoveda->setText(Preloz("Buttons", "Help"));
+    m_ui->btPouzit->setText(Preloz("Buttons", "Apply"));
+    for (QPushButton* button : {m_ui->btVychoziHlavni, m_ui->btVychoziAuta, m_ui->btVychoziOstatni,
+                                m_ui->btVychoziAdresare, m_ui->btVychoziVzhled})
         button->setText(Preloz("Buttons", "Defaults"));
-    ui->btKatVydaju->setText(Preloz("Buttons", "ExpenditureCatMan"));
-    ui->btKatPrijmu->setText(Preloz("Buttons", "IncomeCatMan"));
-    ui->btNazvyPump->setText(Preloz("Buttons", "PetrolStationsMan"));
-    ui->btVernBody->setText(Preloz("Buttons", "FidelityPtsMan"));
-    ui->btProxyZIE->setText(Preloz("Buttons", "Detect"));
+    m_ui->btKatVydaju->setText(Preloz("Buttons", "ExpenditureCatMan"));
+    m_ui->btKatPrijmu->setText(Preloz("Buttons", "IncomeCatMan"));
+    m_ui->btNazvyPump->setText(Preloz("Buttons", "PetrolStationsMan"));
+    m_ui->btVernBody->setText(Preloz("Buttons", "FidelityPtsMan"));
+    m_ui->btProxyZIE->setText(Preloz("Buttons", "Detect"));
 }
 
 void TfmNastaveni::unitLabels()
 {
-    ui->Label3->setText(QLatin1Char('(') + appContext().ConsumptionUnitLabel + QLatin1Char(')'));
-    ui->Label13->setText(Preloz("Other", "Price") + QLatin1Char('/') + ui->cboObjem->currentText() +
-                         QStringLiteral(" - ") + Preloz("Settings", "DecimalPlaces"));
-    ui->Label6->setText(ui->cboDelka->currentText() + QLatin1Char(':'));
+    m_ui->Label3->setText(QLatin1Char('(') + appContext().ConsumptionUnitLabel + QLatin1Char(')'));
+    m_ui->Label13->setText(Preloz("Other", "Price") + QLatin1Char('/') + m_ui->cboObjem->currentText() +
+                           QStringLiteral(" - ") + Preloz("Settings", "DecimalPlaces"));
+    m_ui->Label6->setText(m_ui->cboDelka->currentText() + QLatin1Char(':'));
 }
 
 // --- page reactions -----------------------------------------------------------------------------
 
 void TfmNastaveni::cboJednotkaSpotrebyChange()
 {
-    const int unit = ui->cboJednotkaSpotreby->currentIndex();
+    const int unit = m_ui->cboJednotkaSpotreby->currentIndex();
     if (unit >= 0 && unit <= 2) {
         SetDisplayUnits(unit); // for the whole program, at once
-        ui->cboDelka->setCurrentIndex(unit == 0 ? 0 : 1);
-        ui->cboObjem->setCurrentIndex(unit == 0 ? 0 : 1);
+        m_ui->cboDelka->setCurrentIndex(unit == 0 ? 0 : 1);
+        m_ui->cboObjem->setCurrentIndex(unit == 0 ? 0 : 1);
     }
     showAverage(Settings::PrumSpotrebaHodnota.read());
 }
@@ -567,46 +575,47 @@ void TfmNastaveni::showAverage(double litresPer100km)
 {
     // No average (0 or less) shows as 0.00, which reads back as a number and saves as 0.
     const QString text = litresPer100km > 0 ? FormatConsumption(litresPer100km) : labelNumber(0, 'f', 2);
-    ui->lblPrumSpotreba->setText(text);
+    m_ui->lblPrumSpotreba->setText(text);
     bool ok = false;
     const double shown = Ini::parseFloat(text, &ok);
-    const QSignalBlocker blocker(ui->udPrumSpotreba);
+    const QSignalBlocker blocker(m_ui->udPrumSpotreba);
     // Whole tenths; the small addition keeps 8.3 (8.29999…) from becoming 82.
-    ui->udPrumSpotreba->setValue(ok ? static_cast<int>(std::floor(shown * 10 + 1e-9)) : 0);
+    m_ui->udPrumSpotreba->setValue(ok ? static_cast<int>(std::floor(shown * 10 + 1e-9)) : 0);
 }
 
 void TfmNastaveni::toleranceToggled(bool on)
 {
     bool ok = false;
-    const double shown = Ini::parseFloat(ui->lblPrumSpotreba->text(), &ok);
+    const double shown = Ini::parseFloat(m_ui->lblPrumSpotreba->text(), &ok);
     if (!ok)
         return;
-    ui->lblPrumSpotreba->setText(on ? labelNumber(shown + 0.09, 'g', 15) : labelNumber(shown - 0.09, 'f', 2));
+    m_ui->lblPrumSpotreba->setText(on ? labelNumber(shown + 0.09, 'g', 15)
+                                      : labelNumber(shown - 0.09, 'f', 2));
 }
 
 void TfmNastaveni::averageStepped(int position)
 {
-    setChecked(ui->cbTolerance, false);
-    ui->lblPrumSpotreba->setText(labelNumber(position / 10.0, 'f', 2));
+    setChecked(m_ui->cbTolerance, false);
+    m_ui->lblPrumSpotreba->setText(labelNumber(position / 10.0, 'f', 2));
 }
 
 void TfmNastaveni::currencyFromSystemToggled(bool on)
 {
-    ui->cboMena->setEnabled(!on);
+    m_ui->cboMena->setEnabled(!on);
     if (on)
-        ui->cboMena->setEditText(Settings::SystemCurrencySymbol());
+        m_ui->cboMena->setEditText(Settings::SystemCurrencySymbol());
     priceDecimalsByCurrency();
 }
 
 void TfmNastaveni::priceDecimalsByCurrency()
 {
-    ui->cboDesMistaCenaL->setCurrentIndex(ui->cboMena->currentText().trimmed() == QStringLiteral("€") ? 3
-                                                                                                      : 2);
+    m_ui->cboDesMistaCenaL->setCurrentIndex(
+        m_ui->cboMena->currentText().trimmed() == QStringLiteral("€") ? 3 : 2);
 }
 
 void TfmNastaveni::languageFileChosen()
 {
-    const QListWidgetItem* item = ui->FileListBox1->currentItem();
+    const QListWidgetItem* item = m_ui->FileListBox1->currentItem();
     if (!item)
         return;
     const QString path = LanguageFolder() + item->text();
@@ -614,36 +623,36 @@ void TfmNastaveni::languageFileChosen()
     const QString translation = QStringLiteral("Translation");
     const QString author = QStringLiteral("Author");
     const QString none = QStringLiteral("-");
-    ui->lblNazev->setText(Preloz("Settings", "Name") + QLatin1Char(' ') +
-                          language.ReadString(translation, QStringLiteral("Description"), none));
-    ui->lblAutor->setText(Preloz("Settings", "Author") + QLatin1Char(' ') +
-                          language.ReadString(author, QStringLiteral("Name"), none));
-    ui->lblWeb->setText(language.ReadString(author, QStringLiteral("Web")));
-    ui->lblMail->setText(language.ReadString(author, QStringLiteral("Email")));
-    ui->lblDatum->setText(Preloz("Settings", "Date") + QLatin1Char(' ') +
-                          language.ReadString(translation, QStringLiteral("Date"), none));
-    ui->lblVerze->setText(Preloz("Settings", "ProgVersion") + QLatin1Char(' ') +
-                          language.ReadString(translation, QStringLiteral("ProgVersion"), none));
+    m_ui->lblNazev->setText(Preloz("Settings", "Name") + QLatin1Char(' ') +
+                            language.ReadString(translation, QStringLiteral("Description"), none));
+    m_ui->lblAutor->setText(Preloz("Settings", "Author") + QLatin1Char(' ') +
+                            language.ReadString(author, QStringLiteral("Name"), none));
+    m_ui->lblWeb->setText(language.ReadString(author, QStringLiteral("Web")));
+    m_ui->lblMail->setText(language.ReadString(author, QStringLiteral("Email")));
+    m_ui->lblDatum->setText(Preloz("Settings", "Date") + QLatin1Char(' ') +
+                            language.ReadString(translation, QStringLiteral("Date"), none));
+    m_ui->lblVerze->setText(Preloz("Settings", "ProgVersion") + QLatin1Char(' ') +
+                            language.ReadString(translation, QStringLiteral("ProgVersion"), none));
     // The flag beside the file, under the same name.
     const QString base = LanguageFolder() + QFileInfo(item->text()).completeBaseName();
     QPixmap flag(base + QStringLiteral(".png"));
     if (flag.isNull())
         flag.load(base + QStringLiteral(".bmp"));
-    ui->Image1->setPixmap(flag);
-    ui->cboKodovani->setEditText(
+    m_ui->Image1->setPixmap(flag);
+    m_ui->cboKodovani->setEditText(
         language.ReadString(translation, QStringLiteral("Charset"), QStringLiteral("UTF8")));
 }
 
 void TfmNastaveni::styleChosen()
 {
     // A preview until the window closes, unless saved.
-    if (const QListWidgetItem* item = ui->ListBox1->currentItem())
+    if (const QListWidgetItem* item = m_ui->ListBox1->currentItem())
         ApplyVisualStyle(item->data(Qt::UserRole).toString());
 }
 
 void TfmNastaveni::proxyToggled(bool on)
 {
-    for (QLineEdit* field : {ui->ledProxy, ui->ledProxyPort, ui->ledProxyUser, ui->ledProxyPwd})
+    for (QLineEdit* field : {m_ui->ledProxy, m_ui->ledProxyPort, m_ui->ledProxyUser, m_ui->ledProxyPwd})
         field->setEnabled(on);
 }
 
@@ -656,20 +665,20 @@ void TfmNastaveni::detectProxy()
             continue;
         const ProxyAddress address =
             ParseProxyText(proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port()));
-        setChecked(ui->cbProxy, true);
-        ui->ledProxy->setText(address.host);
-        m_asShown.remove(ui->ledProxyPort);
-        ui->ledProxyPort->setText(QString::number(address.port));
+        setChecked(m_ui->cbProxy, true);
+        m_ui->ledProxy->setText(address.host);
+        m_asShown.remove(m_ui->ledProxyPort);
+        m_ui->ledProxyPort->setText(QString::number(address.port));
         return;
     }
 }
 
 void TfmNastaveni::chooseFolder(int which)
 {
-    QLineEdit* const fields[] = {ui->ledExportCesta, ui->ledDBCesta, ui->ledBkpCesta};
+    QLineEdit* const fields[] = {m_ui->ledExportCesta, m_ui->ledDBCesta, m_ui->ledBkpCesta};
     const QString titles[] = {Preloz("Settings", "ChooseExportDir"), Preloz("Settings", "ChooseDBDir"),
                               Preloz("Settings", "ChooseBkpDir")};
-    tmp_adr = ui->ledDBCesta->text();
+    tmp_adr = m_ui->ledDBCesta->text();
     QString folder;
     if (!SelectFolderDialog(titles[which], &folder))
         return;
@@ -677,13 +686,13 @@ void TfmNastaveni::chooseFolder(int which)
     if (which != 1 || QDir::cleanPath(folder) == QDir::cleanPath(tmp_adr))
         return;
     if (ShowQuestion(Preloz("Settings", "ChangeDirsAutomatically")) == ResultYes)
-        ui->ledBkpCesta->setText(WithTrailingSlash(QDir(folder).filePath(QStringLiteral("backup"))));
+        m_ui->ledBkpCesta->setText(WithTrailingSlash(QDir(folder).filePath(QStringLiteral("backup"))));
     ShowInfo(Preloz("Settings", "ApplySettingsRestartProg"));
 }
 
 void TfmNastaveni::deleteNotes()
 {
-    DropDownCombo* notes = ui->cboPosledniTextyTankovani;
+    DropDownCombo* notes = m_ui->cboPosledniTextyTankovani;
     Ini& ini = settings();
     bool saved = true;
     if (platform().keyboardModifiers() == Qt::ShiftModifier) {
@@ -739,10 +748,10 @@ bool TfmNastaveni::eventFilter(QObject* watched, QEvent* event)
             NastavitBarvu(swatch);
         return true;
     }
-    if (watched == ui->lblWeb && !ui->lblWeb->text().isEmpty())
-        OpenStoredUrl(ui->lblWeb->text());
-    else if (watched == ui->lblMail && !ui->lblMail->text().isEmpty())
-        OpenStoredUrl(QStringLiteral("mailto:") + ui->lblMail->text());
+    if (watched == m_ui->lblWeb && !m_ui->lblWeb->text().isEmpty())
+        OpenStoredUrl(m_ui->lblWeb->text());
+    else if (watched == m_ui->lblMail && !m_ui->lblMail->text().isEmpty())
+        OpenStoredUrl(QStringLiteral("mailto:") + m_ui->lblMail->text());
     return QDialog::eventFilter(watched, event);
 }
 
@@ -756,28 +765,28 @@ void TfmNastaveni::btNapovedaClick()
 
 void TfmNastaveni::defaultsGeneral()
 {
-    setChecked(ui->cbMrizka, false);
-    setChecked(ui->cbBarevneRadky, false);
-    NastavitBarvu(ui->Panel1);
-    setChecked(ui->cbPamatovatSloupce, false);
-    setChecked(ui->cbPrumSpotreba, false);
-    setChecked(ui->cbTolerance, false);
-    setChecked(ui->cbPlatnaSpotreba, false);
-    setChecked(ui->cbPotvrzovatSmazani, true);
-    setByWindow(ui->ledVelPisma, 8);
-    setChecked(ui->cbZalohaDB, false);
-    setByWindow(ui->ledPocetZaloh, 0);
-    setChecked(ui->cbOverovatNadrz, false);
-    setChecked(ui->cbAktualizacePriStartu, false);
-    setChecked(ui->cbInformator, true);
+    setChecked(m_ui->cbMrizka, false);
+    setChecked(m_ui->cbBarevneRadky, false);
+    NastavitBarvu(m_ui->Panel1);
+    setChecked(m_ui->cbPamatovatSloupce, false);
+    setChecked(m_ui->cbPrumSpotreba, false);
+    setChecked(m_ui->cbTolerance, false);
+    setChecked(m_ui->cbPlatnaSpotreba, false);
+    setChecked(m_ui->cbPotvrzovatSmazani, true);
+    setByWindow(m_ui->ledVelPisma, 8);
+    setChecked(m_ui->cbZalohaDB, false);
+    setByWindow(m_ui->ledPocetZaloh, 0);
+    setChecked(m_ui->cbOverovatNadrz, false);
+    setChecked(m_ui->cbAktualizacePriStartu, false);
+    setChecked(m_ui->cbInformator, true);
 }
 
 void TfmNastaveni::defaultsVehicles()
 {
-    setChecked(ui->cbNaposledyPouziteVozidlo, true);
-    setByWindow(ui->edMesiceU, 1);
-    setByWindow(ui->edKMU, 500);
-    setChecked(ui->cbUpozornitPriStartu, true);
+    setChecked(m_ui->cbNaposledyPouziteVozidlo, true);
+    setByWindow(m_ui->edMesiceU, 1);
+    setByWindow(m_ui->edKMU, 500);
+    setChecked(m_ui->cbUpozornitPriStartu, true);
 }
 
 void TfmNastaveni::setByWindow(QSpinBox* field, int value)
@@ -789,25 +798,25 @@ void TfmNastaveni::setByWindow(QSpinBox* field, int value)
 
 void TfmNastaveni::defaultsOther()
 {
-    NastavitBarvu(ui->Panel2);
-    NastavitBarvu(ui->Panel3);
-    NastavitBarvu(ui->Panel4);
-    setChecked(ui->cbKJRokTucne, true);
-    setChecked(ui->cbKJMesicTucne, true);
-    setChecked(ui->cbOdlisitOpakVydaje, false);
+    NastavitBarvu(m_ui->Panel2);
+    NastavitBarvu(m_ui->Panel3);
+    NastavitBarvu(m_ui->Panel4);
+    setChecked(m_ui->cbKJRokTucne, true);
+    setChecked(m_ui->cbKJMesicTucne, true);
+    setChecked(m_ui->cbOdlisitOpakVydaje, false);
 }
 
 void TfmNastaveni::defaultsDirectories()
 {
     const QString data = appContext().DataFolder;
-    ui->ledExportCesta->setText(Settings::DefaultExportFolder(data));
-    ui->ledDBCesta->setText(data);
-    ui->ledBkpCesta->setText(Settings::DefaultBackupFolder(data));
+    m_ui->ledExportCesta->setText(Settings::DefaultExportFolder(data));
+    m_ui->ledDBCesta->setText(data);
+    m_ui->ledBkpCesta->setText(Settings::DefaultBackupFolder(data));
 }
 
 void TfmNastaveni::defaultsAppearance()
 {
-    ui->ListBox1->setCurrentRow(0); // its reaction applies the style
+    m_ui->ListBox1->setCurrentRow(0); // its reaction applies the style
 }
 
 // --- saving -------------------------------------------------------------------------------------
@@ -836,7 +845,7 @@ bool TfmNastaveni::apply()
     if (!prepareValues(&values))
         return false;
 
-    const QString exportFolder = ui->ledExportCesta->text();
+    const QString exportFolder = m_ui->ledExportCesta->text();
     if (exportMissing) {
         ShowWarning(Preloz("Settings", "ExportDirDoesntExists"));
         if (!QDir().mkdir(exportFolder)) {
@@ -848,30 +857,30 @@ bool TfmNastaveni::apply()
     // The charset of the chosen language decides whether Kodovani is kept; without a chosen file
     // the language in force stays.
     QString languageCharset = ctx.LanguageCharset;
-    if (const QListWidgetItem* item = ui->FileListBox1->currentItem(); item && item->isSelected())
+    if (const QListWidgetItem* item = m_ui->FileListBox1->currentItem(); item && item->isSelected())
         languageCharset =
             Ini(LanguageFolder() + item->text(), Ini::Access::ReadOnly)
                 .ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"), QStringLiteral("UTF8"));
 
-    for (QLineEdit* folder : {ui->ledExportCesta, ui->ledDBCesta, ui->ledBkpCesta})
+    for (QLineEdit* folder : {m_ui->ledExportCesta, m_ui->ledDBCesta, m_ui->ledBkpCesta})
         folder->setText(WithTrailingSlash(folder->text()));
-    if (ui->cboDelka->currentText().trimmed().isEmpty())
-        ui->cboDelka->setCurrentIndex(0);
-    if (ui->cboObjem->currentText().trimmed().isEmpty())
-        ui->cboObjem->setCurrentIndex(0);
-    if (ui->cboMena->currentText().trimmed().isEmpty())
-        setChecked(ui->cbMenaZeSystemu, true);
-    ctx.ConsumptionUnitLabel = ui->cboJednotkaSpotreby->currentText();
+    if (m_ui->cboDelka->currentText().trimmed().isEmpty())
+        m_ui->cboDelka->setCurrentIndex(0);
+    if (m_ui->cboObjem->currentText().trimmed().isEmpty())
+        m_ui->cboObjem->setCurrentIndex(0);
+    if (m_ui->cboMena->currentText().trimmed().isEmpty())
+        setChecked(m_ui->cbMenaZeSystemu, true);
+    ctx.ConsumptionUnitLabel = m_ui->cboJednotkaSpotreby->currentText();
     unitLabels();
 
     if (!writeValues(values, languageCharset))
         return false;
     ctx.LanguageCharset = languageCharset;
-    ctx.DataFolder = ui->ledDBCesta->text();
+    ctx.DataFolder = m_ui->ledDBCesta->text();
 
     MainWindowApi* window = mainWindow();
-    if (window && ui->cboVozidlo->currentIndex() >= 0)
-        window->setCurrentVehicleIndex(ui->cboVozidlo->currentIndex());
+    if (window && m_ui->cboVozidlo->currentIndex() >= 0)
+        window->setCurrentVehicleIndex(m_ui->cboVozidlo->currentIndex());
     PrelozNastaveni();
     if (window) {
         window->NactiVozidlaExecute();
@@ -882,7 +891,7 @@ bool TfmNastaveni::apply()
 
 bool TfmNastaveni::checkFolders(bool* exportMissing)
 {
-    const QString exportFolder = ui->ledExportCesta->text();
+    const QString exportFolder = m_ui->ledExportCesta->text();
     const QFileInfo exportInfo(exportFolder);
     *exportMissing = !exportInfo.exists();
     QString wrong;
@@ -896,7 +905,7 @@ bool TfmNastaveni::checkFolders(bool* exportMissing)
             return false;
         }
     }
-    for (const QLineEdit* field : {ui->ledDBCesta, ui->ledBkpCesta}) {
+    for (const QLineEdit* field : {m_ui->ledDBCesta, m_ui->ledBkpCesta}) {
         const QFileInfo info(field->text());
         if (wrong.isEmpty() && info.exists() && !info.isDir())
             wrong = field->text();
@@ -920,9 +929,10 @@ bool TfmNastaveni::lookUpCodeListIds(PendingValues* values)
         Database& db = Database::main();
         Transaction transaction(db);
         values->paymentType =
-            FindCodeListId(db, CodeList::PaymentTypes, ui->cboStandardniPlatba->currentText());
-        values->fuel = FindCodeListId(db, CodeList::FuelNames, ui->cboStandardniPHM->currentText());
-        values->station = FindCodeListId(db, CodeList::PetrolStations, ui->cboStandardniPumpa->currentText());
+            FindCodeListId(db, CodeList::PaymentTypes, m_ui->cboStandardniPlatba->currentText());
+        values->fuel = FindCodeListId(db, CodeList::FuelNames, m_ui->cboStandardniPHM->currentText());
+        values->station =
+            FindCodeListId(db, CodeList::PetrolStations, m_ui->cboStandardniPumpa->currentText());
         transaction.commit();
     } catch (const DatabaseError& e) {
         ShowStandardError("CantObtainData", e);
@@ -936,21 +946,21 @@ bool TfmNastaveni::prepareValues(PendingValues* values)
     if (!lookUpCodeListIds(values))
         return false;
     try {
-        if (m_asShown.contains(ui->ledProxyPort)) {
+        if (m_asShown.contains(m_ui->ledProxyPort)) {
             values->proxyPort = Settings::ProxyPort.read(settings());
         } else {
-            const QString port = ui->ledProxyPort->text().trimmed();
+            const QString port = m_ui->ledProxyPort->text().trimmed();
             bool ok = true;
             values->proxyPort = port.isEmpty() ? 0 : port.toInt(&ok);
             if (!ok || values->proxyPort < 0 || values->proxyPort > 65535)
                 throw VozlogError(
                     QStringLiteral("EConvertError"),
-                    DelphiFormat(Preloz("Settings", "InvalidPort"), {ui->ledProxyPort->text()}));
+                    DelphiFormat(Preloz("Settings", "InvalidPort"), {m_ui->ledProxyPort->text()}));
         }
         // A password not edited keeps its stored form; an empty one is stored empty, never enciphered.
         for (const auto& [field, key, stored] :
-             {std::tuple{ui->ledProxyPwd, &Settings::ProxyPwd, &values->proxyPassword},
-              std::tuple{ui->ledRemDBPwd, &Settings::RemDBPwd, &values->remotePassword}}) {
+             {std::tuple{m_ui->ledProxyPwd, &Settings::ProxyPwd, &values->proxyPassword},
+              std::tuple{m_ui->ledRemDBPwd, &Settings::RemDBPwd, &values->remotePassword}}) {
             if (m_asShown.contains(field)) {
                 *stored = key->read(settings());
                 continue;
@@ -976,7 +986,7 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
     SettingsBatch batch(ini);
 
     bool ok = false;
-    double average = Ini::parseFloat(ui->lblPrumSpotreba->text(), &ok);
+    double average = Ini::parseFloat(m_ui->lblPrumSpotreba->text(), &ok);
     if (!ok)
         average = PrumSpotrebaHodnota.read(ini);
     else if (average <= 0)
@@ -984,78 +994,78 @@ bool TfmNastaveni::writeValues(const PendingValues& values, const QString& langu
     else
         average = ConsumptionFromShown(average); // the file holds litres per 100 km
 
-    batch.set(Mrizka, ui->cbMrizka->isChecked())
-        .set(BarevneRadky, ui->cbBarevneRadky->isChecked())
-        .set(BarvaRadku, ui->Panel1->property(kStoredColour).toInt())
-        .set(PamatovatSloupce, ui->cbPamatovatSloupce->isChecked())
-        .set(PotvrzovatSmazani, ui->cbPotvrzovatSmazani->isChecked())
-        .set(PrumSpotreba, ui->cbPrumSpotreba->isChecked())
+    batch.set(Mrizka, m_ui->cbMrizka->isChecked())
+        .set(BarevneRadky, m_ui->cbBarevneRadky->isChecked())
+        .set(BarvaRadku, m_ui->Panel1->property(kStoredColour).toInt())
+        .set(PamatovatSloupce, m_ui->cbPamatovatSloupce->isChecked())
+        .set(PotvrzovatSmazani, m_ui->cbPotvrzovatSmazani->isChecked())
+        .set(PrumSpotreba, m_ui->cbPrumSpotreba->isChecked())
         .set(PrumSpotrebaHodnota, average)
-        .set(PlatnaSpotreba, ui->cbPlatnaSpotreba->isChecked())
-        .set(VelikostPisma, savedValue(ui->ledVelPisma, VelikostPisma, ui->ledVelPisma->value()))
-        .set(ZalohaDB, ui->cbZalohaDB->isChecked())
-        .set(PocetZaloh, savedValue(ui->ledPocetZaloh, PocetZaloh, ui->ledPocetZaloh->value()))
-        .set(OverovatNadrz, ui->cbOverovatNadrz->isChecked())
-        .set(AktualizacePriStartu, ui->cbAktualizacePriStartu->isChecked())
-        .set(Informator, ui->cbInformator->isChecked());
+        .set(PlatnaSpotreba, m_ui->cbPlatnaSpotreba->isChecked())
+        .set(VelikostPisma, savedValue(m_ui->ledVelPisma, VelikostPisma, m_ui->ledVelPisma->value()))
+        .set(ZalohaDB, m_ui->cbZalohaDB->isChecked())
+        .set(PocetZaloh, savedValue(m_ui->ledPocetZaloh, PocetZaloh, m_ui->ledPocetZaloh->value()))
+        .set(OverovatNadrz, m_ui->cbOverovatNadrz->isChecked())
+        .set(AktualizacePriStartu, m_ui->cbAktualizacePriStartu->isChecked())
+        .set(Informator, m_ui->cbInformator->isChecked());
 
     batch.set(StandardniPlatba, values.paymentType)
         .set(StandardniPHM, values.fuel)
         .set(StandardniPumpa, values.station)
-        .set(PouzivatBody, ui->cboPouzivatBody->currentIndex())
-        .set(StandardDoRezervy, ui->cbStandardDoRezervy->isChecked())
-        .set(StandardDoPlne, ui->cbStandardDoPlne->isChecked());
+        .set(PouzivatBody, m_ui->cboPouzivatBody->currentIndex())
+        .set(StandardDoRezervy, m_ui->cbStandardDoRezervy->isChecked())
+        .set(StandardDoPlne, m_ui->cbStandardDoPlne->isChecked());
 
-    if (ui->cboVozidlo->currentIndex() >= 0)
-        batch.set(ZvoleneVozidlo, QString::number(ui->cboVozidlo->currentData().toInt()));
-    batch.set(NaposledyPouziteVozidlo, ui->cbNaposledyPouziteVozidlo->isChecked())
-        .set(SPZvSeznamuVozidel, ui->cbSPZvSeznamuVozidel->isChecked())
-        .set(UdrzbaMesice, savedValue(ui->edMesiceU, UdrzbaMesice, ui->edMesiceU->value()))
-        .set(UdrzbaKm, savedValue(ui->edKMU, UdrzbaKm, ui->edKMU->value()))
-        .set(UpozornitPriStartu, ui->cbUpozornitPriStartu->isChecked());
+    if (m_ui->cboVozidlo->currentIndex() >= 0)
+        batch.set(ZvoleneVozidlo, QString::number(m_ui->cboVozidlo->currentData().toInt()));
+    batch.set(NaposledyPouziteVozidlo, m_ui->cbNaposledyPouziteVozidlo->isChecked())
+        .set(SPZvSeznamuVozidel, m_ui->cbSPZvSeznamuVozidel->isChecked())
+        .set(UdrzbaMesice, savedValue(m_ui->edMesiceU, UdrzbaMesice, m_ui->edMesiceU->value()))
+        .set(UdrzbaKm, savedValue(m_ui->edKMU, UdrzbaKm, m_ui->edKMU->value()))
+        .set(UpozornitPriStartu, m_ui->cbUpozornitPriStartu->isChecked());
 
-    if (ui->cbMenaZeSystemu->isChecked())
+    if (m_ui->cbMenaZeSystemu->isChecked())
         ini.DeleteKey(Mena.sectionName(), Mena.keyName());
     else
-        batch.set(Mena, savedValue(ui->cboMena->lineEdit(), Mena, ui->cboMena->currentText()));
-    batch.set(MesiceZeSystemu, ui->cbMesiceZeSystemu->isChecked())
-        .set(DnyZeSystemu, ui->cbDnyZeSystemu->isChecked())
-        .set(DesMistaCenaL, ui->cboDesMistaCenaL->currentIndex())
-        .set(JednotkaSpotreby, ui->cboJednotkaSpotreby->currentIndex())
-        .set(Delka, savedValue(ui->cboDelka->lineEdit(), Delka, ui->cboDelka->currentText()))
-        .set(Objem, savedValue(ui->cboObjem->lineEdit(), Objem, ui->cboObjem->currentText()));
-    if (const QListWidgetItem* item = ui->FileListBox1->currentItem(); item && item->isSelected())
+        batch.set(Mena, savedValue(m_ui->cboMena->lineEdit(), Mena, m_ui->cboMena->currentText()));
+    batch.set(MesiceZeSystemu, m_ui->cbMesiceZeSystemu->isChecked())
+        .set(DnyZeSystemu, m_ui->cbDnyZeSystemu->isChecked())
+        .set(DesMistaCenaL, m_ui->cboDesMistaCenaL->currentIndex())
+        .set(JednotkaSpotreby, m_ui->cboJednotkaSpotreby->currentIndex())
+        .set(Delka, savedValue(m_ui->cboDelka->lineEdit(), Delka, m_ui->cboDelka->currentText()))
+        .set(Objem, savedValue(m_ui->cboObjem->lineEdit(), Objem, m_ui->cboObjem->currentText()));
+    if (const QListWidgetItem* item = m_ui->FileListBox1->currentItem(); item && item->isSelected())
         batch.set(Jazyk, QFileInfo(item->text()).completeBaseName());
     // An empty charset is no choice: readers then take the language's, as they do for an equal one.
-    const QString charset = ui->cboKodovani->currentText().trimmed();
+    const QString charset = m_ui->cboKodovani->currentText().trimmed();
     if (charset.isEmpty() || charset == languageCharset.trimmed())
         ini.DeleteKey(Kodovani.sectionName(), Kodovani.keyName());
     else
-        batch.set(Kodovani, ui->cboKodovani->currentText());
+        batch.set(Kodovani, m_ui->cboKodovani->currentText());
 
-    batch.set(KnihaJizdBarvaRoku, ui->Panel2->property(kStoredColour).toInt())
-        .set(KnihaJizdBarvaMesice, ui->Panel3->property(kStoredColour).toInt())
-        .set(KnihaJizdRokTucne, ui->cbKJRokTucne->isChecked())
-        .set(KnihaJizdMesicTucne, ui->cbKJMesicTucne->isChecked())
-        .set(OdlisitOpakovaneVydaje, ui->cbOdlisitOpakVydaje->isChecked())
-        .set(OpakVydajeBarva, ui->Panel4->property(kStoredColour).toInt())
-        .set(ProcOdchylka, savedValue(ui->edProcOdchylka, ProcOdchylka, ui->edProcOdchylka->value()));
+    batch.set(KnihaJizdBarvaRoku, m_ui->Panel2->property(kStoredColour).toInt())
+        .set(KnihaJizdBarvaMesice, m_ui->Panel3->property(kStoredColour).toInt())
+        .set(KnihaJizdRokTucne, m_ui->cbKJRokTucne->isChecked())
+        .set(KnihaJizdMesicTucne, m_ui->cbKJMesicTucne->isChecked())
+        .set(OdlisitOpakovaneVydaje, m_ui->cbOdlisitOpakVydaje->isChecked())
+        .set(OpakVydajeBarva, m_ui->Panel4->property(kStoredColour).toInt())
+        .set(ProcOdchylka, savedValue(m_ui->edProcOdchylka, ProcOdchylka, m_ui->edProcOdchylka->value()));
 
-    batch.set(AdresarExport, ui->ledExportCesta->text())
-        .set(AdresarDatabaze, ui->ledDBCesta->text())
-        .set(AdresarZalohy, ui->ledBkpCesta->text());
+    batch.set(AdresarExport, m_ui->ledExportCesta->text())
+        .set(AdresarDatabaze, m_ui->ledDBCesta->text())
+        .set(AdresarZalohy, m_ui->ledBkpCesta->text());
 
-    batch.set(Proxy, ui->cbProxy->isChecked())
-        .set(ProxyServer, ui->ledProxy->text())
+    batch.set(Proxy, m_ui->cbProxy->isChecked())
+        .set(ProxyServer, m_ui->ledProxy->text())
         .set(ProxyPort, values.proxyPort)
-        .set(ProxyUser, ui->ledProxyUser->text())
+        .set(ProxyUser, m_ui->ledProxyUser->text())
         .set(ProxyPwd, values.proxyPassword)
-        .set(RemDBLocation, ui->ledRemDBLocation->text())
-        .set(RemDBUser, ui->ledRemDBUser->text())
+        .set(RemDBLocation, m_ui->ledRemDBLocation->text())
+        .set(RemDBUser, m_ui->ledRemDBUser->text())
         .set(RemDBPwd, values.remotePassword)
-        .set(CaptionInfo, ui->cbCaptionInfo->isChecked());
+        .set(CaptionInfo, m_ui->cbCaptionInfo->isChecked());
 
-    if (const QListWidgetItem* item = ui->ListBox1->currentItem(); item && item->isSelected())
+    if (const QListWidgetItem* item = m_ui->ListBox1->currentItem(); item && item->isSelected())
         batch.set(Styl, item->data(Qt::UserRole).toString());
 
     if (batch.commit())

@@ -104,7 +104,7 @@ private:
     // field's value.
     template <typename T> T savedValue(const QObject* field, const SettingKey<T>& key, const T& shown) const;
 
-    std::unique_ptr<Ui::TfmNastaveni> ui;
+    std::unique_ptr<Ui::TfmNastaveni> m_ui;
     QString tmp_adr;                // the database folder as it was when its picker opened
     int itemindex = -1;             // the vehicle combo's index while its list is open
     bool m_codeListsRead = false;   // the code-list combos hold the lists of this showing

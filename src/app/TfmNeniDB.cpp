@@ -7,34 +7,34 @@
 #include "ui_TfmNeniDB.h"
 
 TfmNeniDB::TfmNeniDB(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TfmNeniDB>())
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::TfmNeniDB>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setMinimumSize(219, 329);
-    ui->lblNadpis->setFixedWidth(176);
-    ui->lblNadpis->setText(Preloz("Dialogs", "dlgNoDBNoDBFound"));
-    ui->btNovaDB->setText(Preloz("Dialogs", "dlgNoDBNewDB"));
-    ui->Label1->setText(Preloz("Dialogs", "dlgNoDBNewDBDescription"));
-    ui->btPrevzitDB->setText(Preloz("Dialogs", "dlgNoDBGetDB"));
-    ui->Label2->setText(Preloz("Dialogs", "dlgNoDBGetDBDescription"));
-    ui->btPouzitDB->setText(Preloz("Dialogs", "dlgNoDBConnectDB"));
-    ui->Label3->setText(Preloz("Dialogs", "dlgNoDBConnectDBDescription"));
-    ui->btKonec->setText(Preloz("Dialogs", "dlgNoDBExit"));
-    ui->Label4->setText(Preloz("Dialogs", "dlgNoDBExitDescription"));
-    connect(ui->btNovaDB, &QToolButton::clicked, this, [this] { choose(QStringLiteral("nova")); });
-    connect(ui->btPrevzitDB, &QToolButton::clicked, this, [this] { choose(QStringLiteral("prevzit")); });
-    connect(ui->btPouzitDB, &QToolButton::clicked, this, [this] { choose(QStringLiteral("pouzit")); });
-    connect(ui->btKonec, &QToolButton::clicked, this, [this] { choose(QStringLiteral("konec")); });
+    m_ui->lblNadpis->setFixedWidth(176);
+    m_ui->lblNadpis->setText(Preloz("Dialogs", "dlgNoDBNoDBFound"));
+    m_ui->btNovaDB->setText(Preloz("Dialogs", "dlgNoDBNewDB"));
+    m_ui->Label1->setText(Preloz("Dialogs", "dlgNoDBNewDBDescription"));
+    m_ui->btPrevzitDB->setText(Preloz("Dialogs", "dlgNoDBGetDB"));
+    m_ui->Label2->setText(Preloz("Dialogs", "dlgNoDBGetDBDescription"));
+    m_ui->btPouzitDB->setText(Preloz("Dialogs", "dlgNoDBConnectDB"));
+    m_ui->Label3->setText(Preloz("Dialogs", "dlgNoDBConnectDBDescription"));
+    m_ui->btKonec->setText(Preloz("Dialogs", "dlgNoDBExit"));
+    m_ui->Label4->setText(Preloz("Dialogs", "dlgNoDBExitDescription"));
+    connect(m_ui->btNovaDB, &QToolButton::clicked, this, [this] { choose(QStringLiteral("nova")); });
+    connect(m_ui->btPrevzitDB, &QToolButton::clicked, this, [this] { choose(QStringLiteral("prevzit")); });
+    connect(m_ui->btPouzitDB, &QToolButton::clicked, this, [this] { choose(QStringLiteral("pouzit")); });
+    connect(m_ui->btKonec, &QToolButton::clicked, this, [this] { choose(QStringLiteral("konec")); });
 }
 
 TfmNeniDB::~TfmNeniDB() = default;
 
 void TfmNeniDB::showEvent(QShowEvent* event)
 {
-    ui->btNovaDB->setIcon(AppIcon(60));
-    ui->btPrevzitDB->setIcon(AppIcon(61));
-    ui->btPouzitDB->setIcon(AppIcon(62));
-    ui->btKonec->setIcon(AppIcon(10));
+    m_ui->btNovaDB->setIcon(AppIcon(60));
+    m_ui->btPrevzitDB->setIcon(AppIcon(61));
+    m_ui->btPouzitDB->setIcon(AppIcon(62));
+    m_ui->btKonec->setIcon(AppIcon(10));
     adjustSize();
     CenterOnScreen(this);
     QDialog::showEvent(event);

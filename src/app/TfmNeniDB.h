@@ -28,6 +28,6 @@ protected:
 private:
     void choose(const QString& choice);
 
-    std::unique_ptr<Ui::TfmNeniDB> ui;
+    std::unique_ptr<Ui::TfmNeniDB> m_ui;
     QString m_choice;
 };

@@ -40,15 +40,15 @@ QPixmap splashPicture(const QSize& size)
 } // namespace
 
 TfmSplash::TfmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TfmSplash>())
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::TfmSplash>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(484, 264);
-    ui->Image1->setPixmap(splashPicture(size()));
+    m_ui->Image1->setPixmap(splashPicture(size()));
     // The version shown is the program's line, not its exact release.
-    ui->Label1->setText(QStringLiteral("2.2"));
-    ui->Label2->setText(QStringLiteral("Running records of road vehicles"));
-    ui->Image1->installEventFilter(this);
+    m_ui->Label1->setText(QStringLiteral("2.2"));
+    m_ui->Label2->setText(QStringLiteral("Running records of road vehicles"));
+    m_ui->Image1->installEventFilter(this);
     CenterOnScreen(this);
     currentSplash() = this;
 }
@@ -57,18 +57,18 @@ TfmSplash::~TfmSplash() = default;
 
 void TfmSplash::setStatus(const QString& text)
 {
-    ui->Label3->setText(text);
-    ui->Label3->repaint();
+    m_ui->Label3->setText(text);
+    m_ui->Label3->repaint();
 }
 
 QString TfmSplash::status() const
 {
-    return ui->Label3->text();
+    return m_ui->Label3->text();
 }
 
 bool TfmSplash::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_ui->Image1 && event->type() == QEvent::MouseButtonPress) {
         close();
         return true;
     }

@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TfmSplash> ui;
+    std::unique_ptr<Ui::TfmSplash> m_ui;
 };
 
 // The splash window while it exists and is visible, else nullptr (the update check's output

@@ -14,32 +14,32 @@
 
 TfmVyberJazyka::TfmVyberJazyka(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::TfmVyberJazyka>())
+      m_ui(std::make_unique<Ui::TfmVyberJazyka>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(185, 146);
-    connect(ui->btPokracovat, &QPushButton::clicked, this, &TfmVyberJazyka::btPokracovatClick);
-    connect(ui->FileListBox1, &QListWidget::itemDoubleClicked, this, &TfmVyberJazyka::btPokracovatClick);
+    connect(m_ui->btPokracovat, &QPushButton::clicked, this, &TfmVyberJazyka::btPokracovatClick);
+    connect(m_ui->FileListBox1, &QListWidget::itemDoubleClicked, this, &TfmVyberJazyka::btPokracovatClick);
 }
 
 TfmVyberJazyka::~TfmVyberJazyka() = default;
 
 void TfmVyberJazyka::fillLanguages()
 {
-    ui->FileListBox1->clear();
-    ui->FileListBox1->addItems(LanguageFiles());
+    m_ui->FileListBox1->clear();
+    m_ui->FileListBox1->addItems(LanguageFiles());
     // The language in force is offered first, so Continue alone keeps it.
-    const QList<QListWidgetItem*> current =
-        ui->FileListBox1->findItems(appContext().LanguageName + QStringLiteral(".lng"), Qt::MatchFixedString);
+    const QList<QListWidgetItem*> current = m_ui->FileListBox1->findItems(
+        appContext().LanguageName + QStringLiteral(".lng"), Qt::MatchFixedString);
     if (!current.isEmpty())
-        ui->FileListBox1->setCurrentItem(current.first());
+        m_ui->FileListBox1->setCurrentItem(current.first());
 }
 
 void TfmVyberJazyka::showEvent(QShowEvent* event)
 {
     setWindowTitle(Preloz("Dialogs", "dlgSLCaption"));
-    ui->Label1->setText(Preloz("Dialogs", "dlgSLChooseLng"));
-    ui->btPokracovat->setText(Preloz("Buttons", "Continue"));
+    m_ui->Label1->setText(Preloz("Dialogs", "dlgSLChooseLng"));
+    m_ui->btPokracovat->setText(Preloz("Buttons", "Continue"));
     fillLanguages();
     CenterOnScreen(this);
     QDialog::showEvent(event);
@@ -50,7 +50,7 @@ void TfmVyberJazyka::btPokracovatClick()
     AppContext& ctx = appContext();
     QString chosen = Settings::Jazyk.read();
     bool saved = true;
-    if (const QListWidgetItem* item = ui->FileListBox1->currentItem()) {
+    if (const QListWidgetItem* item = m_ui->FileListBox1->currentItem()) {
         chosen = QFileInfo(item->text()).completeBaseName();
         saved = Settings::Jazyk.write(chosen);
     }

@@ -27,7 +27,7 @@ protected:
 private:
     void fillLanguages();
 
-    std::unique_ptr<Ui::TfmVyberJazyka> ui;
+    std::unique_ptr<Ui::TfmVyberJazyka> m_ui;
 };
 
 // Shows the language choice modally, owned by `owner`.

@@ -35,36 +35,36 @@ constexpr int kDateWidth = 130;
 
 } // namespace
 
-TfmZaloha::TfmZaloha(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmZaloha>())
+TfmZaloha::TfmZaloha(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmZaloha>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowTitle(Preloz("Dialogs", "dlgBMCaption"));
-    ui->Label1->setText(Preloz("Dialogs", "dlgBMChooseBkp"));
-    ui->btNapoveda->setText(Preloz("Buttons", "Help"));
-    ui->btZvolit->setText(Preloz("Buttons", "Choose"));
-    ui->btSmazat->setText(Preloz("Buttons", "Delete"));
-    ui->btSmazatVse->setText(Preloz("Buttons", "DeleteAll"));
-    ui->btZavrit->setText(Preloz("Buttons", "Close"));
-    ui->btRefresh->setToolTip(Preloz("Hints", "RefreshBkpDir"));
-    ui->btKAdr->setToolTip(Preloz("Hints", "BrowseBkpDir"));
-    ui->btSmazat->setIcon(AppIcon(9));
-    ui->btZvolit->setIcon(AppIcon(13));
-    ui->btKAdr->setIcon(AppIcon(39));
-    ui->btRefresh->setIcon(AppIcon(35));
-    ui->btNapoveda->setIcon(AppIcon(54));
+    m_ui->Label1->setText(Preloz("Dialogs", "dlgBMChooseBkp"));
+    m_ui->btNapoveda->setText(Preloz("Buttons", "Help"));
+    m_ui->btZvolit->setText(Preloz("Buttons", "Choose"));
+    m_ui->btSmazat->setText(Preloz("Buttons", "Delete"));
+    m_ui->btSmazatVse->setText(Preloz("Buttons", "DeleteAll"));
+    m_ui->btZavrit->setText(Preloz("Buttons", "Close"));
+    m_ui->btRefresh->setToolTip(Preloz("Hints", "RefreshBkpDir"));
+    m_ui->btKAdr->setToolTip(Preloz("Hints", "BrowseBkpDir"));
+    m_ui->btSmazat->setIcon(AppIcon(9));
+    m_ui->btZvolit->setIcon(AppIcon(13));
+    m_ui->btKAdr->setIcon(AppIcon(39));
+    m_ui->btRefresh->setIcon(AppIcon(35));
+    m_ui->btNapoveda->setIcon(AppIcon(54));
 
     // Newest first; the arrow shows while there are copies.
-    m_sorting = new SortableList(ui->lvBkp, kHeaderIndicatorArrows);
+    m_sorting = new SortableList(m_ui->lvBkp, kHeaderIndicatorArrows);
     m_sorting->presetSort(SortColumn, SortReverse);
     m_sorting->setSorter([this](int column, bool reversed) { lvBkpColumnClick(column, reversed); });
-    connect(ui->lvBkp, &QTableWidget::cellDoubleClicked, this, [this] { btZvolitClick(); });
-    connect(ui->btZvolit, &QPushButton::clicked, this, &TfmZaloha::btZvolitClick);
-    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmZaloha::btSmazatClick);
-    connect(ui->btSmazatVse, &QPushButton::clicked, this, &TfmZaloha::btSmazatVseClick);
-    connect(ui->btRefresh, &QToolButton::clicked, this, &TfmZaloha::btRefreshClick);
-    connect(ui->btKAdr, &QToolButton::clicked, this, &TfmZaloha::btKAdrClick);
-    connect(ui->btNapoveda, &QPushButton::clicked, this, &TfmZaloha::btNapovedaClick);
-    connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->lvBkp, &QTableWidget::cellDoubleClicked, this, [this] { btZvolitClick(); });
+    connect(m_ui->btZvolit, &QPushButton::clicked, this, &TfmZaloha::btZvolitClick);
+    connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmZaloha::btSmazatClick);
+    connect(m_ui->btSmazatVse, &QPushButton::clicked, this, &TfmZaloha::btSmazatVseClick);
+    connect(m_ui->btRefresh, &QToolButton::clicked, this, &TfmZaloha::btRefreshClick);
+    connect(m_ui->btKAdr, &QToolButton::clicked, this, &TfmZaloha::btKAdrClick);
+    connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmZaloha::btNapovedaClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfmZaloha::~TfmZaloha() = default;
@@ -76,7 +76,7 @@ void TfmZaloha::showEvent(QShowEvent* event)
         return;
     NactiZalohy(true);
     SeradDleData();
-    ui->lvBkp->setFocus();
+    m_ui->lvBkp->setFocus();
 }
 
 void TfmZaloha::keyPressEvent(QKeyEvent* event)
@@ -154,7 +154,7 @@ void TfmZaloha::sortRows()
 
 void TfmZaloha::showRows(bool keepSelection)
 {
-    QTableWidget* list = ui->lvBkp;
+    QTableWidget* list = m_ui->lvBkp;
     const QString selected = keepSelection ? chosenBackup() : QString();
     list->clear();
     list->setColumnCount(2);
@@ -191,10 +191,10 @@ void TfmZaloha::showRows(bool keepSelection)
 
 QString TfmZaloha::chosenBackup() const
 {
-    const QList<QTableWidgetItem*> items = ui->lvBkp->selectedItems();
+    const QList<QTableWidgetItem*> items = m_ui->lvBkp->selectedItems();
     if (items.isEmpty())
         return QString();
-    const QTableWidgetItem* name = ui->lvBkp->item(items.first()->row(), ColumnName);
+    const QTableWidgetItem* name = m_ui->lvBkp->item(items.first()->row(), ColumnName);
     return name ? JoinPath(m_folder, name->text()) : QString();
 }
 

@@ -62,7 +62,7 @@ private:
     // Builds the list's columns and rows; keepSelection selects the same copy again.
     void showRows(bool keepSelection);
 
-    std::unique_ptr<Ui::TfmZaloha> ui;
+    std::unique_ptr<Ui::TfmZaloha> m_ui;
     QString m_folder;
     QList<Row> m_rows;
     SortableList* m_sorting = nullptr;

@@ -24,19 +24,18 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
 {
     m_ui->setupUi(this);
     setObjectName(kind.names.filter);
-    Ui::TfmFiltrVydaje* u = m_ui.get();
-    cbDatum = u->cbDatum;
-    dtpDatumOd = u->dtpDatumOd;
-    dtpDatumDo = u->dtpDatumDo;
-    cboTypVydaje = u->cboTypVydaje;
-    edPoznamka = u->edPoznamka;
-    cboPorovnani = u->cboPorovnani;
-    edCena = u->edCena;
-    lbTypVydaje = u->lbTypVydaje;
+    cbDatum = m_ui->cbDatum;
+    dtpDatumOd = m_ui->dtpDatumOd;
+    dtpDatumDo = m_ui->dtpDatumDo;
+    cboTypVydaje = m_ui->cboTypVydaje;
+    edPoznamka = m_ui->edPoznamka;
+    cboPorovnani = m_ui->cboPorovnani;
+    edCena = m_ui->edCena;
+    lbTypVydaje = m_ui->lbTypVydaje;
     cboTypVydaje->setObjectName(kind.names.filterCategoryCombo);
     lbTypVydaje->setObjectName(kind.names.filterCategoryIndex);
-    btOK = u->btOK;
-    btStorno = u->btStorno;
+    btOK = m_ui->btOK;
+    btStorno = m_ui->btStorno;
 
     UseProgramDateFormats(this);
     for (QDateEdit* picker : {dtpDatumOd, dtpDatumDo})
@@ -67,11 +66,10 @@ void TfmFiltrVydaje::prepare(const QList<Category>& categories)
     const QString keys = m_kind.filterKeys;
     setWindowTitle(Preloz("Dialogs", keys + QStringLiteral("Caption")));
     cbDatum->setText(Preloz("Dialogs", keys + QStringLiteral("DateBetween")));
-    Ui::TfmFiltrVydaje* u = m_ui.get();
-    u->lblAnd->setText(Preloz("Dialogs", keys + QStringLiteral("DateAnd")));
-    u->lblCategory->setText(Preloz(m_kind.filterCategoryKey));
-    u->lblNote->setText(Preloz("Dialogs", keys + QStringLiteral("Note")));
-    u->lblAmount->setText(Preloz("Dialogs", keys + QStringLiteral("Amount")));
+    m_ui->lblAnd->setText(Preloz("Dialogs", keys + QStringLiteral("DateAnd")));
+    m_ui->lblCategory->setText(Preloz(m_kind.filterCategoryKey));
+    m_ui->lblNote->setText(Preloz("Dialogs", keys + QStringLiteral("Note")));
+    m_ui->lblAmount->setText(Preloz("Dialogs", keys + QStringLiteral("Amount")));
     btOK->setText(Preloz("Buttons", "OK"));
     btOK->setIcon(AppIcon(13));
     btStorno->setText(Preloz("Buttons", "Cancel"));

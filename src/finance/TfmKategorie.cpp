@@ -78,12 +78,12 @@ CodeListWindow::Shape categoryShape()
 TfmKategorie::TfmKategorie(QWidget* parent)
     : CodeListWindow(categorySource([this] { return ledger(); }), categoryShape(),
                      {LangKey{"Dialogs", "dlgCATCaption"}, LangKey{"Dialogs", "dlgCATCategory"}, {}}, parent),
-      ui(std::make_unique<Ui::TfmKategorie>())
+      m_ui(std::make_unique<Ui::TfmKategorie>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(376, 223);
-    setControls({ui->lvKategorie, ui->lblNazevKategorie, ui->ledNazevKategorie, nullptr, nullptr,
-                 ui->btUpravit, ui->btUlozit, ui->btSmazat, ui->btZavrit});
+    setControls({m_ui->lvKategorie, m_ui->lblNazevKategorie, m_ui->ledNazevKategorie, nullptr, nullptr,
+                 m_ui->btUpravit, m_ui->btUlozit, m_ui->btSmazat, m_ui->btZavrit});
 }
 
 TfmKategorie::~TfmKategorie() = default;
@@ -91,7 +91,7 @@ TfmKategorie::~TfmKategorie() = default;
 std::optional<Finance::Ledger> TfmKategorie::ledger() const
 {
     // The label holds a mode word, never a table name: only the two kinds' words select a list.
-    const QString word = ui->Label1->text();
+    const QString word = m_ui->Label1->text();
     for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
         if (word == Finance::Kind(ledger).modeWord)
             return ledger;

@@ -28,7 +28,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TfmKategorie> ui;
+    std::unique_ptr<Ui::TfmKategorie> m_ui;
 };
 
 // Writes the ledger's mode word into Label1 and shows the program's one categories window

@@ -32,14 +32,14 @@ constexpr int kConvertImage = 37;
 } // namespace
 
 TfmNaEuro::TfmNaEuro(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(std::make_unique<Ui::TfmNaEuro>())
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_ui(std::make_unique<Ui::TfmNaEuro>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(kWidth, kHeight);
-    connect(ui->ledKurz, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ui->ledKurz, true); });
-    connect(ui->btPrepocitat, &QPushButton::clicked, this, &TfmNaEuro::btPrepocitatClick);
-    connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
-    FilterTyping(ui->ledKurz, [](const QLineEdit* field, const QString& typed) {
+    connect(m_ui->ledKurz, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(m_ui->ledKurz, true); });
+    connect(m_ui->btPrepocitat, &QPushButton::clicked, this, &TfmNaEuro::btPrepocitatClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
+    FilterTyping(m_ui->ledKurz, [](const QLineEdit* field, const QString& typed) {
         return Finance::AcceptsTypedCharacter(field->text(), typed, true);
     });
     PreviewEnterEsc(
@@ -50,13 +50,13 @@ TfmNaEuro::~TfmNaEuro() = default;
 
 ConversionScope TfmNaEuro::scope() const
 {
-    return ui->cboRozsah->currentIndex() == 1 ? ConversionScope::AllVehicles
-                                              : ConversionScope::CurrentVehicle;
+    return m_ui->cboRozsah->currentIndex() == 1 ? ConversionScope::AllVehicles
+                                                : ConversionScope::CurrentVehicle;
 }
 
 QString TfmNaEuro::rate() const
 {
-    return ui->ledKurz->text();
+    return m_ui->ledKurz->text();
 }
 
 void TfmNaEuro::showEvent(QShowEvent* event)
@@ -71,32 +71,32 @@ void TfmNaEuro::showEvent(QShowEvent* event)
 void TfmNaEuro::FormShow()
 {
     // The symbol the amounts are stored in now, as the settings name it.
-    ui->lblMena->setText(Settings::CurrencySymbol(settings()));
-    ui->btPrepocitat->setIcon(AppIcon(kConvertImage));
+    m_ui->lblMena->setText(Settings::CurrencySymbol(settings()));
+    m_ui->btPrepocitat->setIcon(AppIcon(kConvertImage));
     setWindowTitle(Preloz("Dialogs", "dlgCCCaption"));
-    ui->Label1->setText(Preloz("Dialogs", "dlgCCLabel1"));
-    ui->Label2->setText(Preloz("Dialogs", "dlgCCLabel2"));
-    ui->Label3->setText(Preloz("Dialogs", "dlgCCConversionScope"));
-    ui->lblKurz->setText(Preloz("Dialogs", "dlgCCExchangeRate"));
-    ui->btZavrit->setText(Preloz("Buttons", "Close"));
-    ui->btPrepocitat->setText(Preloz("Buttons", "Convert"));
-    ui->cboRozsah->clear();
-    ui->cboRozsah->addItems({Preloz("Other", "CurrVehicle"), Preloz("Other", "AllVehicles")});
-    ui->cboRozsah->setCurrentIndex(0);
-    FitComboToItems(ui->cboRozsah);
+    m_ui->Label1->setText(Preloz("Dialogs", "dlgCCLabel1"));
+    m_ui->Label2->setText(Preloz("Dialogs", "dlgCCLabel2"));
+    m_ui->Label3->setText(Preloz("Dialogs", "dlgCCConversionScope"));
+    m_ui->lblKurz->setText(Preloz("Dialogs", "dlgCCExchangeRate"));
+    m_ui->btZavrit->setText(Preloz("Buttons", "Close"));
+    m_ui->btPrepocitat->setText(Preloz("Buttons", "Convert"));
+    m_ui->cboRozsah->clear();
+    m_ui->cboRozsah->addItems({Preloz("Other", "CurrVehicle"), Preloz("Other", "AllVehicles")});
+    m_ui->cboRozsah->setCurrentIndex(0);
+    FitComboToItems(m_ui->cboRozsah);
 }
 
 void TfmNaEuro::btPrepocitatClick()
 {
     // A rate the conversion would refuse keeps the dialog open before anything is backed up.
-    if (ui->ledKurz->text().trimmed().isEmpty()) {
+    if (m_ui->ledKurz->text().trimmed().isEmpty()) {
         ShowError(Preloz("Dialogs", "dlgCCEnterExchangeRate"));
-        ui->ledKurz->setFocus();
+        m_ui->ledKurz->setFocus();
         return;
     }
-    if (!Finance::ReadExchangeRate(ui->ledKurz->text())) {
+    if (!Finance::ReadExchangeRate(m_ui->ledKurz->text())) {
         ShowError(Preloz("Dialogs", "dlgCCInvalidExchangeRate"));
-        ui->ledKurz->setFocus();
+        m_ui->ledKurz->setFocus();
         return;
     }
     accept();

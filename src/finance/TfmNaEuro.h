@@ -32,7 +32,7 @@ private:
     void FormShow();
     void btPrepocitatClick();
 
-    std::unique_ptr<Ui::TfmNaEuro> ui;
+    std::unique_ptr<Ui::TfmNaEuro> m_ui;
 };
 
 // The menu item mmPrepocetMeny: with a vehicle selected, the dialog; on OK the automatic backup,

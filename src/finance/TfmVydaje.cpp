@@ -103,47 +103,47 @@ QString amountCaption()
 } // namespace
 
 TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
-    : QDialog(parent), ui(std::make_unique<Ui::TfmVydaje>()), m_kind(kind)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfmVydaje>()), m_kind(kind)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setObjectName(kind.names.window);
-    PageControl1 = ui->PageControl1;
-    TabSheet1 = ui->TabSheet1;
-    TabSheet2 = ui->TabSheet2;
-    cboVydaje = ui->cboVydaje;
-    cboMesic = ui->cboMesic;
-    cboRok = ui->cboRok;
-    lvVydaje = ui->lvVydaje;
-    Label1 = ui->Label1;
-    Label3 = ui->Label3;
-    Label2 = ui->Label2;
-    Label5 = ui->Label5;
-    Label6 = ui->Label6;
-    Label13 = ui->Label13;
-    Label14 = ui->Label14;
-    lblSoucet = ui->lblSoucet;
-    lblPrijmy = ui->lblPrijmy;
-    lblZustatek = ui->lblZustatek;
-    Label4 = ui->Label4;
-    cboVydajeStrom = ui->cboVydajeStrom;
-    cboMesicStrom = ui->cboMesicStrom;
-    cboRokStrom = ui->cboRokStrom;
-    VST = ui->VST;
-    lblSoucetStrom = ui->lblSoucetStrom;
-    lblPrijmyStrom = ui->lblPrijmyStrom;
-    lblZustatekStrom = ui->lblZustatekStrom;
-    btPridat = ui->btPridat;
-    btUpravit = ui->btUpravit;
-    btSmazat = ui->btSmazat;
-    btTisk = ui->btTisk;
-    btExport = ui->btExport;
-    btImport = ui->btImport;
-    btKategorie = ui->btKategorie;
-    btFiltr = ui->btFiltr;
-    btRefresh = ui->btRefresh;
-    btNapoveda = ui->btNapoveda;
-    btZavrit = ui->btZavrit;
-    btZvolit = ui->btZvolit;
+    PageControl1 = m_ui->PageControl1;
+    TabSheet1 = m_ui->TabSheet1;
+    TabSheet2 = m_ui->TabSheet2;
+    cboVydaje = m_ui->cboVydaje;
+    cboMesic = m_ui->cboMesic;
+    cboRok = m_ui->cboRok;
+    lvVydaje = m_ui->lvVydaje;
+    Label1 = m_ui->Label1;
+    Label3 = m_ui->Label3;
+    Label2 = m_ui->Label2;
+    Label5 = m_ui->Label5;
+    Label6 = m_ui->Label6;
+    Label13 = m_ui->Label13;
+    Label14 = m_ui->Label14;
+    lblSoucet = m_ui->lblSoucet;
+    lblPrijmy = m_ui->lblPrijmy;
+    lblZustatek = m_ui->lblZustatek;
+    Label4 = m_ui->Label4;
+    cboVydajeStrom = m_ui->cboVydajeStrom;
+    cboMesicStrom = m_ui->cboMesicStrom;
+    cboRokStrom = m_ui->cboRokStrom;
+    VST = m_ui->VST;
+    lblSoucetStrom = m_ui->lblSoucetStrom;
+    lblPrijmyStrom = m_ui->lblPrijmyStrom;
+    lblZustatekStrom = m_ui->lblZustatekStrom;
+    btPridat = m_ui->btPridat;
+    btUpravit = m_ui->btUpravit;
+    btSmazat = m_ui->btSmazat;
+    btTisk = m_ui->btTisk;
+    btExport = m_ui->btExport;
+    btImport = m_ui->btImport;
+    btKategorie = m_ui->btKategorie;
+    btFiltr = m_ui->btFiltr;
+    btRefresh = m_ui->btRefresh;
+    btNapoveda = m_ui->btNapoveda;
+    btZavrit = m_ui->btZavrit;
+    btZvolit = m_ui->btZvolit;
     lvVydaje->setObjectName(kind.names.list);
     cboVydaje->setObjectName(kind.names.categoryCombo);
     cboVydajeStrom->setObjectName(kind.names.treeCategoryCombo);
@@ -508,7 +508,7 @@ void TfmVydaje::translate()
         PageControl1->setTabText(treeTab, Preloz("Other", "Tree"));
     const QString keys = m_kind.windowKeys;
     const auto text = [&keys](const char* key) { return Preloz("Dialogs", keys + QLatin1String(key)); };
-    for (QLabel* total : {Label2, ui->Label10})
+    for (QLabel* total : {Label2, m_ui->Label10})
         total->setText(text("Total") + QLatin1Char(':'));
     if (m_kind.showsIncomesAndBalance) {
         for (QLabel* incomes : {Label5, Label13})
@@ -516,9 +516,9 @@ void TfmVydaje::translate()
         for (QLabel* balance : {Label6, Label14})
             balance->setText(text("Balance") + QLatin1Char(':'));
     }
-    for (QLabel* category : {Label1, ui->Label7})
+    for (QLabel* category : {Label1, m_ui->Label7})
         category->setText(Preloz(m_kind.categoryCaptionKey) + QLatin1Char(':'));
-    for (QLabel* period : {Label3, ui->Label8})
+    for (QLabel* period : {Label3, m_ui->Label8})
         period->setText(text("Date"));
     Label4->setText(text("FilterLabel"));
     const struct {

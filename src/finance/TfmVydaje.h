@@ -250,7 +250,7 @@ private:
     BusyNotice busyNotice();
     int vehicleId() const;
 
-    std::unique_ptr<Ui::TfmVydaje> ui;
+    std::unique_ptr<Ui::TfmVydaje> m_ui;
     const Finance::LedgerKind& m_kind;
     SortableList* m_sorting = nullptr;
     TfmFiltrVydaje* m_filter = nullptr;

@@ -85,29 +85,28 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     setObjectName(kind.names.editor);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Ui::TfmVydajeEdit* u = m_ui.get();
-    ledCena = u->ledCena;
-    dtpDatum = u->dtpDatum;
-    cboTyp = u->cboTyp;
-    moPopis = u->moPopis;
-    ledZivotnost = u->ledZivotnost;
-    cboZivotnost = u->cboZivotnost;
-    ledBody = u->ledBody;
-    cboBodyNazev = u->cboBodyNazev;
-    cbOpakovanyVydaj = u->cbOpakovanyVydaj;
-    Label4 = u->Label4;
-    cboTypOpakovani = u->cboTypOpakovani;
-    dtpOpakovatDo = u->dtpOpakovatDo;
-    edDokument1 = u->edDokument1;
-    ledPopisDokumentu1 = u->ledPopisDokumentu1;
-    btVybrat1 = u->btVybrat1;
-    btSmazat1 = u->btSmazat1;
-    btZobrazit1 = u->btZobrazit1;
-    btUlozit1 = u->btUlozit1;
-    lblId = u->lblId;
-    lblOId = u->lblOId;
-    btOk = u->btOk;
-    btStorno = u->btStorno;
+    ledCena = m_ui->ledCena;
+    dtpDatum = m_ui->dtpDatum;
+    cboTyp = m_ui->cboTyp;
+    moPopis = m_ui->moPopis;
+    ledZivotnost = m_ui->ledZivotnost;
+    cboZivotnost = m_ui->cboZivotnost;
+    ledBody = m_ui->ledBody;
+    cboBodyNazev = m_ui->cboBodyNazev;
+    cbOpakovanyVydaj = m_ui->cbOpakovanyVydaj;
+    Label4 = m_ui->Label4;
+    cboTypOpakovani = m_ui->cboTypOpakovani;
+    dtpOpakovatDo = m_ui->dtpOpakovatDo;
+    edDokument1 = m_ui->edDokument1;
+    ledPopisDokumentu1 = m_ui->ledPopisDokumentu1;
+    btVybrat1 = m_ui->btVybrat1;
+    btSmazat1 = m_ui->btSmazat1;
+    btZobrazit1 = m_ui->btZobrazit1;
+    btUlozit1 = m_ui->btUlozit1;
+    lblId = m_ui->lblId;
+    lblOId = m_ui->lblOId;
+    btOk = m_ui->btOk;
+    btStorno = m_ui->btStorno;
 
     UseProgramDateFormats(this);
     dtpOpakovatDo->setDate(Today());
@@ -147,17 +146,16 @@ TfmVydajeEdit::~TfmVydajeEdit() = default;
 
 void TfmVydajeEdit::hideAbsentControls()
 {
-    Ui::TfmVydajeEdit* u = m_ui.get();
     const auto hide = [](bool absent, std::initializer_list<QWidget*> widgets) {
         if (absent)
             for (QWidget* w : widgets)
                 w->hide();
     };
-    hide(!m_kind.hasLifetime, {u->Label7, ledZivotnost, cboZivotnost});
-    hide(!m_kind.hasPoints, {u->Label8, ledBody, cboBodyNazev});
-    hide(!m_kind.hasSeries, {cbOpakovanyVydaj, Label4, cboTypOpakovani, u->Label5, dtpOpakovatDo, lblOId});
-    hide(!m_kind.hasDocument, {u->Label9, edDokument1, btVybrat1, btSmazat1, btZobrazit1, btUlozit1,
-                               u->Label10, ledPopisDokumentu1});
+    hide(!m_kind.hasLifetime, {m_ui->Label7, ledZivotnost, cboZivotnost});
+    hide(!m_kind.hasPoints, {m_ui->Label8, ledBody, cboBodyNazev});
+    hide(!m_kind.hasSeries, {cbOpakovanyVydaj, Label4, cboTypOpakovani, m_ui->Label5, dtpOpakovatDo, lblOId});
+    hide(!m_kind.hasDocument, {m_ui->Label9, edDokument1, btVybrat1, btSmazat1, btZobrazit1, btUlozit1,
+                               m_ui->Label10, ledPopisDokumentu1});
     adjustSize();
 }
 
@@ -185,18 +183,17 @@ DocumentSlotControls TfmVydajeEdit::slotControls() const
 
 void TfmVydajeEdit::translate()
 {
-    Ui::TfmVydajeEdit* u = m_ui.get();
     const QString keys = m_kind.editorKeys;
-    u->Label6->setText(Preloz("Dialogs", keys + QStringLiteral("Amount")));
-    u->Label1->setText(Preloz("Dialogs", keys + QStringLiteral("Date")));
-    u->Label2->setText(Preloz(m_kind.editorCategoryKey));
-    u->Label3->setText(Preloz("Dialogs", keys + QStringLiteral("Description")));
-    u->Label7->setText(Preloz("Dialogs", "dlgEELifetime"));
-    u->Label8->setText(Preloz("Dialogs", "dlgEEFidelityPts"));
+    m_ui->Label6->setText(Preloz("Dialogs", keys + QStringLiteral("Amount")));
+    m_ui->Label1->setText(Preloz("Dialogs", keys + QStringLiteral("Date")));
+    m_ui->Label2->setText(Preloz(m_kind.editorCategoryKey));
+    m_ui->Label3->setText(Preloz("Dialogs", keys + QStringLiteral("Description")));
+    m_ui->Label7->setText(Preloz("Dialogs", "dlgEELifetime"));
+    m_ui->Label8->setText(Preloz("Dialogs", "dlgEEFidelityPts"));
     Label4->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentExpenditure"));
-    u->Label5->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentUntil"));
-    u->Label9->setText(Preloz("Dialogs", "dlgVMAttachedDocuments"));
-    u->Label10->setText(Preloz("Dialogs", "dlgVMDescription"));
+    m_ui->Label5->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentUntil"));
+    m_ui->Label9->setText(Preloz("Dialogs", "dlgVMAttachedDocuments"));
+    m_ui->Label10->setText(Preloz("Dialogs", "dlgVMDescription"));
     btOk->setText(Preloz("Buttons", "OK"));
     btOk->setIcon(AppIcon(13));
     btStorno->setText(Preloz("Buttons", "Cancel"));

@@ -28,11 +28,11 @@ QString priceCaption()
 } // namespace
 
 TfmOprLekEdit::TfmOprLekEdit(QWidget* parent)
-    : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmOprLekEdit>())
+    : MaintenanceEditDialog(parent), m_ui(std::make_unique<Ui::TfmOprLekEdit>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     UseProgramDateFormats(this);
-    HoldLength(ui->moPopis, kRepairDescriptionLength);
+    HoldLength(m_ui->moPopis, kRepairDescriptionLength);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -43,9 +43,9 @@ TfmOprLekEdit::TfmOprLekEdit(QWidget* parent)
     connect(m_connect, &QAction::triggered, this, &TfmOprLekEdit::PropojitSVydajemClick);
     connect(m_copy, &QAction::triggered, this, &TfmOprLekEdit::NacistZVydajeClick);
     // The menu opens just below the button.
-    connect(ui->btZVydaju, &QPushButton::clicked, this,
-            [this] { m_menu->popup(ui->btZVydaju->mapToGlobal(QPoint(0, ui->btZVydaju->height()))); });
-    setUpButtons(ui->btOk, ui->btCancel);
+    connect(m_ui->btZVydaju, &QPushButton::clicked, this,
+            [this] { m_menu->popup(m_ui->btZVydaju->mapToGlobal(QPoint(0, m_ui->btZVydaju->height()))); });
+    setUpButtons(m_ui->btOk, m_ui->btCancel);
     showLinks();
 }
 
@@ -57,14 +57,14 @@ bool TfmOprLekEdit::prepare(Category category, EditMode mode, qint64 id)
     m_storedChanged = false;
     begin(mode, id);
     const bool repair = isRepair();
-    ui->btZVydaju->setVisible(repair);
-    ui->lblCena->setVisible(repair);
+    m_ui->btZVydaju->setVisible(repair);
+    m_ui->lblCena->setVisible(repair);
     if (mode == EditMode::New) {
-        ui->dtpDatum->setDate(Today());
-        ui->moPopis->clear();
+        m_ui->dtpDatum->setDate(Today());
+        m_ui->moPopis->clear();
         if (repair) {
             m_links.clear();
-            ui->lblCena->clear();
+            m_ui->lblCena->clear();
         }
         showLinks();
         return true;
@@ -72,14 +72,14 @@ bool TfmOprLekEdit::prepare(Category category, EditMode mode, qint64 id)
     try {
         if (repair) {
             const Repair stored = ReadRepair(Database::main(), id);
-            ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
-            ui->moPopis->setPlainText(stored.popis);
+            m_ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
+            m_ui->moPopis->setPlainText(stored.popis);
             m_links = stored.links;
             showPrice(stored.sum);
         } else {
             const FirstAidItem stored = ReadFirstAidItem(Database::main(), id);
-            ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
-            ui->moPopis->setPlainText(stored.popis);
+            m_ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
+            m_ui->moPopis->setPlainText(stored.popis);
         }
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
@@ -92,10 +92,10 @@ bool TfmOprLekEdit::prepare(Category category, EditMode mode, qint64 id)
 void TfmOprLekEdit::showEvent(QShowEvent* event)
 {
     m_copy->setText(DialogText("dlgRFKUseExpenditureData"));
-    ui->btZVydaju->setText(ButtonText("UseExpenditure"));
-    ui->btZVydaju->setIcon(AppIcon(5));
-    ui->lblPopis->setText(DialogText("dlgRFKDescription"));
-    ui->lblDatum->setText(DialogText(isRepair() ? "dlgRFKDate" : "dlgRFKDateExpiration"));
+    m_ui->btZVydaju->setText(ButtonText("UseExpenditure"));
+    m_ui->btZVydaju->setIcon(AppIcon(5));
+    m_ui->lblPopis->setText(DialogText("dlgRFKDescription"));
+    m_ui->lblDatum->setText(DialogText(isRepair() ? "dlgRFKDate" : "dlgRFKDateExpiration"));
     showLinks();
     showButtons();
     QDialog::showEvent(event);
@@ -107,7 +107,8 @@ void TfmOprLekEdit::showLinks()
     m_connect->setText(DialogText(linked ? "dlgMntDisconnExpenditure" : "dlgMntConnExpenditure"));
     m_connect->setIcon(AppIcon(linked ? 38 : 59));
     m_copy->setEnabled(!linked);
-    QLabel* const labels[kRepairLinks] = {ui->lblVID, ui->lblVID2, ui->lblVID3, ui->lblVID4, ui->lblVID5};
+    QLabel* const labels[kRepairLinks] = {m_ui->lblVID, m_ui->lblVID2, m_ui->lblVID3, m_ui->lblVID4,
+                                          m_ui->lblVID5};
     for (int i = 0; i < kRepairLinks; ++i) {
         const std::optional<int>& id = m_links.ids[size_t(i)];
         labels[i]->setText(id ? QString::number(*id) : QString());
@@ -123,7 +124,7 @@ QString TfmOprLekEdit::amountText(Finance::Cents sum) const
 
 void TfmOprLekEdit::showPrice(Finance::Cents sum)
 {
-    ui->lblCena->setText(priceCaption() + amountText(sum));
+    m_ui->lblCena->setText(priceCaption() + amountText(sum));
 }
 
 void TfmOprLekEdit::takeChoice(bool copy)
@@ -135,12 +136,12 @@ void TfmOprLekEdit::takeChoice(bool copy)
     if (!copy)
         m_links.setChosen(chosen->ids);
     // The expenditures window writes the bare sum; only the loading of a stored repair names it.
-    ui->lblCena->setText(amountText(chosen->sum));
+    m_ui->lblCena->setText(amountText(chosen->sum));
     if (chosen->ids.size() == 1) {
         if (chosen->date.isValid())
-            ui->dtpDatum->setDate(chosen->date);
-        if (ui->moPopis->toPlainText().trimmed().isEmpty())
-            ui->moPopis->setPlainText(chosen->description);
+            m_ui->dtpDatum->setDate(chosen->date);
+        if (m_ui->moPopis->toPlainText().trimmed().isEmpty())
+            m_ui->moPopis->setPlainText(chosen->description);
     }
 }
 
@@ -165,7 +166,7 @@ void TfmOprLekEdit::PropojitSVydajemClick()
         m_storedChanged = true;
     }
     m_links.clear();
-    ui->lblCena->setText(priceCaption() + QLatin1Char('-'));
+    m_ui->lblCena->setText(priceCaption() + QLatin1Char('-'));
     showLinks();
 }
 
@@ -180,8 +181,8 @@ void TfmOprLekEdit::NacistZVydajeClick()
 
 void TfmOprLekEdit::btOkClick()
 {
-    const QDate datum = ui->dtpDatum->date();
-    const QString popis = ui->moPopis->toPlainText();
+    const QDate datum = m_ui->dtpDatum->date();
+    const QString popis = m_ui->moPopis->toPlainText();
     if (!isRepair()) {
         if (!ExpiryAccepted(datum, Today())) {
             ShowError(DialogText("dlgRFKFutureDate"));

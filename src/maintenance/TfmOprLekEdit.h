@@ -54,7 +54,7 @@ private:
     // one expenditure, its date and the description when none but blanks is typed.
     void takeChoice(bool copy);
 
-    std::unique_ptr<Ui::TfmOprLekEdit> ui;
+    std::unique_ptr<Ui::TfmOprLekEdit> m_ui;
     QMenu* m_menu = nullptr;
     QAction* m_connect = nullptr;
     QAction* m_copy = nullptr;

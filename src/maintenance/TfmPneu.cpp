@@ -59,29 +59,29 @@ bool isTypingField(const QWidget* widget)
 
 } // namespace
 
-TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmPneu>())
+TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmPneu>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setModal(true);
     UseProgramDateFormats(this);
-    HoldDigitsOnly(ui->ledTachometr);
-    HoldLength(ui->moPoznamka, kTyreNoteLength);
-    m_list = new SortableList(ui->lvPneu, kLedgerSortArrows);
+    HoldDigitsOnly(m_ui->ledTachometr);
+    HoldLength(m_ui->moPoznamka, kTyreNoteLength);
+    m_list = new SortableList(m_ui->lvPneu, kLedgerSortArrows);
     // The date column counts as sorted from the start (so its first click reverses the dates the
     // list shows), yet no arrow shows until a header is clicked.
-    ui->lvPneu->setColumnCount(0);
+    m_ui->lvPneu->setColumnCount(0);
     m_list->setSort(0, false);
     m_list->setColumnKinds({SortKind::Date, SortKind::Number, SortKind::Text});
-    ui->lvPneu->setColumnCount(3);
-    ui->lvPneu->setHeaderLabels({OtherText("ColDate"), OtherText("ColOdometer"), OtherText("ColTyres")});
-    const QList<int> widths = designedWidths(ui->lvPneu);
+    m_ui->lvPneu->setColumnCount(3);
+    m_ui->lvPneu->setHeaderLabels({OtherText("ColDate"), OtherText("ColOdometer"), OtherText("ColTyres")});
+    const QList<int> widths = designedWidths(m_ui->lvPneu);
     for (int i = 0; i < 3; ++i)
-        ui->lvPneu->setColumnWidth(i, widths.at(i));
-    FitComboToItems(ui->cboPneu);
+        m_ui->lvPneu->setColumnWidth(i, widths.at(i));
+    FitComboToItems(m_ui->cboPneu);
     // The columns keep the widths they are given; none stretches to the list's edge.
-    QTreeWidget* view = ui->lvPneu;
+    QTreeWidget* view = m_ui->lvPneu;
     view->header()->setStretchLastSection(false);
-    FollowListLook(ui->lvPneu, true);
+    FollowListLook(m_ui->lvPneu, true);
     // Keys act on their press: the release of a key that closed another dialog does nothing here.
     PreviewEnterEsc(
         this, [this] { btUlozitClick(); }, [this] { accept(); },
@@ -95,12 +95,12 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tfm
             return true;
         });
 
-    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmPneu::btUpravitClick);
-    connect(ui->btUlozit, &QPushButton::clicked, this, &TfmPneu::btUlozitClick);
-    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmPneu::btSmazatClick);
-    connect(ui->btSmazatVse, &QPushButton::clicked, this, &TfmPneu::btSmazatVseClick);
-    connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->lvPneu, &QTreeWidget::itemDoubleClicked, this, &TfmPneu::btUpravitClick);
+    connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmPneu::btUpravitClick);
+    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmPneu::btUlozitClick);
+    connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmPneu::btSmazatClick);
+    connect(m_ui->btSmazatVse, &QPushButton::clicked, this, &TfmPneu::btSmazatVseClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->lvPneu, &QTreeWidget::itemDoubleClicked, this, &TfmPneu::btUpravitClick);
 }
 
 TfmPneu::~TfmPneu() = default;
@@ -113,7 +113,7 @@ int TfmPneu::vehicleId() const
 
 qint64 TfmPneu::selectedId() const
 {
-    const QList<QTreeWidgetItem*> selected = ui->lvPneu->selectedItems();
+    const QList<QTreeWidgetItem*> selected = m_ui->lvPneu->selectedItems();
     return selected.isEmpty() ? 0 : SortableList::rowId(selected.first()).toLongLong();
 }
 
@@ -130,27 +130,27 @@ void TfmPneu::showEvent(QShowEvent* event)
 
 void TfmPneu::FormShow()
 {
-    ui->cboPneu->clear();
+    m_ui->cboPneu->clear();
     for (int kind = 0; kind < kTyreKinds; ++kind)
-        ui->cboPneu->addItem(tyreKindText(kind));
-    ui->cboPneu->setCurrentIndex(0);
-    ApplyListLook(ui->lvPneu, true);
-    ui->btUpravit->setIcon(AppIcon(8));
-    ui->btUlozit->setIcon(AppIcon(11));
-    ui->btSmazat->setIcon(AppIcon(12));
+        m_ui->cboPneu->addItem(tyreKindText(kind));
+    m_ui->cboPneu->setCurrentIndex(0);
+    ApplyListLook(m_ui->lvPneu, true);
+    m_ui->btUpravit->setIcon(AppIcon(8));
+    m_ui->btUlozit->setIcon(AppIcon(11));
+    m_ui->btSmazat->setIcon(AppIcon(12));
     setWindowTitle(DialogText("dlgTChCaption"));
-    ui->lblDatum->setText(DialogText("dlgTChDate"));
-    ui->lblTachometr->setText(DialogText("dlgTChOdometer"));
-    ui->lblTyres->setText(DialogText("dlgTChTyres"));
-    ui->lblPoznamka->setText(DialogText("dlgTChNote"));
-    ui->btUpravit->setText(ButtonText("Edit"));
-    ui->btUlozit->setText(ButtonText("Save"));
-    ui->btSmazat->setText(ButtonText("Delete"));
-    ui->btSmazatVse->setText(ButtonText("DeleteAll"));
-    ui->btZavrit->setText(ButtonText("Close"));
-    ui->dtpDatum->setDate(Today());
-    ui->ledTachometr->clear();
-    ui->moPoznamka->clear();
+    m_ui->lblDatum->setText(DialogText("dlgTChDate"));
+    m_ui->lblTachometr->setText(DialogText("dlgTChOdometer"));
+    m_ui->lblTyres->setText(DialogText("dlgTChTyres"));
+    m_ui->lblPoznamka->setText(DialogText("dlgTChNote"));
+    m_ui->btUpravit->setText(ButtonText("Edit"));
+    m_ui->btUlozit->setText(ButtonText("Save"));
+    m_ui->btSmazat->setText(ButtonText("Delete"));
+    m_ui->btSmazatVse->setText(ButtonText("DeleteAll"));
+    m_ui->btZavrit->setText(ButtonText("Close"));
+    m_ui->dtpDatum->setDate(Today());
+    m_ui->ledTachometr->clear();
+    m_ui->moPoznamka->clear();
     AktualizujSeznam(false);
 }
 
@@ -163,7 +163,7 @@ void TfmPneu::done(int result)
 
 void TfmPneu::AktualizujSeznam(bool SameColWidth)
 {
-    QTreeWidget* list = ui->lvPneu;
+    QTreeWidget* list = m_ui->lvPneu;
     list->setHeaderLabels({OtherText("ColDate"), OtherText("ColOdometer"), OtherText("ColTyres")});
     QList<int> widths = designedWidths(list);
     if (SameColWidth)
@@ -194,11 +194,11 @@ void TfmPneu::AktualizujSeznam(bool SameColWidth)
 
 void TfmPneu::btUlozitClick()
 {
-    const QString odometer = ui->ledTachometr->text().trimmed();
+    const QString odometer = m_ui->ledTachometr->text().trimmed();
     if (odometer.isEmpty())
         return;
-    const TyreChange change{0, ui->dtpDatum->date(), odometer.toLongLong(),
-                            std::max(0, ui->cboPneu->currentIndex()), ui->moPoznamka->toPlainText()};
+    const TyreChange change{0, m_ui->dtpDatum->date(), odometer.toLongLong(),
+                            std::max(0, m_ui->cboPneu->currentIndex()), m_ui->moPoznamka->toPlainText()};
     try {
         SaveTyreChange(Database::main(), vehicleId(), m_idupr, change);
     } catch (const DatabaseError& e) {
@@ -207,8 +207,8 @@ void TfmPneu::btUlozitClick()
         return;
     }
     // The date and the kind stay for the next change.
-    ui->ledTachometr->clear();
-    ui->moPoznamka->clear();
+    m_ui->ledTachometr->clear();
+    m_ui->moPoznamka->clear();
     m_idupr = 0;
     AktualizujSeznam(true);
 }
@@ -226,11 +226,11 @@ void TfmPneu::btUpravitClick()
         return;
     }
     m_idupr = id;
-    ui->dtpDatum->setDate(change.datum.isValid() ? change.datum : Today());
-    ui->ledTachometr->setText(QString::number(change.tachometr));
+    m_ui->dtpDatum->setDate(change.datum.isValid() ? change.datum : Today());
+    m_ui->ledTachometr->setText(QString::number(change.tachometr));
     // A kind this window never writes is not carried into the next save.
-    ui->cboPneu->setCurrentIndex(change.typPneu >= 0 && change.typPneu < kTyreKinds ? change.typPneu : 0);
-    ui->moPoznamka->setPlainText(change.poznamka);
+    m_ui->cboPneu->setCurrentIndex(change.typPneu >= 0 && change.typPneu < kTyreKinds ? change.typPneu : 0);
+    m_ui->moPoznamka->setPlainText(change.poznamka);
 }
 
 void TfmPneu::deleteThen(const QString& question, const std::function<void()>& statement)

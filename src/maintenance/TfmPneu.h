@@ -48,7 +48,7 @@ private:
     int vehicleId() const;
     qint64 selectedId() const; // 0 without a selected row
 
-    std::unique_ptr<Ui::TfmPneu> ui;
+    std::unique_ptr<Ui::TfmPneu> m_ui;
     SortableList* m_list = nullptr;
     qint64 m_idupr = 0;
 };

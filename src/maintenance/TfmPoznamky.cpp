@@ -33,21 +33,21 @@ constexpr QSize kNotesMinimumSize(500, 500);
 
 } // namespace
 
-TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmPoznamky>())
+TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmPoznamky>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setModal(true);
     UseProgramDateFormats(this);
-    HoldLength(ui->moPoznamka, kNoteTextLength);
-    m_list = new SortableList(ui->lvPoznamky, kLedgerSortArrows);
+    HoldLength(m_ui->moPoznamka, kNoteTextLength);
+    m_list = new SortableList(m_ui->lvPoznamky, kLedgerSortArrows);
     m_list->setColumnKinds({SortKind::Date, SortKind::LocaleText});
     // Sorted by the date from the start, so the list reads from the oldest note; the arrows show
     // only after a header click (each showing makes the columns afresh).
     m_list->setSort(0, false);
     // The columns keep the widths they are given; none stretches to the list's edge.
-    QTreeWidget* view = ui->lvPoznamky;
+    QTreeWidget* view = m_ui->lvPoznamky;
     view->header()->setStretchLastSection(false);
-    FollowListLook(ui->lvPoznamky, true);
+    FollowListLook(m_ui->lvPoznamky, true);
     // Esc closes wherever the focus is; Enter stays with the text for its line breaks.
     PreviewKeyPresses(this, [this](QObject*, int key) {
         if (key != Qt::Key_Escape)
@@ -56,13 +56,13 @@ TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), ui(std::make_unique
         return true;
     });
 
-    connect(ui->btPridat, &QPushButton::clicked, this, &TfmPoznamky::btPridatClick);
-    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmPoznamky::btUpravitClick);
-    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmPoznamky::btSmazatClick);
-    connect(ui->btHledat, &QPushButton::clicked, this, &TfmPoznamky::btHledatClick);
-    connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->moPoznamka, &QPlainTextEdit::textChanged, this, &TfmPoznamky::moPoznamkaChange);
-    connect(ui->lvPoznamky, &QTreeWidget::itemDoubleClicked, this, &TfmPoznamky::btUpravitClick);
+    connect(m_ui->btPridat, &QPushButton::clicked, this, &TfmPoznamky::btPridatClick);
+    connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmPoznamky::btUpravitClick);
+    connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmPoznamky::btSmazatClick);
+    connect(m_ui->btHledat, &QPushButton::clicked, this, &TfmPoznamky::btHledatClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->moPoznamka, &QPlainTextEdit::textChanged, this, &TfmPoznamky::moPoznamkaChange);
+    connect(m_ui->lvPoznamky, &QTreeWidget::itemDoubleClicked, this, &TfmPoznamky::btUpravitClick);
 }
 
 TfmPoznamky::~TfmPoznamky() = default;
@@ -75,7 +75,7 @@ int TfmPoznamky::vehicleId() const
 
 qint64 TfmPoznamky::selectedId() const
 {
-    const QList<QTreeWidgetItem*> selected = ui->lvPoznamky->selectedItems();
+    const QList<QTreeWidgetItem*> selected = m_ui->lvPoznamky->selectedItems();
     return selected.isEmpty() ? 0 : SortableList::rowId(selected.first()).toLongLong();
 }
 
@@ -96,22 +96,22 @@ void TfmPoznamky::showEvent(QShowEvent* event)
 
 void TfmPoznamky::FormShow()
 {
-    ui->btPridat->setIcon(AppIcon(7));
-    ui->btUpravit->setIcon(AppIcon(8));
-    ui->btSmazat->setIcon(AppIcon(9));
-    ui->btHledat->setIcon(AppIcon(32));
+    m_ui->btPridat->setIcon(AppIcon(7));
+    m_ui->btUpravit->setIcon(AppIcon(8));
+    m_ui->btSmazat->setIcon(AppIcon(9));
+    m_ui->btHledat->setIcon(AppIcon(32));
     setLabelBold(false);
-    ApplyListLook(ui->lvPoznamky, true);
-    ui->dtpDatum->setDate(Today());
-    ui->moPoznamka->clear();
-    ui->Label2->setText(DialogText("dlgNtsDate"));
-    ui->Label1->setText(DialogText("dlgNtsNoteText"));
+    ApplyListLook(m_ui->lvPoznamky, true);
+    m_ui->dtpDatum->setDate(Today());
+    m_ui->moPoznamka->clear();
+    m_ui->Label2->setText(DialogText("dlgNtsDate"));
+    m_ui->Label1->setText(DialogText("dlgNtsNoteText"));
     setUpdateMode(false);
     setSearchMode(false);
-    ui->btUpravit->setText(ButtonText("Edit"));
-    ui->btSmazat->setText(ButtonText("Delete"));
-    ui->btZavrit->setText(ButtonText("Close"));
-    QTreeWidget* list = ui->lvPoznamky;
+    m_ui->btUpravit->setText(ButtonText("Edit"));
+    m_ui->btSmazat->setText(ButtonText("Delete"));
+    m_ui->btZavrit->setText(ButtonText("Close"));
+    QTreeWidget* list = m_ui->lvPoznamky;
     list->clear();
     list->setColumnCount(2);
     list->setHeaderLabels({OtherText("ColDate"), OtherText("ColNote")});
@@ -126,38 +126,38 @@ void TfmPoznamky::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // The columns are made at the first showing; a resize before it has nothing to size.
-    if (ui->lvPoznamky->columnCount() < 2)
+    if (m_ui->lvPoznamky->columnCount() < 2)
         return;
     // The dates show whole however narrow the window.
-    ui->lvPoznamky->setColumnWidth(0, std::max(qRound(width() * 0.20), DateCellWidth(ui->lvPoznamky)));
-    ui->lvPoznamky->setColumnWidth(1, qRound(width() * 0.75));
+    m_ui->lvPoznamky->setColumnWidth(0, std::max(qRound(width() * 0.20), DateCellWidth(m_ui->lvPoznamky)));
+    m_ui->lvPoznamky->setColumnWidth(1, qRound(width() * 0.75));
 }
 
 void TfmPoznamky::setUpdateMode(bool update)
 {
     m_update = update;
-    ui->btPridat->setText(ButtonText(update ? "Update" : "Add"));
+    m_ui->btPridat->setText(ButtonText(update ? "Update" : "Add"));
     KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::setSearchMode(bool back)
 {
     m_searchShown = back;
-    ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
+    m_ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
     KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::setLabelBold(bool bold)
 {
-    QFont font = ui->Label1->font();
+    QFont font = m_ui->Label1->font();
     font.setBold(bold);
-    ui->Label1->setFont(font);
+    m_ui->Label1->setFont(font);
     KeepMinimumSize(this, kNotesMinimumSize);
 }
 
 void TfmPoznamky::fillRows(const QList<VehicleNote>& notes)
 {
-    ui->lvPoznamky->clear();
+    m_ui->lvPoznamky->clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(notes.size());
     for (const VehicleNote& note : notes) {
@@ -175,7 +175,7 @@ void TfmPoznamky::AktualizujPoznamky()
     try {
         notes = LoadNotes(Database::main(), vehicleId());
     } catch (const DatabaseError& e) {
-        ui->lvPoznamky->clear();
+        m_ui->lvPoznamky->clear();
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
@@ -187,7 +187,7 @@ void TfmPoznamky::moPoznamkaChange()
 {
     setLabelBold(false);
     // Emptying the text turns an edit back into a new note.
-    if (ui->moPoznamka->toPlainText().trimmed().isEmpty()) {
+    if (m_ui->moPoznamka->toPlainText().trimmed().isEmpty()) {
         setUpdateMode(false);
         m_idupr = 0;
     }
@@ -197,8 +197,8 @@ void TfmPoznamky::btPridatClick()
 {
     const bool update = m_update;
     try {
-        SaveNote(Database::main(), vehicleId(), update ? m_idupr : 0, ui->dtpDatum->date(),
-                 ui->moPoznamka->toPlainText());
+        SaveNote(Database::main(), vehicleId(), update ? m_idupr : 0, m_ui->dtpDatum->date(),
+                 m_ui->moPoznamka->toPlainText());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantSaveData"), e);
         return;
@@ -207,7 +207,7 @@ void TfmPoznamky::btPridatClick()
         setUpdateMode(false);
         m_idupr = 0;
     }
-    ui->moPoznamka->clear();
+    m_ui->moPoznamka->clear();
     AktualizujPoznamky();
 }
 
@@ -223,8 +223,8 @@ void TfmPoznamky::btUpravitClick()
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
-    ui->dtpDatum->setDate(note.datum.isValid() ? note.datum : Today());
-    ui->moPoznamka->setPlainText(note.poznamka);
+    m_ui->dtpDatum->setDate(note.datum.isValid() ? note.datum : Today());
+    m_ui->moPoznamka->setPlainText(note.poznamka);
     m_idupr = id;
     setUpdateMode(true);
 }
@@ -247,15 +247,15 @@ void TfmPoznamky::btHledatClick()
 {
     if (m_searchShown) {
         AktualizujPoznamky();
-        ui->moPoznamka->clear();
+        m_ui->moPoznamka->clear();
         setSearchMode(false);
         return;
     }
-    const QString text = ui->moPoznamka->toPlainText();
+    const QString text = m_ui->moPoznamka->toPlainText();
     if (text.trimmed().isEmpty()) {
         ShowInfo(DialogText("dlgNtsEnterSearchText"));
         setLabelBold(true);
-        ui->moPoznamka->setFocus();
+        m_ui->moPoznamka->setFocus();
         return;
     }
     QList<VehicleNote> found;
@@ -264,7 +264,7 @@ void TfmPoznamky::btHledatClick()
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantSearchData"), e);
         AktualizujPoznamky();
-        ui->moPoznamka->clear();
+        m_ui->moPoznamka->clear();
         setSearchMode(false);
         return;
     }

@@ -54,7 +54,7 @@ private:
     int vehicleId() const;
     qint64 selectedId() const;
 
-    std::unique_ptr<Ui::TfmPoznamky> ui;
+    std::unique_ptr<Ui::TfmPoznamky> m_ui;
     SortableList* m_list = nullptr;
     qint64 m_idupr = 0;
     bool m_update = false;

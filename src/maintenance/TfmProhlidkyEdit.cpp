@@ -17,14 +17,14 @@
 using namespace Maintenance;
 
 TfmProhlidkyEdit::TfmProhlidkyEdit(QWidget* parent)
-    : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmProhlidkyEdit>())
+    : MaintenanceEditDialog(parent), m_ui(std::make_unique<Ui::TfmProhlidkyEdit>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     UseProgramDateFormats(this);
-    ui->udMesice->edit()->setObjectName(QStringLiteral("ledOpakovat"));
-    ui->udMesice->edit()->setMaxLength(3);
-    HoldLength(ui->moPopis, 200);
-    setUpButtons(ui->btOk, ui->btCancel);
+    m_ui->udMesice->edit()->setObjectName(QStringLiteral("ledOpakovat"));
+    m_ui->udMesice->edit()->setMaxLength(3);
+    HoldLength(m_ui->moPopis, 200);
+    setUpButtons(m_ui->btOk, m_ui->btCancel);
 }
 
 TfmProhlidkyEdit::~TfmProhlidkyEdit() = default;
@@ -34,9 +34,9 @@ bool TfmProhlidkyEdit::prepare(EditMode mode, qint64 id)
     begin(mode, id);
     if (mode == EditMode::New) {
         // The statistics box keeps its last state.
-        ui->dtpDatum->setDate(Today());
-        ui->udMesice->setValue(12);
-        ui->moPopis->clear();
+        m_ui->dtpDatum->setDate(Today());
+        m_ui->udMesice->setValue(12);
+        m_ui->moPopis->clear();
         return true;
     }
     Inspection inspection;
@@ -46,34 +46,34 @@ bool TfmProhlidkyEdit::prepare(EditMode mode, qint64 id)
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return false;
     }
-    ui->dtpDatum->setDate(inspection.datum.isValid() ? inspection.datum : Today());
-    ui->udMesice->setValue(int(inspection.opakovatMesice));
-    ui->moPopis->setPlainText(inspection.popis);
-    ui->cbDoStatistik->setChecked(inspection.statistiky);
+    m_ui->dtpDatum->setDate(inspection.datum.isValid() ? inspection.datum : Today());
+    m_ui->udMesice->setValue(int(inspection.opakovatMesice));
+    m_ui->moPopis->setPlainText(inspection.popis);
+    m_ui->cbDoStatistik->setChecked(inspection.statistiky);
     return true;
 }
 
 void TfmProhlidkyEdit::showEvent(QShowEvent* event)
 {
-    ui->gbProhlidka->setTitle(DialogText("dlgInspEInspDate"));
-    ui->lblOpakovat->setText(DialogText("dlgInspERepeatInsp"));
-    ui->lblMesice->setText(DialogText("dlgInspEMonths"));
-    ui->lblNeopakovat->setText(DialogText("dlgInspEDontRepeat"));
-    ui->lblPopis->setText(DialogText("dlgInspEDescription"));
-    ui->cbDoStatistik->setText(DialogText("dlgInspEShowInStat"));
+    m_ui->gbProhlidka->setTitle(DialogText("dlgInspEInspDate"));
+    m_ui->lblOpakovat->setText(DialogText("dlgInspERepeatInsp"));
+    m_ui->lblMesice->setText(DialogText("dlgInspEMonths"));
+    m_ui->lblNeopakovat->setText(DialogText("dlgInspEDontRepeat"));
+    m_ui->lblPopis->setText(DialogText("dlgInspEDescription"));
+    m_ui->cbDoStatistik->setText(DialogText("dlgInspEShowInStat"));
     showButtons();
     QDialog::showEvent(event);
 }
 
 void TfmProhlidkyEdit::btOkClick()
 {
-    if (ui->udMesice->cleanText().trimmed().isEmpty())
-        ui->udMesice->setValue(0);
-    ui->udMesice->interpretText();
-    Inspection inspection{ui->dtpDatum->date(), ui->udMesice->value(), ui->moPopis->toPlainText(),
-                          ui->cbDoStatistik->isChecked()};
+    if (m_ui->udMesice->cleanText().trimmed().isEmpty())
+        m_ui->udMesice->setValue(0);
+    m_ui->udMesice->interpretText();
+    Inspection inspection{m_ui->dtpDatum->date(), m_ui->udMesice->value(), m_ui->moPopis->toPlainText(),
+                          m_ui->cbDoStatistik->isChecked()};
     const RuleResult result = ApplyInspectionRules(inspection, Today());
-    ui->dtpDatum->setDate(inspection.datum);
+    m_ui->dtpDatum->setDate(inspection.datum);
     if (result.outcome == RuleResult::PastDate) {
         ShowError(DialogText("dlgInspEPastDate"));
         return;

@@ -29,5 +29,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TfmProhlidkyEdit> ui;
+    std::unique_ptr<Ui::TfmProhlidkyEdit> m_ui;
 };

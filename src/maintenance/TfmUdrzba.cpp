@@ -58,14 +58,14 @@ void fitNumberColumn(QTreeWidget* list, int column, int extra)
 
 } // namespace
 
-TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmUdrzba>())
+TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmUdrzba>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setModal(true);
-    m_list = new SortableList(ui->lvSeznamUdr, kOfficeSortArrows);
+    m_list = new SortableList(m_ui->lvSeznamUdr, kOfficeSortArrows);
     // Sorted by the odometer from the first load, so the first click on it reverses the order.
     m_list->setSort(0, false);
-    FollowListLook(ui->lvSeznamUdr, true);
+    FollowListLook(m_ui->lvSeznamUdr, true);
     // The keys act on their press: a dialog closed by Enter must not let its release open Edit.
     PreviewKeyPresses(this, [this](QObject*, int key) {
         switch (key) {
@@ -91,27 +91,27 @@ TfmUdrzba::TfmUdrzba(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
         }
     });
 
-    connect(ui->btUdrzba, &QToolButton::clicked, this, &TfmUdrzba::btUdrzbaClick);
-    connect(ui->btProhlidky, &QToolButton::clicked, this, &TfmUdrzba::btProhlidkyClick);
-    connect(ui->btOpravy, &QToolButton::clicked, this, &TfmUdrzba::btOpravyClick);
-    connect(ui->btLekarnicka, &QToolButton::clicked, this, &TfmUdrzba::btLekarnickaClick);
-    connect(ui->btPridat, &QPushButton::clicked, this, &TfmUdrzba::btPridatClick);
-    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmUdrzba::btUpravitClick);
-    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmUdrzba::btSmazatClick);
-    connect(ui->btSplneno, &QPushButton::clicked, this, &TfmUdrzba::btSplnenoClick);
-    connect(ui->btHledat, &QPushButton::clicked, this, &TfmUdrzba::btHledatClick);
-    connect(ui->btNapoveda, &QPushButton::clicked, this, &TfmUdrzba::btNapovedaClick);
-    connect(ui->btZavrit, &QPushButton::clicked, this, &TfmUdrzba::btZavritClick);
+    connect(m_ui->btUdrzba, &QToolButton::clicked, this, &TfmUdrzba::btUdrzbaClick);
+    connect(m_ui->btProhlidky, &QToolButton::clicked, this, &TfmUdrzba::btProhlidkyClick);
+    connect(m_ui->btOpravy, &QToolButton::clicked, this, &TfmUdrzba::btOpravyClick);
+    connect(m_ui->btLekarnicka, &QToolButton::clicked, this, &TfmUdrzba::btLekarnickaClick);
+    connect(m_ui->btPridat, &QPushButton::clicked, this, &TfmUdrzba::btPridatClick);
+    connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmUdrzba::btUpravitClick);
+    connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmUdrzba::btSmazatClick);
+    connect(m_ui->btSplneno, &QPushButton::clicked, this, &TfmUdrzba::btSplnenoClick);
+    connect(m_ui->btHledat, &QPushButton::clicked, this, &TfmUdrzba::btHledatClick);
+    connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmUdrzba::btNapovedaClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &TfmUdrzba::btZavritClick);
     // Only the user's click writes the setting; ticking it while showing does not.
     // A setting that could not be saved shows again as it stays.
-    connect(ui->cbUpozornitPriStartu, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(m_ui->cbUpozornitPriStartu, &QCheckBox::clicked, this, [this](bool checked) {
         if (Settings::UpozornitPriStartu.write(checked))
             return;
         ShowSettingsNotSaved(settings());
-        ui->cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read());
+        m_ui->cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read());
     });
-    connect(ui->lvSeznamUdr, &QTreeWidget::itemChanged, this, &TfmUdrzba::lvSeznamUdrItemChecked);
-    connect(ui->lvSeznamUdr, &QTreeWidget::itemDoubleClicked, this, &TfmUdrzba::btUpravitClick);
+    connect(m_ui->lvSeznamUdr, &QTreeWidget::itemChanged, this, &TfmUdrzba::lvSeznamUdrItemChecked);
+    connect(m_ui->lvSeznamUdr, &QTreeWidget::itemDoubleClicked, this, &TfmUdrzba::btUpravitClick);
 
     setUpOutputMenus();
 
@@ -132,8 +132,9 @@ void TfmUdrzba::setUpRepairDocuments()
     m_exportDocuments->setObjectName(QStringLiteral("pmExportRepairRelatedDocuments2"));
     for (QAction* item : {m_listDocuments, m_exportDocuments})
         connect(item, &QAction::triggered, this, &TfmUdrzba::pmExportRepairRelatedDocumentsClick);
-    connect(ui->lvSeznamUdr, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_repairMenu->popup(ui->lvSeznamUdr->viewport()->mapToGlobal(at)); });
+    connect(m_ui->lvSeznamUdr, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_repairMenu->popup(m_ui->lvSeznamUdr->viewport()->mapToGlobal(at));
+    });
 }
 
 TfmUdrzba::~TfmUdrzba() = default;
@@ -150,7 +151,7 @@ void TfmUdrzba::showBrowse()
     if (!window || window->currentVehicleIndex() < 0)
         return;
     m_dueMode = false;
-    ui->lblVozidlo->setText(window->currentVehicleText());
+    m_ui->lblVozidlo->setText(window->currentVehicleText());
     btUdrzbaClick();
     execModal(this);
 }
@@ -161,7 +162,7 @@ void TfmUdrzba::showDue(Category category)
     if (!window || window->currentVehicleIndex() < 0)
         return;
     m_dueMode = true;
-    ui->lblVozidlo->setText(window->currentVehicleText());
+    m_ui->lblVozidlo->setText(window->currentVehicleText());
     load(category);
     execModal(this);
 }
@@ -175,49 +176,49 @@ void TfmUdrzba::showEvent(QShowEvent* event)
 void TfmUdrzba::FormShow()
 {
     const std::pair<QAbstractButton*, int> images[] = {
-        {ui->btUdrzba, 21},   {ui->btProhlidky, 22}, {ui->btOpravy, 19}, {ui->btLekarnicka, 23},
-        {ui->btPridat, 7},    {ui->btUpravit, 8},    {ui->btSmazat, 9},  {ui->btSplneno, 13},
-        {ui->btNapoveda, 54}, {ui->btSablony, 5},    {ui->btHledat, 32}, {ui->btTisk, 30},
-        {ui->btExport, 66}};
+        {m_ui->btUdrzba, 21},   {m_ui->btProhlidky, 22}, {m_ui->btOpravy, 19}, {m_ui->btLekarnicka, 23},
+        {m_ui->btPridat, 7},    {m_ui->btUpravit, 8},    {m_ui->btSmazat, 9},  {m_ui->btSplneno, 13},
+        {m_ui->btNapoveda, 54}, {m_ui->btSablony, 5},    {m_ui->btHledat, 32}, {m_ui->btTisk, 30},
+        {m_ui->btExport, 66}};
     for (const auto& [button, image] : images)
         button->setIcon(AppIcon(image));
-    setWindowTitle(DialogText("VehicleMaintenance") + QStringLiteral(" - ") + ui->lblVozidlo->text());
-    ui->btUdrzba->setText(ButtonText("Maintenance"));
-    ui->btProhlidky->setText(ButtonText("Inspections"));
-    ui->btOpravy->setText(ButtonText("Repairs"));
-    ui->btLekarnicka->setText(ButtonText("FirstAidKit"));
-    ui->btSplneno->setText(ButtonText("Done"));
-    ui->btPridat->setText(ButtonText("Add"));
-    ui->btUpravit->setText(ButtonText("Edit"));
-    ui->btSmazat->setText(ButtonText("Delete"));
-    ui->btNapoveda->setText(ButtonText("Help"));
-    ui->btSablony->setText(ButtonText("Templates"));
-    ui->btTisk->setText(ButtonText("Print"));
-    ui->btExport->setText(ButtonText("Export"));
-    ui->btZavrit->setText(ButtonText("Close"));
+    setWindowTitle(DialogText("VehicleMaintenance") + QStringLiteral(" - ") + m_ui->lblVozidlo->text());
+    m_ui->btUdrzba->setText(ButtonText("Maintenance"));
+    m_ui->btProhlidky->setText(ButtonText("Inspections"));
+    m_ui->btOpravy->setText(ButtonText("Repairs"));
+    m_ui->btLekarnicka->setText(ButtonText("FirstAidKit"));
+    m_ui->btSplneno->setText(ButtonText("Done"));
+    m_ui->btPridat->setText(ButtonText("Add"));
+    m_ui->btUpravit->setText(ButtonText("Edit"));
+    m_ui->btSmazat->setText(ButtonText("Delete"));
+    m_ui->btNapoveda->setText(ButtonText("Help"));
+    m_ui->btSablony->setText(ButtonText("Templates"));
+    m_ui->btTisk->setText(ButtonText("Print"));
+    m_ui->btExport->setText(ButtonText("Export"));
+    m_ui->btZavrit->setText(ButtonText("Close"));
     translateOutputMenus();
     setSearchCaption(false);
     m_listDocuments->setText(DialogText("dlgMntExportRepairRelatedDocuments"));
     m_exportDocuments->setText(DialogText("dlgMntExportRepairRelatedDocuments"));
-    ui->cbUpozornitPriStartu->setText(Preloz(QStringLiteral("Settings"), QStringLiteral("AlertMeStartup")));
-    ui->cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read());
-    ApplyListLook(ui->lvSeznamUdr, true);
+    m_ui->cbUpozornitPriStartu->setText(Preloz(QStringLiteral("Settings"), QStringLiteral("AlertMeStartup")));
+    m_ui->cbUpozornitPriStartu->setChecked(Settings::UpozornitPriStartu.read());
+    ApplyListLook(m_ui->lvSeznamUdr, true);
     // Due mode: only Done and the categories that can be due.
-    ui->btPridat->setVisible(!m_dueMode);
-    ui->btUpravit->setVisible(!m_dueMode);
-    ui->btSmazat->setVisible(!m_dueMode);
-    ui->btOpravy->setVisible(!m_dueMode);
-    ui->btSplneno->setVisible(m_dueMode);
+    m_ui->btPridat->setVisible(!m_dueMode);
+    m_ui->btUpravit->setVisible(!m_dueMode);
+    m_ui->btSmazat->setVisible(!m_dueMode);
+    m_ui->btOpravy->setVisible(!m_dueMode);
+    m_ui->btSplneno->setVisible(m_dueMode);
     if (m_dueMode) {
-        ui->btSablony->setVisible(false);
-        ui->btHledat->setVisible(false);
+        m_ui->btSablony->setVisible(false);
+        m_ui->btHledat->setVisible(false);
     }
     fitSize();
 }
 
 void TfmUdrzba::fitSize()
 {
-    for (QToolButton* button : {ui->btUdrzba, ui->btProhlidky, ui->btOpravy, ui->btLekarnicka})
+    for (QToolButton* button : {m_ui->btUdrzba, m_ui->btProhlidky, m_ui->btOpravy, m_ui->btLekarnicka})
         button->setMinimumSize(kCategoryButtonSize.expandedTo(button->sizeHint()));
     KeepMinimumSize(this, kMaintenanceMinimumSize);
 }
@@ -225,21 +226,21 @@ void TfmUdrzba::fitSize()
 void TfmUdrzba::setSearchCaption(bool back)
 {
     m_searchShown = back;
-    ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
+    m_ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
     fitSize();
 }
 
 qint64 TfmUdrzba::selectedId() const
 {
-    const QList<QTreeWidgetItem*> selected = ui->lvSeznamUdr->selectedItems();
+    const QList<QTreeWidgetItem*> selected = m_ui->lvSeznamUdr->selectedItems();
     return selected.isEmpty() ? 0 : SortableList::rowId(selected.first()).toLongLong();
 }
 
 QList<QTreeWidgetItem*> TfmUdrzba::rowsInViewOrder() const
 {
     QList<QTreeWidgetItem*> rows;
-    for (int i = 0; i < ui->lvSeznamUdr->topLevelItemCount(); ++i)
-        rows << ui->lvSeznamUdr->topLevelItem(i);
+    for (int i = 0; i < m_ui->lvSeznamUdr->topLevelItemCount(); ++i)
+        rows << m_ui->lvSeznamUdr->topLevelItem(i);
     return rows;
 }
 
@@ -271,7 +272,7 @@ void TfmUdrzba::btLekarnickaClick()
 
 void TfmUdrzba::buildColumns()
 {
-    QTreeWidget* list = ui->lvSeznamUdr;
+    QTreeWidget* list = m_ui->lvSeznamUdr;
     QStringList captions;
     QList<int> widths;
     switch (m_category) {
@@ -341,31 +342,31 @@ void TfmUdrzba::fillRows(const QList<ListRow>& rows, bool plainOdometer)
     m_list->addRows(items);
     // The odometers and prices show whole, the due rows' check boxes beside them.
     if (m_category == Category::Udrzba)
-        fitNumberColumn(ui->lvSeznamUdr, 0, checkBoxRoom());
+        fitNumberColumn(m_ui->lvSeznamUdr, 0, checkBoxRoom());
     else if (m_category == Category::Opravy)
-        fitNumberColumn(ui->lvSeznamUdr, 2, 0);
+        fitNumberColumn(m_ui->lvSeznamUdr, 2, 0);
 }
 
 int TfmUdrzba::checkBoxRoom() const
 {
     if (!m_dueMode || m_category == Category::Opravy)
         return 0;
-    const QStyle* style = ui->lvSeznamUdr->style();
-    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ui->lvSeznamUdr) +
-           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ui->lvSeznamUdr);
+    const QStyle* style = m_ui->lvSeznamUdr->style();
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_ui->lvSeznamUdr) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_ui->lvSeznamUdr);
 }
 
 void TfmUdrzba::load(Category category)
 {
     m_category = category;
     const bool maintenance = category == Category::Udrzba;
-    ui->btSablony->setVisible(maintenance && !m_dueMode);
-    ui->btHledat->setVisible(maintenance && !m_dueMode);
-    ui->btTisk->setVisible(maintenance || category == Category::Opravy);
-    ui->btExport->setVisible(maintenance || category == Category::Opravy);
+    m_ui->btSablony->setVisible(maintenance && !m_dueMode);
+    m_ui->btHledat->setVisible(maintenance && !m_dueMode);
+    m_ui->btTisk->setVisible(maintenance || category == Category::Opravy);
+    m_ui->btExport->setVisible(maintenance || category == Category::Opravy);
     // Only a repair has documents to export.
     const bool repairs = category == Category::Opravy;
-    ui->lvSeznamUdr->setContextMenuPolicy(repairs ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    m_ui->lvSeznamUdr->setContextMenuPolicy(repairs ? Qt::CustomContextMenu : Qt::NoContextMenu);
     m_exportDocuments->setEnabled(repairs);
     if (maintenance && !m_dueMode)
         setSearchCaption(false);
@@ -373,7 +374,7 @@ void TfmUdrzba::load(Category category)
 
     m_updating = true;
     buildColumns();
-    ui->lvSeznamUdr->clear();
+    m_ui->lvSeznamUdr->clear();
     QList<ListRow> rows;
     std::optional<DatabaseError> failure;
     try {
@@ -395,16 +396,16 @@ void TfmUdrzba::load(Category category)
     }
     switch (category) {
     case Category::Udrzba:
-        ui->lblKategorie->setText(DialogText("dlgMntMaintenance"));
+        m_ui->lblKategorie->setText(DialogText("dlgMntMaintenance"));
         break;
     case Category::Prohlidky:
-        ui->lblKategorie->setText(DialogText("dlgMntInspections"));
+        m_ui->lblKategorie->setText(DialogText("dlgMntInspections"));
         break;
     case Category::Opravy:
-        ui->lblKategorie->setText(DialogText("dlgMntRepairs"));
+        m_ui->lblKategorie->setText(DialogText("dlgMntRepairs"));
         break;
     case Category::Lekarnicka:
-        ui->lblKategorie->setText(DialogText("dlgMntFAKit"));
+        m_ui->lblKategorie->setText(DialogText("dlgMntFAKit"));
         break;
     }
 }
@@ -491,8 +492,8 @@ void TfmUdrzba::btSplnenoClick()
 void TfmUdrzba::untickSelected()
 {
     // The row was not recorded as done, so its box does not say it was; the row stays selected.
-    const QSignalBlocker blocker(ui->lvSeznamUdr);
-    for (QTreeWidgetItem* item : ui->lvSeznamUdr->selectedItems())
+    const QSignalBlocker blocker(m_ui->lvSeznamUdr);
+    for (QTreeWidgetItem* item : m_ui->lvSeznamUdr->selectedItems())
         if (item->checkState(0) == Qt::Checked)
             item->setCheckState(0, Qt::Unchecked);
 }
@@ -502,7 +503,7 @@ void TfmUdrzba::lvSeznamUdrItemChecked(QTreeWidgetItem* item)
     if (m_updating || !m_dueMode)
         return;
     if (item->checkState(0) == Qt::Checked) {
-        ui->lvSeznamUdr->setCurrentItem(item);
+        m_ui->lvSeznamUdr->setCurrentItem(item);
         item->setSelected(true);
         // Done reloads the list, which must not happen inside the item's own change.
         QMetaObject::invokeMethod(this, &TfmUdrzba::btSplnenoClick, Qt::QueuedConnection);
@@ -526,7 +527,7 @@ void TfmUdrzba::btHledatClick()
         text.trimmed().isEmpty())
         return;
     m_updating = true;
-    ui->lvSeznamUdr->clear();
+    m_ui->lvSeznamUdr->clear();
     QList<ListRow> rows;
     std::optional<DatabaseError> failure;
     try {
@@ -598,9 +599,9 @@ void TfmUdrzba::setUpOutputMenus()
     PDF1 = PopupMenu2->addAction(AppIcon(56), QStringLiteral("PDF"));
     PDF1->setObjectName(QStringLiteral("PDF1"));
     connect(PDF1, &QAction::triggered, this, &TfmUdrzba::PDF1Click);
-    connect(ui->btSablony, &QPushButton::clicked, this, &TfmUdrzba::btSablonyClick);
-    connect(ui->btTisk, &QPushButton::clicked, this, &TfmUdrzba::btTiskClick);
-    connect(ui->btExport, &QPushButton::clicked, this, &TfmUdrzba::btExportClick);
+    connect(m_ui->btSablony, &QPushButton::clicked, this, &TfmUdrzba::btSablonyClick);
+    connect(m_ui->btTisk, &QPushButton::clicked, this, &TfmUdrzba::btTiskClick);
+    connect(m_ui->btExport, &QPushButton::clicked, this, &TfmUdrzba::btExportClick);
 }
 
 void TfmUdrzba::translateOutputMenus()
@@ -613,18 +614,18 @@ void TfmUdrzba::translateOutputMenus()
 
 void TfmUdrzba::btSablonyClick()
 {
-    PopupMenu1->popup(ui->btSablony->mapToGlobal(QPoint(0, ui->btSablony->height() + 3)));
+    PopupMenu1->popup(m_ui->btSablony->mapToGlobal(QPoint(0, m_ui->btSablony->height() + 3)));
 }
 
 void TfmUdrzba::VytvoritSablUClick()
 {
-    if (ui->lvSeznamUdr->topLevelItemCount() > 0)
-        ExportTemplate(vehicleId(), ui->lblVozidlo->text());
+    if (m_ui->lvSeznamUdr->topLevelItemCount() > 0)
+        ExportTemplate(vehicleId(), m_ui->lblVozidlo->text());
 }
 
 void TfmUdrzba::NacistSablUClick()
 {
-    switch (ImportTemplate(this, vehicleId(), ui->lblVozidlo->text())) {
+    switch (ImportTemplate(this, vehicleId(), m_ui->lblVozidlo->text())) {
     case ImportOutcome::Nothing:
         break;
     case ImportOutcome::Reload:
@@ -643,7 +644,7 @@ void TfmUdrzba::PrejitNaWebSablonClick()
 
 void TfmUdrzba::btExportClick()
 {
-    PopupMenu2->popup(ui->btExport->mapToGlobal(QPoint(0, ui->btExport->height() + 3)));
+    PopupMenu2->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height() + 3)));
 }
 
 // The list as shown, for print and PDF: maintenance items and repairs only.
@@ -676,14 +677,14 @@ static std::optional<PrintSnapshot> printSnapshot(Category category, const QStri
 void TfmUdrzba::btTiskClick()
 {
     if (const auto snapshot =
-            printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
+            printSnapshot(m_category, m_ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
         PrintList(this, *snapshot);
 }
 
 void TfmUdrzba::PDF1Click()
 {
     if (const auto snapshot =
-            printSnapshot(m_category, ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
+            printSnapshot(m_category, m_ui->lblVozidlo->text(), m_searchShown, rowsInViewOrder()))
         ExportListPdf(this, *snapshot);
 }
 

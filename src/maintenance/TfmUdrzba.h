@@ -101,7 +101,7 @@ private:
     // The New or Edit dialog of the category; true when the list is to be loaded again.
     bool runEditDialog(Maintenance::EditMode mode, qint64 id);
 
-    std::unique_ptr<Ui::TfmUdrzba> ui;
+    std::unique_ptr<Ui::TfmUdrzba> m_ui;
     SortableList* m_list = nullptr;
     TfmUdrzbaEdit* m_itemEdit = nullptr;
     TfmProhlidkyEdit* m_inspectionEdit = nullptr;

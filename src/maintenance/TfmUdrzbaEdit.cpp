@@ -33,14 +33,14 @@ const std::pair<const char*, int> kMonthPresets[] = {
 } // namespace
 
 TfmUdrzbaEdit::TfmUdrzbaEdit(QWidget* parent)
-    : MaintenanceEditDialog(parent), ui(std::make_unique<Ui::TfmUdrzbaEdit>())
+    : MaintenanceEditDialog(parent), m_ui(std::make_unique<Ui::TfmUdrzbaEdit>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     UseProgramDateFormats(this);
-    HoldDigitsOnly(ui->ledTachometr);
-    HoldDigitsOnly(ui->ledKM);
-    HoldDigitsOnly(ui->ledMesice);
-    HoldLength(ui->moPopis, 500);
+    HoldDigitsOnly(m_ui->ledTachometr);
+    HoldDigitsOnly(m_ui->ledKM);
+    HoldDigitsOnly(m_ui->ledMesice);
+    HoldLength(m_ui->moPopis, 500);
 
     m_kmMenu = new QMenu(this);
     m_kmMenu->setObjectName(QStringLiteral("pmKilometry"));
@@ -51,7 +51,7 @@ TfmUdrzbaEdit::TfmUdrzbaEdit(QWidget* parent)
         }
         QAction* item = m_kmMenu->addAction(QString::number(km));
         item->setObjectName(QStringLiteral("N%1km1").arg(km));
-        connect(item, &QAction::triggered, this, [this, item] { ui->ledKM->setText(item->text()); });
+        connect(item, &QAction::triggered, this, [this, item] { m_ui->ledKM->setText(item->text()); });
     }
     m_monthMenu = new QMenu(this);
     m_monthMenu->setObjectName(QStringLiteral("pmMesice"));
@@ -65,32 +65,32 @@ TfmUdrzbaEdit::TfmUdrzbaEdit(QWidget* parent)
         QAction* item = m_monthMenu->addAction(QString::number(months));
         item->setObjectName(QString::fromLatin1(name));
         connect(item, &QAction::triggered, this,
-                [this, months] { ui->ledMesice->setText(QString::number(months)); });
+                [this, months] { m_ui->ledMesice->setText(QString::number(months)); });
     }
-    for (const auto& pair : {std::pair{ui->ledKM, m_kmMenu}, std::pair{ui->ledMesice, m_monthMenu}}) {
+    for (const auto& pair : {std::pair{m_ui->ledKM, m_kmMenu}, std::pair{m_ui->ledMesice, m_monthMenu}}) {
         QLineEdit* edit = pair.first;
         QMenu* menu = pair.second;
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(edit, &QWidget::customContextMenuRequested, this,
                 [edit, menu](const QPoint& at) { menu->popup(edit->mapToGlobal(at)); });
     }
-    connect(ui->cbOpakovat, &QCheckBox::toggled, this, [this](bool on) {
-        ui->ledKM->setEnabled(on);
-        ui->ledMesice->setEnabled(on);
+    connect(m_ui->cbOpakovat, &QCheckBox::toggled, this, [this](bool on) {
+        m_ui->ledKM->setEnabled(on);
+        m_ui->ledMesice->setEnabled(on);
     });
-    setUpButtons(ui->btOk, ui->btCancel);
+    setUpButtons(m_ui->btOk, m_ui->btCancel);
 }
 
 TfmUdrzbaEdit::~TfmUdrzbaEdit() = default;
 
 int TfmUdrzbaEdit::watch() const
 {
-    return ui->rbHlidatDatum->isChecked() ? 1 : (ui->rbHlidatOboji->isChecked() ? 2 : 0);
+    return m_ui->rbHlidatDatum->isChecked() ? 1 : (m_ui->rbHlidatOboji->isChecked() ? 2 : 0);
 }
 
 void TfmUdrzbaEdit::setWatch(int watch)
 {
-    (watch == 1 ? ui->rbHlidatDatum : (watch == 2 ? ui->rbHlidatOboji : ui->rbHlidatTachometr))
+    (watch == 1 ? m_ui->rbHlidatDatum : (watch == 2 ? m_ui->rbHlidatOboji : m_ui->rbHlidatTachometr))
         ->setChecked(true);
 }
 
@@ -99,11 +99,11 @@ bool TfmUdrzbaEdit::prepare(EditMode mode, qint64 id)
     begin(mode, id);
     if (mode == EditMode::New) {
         // Watch and Repeat keep what they showed last.
-        ui->dtpDatum->setDate(Today());
-        ui->ledTachometr->clear();
-        ui->ledKM->clear();
-        ui->ledMesice->clear();
-        ui->moPopis->clear();
+        m_ui->dtpDatum->setDate(Today());
+        m_ui->ledTachometr->clear();
+        m_ui->ledKM->clear();
+        m_ui->ledMesice->clear();
+        m_ui->moPopis->clear();
         return true;
     }
     MaintenanceItem item;
@@ -113,32 +113,32 @@ bool TfmUdrzbaEdit::prepare(EditMode mode, qint64 id)
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return false;
     }
-    ui->ledTachometr->setText(QString::number(item.tachometr));
-    ui->dtpDatum->setDate(item.datum.isValid() ? item.datum : Today());
+    m_ui->ledTachometr->setText(QString::number(item.tachometr));
+    m_ui->dtpDatum->setDate(item.datum.isValid() ? item.datum : Today());
     setWatch(item.hlidat);
-    ui->cbOpakovat->setChecked(item.opakovat);
-    ui->ledKM->setText(QString::number(item.opakovatKm));
-    ui->ledMesice->setText(QString::number(item.opakovatMesice));
-    ui->moPopis->setPlainText(item.popis);
+    m_ui->cbOpakovat->setChecked(item.opakovat);
+    m_ui->ledKM->setText(QString::number(item.opakovatKm));
+    m_ui->ledMesice->setText(QString::number(item.opakovatMesice));
+    m_ui->moPopis->setPlainText(item.popis);
     return true;
 }
 
 void TfmUdrzbaEdit::showEvent(QShowEvent* event)
 {
-    ui->ledKM->setEnabled(ui->cbOpakovat->isChecked());
-    ui->ledMesice->setEnabled(ui->cbOpakovat->isChecked());
-    ui->lblKM->setText(PrvniVelke(Settings::Delka.read()) + QLatin1Char(':'));
-    ui->gbHodnoty->setTitle(DialogText("dlgMEAlertValues"));
-    ui->lblTachometr->setText(DialogText("dlgMEOdometer") + QLatin1Char(':'));
-    ui->lblDatum->setText(DialogText("dlgMEDate") + QLatin1Char(':'));
-    ui->rgHlidat->setTitle(DialogText("dlgMEWatch") + QLatin1Char(':'));
-    ui->rbHlidatTachometr->setText(DialogText("dlgMEOdometer"));
-    ui->rbHlidatDatum->setText(DialogText("dlgMEDate"));
-    ui->rbHlidatOboji->setText(DialogText("dlgMEBoth"));
-    ui->gbOpakovani->setTitle(DialogText("dlgMERecurrency"));
-    ui->cbOpakovat->setText(DialogText("dlgMERepeatEvery"));
-    ui->lblMesice->setText(DialogText("dlgMEMonths"));
-    ui->lblPopis->setText(DialogText("dlgMEDescription"));
+    m_ui->ledKM->setEnabled(m_ui->cbOpakovat->isChecked());
+    m_ui->ledMesice->setEnabled(m_ui->cbOpakovat->isChecked());
+    m_ui->lblKM->setText(PrvniVelke(Settings::Delka.read()) + QLatin1Char(':'));
+    m_ui->gbHodnoty->setTitle(DialogText("dlgMEAlertValues"));
+    m_ui->lblTachometr->setText(DialogText("dlgMEOdometer") + QLatin1Char(':'));
+    m_ui->lblDatum->setText(DialogText("dlgMEDate") + QLatin1Char(':'));
+    m_ui->rgHlidat->setTitle(DialogText("dlgMEWatch") + QLatin1Char(':'));
+    m_ui->rbHlidatTachometr->setText(DialogText("dlgMEOdometer"));
+    m_ui->rbHlidatDatum->setText(DialogText("dlgMEDate"));
+    m_ui->rbHlidatOboji->setText(DialogText("dlgMEBoth"));
+    m_ui->gbOpakovani->setTitle(DialogText("dlgMERecurrency"));
+    m_ui->cbOpakovat->setText(DialogText("dlgMERepeatEvery"));
+    m_ui->lblMesice->setText(DialogText("dlgMEMonths"));
+    m_ui->lblPopis->setText(DialogText("dlgMEDescription"));
     showButtons();
     QDialog::showEvent(event);
 }
@@ -151,19 +151,19 @@ void TfmUdrzbaEdit::refuse(const QString& text)
 void TfmUdrzbaEdit::btOkClick()
 {
     MaintenanceItem item;
-    item.datum = ui->dtpDatum->date();
-    for (QLineEdit* edit : {ui->ledTachometr, ui->ledKM, ui->ledMesice})
+    item.datum = m_ui->dtpDatum->date();
+    for (QLineEdit* edit : {m_ui->ledTachometr, m_ui->ledKM, m_ui->ledMesice})
         if (edit->text().trimmed().isEmpty())
             edit->setText(QStringLiteral("0"));
-    const std::optional<qint64> odometer = FieldNumber(ui->ledTachometr->text());
-    const std::optional<qint64> km = FieldNumber(ui->ledKM->text());
-    const std::optional<qint64> months = FieldNumber(ui->ledMesice->text());
+    const std::optional<qint64> odometer = FieldNumber(m_ui->ledTachometr->text());
+    const std::optional<qint64> km = FieldNumber(m_ui->ledKM->text());
+    const std::optional<qint64> months = FieldNumber(m_ui->ledMesice->text());
     item.tachometr = odometer.value_or(kIntegerMax + 1);
     item.opakovatKm = km.value_or(kIntegerMax + 1);
     item.opakovatMesice = months.value_or(kSmallintMax + 1);
     item.hlidat = watch();
-    item.opakovat = ui->cbOpakovat->isChecked();
-    item.popis = ui->moPopis->toPlainText();
+    item.opakovat = m_ui->cbOpakovat->isChecked();
+    item.popis = m_ui->moPopis->toPlainText();
 
     const int vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : 0;
     RuleResult result;
@@ -182,8 +182,8 @@ void TfmUdrzbaEdit::btOkClick()
     }
     // The catch-up shows in the fields, also when a later rule refuses.
     if (item.tachometr <= kIntegerMax)
-        ui->ledTachometr->setText(QString::number(item.tachometr));
-    ui->dtpDatum->setDate(item.datum);
+        m_ui->ledTachometr->setText(QString::number(item.tachometr));
+    m_ui->dtpDatum->setDate(item.datum);
     switch (result.outcome) {
     case RuleResult::Ok:
         break;
@@ -192,7 +192,7 @@ void TfmUdrzbaEdit::btOkClick()
         return;
     case RuleResult::PastOdometer:
         refuse(DelphiFormat(DialogText("dlgMEPastOdometer"), {QString::number(result.value)}));
-        ui->ledTachometr->setFocus();
+        m_ui->ledTachometr->setFocus();
         return;
     case RuleResult::PastDate:
         refuse(DialogText("dlgMEPastDate"));

@@ -39,7 +39,7 @@ private:
     void setWatch(int watch);
     void refuse(const QString& text);
 
-    std::unique_ptr<Ui::TfmUdrzbaEdit> ui;
+    std::unique_ptr<Ui::TfmUdrzbaEdit> m_ui;
     QMenu* m_kmMenu = nullptr;
     QMenu* m_monthMenu = nullptr;
 };

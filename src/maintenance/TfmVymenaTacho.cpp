@@ -15,17 +15,18 @@
 
 using namespace Maintenance;
 
-TfmVymenaTacho::TfmVymenaTacho(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmVymenaTacho>())
+TfmVymenaTacho::TfmVymenaTacho(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfmVymenaTacho>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setModal(true);
     UseProgramDateFormats(this);
-    HoldDigitsOnly(ui->ledTachoStare);
-    HoldDigitsOnly(ui->ledTachoNove);
-    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmVymenaTacho::btUpravitClick);
-    connect(ui->btUlozit, &QPushButton::clicked, this, &TfmVymenaTacho::btUlozitClick);
-    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmVymenaTacho::btSmazatClick);
-    connect(ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
+    HoldDigitsOnly(m_ui->ledTachoStare);
+    HoldDigitsOnly(m_ui->ledTachoNove);
+    connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmVymenaTacho::btUpravitClick);
+    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmVymenaTacho::btUlozitClick);
+    connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmVymenaTacho::btSmazatClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TfmVymenaTacho::~TfmVymenaTacho() = default;
@@ -50,20 +51,20 @@ void TfmVymenaTacho::showEvent(QShowEvent* event)
 
 void TfmVymenaTacho::FormShow()
 {
-    ui->btUpravit->setIcon(AppIcon(8));
-    ui->btUlozit->setIcon(AppIcon(11));
-    ui->btSmazat->setIcon(AppIcon(12));
+    m_ui->btUpravit->setIcon(AppIcon(8));
+    m_ui->btUlozit->setIcon(AppIcon(11));
+    m_ui->btSmazat->setIcon(AppIcon(12));
     setWindowTitle(DialogText("dlgORCaption"));
-    ui->lblDatum->setText(DialogText("dlgORDate"));
-    ui->lblTachoStare->setText(DialogText("dlgOROdoOld"));
-    ui->lblTachoNove->setText(DialogText("dlgOROdoNew"));
-    ui->btUpravit->setText(ButtonText("Edit"));
-    ui->btUlozit->setText(ButtonText("Save"));
-    ui->btSmazat->setText(ButtonText("Delete"));
-    ui->btZavrit->setText(ButtonText("Close"));
-    ui->dtpDatum->setDate(Today());
-    ui->ledTachoStare->clear();
-    ui->ledTachoNove->clear();
+    m_ui->lblDatum->setText(DialogText("dlgORDate"));
+    m_ui->lblTachoStare->setText(DialogText("dlgOROdoOld"));
+    m_ui->lblTachoNove->setText(DialogText("dlgOROdoNew"));
+    m_ui->btUpravit->setText(ButtonText("Edit"));
+    m_ui->btUlozit->setText(ButtonText("Save"));
+    m_ui->btSmazat->setText(ButtonText("Delete"));
+    m_ui->btZavrit->setText(ButtonText("Close"));
+    m_ui->dtpDatum->setDate(Today());
+    m_ui->ledTachoStare->clear();
+    m_ui->ledTachoNove->clear();
     ZobrazAktUdaje();
 }
 
@@ -88,12 +89,12 @@ void TfmVymenaTacho::ZobrazAktUdaje()
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
-    ui->Label1->setText(stored ? DateFormat::FormatShortDate(replacement.datum) + QStringLiteral(":   ") +
-                                     QString::number(replacement.tachoStare) + QStringLiteral("   ->   ") +
-                                     QString::number(replacement.tachoNove)
-                               : QString());
-    ui->btUpravit->setEnabled(stored);
-    ui->btSmazat->setEnabled(stored);
+    m_ui->Label1->setText(stored ? DateFormat::FormatShortDate(replacement.datum) + QStringLiteral(":   ") +
+                                       QString::number(replacement.tachoStare) + QStringLiteral("   ->   ") +
+                                       QString::number(replacement.tachoNove)
+                                 : QString());
+    m_ui->btUpravit->setEnabled(stored);
+    m_ui->btSmazat->setEnabled(stored);
 }
 
 void TfmVymenaTacho::btUpravitClick()
@@ -106,18 +107,18 @@ void TfmVymenaTacho::btUpravitClick()
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
-    ui->dtpDatum->setDate(replacement.datum.isValid() ? replacement.datum : Today());
-    ui->ledTachoStare->setText(QString::number(replacement.tachoStare));
-    ui->ledTachoNove->setText(QString::number(replacement.tachoNove));
+    m_ui->dtpDatum->setDate(replacement.datum.isValid() ? replacement.datum : Today());
+    m_ui->ledTachoStare->setText(QString::number(replacement.tachoStare));
+    m_ui->ledTachoNove->setText(QString::number(replacement.tachoNove));
 }
 
 void TfmVymenaTacho::btUlozitClick()
 {
-    const QString oldReading = ui->ledTachoStare->text().trimmed();
-    const QString newReading = ui->ledTachoNove->text().trimmed();
+    const QString oldReading = m_ui->ledTachoStare->text().trimmed();
+    const QString newReading = m_ui->ledTachoNove->text().trimmed();
     if (oldReading.isEmpty() || newReading.isEmpty())
         return;
-    const OdometerReplacement replacement{ui->dtpDatum->date(), oldReading.toLongLong(),
+    const OdometerReplacement replacement{m_ui->dtpDatum->date(), oldReading.toLongLong(),
                                           newReading.toLongLong()};
     ReplacementStep step = ReplacementStep::Existence;
     ReplacementOutcome outcome;
@@ -144,8 +145,8 @@ void TfmVymenaTacho::btUlozitClick()
         break;
     }
     m_changed = true;
-    ui->ledTachoStare->clear();
-    ui->ledTachoNove->clear();
+    m_ui->ledTachoStare->clear();
+    m_ui->ledTachoNove->clear();
     ZobrazAktUdaje();
 }
 

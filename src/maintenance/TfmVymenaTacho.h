@@ -38,6 +38,6 @@ private:
     void FormShow();
     int vehicleId() const;
 
-    std::unique_ptr<Ui::TfmVymenaTacho> ui;
+    std::unique_ptr<Ui::TfmVymenaTacho> m_ui;
     bool m_changed = false; // a replacement was saved or deleted during this showing
 };

@@ -27,19 +27,18 @@ TfmFirmyEdit::~TfmFirmyEdit() = default;
 
 void TfmFirmyEdit::translate()
 {
-    Ui::TfmFirmyEdit* u = m_ui.get();
     const struct {
         QLabel* label;
         const char* key;
-    } captions[] = {{u->lblNazev, "dlgCompEditName"},    {u->Label1, "dlgCompEditCategory"},
-                    {u->lblTelefon, "dlgCompEditPhone"}, {u->lblFax, "dlgCompEditFax"},
-                    {u->lblEmail, "dlgCompEditEmail"},   {u->lblWeb, "dlgCompEditWeb"},
-                    {u->lblUlice, "dlgCompEditStreet"},  {u->lblMesto, "dlgCompEditCity"},
-                    {u->lblStat, "dlgCompEditCountry"},  {u->lblPSC, "dlgCompEditZIPCode"},
-                    {u->Label3, "dlgCompEditNote"}};
+    } captions[] = {{m_ui->lblNazev, "dlgCompEditName"},    {m_ui->Label1, "dlgCompEditCategory"},
+                    {m_ui->lblTelefon, "dlgCompEditPhone"}, {m_ui->lblFax, "dlgCompEditFax"},
+                    {m_ui->lblEmail, "dlgCompEditEmail"},   {m_ui->lblWeb, "dlgCompEditWeb"},
+                    {m_ui->lblUlice, "dlgCompEditStreet"},  {m_ui->lblMesto, "dlgCompEditCity"},
+                    {m_ui->lblStat, "dlgCompEditCountry"},  {m_ui->lblPSC, "dlgCompEditZIPCode"},
+                    {m_ui->Label3, "dlgCompEditNote"}};
     for (const auto& caption : captions)
         caption.label->setText(Preloz("Dialogs", QLatin1String(caption.key)));
-    u->BitBtn2->setIcon(AppIcon(12));
+    m_ui->BitBtn2->setIcon(AppIcon(12));
 }
 
 void TfmFirmyEdit::fillLists()
@@ -52,37 +51,35 @@ bool TfmFirmyEdit::readRecord(int id)
     const std::optional<Companies::Company> company = Companies::Read(Database::main(), id);
     if (!company)
         return false;
-    Ui::TfmFirmyEdit* u = m_ui.get();
-    u->ledNazev->setText(company->name);
-    ChooseId(u->cboKategorie, company->category);
-    u->ledTelefon->setText(company->phone);
-    u->ledFax->setText(company->fax);
-    u->ledEmail->setText(company->email);
-    u->ledWeb->setText(company->web);
-    u->ledUlice->setText(company->street);
-    u->ledMesto->setText(company->city);
-    u->ledStat->setText(company->country);
-    u->ledPSC->setText(company->zipCode);
-    u->moPoznamka->setPlainText(company->note);
-    u->edPridanaDne->setText(stampText(company->savedAt));
+    m_ui->ledNazev->setText(company->name);
+    ChooseId(m_ui->cboKategorie, company->category);
+    m_ui->ledTelefon->setText(company->phone);
+    m_ui->ledFax->setText(company->fax);
+    m_ui->ledEmail->setText(company->email);
+    m_ui->ledWeb->setText(company->web);
+    m_ui->ledUlice->setText(company->street);
+    m_ui->ledMesto->setText(company->city);
+    m_ui->ledStat->setText(company->country);
+    m_ui->ledPSC->setText(company->zipCode);
+    m_ui->moPoznamka->setPlainText(company->note);
+    m_ui->edPridanaDne->setText(stampText(company->savedAt));
     return true;
 }
 
 Companies::Company TfmFirmyEdit::typed() const
 {
-    const Ui::TfmFirmyEdit* u = m_ui.get();
     Companies::Company company;
-    company.name = u->ledNazev->text();
-    company.category = ChosenId(u->cboKategorie);
-    company.phone = u->ledTelefon->text();
-    company.fax = u->ledFax->text();
-    company.email = u->ledEmail->text();
-    company.web = u->ledWeb->text();
-    company.street = u->ledUlice->text();
-    company.city = u->ledMesto->text();
-    company.country = u->ledStat->text();
-    company.zipCode = u->ledPSC->text();
-    company.note = u->moPoznamka->toPlainText();
+    company.name = m_ui->ledNazev->text();
+    company.category = ChosenId(m_ui->cboKategorie);
+    company.phone = m_ui->ledTelefon->text();
+    company.fax = m_ui->ledFax->text();
+    company.email = m_ui->ledEmail->text();
+    company.web = m_ui->ledWeb->text();
+    company.street = m_ui->ledUlice->text();
+    company.city = m_ui->ledMesto->text();
+    company.country = m_ui->ledStat->text();
+    company.zipCode = m_ui->ledPSC->text();
+    company.note = m_ui->moPoznamka->toPlainText();
     return company;
 }
 

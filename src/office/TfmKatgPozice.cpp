@@ -16,11 +16,11 @@ const QString kCategories = QStringLiteral("kategorie_firem");
 
 TfmKatgPozice::TfmKatgPozice(QWidget* parent)
     : OfficeListWindow([this] { return list(); }, CodeList::Positions, {}, parent),
-      ui(std::make_unique<Ui::TfmKatgPozice>())
+      m_ui(std::make_unique<Ui::TfmKatgPozice>())
 {
-    ui->setupUi(this);
-    setControls({ui->lvSeznam, ui->lblNazev, ui->ledNazev, ui->Label1, ui->moPoznamka, ui->btUpravit,
-                 ui->btUlozit, ui->btSmazat, ui->btZavrit});
+    m_ui->setupUi(this);
+    setControls({m_ui->lvSeznam, m_ui->lblNazev, m_ui->ledNazev, m_ui->Label1, m_ui->moPoznamka,
+                 m_ui->btUpravit, m_ui->btUlozit, m_ui->btSmazat, m_ui->btZavrit});
 }
 
 TfmKatgPozice::~TfmKatgPozice() = default;
@@ -28,7 +28,7 @@ TfmKatgPozice::~TfmKatgPozice() = default;
 std::optional<CodeList> TfmKatgPozice::list() const
 {
     // The label names a table; only these two are ever used as one.
-    const QString word = ui->lblCo->text();
+    const QString word = m_ui->lblCo->text();
     if (word == kPositions)
         return CodeList::Positions;
     if (word == kCategories)

@@ -27,7 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TfmKatgPozice> ui;
+    std::unique_ptr<Ui::TfmKatgPozice> m_ui;
 };
 
 // Writes the list's table name into lblCo and shows the program's one window of it modally.

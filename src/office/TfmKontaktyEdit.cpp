@@ -31,31 +31,30 @@ TfmKontaktyEdit::~TfmKontaktyEdit() = default;
 
 void TfmKontaktyEdit::translate()
 {
-    Ui::TfmKontaktyEdit* u = m_ui.get();
     const struct {
         QLabel* label;
         const char* key;
-    } captions[] = {{u->lblTitul, "dlgContEditTitle"},
-                    {u->lblJmeno, "dlgContEditName"},
-                    {u->lblPrijmeni, "dlgContEditSurname"},
-                    {u->Label1, "dlgContEditCompany"},
-                    {u->Label4, "dlgContEditPosition"},
-                    {u->lblTelefonDomu, "dlgContEditPhoneHome"},
-                    {u->lblTelefonPrace, "dlgContEditPhoneWork"},
-                    {u->lblMobil, "dlgContEditPhoneMobile"},
-                    {u->lblFax, "dlgContEditFax"},
-                    {u->lblEmailDomu, "dlgContEditEmailHome"},
-                    {u->lblEmailPrace, "dlgContEditEmailWork"},
-                    {u->lblWeb, "dlgContEditWeb"},
-                    {u->lblUlice, "dlgContEditStreet"},
-                    {u->lblMesto, "dlgContEditCity"},
-                    {u->lblStat, "dlgContEditCountry"},
-                    {u->lblPSC, "dlgContEditZIPCode"},
-                    {u->Label3, "dlgContEditNote"}};
+    } captions[] = {{m_ui->lblTitul, "dlgContEditTitle"},
+                    {m_ui->lblJmeno, "dlgContEditName"},
+                    {m_ui->lblPrijmeni, "dlgContEditSurname"},
+                    {m_ui->Label1, "dlgContEditCompany"},
+                    {m_ui->Label4, "dlgContEditPosition"},
+                    {m_ui->lblTelefonDomu, "dlgContEditPhoneHome"},
+                    {m_ui->lblTelefonPrace, "dlgContEditPhoneWork"},
+                    {m_ui->lblMobil, "dlgContEditPhoneMobile"},
+                    {m_ui->lblFax, "dlgContEditFax"},
+                    {m_ui->lblEmailDomu, "dlgContEditEmailHome"},
+                    {m_ui->lblEmailPrace, "dlgContEditEmailWork"},
+                    {m_ui->lblWeb, "dlgContEditWeb"},
+                    {m_ui->lblUlice, "dlgContEditStreet"},
+                    {m_ui->lblMesto, "dlgContEditCity"},
+                    {m_ui->lblStat, "dlgContEditCountry"},
+                    {m_ui->lblPSC, "dlgContEditZIPCode"},
+                    {m_ui->Label3, "dlgContEditNote"}};
     for (const auto& caption : captions)
         caption.label->setText(Preloz("Dialogs", QLatin1String(caption.key)));
-    u->BitBtn3->setIcon(AppIcon(12));
-    u->BitBtn4->setIcon(AppIcon(12));
+    m_ui->BitBtn3->setIcon(AppIcon(12));
+    m_ui->BitBtn4->setIcon(AppIcon(12));
 }
 
 void TfmKontaktyEdit::fillLists()
@@ -69,49 +68,47 @@ bool TfmKontaktyEdit::readRecord(int id)
     const std::optional<Contacts::Contact> contact = Contacts::Read(Database::main(), id);
     if (!contact)
         return false;
-    Ui::TfmKontaktyEdit* u = m_ui.get();
-    u->ledTitul->setText(contact->title);
-    u->ledJmeno->setText(contact->firstName);
-    u->ledPrijmeni->setText(contact->surname);
-    ChooseId(u->cboFirma, contact->company);
-    ChooseId(u->cboPozice, contact->position);
-    u->ledTelefonDomu->setText(contact->phoneHome);
-    u->ledTelefonPrace->setText(contact->phoneWork);
-    u->ledMobil->setText(contact->mobile);
-    u->ledFax->setText(contact->fax);
-    u->ledEmailDomu->setText(contact->emailHome);
-    u->ledEmailPrace->setText(contact->emailWork);
-    u->ledWeb->setText(contact->web);
-    u->ledUlice->setText(contact->street);
-    u->ledMesto->setText(contact->city);
-    u->ledStat->setText(contact->country);
-    u->ledPSC->setText(contact->zipCode);
-    u->moPoznamka->setPlainText(contact->note);
-    u->edPridanDne->setText(stampText(contact->savedAt));
+    m_ui->ledTitul->setText(contact->title);
+    m_ui->ledJmeno->setText(contact->firstName);
+    m_ui->ledPrijmeni->setText(contact->surname);
+    ChooseId(m_ui->cboFirma, contact->company);
+    ChooseId(m_ui->cboPozice, contact->position);
+    m_ui->ledTelefonDomu->setText(contact->phoneHome);
+    m_ui->ledTelefonPrace->setText(contact->phoneWork);
+    m_ui->ledMobil->setText(contact->mobile);
+    m_ui->ledFax->setText(contact->fax);
+    m_ui->ledEmailDomu->setText(contact->emailHome);
+    m_ui->ledEmailPrace->setText(contact->emailWork);
+    m_ui->ledWeb->setText(contact->web);
+    m_ui->ledUlice->setText(contact->street);
+    m_ui->ledMesto->setText(contact->city);
+    m_ui->ledStat->setText(contact->country);
+    m_ui->ledPSC->setText(contact->zipCode);
+    m_ui->moPoznamka->setPlainText(contact->note);
+    m_ui->edPridanDne->setText(stampText(contact->savedAt));
     return true;
 }
 
 Contacts::Contact TfmKontaktyEdit::typed() const
 {
-    const Ui::TfmKontaktyEdit* u = m_ui.get();
     Contacts::Contact contact;
-    contact.title = u->ledTitul->text();
-    contact.firstName = u->ledJmeno->text();
-    contact.surname = u->ledPrijmeni->text();
-    contact.company = ChosenId(u->cboFirma);
-    contact.position = ChosenId(u->cboPozice);
-    contact.phoneHome = u->ledTelefonDomu->text();
-    contact.phoneWork = u->ledTelefonPrace->text();
-    contact.mobile = u->ledMobil->text();
-    contact.fax = u->ledFax->text();
-    contact.emailHome = u->ledEmailDomu->text();
-    contact.emailWork = u->ledEmailPrace->text();
-    contact.web = u->ledWeb->text();
-    contact.street = u->ledUlice->text();
-    contact.city = u->ledMesto->text();
-    contact.country = u->ledStat->text();
-    contact.zipCode = u->ledPSC->text();
-    contact.note = u->moPoznamka->toPlainText();
+    contact.title = m_ui->ledTitul->text();
+    contact.firstName = m_ui->ledJmeno->text();
+    contact.surname = m_ui->ledPrijmeni->text();
+    contact.company = ChosenId(m_ui->cboFirma);
+    contact.position = ChosenId(m_ui->cboPozice);
+    contact.phoneHome = m_ui->ledTelefonDomu->text();
+    contact.phoneWork = m_ui->ledTelefonPrace->text();
+    contact.mobile = m_ui->ledMobil->text();
+    contact.fax = m_ui->ledFax->text();
+    contact.emailHome = m_ui->ledEmailDomu->text();
+    contact.emailWork = m_ui->ledEmailPrace->text();
+    contact.web = m_ui->ledWeb->text();
+    contact.street = m_ui->ledUlice->text();
+    contact.city = m_ui->ledMesto->text();
+    contact.country = m_ui->ledStat->text();
+    contact.zipCode = m_ui->ledPSC->text();
+    contact.note = m_ui->moPoznamka->toPlainText();
     return contact;
 }
 

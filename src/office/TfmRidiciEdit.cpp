@@ -33,41 +33,39 @@ TfmRidiciEdit::TfmRidiciEdit(QWidget* parent)
     : OfficeEditDialog(parent), m_ui(std::make_unique<Ui::TfmRidiciEdit>())
 {
     m_ui->setupUi(this);
-    Ui::TfmRidiciEdit* u = m_ui.get();
     resize(451, 342);
     UseProgramDateFormats(this);
-    u->dtpNarozeni->setMinimumDate(kNoDate);
-    u->dtpNarozeni->setSpecialValueText(QStringLiteral(" "));
-    u->lvSkupinyRO->header()->setStretchLastSection(false);
-    u->lvSkupinyRO->setColumnWidth(0, kHeldGroupWidth);
-    u->lvSkupinyRO->setColumnWidth(1, kHeldDescriptionWidth);
+    m_ui->dtpNarozeni->setMinimumDate(kNoDate);
+    m_ui->dtpNarozeni->setSpecialValueText(QStringLiteral(" "));
+    m_ui->lvSkupinyRO->header()->setStretchLastSection(false);
+    m_ui->lvSkupinyRO->setColumnWidth(0, kHeldGroupWidth);
+    m_ui->lvSkupinyRO->setColumnWidth(1, kHeldDescriptionWidth);
 
-    connect(u->BitBtn1, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn1Click);
-    connect(u->BitBtn2, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn2Click);
-    connect(u->BitBtn3, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn3Click);
-    connect(u->BitBtn4, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn4Click);
-    setUpControls(u->lblAkce, u->btOK, u->btStorno, u->moPoznamka);
+    connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn1Click);
+    connect(m_ui->BitBtn2, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn2Click);
+    connect(m_ui->BitBtn3, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn3Click);
+    connect(m_ui->BitBtn4, &QToolButton::clicked, this, &TfmRidiciEdit::BitBtn4Click);
+    setUpControls(m_ui->lblAkce, m_ui->btOK, m_ui->btStorno, m_ui->moPoznamka);
 }
 
 TfmRidiciEdit::~TfmRidiciEdit() = default;
 
 void TfmRidiciEdit::translate()
 {
-    Ui::TfmRidiciEdit* u = m_ui.get();
-    ApplyListLook(u->lvSkupinyRO, false);
-    u->ledJmenoLabel->setText(Preloz("Dialogs", "dlgDrvEditName"));
-    u->ledPrijmeniLabel->setText(Preloz("Dialogs", "dlgDrvEditSurname"));
-    u->Label2->setText(Preloz("Dialogs", "dlgDrvEditBirth"));
-    u->Label4->setText(Preloz("Dialogs", "dlgDrvEditPosition"));
-    u->Label3->setText(Preloz("Dialogs", "dlgDrvEditNote"));
-    u->Label1->setText(Preloz("Dialogs", "dlgDrvEditDLGroups"));
-    u->lvSkupinyRO->headerItem()->setText(0, Preloz("Other", "ColDLGroups"));
-    u->lvSkupinyRO->headerItem()->setText(1, Preloz("Other", "ColDescription"));
-    u->BitBtn1->setIcon(AppIcon(7));
-    u->BitBtn2->setIcon(AppIcon(9));
-    u->BitBtn4->setIcon(AppIcon(12));
-    u->BitBtn1->setToolTip(Preloz("Hints", "AddDLGroup"));
-    u->BitBtn2->setToolTip(Preloz("Hints", "RemoveDLGroup"));
+    ApplyListLook(m_ui->lvSkupinyRO, false);
+    m_ui->ledJmenoLabel->setText(Preloz("Dialogs", "dlgDrvEditName"));
+    m_ui->ledPrijmeniLabel->setText(Preloz("Dialogs", "dlgDrvEditSurname"));
+    m_ui->Label2->setText(Preloz("Dialogs", "dlgDrvEditBirth"));
+    m_ui->Label4->setText(Preloz("Dialogs", "dlgDrvEditPosition"));
+    m_ui->Label3->setText(Preloz("Dialogs", "dlgDrvEditNote"));
+    m_ui->Label1->setText(Preloz("Dialogs", "dlgDrvEditDLGroups"));
+    m_ui->lvSkupinyRO->headerItem()->setText(0, Preloz("Other", "ColDLGroups"));
+    m_ui->lvSkupinyRO->headerItem()->setText(1, Preloz("Other", "ColDescription"));
+    m_ui->BitBtn1->setIcon(AppIcon(7));
+    m_ui->BitBtn2->setIcon(AppIcon(9));
+    m_ui->BitBtn4->setIcon(AppIcon(12));
+    m_ui->BitBtn1->setToolTip(Preloz("Hints", "AddDLGroup"));
+    m_ui->BitBtn2->setToolTip(Preloz("Hints", "RemoveDLGroup"));
 }
 
 void TfmRidiciEdit::clearOwnFields()
@@ -91,28 +89,26 @@ bool TfmRidiciEdit::readRecord(int id)
     const std::optional<Drivers::Driver> stored = Drivers::Read(Database::main(), id);
     if (!stored)
         return false;
-    Ui::TfmRidiciEdit* u = m_ui.get();
-    u->ledJmeno->setText(stored->firstName);
-    u->ledPrijmeni->setText(stored->surname);
-    u->dtpNarozeni->setDate(stored->birthDate.isValid() && stored->birthDate > kNoDate ? stored->birthDate
-                                                                                       : kNoDate);
-    ChooseId(u->cboPozice, stored->position);
-    u->moPoznamka->setPlainText(stored->note);
-    FillGroupRows(u->lvSkupinyRO, stored->groups);
+    m_ui->ledJmeno->setText(stored->firstName);
+    m_ui->ledPrijmeni->setText(stored->surname);
+    m_ui->dtpNarozeni->setDate(stored->birthDate.isValid() && stored->birthDate > kNoDate ? stored->birthDate
+                                                                                          : kNoDate);
+    ChooseId(m_ui->cboPozice, stored->position);
+    m_ui->moPoznamka->setPlainText(stored->note);
+    FillGroupRows(m_ui->lvSkupinyRO, stored->groups);
     return true;
 }
 
 Drivers::Driver TfmRidiciEdit::driver() const
 {
-    const Ui::TfmRidiciEdit* u = m_ui.get();
-    const QDate birth = u->dtpNarozeni->date();
+    const QDate birth = m_ui->dtpNarozeni->date();
     return {0,
-            u->ledJmeno->text(),
-            u->ledPrijmeni->text(),
-            ChosenId(u->cboPozice),
+            m_ui->ledJmeno->text(),
+            m_ui->ledPrijmeni->text(),
+            ChosenId(m_ui->cboPozice),
             birth > kNoDate ? birth : QDate(),
-            u->moPoznamka->toPlainText(),
-            GroupRows(u->lvSkupinyRO, false)};
+            m_ui->moPoznamka->toPlainText(),
+            GroupRows(m_ui->lvSkupinyRO, false)};
 }
 
 std::optional<LangKey> TfmRidiciEdit::check() const

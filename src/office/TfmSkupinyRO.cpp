@@ -8,11 +8,11 @@ TfmSkupinyRO::TfmSkupinyRO(QWidget* parent)
                        {LangKey{"Dialogs", "dlgDLGroupsCaption"}, LangKey{"Dialogs", "dlgDLGroupsGroup"},
                         LangKey{"Dialogs", "dlgDLGroupsDescription"}},
                        parent),
-      ui(std::make_unique<Ui::TfmSkupinyRO>())
+      m_ui(std::make_unique<Ui::TfmSkupinyRO>())
 {
-    ui->setupUi(this);
-    setControls({ui->lvSeznam, ui->lblSkupina, ui->ledSkupina, ui->Label1, ui->moPopis, ui->btUpravit,
-                 ui->btUlozit, ui->btSmazat, ui->btZavrit});
+    m_ui->setupUi(this);
+    setControls({m_ui->lvSeznam, m_ui->lblSkupina, m_ui->ledSkupina, m_ui->Label1, m_ui->moPopis,
+                 m_ui->btUpravit, m_ui->btUlozit, m_ui->btSmazat, m_ui->btZavrit});
 }
 
 TfmSkupinyRO::~TfmSkupinyRO() = default;

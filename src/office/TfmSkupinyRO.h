@@ -19,7 +19,7 @@ public:
     ~TfmSkupinyRO() override;
 
 private:
-    std::unique_ptr<Ui::TfmSkupinyRO> ui;
+    std::unique_ptr<Ui::TfmSkupinyRO> m_ui;
 };
 
 // Shows the program's one window of the licence groups modally.

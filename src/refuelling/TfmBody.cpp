@@ -37,11 +37,11 @@ template <typename T> int threeWay(const T& a, const T& b)
 
 } // namespace
 
-TfmBody::TfmBody(QWidget* parent) : RecordListDialog(parent), ui(std::make_unique<Ui::TfmBody>())
+TfmBody::TfmBody(QWidget* parent) : RecordListDialog(parent), m_ui(std::make_unique<Ui::TfmBody>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
 
-    QTreeWidget* list = ui->lvBody;
+    QTreeWidget* list = m_ui->lvBody;
     for (int column = 0; column < 3; ++column)
         list->setColumnWidth(column, kPointsColumnWidths[column]);
     list->header()->setStretchLastSection(false); // the columns keep the widths they are given
@@ -52,16 +52,16 @@ TfmBody::TfmBody(QWidget* parent) : RecordListDialog(parent), ui(std::make_uniqu
     connect(list, &QTreeWidget::itemDoubleClicked, this, &TfmBody::btUpravitClick);
 
     UseProgramDateFormats(this);
-    ui->cboZnamenko->addItems({QStringLiteral("+"), QStringLiteral("-")});
-    ui->cboZnamenko->setCurrentIndex(0);
-    ui->cboNazev->lineEdit()->setMaxLength(FidelityPoints::kNameLength);
-    connect(ui->ledBody, &QLineEdit::textChanged, this, &TfmBody::ledBodyChange);
+    m_ui->cboZnamenko->addItems({QStringLiteral("+"), QStringLiteral("-")});
+    m_ui->cboZnamenko->setCurrentIndex(0);
+    m_ui->cboNazev->lineEdit()->setMaxLength(FidelityPoints::kNameLength);
+    connect(m_ui->ledBody, &QLineEdit::textChanged, this, &TfmBody::ledBodyChange);
 
-    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmBody::btUpravitClick);
-    connect(ui->btUlozit, &QPushButton::clicked, this, &TfmBody::btUlozitClick);
-    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmBody::btSmazatClick);
-    connect(ui->btZavrit, &QPushButton::clicked, this, &TfmBody::btZavritClick);
-    connect(ui->btPojmenujPrazdne, &QToolButton::clicked, this, &TfmBody::btPojmenujPrazdneClick);
+    connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmBody::btUpravitClick);
+    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmBody::btUlozitClick);
+    connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmBody::btSmazatClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &TfmBody::btZavritClick);
+    connect(m_ui->btPojmenujPrazdne, &QToolButton::clicked, this, &TfmBody::btPojmenujPrazdneClick);
     previewKeys();
 }
 
@@ -72,43 +72,43 @@ void TfmBody::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    ApplyListLook(ui->lvBody, true);
-    translateButtons(ui->btUpravit, ui->btUlozit, ui->btSmazat, ui->btZavrit);
-    ui->btPojmenujPrazdne->setIcon(AppIcon(98));
+    ApplyListLook(m_ui->lvBody, true);
+    translateButtons(m_ui->btUpravit, m_ui->btUlozit, m_ui->btSmazat, m_ui->btZavrit);
+    m_ui->btPojmenujPrazdne->setIcon(AppIcon(98));
     setWindowTitle(Preloz("Dialogs", "dlgFPCaption"));
-    ui->lblDatum->setText(Preloz("Dialogs", "dlgFPDate"));
-    ui->lblNazev->setText(Preloz("Dialogs", "dlgFPName"));
-    ui->lblBody->setText(Preloz("Dialogs", "dlgFPQuantity"));
-    ui->lblCelkem->setText(Preloz("Dialogs", "dlgFPTotal"));
-    ui->dtpDatum->setDate(Today());
-    ui->ledBody->clear();
+    m_ui->lblDatum->setText(Preloz("Dialogs", "dlgFPDate"));
+    m_ui->lblNazev->setText(Preloz("Dialogs", "dlgFPName"));
+    m_ui->lblBody->setText(Preloz("Dialogs", "dlgFPQuantity"));
+    m_ui->lblCelkem->setText(Preloz("Dialogs", "dlgFPTotal"));
+    m_ui->dtpDatum->setDate(Today());
+    m_ui->ledBody->clear();
     fillNames();
     AktualizujSeznam(false);
 }
 
 void TfmBody::fillNames()
 {
-    const QString typed = ui->cboNazev->currentText();
-    ui->cboNazev->clear();
-    ui->cboNazev->addItems(readOrShow([] { return FidelityPoints::ReadNames(Database::main()); }));
-    ui->cboNazev->setEditText(typed); // the list's items never choose a name by themselves
+    const QString typed = m_ui->cboNazev->currentText();
+    m_ui->cboNazev->clear();
+    m_ui->cboNazev->addItems(readOrShow([] { return FidelityPoints::ReadNames(Database::main()); }));
+    m_ui->cboNazev->setEditText(typed); // the list's items never choose a name by themselves
 }
 
 void TfmBody::AktualizujSeznam(bool SameColWidth)
 {
-    ui->lvBody->setHeaderLabels(
+    m_ui->lvBody->setHeaderLabels(
         {Preloz("Other", "ColDate"), Preloz("Other", "ColName"), Preloz("Other", "ColQuantity")});
     m_rows = readOrShow([] { return FidelityPoints::ReadList(Database::main()); });
     sortRows();
     showItems(0);
     if (!SameColWidth)
         for (int column = 0; column < 3; ++column)
-            ui->lvBody->setColumnWidth(column, kPointsColumnWidths[column]);
+            m_ui->lvBody->setColumnWidth(column, kPointsColumnWidths[column]);
 }
 
 void TfmBody::showItems(int selectId)
 {
-    QTreeWidget* list = ui->lvBody;
+    QTreeWidget* list = m_ui->lvBody;
     list->clear();
     for (const FidelityPoints::Entry& row : std::as_const(m_rows)) {
         auto* item = new QTreeWidgetItem(list, {DateFormat::FormatShortDate(row.date),
@@ -125,7 +125,7 @@ void TfmBody::lvBodyColumnClick(int column, bool reversed)
     SortColumn = column;
     SortReverse = reversed;
     sortRows();
-    showItems(selectedId(ui->lvBody));
+    showItems(selectedId(m_ui->lvBody));
 }
 
 void TfmBody::sortRows()
@@ -157,16 +157,16 @@ void TfmBody::lvBodyClick()
 {
     // A click ends an edit begun earlier; a double click edits again after it.
     idupr = 0;
-    const int id = selectedId(ui->lvBody);
+    const int id = selectedId(m_ui->lvBody);
     if (id < 1)
         return;
     const QVariant total = readOrShow([id] { return FidelityPoints::Total(Database::main(), id); });
-    ui->lblSoucet->setText(total.isValid() ? total.toString() : QString());
+    m_ui->lblSoucet->setText(total.isValid() ? total.toString() : QString());
 }
 
 void TfmBody::btUpravitClick()
 {
-    const int id = selectedId(ui->lvBody);
+    const int id = selectedId(m_ui->lvBody);
     if (id < 1)
         return;
     const std::optional<FidelityPoints::Entry> entry =
@@ -175,21 +175,21 @@ void TfmBody::btUpravitClick()
         return;
     idupr = id;
     const qint64 points = entry->points;
-    ui->cboZnamenko->setCurrentIndex(points < 0 ? 1 : 0);
-    ui->ledBody->setText(QString::number(points < 0 ? -points : points));
-    ui->cboNazev->setEditText(entry->name.value_or(QString()));
-    ui->dtpDatum->setDate(entry->date);
-    ui->ledBody->setFocus();
+    m_ui->cboZnamenko->setCurrentIndex(points < 0 ? 1 : 0);
+    m_ui->ledBody->setText(QString::number(points < 0 ? -points : points));
+    m_ui->cboNazev->setEditText(entry->name.value_or(QString()));
+    m_ui->dtpDatum->setDate(entry->date);
+    m_ui->ledBody->setFocus();
 }
 
 void TfmBody::btUlozitClick()
 {
-    const QString digits = ui->ledBody->text();
+    const QString digits = m_ui->ledBody->text();
     if (digits.trimmed().isEmpty())
         return;
-    const qint64 points = FidelityPoints::SignedPoints(ui->cboZnamenko->currentText(), digits);
+    const qint64 points = FidelityPoints::SignedPoints(m_ui->cboZnamenko->currentText(), digits);
     try {
-        FidelityPoints::Save(Database::main(), idupr, ui->dtpDatum->date(), ui->cboNazev->currentText(),
+        FidelityPoints::Save(Database::main(), idupr, m_ui->dtpDatum->date(), m_ui->cboNazev->currentText(),
                              points);
     } catch (const std::exception& e) {
         // The fields keep what was typed.
@@ -199,9 +199,9 @@ void TfmBody::btUlozitClick()
             ShowStandardError("CantSaveRecord", e);
         return;
     }
-    ui->ledBody->clear();
-    ui->cboNazev->clear();
-    ui->cboNazev->clearEditText();
+    m_ui->ledBody->clear();
+    m_ui->cboNazev->clear();
+    m_ui->cboNazev->clearEditText();
     idupr = 0;
     AktualizujSeznam(true);
     fillNames();
@@ -209,7 +209,7 @@ void TfmBody::btUlozitClick()
 
 void TfmBody::btSmazatClick()
 {
-    const int id = selectedId(ui->lvBody);
+    const int id = selectedId(m_ui->lvBody);
     if (id < 1 || !ConfirmDeletion())
         return;
     idupr = 0;
@@ -248,19 +248,19 @@ bool TfmBody::refusesKey(QObject* watched, const QKeyEvent* key)
 {
     // Digits only; control characters (Backspace, Tab, shortcuts) pass.
     const QString typed = key->text();
-    return watched == ui->ledBody && !typed.isEmpty() && typed.at(0).isPrint() &&
+    return watched == m_ui->ledBody && !typed.isEmpty() && typed.at(0).isPrint() &&
            !isQuantityDigit(typed.at(0));
 }
 
 void TfmBody::ledBodyChange()
 {
-    KeepDigitsOnly(ui->ledBody, false);
+    KeepDigitsOnly(m_ui->ledBody, false);
     // A pasted whole number keeps its sign or blanks there; the sign has a list of its own.
-    const QString text = ui->ledBody->text();
+    const QString text = m_ui->ledBody->text();
     if (std::all_of(text.cbegin(), text.cend(), isQuantityDigit))
         return;
     QString digits;
-    int cursor = ui->ledBody->cursorPosition();
+    int cursor = m_ui->ledBody->cursorPosition();
     const int oldCursor = cursor;
     for (int i = 0; i < text.size(); ++i) {
         if (isQuantityDigit(text.at(i)))
@@ -268,8 +268,8 @@ void TfmBody::ledBodyChange()
         else if (i < oldCursor)
             --cursor;
     }
-    ui->ledBody->setText(digits);
-    ui->ledBody->setCursorPosition(cursor);
+    m_ui->ledBody->setText(digits);
+    m_ui->ledBody->setCursorPosition(cursor);
 }
 
 void ShowFidelityPointsWindow()

@@ -59,7 +59,7 @@ private:
     void showItems(int selectId);
     void ledBodyChange();
 
-    std::unique_ptr<Ui::TfmBody> ui;
+    std::unique_ptr<Ui::TfmBody> m_ui;
     QList<FidelityPoints::Entry> m_rows;
     SortableList* m_sorting = nullptr;
 };

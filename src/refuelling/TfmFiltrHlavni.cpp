@@ -42,33 +42,32 @@ TfmFiltrHlavni::TfmFiltrHlavni(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfmFiltrHlavni>())
 {
     m_ui->setupUi(this);
-    Ui::TfmFiltrHlavni* u = m_ui.get();
-    lbIdRidice = u->lbIdRidice;
-    lbTypPHM = u->lbTypPHM;
-    lbPlatba = u->lbPlatba;
-    lbPumpa = u->lbPumpa;
+    lbIdRidice = m_ui->lbIdRidice;
+    lbTypPHM = m_ui->lbTypPHM;
+    lbPlatba = m_ui->lbPlatba;
+    lbPumpa = m_ui->lbPumpa;
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
 
     UseProgramDateFormats(this);
-    for (QDateEdit* date : {u->dtpDatumOd, u->dtpDatumDo})
+    for (QDateEdit* date : {m_ui->dtpDatumOd, m_ui->dtpDatumDo})
         date->setDate(Today());
-    u->cboPorovnani->addItems(PriceComparisons());
-    u->cboPorovnani->setCurrentText(QStringLiteral("="));
+    m_ui->cboPorovnani->addItems(PriceComparisons());
+    m_ui->cboPorovnani->setCurrentText(QStringLiteral("="));
     cbDatumClick();
 
-    connect(u->cbDatum, &QCheckBox::toggled, this, &TfmFiltrHlavni::cbDatumClick);
-    connect(u->btOk, &QPushButton::clicked, this, &TfmFiltrHlavni::btOkClick);
-    connect(u->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(u->BitBtn1, &QToolButton::clicked, this, &TfmFiltrHlavni::BitBtn1Click);
-    connect(u->BitBtn2, &QToolButton::clicked, this, &TfmFiltrHlavni::BitBtn2Click);
+    connect(m_ui->cbDatum, &QCheckBox::toggled, this, &TfmFiltrHlavni::cbDatumClick);
+    connect(m_ui->btOk, &QPushButton::clicked, this, &TfmFiltrHlavni::btOkClick);
+    connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmFiltrHlavni::BitBtn1Click);
+    connect(m_ui->BitBtn2, &QToolButton::clicked, this, &TfmFiltrHlavni::BitBtn2Click);
 
     // The window sees keys and the clicks on its link before its controls.
-    FilterTyping(u->edCena,
+    FilterTyping(m_ui->edCena,
                  [this](const QLineEdit*, const QString& typed) { return acceptsPriceKey(typed); });
     PreviewEnterEsc(
-        this, [u] { u->btOk->click(); }, [u] { u->btStorno->click(); });
-    u->lbPoznamky->installEventFilter(this);
+        this, [this] { m_ui->btOk->click(); }, [this] { m_ui->btStorno->click(); });
+    m_ui->lbPoznamky->installEventFilter(this);
 }
 
 TfmFiltrHlavni::~TfmFiltrHlavni() = default;
@@ -79,11 +78,10 @@ void TfmFiltrHlavni::fillLists(Database& db)
     const QStringList fuels = FuelNamesByName(db);
     const QStringList payments = ReadCodeListNames(db, CodeList::PaymentTypes);
     const QStringList stations = ReadCodeListNames(db, CodeList::PetrolStations);
-    Ui::TfmFiltrHlavni* u = m_ui.get();
-    refill(u->cboTypPHM, Preloz("Other", "All_Vse"), fuels);
-    refill(u->cboPlatba, Preloz("Other", "All_Vsechny"), payments);
-    refill(u->cboPumpa, Preloz("Other", "All_Vsechny"), stations);
-    refill(u->cboTypSpotreby, Preloz("Other", "All_Vse"),
+    refill(m_ui->cboTypPHM, Preloz("Other", "All_Vse"), fuels);
+    refill(m_ui->cboPlatba, Preloz("Other", "All_Vsechny"), payments);
+    refill(m_ui->cboPumpa, Preloz("Other", "All_Vsechny"), stations);
+    refill(m_ui->cboTypSpotreby, Preloz("Other", "All_Vse"),
            {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"), Preloz("Other", "CTHighway"),
             Preloz("Other", "CTCombined")});
     cbDatumClick();
@@ -91,20 +89,19 @@ void TfmFiltrHlavni::fillLists(Database& db)
 
 FilterConditions TfmFiltrHlavni::conditions() const
 {
-    const Ui::TfmFiltrHlavni* u = m_ui.get();
     FilterConditions c;
-    c.useDates = u->cbDatum->isChecked();
-    c.from = u->dtpDatumOd->date();
-    c.to = u->dtpDatumDo->date();
-    c.fuel = choiceOf(u->cboTypPHM);
-    c.payment = choiceOf(u->cboPlatba);
-    c.station = choiceOf(u->cboPumpa);
-    c.kind = choiceOf(u->cboTypSpotreby);
-    c.note = u->ledText->text();
-    c.comparison = u->cboPorovnani->currentText();
-    c.price = u->edCena->text();
+    c.useDates = m_ui->cbDatum->isChecked();
+    c.from = m_ui->dtpDatumOd->date();
+    c.to = m_ui->dtpDatumDo->date();
+    c.fuel = choiceOf(m_ui->cboTypPHM);
+    c.payment = choiceOf(m_ui->cboPlatba);
+    c.station = choiceOf(m_ui->cboPumpa);
+    c.kind = choiceOf(m_ui->cboTypSpotreby);
+    c.note = m_ui->ledText->text();
+    c.comparison = m_ui->cboPorovnani->currentText();
+    c.price = m_ui->edCena->text();
     c.driverId = lbIdRidice->text();
-    c.driverName = u->ledRidic->text();
+    c.driverName = m_ui->ledRidic->text();
     return c;
 }
 
@@ -135,25 +132,24 @@ void TfmFiltrHlavni::showEvent(QShowEvent* event)
 
 void TfmFiltrHlavni::FormShow()
 {
-    Ui::TfmFiltrHlavni* u = m_ui.get();
     setWindowTitle(Preloz("Dialogs", "dlgFRRCaption"));
-    u->cbDatum->setText(Preloz("Dialogs", "dlgFRRDateBetween"));
-    u->lblAnd->setText(Preloz("Dialogs", "dlgFRRDateAnd"));
-    u->lblFuel->setText(Preloz("Dialogs", "dlgRefFuelType"));
-    u->lblStation->setText(Preloz("Dialogs", "dlgRefPetrolStation"));
-    u->lblKind->setText(Preloz("Dialogs", "dlgRefConsumptionType"));
-    u->lblPayment->setText(Preloz("Dialogs", "dlgRefPaymentType"));
-    u->lblNote->setText(Preloz("Dialogs", "dlgFRRNote"));
-    u->lblPrice->setText(Preloz("Dialogs", "dlgRefPrice"));
-    u->lblDriver->setText(Preloz("Dialogs", "dlgRefDriver"));
-    u->btOk->setText(Preloz("Buttons", "OK"));
-    u->btStorno->setText(Preloz("Buttons", "Cancel"));
-    u->lbPoznamky->setToolTip(Preloz("Hints", "LastUsedNotes"));
-    u->btOk->setIcon(AppIcon(13));
-    u->btStorno->setIcon(AppIcon(12));
-    u->BitBtn2->setIcon(AppIcon(12));
+    m_ui->cbDatum->setText(Preloz("Dialogs", "dlgFRRDateBetween"));
+    m_ui->lblAnd->setText(Preloz("Dialogs", "dlgFRRDateAnd"));
+    m_ui->lblFuel->setText(Preloz("Dialogs", "dlgRefFuelType"));
+    m_ui->lblStation->setText(Preloz("Dialogs", "dlgRefPetrolStation"));
+    m_ui->lblKind->setText(Preloz("Dialogs", "dlgRefConsumptionType"));
+    m_ui->lblPayment->setText(Preloz("Dialogs", "dlgRefPaymentType"));
+    m_ui->lblNote->setText(Preloz("Dialogs", "dlgFRRNote"));
+    m_ui->lblPrice->setText(Preloz("Dialogs", "dlgRefPrice"));
+    m_ui->lblDriver->setText(Preloz("Dialogs", "dlgRefDriver"));
+    m_ui->btOk->setText(Preloz("Buttons", "OK"));
+    m_ui->btStorno->setText(Preloz("Buttons", "Cancel"));
+    m_ui->lbPoznamky->setToolTip(Preloz("Hints", "LastUsedNotes"));
+    m_ui->btOk->setIcon(AppIcon(13));
+    m_ui->btStorno->setIcon(AppIcon(12));
+    m_ui->BitBtn2->setIcon(AppIcon(12));
     lbIdRidice->clear();
-    u->ledRidic->clear();
+    m_ui->ledRidic->clear();
     CenterOnScreen(this);
 }
 

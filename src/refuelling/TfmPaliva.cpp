@@ -7,11 +7,11 @@ TfmPaliva::TfmPaliva(QWidget* parent)
     : NameListWindow(CodeList::FuelNames,
                      {LangKey{"Dialogs", "dlgFlsCaption"}, LangKey{"Dialogs", "dlgFlsFuelName"}, LangKey{}},
                      parent),
-      ui(std::make_unique<Ui::TfmPaliva>())
+      m_ui(std::make_unique<Ui::TfmPaliva>())
 {
-    ui->setupUi(this);
-    setControls({ui->lvPaliva, ui->lblNazevPaliva, ui->ledNazevPaliva, nullptr, nullptr, ui->btUpravit,
-                 ui->btUlozit, ui->btSmazat, ui->btZavrit});
+    m_ui->setupUi(this);
+    setControls({m_ui->lvPaliva, m_ui->lblNazevPaliva, m_ui->ledNazevPaliva, nullptr, nullptr,
+                 m_ui->btUpravit, m_ui->btUlozit, m_ui->btSmazat, m_ui->btZavrit});
 }
 
 TfmPaliva::~TfmPaliva() = default;

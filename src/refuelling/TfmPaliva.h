@@ -19,7 +19,7 @@ public:
     ~TfmPaliva() override;
 
 private:
-    std::unique_ptr<Ui::TfmPaliva> ui;
+    std::unique_ptr<Ui::TfmPaliva> m_ui;
 };
 
 // Shows the program's one window of the fuel names modally; it is made at the first use and kept for the run.

@@ -8,11 +8,11 @@ TfmPumpy::TfmPumpy(QWidget* parent)
                      {LangKey{"Dialogs", "dlgPSCaption"}, LangKey{"Dialogs", "dlgPSPetrolStation"},
                       LangKey{"Dialogs", "dlgPSNote"}},
                      parent),
-      ui(std::make_unique<Ui::TfmPumpy>())
+      m_ui(std::make_unique<Ui::TfmPumpy>())
 {
-    ui->setupUi(this);
-    setControls({ui->lvPumpy, ui->lblNazevPumpy, ui->ledNazevPumpy, ui->lblPoznamka, ui->moPoznamka,
-                 ui->btUpravit, ui->btUlozit, ui->btSmazat, ui->btZavrit});
+    m_ui->setupUi(this);
+    setControls({m_ui->lvPumpy, m_ui->lblNazevPumpy, m_ui->ledNazevPumpy, m_ui->lblPoznamka, m_ui->moPoznamka,
+                 m_ui->btUpravit, m_ui->btUlozit, m_ui->btSmazat, m_ui->btZavrit});
 }
 
 TfmPumpy::~TfmPumpy() = default;

@@ -19,7 +19,7 @@ public:
     ~TfmPumpy() override;
 
 private:
-    std::unique_ptr<Ui::TfmPumpy> ui;
+    std::unique_ptr<Ui::TfmPumpy> m_ui;
 };
 
 // Shows the program's one window of the petrol stations modally; it is made at the first use and kept for the

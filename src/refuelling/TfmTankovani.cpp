@@ -70,19 +70,18 @@ int priceDecimals()
 TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmTankovani>())
 {
     m_ui->setupUi(this);
-    Ui::TfmTankovani* u = m_ui.get();
     lbIdPHM = hiddenLabel(this, "lbIdPHM");
     lbIdPlatby = hiddenLabel(this, "lbIdPlatby");
     lbIdPumpy = hiddenLabel(this, "lbIdPumpy");
     lbIdRidice = hiddenLabel(this, "lbIdRidice");
     lbIdTankovani = hiddenLabel(this, "lbIdTankovani");
-    u->cbRezerva->setVisible(false);
+    m_ui->cbRezerva->setVisible(false);
     // The clickable labels look like links in whatever colours are in force.
-    for (QLabel* link : {u->lbDatum, u->lbTachometr, u->lbPoznamky})
+    for (QLabel* link : {m_ui->lbDatum, m_ui->lbTachometr, m_ui->lbPoznamky})
         link->setForegroundRole(QPalette::Link);
     UseProgramDateFormats(this);
     // The programme name's column takes 20 characters.
-    u->cboBodyNazev->lineEdit()->setMaxLength(20);
+    m_ui->cboBodyNazev->lineEdit()->setMaxLength(20);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -126,8 +125,9 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
         QLineEdit* edit;
         bool decimals;
         bool price; // one of the triangle's three
-    } numbers[] = {{u->ledTachometr, false, false}, {u->ledCena, true, true},  {u->ledLitru, true, true},
-                   {u->ledCenaZaLitr, true, true},  {u->ledKurz, true, false}, {u->ledBody, false, false}};
+    } numbers[] = {{m_ui->ledTachometr, false, false}, {m_ui->ledCena, true, true},
+                   {m_ui->ledLitru, true, true},       {m_ui->ledCenaZaLitr, true, true},
+                   {m_ui->ledKurz, true, false},       {m_ui->ledBody, false, false}};
     for (const auto& n : numbers) {
         m_numberFields.insert(n.edit, n.decimals);
         connect(n.edit, &QLineEdit::textChanged, this, [this, n] {
@@ -137,8 +137,8 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
                 prepocitano = false;
         });
     }
-    connect(u->ledLitru, &QLineEdit::textChanged, this, &TfmTankovani::PrepocitatBody);
-    connect(u->dtpDatum, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+    connect(m_ui->ledLitru, &QLineEdit::textChanged, this, &TfmTankovani::PrepocitatBody);
+    connect(m_ui->dtpDatum, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         SetBold(m_ui->Label1, false);
         datum = date;
         d = quint16(date.day());
@@ -146,9 +146,9 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
         r = quint16(date.year());
         PrepocitatBody();
     });
-    connect(u->cboPumpa, &QComboBox::currentTextChanged, this, &TfmTankovani::PrepocitatBody);
-    connect(u->cboTypPHM, &QComboBox::currentTextChanged, this, &TfmTankovani::PrepocitatBody);
-    connect(u->cbCiziMena, &QCheckBox::toggled, u->ledKurz, &QWidget::setEnabled);
+    connect(m_ui->cboPumpa, &QComboBox::currentTextChanged, this, &TfmTankovani::PrepocitatBody);
+    connect(m_ui->cboTypPHM, &QComboBox::currentTextChanged, this, &TfmTankovani::PrepocitatBody);
+    connect(m_ui->cbCiziMena, &QCheckBox::toggled, m_ui->ledKurz, &QWidget::setEnabled);
 
     // Show and Export open what is stored with the refuelling being edited; a new record has
     // nothing stored and several records at once have no one id.
@@ -160,11 +160,11 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
                         [this] { return mode() == Mode::Edit ? lbIdTankovani->text().toInt() : 0; },
                         {[this](const QString& text) { Panel->showText(text); }, [this] { Panel->hide(); }}});
 
-    connect(u->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);
-    connect(u->btZrusit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(u->btNapoveda, &QPushButton::clicked, this, &TfmTankovani::btNapovedaClick);
-    connect(u->BitBtn1, &QToolButton::clicked, this, &TfmTankovani::BitBtn1Click);
-    connect(u->BitBtn2, &QToolButton::clicked, this, &TfmTankovani::BitBtn2Click);
+    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);
+    connect(m_ui->btZrusit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmTankovani::btNapovedaClick);
+    connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmTankovani::BitBtn1Click);
+    connect(m_ui->BitBtn2, &QToolButton::clicked, this, &TfmTankovani::BitBtn2Click);
 
     // The window sees keys, focus changes and clicks on its links before its controls.
     for (auto field = m_numberFields.cbegin(); field != m_numberFields.cend(); ++field)
@@ -199,16 +199,15 @@ void TfmTankovani::showEvent(QShowEvent* event)
 
 void TfmTankovani::translate()
 {
-    Ui::TfmTankovani* u = m_ui.get();
     const QString unit = Settings::Objem.read();
     const QString volume = Preloz("Dialogs", "dlgRefFuelVolume");
     const QString total = Preloz("Dialogs", "dlgRefTotalPrice");
     const QString perUnit = Preloz("Dialogs", "dlgRefPrice") + QLatin1Char('/') + unit;
-    u->lblLitru->setText(volume + QStringLiteral(" (") + unit + QStringLiteral("):"));
-    u->lblCenaZaLitr->setText(perUnit + QLatin1Char(':'));
-    u->Label1->setText(Preloz("Dialogs", "dlgRefDate") + QLatin1Char(':'));
-    u->lblTachometr->setText(Preloz("Dialogs", "dlgRefOdometer") + QLatin1Char(':'));
-    u->lblCena->setText(total + QLatin1Char(':'));
+    m_ui->lblLitru->setText(volume + QStringLiteral(" (") + unit + QStringLiteral("):"));
+    m_ui->lblCenaZaLitr->setText(perUnit + QLatin1Char(':'));
+    m_ui->Label1->setText(Preloz("Dialogs", "dlgRefDate") + QLatin1Char(':'));
+    m_ui->lblTachometr->setText(Preloz("Dialogs", "dlgRefOdometer") + QLatin1Char(':'));
+    m_ui->lblCena->setText(total + QLatin1Char(':'));
     PopupMenu4->actions().at(0)->setText(Preloz("Dialogs", "dlgRefLastUsedDate"));
     PopupMenu4->actions().at(1)->setText(Preloz("Dialogs", "dlgRefToday"));
     PopupMenu5->actions().at(0)->setText(Preloz("Dialogs", "dlgRefLastUsedOdo"));
@@ -228,86 +227,86 @@ void TfmTankovani::translate()
         actions.at(2)->setText(c.first + QStringLiteral(", ") + c.second);
         actions.at(3)->setText(c.first + QStringLiteral(", ") + c.third);
     }
-    u->cbRezerva->setText(Preloz("Dialogs", "dlgRefRefueledFromReserve"));
-    u->cbPlna->setText(Preloz("Dialogs", "dlgRefRefueledToFull"));
-    u->Label3->setText(Preloz("Dialogs", "dlgRefFuelType"));
-    u->Label4->setText(Preloz("Dialogs", "dlgRefPaymentType"));
-    u->Label7->setText(Preloz("Dialogs", "dlgRefPetrolStation"));
-    u->Label5->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgRefRefueledForeignCurrency"));
-    u->lblKurz->setText(Preloz("Dialogs", "dlgRefCurrencyExchangeRate"));
-    u->lblBody->setText(Preloz("Dialogs", "dlgRefFidelityPts"));
-    u->Label8->setText(Preloz("Dialogs", "dlgRefConsumptionType"));
-    u->lblRidic->setText(Preloz("Dialogs", "dlgRefDriver"));
-    u->Label2->setText(Preloz("Dialogs", "dlgRefNotes"));
-    u->Label9->setText(Preloz("Dialogs", "dlgVMAttachedDocuments"));
-    for (QLabel* label : {u->lblPopisDokumentu1, u->lblPopisDokumentu2, u->lblPopisDokumentu3})
+    m_ui->cbRezerva->setText(Preloz("Dialogs", "dlgRefRefueledFromReserve"));
+    m_ui->cbPlna->setText(Preloz("Dialogs", "dlgRefRefueledToFull"));
+    m_ui->Label3->setText(Preloz("Dialogs", "dlgRefFuelType"));
+    m_ui->Label4->setText(Preloz("Dialogs", "dlgRefPaymentType"));
+    m_ui->Label7->setText(Preloz("Dialogs", "dlgRefPetrolStation"));
+    m_ui->Label5->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgRefRefueledForeignCurrency"));
+    m_ui->lblKurz->setText(Preloz("Dialogs", "dlgRefCurrencyExchangeRate"));
+    m_ui->lblBody->setText(Preloz("Dialogs", "dlgRefFidelityPts"));
+    m_ui->Label8->setText(Preloz("Dialogs", "dlgRefConsumptionType"));
+    m_ui->lblRidic->setText(Preloz("Dialogs", "dlgRefDriver"));
+    m_ui->Label2->setText(Preloz("Dialogs", "dlgRefNotes"));
+    m_ui->Label9->setText(Preloz("Dialogs", "dlgVMAttachedDocuments"));
+    for (QLabel* label : {m_ui->lblPopisDokumentu1, m_ui->lblPopisDokumentu2, m_ui->lblPopisDokumentu3})
         label->setText(Preloz("Dialogs", "dlgVMDescription"));
-    u->btUlozit->setText(Preloz("Buttons", "Save"));
-    u->btZrusit->setText(Preloz("Buttons", "Cancel"));
-    u->btNapoveda->setText(Preloz("Buttons", "Help"));
-    u->lbPoznamky->setToolTip(Preloz("Hints", "LastUsedNotes"));
+    m_ui->btUlozit->setText(Preloz("Buttons", "Save"));
+    m_ui->btZrusit->setText(Preloz("Buttons", "Cancel"));
+    m_ui->btNapoveda->setText(Preloz("Buttons", "Help"));
+    m_ui->lbPoznamky->setToolTip(Preloz("Hints", "LastUsedNotes"));
 
-    u->btUlozit->setIcon(AppIcon(11));
-    u->btZrusit->setIcon(AppIcon(12));
-    u->BitBtn2->setIcon(AppIcon(12));
-    u->btNapoveda->setIcon(AppIcon(54));
+    m_ui->btUlozit->setIcon(AppIcon(11));
+    m_ui->btZrusit->setIcon(AppIcon(12));
+    m_ui->BitBtn2->setIcon(AppIcon(12));
+    m_ui->btNapoveda->setIcon(AppIcon(54));
     TranslateDocumentSlots(slotControls());
 }
 
 void TfmTankovani::FormShow()
 {
-    Ui::TfmTankovani* u = m_ui.get();
     translate();
-    u->Label6->setText(Settings::CurrencySymbol(settings()));
-    u->ledKurz->setText(FormatGeneral(Settings::NaposledyKurz.read()));
-    u->cbCiziMena->setChecked(false);
-    u->ledKurz->setEnabled(false);
-    for (QWidget* caption : {static_cast<QWidget*>(u->Label1), static_cast<QWidget*>(u->lblTachometr),
-                             static_cast<QWidget*>(u->lblCena), static_cast<QWidget*>(u->lblLitru),
-                             static_cast<QWidget*>(u->lblCenaZaLitr)})
+    m_ui->Label6->setText(Settings::CurrencySymbol(settings()));
+    m_ui->ledKurz->setText(FormatGeneral(Settings::NaposledyKurz.read()));
+    m_ui->cbCiziMena->setChecked(false);
+    m_ui->ledKurz->setEnabled(false);
+    for (QWidget* caption : {static_cast<QWidget*>(m_ui->Label1), static_cast<QWidget*>(m_ui->lblTachometr),
+                             static_cast<QWidget*>(m_ui->lblCena), static_cast<QWidget*>(m_ui->lblLitru),
+                             static_cast<QWidget*>(m_ui->lblCenaZaLitr)})
         SetBold(caption, false);
-    u->cbRezerva->setTristate(false);
-    u->cbPlna->setTristate(false);
+    m_ui->cbRezerva->setTristate(false);
+    m_ui->cbPlna->setTristate(false);
     m_documentChanges.clear();
 
     const QStringList kinds = {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"),
                                Preloz("Other", "CTHighway"), Preloz("Other", "CTCombined")};
     switch (mode()) {
     case Mode::New:
-        u->dtpDatum->setDate(Today());
+        m_ui->dtpDatum->setDate(Today());
         for (QLineEdit* edit :
-             {u->ledTachometr, u->ledCena, u->ledLitru, u->ledCenaZaLitr, u->ledBody, u->ledRidic,
-              u->ledPopisDokumentu1, u->ledPopisDokumentu2, u->ledPopisDokumentu3, u->edDokument1,
-              u->edDokument2, u->edDokument3, u->moPoznamky})
+             {m_ui->ledTachometr, m_ui->ledCena, m_ui->ledLitru, m_ui->ledCenaZaLitr, m_ui->ledBody,
+              m_ui->ledRidic, m_ui->ledPopisDokumentu1, m_ui->ledPopisDokumentu2, m_ui->ledPopisDokumentu3,
+              m_ui->edDokument1, m_ui->edDokument2, m_ui->edDokument3, m_ui->moPoznamky})
             edit->clear();
-        for (QComboBox* combo : {u->cboTypPHM, u->cboPlatba, u->cboPumpa})
+        for (QComboBox* combo : {m_ui->cboTypPHM, m_ui->cboPlatba, m_ui->cboPumpa})
             if (combo->currentIndex() < 0 && combo->count() > 0)
                 combo->setCurrentIndex(0);
-        u->cboTypSpotreby->clear();
-        u->cboTypSpotreby->addItems(kinds);
-        u->cboTypSpotreby->setCurrentIndex(3);
+        m_ui->cboTypSpotreby->clear();
+        m_ui->cboTypSpotreby->addItems(kinds);
+        m_ui->cboTypSpotreby->setCurrentIndex(3);
         // A new record is typed from its date on, whichever field the last one ended in.
-        u->dtpDatum->setFocus();
+        m_ui->dtpDatum->setFocus();
         break;
     case Mode::Multiple: {
         for (QLineEdit* edit :
-             {u->ledTachometr, u->ledCena, u->ledLitru, u->ledCenaZaLitr, u->ledKurz, u->ledBody,
-              u->ledPopisDokumentu1, u->ledPopisDokumentu2, u->ledPopisDokumentu3})
+             {m_ui->ledTachometr, m_ui->ledCena, m_ui->ledLitru, m_ui->ledCenaZaLitr, m_ui->ledKurz,
+              m_ui->ledBody, m_ui->ledPopisDokumentu1, m_ui->ledPopisDokumentu2, m_ui->ledPopisDokumentu3})
             edit->clear();
-        u->moPoznamky->setText(NoChangeText());
+        m_ui->moPoznamky->setText(NoChangeText());
         lbIdRidice->clear();
-        u->ledRidic->setText(NoChangeText());
+        m_ui->ledRidic->setText(NoChangeText());
         // Only the lists, the driver, the note and the two check boxes can change several rows.
         for (QWidget* field :
-             {static_cast<QWidget*>(u->dtpDatum), static_cast<QWidget*>(u->ledTachometr),
-              static_cast<QWidget*>(u->ledCena), static_cast<QWidget*>(u->ledLitru),
-              static_cast<QWidget*>(u->ledCenaZaLitr), static_cast<QWidget*>(u->cbCiziMena),
-              static_cast<QWidget*>(u->ledKurz), static_cast<QWidget*>(u->ledBody),
-              static_cast<QWidget*>(u->ledPopisDokumentu1), static_cast<QWidget*>(u->ledPopisDokumentu2),
-              static_cast<QWidget*>(u->ledPopisDokumentu3), static_cast<QWidget*>(u->lbDatum),
-              static_cast<QWidget*>(u->lbTachometr)})
+             {static_cast<QWidget*>(m_ui->dtpDatum), static_cast<QWidget*>(m_ui->ledTachometr),
+              static_cast<QWidget*>(m_ui->ledCena), static_cast<QWidget*>(m_ui->ledLitru),
+              static_cast<QWidget*>(m_ui->ledCenaZaLitr), static_cast<QWidget*>(m_ui->cbCiziMena),
+              static_cast<QWidget*>(m_ui->ledKurz), static_cast<QWidget*>(m_ui->ledBody),
+              static_cast<QWidget*>(m_ui->ledPopisDokumentu1),
+              static_cast<QWidget*>(m_ui->ledPopisDokumentu2),
+              static_cast<QWidget*>(m_ui->ledPopisDokumentu3), static_cast<QWidget*>(m_ui->lbDatum),
+              static_cast<QWidget*>(m_ui->lbTachometr)})
             field->setEnabled(false);
-        for (QCheckBox* box : {u->cbRezerva, u->cbPlna}) {
+        for (QCheckBox* box : {m_ui->cbRezerva, m_ui->cbPlna}) {
             box->setEnabled(true);
             box->setTristate(true);
             box->setCheckState(Qt::PartiallyChecked);
@@ -331,41 +330,40 @@ void TfmTankovani::done(int result)
 void TfmTankovani::FormClose()
 {
     // The multiple-editing mode ends with its showing.
-    Ui::TfmTankovani* u = m_ui.get();
     for (QWidget* field :
-         {static_cast<QWidget*>(u->dtpDatum), static_cast<QWidget*>(u->ledTachometr),
-          static_cast<QWidget*>(u->ledCena), static_cast<QWidget*>(u->ledLitru),
-          static_cast<QWidget*>(u->ledCenaZaLitr), static_cast<QWidget*>(u->cbCiziMena),
-          static_cast<QWidget*>(u->ledBody), static_cast<QWidget*>(u->ledPopisDokumentu1),
-          static_cast<QWidget*>(u->ledPopisDokumentu2), static_cast<QWidget*>(u->ledPopisDokumentu3),
-          static_cast<QWidget*>(u->lbDatum), static_cast<QWidget*>(u->lbTachometr)})
+         {static_cast<QWidget*>(m_ui->dtpDatum), static_cast<QWidget*>(m_ui->ledTachometr),
+          static_cast<QWidget*>(m_ui->ledCena), static_cast<QWidget*>(m_ui->ledLitru),
+          static_cast<QWidget*>(m_ui->ledCenaZaLitr), static_cast<QWidget*>(m_ui->cbCiziMena),
+          static_cast<QWidget*>(m_ui->ledBody), static_cast<QWidget*>(m_ui->ledPopisDokumentu1),
+          static_cast<QWidget*>(m_ui->ledPopisDokumentu2), static_cast<QWidget*>(m_ui->ledPopisDokumentu3),
+          static_cast<QWidget*>(m_ui->lbDatum), static_cast<QWidget*>(m_ui->lbTachometr)})
         field->setEnabled(true);
-    u->ledKurz->setEnabled(u->cbCiziMena->isChecked());
+    m_ui->ledKurz->setEnabled(m_ui->cbCiziMena->isChecked());
     EnableDocumentSlotButtons(slotControls(), true);
 }
 
 DocumentSlotControlSet TfmTankovani::slotControls() const
 {
-    Ui::TfmTankovani* u = m_ui.get();
-    return {
-        {{u->edDokument1, u->ledPopisDokumentu1, u->btVybrat1, u->btSmazat1, u->btZobrazit1, u->btUlozit1},
-         {u->edDokument2, u->ledPopisDokumentu2, u->btVybrat2, u->btSmazat2, u->btZobrazit2, u->btUlozit2},
-         {u->edDokument3, u->ledPopisDokumentu3, u->btVybrat3, u->btSmazat3, u->btZobrazit3, u->btUlozit3}}};
+    return {{{m_ui->edDokument1, m_ui->ledPopisDokumentu1, m_ui->btVybrat1, m_ui->btSmazat1,
+              m_ui->btZobrazit1, m_ui->btUlozit1},
+             {m_ui->edDokument2, m_ui->ledPopisDokumentu2, m_ui->btVybrat2, m_ui->btSmazat2,
+              m_ui->btZobrazit2, m_ui->btUlozit2},
+             {m_ui->edDokument3, m_ui->ledPopisDokumentu3, m_ui->btVybrat3, m_ui->btSmazat3,
+              m_ui->btZobrazit3, m_ui->btUlozit3}}};
 }
 
 void TfmTankovani::compute(Computation computation)
 {
-    Ui::TfmTankovani* u = m_ui.get();
-    const ComputedPrices out =
-        ComputePrices(computation, {u->ledCena->text(), u->ledLitru->text(), u->ledCenaZaLitr->text()},
-                      {u->cbCiziMena->isChecked(), u->ledKurz->text()}, priceDecimals());
+    const ComputedPrices out = ComputePrices(
+        computation, {m_ui->ledCena->text(), m_ui->ledLitru->text(), m_ui->ledCenaZaLitr->text()},
+        {m_ui->cbCiziMena->isChecked(), m_ui->ledKurz->text()}, priceDecimals());
     for (const LangKey& message : out.messages)
         ShowError(Preloz(message));
-    u->ledCena->setText(out.texts.total);
-    u->ledLitru->setText(out.texts.volume);
-    u->ledCenaZaLitr->setText(out.texts.pricePerVolume);
+    m_ui->ledCena->setText(out.texts.total);
+    m_ui->ledLitru->setText(out.texts.volume);
+    m_ui->ledCenaZaLitr->setText(out.texts.pricePerVolume);
     // A price typed in the foreign currency is converted once.
-    u->cbCiziMena->setChecked(false);
+    m_ui->cbCiziMena->setChecked(false);
     prepocitano = true;
 }
 
@@ -379,21 +377,20 @@ void TfmTankovani::leavePriceField(QLineEdit* edit)
 {
     if (prepocitano)
         return;
-    Ui::TfmTankovani* u = m_ui.get();
     const LeaveDecision decision =
-        LeavingPriceField({u->ledCena->text(), u->ledLitru->text(), u->ledCenaZaLitr->text()});
+        LeavingPriceField({m_ui->ledCena->text(), m_ui->ledLitru->text(), m_ui->ledCenaZaLitr->text()});
     if (decision.action == LeaveAction::Compute) {
         compute(decision.computation);
     } else if (decision.action == LeaveAction::OfferChoice) {
-        popUpBelow(edit == u->ledCena ? PopupMenu1 : (edit == u->ledLitru ? PopupMenu2 : PopupMenu3), edit);
+        popUpBelow(edit == m_ui->ledCena ? PopupMenu1 : (edit == m_ui->ledLitru ? PopupMenu2 : PopupMenu3),
+                   edit);
     }
 }
 
 void TfmTankovani::ledKurzExit()
 {
-    Ui::TfmTankovani* u = m_ui.get();
-    if (LeavingPriceField({u->ledCena->text(), u->ledLitru->text(), u->ledCenaZaLitr->text()}).action ==
-        LeaveAction::OfferChoice)
+    if (LeavingPriceField({m_ui->ledCena->text(), m_ui->ledLitru->text(), m_ui->ledCenaZaLitr->text()})
+            .action == LeaveAction::OfferChoice)
         choose(Computation::Volume);
 }
 
@@ -404,19 +401,18 @@ void TfmTankovani::popUpBelow(QMenu* menu, QWidget* widget)
 
 void TfmTankovani::PrepocitatBody()
 {
-    Ui::TfmTankovani* u = m_ui.get();
     PointsInput in;
     in.usePoints = Settings::PouzivatBody.read() == 1;
-    in.fieldEnabled = u->ledBody->isEnabled();
-    in.station = u->cboPumpa->currentText();
-    in.fuel = u->cboTypPHM->currentText();
-    in.volume = u->ledLitru->text();
-    in.total = u->ledCena->text();
-    in.date = u->dtpDatum->date();
-    in.current = u->ledBody->text();
+    in.fieldEnabled = m_ui->ledBody->isEnabled();
+    in.station = m_ui->cboPumpa->currentText();
+    in.fuel = m_ui->cboTypPHM->currentText();
+    in.volume = m_ui->ledLitru->text();
+    in.total = m_ui->ledCena->text();
+    in.date = m_ui->dtpDatum->date();
+    in.current = m_ui->ledBody->text();
     const QString points = Refuelling::FidelityPoints(in);
     if (points != in.current)
-        u->ledBody->setText(points);
+        m_ui->ledBody->setText(points);
 }
 
 void TfmTankovani::PopupMenu6Popup()
@@ -452,17 +448,16 @@ void TfmTankovani::btNapovedaClick()
 
 QWidget* TfmTankovani::captionOf(QWidget* field) const
 {
-    Ui::TfmTankovani* u = m_ui.get();
-    if (field == u->dtpDatum)
-        return u->Label1;
-    if (field == u->ledTachometr)
-        return u->lblTachometr;
-    if (field == u->ledCena)
-        return u->lblCena;
-    if (field == u->ledLitru)
-        return u->lblLitru;
-    if (field == u->ledCenaZaLitr)
-        return u->lblCenaZaLitr;
+    if (field == m_ui->dtpDatum)
+        return m_ui->Label1;
+    if (field == m_ui->ledTachometr)
+        return m_ui->lblTachometr;
+    if (field == m_ui->ledCena)
+        return m_ui->lblCena;
+    if (field == m_ui->ledLitru)
+        return m_ui->lblLitru;
+    if (field == m_ui->ledCenaZaLitr)
+        return m_ui->lblCenaZaLitr;
     return nullptr; // the rate and the points are never marked
 }
 
@@ -476,7 +471,6 @@ bool TfmTankovani::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) // a drop-down list, calendar or menu keeps its own events
         return QDialog::eventFilter(watched, event);
-    Ui::TfmTankovani* u = m_ui.get();
     switch (event->type()) {
     case QEvent::FocusOut:
         // A menu opened by leaving the field takes the focus too, and so does another window
@@ -484,19 +478,19 @@ bool TfmTankovani::eventFilter(QObject* watched, QEvent* event)
         if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
-        if (watched == u->ledCena || watched == u->ledLitru || watched == u->ledCenaZaLitr)
+        if (watched == m_ui->ledCena || watched == m_ui->ledLitru || watched == m_ui->ledCenaZaLitr)
             leavePriceField(static_cast<QLineEdit*>(widget));
-        else if (watched == u->ledKurz)
+        else if (watched == m_ui->ledKurz)
             ledKurzExit();
         break;
     case QEvent::MouseButtonRelease:
         if (!widget->isEnabled())
             break;
-        if (watched == u->lbDatum)
-            popUpBelow(PopupMenu4, u->lbDatum);
-        else if (watched == u->lbTachometr)
-            popUpBelow(PopupMenu5, u->lbTachometr);
-        else if (watched == u->lbPoznamky)
+        if (watched == m_ui->lbDatum)
+            popUpBelow(PopupMenu4, m_ui->lbDatum);
+        else if (watched == m_ui->lbTachometr)
+            popUpBelow(PopupMenu5, m_ui->lbTachometr);
+        else if (watched == m_ui->lbPoznamky)
             PopupMenu6Popup();
         break;
     default:
@@ -514,11 +508,10 @@ void TfmTankovani::btUlozitClick()
 
 bool TfmTankovani::runChecks()
 {
-    Ui::TfmTankovani* u = m_ui.get();
-    const auto lookUpIds = [this, u] {
+    const auto lookUpIds = [this] {
         Transaction tx(Database::main());
-        const EntryIds ids = LookUpEntryIds(Database::main(), u->cboTypPHM->currentText(),
-                                            u->cboPlatba->currentText(), u->cboPumpa->currentText());
+        const EntryIds ids = LookUpEntryIds(Database::main(), m_ui->cboTypPHM->currentText(),
+                                            m_ui->cboPlatba->currentText(), m_ui->cboPumpa->currentText());
         tx.commit();
         const auto idText = [](int id) { return id > 0 ? QString::number(id) : QString(); };
         lbIdPHM->setText(idText(ids.fuel));
@@ -539,17 +532,18 @@ bool TfmTankovani::runChecks()
     if (current == Mode::Multiple)
         return guarded("CantObtainData", lookUpIds);
 
-    datum = u->dtpDatum->date();
+    datum = m_ui->dtpDatum->date();
     d = quint16(datum.day());
     m = quint16(datum.month());
     r = quint16(datum.year());
-    const EntryTexts entry{datum, u->ledTachometr->text(), u->ledCena->text(), u->ledLitru->text(),
-                           u->ledCenaZaLitr->text()};
+    const EntryTexts entry{datum, m_ui->ledTachometr->text(), m_ui->ledCena->text(), m_ui->ledLitru->text(),
+                           m_ui->ledCenaZaLitr->text()};
     std::optional<FieldFailure> failure = CheckFields(entry, Today());
     if (!failure)
         failure = CheckColumnRanges(entry);
     if (failure) {
-        QWidget* fields[] = {u->dtpDatum, u->ledTachometr, u->ledCena, u->ledLitru, u->ledCenaZaLitr};
+        QWidget* fields[] = {m_ui->dtpDatum, m_ui->ledTachometr, m_ui->ledCena, m_ui->ledLitru,
+                             m_ui->ledCenaZaLitr};
         QWidget* field = fields[int(failure->field)];
         SetBold(captionOf(field), true);
         ShowError(failure->message.text());
@@ -558,9 +552,9 @@ bool TfmTankovani::runChecks()
     }
     switch (CheckTank(entry.volume, CurrentVehicleStatus().tankVolume, Settings::OverovatNadrz.read())) {
     case TankCheck::Refused:
-        SetBold(u->lblLitru, true);
+        SetBold(m_ui->lblLitru, true);
         ShowError(Preloz("Dialogs", "dlgRefWrongRefueling"));
-        u->ledLitru->setFocus();
+        m_ui->ledLitru->setFocus();
         return false;
     case TankCheck::Warned:
         ShowWarning(Preloz("Dialogs", "dlgRefWrongRefuelingNote"));
@@ -589,12 +583,12 @@ bool TfmTankovani::runChecks()
     }
     if (!guarded("CantObtainData", lookUpIds))
         return false;
-    if (u->ledBody->text().trimmed().isEmpty())
-        u->ledBody->setText(QStringLiteral("0"));
+    if (m_ui->ledBody->text().trimmed().isEmpty())
+        m_ui->ledBody->setText(QStringLiteral("0"));
     if (lbIdRidice->text().isEmpty())
         lbIdRidice->setText(QStringLiteral("NULL"));
-    const std::optional<double> rate = ReadTypedNumber(u->ledKurz->text());
-    if (!RememberEntry(settings(), datum, odometer, rate.value_or(0), u->moPoznamky->text()))
+    const std::optional<double> rate = ReadTypedNumber(m_ui->ledKurz->text());
+    if (!RememberEntry(settings(), datum, odometer, rate.value_or(0), m_ui->moPoznamky->text()))
         NoteSettingsNotSaved(settings());
 
     if (checkOdometer) {

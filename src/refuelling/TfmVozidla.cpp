@@ -44,43 +44,45 @@ Database& db()
 
 } // namespace
 
-TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmVozidla>())
+TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmVozidla>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
 
     Panel = new BusyPanel(this);
 
     UseProgramDateFormats(this);
     for (int column = 0; column < 3; ++column)
-        ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
-    ui->lvVozidla->header()->setStretchLastSection(false); // the columns keep the widths they are given
+        m_ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
+    m_ui->lvVozidla->header()->setStretchLastSection(false); // the columns keep the widths they are given
     // Shown in the stored order, which counts as by name: the first click on the name reverses it.
-    m_sorting = new SortableList(ui->lvVozidla, kHeaderIndicatorArrows);
+    m_sorting = new SortableList(m_ui->lvVozidla, kHeaderIndicatorArrows);
     m_sorting->presetSort(SortColumn, SortReverse);
     m_sorting->setSorter([this](int column, bool reversed) { lvVozidlaColumnClick(column, reversed); });
-    connect(ui->lvVozidla, &QTreeWidget::itemDoubleClicked, this, [this] { btUpravitClick(); });
+    connect(m_ui->lvVozidla, &QTreeWidget::itemDoubleClicked, this, [this] { btUpravitClick(); });
 
     // Each edit with the caption that a failed check makes bold; the engine size has none.
     const struct {
         QLineEdit* edit;
         QWidget* mark;
-    } marks[] = {{ui->ledNazev, ui->lblNazev},         {ui->ledSPZ, ui->lblSPZ},
-                 {ui->ledVyrobeno, ui->lblVyrobeno},   {ui->ledCena, ui->lblCena},
-                 {ui->ledNadrz, ui->lblNadrz},         {ui->ledRezerva, ui->lblRezerva},
-                 {ui->ledTachometr, ui->lblTachometr}, {ui->edMotorizace, ui->edMotorizace},
-                 {ui->ledSpotreba, ui->lblSpotreba},   {ui->ledVIN, ui->lblVIN}};
+    } marks[] = {{m_ui->ledNazev, m_ui->lblNazev},         {m_ui->ledSPZ, m_ui->lblSPZ},
+                 {m_ui->ledVyrobeno, m_ui->lblVyrobeno},   {m_ui->ledCena, m_ui->lblCena},
+                 {m_ui->ledNadrz, m_ui->lblNadrz},         {m_ui->ledRezerva, m_ui->lblRezerva},
+                 {m_ui->ledTachometr, m_ui->lblTachometr}, {m_ui->edMotorizace, m_ui->edMotorizace},
+                 {m_ui->ledSpotreba, m_ui->lblSpotreba},   {m_ui->ledVIN, m_ui->lblVIN}};
     for (const auto& m : marks) {
         m_marks.insert(m.edit, m.mark);
         connect(m.edit, &QLineEdit::textChanged, this, [this, edit = m.edit] { setMark(edit, false); });
     }
     // Typing filters, and the filter of pasted text.
-    for (QLineEdit* edit : {ui->ledVyrobeno, ui->ledCena, ui->ledNadrz, ui->ledTachometr, ui->edMotorizace}) {
+    for (QLineEdit* edit :
+         {m_ui->ledVyrobeno, m_ui->ledCena, m_ui->ledNadrz, m_ui->ledTachometr, m_ui->edMotorizace}) {
         m_typing.insert(edit, Typing::Digits);
         connect(edit, &QLineEdit::textChanged, this, [edit] { KeepDigitsOnly(edit, false); });
     }
-    m_typing.insert(ui->ledRezerva, Typing::Reserve);
-    connect(ui->ledRezerva, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ui->ledRezerva, true); });
-    m_typing.insert(ui->ledSpotreba, Typing::Consumption);
+    m_typing.insert(m_ui->ledRezerva, Typing::Reserve);
+    connect(m_ui->ledRezerva, &QLineEdit::textChanged, this,
+            [this] { KeepDigitsOnly(m_ui->ledRezerva, true); });
+    m_typing.insert(m_ui->ledSpotreba, Typing::Consumption);
 
     // Show and Export open the documents stored with the vehicle selected in the list, which may
     // differ from the one in the fields.
@@ -91,12 +93,12 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
                         [this] { return selectedId(); },
                         {[this](const QString& text) { ZobrazPanel(text); }, [this] { Panel->hide(); }}});
 
-    connect(ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
-    connect(ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);
-    connect(ui->btSmazat, &QPushButton::clicked, this, &TfmVozidla::btSmazatClick);
-    connect(ui->btVycistit, &QPushButton::clicked, this, &TfmVozidla::btVycistitClick);
-    connect(ui->btZavrit, &QPushButton::clicked, this, &TfmVozidla::btZavritClick);
-    connect(ui->BitBtn1, &QToolButton::clicked, this, &TfmVozidla::BitBtn1Click);
+    connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
+    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);
+    connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmVozidla::btSmazatClick);
+    connect(m_ui->btVycistit, &QPushButton::clicked, this, &TfmVozidla::btVycistitClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &TfmVozidla::btZavritClick);
+    connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmVozidla::BitBtn1Click);
 
     // Enter saves and Esc closes wherever the focus is; the typing filters swallow refused
     // characters.
@@ -115,37 +117,37 @@ void TfmVozidla::translate()
 {
     setWindowTitle(Preloz("Dialogs", "dlgVMCaption"));
     const QString volume = QStringLiteral(" (") + Settings::Objem.read() + QStringLiteral("):");
-    ui->lblNazev->setText(Preloz("Dialogs", "dlgVMVehicleName"));
-    ui->lblSPZ->setText(Preloz("Dialogs", "dlgVMRegNumber"));
-    ui->lblVyrobeno->setText(Preloz("Dialogs", "dlgVMModelYear"));
-    ui->lblCena->setText(Preloz("Dialogs", "dlgVMPrice"));
-    ui->lblKoupeno->setText(Preloz("Dialogs", "dlgVMDateOfBuy"));
-    ui->lblNadrz->setText(Preloz("Dialogs", "dlgVMTankVolume") + volume);
-    ui->lblRezerva->setText(Preloz("Dialogs", "dlgVMReserveTankVolume") + volume);
-    ui->lblTachometr->setText(Preloz("Dialogs", "dlgVMOdometer"));
-    ui->lblSpotreba->setText(Preloz("Dialogs", "dlgVMConsumption") + QStringLiteral(" (") +
-                             appContext().ConsumptionUnitLabel + QLatin1Char(')'));
-    ui->lblVIN->setText(Preloz("Dialogs", "dlgVMVIN"));
-    ui->lblTyp->setText(Preloz("Dialogs", "dlgVMVehicleType"));
-    ui->lblMajitel->setText(Preloz("Dialogs", "dlgVMOwner"));
-    ui->lblPalivo->setText(Preloz("Dialogs", "dlgVMFuel"));
-    ui->lblMotorizace->setText(Preloz("Dialogs", "dlgVMCubature"));
-    ui->gbDokumenty->setTitle(Preloz("Dialogs", "dlgVMAttachedDocuments"));
-    for (QLabel* label : {ui->lblPopisDokumentu1, ui->lblPopisDokumentu2, ui->lblPopisDokumentu3})
+    m_ui->lblNazev->setText(Preloz("Dialogs", "dlgVMVehicleName"));
+    m_ui->lblSPZ->setText(Preloz("Dialogs", "dlgVMRegNumber"));
+    m_ui->lblVyrobeno->setText(Preloz("Dialogs", "dlgVMModelYear"));
+    m_ui->lblCena->setText(Preloz("Dialogs", "dlgVMPrice"));
+    m_ui->lblKoupeno->setText(Preloz("Dialogs", "dlgVMDateOfBuy"));
+    m_ui->lblNadrz->setText(Preloz("Dialogs", "dlgVMTankVolume") + volume);
+    m_ui->lblRezerva->setText(Preloz("Dialogs", "dlgVMReserveTankVolume") + volume);
+    m_ui->lblTachometr->setText(Preloz("Dialogs", "dlgVMOdometer"));
+    m_ui->lblSpotreba->setText(Preloz("Dialogs", "dlgVMConsumption") + QStringLiteral(" (") +
+                               appContext().ConsumptionUnitLabel + QLatin1Char(')'));
+    m_ui->lblVIN->setText(Preloz("Dialogs", "dlgVMVIN"));
+    m_ui->lblTyp->setText(Preloz("Dialogs", "dlgVMVehicleType"));
+    m_ui->lblMajitel->setText(Preloz("Dialogs", "dlgVMOwner"));
+    m_ui->lblPalivo->setText(Preloz("Dialogs", "dlgVMFuel"));
+    m_ui->lblMotorizace->setText(Preloz("Dialogs", "dlgVMCubature"));
+    m_ui->gbDokumenty->setTitle(Preloz("Dialogs", "dlgVMAttachedDocuments"));
+    for (QLabel* label : {m_ui->lblPopisDokumentu1, m_ui->lblPopisDokumentu2, m_ui->lblPopisDokumentu3})
         label->setText(Preloz("Dialogs", "dlgVMDescription"));
-    ui->lvVozidla->setHeaderLabels(
+    m_ui->lvVozidla->setHeaderLabels(
         {Preloz("Other", "ColName"), Preloz("Other", "ColRegNumber"), Preloz("Other", "ColModelYear")});
 
-    ui->btUpravit->setText(Preloz("Buttons", "Edit"));
-    ui->btUlozit->setText(Preloz("Buttons", "Save"));
-    ui->btSmazat->setText(Preloz("Buttons", "Delete"));
-    ui->btVycistit->setText(Preloz("Buttons", "Clear"));
-    ui->btZavrit->setText(Preloz("Buttons", "Close"));
-    ui->btUpravit->setIcon(AppIcon(8));
-    ui->btUlozit->setIcon(AppIcon(11));
-    ui->btSmazat->setIcon(AppIcon(14));
-    ui->BitBtn1->setIcon(AppIcon(72));
-    ui->BitBtn1->setToolTip(Preloz("Hints", "ComputeReserveTank"));
+    m_ui->btUpravit->setText(Preloz("Buttons", "Edit"));
+    m_ui->btUlozit->setText(Preloz("Buttons", "Save"));
+    m_ui->btSmazat->setText(Preloz("Buttons", "Delete"));
+    m_ui->btVycistit->setText(Preloz("Buttons", "Clear"));
+    m_ui->btZavrit->setText(Preloz("Buttons", "Close"));
+    m_ui->btUpravit->setIcon(AppIcon(8));
+    m_ui->btUlozit->setIcon(AppIcon(11));
+    m_ui->btSmazat->setIcon(AppIcon(14));
+    m_ui->BitBtn1->setIcon(AppIcon(72));
+    m_ui->BitBtn1->setToolTip(Preloz("Hints", "ComputeReserveTank"));
 
     TranslateDocumentSlots(slotControls());
 }
@@ -156,11 +158,11 @@ void TfmVozidla::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     translate();
-    ApplyListLook(ui->lvVozidla, false);
+    ApplyListLook(m_ui->lvVozidla, false);
     AktualizujSeznam(false);
     emptyEdits(true);
     fillCodeLists();
-    ui->lvVozidla->setFocus();
+    m_ui->lvVozidla->setFocus();
 }
 
 void TfmVozidla::fillCodeLists()
@@ -168,9 +170,9 @@ void TfmVozidla::fillCodeLists()
     const struct {
         QComboBox* combo;
         CodeList list;
-    } lists[] = {{ui->cobTyp, CodeList::VehicleTypes},
-                 {ui->cobMajitel, CodeList::Owners},
-                 {ui->cobPalivo, CodeList::Fuels}};
+    } lists[] = {{m_ui->cobTyp, CodeList::VehicleTypes},
+                 {m_ui->cobMajitel, CodeList::Owners},
+                 {m_ui->cobPalivo, CodeList::Fuels}};
     for (const auto& l : lists)
         l.combo->clear();
     try {
@@ -186,7 +188,7 @@ void TfmVozidla::fillCodeLists()
 
 void TfmVozidla::OverComBo()
 {
-    for (QComboBox* combo : {ui->cobTyp, ui->cobMajitel, ui->cobPalivo})
+    for (QComboBox* combo : {m_ui->cobTyp, m_ui->cobMajitel, m_ui->cobPalivo})
         if (combo->currentIndex() < 0 && combo->count() > 0)
             combo->setCurrentIndex(0);
 }
@@ -213,12 +215,12 @@ void TfmVozidla::AktualizujSeznam(bool SameColWidth)
     showItems(selected);
     if (!SameColWidth)
         for (int column = 0; column < 3; ++column)
-            ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
+            m_ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
 }
 
 void TfmVozidla::showItems(int selectId)
 {
-    QTreeWidget* list = ui->lvVozidla;
+    QTreeWidget* list = m_ui->lvVozidla;
     list->clear();
     for (const Vehicles::ListItem& row : std::as_const(m_items)) {
         auto* item = new QTreeWidgetItem(list, {row.name, row.plate, row.modelYear});
@@ -267,75 +269,75 @@ int TfmVozidla::lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::Li
 
 int TfmVozidla::selectedId() const
 {
-    const QList<QTreeWidgetItem*> items = ui->lvVozidla->selectedItems();
+    const QList<QTreeWidgetItem*> items = m_ui->lvVozidla->selectedItems();
     return items.isEmpty() ? 0 : items.first()->data(ColumnName, Qt::UserRole).toInt();
 }
 
 Fields TfmVozidla::fieldsOfWindow() const
 {
     Fields f;
-    f.name = ui->ledNazev->text();
-    f.plate = ui->ledSPZ->text();
-    f.modelYear = ui->ledVyrobeno->text();
-    f.bought = ui->dtpKoupeno->date();
-    f.price = ui->ledCena->text();
-    f.tank = ui->ledNadrz->text();
-    f.reserve = ui->ledRezerva->text();
-    f.odometer = ui->ledTachometr->text();
-    f.engine = ui->edMotorizace->text();
-    f.consumption = ui->ledSpotreba->text();
-    f.vin = ui->ledVIN->text();
-    f.vehicleType = ui->cobTyp->currentText();
-    f.owner = ui->cobMajitel->currentText();
-    f.fuel = ui->cobPalivo->currentText();
+    f.name = m_ui->ledNazev->text();
+    f.plate = m_ui->ledSPZ->text();
+    f.modelYear = m_ui->ledVyrobeno->text();
+    f.bought = m_ui->dtpKoupeno->date();
+    f.price = m_ui->ledCena->text();
+    f.tank = m_ui->ledNadrz->text();
+    f.reserve = m_ui->ledRezerva->text();
+    f.odometer = m_ui->ledTachometr->text();
+    f.engine = m_ui->edMotorizace->text();
+    f.consumption = m_ui->ledSpotreba->text();
+    f.vin = m_ui->ledVIN->text();
+    f.vehicleType = m_ui->cobTyp->currentText();
+    f.owner = m_ui->cobMajitel->currentText();
+    f.fuel = m_ui->cobPalivo->currentText();
     f.documents = ReadDocumentSlots(slotControls(), m_documentChanges);
     return f;
 }
 
 void TfmVozidla::showFields(const Fields& f)
 {
-    ui->ledNazev->setText(f.name);
-    ui->ledSPZ->setText(f.plate);
-    ui->ledVyrobeno->setText(f.modelYear);
-    ui->dtpKoupeno->setDate(f.bought);
-    ui->ledCena->setText(f.price);
-    ui->ledNadrz->setText(f.tank);
-    ui->ledRezerva->setText(f.reserve);
-    ui->ledTachometr->setText(f.odometer);
-    ui->edMotorizace->setText(f.engine);
-    ui->ledSpotreba->setText(f.consumption);
-    ui->ledVIN->setText(f.vin);
-    ui->cobTyp->setCurrentIndex(ui->cobTyp->findText(f.vehicleType));
-    ui->cobMajitel->setCurrentIndex(ui->cobMajitel->findText(f.owner));
-    ui->cobPalivo->setCurrentIndex(ui->cobPalivo->findText(f.fuel));
+    m_ui->ledNazev->setText(f.name);
+    m_ui->ledSPZ->setText(f.plate);
+    m_ui->ledVyrobeno->setText(f.modelYear);
+    m_ui->dtpKoupeno->setDate(f.bought);
+    m_ui->ledCena->setText(f.price);
+    m_ui->ledNadrz->setText(f.tank);
+    m_ui->ledRezerva->setText(f.reserve);
+    m_ui->ledTachometr->setText(f.odometer);
+    m_ui->edMotorizace->setText(f.engine);
+    m_ui->ledSpotreba->setText(f.consumption);
+    m_ui->ledVIN->setText(f.vin);
+    m_ui->cobTyp->setCurrentIndex(m_ui->cobTyp->findText(f.vehicleType));
+    m_ui->cobMajitel->setCurrentIndex(m_ui->cobMajitel->findText(f.owner));
+    m_ui->cobPalivo->setCurrentIndex(m_ui->cobPalivo->findText(f.fuel));
     ShowDocumentSlots(slotControls(), f.documents);
 }
 
 DocumentSlotControlSet TfmVozidla::slotControls() const
 {
-    return {{{ui->edDokument1, ui->ledPopisDokumentu1, ui->btVybrat1, ui->btSmazat1, ui->btZobrazit1,
-              ui->btUlozit1},
-             {ui->edDokument2, ui->ledPopisDokumentu2, ui->btVybrat2, ui->btSmazat2, ui->btZobrazit2,
-              ui->btUlozit2},
-             {ui->edDokument3, ui->ledPopisDokumentu3, ui->btVybrat3, ui->btSmazat3, ui->btZobrazit3,
-              ui->btUlozit3}}};
+    return {{{m_ui->edDokument1, m_ui->ledPopisDokumentu1, m_ui->btVybrat1, m_ui->btSmazat1,
+              m_ui->btZobrazit1, m_ui->btUlozit1},
+             {m_ui->edDokument2, m_ui->ledPopisDokumentu2, m_ui->btVybrat2, m_ui->btSmazat2,
+              m_ui->btZobrazit2, m_ui->btUlozit2},
+             {m_ui->edDokument3, m_ui->ledPopisDokumentu3, m_ui->btVybrat3, m_ui->btSmazat3,
+              m_ui->btZobrazit3, m_ui->btUlozit3}}};
 }
 
 QLineEdit* TfmVozidla::editOf(Field field) const
 {
     switch (field) {
     case Field::Name:
-        return ui->ledNazev;
+        return m_ui->ledNazev;
     case Field::ModelYear:
-        return ui->ledVyrobeno;
+        return m_ui->ledVyrobeno;
     case Field::Price:
-        return ui->ledCena;
+        return m_ui->ledCena;
     case Field::Tank:
-        return ui->ledNadrz;
+        return m_ui->ledNadrz;
     case Field::Odometer:
-        return ui->ledTachometr;
+        return m_ui->ledTachometr;
     case Field::Engine:
-        return ui->edMotorizace;
+        return m_ui->edMotorizace;
     case Field::PurchaseDate:
         break;
     }
@@ -350,12 +352,12 @@ void TfmVozidla::setMark(QLineEdit* edit, bool bold)
 
 void TfmVozidla::emptyEdits(bool plainEditsToo)
 {
-    for (QLineEdit* edit : {ui->ledNazev, ui->ledSPZ, ui->ledVyrobeno, ui->ledCena, ui->ledNadrz,
-                            ui->ledRezerva, ui->ledTachometr, ui->ledSpotreba, ui->ledVIN,
-                            ui->ledPopisDokumentu1, ui->ledPopisDokumentu2, ui->ledPopisDokumentu3})
+    for (QLineEdit* edit : {m_ui->ledNazev, m_ui->ledSPZ, m_ui->ledVyrobeno, m_ui->ledCena, m_ui->ledNadrz,
+                            m_ui->ledRezerva, m_ui->ledTachometr, m_ui->ledSpotreba, m_ui->ledVIN,
+                            m_ui->ledPopisDokumentu1, m_ui->ledPopisDokumentu2, m_ui->ledPopisDokumentu3})
         edit->clear();
     if (plainEditsToo)
-        for (QLineEdit* edit : {ui->edMotorizace, ui->edDokument1, ui->edDokument2, ui->edDokument3})
+        for (QLineEdit* edit : {m_ui->edMotorizace, m_ui->edDokument1, m_ui->edDokument2, m_ui->edDokument3})
             edit->clear();
 }
 
@@ -382,7 +384,7 @@ void TfmVozidla::btUpravitClick()
 
 void TfmVozidla::BitBtn1Click()
 {
-    QLineEdit* tank = ui->ledNadrz;
+    QLineEdit* tank = m_ui->ledNadrz;
     if (tank->text().trimmed().isEmpty()) {
         setMark(tank, true);
         tank->setFocus();
@@ -395,7 +397,7 @@ void TfmVozidla::BitBtn1Click()
         tank->setFocus();
         return;
     }
-    ui->ledRezerva->setText(Vehicles::ProposedReserve(litres));
+    m_ui->ledRezerva->setText(Vehicles::ProposedReserve(litres));
 }
 
 void TfmVozidla::btUlozitClick()
@@ -413,9 +415,9 @@ void TfmVozidla::btUlozitClick()
         return;
     }
     OverComBo();
-    fields.vehicleType = ui->cobTyp->currentText();
-    fields.owner = ui->cobMajitel->currentText();
-    fields.fuel = ui->cobPalivo->currentText();
+    fields.vehicleType = m_ui->cobTyp->currentText();
+    fields.owner = m_ui->cobMajitel->currentText();
+    fields.fuel = m_ui->cobPalivo->currentText();
 
     ZobrazPanel(Preloz("Dialogs", "SavingData"));
     try {

@@ -85,7 +85,7 @@ private:
     bool acceptsTyping(Typing typing, const QLineEdit* edit, const QString& typed) const;
     void FormClose();
 
-    std::unique_ptr<Ui::TfmVozidla> ui;
+    std::unique_ptr<Ui::TfmVozidla> m_ui;
     BusyPanel* Panel;
     QHash<QLineEdit*, QWidget*> m_marks;
     QHash<const QObject*, Typing> m_typing;

@@ -45,12 +45,11 @@ TfmFiltrJizdy::TfmFiltrJizdy(QWidget* parent, bool quickRanges)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfmFiltrJizdy>())
 {
     m_ui->setupUi(this);
-    Ui::TfmFiltrJizdy* u = m_ui.get();
     UseProgramDateFormats(this);
-    for (QDateEdit* date : {u->dtpDatumOd, u->dtpDatumDo})
+    for (QDateEdit* date : {m_ui->dtpDatumOd, m_ui->dtpDatumDo})
         date->setDate(Today());
-    u->lbIdRidice->setText(QStringLiteral("NULL"));
-    u->lbIdZakaznika->setText(QStringLiteral("NULL"));
+    m_ui->lbIdRidice->setText(QStringLiteral("NULL"));
+    m_ui->lbIdZakaznika->setText(QStringLiteral("NULL"));
     cbDatumClick();
 
     if (quickRanges) {
@@ -62,23 +61,23 @@ TfmFiltrJizdy::TfmFiltrJizdy(QWidget* parent, bool quickRanges)
         QAction* previous = m_quickRanges->addAction(QString());
         previous->setObjectName(QStringLiteral("pmMinulyMesic"));
         connect(previous, &QAction::triggered, this, &TfmFiltrJizdy::pmMinulyMesicClick);
-        u->cbDatum->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(u->cbDatum, &QWidget::customContextMenuRequested, this,
+        m_ui->cbDatum->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_ui->cbDatum, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& at) { m_quickRanges->popup(m_ui->cbDatum->mapToGlobal(at)); });
     }
 
-    connect(u->cbDatum, &QCheckBox::toggled, this, &TfmFiltrJizdy::cbDatumClick);
-    connect(u->btOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(u->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(u->BitBtn1, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn1Click);
-    connect(u->BitBtn2, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn2Click);
-    connect(u->BitBtn3, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn3Click);
-    connect(u->BitBtn4, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn4Click);
+    connect(m_ui->cbDatum, &QCheckBox::toggled, this, &TfmFiltrJizdy::cbDatumClick);
+    connect(m_ui->btOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn1Click);
+    connect(m_ui->BitBtn2, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn2Click);
+    connect(m_ui->BitBtn3, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn3Click);
+    connect(m_ui->BitBtn4, &QToolButton::clicked, this, &TfmFiltrJizdy::BitBtn4Click);
     // Enter and Esc answer from every field, in both filters.
     // Only keys typed in the dialog's own fields: the quick-range menu and an open place list
     // keep their Enter and Esc.
     PreviewEnterEsc(
-        this, [u] { u->btOk->click(); }, [u] { u->btStorno->click(); });
+        this, [this] { m_ui->btOk->click(); }, [this] { m_ui->btStorno->click(); });
 }
 
 TfmFiltrJizdy::~TfmFiltrJizdy() = default;
@@ -90,59 +89,55 @@ TfmFiltrDokladyJizdy::TfmFiltrDokladyJizdy(QWidget* parent) : TfmFiltrJizdy(pare
 
 void TfmFiltrJizdy::prepare(const PlaceLists& places)
 {
-    Ui::TfmFiltrJizdy* u = m_ui.get();
-    refillKeepingText(u->cboOdkud, places.from);
-    refillKeepingText(u->cboPres, places.over);
-    refillKeepingText(u->cboKam, places.to);
+    refillKeepingText(m_ui->cboOdkud, places.from);
+    refillKeepingText(m_ui->cboPres, places.over);
+    refillKeepingText(m_ui->cboKam, places.to);
     cbDatumClick();
-    u->cboTypJizdy->clear();
-    u->cboTypJizdy->addItems({filterText("Other", "All_Vse"), filterText("Other", "PrivateTrip"),
-                              filterText("Other", "BusinessTrip")});
-    u->cboTypJizdy->setCurrentIndex(0);
-    FitComboToItems(u->cboTypJizdy);
+    m_ui->cboTypJizdy->clear();
+    m_ui->cboTypJizdy->addItems({filterText("Other", "All_Vse"), filterText("Other", "PrivateTrip"),
+                                 filterText("Other", "BusinessTrip")});
+    m_ui->cboTypJizdy->setCurrentIndex(0);
+    FitComboToItems(m_ui->cboTypJizdy);
 }
 
 void TfmFiltrJizdy::resetForSearch()
 {
-    Ui::TfmFiltrJizdy* u = m_ui.get();
-    for (QLineEdit* edit : {u->ledUcel, u->ledPoznamka, u->ledRidic, u->ledZakaznik})
+    for (QLineEdit* edit : {m_ui->ledUcel, m_ui->ledPoznamka, m_ui->ledRidic, m_ui->ledZakaznik})
         edit->clear();
-    for (QComboBox* combo : {u->cboOdkud, u->cboPres, u->cboKam, u->cboTypJizdy}) {
+    for (QComboBox* combo : {m_ui->cboOdkud, m_ui->cboPres, m_ui->cboKam, m_ui->cboTypJizdy}) {
         combo->clear();
         combo->setEditText(QString());
     }
-    u->cbDatum->setChecked(false);
-    u->lbIdRidice->setText(QStringLiteral("NULL"));
-    u->lbIdZakaznika->setText(QStringLiteral("NULL"));
+    m_ui->cbDatum->setChecked(false);
+    m_ui->lbIdRidice->setText(QStringLiteral("NULL"));
+    m_ui->lbIdZakaznika->setText(QStringLiteral("NULL"));
 }
 
 BookFilter TfmFiltrJizdy::filter() const
 {
-    const Ui::TfmFiltrJizdy* u = m_ui.get();
     BookFilter f;
-    f.byDate = u->cbDatum->isChecked();
-    f.from = u->dtpDatumOd->date();
-    f.to = u->dtpDatumDo->date();
-    f.odkud = u->cboOdkud->currentText();
-    f.pres = u->cboPres->currentText();
-    f.kam = u->cboKam->currentText();
-    f.ucel = u->ledUcel->text();
-    f.poznamka = u->ledPoznamka->text();
-    f.partialOdkud = u->CheckBox1->isChecked();
-    f.partialPres = u->CheckBox2->isChecked();
-    f.partialKam = u->CheckBox3->isChecked();
-    f.partialUcel = u->CheckBox4->isChecked();
-    f.partialPoznamka = u->CheckBox5->isChecked();
-    f.category = std::max(0, u->cboTypJizdy->currentIndex());
-    f.driverId = u->lbIdRidice->text();
-    f.customerId = u->lbIdZakaznika->text();
+    f.byDate = m_ui->cbDatum->isChecked();
+    f.from = m_ui->dtpDatumOd->date();
+    f.to = m_ui->dtpDatumDo->date();
+    f.odkud = m_ui->cboOdkud->currentText();
+    f.pres = m_ui->cboPres->currentText();
+    f.kam = m_ui->cboKam->currentText();
+    f.ucel = m_ui->ledUcel->text();
+    f.poznamka = m_ui->ledPoznamka->text();
+    f.partialOdkud = m_ui->CheckBox1->isChecked();
+    f.partialPres = m_ui->CheckBox2->isChecked();
+    f.partialKam = m_ui->CheckBox3->isChecked();
+    f.partialUcel = m_ui->CheckBox4->isChecked();
+    f.partialPoznamka = m_ui->CheckBox5->isChecked();
+    f.category = std::max(0, m_ui->cboTypJizdy->currentIndex());
+    f.driverId = m_ui->lbIdRidice->text();
+    f.customerId = m_ui->lbIdZakaznika->text();
     return f;
 }
 
 FilterControls TfmFiltrJizdy::controls() const
 {
-    const Ui::TfmFiltrJizdy* u = m_ui.get();
-    return {filter(), u->cboTypJizdy->currentText(), u->ledRidic->text(), u->ledZakaznik->text()};
+    return {filter(), m_ui->cboTypJizdy->currentText(), m_ui->ledRidic->text(), m_ui->ledZakaznik->text()};
 }
 
 void TfmFiltrJizdy::showEvent(QShowEvent* event)
@@ -154,35 +149,35 @@ void TfmFiltrJizdy::showEvent(QShowEvent* event)
 
 void TfmFiltrJizdy::FormShow()
 {
-    Ui::TfmFiltrJizdy* u = m_ui.get();
     setWindowTitle(filterText("Dialogs", "dlgFTCaption"));
-    u->cbDatum->setText(filterText("Dialogs", "dlgFTDateBetween"));
-    u->Label2->setText(filterText("Dialogs", "dlgFTDateAnd"));
-    u->Label1->setText(filterText("Dialogs", "dlgRBEFrom"));
-    u->Label4->setText(filterText("Dialogs", "dlgRBEOver"));
-    u->Label5->setText(filterText("Dialogs", "dlgRBETo"));
-    u->Label3->setText(filterText("Dialogs", "dlgRBETripCtg"));
-    u->lblUcel->setText(filterText("Dialogs", "dlgRBEPurpose"));
-    u->lblPoznamka->setText(filterText("Dialogs", "dlgRBENote"));
-    u->lblRidic->setText(filterText("Dialogs", "dlgRBEDriver"));
-    u->lblZakaznik->setText(filterText("Dialogs", "dlgRBECustomer"));
-    for (QCheckBox* box : {u->CheckBox1, u->CheckBox2, u->CheckBox3, u->CheckBox4, u->CheckBox5})
+    m_ui->cbDatum->setText(filterText("Dialogs", "dlgFTDateBetween"));
+    m_ui->Label2->setText(filterText("Dialogs", "dlgFTDateAnd"));
+    m_ui->Label1->setText(filterText("Dialogs", "dlgRBEFrom"));
+    m_ui->Label4->setText(filterText("Dialogs", "dlgRBEOver"));
+    m_ui->Label5->setText(filterText("Dialogs", "dlgRBETo"));
+    m_ui->Label3->setText(filterText("Dialogs", "dlgRBETripCtg"));
+    m_ui->lblUcel->setText(filterText("Dialogs", "dlgRBEPurpose"));
+    m_ui->lblPoznamka->setText(filterText("Dialogs", "dlgRBENote"));
+    m_ui->lblRidic->setText(filterText("Dialogs", "dlgRBEDriver"));
+    m_ui->lblZakaznik->setText(filterText("Dialogs", "dlgRBECustomer"));
+    for (QCheckBox* box :
+         {m_ui->CheckBox1, m_ui->CheckBox2, m_ui->CheckBox3, m_ui->CheckBox4, m_ui->CheckBox5})
         box->setText(filterText("Dialogs", "dlgFTPartialMatch"));
-    u->btOk->setText(filterText("Buttons", "OK"));
-    u->btStorno->setText(filterText("Buttons", "Cancel"));
+    m_ui->btOk->setText(filterText("Buttons", "OK"));
+    m_ui->btStorno->setText(filterText("Buttons", "Cancel"));
     if (m_quickRanges) {
         m_quickRanges->actions().at(0)->setText(filterText("Other", "ThisMonth"));
         m_quickRanges->actions().at(1)->setText(filterText("Other", "PreviousMonth"));
     }
-    u->btOk->setIcon(AppIcon(13));
+    m_ui->btOk->setIcon(AppIcon(13));
     for (QAbstractButton* button :
-         std::initializer_list<QAbstractButton*>{u->btStorno, u->BitBtn2, u->BitBtn4})
+         std::initializer_list<QAbstractButton*>{m_ui->btStorno, m_ui->BitBtn2, m_ui->BitBtn4})
         button->setIcon(AppIcon(12));
     // The driver and the customer are chosen anew at every showing.
-    u->ledRidic->clear();
-    u->lbIdRidice->clear();
-    u->ledZakaznik->clear();
-    u->lbIdZakaznika->clear();
+    m_ui->ledRidic->clear();
+    m_ui->lbIdRidice->clear();
+    m_ui->ledZakaznik->clear();
+    m_ui->lbIdZakaznika->clear();
     CenterOnScreen(this);
 }
 

@@ -19,9 +19,8 @@ TfmJizdyDokladyEdit::TfmJizdyDokladyEdit(QWidget* parent)
     : TripEditBase(parent), m_ui(std::make_unique<Ui::TfmJizdyDokladyEdit>())
 {
     m_ui->setupUi(this);
-    Ui::TfmJizdyDokladyEdit* u = m_ui.get();
     UseProgramDateFormats(this);
-    connectCommonControls({u->ledTachoStart, u->ledTachoCil, u->ledDoklad}, PlaceLength, MemoLength);
+    connectCommonControls({m_ui->ledTachoStart, m_ui->ledTachoCil, m_ui->ledDoklad}, PlaceLength, MemoLength);
     buildRouteMenu(Trips::RouteMenuKind::DocumentEditor);
 }
 
@@ -34,9 +33,9 @@ QString TfmJizdyDokladyEdit::captionOf(EditMode mode) const
 
 void TfmJizdyDokladyEdit::translate()
 {
-    Ui::TfmJizdyDokladyEdit* u = m_ui.get();
-    const std::pair<QLabel*, const char*> captions[] = {
-        {u->Label1, "dlgREEIssueDate"}, {u->Label5, "dlgREEIssueTime"}, {u->lblDoklad, "dlgREEEvidenceNo"}};
+    const std::pair<QLabel*, const char*> captions[] = {{m_ui->Label1, "dlgREEIssueDate"},
+                                                        {m_ui->Label5, "dlgREEIssueTime"},
+                                                        {m_ui->lblDoklad, "dlgREEEvidenceNo"}};
     for (const auto& [label, key] : captions)
         label->setText(Preloz(QStringLiteral("Dialogs"), QLatin1String(key)));
     translateCommonControls();
@@ -53,27 +52,24 @@ void TfmJizdyDokladyEdit::FormShow()
 
 void TfmJizdyDokladyEdit::resetForNewDocument()
 {
-    Ui::TfmJizdyDokladyEdit* u = m_ui.get();
     const QDateTime now = resetCommonForNew();
-    u->dtpDatumVydeje->setDate(now.date());
-    u->dtpCasVydeje->setTime(now.time());
+    m_ui->dtpDatumVydeje->setDate(now.date());
+    m_ui->dtpCasVydeje->setTime(now.time());
     // Unlike a new trip, the starting odometer is not carried over.
-    u->ledDoklad->clear();
-    u->ledTachoStart->clear();
+    m_ui->ledDoklad->clear();
+    m_ui->ledTachoStart->clear();
 }
 
 TripEditBase::Fields TfmJizdyDokladyEdit::fields() const
 {
-    Ui::TfmJizdyDokladyEdit* u = m_ui.get();
-    return {u->cboOdkud,    u->cboPres,       u->cboKam,      u->cboTypJizdy, u->ledRidic,
-            u->ledZakaznik, u->ledTachoStart, u->ledTachoCil, u->moUcel,      u->moPoznamka};
+    return {m_ui->cboOdkud,    m_ui->cboPres,       m_ui->cboKam,      m_ui->cboTypJizdy, m_ui->ledRidic,
+            m_ui->ledZakaznik, m_ui->ledTachoStart, m_ui->ledTachoCil, m_ui->moUcel,      m_ui->moPoznamka};
 }
 
 QList<QWidget*> TfmJizdyDokladyEdit::singleRecordControls() const
 {
-    Ui::TfmJizdyDokladyEdit* u = m_ui.get();
-    return {u->dtpDatumVydeje, u->dtpCasVydeje, u->ledDoklad,
-            u->ledTachoStart,  u->ledTachoCil,  u->btVyletInfo};
+    return {m_ui->dtpDatumVydeje, m_ui->dtpCasVydeje, m_ui->ledDoklad,
+            m_ui->ledTachoStart,  m_ui->ledTachoCil,  m_ui->btVyletInfo};
 }
 
 void TfmJizdyDokladyEdit::fillDates(const BookRecord& record)
@@ -85,23 +81,22 @@ void TfmJizdyDokladyEdit::fillDates(const BookRecord& record)
 
 bool TfmJizdyDokladyEdit::confirm()
 {
-    Ui::TfmJizdyDokladyEdit* u = m_ui.get();
     fillBlanksBeforeChecks();
     DocumentEntry e;
     e.id = lbId->text().toInt();
     e.vehicleId = lbIdAuta->text().toInt();
     e.driverId = IdFromText(lbIdRidice->text());
     e.customerId = IdFromText(lbIdZakaznika->text());
-    e.issued = WholeSeconds(QDateTime(u->dtpDatumVydeje->date(), u->dtpCasVydeje->time()));
-    e.evidenceNo = u->ledDoklad->text().trimmed();
-    e.odometerStart = OdometerFromText(u->ledTachoStart->text());
-    e.odometerEnd = OdometerFromText(u->ledTachoCil->text());
-    e.from = u->cboOdkud->currentText();
-    e.over = u->cboPres->currentText();
-    e.to = u->cboKam->currentText();
-    e.purpose = u->moUcel->toPlainText();
-    e.category = u->cboTypJizdy->currentIndex();
-    e.note = u->moPoznamka->toPlainText();
+    e.issued = WholeSeconds(QDateTime(m_ui->dtpDatumVydeje->date(), m_ui->dtpCasVydeje->time()));
+    e.evidenceNo = m_ui->ledDoklad->text().trimmed();
+    e.odometerStart = OdometerFromText(m_ui->ledTachoStart->text());
+    e.odometerEnd = OdometerFromText(m_ui->ledTachoCil->text());
+    e.from = m_ui->cboOdkud->currentText();
+    e.over = m_ui->cboPres->currentText();
+    e.to = m_ui->cboKam->currentText();
+    e.purpose = m_ui->moUcel->toPlainText();
+    e.category = m_ui->cboTypJizdy->currentIndex();
+    e.note = m_ui->moPoznamka->toPlainText();
     const bool editing = mode() == EditMode::Edit;
     const bool shift = IsShiftDown();
     return checkAndWrite([&](Database& db) { return CheckDocument(db, e, editing, shift); },

@@ -42,23 +42,22 @@ QString durationCaption(int minutes)
 TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::make_unique<Ui::TfmJizdyEdit>())
 {
     m_ui->setupUi(this);
-    Ui::TfmJizdyEdit* u = m_ui.get();
     UseProgramDateFormats(this);
-    u->Bevel4->setFixedHeight(EstimatePanelHeight() - std::max(0, layout()->spacing()));
-    u->Bevel4->hide();
+    m_ui->Bevel4->setFixedHeight(EstimatePanelHeight() - std::max(0, layout()->spacing()));
+    m_ui->Bevel4->hide();
     buildMenus();
-    connectCommonControls({u->ledTachoStart, u->ledTachoCil}, PlaceLength, MemoLength);
+    connectCommonControls({m_ui->ledTachoStart, m_ui->ledTachoCil}, PlaceLength, MemoLength);
     buildRouteMenu(RouteMenuKind::Trips);
-    connect(u->btRozbalit, &QPushButton::clicked, this, &TfmJizdyEdit::btRozbalitClick);
-    connect(u->btCasOdjezdu, &QPushButton::clicked, this,
+    connect(m_ui->btRozbalit, &QPushButton::clicked, this, &TfmJizdyEdit::btRozbalitClick);
+    connect(m_ui->btCasOdjezdu, &QPushButton::clicked, this,
             [this] { popUpBelow(pmCasOdjezdu, m_ui->btCasOdjezdu); });
-    connect(u->btCasPrijezdu, &QPushButton::clicked, this,
+    connect(m_ui->btCasPrijezdu, &QPushButton::clicked, this,
             [this] { popUpBelow(pmCasPrijezdu, m_ui->btCasPrijezdu); });
-    connect(u->btTrvaniCesty, &QPushButton::clicked, this,
+    connect(m_ui->btTrvaniCesty, &QPushButton::clicked, this,
             [this] { popUpBelow(pmTrvaniCesty, m_ui->btTrvaniCesty); });
-    connect(u->dtpCasOdjezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::departureTimeChanged);
-    connect(u->dtpCasPrijezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::arrivalTimeChanged);
-    connect(u->dtpDatumOdjezdu, &QDateEdit::dateChanged, this, &TfmJizdyEdit::departureDateChanged);
+    connect(m_ui->dtpCasOdjezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::departureTimeChanged);
+    connect(m_ui->dtpCasPrijezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::arrivalTimeChanged);
+    connect(m_ui->dtpDatumOdjezdu, &QDateEdit::dateChanged, this, &TfmJizdyEdit::departureDateChanged);
 }
 
 TfmJizdyEdit::~TfmJizdyEdit() = default;
@@ -102,17 +101,16 @@ void TfmJizdyEdit::popUpBelow(QMenu* menu, QWidget* button)
 
 void TfmJizdyEdit::translate()
 {
-    Ui::TfmJizdyEdit* u = m_ui.get();
-    const std::pair<QLabel*, const char*> captions[] = {{u->Label1, "dlgRBEDepartureDate"},
-                                                        {u->Label4, "dlgRBEArrivalDate"},
-                                                        {u->Label5, "dlgRBEDepartureTime"},
-                                                        {u->Label6, "dlgRBEArrivalTime"}};
+    const std::pair<QLabel*, const char*> captions[] = {{m_ui->Label1, "dlgRBEDepartureDate"},
+                                                        {m_ui->Label4, "dlgRBEArrivalDate"},
+                                                        {m_ui->Label5, "dlgRBEDepartureTime"},
+                                                        {m_ui->Label6, "dlgRBEArrivalTime"}};
     for (const auto& [label, key] : captions)
         label->setText(dialogs(key));
     translateCommonControls();
-    u->btTrvaniCesty->setIcon(AppIcon(93));
-    u->btCasOdjezdu->setIcon(AppIcon(81));
-    u->btCasPrijezdu->setIcon(AppIcon(81));
+    m_ui->btTrvaniCesty->setIcon(AppIcon(93));
+    m_ui->btCasOdjezdu->setIcon(AppIcon(81));
+    m_ui->btCasPrijezdu->setIcon(AppIcon(81));
 }
 
 void TfmJizdyEdit::FormShow()
@@ -130,12 +128,11 @@ void TfmJizdyEdit::FormShow()
 void TfmJizdyEdit::resetForNewTrip()
 {
     // The opener's starting odometer stays.
-    Ui::TfmJizdyEdit* u = m_ui.get();
     const QDateTime now = resetCommonForNew();
-    u->dtpDatumOdjezdu->setDate(now.date());
-    u->dtpDatumPrijezdu->setDate(now.date());
-    u->dtpCasOdjezdu->setTime(now.time());
-    u->dtpCasPrijezdu->setTime(now.time());
+    m_ui->dtpDatumOdjezdu->setDate(now.date());
+    m_ui->dtpDatumPrijezdu->setDate(now.date());
+    m_ui->dtpCasOdjezdu->setTime(now.time());
+    m_ui->dtpCasPrijezdu->setTime(now.time());
 }
 
 void TfmJizdyEdit::done(int result)
@@ -195,26 +192,23 @@ void TfmJizdyEdit::durationItem(int minutes)
 
 TripEditBase::Fields TfmJizdyEdit::fields() const
 {
-    Ui::TfmJizdyEdit* u = m_ui.get();
-    return {u->cboOdkud,    u->cboPres,       u->cboKam,      u->cboTypJizdy, u->ledRidic,
-            u->ledZakaznik, u->ledTachoStart, u->ledTachoCil, u->moUcel,      u->moPoznamka};
+    return {m_ui->cboOdkud,    m_ui->cboPres,       m_ui->cboKam,      m_ui->cboTypJizdy, m_ui->ledRidic,
+            m_ui->ledZakaznik, m_ui->ledTachoStart, m_ui->ledTachoCil, m_ui->moUcel,      m_ui->moPoznamka};
 }
 
 QList<QWidget*> TfmJizdyEdit::singleRecordControls() const
 {
-    Ui::TfmJizdyEdit* u = m_ui.get();
-    return {u->dtpDatumOdjezdu, u->dtpCasOdjezdu, u->dtpDatumPrijezdu, u->dtpCasPrijezdu,
-            u->ledTachoStart,   u->ledTachoCil,   u->btRozbalit,       u->btVyletInfo};
+    return {m_ui->dtpDatumOdjezdu, m_ui->dtpCasOdjezdu, m_ui->dtpDatumPrijezdu, m_ui->dtpCasPrijezdu,
+            m_ui->ledTachoStart,   m_ui->ledTachoCil,   m_ui->btRozbalit,       m_ui->btVyletInfo};
 }
 
 void TfmJizdyEdit::fillDates(const BookRecord& record)
 {
-    Ui::TfmJizdyEdit* u = m_ui.get();
     m_duration.reset();
-    u->dtpDatumOdjezdu->setDate(record.departure.date());
-    u->dtpDatumPrijezdu->setDate(record.arrival.date());
-    u->dtpCasOdjezdu->setTime(record.departure.time());
-    u->dtpCasPrijezdu->setTime(record.arrival.time());
+    m_ui->dtpDatumOdjezdu->setDate(record.departure.date());
+    m_ui->dtpDatumPrijezdu->setDate(record.arrival.date());
+    m_ui->dtpCasOdjezdu->setTime(record.departure.time());
+    m_ui->dtpCasPrijezdu->setTime(record.arrival.time());
     m_duration.reset();
 }
 
@@ -222,22 +216,21 @@ void TfmJizdyEdit::fillDates(const BookRecord& record)
 
 TripEntry TfmJizdyEdit::entry() const
 {
-    Ui::TfmJizdyEdit* u = m_ui.get();
     TripEntry e;
     e.id = lbId->text().toInt();
     e.vehicleId = lbIdAuta->text().toInt();
     e.driverId = IdFromText(lbIdRidice->text());
     e.customerId = IdFromText(lbIdZakaznika->text());
-    e.departure = WholeSeconds(QDateTime(u->dtpDatumOdjezdu->date(), u->dtpCasOdjezdu->time()));
-    e.arrival = WholeSeconds(QDateTime(u->dtpDatumPrijezdu->date(), u->dtpCasPrijezdu->time()));
-    e.odometerStart = OdometerFromText(u->ledTachoStart->text());
-    e.odometerEnd = OdometerFromText(u->ledTachoCil->text());
-    e.from = u->cboOdkud->currentText();
-    e.over = u->cboPres->currentText();
-    e.to = u->cboKam->currentText();
-    e.purpose = u->moUcel->toPlainText();
-    e.category = u->cboTypJizdy->currentIndex();
-    e.note = u->moPoznamka->toPlainText();
+    e.departure = WholeSeconds(QDateTime(m_ui->dtpDatumOdjezdu->date(), m_ui->dtpCasOdjezdu->time()));
+    e.arrival = WholeSeconds(QDateTime(m_ui->dtpDatumPrijezdu->date(), m_ui->dtpCasPrijezdu->time()));
+    e.odometerStart = OdometerFromText(m_ui->ledTachoStart->text());
+    e.odometerEnd = OdometerFromText(m_ui->ledTachoCil->text());
+    e.from = m_ui->cboOdkud->currentText();
+    e.over = m_ui->cboPres->currentText();
+    e.to = m_ui->cboKam->currentText();
+    e.purpose = m_ui->moUcel->toPlainText();
+    e.category = m_ui->cboTypJizdy->currentIndex();
+    e.note = m_ui->moPoznamka->toPlainText();
     return e;
 }
 

@@ -41,8 +41,7 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("fmNaklady"));
     setModal(true);
-    Ui::TfmNaklady* u = m_ui.get();
-    for (QComboBox* place : {u->cboOdkud, u->cboPres, u->cboKam})
+    for (QComboBox* place : {m_ui->cboOdkud, m_ui->cboPres, m_ui->cboKam})
         place->lineEdit()->setMaxLength(50);
     m_fields = numberFields();
     for (const NumberField& field : m_fields) {
@@ -55,11 +54,11 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         connect(field.edit, &QLineEdit::textEdited, this,
                 [field] { field.edit->setMaxLength(std::max(field.limit, int(field.edit->text().size()))); });
     }
-    connect(u->btVypocitat, &QPushButton::clicked, this, &TfmNaklady::btVypocitatClick);
-    connect(u->btUlozit, &QPushButton::clicked, this, &TfmNaklady::btUlozitClick);
-    connect(u->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btVypocitat, &QPushButton::clicked, this, &TfmNaklady::btVypocitatClick);
+    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmNaklady::btUlozitClick);
+    connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
 
-    AddRouteButtonMenu(u->btVyletInfo, RouteMenuKind::Trips, u->cboOdkud, u->cboPres, u->cboKam);
+    AddRouteButtonMenu(m_ui->btVyletInfo, RouteMenuKind::Trips, m_ui->cboOdkud, m_ui->cboPres, m_ui->cboKam);
     // A number field takes digits, a decimal field also one decimal separator of the locale
     // while it holds none, as long as the typed text stays within the field's limit (a longer
     // opener's value is shown whole, but typing never makes a text longer than the limit).
@@ -79,12 +78,13 @@ TfmNaklady::~TfmNaklady() = default;
 QList<TfmNaklady::NumberField> TfmNaklady::numberFields() const
 {
     // In the order of TripCostField.
-    Ui::TfmNaklady* u = m_ui.get();
     // The limits are those the window is designed with.
-    QList<NumberField> fields{
-        {u->ledVzdalenost, u->lblVzdalenost, true, 0}, {u->ledJizdy, u->lblJizdy, false, 0},
-        {u->ledCestujici, u->lblCestujici, false, 0},  {u->ledDalsiNaklady, u->lblDalsiNaklady, true, 0},
-        {u->ledSpotreba, u->lblSpotreba, true, 0},     {u->ledCenaL, u->lblCenaL, true, 0}};
+    QList<NumberField> fields{{m_ui->ledVzdalenost, m_ui->lblVzdalenost, true, 0},
+                              {m_ui->ledJizdy, m_ui->lblJizdy, false, 0},
+                              {m_ui->ledCestujici, m_ui->lblCestujici, false, 0},
+                              {m_ui->ledDalsiNaklady, m_ui->lblDalsiNaklady, true, 0},
+                              {m_ui->ledSpotreba, m_ui->lblSpotreba, true, 0},
+                              {m_ui->ledCenaL, m_ui->lblCenaL, true, 0}};
     for (NumberField& field : fields)
         field.limit = field.edit->maxLength();
     return fields;
@@ -120,56 +120,54 @@ void TfmNaklady::SetInitialValue(TripCostField field, double value)
 
 void TfmNaklady::FormShow()
 {
-    Ui::TfmNaklady* u = m_ui.get();
-    u->btVyletInfo->setIcon(AppIcon(5));
-    u->btVypocitat->setIcon(AppIcon(37));
-    u->btUlozit->setIcon(AppIcon(11));
-    for (QLineEdit* edit : {u->ledVzdalenost, u->ledJizdy, u->ledCestujici})
+    m_ui->btVyletInfo->setIcon(AppIcon(5));
+    m_ui->btVypocitat->setIcon(AppIcon(37));
+    m_ui->btUlozit->setIcon(AppIcon(11));
+    for (QLineEdit* edit : {m_ui->ledVzdalenost, m_ui->ledJizdy, m_ui->ledCestujici})
         edit->clear();
-    u->lbSouhrn->clear();
+    m_ui->lbSouhrn->clear();
     for (const NumberField& field : m_fields)
         SetBold(field.caption, false);
 
     setWindowTitle(TripCostText("dlgTCCaption"));
-    const std::pair<QLabel*, const char*> captions[] = {{u->lblVzdalenost, "dlgTCDistance"},
-                                                        {u->lblJizdy, "dlgTCRides"},
-                                                        {u->lblCestujici, "dlgTCPassengers"},
-                                                        {u->lblDalsiNaklady, "dlgTCOtherCosts"},
-                                                        {u->Label1, "dlgTCSummary"},
-                                                        {u->StaticText1, "dlgTCInitialData"},
-                                                        {u->lblSpotreba, "dlgTCAverConsumption"},
-                                                        {u->Label7, "dlgRBEFrom"},
-                                                        {u->Label9, "dlgRBEOver"},
-                                                        {u->Label8, "dlgRBETo"}};
+    const std::pair<QLabel*, const char*> captions[] = {{m_ui->lblVzdalenost, "dlgTCDistance"},
+                                                        {m_ui->lblJizdy, "dlgTCRides"},
+                                                        {m_ui->lblCestujici, "dlgTCPassengers"},
+                                                        {m_ui->lblDalsiNaklady, "dlgTCOtherCosts"},
+                                                        {m_ui->Label1, "dlgTCSummary"},
+                                                        {m_ui->StaticText1, "dlgTCInitialData"},
+                                                        {m_ui->lblSpotreba, "dlgTCAverConsumption"},
+                                                        {m_ui->Label7, "dlgRBEFrom"},
+                                                        {m_ui->Label9, "dlgRBEOver"},
+                                                        {m_ui->Label8, "dlgRBETo"}};
     for (const auto& [label, key] : captions)
         label->setText(TripCostText(key));
-    u->lblCenaL->setText(Preloz("Other", "Price") + QLatin1Char('/') + Settings::Objem.read());
-    u->btVyletInfo->setText(TripCostText("dlgRBEWebTripInfo"));
-    u->btVypocitat->setText(Preloz("Buttons", "Calculate"));
-    u->btUlozit->setText(Preloz("Buttons", "Save"));
-    u->btZavrit->setText(Preloz("Buttons", "Close"));
+    m_ui->lblCenaL->setText(Preloz("Other", "Price") + QLatin1Char('/') + Settings::Objem.read());
+    m_ui->btVyletInfo->setText(TripCostText("dlgRBEWebTripInfo"));
+    m_ui->btVypocitat->setText(Preloz("Buttons", "Calculate"));
+    m_ui->btUlozit->setText(Preloz("Buttons", "Save"));
+    m_ui->btZavrit->setText(Preloz("Buttons", "Close"));
 
     // The places of every vehicle's trips; a failed read leaves the lists empty.
     PlaceLists places;
     InTransaction("CantObtainData", [&](Database& db) { places = ReadPlaceLists(db, RecordKind::Trip); });
-    OfferPlaceList(u->cboOdkud, places.from);
-    OfferPlaceList(u->cboPres, places.over);
-    OfferPlaceList(u->cboKam, places.to);
-    u->ledVzdalenost->setFocus();
+    OfferPlaceList(m_ui->cboOdkud, places.from);
+    OfferPlaceList(m_ui->cboPres, places.over);
+    OfferPlaceList(m_ui->cboKam, places.to);
+    m_ui->ledVzdalenost->setFocus();
 }
 
 void TfmNaklady::btVypocitatClick()
 {
-    Ui::TfmNaklady* u = m_ui.get();
     const TripCostFields typed{
-        u->ledVzdalenost->text(),   u->ledJizdy->text(),       u->ledCestujici->text(),
-        u->ledDalsiNaklady->text(), u->ledSpotreba->text(),    u->ledCenaL->text(),
-        u->cboOdkud->currentText(), u->cboPres->currentText(), u->cboKam->currentText()};
+        m_ui->ledVzdalenost->text(),   m_ui->ledJizdy->text(),       m_ui->ledCestujici->text(),
+        m_ui->ledDalsiNaklady->text(), m_ui->ledSpotreba->text(),    m_ui->ledCenaL->text(),
+        m_ui->cboOdkud->currentText(), m_ui->cboPres->currentText(), m_ui->cboKam->currentText()};
     const TripCostResult result = CalculateTripCosts(typed, CurrentTripCostUnits());
     // The blanks filled in show even when a later check fails, as they were filled before it.
-    for (const auto& [edit, text] :
-         {std::pair{u->ledJizdy, result.fields.rides}, std::pair{u->ledCestujici, result.fields.passengers},
-          std::pair{u->ledDalsiNaklady, result.fields.otherCosts}})
+    for (const auto& [edit, text] : {std::pair{m_ui->ledJizdy, result.fields.rides},
+                                     std::pair{m_ui->ledCestujici, result.fields.passengers},
+                                     std::pair{m_ui->ledDalsiNaklady, result.fields.otherCosts}})
         if (edit->text() != text)
             edit->setText(text);
     if (result.failedField) {
@@ -178,8 +176,8 @@ void TfmNaklady::btVypocitatClick()
         editOf(*result.failedField)->setFocus();
         return;
     }
-    u->lbSouhrn->clear();
-    u->lbSouhrn->addItems(result.lines);
+    m_ui->lbSouhrn->clear();
+    m_ui->lbSouhrn->addItems(result.lines);
 }
 
 void TfmNaklady::btUlozitClick()

@@ -8,38 +8,38 @@
 #include "ui_TfmNovinkyMailem.h"
 
 TfmNovinkyMailem::TfmNovinkyMailem(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfmNovinkyMailem>())
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfmNovinkyMailem>())
 {
-    ui->setupUi(this);
-    ui->btOk->setIcon(AppIcon(13));
-    ui->btStorno->setIcon(AppIcon(12));
-    connect(ui->btOk, &QPushButton::clicked, this, &TfmNovinkyMailem::accept);
-    connect(ui->btStorno, &QPushButton::clicked, this, &TfmNovinkyMailem::reject);
+    m_ui->setupUi(this);
+    m_ui->btOk->setIcon(AppIcon(13));
+    m_ui->btStorno->setIcon(AppIcon(12));
+    connect(m_ui->btOk, &QPushButton::clicked, this, &TfmNovinkyMailem::accept);
+    connect(m_ui->btStorno, &QPushButton::clicked, this, &TfmNovinkyMailem::reject);
 }
 
 TfmNovinkyMailem::~TfmNovinkyMailem() = default;
 
 void TfmNovinkyMailem::setPrompt(const QString& text)
 {
-    ui->lblAdresa->setText(text);
+    m_ui->lblAdresa->setText(text);
 }
 
 void TfmNovinkyMailem::setAddress(const QString& address)
 {
-    ui->ledAdresa->setText(address);
+    m_ui->ledAdresa->setText(address);
 }
 
 QString TfmNovinkyMailem::address() const
 {
-    return ui->ledAdresa->text();
+    return m_ui->ledAdresa->text();
 }
 
 void TfmNovinkyMailem::showEvent(QShowEvent* event)
 {
     setWindowTitle(Preloz("Dialogs", "dlgMNCaption"));
-    ui->btOk->setText(Preloz("Buttons", "OK"));
-    ui->btStorno->setText(Preloz("Buttons", "Cancel"));
-    ui->ledAdresa->setFocus();
+    m_ui->btOk->setText(Preloz("Buttons", "OK"));
+    m_ui->btStorno->setText(Preloz("Buttons", "Cancel"));
+    m_ui->ledAdresa->setFocus();
     QDialog::showEvent(event);
 }
 

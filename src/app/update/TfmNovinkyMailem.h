@@ -30,5 +30,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TfmNovinkyMailem> ui;
+    std::unique_ptr<Ui::TfmNovinkyMailem> m_ui;
 };
