@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "gui/ColumnLayout.h"
-#include "trips/BookExport.h"
 #include "trips/BookSearchCommands.h"
+#include "trips/BookWindow.h"
 #include "trips/TripBook.h"
 
 class QAction;
