@@ -1,26 +1,18 @@
 #include "trips/TfmDokladyJizdy.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QTreeView>
 
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "gui/DocumentSlotControls.h"
 #include "gui/IconTable.h"
-#include "gui/KeyRelease.h"
-#include "gui/ListLook.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
-#include "gui/SortableList.h"
 #include "trips/BookCommands.h"
-#include "trips/BookExcelExport.h"
-#include "trips/BookFileExports.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"

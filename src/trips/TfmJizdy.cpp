@@ -3,9 +3,7 @@
 #include <exception>
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QTreeView>
 
@@ -13,21 +11,15 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/DesktopPrograms.h"
-#include "gui/DocumentSlotControls.h"
 #include "gui/IconTable.h"
-#include "gui/KeyRelease.h"
-#include "gui/ListLook.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
 #include "gui/ReportPrinting.h"
-#include "gui/SortableList.h"
 #include "gui/WindowOpening.h"
 #include "output/ReportRenderer.h"
 #include "store/Database.h"
 #include "trips/BookCommands.h"
-#include "trips/BookExcelExport.h"
-#include "trips/BookFileExports.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
