@@ -54,20 +54,13 @@ enum class BookSearchState { Search, Back };
 // The controls both book windows' forms have.
 struct BookControls {
     QTabWidget* pages = nullptr; // page 0 the list, page 1 the tree
-    QTreeView* listView = nullptr;
-    QTreeView* treeView = nullptr;
+    QTreeView *listView = nullptr, *treeView = nullptr;
     QComboBox* vehicles = nullptr;
-    QToolButton* add = nullptr;
-    QToolButton* edit = nullptr;
-    QToolButton* remove = nullptr;
-    QToolButton* refresh = nullptr;
-    QToolButton* filter = nullptr;
-    QToolButton* exportButton = nullptr;
-    QToolButton* refreshVehicles = nullptr;
+    QToolButton *add = nullptr, *edit = nullptr, *remove = nullptr, *refresh = nullptr, *filter = nullptr,
+                *exportButton = nullptr, *refreshVehicles = nullptr;
     QLabel* searchLabel = nullptr;
     QLineEdit* searchBox = nullptr;
-    QPushButton* search = nullptr;
-    QPushButton* close = nullptr;
+    QPushButton *search = nullptr, *close = nullptr;
 };
 
 template <class Ui> BookControls BookControlsOf(Ui* ui, QTreeView* listView)
