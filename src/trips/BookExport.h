@@ -13,7 +13,6 @@
 #include "trips/TripBook.h"
 
 class QAbstractItemModel;
-class QTreeView;
 
 // What the print and the file exports of both books read from a book window, without widgets:
 // the rows of the page on top in the order the page shows them, the description of a filtered
@@ -69,9 +68,6 @@ struct BookExportPage {
 // whole before (BookTree::expandWhole).
 QList<TJizda> PageRows(const QAbstractItemModel& model);
 
-// The view's shown columns (not hidden) in the order the user sees them.
-QList<int> ShownColumns(const QTreeView& view);
-
 // "TripsFor <vehicle>" (section "Dialogs"), or "TripsAllVehicles" for all vehicles.
 QString BookTitle(const BookExportPage& page);
 
@@ -86,18 +82,5 @@ QList<int> ExportColumns(const BookExportPage& page);
 // The file of an export of the page: "TripsFor <vehicle>" or "TripsAllVehicles", the stamp of
 // programClock().now() and the extension; "[" and "]" of the vehicle become "(" and ")" when asked.
 ExportName BookExportName(const BookExportPage& page, const QString& extension, bool bracketsAsParentheses);
-
-struct BookPages;
-class BookTree;
-
-// The page on top of a book window as the exports write it. The tree is read whole and expanded
-// first (and left so); the filter dialog's controls are read only for a filtered page. None when
-// the tree could not be read (the failure was shown; the export then ends without a file).
-std::optional<BookExportPage> ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
-                                           const std::function<FilterControls()>& filterControls);
-// The page on top has no row (the trip book's print and exports then do nothing).
-bool PageOnTopEmpty(const BookPages& book);
-// Neither page has a row (the trip documents' exports then do nothing).
-bool BothPagesEmpty(const BookPages& book);
 
 } // namespace Trips

@@ -39,36 +39,6 @@ struct BookPages {
     std::function<void()> refresh;              // btRefreshClick
 };
 
-// The pages of a book window (TfmJizdy, TfmDokladyJizdy) with the controls its form keeps.
-template <class Window>
-BookPages BookPagesOf(Window* window, const BookKind& kind, QTabWidget* pages, QTreeView* listView,
-                      QLineEdit* searchBox, QLabel* searchLabel)
-{
-    using State = typename Window::SearchState;
-    BookPages book{&kind,
-                   pages,
-                   listView,
-                   window->listModel(),
-                   window->VST(),
-                   window->treeModel(),
-                   searchBox,
-                   searchLabel,
-                   &window->Filtrovano,
-                   &window->FiltrovanoStrom,
-                   &window->Neaktualizovat,
-                   {},
-                   {},
-                   {},
-                   {}};
-    book.vehicle = [window] { return window->AutoID(); };
-    book.searchShowing = [window] { return window->searchState() == State::Back; };
-    book.setSearchShowing = [window](bool back) {
-        window->setSearchState(back ? State::Back : State::Search);
-    };
-    book.refresh = [window] { window->btRefreshClick(); };
-    return book;
-}
-
 // btFiltrClick: the places read (a failure is told and no dialog shows), the dialog shown, and
 // on OK the page filtered; a failure is told and the page reloaded.
 void RunBookFilter(const BookPages& book, TfmFiltrJizdy& dialog);

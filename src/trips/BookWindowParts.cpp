@@ -11,6 +11,7 @@
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
 #include "gui/ColumnLayout.h"
+#include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SortableList.h"

@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-#include "gui/IconTable.h"
 #include "store/Database.h"
 #include "trips/TripBook.h"
 
@@ -40,19 +39,6 @@ SortableList* PrepareBookView(QTreeView* view, QAbstractItemModel* model, bool t
 // tree with the indentation of a record, two levels down); they are also the widths a restored
 // layout gives the columns it holds no width for.
 void DesignBookColumns(ColumnLayout& layout, const QTreeView* view, RecordKind kind);
-
-// The pictures of the tool buttons both book windows have.
-template <class Ui> void SetBookButtonIcons(Ui* ui)
-{
-    ui->btPridat->setIcon(AppIcon(7));
-    ui->btUpravit->setIcon(AppIcon(8));
-    ui->btSmazat->setIcon(AppIcon(9));
-    ui->btRefresh->setIcon(AppIcon(35));
-    ui->btFiltr->setIcon(AppIcon(40));
-    ui->btExport->setIcon(AppIcon(5));
-    ui->btHledat->setIcon(AppIcon(32));
-    ui->btRefreshAuta->setIcon(AppIcon(35));
-}
 
 // The export menu (Excel, CSV, HTML) of a book window.
 QMenu* NewExportMenu(QWidget* parent);

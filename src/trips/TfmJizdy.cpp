@@ -3,9 +3,7 @@
 #include <exception>
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QTreeView>
 
@@ -13,21 +11,15 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/DesktopPrograms.h"
-#include "gui/DocumentSlotControls.h"
 #include "gui/IconTable.h"
-#include "gui/KeyRelease.h"
-#include "gui/ListLook.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
 #include "gui/ReportPrinting.h"
-#include "gui/SortableList.h"
 #include "gui/WindowOpening.h"
 #include "output/ReportRenderer.h"
 #include "store/Database.h"
 #include "trips/BookCommands.h"
-#include "trips/BookExcelExport.h"
-#include "trips/BookFileExports.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -52,51 +44,28 @@ QString text(const char* section, const char* key)
 } // namespace
 
 TfmJizdy::TfmJizdy(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::TfmJizdy>()),
-      m_list(new TripBookListModel(this)), m_tree(new TripBookTreeModel(this))
+    : QWidget(parent, Qt::Window),
+      BookWindow(this, {&TripKind(), &ReadListRows, RouteMenuKind::Trips, false, true, false, false}),
+      m_ui(std::make_unique<Ui::TfmJizdy>())
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("fmJizdy"));
-    m_listSorting = PrepareBookView(m_ui->VSTS, m_list, false);
-    PrepareBookView(m_ui->VST, m_tree, true);
-    m_bookTree = new BookTree(
-        m_ui->VST, m_tree, TripKind(), [this] { return m_autoId; }, &Neaktualizovat, this);
-    m_listLayout =
-        std::make_unique<ColumnLayout>(m_ui->VSTS->header(), ColumnLayoutKeys{TripKind().listSection});
-    m_treeLayout =
-        std::make_unique<ColumnLayout>(m_ui->VST->header(), ColumnLayoutKeys{TripKind().treeSection});
-    m_listLayout->offerColumnMenu();
-    m_treeLayout->offerColumnMenu();
+    m_newMenu = new QMenu(this);
+    m_newMenu->setObjectName(QStringLiteral("PopupMenu4"));
+    QAction* single = m_newMenu->addAction(QString());
+    single->setObjectName(QStringLiteral("pmJednaJizda"));
+    connect(single, &QAction::triggered, this, [this] { pmJednaJizdaClick(); });
+    QAction* back = m_newMenu->addAction(QString());
+    back->setObjectName(QStringLiteral("pmZpatecniJizdaNova"));
+    connect(back, &QAction::triggered, this, &TfmJizdy::pmCestaZpetClick);
+    m_ui->btPridat->setMenu(m_newMenu);
 
-    m_infoPanel = NewBusyPanel(this);
-    m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
-
-    buildMenus();
-    SetBookButtonIcons(m_ui.get());
+    setUpBook(BookControlsOf(m_ui.get(), m_ui->VSTS));
+    m_exportMenu->addAction(AppIcon(56), QStringLiteral("PDF"))->setObjectName(QStringLiteral("PDF1"));
+    connect(m_exportMenu, &QMenu::aboutToShow, this, &TfmJizdy::PopupMenu2Popup);
     m_ui->btTisk->setIcon(AppIcon(30));
-
-    connect(m_ui->btSmazat, &QToolButton::clicked, this, &TfmJizdy::btSmazatClick);
-    connect(m_ui->btUpravit, &QToolButton::clicked, this, &TfmJizdy::btUpravitClick);
-    for (QTreeView* view : {m_ui->VSTS, m_ui->VST})
-        connect(view, &QTreeView::doubleClicked, this, &TfmJizdy::btUpravitClick);
-    connect(m_ui->btRefresh, &QToolButton::clicked, this, &TfmJizdy::btRefreshClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->btRefreshAuta, &QToolButton::clicked, this, &TfmJizdy::NactiVozidla);
-    connect(m_ui->PageControl1, &QTabWidget::currentChanged, this, &TfmJizdy::btRefreshClick);
-    connect(m_ui->cboAuto, &QComboBox::currentIndexChanged, this, &TfmJizdy::cboAutoSelect);
-    connect(m_ui->btFiltr, &QToolButton::clicked, this, &TfmJizdy::btFiltrClick);
-    connect(m_ui->btHledat, &QAbstractButton::clicked, this, &TfmJizdy::btHledatClick);
-    connect(m_ui->ledHledat, &QLineEdit::textChanged, this, &TfmJizdy::ledHledatChange);
-    connect(m_ui->ledHledat, &QLineEdit::returnPressed, this, &TfmJizdy::btHledatClick);
-    OfferBookMenu(m_ui->VSTS, m_listMenu);
-    OfferBookMenu(m_ui->VST, m_treeMenu);
-    updateCommands();
-    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("CSV1")), &QAction::triggered, this,
-            &TfmJizdy::CSV1Click);
-    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("HTML1")), &QAction::triggered, this,
-            &TfmJizdy::HTML1Click);
-    connect(m_exportMenu->findChild<QAction*>(QStringLiteral("Excel1")), &QAction::triggered, this,
-            &TfmJizdy::Excel1Click);
     connect(m_ui->btTisk, &QToolButton::clicked, this, &TfmJizdy::btTiskClick);
     connect(m_exportMenu->findChild<QAction*>(QStringLiteral("PDF1")), &QAction::triggered, this,
             &TfmJizdy::PDF1Click);
@@ -109,130 +78,32 @@ QTreeView* TfmJizdy::VSTS() const
     return m_ui->VSTS;
 }
 
-QTreeView* TfmJizdy::VST() const
+void TfmJizdy::addRecordItems(QMenu* menu, bool tree)
 {
-    return m_ui->VST;
+    connect(AddBookMenuItem(menu,
+                            QStringLiteral("pmZpatecniJizda") + (tree ? QStringLiteral("Strom") : QString()),
+                            "Other", "ReturnTrip"),
+            &QAction::triggered, this, &TfmJizdy::pmCestaZpetClick);
 }
 
-QTreeView* TfmJizdy::activeView() const
+TfmFiltrJizdy& TfmJizdy::filterDialog()
 {
-    return m_ui->PageControl1->currentIndex() == 0 ? m_ui->VSTS : m_ui->VST;
+    return ProgramWindow<TfmFiltrJizdy>();
 }
 
-void TfmJizdy::buildMenus()
+void TfmJizdy::setOwnCaptions()
 {
-    m_newMenu = new QMenu(this);
-    m_newMenu->setObjectName(QStringLiteral("PopupMenu4"));
-    QAction* single = m_newMenu->addAction(QString());
-    single->setObjectName(QStringLiteral("pmJednaJizda"));
-    connect(single, &QAction::triggered, this, [this] { pmJednaJizdaClick(); });
-    QAction* back = m_newMenu->addAction(QString());
-    back->setObjectName(QStringLiteral("pmZpatecniJizdaNova"));
-    connect(back, &QAction::triggered, this, &TfmJizdy::pmCestaZpetClick);
-    m_ui->btPridat->setMenu(m_newMenu);
-    m_exportMenu = NewExportMenu(this);
-    m_exportMenu->addAction(AppIcon(56), QStringLiteral("PDF"))->setObjectName(QStringLiteral("PDF1"));
-    connect(m_exportMenu, &QMenu::aboutToShow, this, &TfmJizdy::PopupMenu2Popup);
-    m_ui->btExport->setMenu(m_exportMenu);
-
-    const auto fill = [this](QMenu* menu, bool tree) {
-        const QString suffix = tree ? QStringLiteral("Strom") : QString();
-        const auto item = [&](const char* name, const char* section, const char* key) {
-            return AddBookMenuItem(menu, QString::fromLatin1(name) + suffix, section, key);
-        };
-        QTreeView* view = tree ? m_ui->VST : m_ui->VSTS;
-        connect(item("pmNovyZaznam", "MenuEdit", "NewRecord"), &QAction::triggered, this,
-                [this] { pmJednaJizdaClick(); });
-        QAction* edit = item("pmUpravitZaznam", "MenuEdit", "EditRecord");
-        connect(edit, &QAction::triggered, this, &TfmJizdy::btUpravitClick);
-        connect(item("pmSmazatZaznam", "MenuEdit", "DeleteRecord"), &QAction::triggered, this,
-                &TfmJizdy::btSmazatClick);
-        connect(item("pmZpatecniJizda", "Other", "ReturnTrip"), &QAction::triggered, this,
-                &TfmJizdy::pmCestaZpetClick);
-        connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovat") + suffix, "Other", "Copy",
-                                    "Ctrl+C"),
-                &QAction::triggered, this, &TfmJizdy::pmKopirovatClick);
-        connect(
-            AddBookShortcutItem(menu, view, QStringLiteral("pmVlozit") + suffix, "Other", "Paste", "Ctrl+V"),
-            &QAction::triggered, this, &TfmJizdy::pmVlozitClick);
-        // The route links take the page on top, whichever menu they were chosen from.
-        AddRouteSubMenu(
-            menu, tree ? QStringLiteral("pmVyletInfo2") : QStringLiteral("pmVyletInfo"), RouteMenuKind::Trips,
-            [this] { return FocusedRoutePlaces(activeView()); }, tree ? QStringLiteral("2") : QString());
-        if (tree) {
-            menu->addSeparator();
-            connect(item("pmRozbalitVse", "Other", "ExpandAll"), &QAction::triggered, this,
-                    &TfmJizdy::expandWholeTree);
-            connect(item("pmSbalitVse", "Other", "CollapseAll"), &QAction::triggered, this,
-                    &TfmJizdy::collapseWholeTree);
-        }
-        BookMenuCaptions(menu, view, edit);
-    };
-    m_listMenu = new QMenu(this);
-    m_listMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    fill(m_listMenu, false);
-    m_treeMenu = new QMenu(this);
-    m_treeMenu->setObjectName(QStringLiteral("PopupMenu3"));
-    fill(m_treeMenu, true);
-}
-
-void TfmJizdy::setCaptions()
-{
+    setCaptions();
     m_ui->btPridat->setText(text("Buttons", "Add") + QStringLiteral("..."));
-    m_ui->btUpravit->setText(text("Buttons", "Edit"));
-    m_ui->btSmazat->setText(text("Buttons", "Delete"));
-    m_ui->btFiltr->setText(text("Buttons", "Filter"));
     m_ui->btTisk->setText(text("Buttons", "Print"));
-    m_ui->btExport->setText(text("Buttons", "Export"));
-    m_ui->lblHledat->setText(text("Dialogs", "dlgRBSearchFor"));
-    m_ui->btZavrit->setText(text("Buttons", "Close"));
-    m_ui->PageControl1->setTabText(0, text("Other", "List"));
-    m_ui->PageControl1->setTabText(1, text("Other", "Tree"));
     m_newMenu->actions().at(0)->setText(text("Other", "SingleTrip"));
     m_newMenu->actions().at(1)->setText(text("Other", "ReturnTrip"));
-    setSearchState(m_search);
-}
-
-void TfmJizdy::setSearchState(SearchState state)
-{
-    m_search = state;
-    m_ui->btHledat->setText(state == SearchState::Back ? text("Buttons", "Back") : text("Buttons", "Search"));
-}
-
-void TfmJizdy::updateCommands()
-{
-    // New needs one vehicle; Print, the exports and the rest work for all vehicles too.
-    m_ui->btPridat->setEnabled(newAllowed());
-    EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
-    m_ui->btUpravit->setEnabled(true);
-    m_ui->btFiltr->setEnabled(true);
-    m_ui->btTisk->setEnabled(true);
-    m_ui->btExport->setEnabled(true);
-    m_ui->btHledat->setEnabled(true);
-    m_ui->ledHledat->setEnabled(true);
-    m_ui->btSmazat->setEnabled(true);
-}
-
-void TfmJizdy::buildListColumns()
-{
-    DesignBookColumns(*m_listLayout, m_ui->VSTS, RecordKind::Trip);
-    m_listSorting->resetSort();
 }
 
 void TfmJizdy::showBook()
 {
-    setCaptions();
-    m_ui->lblHledat->setFont(QFont());
-    m_ui->ledHledat->clear();
-    setSearchState(SearchState::Search);
-    m_ui->PageControl1->blockSignals(true);
-    m_ui->PageControl1->setCurrentIndex(0);
-    m_ui->PageControl1->blockSignals(false);
-
-    for (QTreeView* view : {m_ui->VSTS, m_ui->VST})
-        FollowListLook(view, false); // grid and font; the models shade the rows themselves
-    DesignBookColumns(*m_listLayout, m_ui->VSTS, RecordKind::Trip);
-    DesignBookColumns(*m_treeLayout, m_ui->VST, RecordKind::Trip);
+    prepareShow();
+    setOwnCaptions();
     const Ini& ini = settings();
     m_listLayout->restore(ini);
     m_treeLayout->restore(ini);
@@ -243,19 +114,15 @@ void TfmJizdy::showBook()
     m_autoId = chosen ? main->currentVehicleId() : -1;
     const WindowOpening opening(this);
     NactiVozidla();
-    m_filling = true;
     for (int i = 0; i < m_vehicles.size(); ++i)
         if (m_vehicles.at(i).id == m_autoId) {
-            m_ui->cboAuto->setCurrentIndex(i);
+            setChoice(i);
             break;
         }
-    m_filling = false;
     if (m_ui->cboAuto->currentIndex() >= 0 &&
         m_vehicles.value(m_ui->cboAuto->currentIndex()).id != m_autoId) {
         m_autoId = -1; // the main window's vehicle is gone
-        m_filling = true;
-        m_ui->cboAuto->setCurrentIndex(0);
-        m_filling = false;
+        setChoice(0);
     }
     m_autoJmeno = m_autoId >= 0 ? m_ui->cboAuto->currentText()
                                 : Preloz(QStringLiteral("Other"), QStringLiteral("All_Vse"));
@@ -279,98 +146,17 @@ void TfmJizdy::showBook()
 
 void TfmJizdy::NactiVozidla()
 {
-    QList<BookVehicle> vehicles;
-    if (!InTransaction("CantObtainData", [&](Database& db) { vehicles = ReadBookVehicles(db); }))
+    if (!readVehicles())
         return;
-    m_vehicles = vehicles;
-    m_filling = true;
-    FillVehicleChoice(m_ui->cboAuto, m_vehicles);
     // The choice stays: the entry of the vehicle shown (the views still show its trips).
     int index = 0;
     for (int i = 0; i < m_vehicles.size(); ++i)
         if (m_vehicles.at(i).id == m_autoId)
             index = i;
-    m_ui->cboAuto->setCurrentIndex(index);
-    m_filling = false;
+    setChoice(index);
     // The vehicle shown is gone: the book shows all vehicles, as its combo now says.
     if (m_autoId >= 0 && index == 0)
         cboAutoSelect(0);
-}
-
-void TfmJizdy::cboAutoSelect(int index)
-{
-    if (m_filling || index < 0 || index >= m_vehicles.size())
-        return;
-    m_autoJmeno = m_ui->cboAuto->itemText(index);
-    m_autoId = m_vehicles.at(index).id;
-    if (m_ui->PageControl1->currentIndex() == 0)
-        AktualizujJizdy();
-    else
-        AktualizujJizdyStrom();
-    updateCommands();
-    setWindowTitle(text("Dialogs", "RideBookOf") + QLatin1Char(' ') + m_autoJmeno);
-}
-
-void TfmJizdy::AktualizujJizdy()
-{
-    // A switch between all vehicles and one vehicle builds the list's columns anew.
-    if (m_listAll != (m_autoId < 0)) {
-        buildListColumns();
-        m_listAll = m_autoId < 0;
-    }
-    Filtrovano = false;
-    LoadBookList(m_ui->VSTS, m_list, m_autoId < 0,
-                 [this](Database& db) { return ReadListRows(db, m_autoId); });
-}
-
-void TfmJizdy::AktualizujJizdyStrom()
-{
-    Neaktualizovat = false;
-    FiltrovanoStrom = false;
-    ShowVehicleColumn(m_ui->VST, m_autoId < 0);
-    m_bookTree->loadYears();
-}
-
-void TfmJizdy::expandWholeTree()
-{
-    m_bookTree->expandWhole();
-}
-
-void TfmJizdy::collapseWholeTree()
-{
-    m_bookTree->collapseWhole();
-}
-
-BookPages TfmJizdy::bookPages()
-{
-    return BookPagesOf(this, TripKind(), m_ui->PageControl1, m_ui->VSTS, m_ui->ledHledat, m_ui->lblHledat);
-}
-
-void TfmJizdy::btFiltrClick()
-{
-    RunBookFilter(bookPages(), ProgramWindow<TfmFiltrJizdy>());
-}
-
-void TfmJizdy::btHledatClick()
-{
-    RunBookSearch(bookPages(), ProgramWindow<TfmFiltrJizdy>());
-}
-
-void TfmJizdy::ledHledatChange()
-{
-    SearchTextChanged(bookPages());
-}
-
-void TfmJizdy::btRefreshClick()
-{
-    if (m_search == SearchState::Back) {
-        m_ui->ledHledat->clear();
-        setSearchState(SearchState::Search);
-    }
-    if (m_ui->PageControl1->currentIndex() == 0)
-        AktualizujJizdy();
-    else
-        AktualizujJizdyStrom();
 }
 
 void TfmJizdy::btSmazatClick()
@@ -481,17 +267,6 @@ void TfmJizdy::pmCestaZpetClick()
         btRefreshClick();
 }
 
-std::optional<BookExportPage> TfmJizdy::exportPage()
-{
-    return ExportPageOf(bookPages(), *m_bookTree, m_autoJmeno,
-                        [] { return ProgramWindow<TfmFiltrJizdy>().controls(); });
-}
-
-bool TfmJizdy::pageOnTopEmpty()
-{
-    return PageOnTopEmpty(bookPages());
-}
-
 void TfmJizdy::PopupMenu2Popup()
 {
     for (QAction* action : m_exportMenu->actions())
@@ -499,59 +274,17 @@ void TfmJizdy::PopupMenu2Popup()
             action->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
 }
 
-void TfmJizdy::ZobrazPanel(const QString& message)
-{
-    ShowBusyPanel(m_infoPanel, message);
-}
-
-void TfmJizdy::SkryjPanel()
-{
-    m_infoPanel->hide();
-}
-
 void TfmJizdy::keyPressEvent(QKeyEvent* event)
 {
-    // Esc in the search box ends a search that is showing and never closes the book.
-    if (event->key() == Qt::Key_Escape && m_ui->ledHledat->hasFocus() && m_search == SearchState::Back)
-        btHledatClick();
-    QWidget::keyPressEvent(event);
+    if (!bookKeyPressed(event))
+        QWidget::keyPressEvent(event);
 }
 
 void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
 {
-    // The keys act on their release where they were pressed, never on the release of a key that
-    // closed a dialog, a message box, a drop-down list or a pop-up menu.
-    if (!ReleasedWherePressed(event)) {
+    if (!bookKeyReleased(
+            event, [this] { popUpNewMenu(); }, [this] { close(); }))
         QWidget::keyReleaseEvent(event);
-        return;
-    }
-    const bool inSearch = m_ui->ledHledat->hasFocus();
-    switch (event->key()) {
-    case Qt::Key_Delete:
-        if (!inSearch)
-            btSmazatClick();
-        break;
-    case Qt::Key_Escape:
-        if (!inSearch)
-            close();
-        break;
-    case Qt::Key_F5:
-        btRefreshClick();
-        break;
-    case Qt::Key_Insert:
-        popUpNewMenu();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
-        if (!inSearch)
-            btUpravitClick();
-        break;
-    default:
-        QWidget::keyReleaseEvent(event);
-        return;
-    }
-    event->accept();
 }
 
 void TfmJizdy::closeEvent(QCloseEvent* event)
@@ -575,28 +308,6 @@ void TfmJizdy::saveOnClose()
     batch.ini().WriteInteger(kWindowSection, QStringLiteral("top"), y());
     if (!batch.commit())
         NoteSettingsNotSaved(batch.ini());
-}
-
-void TfmJizdy::CSV1Click()
-{
-    if (!pageOnTopEmpty())
-        if (const std::optional<BookExportPage> page = exportPage())
-            ExportBookCsv(*page);
-}
-
-void TfmJizdy::HTML1Click()
-{
-    if (!pageOnTopEmpty())
-        if (const std::optional<BookExportPage> page = exportPage())
-            ExportBookHtml(*page);
-}
-
-void TfmJizdy::Excel1Click()
-{
-    if (pageOnTopEmpty())
-        return;
-    ExportBookExcel([this] { return exportPage(); },
-                    {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }});
 }
 
 void TfmJizdy::btTiskClick()

@@ -1,0 +1,482 @@
+#include "trips/BookWindow.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "core/TextAid.h"
+#include "gui/BusyNotice.h"
+#include "gui/IconTable.h"
+#include "gui/KeyRelease.h"
+#include "gui/ListLook.h"
+#include "gui/SortableList.h"
+#include "trips/BookExcelExport.h"
+#include "trips/BookFileExports.h"
+#include "trips/BookWindowParts.h"
+#include "trips/TfmFiltrJizdy.h"
+#include "trips/TripBookModels.h"
+
+namespace Trips
+{
+
+namespace
+{
+
+QString bookText(const char* section, const char* key)
+{
+    return Preloz(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+} // namespace
+
+BookWindow::BookWindow(QWidget* window, const BookWindowSetup& setup)
+    : m_window(window), m_setup(setup), m_list(new TripBookListModel(window)),
+      m_tree(new TripBookTreeModel(window))
+{
+    m_list->setRecordKind(setup.kind->record);
+    m_tree->setRecordKind(setup.kind->record);
+}
+
+BookWindow::~BookWindow() = default;
+
+void BookWindow::setUpBook(const BookControls& controls)
+{
+    m_controls = controls;
+    const BookControls& c = m_controls;
+    m_listSorting = PrepareBookView(c.listView, m_list, false);
+    PrepareBookView(c.treeView, m_tree, true);
+    m_bookTree = new BookTree(
+        c.treeView, m_tree, *m_setup.kind, [this] { return m_autoId; }, &Neaktualizovat, m_window);
+    // A list without a section of its own is built, never stored.
+    m_listLayout =
+        std::make_unique<ColumnLayout>(c.listView->header(), ColumnLayoutKeys{m_setup.kind->listSection});
+    m_treeLayout =
+        std::make_unique<ColumnLayout>(c.treeView->header(), ColumnLayoutKeys{m_setup.kind->treeSection});
+    m_listLayout->offerColumnMenu();
+    m_treeLayout->offerColumnMenu();
+    if (m_setup.listKeepsSort)
+        m_listSorting->setSort(0, false);
+
+    m_infoPanel = NewBusyPanel(m_window);
+    m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+
+    buildMenus();
+    c.add->setIcon(AppIcon(7));
+    c.edit->setIcon(AppIcon(8));
+    c.remove->setIcon(AppIcon(9));
+    c.refresh->setIcon(AppIcon(35));
+    c.filter->setIcon(AppIcon(40));
+    c.exportButton->setIcon(AppIcon(5));
+    c.search->setIcon(AppIcon(32));
+    c.refreshVehicles->setIcon(AppIcon(35));
+
+    QWidget* w = m_window;
+    QObject::connect(c.edit, &QToolButton::clicked, w, [this] { btUpravitClick(); });
+    QObject::connect(c.remove, &QToolButton::clicked, w, [this] { btSmazatClick(); });
+    for (QTreeView* view : {c.listView, c.treeView})
+        QObject::connect(view, &QTreeView::doubleClicked, w, [this] { btUpravitClick(); });
+    QObject::connect(c.refresh, &QToolButton::clicked, w, [this] { btRefreshClick(); });
+    QObject::connect(c.pages, &QTabWidget::currentChanged, w, [this] { btRefreshClick(); });
+    QObject::connect(c.vehicles, &QComboBox::currentIndexChanged, w, [this](int index) {
+        if (!m_filling)
+            cboAutoSelect(index);
+    });
+    QObject::connect(c.filter, &QToolButton::clicked, w, [this] { btFiltrClick(); });
+    QObject::connect(c.search, &QAbstractButton::clicked, w, [this] { btHledatClick(); });
+    QObject::connect(c.searchBox, &QLineEdit::textChanged, w, [this] { ledHledatChange(); });
+    QObject::connect(c.searchBox, &QLineEdit::returnPressed, w, [this] { btHledatClick(); });
+    OfferBookMenu(c.listView, m_listMenu);
+    OfferBookMenu(c.treeView, m_treeMenu);
+    updateCommands();
+    const auto exportItem = [this](const char* name) {
+        return m_exportMenu->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    QObject::connect(exportItem("CSV1"), &QAction::triggered, w, [this] { CSV1Click(); });
+    QObject::connect(exportItem("HTML1"), &QAction::triggered, w, [this] { HTML1Click(); });
+    QObject::connect(exportItem("Excel1"), &QAction::triggered, w, [this] { Excel1Click(); });
+}
+
+void BookWindow::buildMenus()
+{
+    m_exportMenu = NewExportMenu(m_window);
+    m_controls.exportButton->setMenu(m_exportMenu);
+    m_controls.exportButton->setPopupMode(QToolButton::InstantPopup);
+    m_listMenu = new QMenu(m_window);
+    m_listMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    fillMenu(m_listMenu, false);
+    m_treeMenu = new QMenu(m_window);
+    m_treeMenu->setObjectName(QStringLiteral("PopupMenu3"));
+    fillMenu(m_treeMenu, true);
+}
+
+void BookWindow::addRecordItems(QMenu*, bool) {}
+
+void BookWindow::fillMenu(QMenu* menu, bool tree)
+{
+    const QString suffix = tree ? QStringLiteral("Strom") : QString();
+    const auto item = [&](const char* name, const char* section, const char* key) {
+        return AddBookMenuItem(menu, QString::fromLatin1(name) + suffix, section, key);
+    };
+    QWidget* w = m_window;
+    QTreeView* view = tree ? m_controls.treeView : m_controls.listView;
+    QObject::connect(item("pmNovyZaznam", "MenuEdit", "NewRecord"), &QAction::triggered, w,
+                     [this] { newRecord(); });
+    QAction* edit = item("pmUpravitZaznam", "MenuEdit", "EditRecord");
+    QObject::connect(edit, &QAction::triggered, w, [this] { btUpravitClick(); });
+    QObject::connect(item("pmSmazatZaznam", "MenuEdit", "DeleteRecord"), &QAction::triggered, w,
+                     [this] { btSmazatClick(); });
+    addRecordItems(menu, tree);
+    if (tree || m_setup.copyInList) {
+        QObject::connect(AddBookShortcutItem(menu, view, QStringLiteral("pmKopirovat") + suffix, "Other",
+                                             "Copy", "Ctrl+C"),
+                         &QAction::triggered, w, [this] { pmKopirovatClick(); });
+        QObject::connect(
+            AddBookShortcutItem(menu, view, QStringLiteral("pmVlozit") + suffix, "Other", "Paste", "Ctrl+V"),
+            &QAction::triggered, w, [this] { pmVlozitClick(); });
+    }
+    // The route links take the page on top, whichever menu they were chosen from.
+    AddRouteSubMenu(
+        menu, tree ? QStringLiteral("pmVyletInfo2") : QStringLiteral("pmVyletInfo"), m_setup.routes,
+        [this] {
+            QTreeView* active = activeView();
+            return active == m_controls.listView && m_setup.listRoutesFromFirstSelected
+                       ? FirstSelectedRoutePlaces(active)
+                       : FocusedRoutePlaces(active);
+        },
+        tree ? QStringLiteral("2") : QString());
+    if (tree) {
+        menu->addSeparator();
+        QObject::connect(item("pmRozbalitVse", "Other", "ExpandAll"), &QAction::triggered, w,
+                         [this] { expandWholeTree(); });
+        QObject::connect(item("pmSbalitVse", "Other", "CollapseAll"), &QAction::triggered, w,
+                         [this] { collapseWholeTree(); });
+    }
+    BookMenuCaptions(menu, view, edit);
+}
+
+void BookWindow::setCaptions()
+{
+    const BookControls& c = m_controls;
+    c.pages->setTabText(0, bookText("Other", "List"));
+    c.pages->setTabText(1, bookText("Other", "Tree"));
+    c.searchLabel->setText(bookText("Dialogs", "dlgRBSearchFor"));
+    c.filter->setText(bookText("Buttons", "Filter"));
+    c.exportButton->setText(bookText("Buttons", "Export"));
+    c.edit->setText(bookText("Buttons", "Edit"));
+    c.remove->setText(bookText("Buttons", "Delete"));
+    c.close->setText(bookText("Buttons", "Close"));
+    setSearchState(m_search);
+}
+
+void BookWindow::setSearchState(SearchState state)
+{
+    m_search = state;
+    m_controls.search->setText(bookText("Buttons", state == SearchState::Back ? "Back" : "Search"));
+}
+
+void BookWindow::updateCommands()
+{
+    // New needs one vehicle; the rest works for all vehicles too.
+    const BookControls& c = m_controls;
+    c.add->setEnabled(newAllowed());
+    EnableNewRecordItems({m_listMenu, m_treeMenu}, newAllowed());
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{c.edit, c.remove, c.filter, c.exportButton, c.search, c.searchBox})
+        control->setEnabled(true);
+}
+
+void BookWindow::prepareShow()
+{
+    const BookControls& c = m_controls;
+    m_search = SearchState::Search;
+    setCaptions();
+    c.searchLabel->setFont(QFont());
+    c.searchBox->clear();
+    c.pages->blockSignals(true);
+    c.pages->setCurrentIndex(0);
+    c.pages->blockSignals(false);
+    for (QTreeView* view : {c.listView, c.treeView})
+        FollowListLook(view, false); // grid and font; the models shade the rows themselves
+    DesignBookColumns(*m_listLayout, c.listView, m_setup.kind->record);
+    DesignBookColumns(*m_treeLayout, c.treeView, m_setup.kind->record);
+}
+
+bool BookWindow::readVehicles()
+{
+    QList<BookVehicle> vehicles;
+    if (!InTransaction("CantObtainData", [&](Database& db) { vehicles = ReadBookVehicles(db); }))
+        return false;
+    m_vehicles = vehicles;
+    m_filling = true;
+    FillVehicleChoice(m_controls.vehicles, m_vehicles);
+    m_filling = false;
+    return true;
+}
+
+void BookWindow::setChoice(int index)
+{
+    m_filling = true;
+    m_controls.vehicles->setCurrentIndex(index);
+    m_filling = false;
+}
+
+void BookWindow::cboAutoSelect(int index)
+{
+    if (index < 0 || index >= m_vehicles.size())
+        return;
+    m_autoJmeno = m_controls.vehicles->itemText(index);
+    m_autoId = m_vehicles.at(index).id;
+    if (m_controls.pages->currentIndex() == 0)
+        loadList();
+    else
+        loadTree();
+    updateCommands();
+    m_window->setWindowTitle(bookText("Dialogs", "RideBookOf") + QLatin1Char(' ') + m_autoJmeno);
+}
+
+void BookWindow::loadList()
+{
+    // A switch between all vehicles and one vehicle builds the list's columns anew, also after a
+    // switch made on the tree page.
+    if (m_listAll != (m_autoId < 0)) {
+        DesignBookColumns(*m_listLayout, m_controls.listView, m_setup.kind->record);
+        if (!m_setup.listKeepsSort)
+            m_listSorting->resetSort();
+        m_listAll = m_autoId < 0;
+    }
+    Filtrovano = false;
+    LoadBookList(m_controls.listView, m_list, m_autoId < 0,
+                 [this](Database& db) { return m_setup.readList(db, m_autoId); });
+}
+
+void BookWindow::loadTree()
+{
+    Neaktualizovat = false;
+    FiltrovanoStrom = false;
+    ShowVehicleColumn(m_controls.treeView, m_autoId < 0);
+    m_bookTree->loadYears();
+}
+
+void BookWindow::expandWholeTree()
+{
+    m_bookTree->expandWhole();
+}
+
+void BookWindow::collapseWholeTree()
+{
+    m_bookTree->collapseWhole();
+}
+
+QTreeView* BookWindow::activeView() const
+{
+    return m_controls.pages->currentIndex() == 0 ? m_controls.listView : m_controls.treeView;
+}
+
+BookPages BookWindow::bookPages()
+{
+    const BookControls& c = m_controls;
+    BookPages book{m_setup.kind,
+                   c.pages,
+                   c.listView,
+                   m_list,
+                   c.treeView,
+                   m_tree,
+                   c.searchBox,
+                   c.searchLabel,
+                   &Filtrovano,
+                   &FiltrovanoStrom,
+                   &Neaktualizovat,
+                   {},
+                   {},
+                   {},
+                   {}};
+    book.vehicle = [this] { return m_autoId; };
+    book.searchShowing = [this] { return m_search == SearchState::Back; };
+    book.setSearchShowing = [this](bool back) {
+        setSearchState(back ? SearchState::Back : SearchState::Search);
+    };
+    book.refresh = [this] { btRefreshClick(); };
+    return book;
+}
+
+void BookWindow::btFiltrClick()
+{
+    RunBookFilter(bookPages(), filterDialog());
+}
+
+void BookWindow::btHledatClick()
+{
+    RunBookSearch(bookPages(), filterDialog());
+}
+
+void BookWindow::ledHledatChange()
+{
+    SearchTextChanged(bookPages());
+}
+
+void BookWindow::btRefreshClick()
+{
+    if (m_search == SearchState::Back) {
+        m_controls.searchBox->clear();
+        setSearchState(SearchState::Search);
+    }
+    if (m_controls.pages->currentIndex() == 0)
+        loadList();
+    else
+        loadTree();
+}
+
+void BookWindow::ZobrazPanel(const QString& message)
+{
+    ShowBusyPanel(m_infoPanel, message);
+}
+
+void BookWindow::SkryjPanel()
+{
+    m_infoPanel->hide();
+}
+
+std::optional<BookExportPage> BookWindow::exportPage()
+{
+    return ExportPageOf(bookPages(), *m_bookTree, m_autoJmeno, [this] { return filterDialog().controls(); });
+}
+
+bool BookWindow::pageOnTopEmpty()
+{
+    return PageOnTopEmpty(bookPages());
+}
+
+bool BookWindow::bothPagesEmpty()
+{
+    return BothPagesEmpty(bookPages());
+}
+
+bool BookWindow::exportRefused()
+{
+    return m_setup.exportsNeedBothEmpty ? bothPagesEmpty() : pageOnTopEmpty();
+}
+
+void BookWindow::CSV1Click()
+{
+    if (!exportRefused())
+        if (const std::optional<BookExportPage> page = exportPage())
+            ExportBookCsv(*page);
+}
+
+void BookWindow::HTML1Click()
+{
+    if (!exportRefused())
+        if (const std::optional<BookExportPage> page = exportPage())
+            ExportBookHtml(*page);
+}
+
+void BookWindow::Excel1Click()
+{
+    if (exportRefused())
+        return;
+    ExportBookExcel([this] { return exportPage(); },
+                    {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }});
+}
+
+bool BookWindow::bookKeyReleased(QKeyEvent* event, const std::function<void()>& insert,
+                                 const std::function<void()>& escape)
+{
+    // The keys act on their release where they were pressed, never on the release of a key that
+    // closed a dialog, a message box, a drop-down list or a pop-up menu.
+    if (!ReleasedWherePressed(event))
+        return false;
+    const bool inSearch = m_controls.searchBox->hasFocus();
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        if (!inSearch)
+            btSmazatClick();
+        break;
+    case Qt::Key_Escape:
+        if (!escape)
+            return false;
+        if (!inSearch)
+            escape();
+        break;
+    case Qt::Key_F5:
+        btRefreshClick();
+        break;
+    case Qt::Key_Insert:
+        insert();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (!inSearch)
+            btUpravitClick();
+        break;
+    default:
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
+bool BookWindow::bookKeyPressed(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || !m_controls.searchBox->hasFocus())
+        return false;
+    if (m_search == SearchState::Back)
+        btHledatClick();
+    event->accept();
+    return true;
+}
+
+QList<int> ShownColumns(const QTreeView& view)
+{
+    const QHeaderView* header = view.header();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical >= 0 && !header->isSectionHidden(logical))
+            columns.append(logical);
+    }
+    return columns;
+}
+
+std::optional<BookExportPage> ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
+                                           const std::function<FilterControls()>& filterControls)
+{
+    BookExportPage page;
+    page.kind = book.kind->record;
+    const bool onTree = book.pages->currentIndex() == 1;
+    page.page = onTree ? BookPage::Tree : BookPage::List;
+    page.allVehicles = book.vehicle() < 0;
+    page.vehicle = vehicleText;
+    page.pageFiltered = onTree ? *book.filtrovanoStrom : *book.filtrovano;
+    page.eitherFiltered = *book.filtrovano || *book.filtrovanoStrom;
+    if (page.pageFiltered)
+        page.filter = DescribeFilter(filterControls());
+    if (onTree) {
+        if (!tree.expandWhole())
+            return std::nullopt;
+        page.rows = PageRows(*book.tree);
+    } else {
+        page.rows = PageRows(*book.list);
+        page.shownColumns = ShownColumns(*book.listView);
+    }
+    return page;
+}
+
+bool PageOnTopEmpty(const BookPages& book)
+{
+    return book.pages->currentIndex() == 1 ? book.tree->rowCount() == 0 : book.list->rowCount() == 0;
+}
+
+bool BothPagesEmpty(const BookPages& book)
+{
+    return book.tree->rowCount() == 0 && book.list->rowCount() == 0;
+}
+
+} // namespace Trips
