@@ -17,6 +17,9 @@ box called from logic fails to link instead of slipping in.
   - Sources: no file under src/core, src/store or src/output includes a Qt Widgets header. The
     headers are those in the installed Qt's QtWidgets include folder (--widgets-include), less any
     name that Qt Core or Qt Gui also has (--gui-include), so a new Widgets class is caught too.
+  - In a subsystem's folder only its windows include Widgets headers: a window, dialog, view, menu,
+    chart or the commands that open them, as the file's name says (WINDOW_FILE). Its logic (queries,
+    computations, file formats) and its models include none. src/gui and src/app are windows.
 
 Exit status: 0 the layers hold, 1 they do not (each offence named), 2 the check cannot run.
 """
@@ -28,6 +31,9 @@ import sys
 
 CHECKED = ("vozlog_core", "vozlog_store", "vozlog_output")
 SOURCE_FOLDERS = ("src/core", "src/store", "src/output")
+SUBSYSTEM_FOLDERS = ("src/refuelling", "src/office", "src/finance", "src/maintenance", "src/trips",
+                     "src/statistics")
+WINDOW_FILE = re.compile(r"^(Tfm\w+|\w*(Window|Dialog|View|Menu|Popup|Chart|Fields|Commands|EditBase)\w*)\.(h|cpp)$")
 
 
 QT_MODULE = re.compile(r"^(?:lib)?Qt6?(?:::)?([A-Za-z]+)(?:\.so.*|\.a)?$")
@@ -105,10 +111,12 @@ def check_sources(source_dir, widgets_folder, other_folders):
     for folder in other_folders:
         widgets -= header_names(folder)
     problems = []
-    for relative in SOURCE_FOLDERS:
+    for relative in SOURCE_FOLDERS + SUBSYSTEM_FOLDERS:
         root = os.path.join(source_dir, relative)
         for folder, _, files in os.walk(root):
             for file in sorted(files):
+                if relative in SUBSYSTEM_FOLDERS and WINDOW_FILE.match(file):
+                    continue
                 path = os.path.join(folder, file)
                 with open(path, encoding="utf-8", errors="replace") as text:
                     for number, line in enumerate(text, 1):
@@ -164,7 +172,7 @@ def main():
     if problems:
         print(f"check-layers: {len(problems)} offence(s) against the layers", file=sys.stderr)
         return 1
-    print("check-layers: core, store and output link and include no widgets")
+    print("check-layers: core, store and output link and include no widgets; in the subsystems only windows do")
     return 0
 
 
