@@ -16,6 +16,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/SortableList.h"
+#include "gui/WindowPlacement.h"
 #include "gui/WindowKeys.h"
 #include "ui_RecordPicker.h"
 
