@@ -16,8 +16,8 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/SortableList.h"
-#include "gui/WindowPlacement.h"
 #include "gui/WindowKeys.h"
+#include "gui/WindowPlacement.h"
 #include "ui_RecordPicker.h"
 
 RecordPicker::RecordPicker(PickerKind kind, QWidget* parent)
