@@ -126,3 +126,14 @@ void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, QLabe
     idLabel->setText(QString::number(id));
     nameField->setText(name);
 }
+
+void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, PickedId* picked,
+                QLineEdit* nameField)
+{
+    int id = 0;
+    QString name;
+    if (!choose(&id, &name))
+        return;
+    *picked = PickedId::of(id);
+    nameField->setText(name);
+}

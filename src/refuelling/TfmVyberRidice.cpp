@@ -63,3 +63,8 @@ void ChooseDriverInto(QLabel* idLabel, QLineEdit* nameField)
 {
     ChooseInto(ChooseDriver, idLabel, nameField);
 }
+
+void ChooseDriverInto(PickedId* id, QLineEdit* nameField)
+{
+    ChooseInto(ChooseDriver, id, nameField);
+}

@@ -28,3 +28,4 @@ bool ChooseDriver(int* id, QString* name);
 // The same for an editor's driver fields: after OK the id into its hidden id label, the name into
 // its name field; nothing changes otherwise.
 void ChooseDriverInto(QLabel* idLabel, QLineEdit* nameField);
+void ChooseDriverInto(PickedId* id, QLineEdit* nameField);
