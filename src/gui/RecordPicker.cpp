@@ -4,7 +4,6 @@
 #include <functional>
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -114,17 +113,6 @@ bool RecordPicker::choose(int* id, QStringList* cells)
     for (int column = 0; column < list()->columnCount(); ++column)
         cells->append(item->text(column));
     return true;
-}
-
-void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, QLabel* idLabel,
-                QLineEdit* nameField)
-{
-    int id = 0;
-    QString name;
-    if (!choose(&id, &name))
-        return;
-    idLabel->setText(QString::number(id));
-    nameField->setText(name);
 }
 
 void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, PickedId* picked,

@@ -59,11 +59,6 @@ bool ChooseDriver(int* id, QString* name)
     return true;
 }
 
-void ChooseDriverInto(QLabel* idLabel, QLineEdit* nameField)
-{
-    ChooseInto(ChooseDriver, idLabel, nameField);
-}
-
 void ChooseDriverInto(PickedId* id, QLineEdit* nameField)
 {
     ChooseInto(ChooseDriver, id, nameField);

@@ -2,7 +2,6 @@
 
 #include "gui/RecordPicker.h"
 
-class QLabel;
 class QLineEdit;
 
 // The customer picker: every contact with its company and position in the shared picker. The
