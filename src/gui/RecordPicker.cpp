@@ -4,7 +4,6 @@
 #include <functional>
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -117,13 +116,13 @@ bool RecordPicker::choose(int* id, QStringList* cells)
     return true;
 }
 
-void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, QLabel* idLabel,
+void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, PickedId* picked,
                 QLineEdit* nameField)
 {
     int id = 0;
     QString name;
     if (!choose(&id, &name))
         return;
-    idLabel->setText(QString::number(id));
+    *picked = PickedId::of(id);
     nameField->setText(name);
 }

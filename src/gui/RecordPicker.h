@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-class QLabel;
+#include "core/PickedId.h"
+
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -73,7 +74,7 @@ private:
     SortableList* m_sorting;
 };
 
-// A picker's choice into a dialog's hidden id label and its name field; both stay as they were
+// A picker's choice into a dialog's id of the person and its name field; both stay as they were
 // when nothing is chosen.
-void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, QLabel* idLabel,
+void ChooseInto(const std::function<bool(int* id, QString* name)>& choose, PickedId* picked,
                 QLineEdit* nameField);

@@ -98,9 +98,8 @@ FilterStatement MainListFilterStatement(int vehicleId, const FilterConditions& c
         s.sql += QStringLiteral(" AND celkova_cena ") + op + QStringLiteral(" ?");
         s.values << *price;
     }
-    const QString driver = c.driverId.trimmed();
-    if (!driver.isEmpty() && driver != QLatin1String("NULL"))
-        add(" AND rid=?", driver.toInt());
+    if (c.driverId > 0)
+        add(" AND rid=?", c.driverId);
     s.sql += QStringLiteral(" ORDER BY datum, tachometr");
     return s;
 }

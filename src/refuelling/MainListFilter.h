@@ -38,7 +38,7 @@ struct FilterConditions {
     QString note;         // found anywhere in the note, without regard to case; % and _ are wildcards
     QString comparison = QStringLiteral("=");
     QString price;      // as typed, in the locale's number form; blank: no price condition
-    QString driverId;   // empty or "NULL": no driver condition
+    int driverId = 0;   // 0: no driver condition
     QString driverName; // first name, blank, surname
 };
 

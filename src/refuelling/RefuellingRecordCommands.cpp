@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 
 #include "core/AppContext.h"
@@ -78,12 +77,6 @@ QStringList kindsOfDriving()
             Preloz("Other", "CTCombined")};
 }
 
-// "NULL" and the empty no-change id both mean no driver where a driver is written.
-int driverOf(const QLabel* label)
-{
-    return label->text() == QLatin1String("NULL") ? 0 : label->text().toInt();
-}
-
 Record recordOf(const TfmTankovani& window)
 {
     const Ui::TfmTankovani* u = window.ui();
@@ -101,7 +94,7 @@ Record recordOf(const TfmTankovani& window)
     r.fuel = u->cboTypPHM->currentText();
     r.station = u->cboPumpa->currentText();
     r.kindOfDriving = u->cboTypSpotreby->currentIndex() < 0 ? 3 : u->cboTypSpotreby->currentIndex();
-    r.driverId = driverOf(window.lbIdRidice);
+    r.driverId = window.driverId().idOrZero();
     r.note = u->moPoznamky->text();
     r.documents = ReadDocumentSlots(window.slotControls(), window.documentChanges());
     return r;
@@ -150,7 +143,7 @@ void PridatZaznamExecute()
     select(u->cboPlatba, payment);
     select(u->cboTypPHM, fuel);
     select(u->cboPumpa, station);
-    window.lbIdRidice->setText(QStringLiteral("NULL"));
+    window.setDriverId(PickedId());
     u->ledBody->setEnabled(true);
     const bool saved = showWindow(window, "RefuelingNewRecord", [&window, u] {
         const Points points{u->cboBodyNazev->currentText(), u->ledBody->text().trimmed().toInt()};
@@ -200,7 +193,8 @@ void UpravitZaznamExecute(int id)
     }
     fill(u->cboTypSpotreby, kindsOfDriving());
     u->cboTypSpotreby->setCurrentIndex(stored->kindOfDriving);
-    window.lbIdRidice->setText(stored->driverId > 0 ? QString::number(stored->driverId) : QString());
+    // A refuelling without a driver starts at no change, which OK turns into no driver.
+    window.setDriverId(stored->driverId > 0 ? PickedId::of(stored->driverId) : PickedId::unchanged());
     u->ledRidic->setText(stored->driverName);
     window.lbIdTankovani->setText(QString::number(id));
     if (showWindow(window, "RefuelingEditRecord",
@@ -240,8 +234,8 @@ void HromadneUpravitZaznamExecute(const QList<int>& ids)
             change.station = u->cboPumpa->currentText();
         if (u->cboTypSpotreby->currentIndex() > 0)
             change.kindOfDriving = u->cboTypSpotreby->currentIndex() - 1;
-        if (!window.lbIdRidice->text().isEmpty())
-            change.driverId = driverOf(window.lbIdRidice);
+        if (!window.driverId().isUnchanged())
+            change.driverId = window.driverId().idOrZero();
         if (u->moPoznamky->text().trimmed() != noChange)
             change.note = u->moPoznamky->text();
         if (u->cbPlna->checkState() != Qt::PartiallyChecked)

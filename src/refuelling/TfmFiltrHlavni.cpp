@@ -42,7 +42,6 @@ TfmFiltrHlavni::TfmFiltrHlavni(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfmFiltrHlavni>())
 {
     m_ui->setupUi(this);
-    lbIdRidice = m_ui->lbIdRidice;
     lbTypPHM = m_ui->lbTypPHM;
     lbPlatba = m_ui->lbPlatba;
     lbPumpa = m_ui->lbPumpa;
@@ -100,7 +99,7 @@ FilterConditions TfmFiltrHlavni::conditions() const
     c.note = m_ui->ledText->text();
     c.comparison = m_ui->cboPorovnani->currentText();
     c.price = m_ui->edCena->text();
-    c.driverId = lbIdRidice->text();
+    c.driverId = m_driverId.idOrZero();
     c.driverName = m_ui->ledRidic->text();
     return c;
 }
@@ -148,7 +147,7 @@ void TfmFiltrHlavni::FormShow()
     m_ui->btOk->setIcon(AppIcon(13));
     m_ui->btStorno->setIcon(AppIcon(12));
     m_ui->BitBtn2->setIcon(AppIcon(12));
-    lbIdRidice->clear();
+    m_driverId = PickedId();
     m_ui->ledRidic->clear();
     CenterOnScreen(this);
 }
@@ -172,12 +171,12 @@ void TfmFiltrHlavni::btOkClick()
 
 void TfmFiltrHlavni::BitBtn1Click()
 {
-    ChooseDriverInto(lbIdRidice, m_ui->ledRidic);
+    ChooseDriverInto(&m_driverId, m_ui->ledRidic);
 }
 
 void TfmFiltrHlavni::BitBtn2Click()
 {
-    lbIdRidice->setText(QStringLiteral("NULL"));
+    m_driverId = PickedId();
     m_ui->ledRidic->clear();
 }
 

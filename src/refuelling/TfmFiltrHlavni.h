@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "core/MainListMode.h"
+#include "core/PickedId.h"
 #include "refuelling/MainListFilter.h"
 
 class Database;
@@ -31,9 +32,10 @@ public:
 
     Ui::TfmFiltrHlavni* ui() const { return m_ui.get(); }
 
-    // The driver's id ("NULL" or empty: no driver), and the indexes of fuel, payment and station
-    // chosen at the last OK, as decimal text.
-    QLabel* lbIdRidice;
+    // The driver picked; no one: any driver.
+    PickedId driverId() const { return m_driverId; }
+    void setDriverId(PickedId id) { m_driverId = id; }
+    // The indexes of fuel, payment and station chosen at the last OK, as decimal text.
     QLabel* lbTypPHM;
     QLabel* lbPlatba;
     QLabel* lbPumpa;
@@ -63,4 +65,5 @@ private:
     bool acceptsPriceKey(const QString& typed) const;
 
     std::unique_ptr<Ui::TfmFiltrHlavni> m_ui;
+    PickedId m_driverId;
 };

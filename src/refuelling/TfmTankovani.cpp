@@ -73,7 +73,6 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     lbIdPHM = hiddenLabel(this, "lbIdPHM");
     lbIdPlatby = hiddenLabel(this, "lbIdPlatby");
     lbIdPumpy = hiddenLabel(this, "lbIdPumpy");
-    lbIdRidice = hiddenLabel(this, "lbIdRidice");
     lbIdTankovani = hiddenLabel(this, "lbIdTankovani");
     m_ui->cbRezerva->setVisible(false);
     // The clickable labels look like links in whatever colours are in force.
@@ -293,7 +292,7 @@ void TfmTankovani::FormShow()
               m_ui->ledBody, m_ui->ledPopisDokumentu1, m_ui->ledPopisDokumentu2, m_ui->ledPopisDokumentu3})
             edit->clear();
         m_ui->moPoznamky->setText(NoChangeText());
-        lbIdRidice->clear();
+        m_driverId = PickedId::unchanged();
         m_ui->ledRidic->setText(NoChangeText());
         // Only the lists, the driver, the note and the two check boxes can change several rows.
         for (QWidget* field :
@@ -426,16 +425,16 @@ void TfmTankovani::PopupMenu6Popup()
 
 void TfmTankovani::BitBtn1Click()
 {
-    ChooseDriverInto(lbIdRidice, m_ui->ledRidic);
+    ChooseDriverInto(&m_driverId, m_ui->ledRidic);
 }
 
 void TfmTankovani::BitBtn2Click()
 {
     if (!m_ui->ledRidic->text().isEmpty()) {
-        lbIdRidice->setText(QStringLiteral("NULL"));
+        m_driverId = PickedId();
         m_ui->ledRidic->clear();
     } else if (mode() == Mode::Multiple) {
-        lbIdRidice->clear();
+        m_driverId = PickedId::unchanged();
         m_ui->ledRidic->setText(NoChangeText());
     }
 }
@@ -585,8 +584,8 @@ bool TfmTankovani::runChecks()
         return false;
     if (m_ui->ledBody->text().trimmed().isEmpty())
         m_ui->ledBody->setText(QStringLiteral("0"));
-    if (lbIdRidice->text().isEmpty())
-        lbIdRidice->setText(QStringLiteral("NULL"));
+    if (m_driverId.isUnchanged())
+        m_driverId = PickedId();
     const std::optional<double> rate = ReadTypedNumber(m_ui->ledKurz->text());
     if (!RememberEntry(settings(), datum, odometer, rate.value_or(0), m_ui->moPoznamky->text()))
         NoteSettingsNotSaved(settings());

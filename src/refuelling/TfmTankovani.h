@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHash>
 
+#include "core/PickedId.h"
 #include "gui/DocumentSlotControls.h"
 #include "refuelling/RefuellingEntry.h"
 
@@ -40,12 +41,14 @@ public:
     Ui::TfmTankovani* ui() const { return m_ui.get(); }
     Mode mode() const;
 
-    // The hidden id labels the commands set and read: lbIdRidice "NULL" for no driver and empty
-    // for no change (multiple editing); lbIdTankovani the edited refuelling.
+    // The driver the commands set and read: no one, a driver, or (multiple editing) no change.
+    PickedId driverId() const { return m_driverId; }
+    void setDriverId(PickedId id) { m_driverId = id; }
+
+    // The hidden id labels the commands set and read: lbIdTankovani the edited refuelling.
     QLabel* lbIdPHM;
     QLabel* lbIdPlatby;
     QLabel* lbIdPumpy;
-    QLabel* lbIdRidice;
     QLabel* lbIdTankovani;
 
     // Runs when the checks of Save pass: writes what the window holds (the command's part).
@@ -93,6 +96,7 @@ private:
     void saveAndClose();
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;
+    PickedId m_driverId;
     BusyPanel* Panel; // the busy notice
     DocumentChanges m_documentChanges;
     QMenu* PopupMenu1;

@@ -59,7 +59,7 @@ bool ChooseDriver(int* id, QString* name)
     return true;
 }
 
-void ChooseDriverInto(QLabel* idLabel, QLineEdit* nameField)
+void ChooseDriverInto(PickedId* id, QLineEdit* nameField)
 {
-    ChooseInto(ChooseDriver, idLabel, nameField);
+    ChooseInto(ChooseDriver, id, nameField);
 }

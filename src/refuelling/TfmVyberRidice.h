@@ -2,7 +2,6 @@
 
 #include "gui/RecordPicker.h"
 
-class QLabel;
 class QLineEdit;
 
 // The driver picker: every driver in the shared picker. The caller reads the selected row after
@@ -25,6 +24,6 @@ TfmVyberRidice& DriverPicker();
 
 // Shows the picker; after OK with a selected row true, the driver's id and name.
 bool ChooseDriver(int* id, QString* name);
-// The same for an editor's driver fields: after OK the id into its hidden id label, the name into
-// its name field; nothing changes otherwise.
-void ChooseDriverInto(QLabel* idLabel, QLineEdit* nameField);
+// The same for an editor's driver fields: after OK the id into its driver id, the name into its
+// name field; nothing changes otherwise.
+void ChooseDriverInto(PickedId* id, QLineEdit* nameField);

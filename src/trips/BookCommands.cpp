@@ -85,14 +85,14 @@ bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& requ
     if (record) {
         editor.fillFromRecord(request.mode == EditMode::ReturnTrip ? ReturnTripOf(*record) : *record);
         if (request.mode != EditMode::Edit && request.vehicleId > 0)
-            editor.lbIdAuta->setText(QString::number(request.vehicleId));
+            editor.setVehicleId(request.vehicleId);
         if (request.adjust)
             request.adjust(*record);
     } else {
         editor.odometerStartField()->setText(odometerStart);
-        editor.lbIdRidice->setText(QStringLiteral("NULL"));
-        editor.lbIdZakaznika->setText(QStringLiteral("NULL"));
-        editor.lbIdAuta->setText(QString::number(request.vehicleId));
+        editor.setDriverId(PickedId());
+        editor.setCustomerId(PickedId());
+        editor.setVehicleId(request.vehicleId);
     }
     return execModal(&editor) == QDialog::Accepted;
 }

@@ -28,7 +28,7 @@ QList<int> SelectedRecordIds(const QTreeView* view);
 struct EditorRequest {
     EditMode mode = EditMode::New;
     int recordId = 0;  // the record read (edit, paste, return trip); 0 for a new record
-    int vehicleId = 0; // lbIdAuta; 0 or less takes the record's own vehicle
+    int vehicleId = 0; // the editor's vehicle; 0 or less takes the record's own vehicle
     // A new trip's starting odometer is this trip's arrival odometer, read with the place lists,
     // when that trip is of `vehicleId`; 0 (or a month row's id) leaves it empty.
     int startTripId = 0;

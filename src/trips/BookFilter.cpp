@@ -41,11 +41,11 @@ void addText(Conditions& c, const QString& column, const QString& text, bool par
         c.add(condition->sql, condition->values);
 }
 
-// A picked driver's or customer's id; "" and "NULL" set no condition.
-void addId(Conditions& c, const QString& column, const QString& id)
+// A picked driver's or customer's id; 0 sets no condition.
+void addId(Conditions& c, const QString& column, int id)
 {
-    if (const std::optional<int> picked = IdFromText(id))
-        c.add(column + QStringLiteral("=?"), {*picked});
+    if (id > 0)
+        c.add(column + QStringLiteral("=?"), {id});
 }
 
 Conditions filterConditions(const BookKind& kind, int vehicleId, const BookFilter& f)

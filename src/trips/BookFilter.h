@@ -22,8 +22,8 @@ struct BookFilter {
     bool partialOdkud = false, partialPres = false, partialKam = false, partialUcel = false,
          partialPoznamka = false;
     int category = 0;   // 0 all, 1 private (typ_jizdy 0), 2 business (typ_jizdy 1)
-    QString driverId;   // "" or "NULL": any driver
-    QString customerId; // "" or "NULL": any customer
+    int driverId = 0;   // 0: any driver
+    int customerId = 0; // 0: any customer
 };
 
 // The two pages of a book window.

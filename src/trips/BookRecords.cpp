@@ -27,11 +27,6 @@ QString person(const QVariant& first, const QVariant& last)
     return first.toString() + QLatin1Char(' ') + last.toString();
 }
 
-QString idText(const QVariant& id)
-{
-    return id.isNull() ? QString() : QString::number(id.toInt());
-}
-
 void addPlace(QStringList& list, const QString& place)
 {
     if (!place.trimmed().isEmpty() && !list.contains(place))
@@ -97,9 +92,9 @@ std::optional<BookRecord> ReadRecord(Database& db, RecordKind kind, int id)
     r.category = q.value(10).isNull() ? -1 : q.value(10).toInt();
     r.note = q.value(11).toString();
     r.customerName = person(q.value(12), q.value(13));
-    r.customerId = idText(q.value(14));
+    r.customerId = q.value(14).toInt();
     r.driverName = person(q.value(15), q.value(16));
-    r.driverId = idText(q.value(17));
+    r.driverId = q.value(17).toInt();
     return r;
 }
 
@@ -166,10 +161,10 @@ BoundStatement MultiEditStatement(RecordKind kind, const MultiEditChange& change
         set("pres", *change.over);
     if (change.categoryIndex > 0)
         set("typ_jizdy", change.categoryIndex - 1);
-    if (withDriver && !change.driverId.isEmpty())
-        set("rid", NullableId(IdFromText(change.driverId)));
-    if (!change.customerId.isEmpty())
-        set("kid", NullableId(IdFromText(change.customerId)));
+    if (withDriver && !change.driverId.isUnchanged())
+        set("rid", NullableId(change.driverId.id()));
+    if (!change.customerId.isUnchanged())
+        set("kid", NullableId(change.customerId.id()));
     if (change.purpose)
         set("ucel_jizdy", *change.purpose);
     if (change.note)
@@ -251,9 +246,9 @@ QString CollisionLogLine(RecordKind kind, const DriverCollision& c, const QStrin
            QLatin1Char(')');
 }
 
-QString DriverName(Database& db, const QString& driverId)
+QString DriverName(Database& db, const PickedId& driverId)
 {
-    const std::optional<int> id = IdFromText(driverId);
+    const std::optional<int> id = driverId.id();
     if (!id)
         return {};
     QSqlQuery q = Exec(db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {*id});
@@ -268,9 +263,9 @@ MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& 
                                const MultiEditReporter& reporter)
 {
     MultiEditResult result;
-    const std::optional<int> newDriver = IdFromText(change.driverId);
+    const std::optional<int> newDriver = change.driverId.id();
     for (const int id : ids) {
-        bool withDriver = !change.driverId.isEmpty();
+        bool withDriver = !change.driverId.isUnchanged();
         if (newDriver) {
             std::optional<DriverCollision> collision;
             try {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/PickedId.h"
 #include "store/Database.h"
 #include "trips/TripBook.h"
 
@@ -34,9 +35,9 @@ struct BookRecord {
     QString purpose;
     QString note;
     int category = -1; // typ_jizdy, -1 when not set
-    QString driverId;  // the id as text, empty without a driver
+    int driverId = 0;  // 0 without a driver
     QString driverName;
-    QString customerId;
+    int customerId = 0; // 0 without a customer
     QString customerName;
 };
 
@@ -78,8 +79,8 @@ struct MultiEditChange {
     std::optional<QString> over;
     std::optional<QString> to;
     int categoryIndex = 0; // 0: unchanged; 1 private, 2 business
-    QString driverId;      // empty: unchanged; "NULL": none; else the id
-    QString customerId;    // likewise
+    PickedId driverId = PickedId::unchanged();
+    PickedId customerId = PickedId::unchanged();
     std::optional<QString> purpose;
     std::optional<QString> note;
 };
@@ -118,9 +119,9 @@ struct MultiEditResult {
     QStringList log; // one line per record whose driver stayed for a collision
     int statements = 0;
 };
-// The new driver's first name and surname, for the collision log; empty for no driver (an
-// empty id or "NULL") or a driver that is gone.
-QString DriverName(Database& db, const QString& driverId);
+// The new driver's first name and surname, for the collision log; empty for no driver, an
+// unchanged one or a driver that is gone.
+QString DriverName(Database& db, const PickedId& driverId);
 // Applies the change to each record in the order given, each in a transaction of its own that
 // is committed before the next record (so a failure leaves the earlier records changed). A
 // failed UPDATE ends the edit with its DatabaseError. `newDriverName` goes into the log lines.

@@ -48,8 +48,6 @@ TfmFiltrJizdy::TfmFiltrJizdy(QWidget* parent, bool quickRanges)
     UseProgramDateFormats(this);
     for (QDateEdit* date : {m_ui->dtpDatumOd, m_ui->dtpDatumDo})
         date->setDate(Today());
-    m_ui->lbIdRidice->setText(QStringLiteral("NULL"));
-    m_ui->lbIdZakaznika->setText(QStringLiteral("NULL"));
     cbDatumClick();
 
     if (quickRanges) {
@@ -109,8 +107,8 @@ void TfmFiltrJizdy::resetForSearch()
         combo->setEditText(QString());
     }
     m_ui->cbDatum->setChecked(false);
-    m_ui->lbIdRidice->setText(QStringLiteral("NULL"));
-    m_ui->lbIdZakaznika->setText(QStringLiteral("NULL"));
+    m_driverId = PickedId();
+    m_customerId = PickedId();
 }
 
 BookFilter TfmFiltrJizdy::filter() const
@@ -130,8 +128,8 @@ BookFilter TfmFiltrJizdy::filter() const
     f.partialUcel = m_ui->CheckBox4->isChecked();
     f.partialPoznamka = m_ui->CheckBox5->isChecked();
     f.category = std::max(0, m_ui->cboTypJizdy->currentIndex());
-    f.driverId = m_ui->lbIdRidice->text();
-    f.customerId = m_ui->lbIdZakaznika->text();
+    f.driverId = m_driverId.idOrZero();
+    f.customerId = m_customerId.idOrZero();
     return f;
 }
 
@@ -175,9 +173,9 @@ void TfmFiltrJizdy::FormShow()
         button->setIcon(AppIcon(12));
     // The driver and the customer are chosen anew at every showing.
     m_ui->ledRidic->clear();
-    m_ui->lbIdRidice->clear();
+    m_driverId = PickedId();
     m_ui->ledZakaznik->clear();
-    m_ui->lbIdZakaznika->clear();
+    m_customerId = PickedId();
     CenterOnScreen(this);
 }
 
@@ -190,23 +188,23 @@ void TfmFiltrJizdy::cbDatumClick()
 
 void TfmFiltrJizdy::BitBtn1Click()
 {
-    ChooseDriverInto(m_ui->lbIdRidice, m_ui->ledRidic);
+    ChooseDriverInto(&m_driverId, m_ui->ledRidic);
 }
 
 void TfmFiltrJizdy::BitBtn2Click()
 {
-    m_ui->lbIdRidice->setText(QStringLiteral("NULL"));
+    m_driverId = PickedId();
     m_ui->ledRidic->clear();
 }
 
 void TfmFiltrJizdy::BitBtn3Click()
 {
-    ChooseCustomerInto(m_ui->lbIdZakaznika, m_ui->ledZakaznik);
+    ChooseCustomerInto(&m_customerId, m_ui->ledZakaznik);
 }
 
 void TfmFiltrJizdy::BitBtn4Click()
 {
-    m_ui->lbIdZakaznika->setText(QStringLiteral("NULL"));
+    m_customerId = PickedId();
     m_ui->ledZakaznik->clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "core/PickedId.h"
 #include "trips/BookExport.h"
 #include "trips/BookFilter.h"
 
@@ -45,6 +46,11 @@ public:
     BookFilter filter() const;
     // Its controls as they show, for the description of a filtered page.
     FilterControls controls() const;
+    // The driver and the customer picked; no one: any.
+    PickedId driverId() const { return m_driverId; }
+    void setDriverId(PickedId id) { m_driverId = id; }
+    PickedId customerId() const { return m_customerId; }
+    void setCustomerId(PickedId id) { m_customerId = id; }
 
     void cbDatumClick();
     void BitBtn1Click();
@@ -65,6 +71,8 @@ private:
 
     std::unique_ptr<Ui::TfmFiltrJizdy> m_ui;
     QMenu* m_quickRanges = nullptr;
+    PickedId m_driverId;
+    PickedId m_customerId;
 };
 
 // The trip documents' filter: the same fields, the three places offered from one list.

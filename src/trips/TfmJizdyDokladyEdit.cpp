@@ -83,10 +83,10 @@ bool TfmJizdyDokladyEdit::confirm()
 {
     fillBlanksBeforeChecks();
     DocumentEntry e;
-    e.id = lbId->text().toInt();
-    e.vehicleId = lbIdAuta->text().toInt();
-    e.driverId = IdFromText(lbIdRidice->text());
-    e.customerId = IdFromText(lbIdZakaznika->text());
+    e.id = recordId();
+    e.vehicleId = vehicleId();
+    e.driverId = driverId().id();
+    e.customerId = customerId().id();
     e.issued = WholeSeconds(QDateTime(m_ui->dtpDatumVydeje->date(), m_ui->dtpCasVydeje->time()));
     e.evidenceNo = m_ui->ledDoklad->text().trimmed();
     e.odometerStart = OdometerFromText(m_ui->ledTachoStart->text());

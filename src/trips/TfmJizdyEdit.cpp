@@ -217,10 +217,10 @@ void TfmJizdyEdit::fillDates(const BookRecord& record)
 TripEntry TfmJizdyEdit::entry() const
 {
     TripEntry e;
-    e.id = lbId->text().toInt();
-    e.vehicleId = lbIdAuta->text().toInt();
-    e.driverId = IdFromText(lbIdRidice->text());
-    e.customerId = IdFromText(lbIdZakaznika->text());
+    e.id = recordId();
+    e.vehicleId = vehicleId();
+    e.driverId = driverId().id();
+    e.customerId = customerId().id();
     e.departure = WholeSeconds(QDateTime(m_ui->dtpDatumOdjezdu->date(), m_ui->dtpCasOdjezdu->time()));
     e.arrival = WholeSeconds(QDateTime(m_ui->dtpDatumPrijezdu->date(), m_ui->dtpCasPrijezdu->time()));
     e.odometerStart = OdometerFromText(m_ui->ledTachoStart->text());
@@ -277,13 +277,13 @@ void TfmJizdyEdit::btRozbalitClick()
         m_ui->lblDojezd->setText(texts.range);
     };
     show(UnknownEstimateTexts());
-    const std::optional<int> vehicle = IdFromText(lbIdAuta->text());
-    if (!vehicle)
+    const int vehicle = vehicleId();
+    if (vehicle <= 0)
         return;
     FuelEstimate estimate;
     try {
         Transaction tx(Database::main());
-        estimate = ReadFuelEstimate(Database::main(), *vehicle);
+        estimate = ReadFuelEstimate(Database::main(), vehicle);
         tx.commit();
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);

@@ -77,7 +77,7 @@ bool ChooseCustomer(int* id, QString* name)
     return true;
 }
 
-void ChooseCustomerInto(QLabel* idLabel, QLineEdit* nameField)
+void ChooseCustomerInto(PickedId* id, QLineEdit* nameField)
 {
-    ChooseInto(ChooseCustomer, idLabel, nameField);
+    ChooseInto(ChooseCustomer, id, nameField);
 }

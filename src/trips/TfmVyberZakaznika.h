@@ -2,7 +2,6 @@
 
 #include "gui/RecordPicker.h"
 
-class QLabel;
 class QLineEdit;
 
 // The customer picker: every contact with its company and position in the shared picker. The
@@ -27,5 +26,5 @@ TfmVyberZakaznika& CustomerPicker();
 // Shows the picker; after OK with a selected row true, the contact's id and name (first name,
 // blank, surname).
 bool ChooseCustomer(int* id, QString* name);
-// The same into an editor's hidden id label and name field; nothing changes otherwise.
-void ChooseCustomerInto(QLabel* idLabel, QLineEdit* nameField);
+// The same into an editor's customer id and name field; nothing changes otherwise.
+void ChooseCustomerInto(PickedId* id, QLineEdit* nameField);

@@ -178,15 +178,6 @@ QVariant NullableId(const std::optional<int>& id)
     return id ? QVariant(*id) : QVariant(QMetaType::fromType<int>());
 }
 
-std::optional<int> IdFromText(const QString& text)
-{
-    bool ok = false;
-    const int id = text.trimmed().toInt(&ok);
-    if (!ok || id <= 0)
-        return std::nullopt;
-    return id;
-}
-
 QString DigitsOnly(const QString& text)
 {
     QString digits;

@@ -50,8 +50,6 @@ struct TripEntry {
 
 // An id bound to a statement: NULL when there is none.
 QVariant NullableId(const std::optional<int>& id);
-// An id label's text as an id: "NULL", blank or anything that is no positive number is none.
-std::optional<int> IdFromText(const QString& text);
 // An odometer field's text as a reading: its digits alone; blank is 0.
 int OdometerFromText(const QString& text);
 // A pasted or typed odometer text reduced to its digits.

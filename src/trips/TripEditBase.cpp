@@ -54,19 +54,7 @@ std::optional<QString> changed(const QString& text)
 
 } // namespace
 
-TripEditBase::TripEditBase(QWidget* parent) : EditDialog(parent)
-{
-    // Carriers of values as text, never shown.
-    const std::pair<QLabel**, const char*> carriers[] = {{&lbId, "lbId"},
-                                                         {&lbIdAuta, "lbIdAuta"},
-                                                         {&lbIdRidice, "lbIdRidice"},
-                                                         {&lbIdZakaznika, "lbIdZakaznika"}};
-    for (const auto& [label, name] : carriers) {
-        *label = new QLabel(this);
-        (*label)->setObjectName(QLatin1String(name));
-        (*label)->setVisible(false);
-    }
-}
+TripEditBase::TripEditBase(QWidget* parent) : EditDialog(parent) {}
 
 void TripEditBase::setMode(Trips::EditMode mode)
 {
@@ -96,22 +84,22 @@ void OfferPlaceList(QComboBox* combo, const QStringList& places)
 
 void TripEditBase::BitBtn1Click()
 {
-    ChooseDriverInto(lbIdRidice, fields().driver);
+    ChooseDriverInto(&m_driverId, fields().driver);
 }
 
 void TripEditBase::BitBtn2Click()
 {
-    clearPerson(lbIdRidice, fields().driver);
+    clearPerson(&m_driverId, fields().driver);
 }
 
 void TripEditBase::BitBtn3Click()
 {
-    ChooseCustomerInto(lbIdZakaznika, fields().customer);
+    ChooseCustomerInto(&m_customerId, fields().customer);
 }
 
 void TripEditBase::BitBtn4Click()
 {
-    clearPerson(lbIdZakaznika, fields().customer);
+    clearPerson(&m_customerId, fields().customer);
 }
 
 void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength,
@@ -189,18 +177,18 @@ void TripEditBase::fillBlanksBeforeChecks()
     for (QLineEdit* odometer : {f.odometerStart, f.odometerEnd})
         if (odometer->text().trimmed().isEmpty())
             odometer->setText(QStringLiteral("0"));
-    for (QLabel* id : {lbIdRidice, lbIdZakaznika})
-        if (id->text().isEmpty())
-            id->setText(QStringLiteral("NULL"));
+    for (PickedId* id : {&m_driverId, &m_customerId})
+        if (id->isUnchanged())
+            *id = PickedId();
 }
 
-void TripEditBase::clearPerson(QLabel* idLabel, QLineEdit* field)
+void TripEditBase::clearPerson(PickedId* id, QLineEdit* field)
 {
     if (!field->text().isEmpty()) {
-        idLabel->setText(QStringLiteral("NULL"));
+        *id = PickedId();
         field->clear();
     } else if (m_mode == Trips::EditMode::MultiEdit) {
-        idLabel->clear();
+        *id = PickedId::unchanged();
         field->setText(Refuelling::NoChangeText());
     }
 }
@@ -247,15 +235,15 @@ void TripEditBase::fillFromRecord(const Trips::BookRecord& r)
     f.to->setEditText(r.to);
     f.purpose->setPlainText(r.purpose);
     f.note->setPlainText(r.note);
-    lbIdRidice->setText(r.driverId);
-    lbIdZakaznika->setText(r.customerId);
+    m_driverId = PickedId::of(r.driverId);
+    m_customerId = PickedId::of(r.customerId);
     f.driver->setText(r.driverName);
     f.customer->setText(r.customerName);
     f.category->clear();
     f.category->addItems(categories());
     f.category->setCurrentIndex(r.category);
-    lbId->setText(QString::number(r.id));
-    lbIdAuta->setText(QString::number(r.vehicleId));
+    m_recordId = r.id;
+    m_vehicleId = r.vehicleId;
 }
 
 void TripEditBase::prepareMultiEdit(const QStringList& places)
@@ -266,8 +254,8 @@ void TripEditBase::prepareMultiEdit(const QStringList& places)
     const QString noChange = Refuelling::NoChangeText();
     for (QComboBox* place : {f.from, f.over, f.to})
         offerPlaces(place, places, noChange);
-    lbIdRidice->clear();
-    lbIdZakaznika->clear();
+    m_driverId = PickedId::unchanged();
+    m_customerId = PickedId::unchanged();
     f.driver->setText(noChange);
     f.customer->setText(noChange);
     f.purpose->setPlainText(noChange);
@@ -286,8 +274,8 @@ Trips::MultiEditChange TripEditBase::multiEditChange() const
     change.over = changed(f.over->currentText());
     change.to = changed(f.to->currentText());
     change.categoryIndex = std::max(0, f.category->currentIndex());
-    change.driverId = lbIdRidice->text();
-    change.customerId = lbIdZakaznika->text();
+    change.driverId = m_driverId;
+    change.customerId = m_customerId;
     change.purpose = changed(f.purpose->toPlainText());
     change.note = changed(f.note->toPlainText());
     return change;

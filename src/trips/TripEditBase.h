@@ -14,9 +14,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-// What the trip editors share: the mode, set together with the caption; the hidden labels the
-// opener fills (record, vehicle, driver and customer ids as text, "NULL" for none, empty for
-// "do not change" in a multiple edit); the driver and customer pickers and their clear buttons;
+// What the trip editors share: the mode, set together with the caption; the ids the opener fills
+// (record, vehicle, driver and customer; the driver and customer may be "do not change" in a
+// multiple edit); the driver and customer pickers and their clear buttons;
 // the digits-only fields; OK in a single-record mode runs the checks and the write in one
 // transaction, and any failure keeps the editor open with its input (keys as every edit dialog's).
 class TripEditBase : public EditDialog
@@ -28,10 +28,16 @@ public:
     // The mode and its caption, composed from the language file now.
     void setMode(Trips::EditMode mode);
 
-    QLabel* lbId;
-    QLabel* lbIdAuta;
-    QLabel* lbIdRidice;
-    QLabel* lbIdZakaznika;
+    // The edited record (0 for a new one) and the vehicle the record is for.
+    int recordId() const { return m_recordId; }
+    void setRecordId(int id) { m_recordId = id; }
+    int vehicleId() const { return m_vehicleId; }
+    void setVehicleId(int id) { m_vehicleId = id; }
+    // The driver and the customer the record gets.
+    PickedId driverId() const { return m_driverId; }
+    void setDriverId(PickedId id) { m_driverId = id; }
+    PickedId customerId() const { return m_customerId; }
+    void setCustomerId(PickedId id) { m_customerId = id; }
 
     // OK: a multiple edit only closes (its opener writes); the other modes check and write.
     void btOkClick();
@@ -101,7 +107,7 @@ protected:
     // A new record's fields: the end odometer, driver, customer and memos emptied, the category
     // list filled with business chosen. Returns now in whole seconds, for the new record's times.
     QDateTime resetCommonForNew();
-    // Before the checks of OK: blank odometers become "0", empty ids "NULL".
+    // Before the checks of OK: blank odometers become "0", unchanged persons no one.
     void fillBlanksBeforeChecks();
     // Runs `check` and, when it passes, `write`, in one transaction of the program's connection:
     // a failed check shows its message, a database error the standard text; nothing half-written
@@ -110,9 +116,13 @@ protected:
                        const std::function<void(Database&)>& write);
 
 private:
-    void clearPerson(QLabel* idLabel, QLineEdit* field);
+    void clearPerson(PickedId* id, QLineEdit* field);
 
     Trips::EditMode m_mode = Trips::EditMode::New;
+    int m_recordId = 0;
+    int m_vehicleId = 0;
+    PickedId m_driverId;
+    PickedId m_customerId;
 };
 
 // A place box's list, each place once, sorted as the locale sorts, and its text emptied.

@@ -302,7 +302,7 @@ inline Refuelling::FilterConditions FilterWithEveryCondition()
     filter.note = QStringLiteral("tank");
     filter.comparison = QStringLiteral(">=");
     filter.price = QStringLiteral("1000");
-    filter.driverId = QStringLiteral("7");
+    filter.driverId = 7;
     filter.driverName = QStringLiteral("Jan Novak");
     return filter;
 }

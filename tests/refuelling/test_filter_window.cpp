@@ -291,7 +291,7 @@ void TestFilterWindow::driver()
                 child<QToolButton>(w, "BitBtn2")->click();
                 [w] {
                     QVERIFY(edit(w, "ledRidic")->text().isEmpty());
-                    QCOMPARE(static_cast<TfmFiltrHlavni*>(w)->lbIdRidice->text(), QStringLiteral("NULL"));
+                    QCOMPARE(static_cast<TfmFiltrHlavni*>(w)->driverId(), PickedId());
                 }();
             }
             return clickOk(w);

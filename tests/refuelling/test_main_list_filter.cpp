@@ -23,6 +23,9 @@ Q_DECLARE_METATYPE(Refuelling::FilterConditions)
 namespace
 {
 
+// Stands for the driver whose id the fixture learns only when it adds him.
+constexpr int kJan = -1;
+
 FilterConditions dates(const QDate& from, const QDate& to, bool use = true)
 {
     FilterConditions c;
@@ -47,7 +50,7 @@ FilterConditions price(const QString& comparison, const QString& text)
     return c;
 }
 
-FilterConditions driver(const QString& id)
+FilterConditions driver(int id)
 {
     FilterConditions c;
     c.driverId = id;
@@ -212,9 +215,8 @@ void TestMainListFilter::conditions_data()
     QTest::newRow("note across the line break") << note("off\r\nnext") << QList<int>{11800};
     QTest::newRow("note blank") << note("   ") << all;
     QTest::newRow("note no match") << note("zzz") << QList<int>{};
-    QTest::newRow("driver") << driver("Jan") << QList<int>{10000, 11800};
-    QTest::newRow("driver removed") << driver("NULL") << all;
-    QTest::newRow("driver none") << driver("") << all;
+    QTest::newRow("driver") << driver(kJan) << QList<int>{10000, 11800};
+    QTest::newRow("driver none") << driver(0) << all;
     FilterConditions both = list(&FilterConditions::fuel, 1, "Test Petrol");
     both.kind = {1, "Town"};
     QTest::newRow("fuel and kind") << both << QList<int>{10000};
@@ -228,8 +230,8 @@ void TestMainListFilter::conditions()
 {
     QFETCH(FilterConditions, conditions);
     QFETCH(QList<int>, expected);
-    if (conditions.driverId == QLatin1String("Jan")) // the driver's id is known only after init()
-        conditions.driverId = QString::number(m_jan);
+    if (conditions.driverId == kJan) // the driver's id is known only after init()
+        conditions.driverId = m_jan;
     QCOMPARE(odometers(conditions), expected);
 }
 

@@ -204,7 +204,7 @@ void TestRefuellingWindow::multipleEditingShowing()
     QCOMPARE(noChange, QStringLiteral("<< Do not change >>"));
     QCOMPARE(edit("moPoznamky")->text(), noChange);
     QCOMPARE(edit("ledRidic")->text(), noChange);
-    QVERIFY(m_window->lbIdRidice->text().isEmpty());
+    QCOMPARE(m_window->driverId(), PickedId::unchanged());
     for (const char* name : {"cbPlna", "cbRezerva"}) {
         QVERIFY(box(name)->isTristate());
         QCOMPARE(box(name)->checkState(), Qt::PartiallyChecked);
@@ -483,10 +483,10 @@ void TestRefuellingWindow::driverButtons()
     const int driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novák"));
     open("RefuelingMultipleEditing");
     child<QToolButton>("BitBtn2")->click(); // every selected row loses its driver
-    QCOMPARE(m_window->lbIdRidice->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_window->driverId(), PickedId());
     QVERIFY(edit("ledRidic")->text().isEmpty());
     child<QToolButton>("BitBtn2")->click(); // no change again
-    QVERIFY(m_window->lbIdRidice->text().isEmpty());
+    QCOMPARE(m_window->driverId(), PickedId::unchanged());
     QCOMPARE(edit("ledRidic")->text(), Refuelling::NoChangeText());
 
     m_world->dialogs.answer([](QDialog* picker) {
@@ -495,14 +495,14 @@ void TestRefuellingWindow::driverButtons()
         return int(QDialog::Accepted);
     });
     child<QToolButton>("BitBtn1")->click();
-    QCOMPARE(m_window->lbIdRidice->text(), QString::number(driver));
+    QCOMPARE(m_window->driverId(), PickedId::of(driver));
     QCOMPARE(edit("ledRidic")->text(), QStringLiteral("Jan Novák"));
 
     // Outside multiple editing the second click leaves no driver.
     open("RefuelingEditRecord");
     child<QToolButton>("BitBtn2")->click();
     child<QToolButton>("BitBtn2")->click();
-    QCOMPARE(m_window->lbIdRidice->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_window->driverId(), PickedId());
     QVERIFY(edit("ledRidic")->text().isEmpty());
 }
 
@@ -603,7 +603,7 @@ void TestRefuellingWindow::saveChecksInOrder()
         QVERIFY2(m_world->dialogs.shown.isEmpty(), qPrintable(m_world->dialogs.texts().join('\n')));
         QCOMPARE(m_window->result(), int(QDialog::Accepted));
         QCOMPARE(m_saves, 1);
-        QCOMPARE(m_window->lbIdRidice->text(), QStringLiteral("NULL"));
+        QCOMPARE(m_window->driverId(), PickedId());
         QCOMPARE(edit("ledBody")->text(), QStringLiteral("0"));
         return;
     }
@@ -723,7 +723,7 @@ void TestRefuellingWindow::multipleEditingOnlyLooksTheIdsUp()
     QCOMPARE(m_window->lbIdPumpy->text(),
              QString::number(FindCodeListId(Database::main(), CodeList::PetrolStations, station)));
     QVERIFY(m_window->lbIdPHM->text().isEmpty());    // "Natural 95" is no fuel name of the database
-    QVERIFY(m_window->lbIdRidice->text().isEmpty()); // no change
+    QCOMPARE(m_window->driverId(), PickedId::unchanged()); // no change
 }
 
 void TestRefuellingWindow::enterSavesAndEscCancels()

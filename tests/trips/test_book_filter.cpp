@@ -161,12 +161,11 @@ void TestBookFilter::filterConditions_data()
         << false << with([](BookFilter& f) { f.odkud = "Brno "; }) << QStringList{"cross"};
     QTest::newRow("note exact 50%: the % as typed")
         << false << with([](BookFilter& f) { f.poznamka = "50%"; }) << QStringList{"apr"};
-    QTest::newRow("driver") << true << with([this](BookFilter& f) { f.driverId = QString::number(m_f.petr); })
+    QTest::newRow("driver") << true << with([this](BookFilter& f) { f.driverId = m_f.petr; })
                             << QStringList{"janTrip"};
-    QTest::newRow("driver NULL: no condition")
-        << false << with([](BookFilter& f) { f.driverId = " NULL "; }) << everyA;
-    QTest::newRow("customer") << false
-                              << with([this](BookFilter& f) { f.customerId = QString::number(m_f.eva); })
+    QTest::newRow("no driver: no condition")
+        << false << with([](BookFilter& f) { f.driverId = 0; }) << everyA;
+    QTest::newRow("customer") << false << with([this](BookFilter& f) { f.customerId = m_f.eva; })
                               << QStringList{"apr"};
     QTest::newRow("every condition at once") << false << with([this](BookFilter& f) {
         f.byDate = true;
@@ -179,8 +178,8 @@ void TestBookFilter::filterConditions_data()
         f.category = 2;
         f.poznamka = "50";
         f.partialPoznamka = true;
-        f.driverId = QString::number(m_f.jan);
-        f.customerId = QString::number(m_f.eva);
+        f.driverId = m_f.jan;
+        f.customerId = m_f.eva;
     }) << QStringList{"apr"};
 }
 

@@ -253,7 +253,7 @@ void TestBookFilterWindow::dialogKeepsAndResets()
         setPlace(d, "cboOdkud", "br", "CheckBox1");
         in<QLineEdit>(d, "ledUcel")->setText(QStringLiteral("O'Neil"));
         in<QComboBox>(d, "cboTypJizdy")->setCurrentIndex(2);
-        in<QLabel>(d, "lbIdRidice")->setText(QString::number(m_w.f.jan));
+        static_cast<TfmFiltrJizdy*>(d)->setDriverId(PickedId::of(m_w.f.jan));
         in<QLineEdit>(d, "ledRidic")->setText(QStringLiteral("Jan Novak"));
     }));
     book().btFiltrClick();
@@ -262,21 +262,23 @@ void TestBookFilterWindow::dialogKeepsAndResets()
     // The next opening keeps the dates, places, purpose and partial boxes; the category is back
     // at "all", the driver cleared; the place list offers every vehicle's places.
     QStringList seen;
+    PickedId driverSeen = PickedId::of(m_w.f.jan);
     m_w.dialogs->answer(filterAnswer(
-        [&seen](QDialog* d) {
+        [&seen, &driverSeen](QDialog* d) {
             QComboBox* from = in<QComboBox>(d, "cboOdkud");
             for (int i = 0; i < from->count(); ++i)
                 seen << from->itemText(i);
             seen << from->currentText() << QString::number(in<QComboBox>(d, "cboTypJizdy")->currentIndex())
-                 << in<QLineEdit>(d, "ledRidic")->text() << in<QLabel>(d, "lbIdRidice")->text()
-                 << in<QLineEdit>(d, "ledUcel")->text()
+                 << in<QLineEdit>(d, "ledRidic")->text() << in<QLineEdit>(d, "ledUcel")->text()
                  << QString::number(in<QCheckBox>(d, "CheckBox1")->isChecked())
                  << QString::number(in<QDateEdit>(d, "dtpDatumOd")->isEnabled());
+            driverSeen = static_cast<TfmFiltrJizdy*>(d)->driverId();
         },
         false));
     book().btFiltrClick();
-    QCOMPARE(seen.mid(seen.size() - 7), (QStringList{"br", "0", "", "", "O'Neil", "1", "1"}));
-    QCOMPARE(seen.size() - 7, 3);
+    QCOMPARE(seen.mid(seen.size() - 6), (QStringList{"br", "0", "", "O'Neil", "1", "1"}));
+    QCOMPARE(seen.size() - 6, 3);
+    QCOMPARE(driverSeen, PickedId());
 
     // A search resets the filter: no dates, places, purpose, category, driver or customer.
     run(QStringLiteral("search"));
@@ -286,8 +288,8 @@ void TestBookFilterWindow::dialogKeepsAndResets()
     QCOMPARE(in<QComboBox>(&dialog, "cboOdkud")->count(), 0);
     QCOMPARE(in<QComboBox>(&dialog, "cboTypJizdy")->count(), 0);
     QCOMPARE(in<QLineEdit>(&dialog, "ledUcel")->text(), QString());
-    QCOMPARE(in<QLabel>(&dialog, "lbIdRidice")->text(), QStringLiteral("NULL"));
-    QCOMPARE(in<QLabel>(&dialog, "lbIdZakaznika")->text(), QStringLiteral("NULL"));
+    QCOMPARE(dialog.driverId(), PickedId());
+    QCOMPARE(dialog.customerId(), PickedId());
     QVERIFY(in<QCheckBox>(&dialog, "CheckBox1")->isChecked());
     QCOMPARE(dialog.filter().from, QDate(2021, 1, 1));
 }

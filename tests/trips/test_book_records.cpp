@@ -134,9 +134,9 @@ void TestBookRecords::readsARecordForTheEditor()
     QCOMPARE(r->to, QStringLiteral("Brno"));
     QCOMPARE(r->over, QStringLiteral("Jihlava"));
     QCOMPARE(r->note, QStringLiteral("O'Brien"));
-    QCOMPARE(r->driverId, QString::number(m_other));
+    QCOMPARE(r->driverId, m_other);
     QCOMPARE(r->driverName, QStringLiteral("Eva Ek"));
-    QCOMPARE(r->customerId, QString());
+    QCOMPARE(r->customerId, 0);
     QCOMPARE(r->customerName, QString());
 
     Fixture::Document d{at(5, 7), 10, 20, 42, QStringLiteral("A")};
@@ -168,7 +168,7 @@ void TestBookRecords::returnTrip()
     QCOMPARE(back.from, QStringLiteral("Brno"));
     QCOMPARE(back.to, QStringLiteral("Praha"));
     QCOMPARE(back.over, QStringLiteral("Jihlava"));
-    QCOMPARE(back.driverId, QString::number(m_other));
+    QCOMPARE(back.driverId, m_other);
     QCOMPARE(back.purpose, QStringLiteral("100%"));
 }
 
@@ -229,8 +229,8 @@ void TestBookRecords::multiEditStatement()
         change.to = QStringLiteral("Ostrava");
     if (part == 2) {
         change.categoryIndex = 2;
-        change.driverId = QStringLiteral("NULL");
-        change.customerId = QStringLiteral("5");
+        change.driverId = PickedId();
+        change.customerId = PickedId::of(5);
     }
     if (part == 3) {
         change.from = QStringLiteral("O'Brien");
@@ -317,7 +317,7 @@ void TestBookRecords::collisionsKeepTheDriverAndAreLogged()
     const int c2 = Fixture::AddTrip(m_a, second);
     QStringList warnings;
     MultiEditChange change;
-    change.driverId = QString::number(m_driver);
+    change.driverId = PickedId::of(m_driver);
     change.purpose = QStringLiteral("Audit");
     const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, {c1, m_t2, c2}, change,
                                                   DriverName(Database::main(), change.driverId),

@@ -182,10 +182,10 @@ void TestCustomerPicker::callerGetsTheSelectedContact()
         }
         return picker->result();
     });
-    QLabel idLabel(QStringLiteral("NULL"));
+    PickedId id;
     QLineEdit name;
-    ChooseCustomerInto(&idLabel, &name);
-    QCOMPARE(idLabel.text(), chosen ? QString::number(m_jan) : QStringLiteral("NULL"));
+    ChooseCustomerInto(&id, &name);
+    QCOMPARE(id, chosen ? PickedId::of(m_jan) : PickedId());
     QCOMPARE(name.text(), chosen ? QStringLiteral("jan Novák") : QString());
 }
 

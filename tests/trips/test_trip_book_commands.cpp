@@ -91,7 +91,7 @@ struct EditorView {
     QString to;
     QDateTime departure;
     QDateTime arrival;
-    QString driverId;
+    PickedId driverId = PickedId::unchanged();
     bool datesEnabled = false;
     int category = -1;
 };
@@ -199,7 +199,7 @@ void TestTripBookCommands::answerEditor(EditorView& seen, const std::function<vo
                                    in<QTimeEdit>(editor, "dtpCasOdjezdu")->time());
         seen.arrival = QDateTime(in<QDateEdit>(editor, "dtpDatumPrijezdu")->date(),
                                  in<QTimeEdit>(editor, "dtpCasPrijezdu")->time());
-        seen.driverId = in<QLabel>(editor, "lbIdRidice")->text();
+        seen.driverId = static_cast<TripEditBase*>(editor)->driverId();
         seen.datesEnabled = in<QDateEdit>(editor, "dtpDatumOdjezdu")->isEnabled() &&
                             in<QLineEdit>(editor, "ledTachoStart")->isEnabled();
         seen.category = in<QComboBox>(editor, "cboTypJizdy")->currentIndex();
@@ -264,7 +264,7 @@ void TestTripBookCommands::newTripTakesTheFocusedOdometer()
     b.pmJednaJizdaClick();
     QTEST(seen.start, "start");
     QCOMPARE(seen.caption, QStringLiteral("New trip"));
-    QCOMPARE(seen.driverId, QStringLiteral("NULL"));
+    QCOMPARE(seen.driverId, PickedId());
     QCOMPARE(
         count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE aid=? AND tachometr_start=5000"), {m_f.a}), 1);
     // The book shows the new trip.
@@ -476,7 +476,7 @@ void TestTripBookCommands::multipleEditCollisionsAndLog()
     selectListRows({m_f.t1, m_f.t2, m_f.t3}, m_f.t3);
     EditorView seen;
     answerEditor(seen, [jan](QDialog* editor) {
-        in<QLabel>(editor, "lbIdRidice")->setText(QString::number(jan));
+        static_cast<TripEditBase*>(editor)->setDriverId(PickedId::of(jan));
         in<QLineEdit>(editor, "ledRidic")->setText(QStringLiteral("Jan Novak"));
         in<QComboBox>(editor, "cboTypJizdy")->setCurrentIndex(2);
     });
@@ -523,7 +523,7 @@ void TestTripBookCommands::multipleEditFailedUpdateKeepsTheRowsBefore()
     selectListRows({m_f.t1, m_f.t2, m_f.t3}, m_f.t1);
     EditorView seen;
     answerEditor(seen, [jan](QDialog* editor) {
-        in<QLabel>(editor, "lbIdRidice")->setText(QString::number(jan));
+        static_cast<TripEditBase*>(editor)->setDriverId(PickedId::of(jan));
         in<QPlainTextEdit>(editor, "moPoznamka")->setPlainText(QStringLiteral("checked"));
     });
     {
@@ -584,7 +584,7 @@ void TestTripBookCommands::failedReadsOpenNoEditor()
     EditorView seen;
     if (editorShown) // else the error box is the only one
         answerEditor(seen, [jan](QDialog* editor) {
-            in<QLabel>(editor, "lbIdRidice")->setText(QString::number(jan));
+            static_cast<TripEditBase*>(editor)->setDriverId(PickedId::of(jan));
             in<QPlainTextEdit>(editor, "moPoznamka")->setPlainText(QStringLiteral("checked"));
         });
     {

@@ -398,7 +398,7 @@ void TestTripDocuments::driverIssuingTwiceInASecond()
         in<QLineEdit>(editor, "ledTachoCil")->setText(QStringLiteral("5010"));
         in<QDateEdit>(editor, "dtpDatumVydeje")->setDate(QDate(2023, 3, 5));
         in<QTimeEdit>(editor, "dtpCasVydeje")->setTime(QTime(10, 0, second));
-        in<QLabel>(editor, "lbIdRidice")->setText(QString::number(driver));
+        static_cast<TripEditBase*>(editor)->setDriverId(PickedId::of(driver));
     });
     window().btPridatClick();
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM doklady_jizdy WHERE tachometr_start=5000")),

@@ -316,9 +316,6 @@ void TestTripEditChecks::fieldTexts()
     QFETCH(QString, text);
     QTEST(DigitsOnly(text), "digits");
     QTEST(OdometerFromText(text), "reading");
-    QCOMPARE(IdFromText(QStringLiteral("NULL")), std::nullopt);
-    QCOMPARE(IdFromText(QString()), std::nullopt);
-    QCOMPARE(IdFromText(QStringLiteral("12")), std::optional<int>(12));
     QCOMPARE(WholeSeconds(QDateTime(QDate(2023, 1, 1), QTime(8, 1, 2, 999))),
              QDateTime(QDate(2023, 1, 1), QTime(8, 1, 2)));
 }

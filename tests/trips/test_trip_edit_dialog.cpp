@@ -125,9 +125,9 @@ QAction* TestTripEditDialog::menuItem(QMenu* menu, const QString& text)
 void TestTripEditDialog::showNewTrip(const QString& start, const QString& end)
 {
     m_editor->setMode(EditMode::New);
-    m_editor->lbIdAuta->setText(QString::number(m_vehicle));
-    m_editor->lbIdRidice->setText(QStringLiteral("NULL"));
-    m_editor->lbIdZakaznika->setText(QStringLiteral("NULL"));
+    m_editor->setVehicleId(m_vehicle);
+    m_editor->setDriverId(PickedId());
+    m_editor->setCustomerId(PickedId());
     find<QLineEdit>("ledTachoStart")->setText(start);
     m_editor->show();
     find<QLineEdit>("ledTachoCil")->setText(end);
@@ -306,7 +306,7 @@ void TestTripEditDialog::durationPastMidnightWraps()
     // Such a trip arrives before it departs: OK refuses it and keeps the dialog open.
     find<QLineEdit>("ledTachoStart")->setText(QStringLiteral("1050"));
     find<QLineEdit>("ledTachoCil")->setText(QStringLiteral("1100"));
-    m_editor->lbIdAuta->setText(QString::number(m_vehicle));
+    m_editor->setVehicleId(m_vehicle);
     m_editor->btOkClick();
     QVERIFY(m_editor->isVisible());
     QCOMPARE(m_dialogs->texts(), QStringList{"The departure is later than the arrival."});
@@ -318,21 +318,21 @@ void TestTripEditDialog::clearButtons()
     m_editor->show();
     auto* driver = find<QLineEdit>("ledRidic");
     driver->setText(QStringLiteral("Dan Doe"));
-    m_editor->lbIdRidice->setText(QString::number(m_driver));
+    m_editor->setDriverId(PickedId::of(m_driver));
     find<QPushButton>("BitBtn2")->click();
-    QCOMPARE(m_editor->lbIdRidice->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_editor->driverId(), PickedId());
     QVERIFY(driver->text().isEmpty());
     find<QPushButton>("BitBtn2")->click(); // nothing more outside a multiple edit
-    QCOMPARE(m_editor->lbIdRidice->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_editor->driverId(), PickedId());
 
     m_editor->setMode(EditMode::MultiEdit);
     auto* customer = find<QLineEdit>("ledZakaznik");
     customer->setText(QStringLiteral("Olga O'Brien"));
-    m_editor->lbIdZakaznika->setText(QString::number(m_customer));
+    m_editor->setCustomerId(PickedId::of(m_customer));
     find<QPushButton>("BitBtn4")->click();
-    QCOMPARE(m_editor->lbIdZakaznika->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_editor->customerId(), PickedId());
     find<QPushButton>("BitBtn4")->click();
-    QCOMPARE(m_editor->lbIdZakaznika->text(), QString());
+    QCOMPARE(m_editor->customerId(), PickedId::unchanged());
     QCOMPARE(customer->text(), QStringLiteral("<< Do not change >>"));
     find<QPushButton>("BitBtn2")->click();
     QCOMPARE(driver->text(), QStringLiteral("<< Do not change >>"));
@@ -352,16 +352,16 @@ void TestTripEditDialog::pickersFillTheFields()
     };
     m_dialogs->answer(chooseFirstRow("lvRidici"));
     find<QPushButton>("BitBtn1")->click();
-    QCOMPARE(m_editor->lbIdRidice->text(), QString::number(m_driver));
+    QCOMPARE(m_editor->driverId(), PickedId::of(m_driver));
     QCOMPARE(find<QLineEdit>("ledRidic")->text(), QStringLiteral("Dan Doe"));
     m_dialogs->answer(chooseFirstRow("lvKontakty"));
     find<QPushButton>("BitBtn3")->click();
-    QCOMPARE(m_editor->lbIdZakaznika->text(), QString::number(m_customer));
+    QCOMPARE(m_editor->customerId(), PickedId::of(m_customer));
     QCOMPARE(find<QLineEdit>("ledZakaznik")->text(), QStringLiteral("Olga O'Brien"));
     // Cancel changes nothing.
     m_dialogs->answer(int(QDialog::Rejected));
     find<QPushButton>("BitBtn3")->click();
-    QCOMPARE(m_editor->lbIdZakaznika->text(), QString::number(m_customer));
+    QCOMPARE(m_editor->customerId(), PickedId::of(m_customer));
 }
 
 void TestTripEditDialog::okSavesOrKeepsTheDialogOpen_data()
@@ -425,12 +425,12 @@ void TestTripEditDialog::okSavesOrKeepsTheDialogOpen()
 void TestTripEditDialog::blankOdometersBecomeZero()
 {
     showNewTrip(QString(), QString());
-    m_editor->lbIdRidice->clear();
+    m_editor->setDriverId(PickedId::unchanged());
     find<QPushButton>("btOk")->click();
     QCOMPARE(m_dialogs->texts(), QStringList{"Enter the odometer readings at departure and at arrival."});
     QCOMPARE(find<QLineEdit>("ledTachoStart")->text(), QStringLiteral("0"));
     QCOMPARE(find<QLineEdit>("ledTachoCil")->text(), QStringLiteral("0"));
-    QCOMPARE(m_editor->lbIdRidice->text(), QStringLiteral("NULL"));
+    QCOMPARE(m_editor->driverId(), PickedId());
     QVERIFY(m_editor->isVisible());
     QCOMPARE(tripCount(), 1);
 }
@@ -444,7 +444,7 @@ void TestTripEditDialog::enterInAMemoConfirms()
     there.driver = m_driver;
     Fixture::AddTrip(Fixture::AddVehicle(QStringLiteral("Beta")), there);
     m_editor->setMode(EditMode::ReturnTrip);
-    m_editor->lbIdRidice->setText(QString::number(m_driver));
+    m_editor->setDriverId(PickedId::of(m_driver));
     auto* memo = find<QPlainTextEdit>("moPoznamka");
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_Return);
@@ -522,10 +522,10 @@ void TestTripEditDialog::editUpdatesTheTrip()
 {
     const int id = Scalar(Database::main(), QStringLiteral("SELECT id FROM jizdy")).toInt();
     m_editor->setMode(EditMode::Edit);
-    m_editor->lbId->setText(QString::number(id));
-    m_editor->lbIdAuta->setText(QString::number(m_vehicle));
-    m_editor->lbIdRidice->setText(QString::number(m_driver));
-    m_editor->lbIdZakaznika->setText(QString::number(m_customer));
+    m_editor->setRecordId(id);
+    m_editor->setVehicleId(m_vehicle);
+    m_editor->setDriverId(PickedId::of(m_driver));
+    m_editor->setCustomerId(PickedId::of(m_customer));
     m_editor->show();
     find<QLineEdit>("ledTachoStart")->setText(QStringLiteral("1000"));
     find<QLineEdit>("ledTachoCil")->setText(QStringLiteral("1050"));
