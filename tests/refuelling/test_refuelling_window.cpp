@@ -722,7 +722,7 @@ void TestRefuellingWindow::multipleEditingOnlyLooksTheIdsUp()
     QCOMPARE(m_saves, 1);
     QCOMPARE(m_window->lbIdPumpy->text(),
              QString::number(FindCodeListId(Database::main(), CodeList::PetrolStations, station)));
-    QVERIFY(m_window->lbIdPHM->text().isEmpty());    // "Natural 95" is no fuel name of the database
+    QVERIFY(m_window->lbIdPHM->text().isEmpty());          // "Natural 95" is no fuel name of the database
     QCOMPARE(m_window->driverId(), PickedId::unchanged()); // no change
 }
 
