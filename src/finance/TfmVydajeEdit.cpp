@@ -103,8 +103,6 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     btSmazat1 = m_ui->btSmazat1;
     btZobrazit1 = m_ui->btZobrazit1;
     btUlozit1 = m_ui->btUlozit1;
-    lblId = m_ui->lblId;
-    lblOId = m_ui->lblOId;
     btOk = m_ui->btOk;
     btStorno = m_ui->btStorno;
 
@@ -128,7 +126,7 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
                           {this,
                            &m_documentChanges,
                            Documents::DocumentTable::Expenditures,
-                           [this] { return mode() == Mode::Edit ? lblId->text().toInt() : 0; },
+                           [this] { return mode() == Mode::Edit ? m_editedId : 0; },
                            {[this](const QString& text) { showBusy(text); }, [this] { hideBusy(); }}});
     hideAbsentControls();
 
@@ -153,7 +151,7 @@ void TfmVydajeEdit::hideAbsentControls()
     };
     hide(!m_kind.hasLifetime, {m_ui->Label7, ledZivotnost, cboZivotnost});
     hide(!m_kind.hasPoints, {m_ui->Label8, ledBody, cboBodyNazev});
-    hide(!m_kind.hasSeries, {cbOpakovanyVydaj, Label4, cboTypOpakovani, m_ui->Label5, dtpOpakovatDo, lblOId});
+    hide(!m_kind.hasSeries, {cbOpakovanyVydaj, Label4, cboTypOpakovani, m_ui->Label5, dtpOpakovatDo});
     hide(!m_kind.hasDocument, {m_ui->Label9, edDokument1, btVybrat1, btSmazat1, btZobrazit1, btUlozit1,
                                m_ui->Label10, ledPopisDokumentu1});
     adjustSize();
@@ -283,8 +281,8 @@ void TfmVydajeEdit::prepareNew(int vehicleId, const QList<Category>& categories,
         edit->clear();
     moPopis->clear();
     cboZivotnost->setCurrentIndex(0);
-    lblId->clear();
-    lblOId->clear();
+    m_editedId = 0;
+    m_series.reset();
     fillCategories(categories);
     dtpDatum->setDate(Today());
     cboTypOpakovani->setCurrentIndex(kMonthly);
@@ -346,8 +344,8 @@ bool TfmVydajeEdit::prepareEdit(int id)
     moPopis->setPlainText(e.description);
     edDokument1->setText(e.document.name);
     ledPopisDokumentu1->setText(e.document.description);
-    lblId->setText(QString::number(id));
-    lblOId->setText(stored->series ? QString::number(*stored->series) : QString());
+    m_editedId = id;
+    m_series = stored->series;
     prepareShowing();
     return true;
 }
@@ -391,7 +389,7 @@ bool TfmVydajeEdit::save(const LedgerEntry& entry, const Recurrence& recurrence)
 {
     std::optional<SeriesScope> scope = SeriesScope::OnlyThis;
     const bool isNew = mode() == Mode::New;
-    if (m_kind.hasSeries && !isNew && !lblOId->text().isEmpty())
+    if (m_kind.hasSeries && !isNew && m_series)
         scope = AskSeriesScope(QStringLiteral("dlgEERecurrentEditAllQuestion"));
     if (!scope)
         return false; // cancelled: nothing saved, the dialog stays open
@@ -399,7 +397,7 @@ bool TfmVydajeEdit::save(const LedgerEntry& entry, const Recurrence& recurrence)
     if (!trySave([&] {
             Database& db = Database::main();
             result = isNew ? Finance::InsertEntry(db, m_kind, entry, recurrence)
-                           : Finance::UpdateEntry(db, m_kind, lblId->text().toInt(), entry, *scope);
+                           : Finance::UpdateEntry(db, m_kind, m_editedId, entry, *scope);
         }))
         return false;
     if (result.problem != EntryProblem::None) {

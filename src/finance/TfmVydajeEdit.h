@@ -77,10 +77,11 @@ public:
     QToolButton* btSmazat1;
     QToolButton* btZobrazit1;
     QToolButton* btUlozit1;
-    QLabel* lblId;
-    QLabel* lblOId; // empty for a single expenditure
     QPushButton* btOk;
     QPushButton* btStorno;
+
+    // The series of the row being edited; none for a new row or a single expenditure.
+    const std::optional<int>& series() const { return m_series; }
 
 public slots:
     void btOkClick();
@@ -110,6 +111,8 @@ private:
     const Finance::LedgerKind& m_kind;
     BusyPanel* Panel = nullptr; // the busy notice; none for a ledger without one
     int m_vehicleId = 0;
+    int m_editedId = 0;          // the row being edited; 0 for a new one
+    std::optional<int> m_series; // the edited row's series; none for a single expenditure
     DocumentChanges m_documentChanges;
 };
 

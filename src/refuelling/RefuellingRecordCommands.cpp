@@ -196,7 +196,7 @@ void UpravitZaznamExecute(int id)
     // A refuelling without a driver starts at no change, which OK turns into no driver.
     window.setDriverId(stored->driverId > 0 ? PickedId::of(stored->driverId) : PickedId::unchanged());
     u->ledRidic->setText(stored->driverName);
-    window.lbIdTankovani->setText(QString::number(id));
+    window.setEditedId(id);
     if (showWindow(window, "RefuelingEditRecord",
                    [&window, id] { Update(Database::main(), id, recordOf(window)); }))
         ReloadMainListInMode();

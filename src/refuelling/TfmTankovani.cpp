@@ -35,14 +35,6 @@ using namespace Refuelling;
 namespace
 {
 
-QLabel* hiddenLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->hide();
-    return label;
-}
-
 QAction* menuItem(QMenu* menu, const char* name)
 {
     QAction* action = menu->addAction(QString());
@@ -70,10 +62,6 @@ int priceDecimals()
 TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmTankovani>())
 {
     m_ui->setupUi(this);
-    lbIdPHM = hiddenLabel(this, "lbIdPHM");
-    lbIdPlatby = hiddenLabel(this, "lbIdPlatby");
-    lbIdPumpy = hiddenLabel(this, "lbIdPumpy");
-    lbIdTankovani = hiddenLabel(this, "lbIdTankovani");
     m_ui->cbRezerva->setVisible(false);
     // The clickable labels look like links in whatever colours are in force.
     for (QLabel* link : {m_ui->lbDatum, m_ui->lbTachometr, m_ui->lbPoznamky})
@@ -156,7 +144,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
                        {this,
                         &m_documentChanges,
                         Documents::DocumentTable::Refuellings,
-                        [this] { return mode() == Mode::Edit ? lbIdTankovani->text().toInt() : 0; },
+                        [this] { return mode() == Mode::Edit ? m_editedId : 0; },
                         {[this](const QString& text) { Panel->showText(text); }, [this] { Panel->hide(); }}});
 
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);
@@ -509,13 +497,9 @@ bool TfmTankovani::runChecks()
 {
     const auto lookUpIds = [this] {
         Transaction tx(Database::main());
-        const EntryIds ids = LookUpEntryIds(Database::main(), m_ui->cboTypPHM->currentText(),
-                                            m_ui->cboPlatba->currentText(), m_ui->cboPumpa->currentText());
+        m_entryIds = LookUpEntryIds(Database::main(), m_ui->cboTypPHM->currentText(),
+                                    m_ui->cboPlatba->currentText(), m_ui->cboPumpa->currentText());
         tx.commit();
-        const auto idText = [](int id) { return id > 0 ? QString::number(id) : QString(); };
-        lbIdPHM->setText(idText(ids.fuel));
-        lbIdPlatby->setText(idText(ids.payment));
-        lbIdPumpy->setText(idText(ids.station));
     };
     // A database error reports and keeps the window open: nothing unchecked is saved.
     const auto guarded = [](const char* operation, const auto& step) {
@@ -593,7 +577,7 @@ bool TfmTankovani::runChecks()
     if (checkOdometer) {
         NeighbourInput in;
         in.vehicleId = vehicleId;
-        in.editedId = current == Mode::Edit ? lbIdTankovani->text().toInt() : 0;
+        in.editedId = current == Mode::Edit ? m_editedId : 0;
         in.newRecord = current == Mode::New;
         in.date = datum;
         in.odometer = odometer;

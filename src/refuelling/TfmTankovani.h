@@ -9,10 +9,10 @@
 
 #include "core/PickedId.h"
 #include "gui/DocumentSlotControls.h"
+#include "refuelling/RefuellingChecks.h"
 #include "refuelling/RefuellingEntry.h"
 
 class BusyPanel;
-class QLabel;
 class QLineEdit;
 class QMenu;
 
@@ -45,11 +45,13 @@ public:
     PickedId driverId() const { return m_driverId; }
     void setDriverId(PickedId id) { m_driverId = id; }
 
-    // The hidden id labels the commands set and read: lbIdTankovani the edited refuelling.
-    QLabel* lbIdPHM;
-    QLabel* lbIdPlatby;
-    QLabel* lbIdPumpy;
-    QLabel* lbIdTankovani;
+    // The refuelling being edited (0 when new or several at once).
+    int editedId() const { return m_editedId; }
+    void setEditedId(int id) { m_editedId = id; }
+
+    // The fuel, payment and station ids the checks of Save looked up from the chosen names
+    // (0 where a name is no entry of its list).
+    const Refuelling::EntryIds& entryIds() const { return m_entryIds; }
 
     // Runs when the checks of Save pass: writes what the window holds (the command's part).
     // Throws on failure; the window then shows the error and stays open.
@@ -97,6 +99,8 @@ private:
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;
     PickedId m_driverId;
+    int m_editedId = 0;
+    Refuelling::EntryIds m_entryIds;
     BusyPanel* Panel; // the busy notice
     DocumentChanges m_documentChanges;
     QMenu* PopupMenu1;

@@ -222,7 +222,6 @@ void TestLedgerEditor::fieldLimits()
                  Preloz("Dialogs", LedgerOfRow().editorKeys + QStringLiteral("Amount")));
         d.moPopis->setPlainText(QString(kDescriptionLength + 5, QLatin1Char('x')));
         QCOMPARE(d.moPopis->toPlainText().size(), kDescriptionLength);
-        QVERIFY(d.lblId->isHidden());
         QVERIFY(d.btOk->isDefault());
         if (!LedgerOfRow().isExpenditures()) {
             // No lifetime, points, repetition, document nor busy notice.
@@ -243,7 +242,6 @@ void TestLedgerEditor::fieldLimits()
         QVERIFY(d.edDokument1->isReadOnly());
         QCOMPARE(d.ledPopisDokumentu1->maxLength(), Documents::kDescriptionLength);
         QCOMPARE(d.cboBodyNazev->lineEdit()->maxLength(), kProgrammeLength);
-        QVERIFY(d.lblOId->isHidden());
         d.btStorno->click();
     });
 
@@ -569,7 +567,7 @@ void TestLedgerEditor::editSeries()
         QCOMPARE(d.cboTyp->currentData().toInt(), fuel);
         QCOMPARE(d.ledZivotnost->text(), QStringLiteral("3"));
         QCOMPARE(d.cboZivotnost->currentIndex(), 1);
-        QVERIFY(!d.lblOId->text().isEmpty());
+        QVERIFY(d.series().has_value());
         for (QWidget* w : std::initializer_list<QWidget*>{d.cbOpakovanyVydaj, d.cboTypOpakovani,
                                                           d.dtpOpakovatDo, d.ledBody, d.cboBodyNazev})
             QVERIFY(!w->isEnabled());

@@ -674,7 +674,7 @@ void TestRefuellingWindow::editedRowIsNotItsOwnNeighbour()
     const int edited = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 10), 10500, 30});
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 14), 11000, 30});
     open("RefuelingEditRecord");
-    m_window->lbIdTankovani->setText(QString::number(edited));
+    m_window->setEditedId(edited);
     typeValidEntry();
     // Earlier and higher: its own stored values would be a smaller reading dated later.
     child<QDateEdit>("dtpDatum")->setDate(QDate(2021, 3, 8));
@@ -720,9 +720,9 @@ void TestRefuellingWindow::multipleEditingOnlyLooksTheIdsUp()
     QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QCOMPARE(m_saves, 1);
-    QCOMPARE(m_window->lbIdPumpy->text(),
-             QString::number(FindCodeListId(Database::main(), CodeList::PetrolStations, station)));
-    QVERIFY(m_window->lbIdPHM->text().isEmpty());          // "Natural 95" is no fuel name of the database
+    QCOMPARE(m_window->entryIds().station,
+             FindCodeListId(Database::main(), CodeList::PetrolStations, station));
+    QCOMPARE(m_window->entryIds().fuel, 0);                // "Natural 95" is no fuel name of the database
     QCOMPARE(m_window->driverId(), PickedId::unchanged()); // no change
 }
 
