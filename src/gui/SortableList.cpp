@@ -11,7 +11,6 @@
 #include <QTreeWidget>
 
 #include "core/AppContext.h"
-
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "gui/IconTable.h"

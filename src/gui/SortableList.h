@@ -131,11 +131,6 @@ public:
     // own indicator).
     int arrowImage(int column) const;
 
-    // The column widths kept for a reload that keeps them (a reload that rebuilds the columns
-    // calls keepWidths() before and restoreKeptWidths() after).
-    void keepWidths() { m_keptWidths = m_layout.widths(); }
-    void restoreKeptWidths() { m_layout.setWidths(m_keptWidths); }
-
 private:
     int rowCount() const;
     int columnCount() const;
@@ -149,7 +144,6 @@ private:
     SortArrows m_arrows;
     ColumnLayout m_layout;
     QList<SortKind> m_kinds;
-    QList<int> m_keptWidths;
     Sorter m_sorter;
     int m_column = -1;
     bool m_reversed = false;

@@ -513,20 +513,6 @@ private slots:
         QCOMPARE(calls, (QList<QPair<int, bool>>{{0, false}}));
     }
 
-    void widthsKeptAcrossReload()
-    {
-        build(kOfficeSortArrows);
-        m_list->layout().setDesigned({80, 700, 50});
-        m_tree->header()->resizeSection(0, 123);
-        m_list->keepWidths();
-
-        // A reload that rebuilds the columns at their default widths, then keeps the user's.
-        m_list->layout().setDesigned({80, 700, 50});
-        m_list->restoreKeptWidths();
-        QCOMPARE(m_list->layout().widths(), QList<int>({123, 700, 50}));
-        QCOMPARE(m_tree->header()->sectionSize(0), 123);
-    }
-
     void widthsStoredInSettings()
     {
         m_tree = std::make_unique<QTreeWidget>();
