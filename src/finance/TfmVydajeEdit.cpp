@@ -5,26 +5,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/TextAid.h"
 #include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
-#include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
-#include "gui/WindowKeys.h"
 #include "gui/WindowPlacement.h"
 #include "refuelling/FidelityPoints.h"
 #include "store/Database.h"
@@ -192,10 +187,7 @@ void TfmVydajeEdit::translate()
     m_ui->Label5->setText(QLatin1Char(' ') + Preloz("Dialogs", "dlgEERecurrentUntil"));
     m_ui->Label9->setText(Preloz("Dialogs", "dlgVMAttachedDocuments"));
     m_ui->Label10->setText(Preloz("Dialogs", "dlgVMDescription"));
-    btOk->setText(Preloz("Buttons", "OK"));
-    btOk->setIcon(AppIcon(13));
-    btStorno->setText(Preloz("Buttons", "Cancel"));
-    btStorno->setIcon(AppIcon(12));
+    translateOkCancel();
     if (m_kind.hasDocument)
         TranslateDocumentSlot(slotControls());
 
