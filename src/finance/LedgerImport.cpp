@@ -2,6 +2,7 @@
 
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
+#include "finance/Categories.h"
 #include "finance/LedgerEntry.h"
 #include "output/CsvReader.h"
 #include "store/Database.h"
@@ -133,9 +134,7 @@ void LedgerCsvRules::confirm(Database& db)
 {
     QString reason;
     try {
-        if (Scalar(db, QStringLiteral("SELECT id FROM %1 WHERE id = ?").arg(m_kind.categoryTable),
-                   {m_categoryId})
-                .isValid())
+        if (ReadCategoryName(db, m_kind, m_categoryId))
             return;
         reason =
             DelphiFormat(dialogText("ReasonErrorDescription"),
