@@ -4,7 +4,6 @@
 
 #include <QAbstractSpinBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -83,17 +82,24 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     view->header()->setStretchLastSection(false);
     FollowListLook(m_ui->lvPneu, true);
     // Keys act on their press: the release of a key that closed another dialog does nothing here.
-    PreviewEnterEsc(
-        this, [this] { btUlozitClick(); }, [this] { accept(); },
-        [this](QObject* watched, QEvent* event) {
-            if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-                static_cast<QWidget*>(watched)->window() != this ||
-                static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete ||
-                isTypingField(static_cast<QWidget*>(watched)))
+    PreviewKeyPresses(this, [this](QObject* watched, int key) {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            btUlozitClick();
+            return true;
+        case Qt::Key_Escape:
+            accept();
+            return true;
+        case Qt::Key_Delete:
+            if (isTypingField(static_cast<QWidget*>(watched)))
                 return false;
             btSmazatClick();
             return true;
-        });
+        default:
+            return false;
+        }
+    });
 
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmPneu::btUpravitClick);
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmPneu::btUlozitClick);
