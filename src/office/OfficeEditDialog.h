@@ -67,7 +67,7 @@ protected:
     // Saves what was typed as record id (0: a new record); throws on a database error.
     virtual void save(int id) const = 0;
 
-    // Refills a choice list after its rows may have changed (ChoiceList's rule); a read error is
+    // Refills a choice list after its rows may have changed (RefillKeepingChoice); a read error is
     // shown and leaves the list as it was.
     void refill(QComboBox* list, const std::function<QList<NamedId>()>& read);
     // A code-list button: runs the code list's command, then refills the list.
