@@ -88,7 +88,6 @@ private:
     std::unique_ptr<Ui::TfmVozidla> m_ui;
     BusyPanel* Panel;
     QHash<QLineEdit*, QWidget*> m_marks;
-    QHash<const QObject*, Typing> m_typing;
     QList<Vehicles::ListItem> m_items;
     SortableList* m_sorting = nullptr;
     bool m_sortChosen = false; // a header click chose the order; reloads keep it
