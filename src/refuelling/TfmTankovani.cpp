@@ -23,6 +23,7 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowKeys.h"
+#include "refuelling/FidelityPoints.h"
 #include "refuelling/RefuellingChecks.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/RememberedNotesMenu.h"
@@ -67,8 +68,8 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     for (QLabel* link : {m_ui->lbDatum, m_ui->lbTachometr, m_ui->lbPoznamky})
         link->setForegroundRole(QPalette::Link);
     UseProgramDateFormats(this);
-    // The programme name's column takes 20 characters.
-    m_ui->cboBodyNazev->lineEdit()->setMaxLength(20);
+    // As many characters as the programme name's column takes.
+    m_ui->cboBodyNazev->lineEdit()->setMaxLength(FidelityPoints::kNameLength);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
