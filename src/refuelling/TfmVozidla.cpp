@@ -55,9 +55,9 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         m_ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
     m_ui->lvVozidla->header()->setStretchLastSection(false); // the columns keep the widths they are given
     // Shown in the stored order, which counts as by name: the first click on the name reverses it.
-    m_sorting = new SortableList(m_ui->lvVozidla, kHeaderIndicatorArrows);
-    m_sorting->presetSort(SortColumn, SortReverse);
-    m_sorting->setSorter([this](int column, bool reversed) { lvVozidlaColumnClick(column, reversed); });
+    auto* sorting = new SortableList(m_ui->lvVozidla, kHeaderIndicatorArrows);
+    sorting->presetSort(SortColumn, SortReverse);
+    sorting->setSorter([this](int column, bool reversed) { lvVozidlaColumnClick(column, reversed); });
     connect(m_ui->lvVozidla, &QTreeWidget::itemDoubleClicked, this, [this] { btUpravitClick(); });
 
     // Each edit with the caption that a failed check makes bold; the engine size has none.

@@ -10,10 +10,7 @@
 #include "refuelling/Vehicles.h"
 
 class BusyPanel;
-class QLabel;
 class QLineEdit;
-
-class SortableList;
 
 namespace Ui
 {
@@ -89,7 +86,6 @@ private:
     BusyPanel* Panel;
     QHash<QLineEdit*, QWidget*> m_marks;
     QList<Vehicles::ListItem> m_items;
-    SortableList* m_sorting = nullptr;
     bool m_sortChosen = false; // a header click chose the order; reloads keep it
     DocumentChanges m_documentChanges;
 };
