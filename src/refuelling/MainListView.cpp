@@ -101,6 +101,11 @@ int MainListView::currentVehicleId() const
 
 // --- the status routines ----------------------------------------------------------------------
 
+OdometerChange MainListView::lastOdometerChange() const
+{
+    return {m_status.lastOdometerChangeDate, m_status.newOdometerReading, m_status.odometerChangeOffset};
+}
+
 void MainListView::NactiDataPosledniVymenyTacho(int vehicleId)
 {
     if (!m_frame.cboAuto || m_frame.cboAuto->currentIndex() < 0)
@@ -117,11 +122,9 @@ void MainListView::NactiDataPosledniVymenyTacho(int vehicleId)
 void MainListView::VypoctiRychlouSpotrebu(int vehicleId)
 {
     NactiDataPosledniVymenyTacho(vehicleId);
-    const OdometerChange change{m_status.lastOdometerChangeDate, m_status.newOdometerReading,
-                                m_status.odometerChangeOffset};
     Database& db = Database::main();
     Transaction tx(db);
-    const OdometerStatus status = ReadOdometerStatus(db, vehicleId, change);
+    const OdometerStatus status = ReadOdometerStatus(db, vehicleId, lastOdometerChange());
     tx.commit();
     m_status.lastTripOdometer = status.lastTripOdometer;
     m_status.lastRefuelOdometer = status.lastRefuelOdometer;
@@ -174,8 +177,7 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
         request.rules = ReadRowRules(check);
         request.rules.quickConsumption = m_status.quickConsumption;
         request.rules.suspiciousDeviation = m_suspiciousDeviation;
-        request.change = {m_status.lastOdometerChangeDate, m_status.newOdometerReading,
-                          m_status.odometerChangeOffset};
+        request.change = lastOdometerChange();
 
         Transaction tx(db);
         MainListData data = LoadMainList(db, request);

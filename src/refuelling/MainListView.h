@@ -88,6 +88,7 @@ public:
 
 private:
     int currentVehicleId() const; // cboAuto's item data; 0 without a vehicle
+    OdometerChange lastOdometerChange() const; // as the status holds it
     void cboAutoSelect();
     void cboRokDropDown();
     void cboRokSelect(int index);

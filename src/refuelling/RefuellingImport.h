@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QString>
 
-#include "core/Clock.h"
 #include "core/VehicleStatus.h"
 #include "output/CsvImport.h"
 #include "store/Database.h"

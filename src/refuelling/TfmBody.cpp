@@ -45,9 +45,9 @@ TfmBody::TfmBody(QWidget* parent) : RecordListDialog(parent), m_ui(std::make_uni
     for (int column = 0; column < 3; ++column)
         list->setColumnWidth(column, kPointsColumnWidths[column]);
     list->header()->setStretchLastSection(false); // the columns keep the widths they are given
-    m_sorting = new SortableList(list, kHeaderIndicatorArrows);
-    m_sorting->setSorter([this](int column, bool reversed) { lvBodyColumnClick(column, reversed); });
-    m_sorting->showSort(SortColumn, SortReverse); // by date from the start, also while empty
+    auto* sorting = new SortableList(list, kHeaderIndicatorArrows);
+    sorting->setSorter([this](int column, bool reversed) { lvBodyColumnClick(column, reversed); });
+    sorting->showSort(SortColumn, SortReverse); // by date from the start, also while empty
     connect(list, &QTreeWidget::itemClicked, this, &TfmBody::lvBodyClick);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &TfmBody::btUpravitClick);
 

@@ -4,10 +4,8 @@
 
 #include <QList>
 
-#include "refuelling/CodeListWindow.h"
+#include "gui/RecordListDialog.h"
 #include "refuelling/FidelityPoints.h"
-
-class SortableList;
 
 namespace Ui
 {
@@ -61,7 +59,6 @@ private:
 
     std::unique_ptr<Ui::TfmBody> m_ui;
     QList<FidelityPoints::Entry> m_rows;
-    SortableList* m_sorting = nullptr;
 };
 
 // Shows the program's one fidelity points window modally.

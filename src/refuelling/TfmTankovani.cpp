@@ -23,6 +23,7 @@
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowKeys.h"
+#include "refuelling/FidelityPoints.h"
 #include "refuelling/RefuellingChecks.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/RememberedNotesMenu.h"
@@ -67,8 +68,8 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     for (QLabel* link : {m_ui->lbDatum, m_ui->lbTachometr, m_ui->lbPoznamky})
         link->setForegroundRole(QPalette::Link);
     UseProgramDateFormats(this);
-    // The programme name's column takes 20 characters.
-    m_ui->cboBodyNazev->lineEdit()->setMaxLength(20);
+    // As many characters as the programme name's column takes.
+    m_ui->cboBodyNazev->lineEdit()->setMaxLength(FidelityPoints::kNameLength);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -107,7 +108,8 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     PopupMenu6 = new QMenu(this);
     PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
 
-    // The number fields: their caption goes back to normal and their filter runs on every change.
+    // The number fields: typing takes digits (and a decimal separator where decimals go), their
+    // caption goes back to normal and their filter runs on every change.
     const struct {
         QLineEdit* edit;
         bool decimals;
@@ -116,7 +118,9 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
                    {m_ui->ledLitru, true, true},       {m_ui->ledCenaZaLitr, true, true},
                    {m_ui->ledKurz, true, false},       {m_ui->ledBody, false, false}};
     for (const auto& n : numbers) {
-        m_numberFields.insert(n.edit, n.decimals);
+        FilterTyping(n.edit, [decimals = n.decimals](const QLineEdit* edit, const QString& typed) {
+            return AcceptsNumberKey(edit->text(), typed, decimals);
+        });
         connect(n.edit, &QLineEdit::textChanged, this, [this, n] {
             SetBold(captionOf(n.edit), false);
             KeepDigitsOnly(n.edit, n.decimals);
@@ -154,10 +158,6 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     connect(m_ui->BitBtn2, &QToolButton::clicked, this, &TfmTankovani::BitBtn2Click);
 
     // The window sees keys, focus changes and clicks on its links before its controls.
-    for (auto field = m_numberFields.cbegin(); field != m_numberFields.cend(); ++field)
-        FilterTyping(
-            static_cast<QLineEdit*>(const_cast<QObject*>(field.key())),
-            [this](const QLineEdit* edit, const QString& typed) { return acceptsTyping(edit, typed); });
     PreviewEnterEsc(
         this, [this] { btUlozitClick(); }, [this] { reject(); },
         AnswerKeyPress(this, Qt::Key_F1, [this] { btNapovedaClick(); }));
@@ -446,11 +446,6 @@ QWidget* TfmTankovani::captionOf(QWidget* field) const
     if (field == m_ui->ledCenaZaLitr)
         return m_ui->lblCenaZaLitr;
     return nullptr; // the rate and the points are never marked
-}
-
-bool TfmTankovani::acceptsTyping(const QLineEdit* edit, const QString& typed) const
-{
-    return AcceptsNumberKey(edit->text(), typed, m_numberFields.value(edit));
 }
 
 bool TfmTankovani::eventFilter(QObject* watched, QEvent* event)

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QHash>
 
 #include "core/PickedId.h"
 #include "gui/DocumentSlotControls.h"
@@ -92,7 +91,6 @@ private:
     void PopupMenu6Popup();
     void btNapovedaClick();
     QWidget* captionOf(QWidget* field) const;
-    bool acceptsTyping(const QLineEdit* edit, const QString& typed) const;
     // The checks in their order; false when one keeps the window open.
     bool runChecks();
     void saveAndClose();
@@ -109,7 +107,6 @@ private:
     QMenu* PopupMenu4;
     QMenu* PopupMenu5;
     QMenu* PopupMenu6;
-    QHash<const QObject*, bool> m_numberFields; // the fields that take the decimal separator
 };
 
 // The program's one refuelling window, made at its first use and kept for the run.

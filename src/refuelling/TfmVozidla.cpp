@@ -55,9 +55,9 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         m_ui->lvVozidla->setColumnWidth(column, kColumnWidths[column]);
     m_ui->lvVozidla->header()->setStretchLastSection(false); // the columns keep the widths they are given
     // Shown in the stored order, which counts as by name: the first click on the name reverses it.
-    m_sorting = new SortableList(m_ui->lvVozidla, kHeaderIndicatorArrows);
-    m_sorting->presetSort(SortColumn, SortReverse);
-    m_sorting->setSorter([this](int column, bool reversed) { lvVozidlaColumnClick(column, reversed); });
+    auto* sorting = new SortableList(m_ui->lvVozidla, kHeaderIndicatorArrows);
+    sorting->presetSort(SortColumn, SortReverse);
+    sorting->setSorter([this](int column, bool reversed) { lvVozidlaColumnClick(column, reversed); });
     connect(m_ui->lvVozidla, &QTreeWidget::itemDoubleClicked, this, [this] { btUpravitClick(); });
 
     // Each edit with the caption that a failed check makes bold; the engine size has none.
@@ -73,16 +73,21 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         m_marks.insert(m.edit, m.mark);
         connect(m.edit, &QLineEdit::textChanged, this, [this, edit = m.edit] { setMark(edit, false); });
     }
-    // Typing filters, and the filter of pasted text.
+    // Typing filters that swallow refused characters, and the filter of pasted text.
+    const auto filterTyping = [this](QLineEdit* edit, Typing typing) {
+        FilterTyping(edit, [this, typing](const QLineEdit* field, const QString& typed) {
+            return acceptsTyping(typing, field, typed);
+        });
+    };
     for (QLineEdit* edit :
          {m_ui->ledVyrobeno, m_ui->ledCena, m_ui->ledNadrz, m_ui->ledTachometr, m_ui->edMotorizace}) {
-        m_typing.insert(edit, Typing::Digits);
+        filterTyping(edit, Typing::Digits);
         connect(edit, &QLineEdit::textChanged, this, [edit] { KeepDigitsOnly(edit, false); });
     }
-    m_typing.insert(m_ui->ledRezerva, Typing::Reserve);
+    filterTyping(m_ui->ledRezerva, Typing::Reserve);
     connect(m_ui->ledRezerva, &QLineEdit::textChanged, this,
             [this] { KeepDigitsOnly(m_ui->ledRezerva, true); });
-    m_typing.insert(m_ui->ledSpotreba, Typing::Consumption);
+    filterTyping(m_ui->ledSpotreba, Typing::Consumption);
 
     // Show and Export open the documents stored with the vehicle selected in the list, which may
     // differ from the one in the fields.
@@ -100,13 +105,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &TfmVozidla::btZavritClick);
     connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmVozidla::BitBtn1Click);
 
-    // Enter saves and Esc closes wherever the focus is; the typing filters swallow refused
-    // characters.
-    for (auto typing = m_typing.cbegin(); typing != m_typing.cend(); ++typing)
-        FilterTyping(static_cast<QLineEdit*>(const_cast<QObject*>(typing.key())),
-                     [this, kind = typing.value()](const QLineEdit* field, const QString& typed) {
-                         return acceptsTyping(kind, field, typed);
-                     });
+    // Enter saves and Esc closes wherever the focus is.
     PreviewEnterEsc(
         this, [this] { btUlozitClick(); }, [this] { btZavritClick(); });
 }

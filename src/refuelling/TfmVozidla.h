@@ -10,10 +10,7 @@
 #include "refuelling/Vehicles.h"
 
 class BusyPanel;
-class QLabel;
 class QLineEdit;
-
-class SortableList;
 
 namespace Ui
 {
@@ -88,9 +85,7 @@ private:
     std::unique_ptr<Ui::TfmVozidla> m_ui;
     BusyPanel* Panel;
     QHash<QLineEdit*, QWidget*> m_marks;
-    QHash<const QObject*, Typing> m_typing;
     QList<Vehicles::ListItem> m_items;
-    SortableList* m_sorting = nullptr;
     bool m_sortChosen = false; // a header click chose the order; reloads keep it
     DocumentChanges m_documentChanges;
 };

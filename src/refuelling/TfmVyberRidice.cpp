@@ -13,12 +13,11 @@ namespace
 
 QList<PickerRow> readDrivers()
 {
-    QList<Refuelling::Driver> drivers;
     Transaction tx(Database::main());
-    drivers = Refuelling::ReadDrivers(Database::main());
+    const QList<Refuelling::Driver> drivers = Refuelling::ReadDrivers(Database::main());
     tx.commit();
     QList<PickerRow> rows;
-    for (const Refuelling::Driver& d : std::as_const(drivers))
+    for (const Refuelling::Driver& d : drivers)
         rows.append(
             {{d.firstName, d.surname, d.groups,
               d.born.isValid() ? DateFormat::FormatShortDate(d.born) : QString(), QString::number(d.id)},

@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "refuelling/MainList.h"
+#include "refuelling/TankRule.h"
 #include "statistics/StatsRange.h"
 #include "store/Database.h"
 
@@ -221,9 +222,9 @@ private:
 
     void readTank()
     {
-        const int tank =
+        const int nadrz =
             Scalar(m_db, QStringLiteral("SELECT nadrz FROM auta WHERE id=?"), {r.vehicleId}).toInt();
-        if (tank < 1 && !m_tankNoticeShown) {
+        if (Refuelling::StoredTankVolume(nadrz) == 0 && !m_tankNoticeShown) {
             notice(Notice::Info, Dlg("NoVehicleTank"));
             m_tankNoticeShown = true;
         }

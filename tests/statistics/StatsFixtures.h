@@ -13,37 +13,34 @@
 namespace StatsFixture
 {
 
-inline void Insert(const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    InsertRow(table, columns, values);
-}
-
 inline void AddExpenditure(int vehicle, double amount, const QDate& date)
 {
-    Insert(QStringLiteral("vydaje"), {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum")},
-           {vehicle, amount, date});
+    InsertRow(QStringLiteral("vydaje"),
+              {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum")},
+              {vehicle, amount, date});
 }
 
 inline void AddIncome(int vehicle, double amount, const QDate& date)
 {
-    Insert(QStringLiteral("prijmy"), {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum")},
-           {vehicle, amount, date});
+    InsertRow(QStringLiteral("prijmy"),
+              {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum")},
+              {vehicle, amount, date});
 }
 
 inline void AddInspection(int vehicle, const QString& text, const QDate& due, int shown = 1)
 {
-    Insert(QStringLiteral("prohlidky"),
-           {QStringLiteral("aid"), QStringLiteral("popis"), QStringLiteral("datum"),
-            QStringLiteral("statistiky")},
-           {vehicle, text, due, shown});
+    InsertRow(QStringLiteral("prohlidky"),
+              {QStringLiteral("aid"), QStringLiteral("popis"), QStringLiteral("datum"),
+               QStringLiteral("statistiky")},
+              {vehicle, text, due, shown});
 }
 
 inline void AddTyreChange(int vehicle, const QDate& date, int odometer, int kind)
 {
-    Insert(QStringLiteral("pneu"),
-           {QStringLiteral("aid"), QStringLiteral("datum"), QStringLiteral("tachometr"),
-            QStringLiteral("typ_pneu")},
-           {vehicle, date, odometer, kind});
+    InsertRow(QStringLiteral("pneu"),
+              {QStringLiteral("aid"), QStringLiteral("datum"), QStringLiteral("tachometr"),
+               QStringLiteral("typ_pneu")},
+              {vehicle, date, odometer, kind});
 }
 
 // Empties every table the statistics read, so each case starts from its own rows (a table a case

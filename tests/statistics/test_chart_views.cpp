@@ -750,12 +750,12 @@ void TestChartViews::labelsReadCleanly()
                             QStringLiteral("Kapalina do ostřikovačů"),
                             QStringLiteral("Žárovky")};
     for (int i = 0; i < big.size(); ++i)
-        StatsFixture::Insert(
+        InsertRow(
             QStringLiteral("vydaje"),
             {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum"), QStringLiteral("typ")},
             {m_vehicle, 12000 + i * 9000, QDate(2021, 2, 1), AddExpenditureType(big[i])});
     for (int i = 0; i < small.size(); ++i)
-        StatsFixture::Insert(
+        InsertRow(
             QStringLiteral("vydaje"),
             {QStringLiteral("aid"), QStringLiteral("cena"), QStringLiteral("datum"), QStringLiteral("typ")},
             {m_vehicle, 40 + i * 15, QDate(2021, 3, 1 + i), AddExpenditureType(small[i])});

@@ -85,12 +85,12 @@ void TestStatisticsWindowsFit::initTestCase()
         car, {QDate(2026, 11, 30), 1233210, 48.91, 38.4, QStringLiteral("p"), {}, driver, station, fuel});
     Fixture::AddRefuelling(
         car, {QDate(2026, 12, 28), 1234567, 47.6, 37.9, QStringLiteral("p"), {}, driver, station, fuel});
-    StatsFixture::Insert(QStringLiteral("jizdy"),
-                         {QStringLiteral("aid"), QStringLiteral("rid"), QStringLiteral("datum_odjezdu"),
-                          QStringLiteral("datum_prijezdu"), QStringLiteral("tachometr_start"),
-                          QStringLiteral("tachometr_cil")},
-                         {car, driver, QDateTime(QDate(2026, 12, 28), QTime(20, 58)),
-                          QDateTime(QDate(2026, 12, 28), QTime(23, 58)), 1234000, 1234567});
+    InsertRow(QStringLiteral("jizdy"),
+              {QStringLiteral("aid"), QStringLiteral("rid"), QStringLiteral("datum_odjezdu"),
+               QStringLiteral("datum_prijezdu"), QStringLiteral("tachometr_start"),
+               QStringLiteral("tachometr_cil")},
+              {car, driver, QDateTime(QDate(2026, 12, 28), QTime(20, 58)),
+               QDateTime(QDate(2026, 12, 28), QTime(23, 58)), 1234000, 1234567});
     StatsFixture::AddExpenditure(car, 998765.43, QDate(2026, 12, 28));
     StatsFixture::AddIncome(car, 876543.21, QDate(2026, 12, 28));
     StatsFixture::AddInspection(car, QStringLiteral("Státní technická kontrola a měření emisí"),
