@@ -190,22 +190,10 @@ CodeListOutcome SaveCodeListEntry(Database& db, const CodeListDescription& list,
     row.addText(list.nameColumn, name);
     if (!list.noteColumn.isEmpty())
         row.addText(list.noteColumn, note);
-    if (id > 0) {
+    if (id > 0)
         row.update(db, list.table, {id});
-    } else {
-        const QString generator =
-            list.generator.isEmpty() ? QStringLiteral("gid_") + list.table : list.generator;
-        const QString placeholders = list.noteColumn.isEmpty() ? QStringLiteral("?") : QStringLiteral("?, ?");
-        QVariantList values{name};
-        if (!list.noteColumn.isEmpty())
-            values << (note.isNull() ? QStringLiteral("") : note);
-        Exec(db,
-             QStringLiteral("INSERT INTO %1 (id, %2%3) VALUES (gen_id(%4, 1), %5)")
-                 .arg(list.table, list.nameColumn,
-                      list.noteColumn.isEmpty() ? QString() : QStringLiteral(", ") + list.noteColumn,
-                      generator, placeholders),
-             values);
-    }
+    else
+        row.insert(db, list.table, list.generator);
     tx.commit();
     return {};
 }
