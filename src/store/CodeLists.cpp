@@ -209,12 +209,9 @@ CodeListOutcome DeleteCodeListEntry(Database& db, const CodeListDescription& lis
     Transaction tx(db);
     const QString name = ColumnText(
         Scalar(db, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(list.nameColumn, list.table), {id}));
-    std::optional<CodeListOutcome> refused;
     if (list.protectedId > 0 && id == list.protectedId)
-        refused = refusal(CodeListOutcome::Protected, list.protectedRefusal, {name});
+        return refusal(CodeListOutcome::Protected, list.protectedRefusal, {name});
     for (const CodeListUse& use : list.uses) {
-        if (refused)
-            break;
         QSqlQuery used =
             Exec(db,
                  QStringLiteral("SELECT FIRST 1 id%1 FROM %2 WHERE %3 = ?")
@@ -225,10 +222,8 @@ CodeListOutcome DeleteCodeListEntry(Database& db, const CodeListDescription& lis
         QVariantList args{name};
         if (use.namesDate)
             args << DateFormat::FormatShortDate(used.value(1).toDate());
-        refused = refusal(CodeListOutcome::InUse, use.refusal, args);
+        return refusal(CodeListOutcome::InUse, use.refusal, args);
     }
-    if (refused)
-        return *refused;
     Exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(list.table), {id});
     tx.commit();
     return CodeListOutcome{};
