@@ -17,7 +17,6 @@
 #include <QSqlQuery>
 
 #include "BenchSupport.h"
-#include "core/AppContext.h"
 #include "gui/DropDownCombo.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListModel.h"

@@ -75,13 +75,11 @@ bool run(const QString& name)
 {
     if (!enabled(name))
         return false;
-    // A copy: the command may register or clear commands while it runs.
+    // Copies: the command may register or clear commands while it runs.
     const Command command = table().value(name);
-    if ((command.flags & NeedsVehicle) && vehicleGuard()) {
-        const Rule guard = vehicleGuard();
-        if (!guard())
-            return true;
-    }
+    const Rule guard = vehicleGuard();
+    if ((command.flags & NeedsVehicle) && guard && !guard())
+        return true;
     command.run();
     return true;
 }

@@ -22,16 +22,16 @@ public:
         } else if (at >= 0) {
             m_filled[at].run = std::move(run);
         } else {
-            m_filled.append({Sequence::Showing, place, std::move(run)});
+            m_filled.append({place, std::move(run)});
         }
     }
     bool any() const { return !m_filled.isEmpty(); }
     void runAll() const
     {
         // A copy: an action may replace actions while it runs.
-        const QList<Step> filled = m_filled;
+        const QList<Filled> filled = m_filled;
         const auto runPlace = [&filled](const QString& place) {
-            for (const Step& step : filled)
+            for (const Filled& step : filled)
                 if (step.place == place)
                     step.run();
         };
@@ -51,7 +51,7 @@ public:
     QStringList unplaced() const
     {
         QStringList places;
-        for (const Step& step : m_filled)
+        for (const Filled& step : m_filled)
             if (!m_order.contains(step.place))
                 places.append(step.place);
         return places;
@@ -63,6 +63,11 @@ public:
     }
 
 private:
+    struct Filled {
+        QString place;
+        std::function<void()> run;
+    };
+
     qsizetype indexOf(const QString& place) const
     {
         for (qsizetype i = 0; i < m_filled.size(); ++i)
@@ -72,7 +77,7 @@ private:
     }
 
     QStringList m_order;
-    QList<Step> m_filled;
+    QList<Filled> m_filled;
 };
 
 Places& places(Sequence sequence)

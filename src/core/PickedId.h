@@ -7,8 +7,6 @@
 class PickedId
 {
 public:
-    enum class State { None, Chosen, Unchanged };
-
     PickedId() = default; // no one
     // The record's id; no one for 0 or less (the tables' ids start at 1).
     static PickedId of(int id)
@@ -27,7 +25,6 @@ public:
         return p;
     }
 
-    State state() const { return m_state; }
     bool isUnchanged() const { return m_state == State::Unchanged; }
     // The chosen id; none for no one and for unchanged.
     std::optional<int> id() const
@@ -40,6 +37,8 @@ public:
     bool operator==(const PickedId&) const = default;
 
 private:
+    enum class State { None, Chosen, Unchanged };
+
     State m_state = State::None;
     int m_id = 0;
 };

@@ -67,7 +67,6 @@ QList<CsvRow> ReadCsvFile(const QString& path, const CsvReadOptions& options);
 
 // The first `count` data rows of a file, as ReadCsvFile reads them (the import windows' preview).
 QList<CsvRow> LoadPreview(const QString& path, QChar separator, bool skipFirstRow, int count);
-// (IsColumnAssigned is in CsvImportModel.h.)
 
 // A number as written in the locale: an optional sign, digits, the locale's group separator (or
 // a blank: space, no-break space) only between groups of three digits, the locale's decimal

@@ -7,7 +7,6 @@
 #include "core/FileNames.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "core/WholeFileSave.h"
 
 QString ExportFileName(const ExportName& name)
 {

@@ -87,7 +87,7 @@ lxw_datetime libraryDateTime(const QDateTime& dateTime)
 lxw_color_t libraryColor(const QColor& color)
 {
     const lxw_color_t rgb = lxw_color_t(color.rgb() & 0xFFFFFF);
-    return rgb == 0 ? LXW_COLOR_BLACK : rgb; // the library takes 0 for "no colour"
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb; // the library takes 0 for "no colour"
 }
 
 // One library format per distinct style, made when a style is first met.

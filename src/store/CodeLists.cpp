@@ -190,22 +190,10 @@ CodeListOutcome SaveCodeListEntry(Database& db, const CodeListDescription& list,
     row.addText(list.nameColumn, name);
     if (!list.noteColumn.isEmpty())
         row.addText(list.noteColumn, note);
-    if (id > 0) {
+    if (id > 0)
         row.update(db, list.table, {id});
-    } else {
-        const QString generator =
-            list.generator.isEmpty() ? QStringLiteral("gid_") + list.table : list.generator;
-        const QString placeholders = list.noteColumn.isEmpty() ? QStringLiteral("?") : QStringLiteral("?, ?");
-        QVariantList values{name};
-        if (!list.noteColumn.isEmpty())
-            values << (note.isNull() ? QStringLiteral("") : note);
-        Exec(db,
-             QStringLiteral("INSERT INTO %1 (id, %2%3) VALUES (gen_id(%4, 1), %5)")
-                 .arg(list.table, list.nameColumn,
-                      list.noteColumn.isEmpty() ? QString() : QStringLiteral(", ") + list.noteColumn,
-                      generator, placeholders),
-             values);
-    }
+    else
+        row.insert(db, list.table, list.generator);
     tx.commit();
     return {};
 }
@@ -221,12 +209,9 @@ CodeListOutcome DeleteCodeListEntry(Database& db, const CodeListDescription& lis
     Transaction tx(db);
     const QString name = ColumnText(
         Scalar(db, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(list.nameColumn, list.table), {id}));
-    std::optional<CodeListOutcome> refused;
     if (list.protectedId > 0 && id == list.protectedId)
-        refused = refusal(CodeListOutcome::Protected, list.protectedRefusal, {name});
+        return refusal(CodeListOutcome::Protected, list.protectedRefusal, {name});
     for (const CodeListUse& use : list.uses) {
-        if (refused)
-            break;
         QSqlQuery used =
             Exec(db,
                  QStringLiteral("SELECT FIRST 1 id%1 FROM %2 WHERE %3 = ?")
@@ -237,10 +222,8 @@ CodeListOutcome DeleteCodeListEntry(Database& db, const CodeListDescription& lis
         QVariantList args{name};
         if (use.namesDate)
             args << DateFormat::FormatShortDate(used.value(1).toDate());
-        refused = refusal(CodeListOutcome::InUse, use.refusal, args);
+        return refusal(CodeListOutcome::InUse, use.refusal, args);
     }
-    if (refused)
-        return *refused;
     Exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(list.table), {id});
     tx.commit();
     return CodeListOutcome{};

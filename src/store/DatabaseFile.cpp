@@ -15,11 +15,6 @@
 #include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
-namespace
-{
-
-} // namespace
-
 void CheckIsProgramDatabase(const QString& path)
 {
     Database probe(QStringLiteral("PutInPlaceCheck"));

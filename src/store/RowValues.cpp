@@ -11,14 +11,15 @@ void RowValues::addText(const QString& column, const QString& text)
     add(column, text.isNull() ? QStringLiteral("") : text);
 }
 
-int RowValues::insert(Database& db, const QString& table) const
+int RowValues::insert(Database& db, const QString& table, const QString& generator) const
 {
     const QStringList placeholders(m_values.size(), QStringLiteral("?"));
-    return Scalar(
-               db,
-               QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(gid_%1, 1), %3) RETURNING id")
-                   .arg(table, m_columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
-               m_values)
+    return Scalar(db,
+                  QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(%3, 1), %4) RETURNING id")
+                      .arg(table, m_columns.join(QStringLiteral(", ")),
+                           generator.isEmpty() ? QStringLiteral("gid_") + table : generator,
+                           placeholders.join(QStringLiteral(", "))),
+                  m_values)
         .toInt();
 }
 

@@ -19,8 +19,9 @@ public:
     void addText(const QString& column, const QString& text);
     bool isEmpty() const { return m_columns.isEmpty(); }
 
-    // Inserts the row with a new id from the table's generator (gid_<table>); returns the id.
-    int insert(Database& db, const QString& table) const;
+    // Inserts the row with a new id from `generator` (empty: the table's own, gid_<table>);
+    // returns the id.
+    int insert(Database& db, const QString& table, const QString& generator = {}) const;
     // Updates the rows with these ids; returns how many rows it changed (0 when they are gone).
     int update(Database& db, const QString& table, const QList<int>& ids) const;
 

@@ -7,6 +7,11 @@
 namespace
 {
 
+void logMessage(const QString& text)
+{
+    qWarning().noquote() << text;
+}
+
 StoreFeedback& current()
 {
     static StoreFeedback feedback;
@@ -15,14 +20,17 @@ StoreFeedback& current()
 
 } // namespace
 
-void LogStoreMessage(const QString& text)
+StoreFeedback::StoreFeedback()
+    : error(logMessage), information(logMessage),
+      standardError([](const QString& operationKey, const std::exception& failure) {
+          logMessage(operationKey + QStringLiteral(": ") + QString::fromUtf8(failure.what()));
+      }),
+      systemError(logMessage),
+      systemInformation([](const QString& text, const QString&) { logMessage(text); }),
+      systemMessage(logMessage), showBusy([](const QString&) {}), hideBusy([] {}),
+      endProgram([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }),
+      databaseReplaced([] {})
 {
-    qWarning().noquote() << text;
-}
-
-void QuitAfterStoreFailure()
-{
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 StoreFeedback& storeFeedback()

@@ -170,8 +170,8 @@ private slots:
         QVERIFY(previewed);
         QCOMPARE(PdfTools::info(path, QStringLiteral("Page size")), QStringLiteral("792 x 612 pts (letter)"));
         const QString text = PdfTools::text(path);
-        for (const QString& expected : {"Test report", "Row 1", "Row 5", "15.00", "Page: 1 / 1"})
-            QVERIFY2(text.contains(expected), qPrintable(text));
+        for (const char* expected : {"Test report", "Row 1", "Row 5", "15.00", "Page: 1 / 1"})
+            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(text));
     }
 
     // The preview opens as a normal window, at the dialog's fit or, when asked, at 100 %.
