@@ -685,12 +685,10 @@ void TfmMain::FormDestroy()
             VSTS->columnLayout().save(batch.ini());
         if (m_controlBarLoaded)
             saveControlBar(batch.ini());
-        if (m_noDatabaseChoice != QLatin1String("konec")) {
-            if (m_frame.cboAuto->currentIndex() >= 0)
-                batch.set(Settings::ZvoleneVozidlo, QString::number(currentVehicleId()));
-            if (m_placementLoaded)
-                savePlacement(batch.ini());
-        }
+        if (m_frame.cboAuto->currentIndex() >= 0)
+            batch.set(Settings::ZvoleneVozidlo, QString::number(currentVehicleId()));
+        if (m_placementLoaded)
+            savePlacement(batch.ini());
         if (!batch.commit())
             NoteSettingsNotSaved(batch.ini());
     }
