@@ -87,11 +87,10 @@ public:
     // The month filter (all + twelve months) and the year filter (all), index 0 selected.
     static void FillMonthYearFilters(QComboBox* cboMesic, QComboBox* cboRok);
 
+private:
     // The tool-bar reset, one of the commands this class runs itself (the others are the exit and
     // the developer console); every other item runs a registered command.
     void mmResetPanelyClick();
-
-private:
     void buildMenuBar();
     void buildPopupMenu();
     void buildToolButtons();
