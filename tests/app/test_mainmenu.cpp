@@ -551,7 +551,8 @@ void TestMainMenu::toolButtons()
     m_menu->PriradIkonyToolbaruExecute();
     QCOMPARE(pictureOf(toolButton->icon()), pictureOf(AppIcon(image)));
 
-    // Disabled until the command exists; then it runs the command of its menu item.
+    // Without a database the program's own command (init) is disabled by its rule, the exit
+    // excepted; replaced by one that is always enabled, the button runs it.
     QVERIFY(!toolButton->isEnabled() || command == QLatin1String("mmKonec"));
     int runs = 0;
     if (command != QLatin1String("mmKonec")) // the menu's own command, registered while it lives
@@ -959,7 +960,6 @@ void TestMainMenu::shiftShowsDeleteDatabase()
     QFETCH(bool, enabled);
     // The program's own command (init), with its rule: a connected local database only.
     m_frame->connected = true;
-    Commands::registerCommand(QStringLiteral("mmExportExcel"), [] {});
     appContext().RemoteDatabase = remote;
     setModifiers(Qt::KeyboardModifiers(modifiers));
     emit item("mmHlavni")->menu()->aboutToShow();
