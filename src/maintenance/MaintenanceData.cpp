@@ -11,6 +11,7 @@
 #include "maintenance/EditTexts.h"
 #include "maintenance/MaintenanceDates.h"
 #include "store/Database.h"
+#include "store/TextCondition.h"
 
 namespace Maintenance
 {
@@ -175,8 +176,12 @@ void LoadCategory(Database& db, Category category, int vehicleId, bool due, cons
 void SearchMaintenance(Database& db, int vehicleId, const QString& text, QList<ListRow>& rows)
 {
     Transaction tx(db);
-    run(db, QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND UPPER(popis) LIKE ?"),
-        {vehicleId, QStringLiteral("%") + text.toUpper() + QStringLiteral("%")}, rows);
+    // The user's "%" and "_" stay wildcards, as they always were in this search.
+    const BoundCondition match = MatchText(
+        QStringLiteral("popis"), text,
+        {TextMatch::Wildcards::Honoured, TextMatch::Extent::Contains, TextMatch::LetterCase::FoldedByLocale});
+    run(db, QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND ") + match.sql,
+        QVariantList{vehicleId} + match.values, rows);
     tx.commit();
 }
 

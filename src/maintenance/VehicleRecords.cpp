@@ -7,6 +7,7 @@
 
 #include "maintenance/MaintenanceData.h"
 #include "store/Database.h"
+#include "store/TextCondition.h"
 
 namespace Maintenance
 {
@@ -181,11 +182,12 @@ QList<VehicleNote> LoadNotes(Database& db, int vehicleId)
 
 QList<VehicleNote> SearchNotes(Database& db, int vehicleId, const QString& text)
 {
+    const BoundCondition match = MatchText(
+        QStringLiteral("poznamka"), text,
+        {TextMatch::Wildcards::Honoured, TextMatch::Extent::Contains, TextMatch::LetterCase::FoldedByEngine});
     return convertAll<VehicleNote>(
-        readRows(db,
-                 QStringLiteral("SELECT * FROM poznamky WHERE aid=? AND UPPER(poznamka) LIKE "
-                                "'%' || UPPER(CAST(? AS VARCHAR(500))) || '%'"),
-                 {vehicleId, text}),
+        readRows(db, QStringLiteral("SELECT * FROM poznamky WHERE aid=? AND ") + match.sql,
+                 QVariantList{vehicleId} + match.values),
         noteOf);
 }
 

@@ -162,6 +162,8 @@ void TestMaintenanceData::search_data()
     QTest::newRow("spaces are part of the text") << "l f" << QStringList{"Change OIL filter"};
     QTest::newRow("Czech letters") << "čiš" << QStringList{"Čištění"};
     QTest::newRow("nothing") << "brake" << QStringList{};
+    // Longer than the description column: finds nothing rather than failing in the engine.
+    QTest::newRow("longer than the column") << QString(300, QLatin1Char('o')) << QStringList{};
 }
 
 void TestMaintenanceData::search()
