@@ -46,6 +46,7 @@
 #include "store/DatabaseFile.h"
 #include "store/LocalDatabase.h"
 #include "store/MainWindowData.h"
+#include "store/StoreFeedback.h"
 
 using namespace WindowPlacement;
 
@@ -180,8 +181,8 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     AppContext& ctx = appContext();
     // A connection that must end the program reports it by its result here: there is no event
     // loop to end yet.
-    SetProgramEndHandler([] {});
-    const auto restoreEndHandler = qScopeGuard([] { SetProgramEndHandler(nullptr); });
+    const auto restoreEndHandler = qScopeGuard(
+        [ends = std::exchange(storeFeedback().endProgram, [] {})] { storeFeedback().endProgram = ends; });
 
     // Switches.
     const StartupSwitches switches = StartupSwitches::parse(arguments);

@@ -24,7 +24,7 @@ struct AppContext {
 
     bool RemoteDatabase = false; // "-net" with a remote location configured
     bool PortableMode = false;   // "-flash"
-    int WindowsVersion = 0;      // no Windows version here; kept for the settings window's check
+    int WindowsVersion = 0;      // no Windows version here: 0, so no Windows-8-only warning shows
     int DpiAddedPercent = 0;     // whole percent by which the screen density exceeds 96 dpi
 
     bool StartupInProgress = false;

@@ -27,7 +27,6 @@ bool g_versionCheck = true;
 // The opening attempt of this run: 1 after every successful opening, raised by each conversion
 // of an old on-disk structure, so that at most one conversion runs before the database opens.
 int g_openingAttempt = 1;
-std::function<void()> g_endHandler;
 
 void showConnectFailure(const VozlogError& error)
 {
@@ -179,15 +178,7 @@ void OdpojDBExecute()
     db.close();
 }
 
-void SetProgramEndHandler(std::function<void()> handler)
-{
-    g_endHandler = std::move(handler);
-}
-
 void EndProgramAfterFailure()
 {
-    if (g_endHandler)
-        g_endHandler();
-    else
-        storeFeedback().endProgram();
+    storeFeedback().endProgram();
 }

@@ -34,11 +34,10 @@ bool PripojDBExecute(UpgradeBackup backup = UpgradeBackup::Make);
 // Closes the connection; a transaction still running is rolled back, never committed.
 void OdpojDBExecute();
 
-// Called when a connect call decides that the program must end. By default it asks the installed
+// Called when a connect call decides that the program must end: asks the installed
 // StoreFeedback::endProgram (the program's: close the main window so that its shut-down runs, once
-// the event loop runs); the start-up, which has no event loop yet, acts on PripojDBExecute's false
-// result instead.
-void SetProgramEndHandler(std::function<void()> handler);
+// the event loop runs). The start-up, which has no event loop yet, puts a handler that does nothing
+// there meanwhile and acts on PripojDBExecute's false result instead.
 void EndProgramAfterFailure();
 
 // The upper-cased engine message that tells that a file has an on-disk structure this engine

@@ -24,8 +24,8 @@ struct StoreFeedback {
     // The main window's busy notice during a long step, and its end.
     std::function<void(const QString& text)> showBusy;
     std::function<void()> hideBusy;
-    // The program must end after a failure that has been shown (Connection.h's end handler,
-    // when none is set).
+    // The program must end after a failure that has been shown (Connection.h's
+    // EndProgramAfterFailure).
     std::function<void()> endProgram;
     // Another database file has been put in place and connected: what shows its data reloads.
     std::function<void()> databaseReplaced;

@@ -26,6 +26,7 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
+#include "store/StoreFeedback.h"
 
 namespace
 {
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<DatabaseCommandWorld> m_world;
     std::unique_ptr<DesktopRecorder> m_desktop;
     QList<AskedDialog> m_fileDialogs;
+    int m_ends = 0; // program ends asked for
 };
 
 void TestDatabaseAdminCommands::init()
@@ -85,13 +87,13 @@ void TestDatabaseAdminCommands::init()
     m_world = std::make_unique<DatabaseCommandWorld>();
     m_desktop = std::make_unique<DesktopRecorder>();
     m_fileDialogs.clear();
+    m_ends = 0;
     DatabaseAdmin::registerCommands();
 }
 
 void TestDatabaseAdminCommands::cleanup()
 {
     NoDatabaseStartup::databaseFinder() = nullptr;
-    SetProgramEndHandler(nullptr);
     m_desktop.reset();
     m_world.reset();
 }
@@ -360,8 +362,7 @@ void TestDatabaseAdminCommands::deletionRestarts_data()
 void TestDatabaseAdminCommands::deletionRestarts()
 {
     QFETCH(bool, started);
-    int ends = 0;
-    SetProgramEndHandler([&ends] { ++ends; });
+    storeFeedback().endProgram = [this] { ++m_ends; };
     platform().startDetached = [this, started](const QString& program, const QStringList& arguments) {
         m_desktop->startedProcesses.append(QStringList{program} + arguments);
         return started;
@@ -382,12 +383,12 @@ void TestDatabaseAdminCommands::deletionRestarts()
     QCOMPARE(m_world->dialogs.shown[1].text, Preloz("Dialogs", "VLWillBeRestarted"));
     if (started) {
         QCOMPARE(classes, QStringList({"TfmAnoNe", "TfmInfo"}));
-        QCOMPARE(ends, 1);
+        QCOMPARE(m_ends, 1);
     } else {
         // This one goes on without a database and says so.
         QCOMPARE(classes, QStringList({"TfmAnoNe", "TfmInfo", "TfmError"}));
         QCOMPARE(m_world->dialogs.shown[2].text, Preloz("Dialogs", "CantRestartVL"));
-        QCOMPARE(ends, 0);
+        QCOMPARE(m_ends, 0);
         QVERIFY(m_world->window.stateRefreshes > 0);
     }
 }

@@ -56,13 +56,12 @@ void TestConnection::init()
     m_env = std::make_unique<TestEnvironment>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_ends = 0;
-    SetProgramEndHandler([this] { ++m_ends; });
+    storeFeedback().endProgram = [this] { ++m_ends; };
 }
 
 void TestConnection::cleanup()
 {
     OdpojDBExecute();
-    SetProgramEndHandler(nullptr);
     m_dialogs.reset();
     m_env.reset();
 }
@@ -164,6 +163,7 @@ void TestConnection::cannotConnectWithoutWindows()
     // A program that installed no way of showing the store's messages (a tool, a benchmark) still
     // gets the reason, in its log, and the end the store asks for; nothing meets an empty call.
     setStoreFeedback({});
+    storeFeedback().endProgram = [this] { ++m_ends; }; // counted instead of quitting the tests
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression(QRegularExpression::escape(Preloz("Dialogs", "CantConnectToDBW"))));
     QVERIFY(!PripojDBExecute());

@@ -18,6 +18,7 @@
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
+#include "store/StoreFeedback.h"
 
 class TestRemote : public QObject
 {
@@ -64,14 +65,13 @@ void TestRemote::init()
     m_env = std::make_unique<TestEnvironment>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_ends = 0;
-    SetProgramEndHandler([this] { ++m_ends; });
+    storeFeedback().endProgram = [this] { ++m_ends; };
     appContext().RemoteDatabase = true;
 }
 
 void TestRemote::cleanup()
 {
     OdpojDBExecute();
-    SetProgramEndHandler(nullptr);
     for (const QString& location : std::as_const(m_created)) {
         if (location.endsWith(QLatin1String(".fbk"))) {
             QFile::remove(location);

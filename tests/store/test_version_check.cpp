@@ -17,6 +17,7 @@
 #include "store/Connection.h"
 #include "store/DefaultRows.h"
 #include "store/Schema.h"
+#include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
 namespace
@@ -79,14 +80,13 @@ void TestVersionCheck::init()
     m_env = std::make_unique<TestEnvironment>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_ends = 0;
-    SetProgramEndHandler([this] { ++m_ends; });
+    storeFeedback().endProgram = [this] { ++m_ends; };
     SetVersionCheckEnabled(true);
 }
 
 void TestVersionCheck::cleanup()
 {
     OdpojDBExecute();
-    SetProgramEndHandler(nullptr);
     SetVersionCheckEnabled(true);
     m_dialogs.reset();
     m_env.reset();
