@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -25,7 +24,7 @@
 #include "BenchSupport.h"
 #include "core/DateFormat.h"
 #include "core/Settings.h"
-#include "gui/DocumentSlotControls.h"
+#include "gui/BusyNotice.h"
 #include "gui/Platform.h"
 #include "output/XlsxWriter.h"
 #include "trips/BookExcelExport.h"
@@ -119,12 +118,12 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
 }
 
 // The command of a window on `page`: true when it wrote and handed on one file.
-bool runCommand(const Trips::BookExportPage& page, QLabel* notice, QString& opened)
+bool runCommand(const Trips::BookExportPage& page, BusyPanel* notice, QString& opened)
 {
     opened.clear();
     const QString written = Trips::ExportBookExcel(
         [&page] { return std::optional<Trips::BookExportPage>(page); },
-        {[notice](const QString& text) { ShowBusyPanel(notice, text); }, [notice] { notice->hide(); }});
+        {[notice](const QString& text) { notice->showText(text); }, [notice] { notice->hide(); }});
     if (!written.isEmpty() && !opened.isEmpty() && QFileInfo(written).size() > 0 && !notice->isVisible())
         return true;
     std::fprintf(stderr, "the command wrote no file, or did not hand it on\n");
@@ -164,7 +163,7 @@ int main(int argc, char** argv)
     };
     QWidget window;
     window.resize(800, 600);
-    QLabel* notice = NewBusyPanel(&window);
+    auto* notice = new BusyPanel(&window);
     window.show();
     bool missed = false;
     std::printf("%10s %12s %12s %8s\n", "trips", "library ms", "export ms", "ratio");

@@ -66,13 +66,3 @@ void HideMainNotice()
     if (MainWindowApi* window = mainWindow())
         window->SkryjPanel();
 }
-
-QLabel* NewBusyPanel(QWidget* window)
-{
-    return new BusyPanel(window);
-}
-
-void ShowBusyPanel(QLabel* panel, const QString& text)
-{
-    static_cast<BusyPanel*>(panel)->showText(text);
-}

@@ -67,8 +67,3 @@ public:
 
     void show(const QString& text) { ShowMainNotice(text); }
 };
-
-// For a window that keeps its notice as a label: a new hidden BusyPanel named "Panel", and
-// showing it with a text.
-QLabel* NewBusyPanel(QWidget* window);
-void ShowBusyPanel(QLabel* panel, const QString& text);

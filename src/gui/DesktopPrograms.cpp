@@ -4,6 +4,7 @@
 
 #include "core/Ini.h"
 #include "gui/Platform.h"
+
 namespace
 {
 

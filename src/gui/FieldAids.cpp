@@ -45,6 +45,7 @@ void FilterTyping(QLineEdit* field,
 {
     new TypingFilter(field, accepts);
 }
+
 bool IsShiftDown()
 {
     return platform().keyboardModifiers().testFlag(Qt::ShiftModifier);

@@ -10,6 +10,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/WindowPlacement.h"
+
 bool SelectFolderDialog(const QString& title, QString* folder)
 {
     const QString chosen = platform().getExistingDirectory(DialogOwner(), title, QString());

@@ -34,7 +34,8 @@ RecordPicker::RecordPicker(PickerKind kind, QWidget* parent)
     connect(rows, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(m_ui->btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    PreviewKeys(this, this);
+    PreviewEnterEsc(
+        this, [this] { accept(); }, [this] { reject(); });
 }
 
 RecordPicker::~RecordPicker() = default;
@@ -86,14 +87,6 @@ void RecordPicker::fill()
     m_sorting->addRows(items);
     m_sorting->sortKeepingArrows();
     m_sorting->hideArrows();
-}
-
-bool RecordPicker::eventFilter(QObject* watched, QEvent* event)
-{
-    if (AnswerWindowEnterEsc(
-            this, watched, event, [this] { accept(); }, [this] { reject(); }))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 const QTreeWidgetItem* RecordPicker::choose()

@@ -25,14 +25,14 @@ QString exportPdf(const ReportDocument& document, const QString& heading, const 
 // Prints on the printer as it is set up, after giving it the report's page layout.
 void print(const ReportDocument& document, QPrinter& printer);
 
-// The preview window with printing, zoom, page set-up and page navigation, shown modally
-// through the platform's dialog seam; returns the dialog's result. A failure while the dialog
-// paints closes it and is thrown here.
 // How the preview first shows its page.
 enum class PreviewZoom {
     Fit,        // the preview dialog's own choice
     ActualSize, // 100 %
 };
+// The preview window with printing, zoom, page set-up and page navigation, shown modally
+// through the platform's dialog seam; returns the dialog's result. A failure while the dialog
+// paints closes it and is thrown here.
 int preview(const ReportDocument& document, QWidget* parent, PreviewZoom zoom = PreviewZoom::Fit);
 
 } // namespace ReportRenderer

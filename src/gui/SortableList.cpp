@@ -155,11 +155,10 @@ SortableList::SortableList(QAbstractItemView* view, SortArrows arrows, ColumnLay
         table->setSortingEnabled(false);
     else
         qobject_cast<QTreeView*>(view)->setSortingEnabled(false);
-    QHeaderView* header = m_header;
-    header->setSortIndicatorShown(false);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionClicked, this, &SortableList::clickHeader);
+    m_header->setSortIndicatorShown(false);
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_header->setSectionsClickable(true);
+    connect(m_header, &QHeaderView::sectionClicked, this, &SortableList::clickHeader);
 }
 
 void SortableList::setColumnKinds(const QList<SortKind>& kinds)
@@ -346,9 +345,8 @@ void SortableList::paintArrows()
 {
     const int shownColumn = m_arrowsShown ? m_column : -1;
     if (m_arrows.headerIndicator()) {
-        QHeaderView* header = m_header;
-        header->setSortIndicator(shownColumn, sortOrder());
-        header->setSortIndicatorShown(shownColumn >= 0);
+        m_header->setSortIndicator(shownColumn, sortOrder());
+        m_header->setSortIndicatorShown(shownColumn >= 0);
         return;
     }
     for (int i = 0; i < columnCount(); ++i) {

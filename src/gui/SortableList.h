@@ -71,9 +71,6 @@ public:
     // A tree view's header or a table view's horizontal one.
     SortableList(QAbstractItemView* view, SortArrows arrows, ColumnLayoutKeys keys = {});
 
-    // The tree widget sorted, or null for a view of another model.
-    QTreeWidget* list() const { return m_list; }
-    QAbstractItemView* view() const { return m_view; }
     ColumnLayout& layout() { return m_layout; }
 
     // Columns not named compare as text.
@@ -140,7 +137,7 @@ private:
 
     QAbstractItemView* m_view;
     QHeaderView* m_header;
-    QTreeWidget* m_list;
+    QTreeWidget* m_list; // the tree widget sorted, or null for a view of another model
     SortArrows m_arrows;
     ColumnLayout m_layout;
     QList<SortKind> m_kinds;

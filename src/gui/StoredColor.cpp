@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+
 QString ColorToHtml(qint32 color)
 {
     const QColor resolved = ColorFromStored(color);

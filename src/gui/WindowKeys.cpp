@@ -37,60 +37,16 @@ const QKeyEvent* ownKeyPress(const QWidget* window, QObject* watched, QEvent* ev
     return static_cast<const QKeyEvent*>(event);
 }
 
-} // namespace
-
-QObject* PreviewKeys(QWidget* window, KeyAnswer answer)
+// Enter and Esc pressed in one of the window's own widgets.
+bool answerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,
+                          const std::function<void()>& enter, const std::function<void()>& escape)
 {
-    auto* preview = new KeyPreview(window, std::move(answer));
-    PreviewKeys(window, preview);
-    return preview;
+    const QKeyEvent* key = ownKeyPress(window, watched, event);
+    return key && AnswerEnterEsc(key, enter, escape);
 }
 
-void PreviewKeys(QWidget* window, QObject* filter)
-{
-    window->installEventFilter(filter);
-    for (QWidget* child : window->findChildren<QWidget*>())
-        child->installEventFilter(filter);
-}
-
-QObject* PreviewEnterEsc(QWidget* window, const std::function<void()>& enter,
-                         const std::function<void()>& escape, const KeyAnswer& other)
-{
-    return PreviewKeys(window, [window, enter, escape, other](QObject* watched, QEvent* event) {
-        return AnswerWindowEnterEsc(window, watched, event, enter, escape) ||
-               (other && other(watched, event));
-    });
-}
-
-KeyAnswer AnswerKeyPress(const QWidget* window, int key, const std::function<void()>& action)
-{
-    return [window, key, action](QObject* watched, QEvent* event) {
-        const QKeyEvent* press = ownKeyPress(window, watched, event);
-        if (!press || press->key() != key)
-            return false;
-        action();
-        return true;
-    };
-}
-
-void PreviewListWindowKeys(QWidget* window, QAbstractButton* close,
-                           const std::function<QAbstractButton*(int key)>& onRelease, const KeyAnswer& other)
-{
-    PreviewKeys(window, [window, close, onRelease, other](QObject* watched, QEvent* event) {
-        return (other && other(watched, event)) ||
-               AnswerListWindowKeys(window, watched, event, close, onRelease);
-    });
-}
-
-void PreviewKeyPresses(QWidget* window, const std::function<bool(QObject* watched, int key)>& onPress)
-{
-    PreviewKeys(window, [window, onPress](QObject* watched, QEvent* event) {
-        const QKeyEvent* key = ownKeyPress(window, watched, event);
-        return key && onPress(watched, key->key());
-    });
-}
-
-bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbstractButton* close,
+// The keys of a list window, as PreviewListWindowKeys answers them. True when answered.
+bool answerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbstractButton* close,
                           const std::function<QAbstractButton*(int key)>& onRelease)
 {
     const bool press = event->type() == QEvent::KeyPress;
@@ -124,6 +80,58 @@ bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbs
     return true;
 }
 
+} // namespace
+
+QObject* PreviewKeys(QWidget* window, KeyAnswer answer)
+{
+    auto* preview = new KeyPreview(window, std::move(answer));
+    PreviewKeys(window, preview);
+    return preview;
+}
+
+void PreviewKeys(QWidget* window, QObject* filter)
+{
+    window->installEventFilter(filter);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->installEventFilter(filter);
+}
+
+QObject* PreviewEnterEsc(QWidget* window, const std::function<void()>& enter,
+                         const std::function<void()>& escape, const KeyAnswer& other)
+{
+    return PreviewKeys(window, [window, enter, escape, other](QObject* watched, QEvent* event) {
+        return answerWindowEnterEsc(window, watched, event, enter, escape) ||
+               (other && other(watched, event));
+    });
+}
+
+KeyAnswer AnswerKeyPress(const QWidget* window, int key, const std::function<void()>& action)
+{
+    return [window, key, action](QObject* watched, QEvent* event) {
+        const QKeyEvent* press = ownKeyPress(window, watched, event);
+        if (!press || press->key() != key)
+            return false;
+        action();
+        return true;
+    };
+}
+
+void PreviewListWindowKeys(QWidget* window, QAbstractButton* close,
+                           const std::function<QAbstractButton*(int key)>& onRelease)
+{
+    PreviewKeys(window, [window, close, onRelease](QObject* watched, QEvent* event) {
+        return answerListWindowKeys(window, watched, event, close, onRelease);
+    });
+}
+
+void PreviewKeyPresses(QWidget* window, const std::function<bool(QObject* watched, int key)>& onPress)
+{
+    PreviewKeys(window, [window, onPress](QObject* watched, QEvent* event) {
+        const QKeyEvent* key = ownKeyPress(window, watched, event);
+        return key && onPress(watched, key->key());
+    });
+}
+
 bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
                     const std::function<void()>& escape)
 {
@@ -138,11 +146,4 @@ bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
     default:
         return false;
     }
-}
-
-bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,
-                          const std::function<void()>& enter, const std::function<void()>& escape)
-{
-    const QKeyEvent* key = ownKeyPress(window, watched, event);
-    return key && AnswerEnterEsc(key, enter, escape);
 }

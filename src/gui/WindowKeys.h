@@ -24,9 +24,10 @@ QObject* PreviewKeys(QWidget* window, KeyAnswer answer);
 // The same with an object of the window's own as the filter (its eventFilter is asked).
 void PreviewKeys(QWidget* window, QObject* filter);
 
-// The preview of a dialog that answers Enter and Esc wherever the focus is (AnswerWindowEnterEsc);
-// `other`, when given, is asked next for every event Enter and Esc leave (a field's typing rule,
-// the dialog's other keys).
+// The preview of a dialog that answers Enter and Esc wherever the focus is (AnswerEnterEsc), as
+// long as the key was pressed in one of its own widgets, so an open drop-down list or pop-up menu
+// keeps its keys; `other`, when given, is asked next for every event Enter and Esc leave (a
+// field's typing rule, the dialog's other keys).
 QObject* PreviewEnterEsc(QWidget* window, const std::function<void()>& enter,
                          const std::function<void()>& escape, const KeyAnswer& other = {});
 
@@ -35,28 +36,17 @@ QObject* PreviewEnterEsc(QWidget* window, const std::function<void()>& enter,
 bool AnswerEnterEsc(const QKeyEvent* key, const std::function<void()>& enter,
                     const std::function<void()>& escape);
 
-// The same for a window's event filter: only a key pressed in one of the window's own widgets is
-// answered, so an open drop-down list or pop-up menu keeps its keys.
-bool AnswerWindowEnterEsc(const QWidget* window, QObject* watched, QEvent* event,
-                          const std::function<void()>& enter, const std::function<void()>& escape);
-
-// The keys of a list window (records listed, buttons beside them), answered wherever the focus
-// is: Esc clicks `close` on its press; every other key on its release, once (by the control that
-// has the focus) and only where it was pressed (ReleasedWherePressed), clicks the button
-// `onRelease` names for it while that button is shown and enabled. Enter's press is kept from the focused
-// control when Enter has a button. True when the event was answered.
-bool AnswerListWindowKeys(QWidget* window, QObject* watched, QEvent* event, QAbstractButton* close,
-                          const std::function<QAbstractButton*(int key)>& onRelease);
-
 // An answer for PreviewEnterEsc's `other`: the key's press in one of the window's own widgets
 // runs `action`.
 KeyAnswer AnswerKeyPress(const QWidget* window, int key, const std::function<void()>& action);
 
-// The preview of a list window that answers its keys by AnswerListWindowKeys; `other`, when given,
-// is asked first for every event (a label's click).
+// The preview of a list window (records listed, buttons beside them), which answers its keys
+// wherever the focus is: Esc clicks `close` on its press; every other key on its release, once (by
+// the control that has the focus) and only where it was pressed (ReleasedWherePressed), clicks the
+// button `onRelease` names for it while that button is shown and enabled. Enter's press is kept
+// from the focused control when Enter has a button.
 void PreviewListWindowKeys(QWidget* window, QAbstractButton* close,
-                           const std::function<QAbstractButton*(int key)>& onRelease,
-                           const KeyAnswer& other = {});
+                           const std::function<QAbstractButton*(int key)>& onRelease);
 
 // The preview of a window whose keys act on their press wherever the focus is, as long as the
 // key was pressed in one of its own widgets: `onPress` answers the key (true when it did).

@@ -64,8 +64,7 @@ void BookWindow::setUpBook(const BookControls& controls)
     if (m_setup.listKeepsSort)
         m_listSorting->setSort(0, false);
 
-    m_infoPanel = NewBusyPanel(m_window);
-    m_infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    m_infoPanel = new BusyPanel(m_window, QStringLiteral("InfoPanel"));
 
     buildMenus();
     c.add->setIcon(AppIcon(7));
@@ -335,7 +334,7 @@ void BookWindow::btRefreshClick()
 
 void BookWindow::ZobrazPanel(const QString& message)
 {
-    ShowBusyPanel(m_infoPanel, message);
+    m_infoPanel->showText(message);
 }
 
 void BookWindow::SkryjPanel()

@@ -13,6 +13,7 @@
 #include "trips/RouteMenu.h"
 #include "trips/TripBook.h"
 
+class BusyPanel;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -195,7 +196,7 @@ protected:
     QMenu* m_listMenu = nullptr;
     QMenu* m_treeMenu = nullptr;
     QMenu* m_exportMenu = nullptr;
-    QLabel* m_infoPanel = nullptr;
+    BusyPanel* m_infoPanel = nullptr;
 
 private:
     void buildMenus();
