@@ -44,8 +44,10 @@ QString text(const char* section, const char* key)
 } // namespace
 
 TfmJizdy::TfmJizdy(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      BookWindow(this, {&TripKind(), &ReadListRows, RouteMenuKind::Trips, false, true, false, false}),
+    : QWidget(parent, Qt::Window), BookWindow(this, {.kind = &TripKind(),
+                                                     .readList = &ReadListRows,
+                                                     .routes = RouteMenuKind::Trips,
+                                                     .copyInList = true}),
       m_ui(std::make_unique<Ui::TfmJizdy>())
 {
     m_ui->setupUi(this);
