@@ -163,11 +163,8 @@ void TfmJizdy::NactiVozidla()
 
 void TfmJizdy::btSmazatClick()
 {
-    QTreeView* view = activeView();
-    const QModelIndex focused = view->currentIndex();
-    const TJizda* row =
-        view == m_ui->VSTS ? m_list->rowAt(focused) : m_tree->rowAt(focused.siblingAtColumn(0));
-    if (!row || !row->isTrip())
+    const TJizda* row = focusedTrip();
+    if (!row)
         return;
     const int id = row->Index;
     if (!ConfirmDeletion())
