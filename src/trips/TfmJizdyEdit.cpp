@@ -217,20 +217,9 @@ void TfmJizdyEdit::fillDates(const BookRecord& record)
 TripEntry TfmJizdyEdit::entry() const
 {
     TripEntry e;
-    e.id = recordId();
-    e.vehicleId = vehicleId();
-    e.driverId = driverId().id();
-    e.customerId = customerId().id();
+    readSharedEntry(e);
     e.departure = WholeSeconds(QDateTime(m_ui->dtpDatumOdjezdu->date(), m_ui->dtpCasOdjezdu->time()));
     e.arrival = WholeSeconds(QDateTime(m_ui->dtpDatumPrijezdu->date(), m_ui->dtpCasPrijezdu->time()));
-    e.odometerStart = OdometerFromText(m_ui->ledTachoStart->text());
-    e.odometerEnd = OdometerFromText(m_ui->ledTachoCil->text());
-    e.from = m_ui->cboOdkud->currentText();
-    e.over = m_ui->cboPres->currentText();
-    e.to = m_ui->cboKam->currentText();
-    e.purpose = m_ui->moUcel->toPlainText();
-    e.category = m_ui->cboTypJizdy->currentIndex();
-    e.note = m_ui->moPoznamka->toPlainText();
     return e;
 }
 
