@@ -13,6 +13,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowPlacement.h"
+#include "trips/BookWindowParts.h"
 #include "trips/TripEstimate.h"
 #include "ui_TfmJizdyEdit.h"
 
@@ -270,12 +271,7 @@ void TfmJizdyEdit::btRozbalitClick()
     if (vehicle <= 0)
         return;
     FuelEstimate estimate;
-    try {
-        Transaction tx(Database::main());
-        estimate = ReadFuelEstimate(Database::main(), vehicle);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!InTransaction("CantObtainData", [&](Database& db) { estimate = ReadFuelEstimate(db, vehicle); })) {
         showEstimate(false);
         return;
     }
