@@ -4,7 +4,6 @@
 #include <exception>
 
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include <QDate>
 #include <QList>
 #include <QString>
 
-#include "core/Clock.h"
 #include "output/ExportFiles.h"
 #include "trips/BookFilter.h"
 #include "trips/TripBook.h"

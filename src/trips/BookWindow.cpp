@@ -13,12 +13,16 @@
 
 #include "core/TextAid.h"
 #include "gui/BusyNotice.h"
+#include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/KeyRelease.h"
 #include "gui/ListLook.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "gui/SortableList.h"
 #include "trips/BookExcelExport.h"
 #include "trips/BookFileExports.h"
+#include "trips/BookRecords.h"
 #include "trips/BookWindowParts.h"
 #include "trips/TfmFiltrJizdy.h"
 #include "trips/TripBookModels.h"
@@ -32,6 +36,19 @@ namespace
 QString bookText(const char* section, const char* key)
 {
     return Preloz(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+// The view's shown columns (not hidden) in the order the user sees them.
+QList<int> shownColumns(const QTreeView& view)
+{
+    const QHeaderView* header = view.header();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical >= 0 && !header->isSectionHidden(logical))
+            columns.append(logical);
+    }
+    return columns;
 }
 
 } // namespace
@@ -278,46 +295,95 @@ QTreeView* BookWindow::activeView() const
     return m_controls.pages->currentIndex() == 0 ? m_controls.listView : m_controls.treeView;
 }
 
-BookPages BookWindow::bookPages()
+BookPage BookWindow::pageOnTop() const
 {
-    const BookControls& c = m_controls;
-    BookPages book{m_setup.kind,
-                   c.pages,
-                   c.listView,
-                   m_list,
-                   c.treeView,
-                   m_tree,
-                   c.searchBox,
-                   c.searchLabel,
-                   &Filtrovano,
-                   &FiltrovanoStrom,
-                   &Neaktualizovat,
-                   {},
-                   {},
-                   {},
-                   {}};
-    book.vehicle = [this] { return m_autoId; };
-    book.searchShowing = [this] { return m_search == SearchState::Back; };
-    book.setSearchShowing = [this](bool back) {
-        setSearchState(back ? SearchState::Back : SearchState::Search);
-    };
-    book.refresh = [this] { btRefreshClick(); };
-    return book;
+    return m_controls.pages->currentIndex() == 0 ? BookPage::List : BookPage::Tree;
+}
+
+bool BookWindow::readPage(const BookSelection& selection, const char* operationKey, QList<TJizda>& rows) const
+{
+    return InTransaction(operationKey, [&](Database& db) {
+        rows = ReadSelection(db, *m_setup.kind, m_autoId, selection, pageOnTop());
+    });
+}
+
+void BookWindow::showRows(QList<TJizda> rows)
+{
+    const bool allVehicles = m_autoId < 0;
+    if (pageOnTop() == BookPage::List) {
+        ShowVehicleColumn(m_controls.listView, allVehicles);
+        m_list->setRows(std::move(rows));
+    } else {
+        // Built whole: expanding and collapsing read nothing until the page is loaded again.
+        Neaktualizovat = true;
+        ShowVehicleColumn(m_controls.treeView, allVehicles);
+        m_tree->fillWhole(rows);
+    }
+}
+
+void BookWindow::endSearch()
+{
+    m_controls.searchBox->clear();
+    setSearchState(SearchState::Search);
 }
 
 void BookWindow::btFiltrClick()
 {
-    RunBookFilter(bookPages(), filterDialog());
+    TfmFiltrJizdy& dialog = filterDialog();
+    PlaceLists places;
+    if (!InTransaction("CantObtainData",
+                       [&](Database& db) { places = ReadPlaceLists(db, m_setup.kind->record); }))
+        return;
+    dialog.prepare(places);
+    if (execModal(&dialog) != QDialog::Accepted)
+        return;
+
+    QList<TJizda> rows;
+    if (!readPage(BookSelection::filtered(dialog.filter()), "CantObtainData", rows)) {
+        btRefreshClick();
+        return;
+    }
+    showRows(std::move(rows));
+    const bool list = pageOnTop() == BookPage::List;
+    Filtrovano = list;
+    FiltrovanoStrom = !list;
+    if (!list || m_search == SearchState::Back)
+        endSearch();
 }
 
 void BookWindow::btHledatClick()
 {
-    RunBookSearch(bookPages(), filterDialog());
+    TfmFiltrJizdy& dialog = filterDialog();
+    if (m_search == SearchState::Back) {
+        btRefreshClick(); // ends the search: the box emptied, the button reads "Search"
+        return;
+    }
+    const QString text = m_controls.searchBox->text();
+    if (text.trimmed().isEmpty()) {
+        ShowInfo(bookText("Dialogs", "dlgRBEnterText"));
+        SetBold(m_controls.searchLabel, true);
+        m_controls.searchBox->setFocus();
+        return;
+    }
+    dialog.resetForSearch();
+    QList<TJizda> rows;
+    if (!readPage(BookSelection::searched(text), "dlgRBCantFindData", rows)) {
+        // The list is loaded again; the tree stays as it was.
+        if (pageOnTop() == BookPage::List)
+            btRefreshClick();
+        return;
+    }
+    showRows(std::move(rows));
+    if (pageOnTop() == BookPage::List)
+        Filtrovano = true;
+    else
+        FiltrovanoStrom = true;
+    setSearchState(SearchState::Back);
 }
 
 void BookWindow::ledHledatChange()
 {
-    SearchTextChanged(bookPages());
+    SetBold(m_controls.searchLabel, false);
 }
 
 void BookWindow::btRefreshClick()
@@ -344,20 +410,38 @@ void BookWindow::SkryjPanel()
 
 std::optional<BookExportPage> BookWindow::exportPage()
 {
-    return ExportPageOf(bookPages(), *m_bookTree, m_autoJmeno, [this] { return filterDialog().controls(); });
+    BookExportPage page;
+    page.kind = m_setup.kind->record;
+    const bool onTree = pageOnTop() == BookPage::Tree;
+    page.page = pageOnTop();
+    page.allVehicles = m_autoId < 0;
+    page.vehicle = m_autoJmeno;
+    page.pageFiltered = onTree ? FiltrovanoStrom : Filtrovano;
+    page.eitherFiltered = Filtrovano || FiltrovanoStrom;
+    if (page.pageFiltered)
+        page.filter = DescribeFilter(filterDialog().controls());
+    if (onTree) {
+        if (!m_bookTree->expandWhole())
+            return std::nullopt;
+        page.rows = PageRows(*m_tree);
+    } else {
+        page.rows = PageRows(*m_list);
+        page.shownColumns = shownColumns(*m_controls.listView);
+    }
+    return page;
 }
 
-bool BookWindow::pageOnTopEmpty()
+bool BookWindow::pageOnTopEmpty() const
 {
-    return PageOnTopEmpty(bookPages());
+    return pageOnTop() == BookPage::Tree ? m_tree->rowCount() == 0 : m_list->rowCount() == 0;
 }
 
-bool BookWindow::bothPagesEmpty()
+bool BookWindow::bothPagesEmpty() const
 {
-    return BothPagesEmpty(bookPages());
+    return m_tree->rowCount() == 0 && m_list->rowCount() == 0;
 }
 
-bool BookWindow::exportRefused()
+bool BookWindow::exportRefused() const
 {
     return m_setup.exportsNeedBothEmpty ? bothPagesEmpty() : pageOnTopEmpty();
 }
@@ -430,52 +514,6 @@ bool BookWindow::bookKeyPressed(QKeyEvent* event)
         btHledatClick();
     event->accept();
     return true;
-}
-
-QList<int> ShownColumns(const QTreeView& view)
-{
-    const QHeaderView* header = view.header();
-    QList<int> columns;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (logical >= 0 && !header->isSectionHidden(logical))
-            columns.append(logical);
-    }
-    return columns;
-}
-
-std::optional<BookExportPage> ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
-                                           const std::function<FilterControls()>& filterControls)
-{
-    BookExportPage page;
-    page.kind = book.kind->record;
-    const bool onTree = book.pages->currentIndex() == 1;
-    page.page = onTree ? BookPage::Tree : BookPage::List;
-    page.allVehicles = book.vehicle() < 0;
-    page.vehicle = vehicleText;
-    page.pageFiltered = onTree ? *book.filtrovanoStrom : *book.filtrovano;
-    page.eitherFiltered = *book.filtrovano || *book.filtrovanoStrom;
-    if (page.pageFiltered)
-        page.filter = DescribeFilter(filterControls());
-    if (onTree) {
-        if (!tree.expandWhole())
-            return std::nullopt;
-        page.rows = PageRows(*book.tree);
-    } else {
-        page.rows = PageRows(*book.list);
-        page.shownColumns = ShownColumns(*book.listView);
-    }
-    return page;
-}
-
-bool PageOnTopEmpty(const BookPages& book)
-{
-    return book.pages->currentIndex() == 1 ? book.tree->rowCount() == 0 : book.list->rowCount() == 0;
-}
-
-bool BothPagesEmpty(const BookPages& book)
-{
-    return book.tree->rowCount() == 0 && book.list->rowCount() == 0;
 }
 
 } // namespace Trips

@@ -9,7 +9,6 @@
 
 #include "gui/ColumnLayout.h"
 #include "trips/BookExport.h"
-#include "trips/BookSearchCommands.h"
 #include "trips/RouteMenu.h"
 #include "trips/TripBook.h"
 
@@ -35,19 +34,6 @@ class BookTree;
 class TfmFiltrJizdy;
 class TripBookListModel;
 class TripBookTreeModel;
-
-// The view's shown columns (not hidden) in the order the user sees them.
-QList<int> ShownColumns(const QTreeView& view);
-
-// The page on top of a book window as the exports write it. The tree is read whole and expanded
-// first (and left so); the filter dialog's controls are read only for a filtered page. None when
-// the tree could not be read (the failure was shown; the export then ends without a file).
-std::optional<BookExportPage> ExportPageOf(const BookPages& book, BookTree& tree, const QString& vehicleText,
-                                           const std::function<FilterControls()>& filterControls);
-// The page on top has no row (the trip book's print and exports then do nothing).
-bool PageOnTopEmpty(const BookPages& book);
-// Neither page has a row (the trip documents' exports then do nothing).
-bool BothPagesEmpty(const BookPages& book);
 
 // The search button's state: a search result is showing (Back) or not (Search).
 enum class BookSearchState { Search, Back };
@@ -110,19 +96,31 @@ public:
     void btRefreshClick();
     void expandWholeTree();
     void collapseWholeTree();
-    // Filter and search of the page on top.
+    // Filter and search of the page on top: the list is refilled from one bound statement, the
+    // tree is built whole from one (and expands without reading). A filter clears the other
+    // page's flag, a search leaves it; a filter ends a search that is showing (at once on the tree
+    // page, on the list page when the button reads "Back").
+    // The places read (a failure is told and no dialog shows), the dialog shown, and on OK the
+    // page filtered; a failure is told and the page reloaded.
     void btFiltrClick();
+    // Leaves a search that is showing, or searches the page for the box's text as typed; a text
+    // of blanks only is refused. A failure on the list page reloads it; on the tree page the tree
+    // stays as it was.
     void btHledatClick();
+    // The search box's label back to regular.
     void ledHledatChange();
     // The busy notice over the window.
     void ZobrazPanel(const QString& text);
     void SkryjPanel();
 
-    // What the print and the exports write: the page on top (the tree read whole and expanded).
-    // None when the tree could not be read (the failure was shown).
+    // What the print and the exports write: the page on top (the tree read whole and expanded
+    // first, and left so; the filter dialog's controls read only for a filtered page). None when
+    // the tree could not be read (the failure was shown; the export then ends without a file).
     std::optional<BookExportPage> exportPage();
-    bool pageOnTopEmpty();
-    bool bothPagesEmpty();
+    // The page on top has no row (the trip book's print and exports then do nothing).
+    bool pageOnTopEmpty() const;
+    // Neither page has a row (the trip documents' exports then do nothing).
+    bool bothPagesEmpty() const;
     QMenu* exportMenu() const { return m_exportMenu; }
     // The CSV and HTML files of the page on top; nothing when the book refuses (empty pages).
     void CSV1Click();
@@ -168,7 +166,7 @@ protected:
     void loadList();
     void loadTree();
     QTreeView* activeView() const;
-    BookPages bookPages();
+    BookPage pageOnTop() const;
     // The keys both windows act on, on their release where they were pressed (Delete, F5, Enter,
     // F2; Insert as `insert`, Esc outside the search box as `escape` when given). False when the
     // key is none of them.
@@ -201,7 +199,13 @@ protected:
 private:
     void buildMenus();
     void fillMenu(QMenu* menu, bool tree);
-    bool exportRefused();
+    bool exportRefused() const;
+    // The page's records in one transaction; false after a failure, told with the operation's
+    // text.
+    bool readPage(const BookSelection& selection, const char* operationKey, QList<TJizda>& rows) const;
+    // The records shown on the page on top for the vehicle chosen.
+    void showRows(QList<TJizda> rows);
+    void endSearch();
 };
 
 } // namespace Trips

@@ -34,8 +34,12 @@ QString documentsText(const char* section, const char* key)
 } // namespace
 
 TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
-    : QDialog(parent), BookWindow(this, {&DocumentKind(), &ReadDocumentListRows, RouteMenuKind::Documents,
-                                         true, false, true, true}),
+    : QDialog(parent), BookWindow(this, {.kind = &DocumentKind(),
+                                         .readList = &ReadDocumentListRows,
+                                         .routes = RouteMenuKind::Documents,
+                                         .listRoutesFromFirstSelected = true,
+                                         .listKeepsSort = true,
+                                         .exportsNeedBothEmpty = true}),
       m_ui(std::make_unique<Ui::TfmDokladyJizdy>())
 {
     m_ui->setupUi(this);

@@ -50,7 +50,6 @@ public:
     PickedId driverId() const { return m_driverId; }
     void setDriverId(PickedId id) { m_driverId = id; }
     PickedId customerId() const { return m_customerId; }
-    void setCustomerId(PickedId id) { m_customerId = id; }
 
     void cbDatumClick();
     void BitBtn1Click();

@@ -44,8 +44,10 @@ QString text(const char* section, const char* key)
 } // namespace
 
 TfmJizdy::TfmJizdy(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      BookWindow(this, {&TripKind(), &ReadListRows, RouteMenuKind::Trips, false, true, false, false}),
+    : QWidget(parent, Qt::Window), BookWindow(this, {.kind = &TripKind(),
+                                                     .readList = &ReadListRows,
+                                                     .routes = RouteMenuKind::Trips,
+                                                     .copyInList = true}),
       m_ui(std::make_unique<Ui::TfmJizdy>())
 {
     m_ui->setupUi(this);
@@ -161,11 +163,8 @@ void TfmJizdy::NactiVozidla()
 
 void TfmJizdy::btSmazatClick()
 {
-    QTreeView* view = activeView();
-    const QModelIndex focused = view->currentIndex();
-    const TJizda* row =
-        view == m_ui->VSTS ? m_list->rowAt(focused) : m_tree->rowAt(focused.siblingAtColumn(0));
-    if (!row || !row->isTrip())
+    const TJizda* row = focusedTrip();
+    if (!row)
         return;
     const int id = row->Index;
     if (!ConfirmDeletion())

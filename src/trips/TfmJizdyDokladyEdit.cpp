@@ -83,20 +83,9 @@ bool TfmJizdyDokladyEdit::confirm()
 {
     fillBlanksBeforeChecks();
     DocumentEntry e;
-    e.id = recordId();
-    e.vehicleId = vehicleId();
-    e.driverId = driverId().id();
-    e.customerId = customerId().id();
+    readSharedEntry(e);
     e.issued = WholeSeconds(QDateTime(m_ui->dtpDatumVydeje->date(), m_ui->dtpCasVydeje->time()));
     e.evidenceNo = m_ui->ledDoklad->text().trimmed();
-    e.odometerStart = OdometerFromText(m_ui->ledTachoStart->text());
-    e.odometerEnd = OdometerFromText(m_ui->ledTachoCil->text());
-    e.from = m_ui->cboOdkud->currentText();
-    e.over = m_ui->cboPres->currentText();
-    e.to = m_ui->cboKam->currentText();
-    e.purpose = m_ui->moUcel->toPlainText();
-    e.category = m_ui->cboTypJizdy->currentIndex();
-    e.note = m_ui->moPoznamka->toPlainText();
     const bool editing = mode() == EditMode::Edit;
     const bool shift = IsShiftDown();
     return checkAndWrite([&](Database& db) { return CheckDocument(db, e, editing, shift); },

@@ -13,6 +13,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowPlacement.h"
+#include "trips/BookWindowParts.h"
 #include "trips/TripEstimate.h"
 #include "ui_TfmJizdyEdit.h"
 
@@ -217,20 +218,9 @@ void TfmJizdyEdit::fillDates(const BookRecord& record)
 TripEntry TfmJizdyEdit::entry() const
 {
     TripEntry e;
-    e.id = recordId();
-    e.vehicleId = vehicleId();
-    e.driverId = driverId().id();
-    e.customerId = customerId().id();
+    readSharedEntry(e);
     e.departure = WholeSeconds(QDateTime(m_ui->dtpDatumOdjezdu->date(), m_ui->dtpCasOdjezdu->time()));
     e.arrival = WholeSeconds(QDateTime(m_ui->dtpDatumPrijezdu->date(), m_ui->dtpCasPrijezdu->time()));
-    e.odometerStart = OdometerFromText(m_ui->ledTachoStart->text());
-    e.odometerEnd = OdometerFromText(m_ui->ledTachoCil->text());
-    e.from = m_ui->cboOdkud->currentText();
-    e.over = m_ui->cboPres->currentText();
-    e.to = m_ui->cboKam->currentText();
-    e.purpose = m_ui->moUcel->toPlainText();
-    e.category = m_ui->cboTypJizdy->currentIndex();
-    e.note = m_ui->moPoznamka->toPlainText();
     return e;
 }
 
@@ -281,12 +271,7 @@ void TfmJizdyEdit::btRozbalitClick()
     if (vehicle <= 0)
         return;
     FuelEstimate estimate;
-    try {
-        Transaction tx(Database::main());
-        estimate = ReadFuelEstimate(Database::main(), vehicle);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!InTransaction("CantObtainData", [&](Database& db) { estimate = ReadFuelEstimate(db, vehicle); })) {
         showEstimate(false);
         return;
     }

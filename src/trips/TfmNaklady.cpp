@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include <QIODevice>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 
@@ -88,14 +87,6 @@ QList<TfmNaklady::NumberField> TfmNaklady::numberFields() const
     for (NumberField& field : fields)
         field.limit = field.edit->maxLength();
     return fields;
-}
-
-const TfmNaklady::NumberField* TfmNaklady::numberField(const QObject* watched) const
-{
-    for (const NumberField& field : m_fields)
-        if (field.edit == watched)
-            return &field;
-    return nullptr;
 }
 
 QLineEdit* TfmNaklady::editOf(TripCostField field) const

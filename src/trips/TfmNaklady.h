@@ -40,7 +40,6 @@ public:
     // longer than the field takes when typed.
     void SetInitialValue(TripCostField field, double value);
 
-protected:
 private:
     struct NumberField {
         QLineEdit* edit;
@@ -49,7 +48,6 @@ private:
         int limit; // the most characters the user may type
     };
     QList<NumberField> numberFields() const;
-    const NumberField* numberField(const QObject* watched) const;
     QLabel* captionOf(TripCostField field) const;
     QLineEdit* editOf(TripCostField field) const;
 

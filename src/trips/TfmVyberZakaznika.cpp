@@ -1,8 +1,6 @@
 #include "trips/TfmVyberZakaznika.h"
 
 #include "gui/ProgramWindow.h"
-#include "gui/SortableList.h"
-#include "gui/WindowPlacement.h"
 #include "office/Contacts.h"
 #include "store/Database.h"
 
@@ -51,16 +49,6 @@ TfmVyberZakaznika::TfmVyberZakaznika(QWidget* parent)
                     QStringLiteral("Contacts"), captionKeys(), columnWidths(), 760, readCustomers},
                    parent)
 {
-}
-
-int TfmVyberZakaznika::sortColumn() const
-{
-    return sorting().sortColumn();
-}
-
-bool TfmVyberZakaznika::sortReversed() const
-{
-    return sorting().sortReversed();
 }
 
 TfmVyberZakaznika& CustomerPicker()

@@ -15,8 +15,6 @@ public:
 
     explicit TfmVyberZakaznika(QWidget* parent = nullptr);
 
-    int sortColumn() const;
-    bool sortReversed() const;
     void lvKontaktyColumnClick(int column) { clickColumn(column); }
 };
 

@@ -1,13 +1,11 @@
 #include "trips/TripBookCommands.h"
 
-#include <exception>
-
 #include "core/AppContext.h"
 #include "gui/CommandRules.h"
-#include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowPlacement.h"
 #include "store/Database.h"
+#include "trips/BookWindowParts.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmJizdy.h"
 #include "trips/TfmNaklady.h"
@@ -39,15 +37,8 @@ void RestoreTripBookAtStart()
     if (!OknoJizdZobrazit.read())
         return;
     int vehicles = 0;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        vehicles = CountVehicles(db);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!InTransaction("CantObtainData", [&](Database& db) { vehicles = CountVehicles(db); }))
         return;
-    }
     if (vehicles > 0)
         book.showBook();
 }

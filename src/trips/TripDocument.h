@@ -13,22 +13,10 @@
 namespace Trips
 {
 
-// A trip document as the editor holds it when OK is pressed (after blank odometers became "0").
-struct DocumentEntry {
-    int id = 0; // the edited document
-    int vehicleId = 0;
-    std::optional<int> driverId;
-    std::optional<int> customerId;
+// A trip document as the editor holds it when OK is pressed.
+struct DocumentEntry : RecordEntry {
     QDateTime issued;   // whole seconds
     QString evidenceNo; // as typed; checked by EvidenceNumber
-    int odometerStart = 0;
-    int odometerEnd = 0;
-    QString from;
-    QString over;
-    QString to;
-    QString purpose;
-    int category = 1;
-    QString note;
 };
 
 // The evidence number of a text: digits only, at least one, at most 2,147,483,647 (the column

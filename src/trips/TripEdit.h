@@ -30,14 +30,13 @@ struct TripMessage {
     QString text() const; // looked up and filled
 };
 
-// The trip as the editor holds it when OK is pressed (after blank odometers became "0").
-struct TripEntry {
-    int id = 0; // the edited trip
+// What a trip and a trip document share as their editor holds them when OK is pressed (after
+// blank odometers became "0").
+struct RecordEntry {
+    int id = 0; // the edited record
     int vehicleId = 0;
     std::optional<int> driverId;   // none: no driver
     std::optional<int> customerId; // none: no customer
-    QDateTime departure;           // whole seconds
-    QDateTime arrival;
     int odometerStart = 0;
     int odometerEnd = 0;
     QString from;
@@ -46,6 +45,12 @@ struct TripEntry {
     QString purpose;
     int category = 1; // 0 private, 1 business
     QString note;
+};
+
+// The trip as the editor holds it when OK is pressed.
+struct TripEntry : RecordEntry {
+    QDateTime departure; // whole seconds
+    QDateTime arrival;
 };
 
 // An id bound to a statement: NULL when there is none.

@@ -182,6 +182,23 @@ void TripEditBase::fillBlanksBeforeChecks()
             *id = PickedId();
 }
 
+void TripEditBase::readSharedEntry(Trips::RecordEntry& entry) const
+{
+    const Fields f = fields();
+    entry.id = m_recordId;
+    entry.vehicleId = m_vehicleId;
+    entry.driverId = m_driverId.id();
+    entry.customerId = m_customerId.id();
+    entry.odometerStart = Trips::OdometerFromText(f.odometerStart->text());
+    entry.odometerEnd = Trips::OdometerFromText(f.odometerEnd->text());
+    entry.from = f.from->currentText();
+    entry.over = f.over->currentText();
+    entry.to = f.to->currentText();
+    entry.purpose = f.purpose->toPlainText();
+    entry.category = f.category->currentIndex();
+    entry.note = f.note->toPlainText();
+}
+
 void TripEditBase::clearPerson(PickedId* id, QLineEdit* field)
 {
     if (!field->text().isEmpty()) {

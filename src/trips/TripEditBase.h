@@ -109,6 +109,8 @@ protected:
     QDateTime resetCommonForNew();
     // Before the checks of OK: blank odometers become "0", unchanged persons no one.
     void fillBlanksBeforeChecks();
+    // The values a trip and a trip document share: the ids and the controls both editors have.
+    void readSharedEntry(Trips::RecordEntry& entry) const;
     // Runs `check` and, when it passes, `write`, in one transaction of the program's connection:
     // a failed check shows its message, a database error the standard text; nothing half-written
     // stays. True when the record was written.

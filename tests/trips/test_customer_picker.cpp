@@ -130,7 +130,7 @@ void TestCustomerPicker::headerClicksSort()
     for (const int c : clicks)
         m_picker->lvKontaktyColumnClick(c);
     QTEST(column(0), "firstNames");
-    QTEST(m_picker->sortReversed() ? 5 : 4, "image");
+    QTEST(m_picker->sorting().sortReversed() ? 5 : 4, "image");
     for (int c = 0; c < 16; ++c)
         QCOMPARE(!list()->headerItem()->icon(c).isNull(), c == sortedColumn);
     // The next showing rereads the rows in the kept order.
