@@ -87,7 +87,7 @@ public:
     ListPeriod period() const;
 
 private:
-    int currentVehicleId() const; // cboAuto's item data; 0 without a vehicle
+    int currentVehicleId() const;              // cboAuto's item data; 0 without a vehicle
     OdometerChange lastOdometerChange() const; // as the status holds it
     void cboAutoSelect();
     void cboRokDropDown();
