@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "core/Errors.h"
+#include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "output/ReportTextFit.h"
