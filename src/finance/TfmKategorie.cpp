@@ -13,55 +13,6 @@ namespace
 {
 
 using Finance::Ledger;
-using WhichLedger = std::function<std::optional<Ledger>()>;
-
-CodeListWindow::Source categorySource(const WhichLedger& which)
-{
-    CodeListWindow::Source source;
-    source.readList = [which] {
-        QList<CodeListWindow::Row> rows;
-        if (const std::optional<Ledger> ledger = which()) {
-            for (const Finance::Category& category :
-                 Finance::ReadCategories(Database::main(), Finance::Kind(*ledger)))
-                rows.append({category.id, category.name, {}});
-        }
-        return rows;
-    };
-    source.readRow = [which](int id) -> std::optional<CodeListWindow::Row> {
-        const std::optional<Ledger> ledger = which();
-        if (!ledger)
-            return std::nullopt;
-        const std::optional<QString> name =
-            Finance::ReadCategoryName(Database::main(), Finance::Kind(*ledger), id);
-        if (!name)
-            return std::nullopt;
-        return CodeListWindow::Row{id, *name, {}};
-    };
-    source.save = [which](int id, const QString& name, const QString&) {
-        using Saving = CodeListWindow::Saving;
-        const std::optional<Ledger> ledger = which();
-        if (!ledger)
-            return Saving{Saving::Ignored, {}};
-        const CodeListOutcome outcome =
-            SaveCodeListEntry(Database::main(), Finance::CategoryList(Finance::Kind(*ledger)), id, name);
-        if (outcome.refused())
-            return Saving{Saving::Refused, outcome.text()};
-        if (outcome.kind == CodeListOutcome::Ignored)
-            return Saving{Saving::Ignored, {}};
-        return Saving{};
-    };
-    source.remove = [which](int id) -> std::optional<QString> {
-        const std::optional<Ledger> ledger = which();
-        if (!ledger)
-            return std::nullopt;
-        const CodeListOutcome outcome =
-            DeleteCodeListEntry(Database::main(), Finance::CategoryList(Finance::Kind(*ledger)), id);
-        if (outcome.refused())
-            return outcome.text();
-        return std::nullopt;
-    };
-    return source;
-}
 
 CodeListWindow::Shape categoryShape()
 {
@@ -76,8 +27,13 @@ CodeListWindow::Shape categoryShape()
 } // namespace
 
 TfmKategorie::TfmKategorie(QWidget* parent)
-    : CodeListWindow(categorySource([this] { return ledger(); }), categoryShape(),
-                     {LangKey{"Dialogs", "dlgCATCaption"}, LangKey{"Dialogs", "dlgCATCategory"}, {}}, parent),
+    : CodeListWindow(
+          [this]() -> const CodeListDescription* {
+              const std::optional<Ledger> which = ledger();
+              return which ? &Finance::CategoryList(Finance::Kind(*which)) : nullptr;
+          },
+          categoryShape(), {LangKey{"Dialogs", "dlgCATCaption"}, LangKey{"Dialogs", "dlgCATCategory"}, {}},
+          parent),
       m_ui(std::make_unique<Ui::TfmKategorie>())
 {
     m_ui->setupUi(this);

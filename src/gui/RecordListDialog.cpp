@@ -16,6 +16,7 @@
 #include "gui/KeyRelease.h"
 #include "gui/ListLook.h"
 #include "gui/WindowKeys.h"
+#include "store/Database.h"
 
 namespace
 {
@@ -103,8 +104,8 @@ int RecordListDialog::selectedId(const QTreeWidget* list)
     return items.isEmpty() ? 0 : items.first()->data(0, Qt::UserRole).toInt();
 }
 
-CodeListWindow::CodeListWindow(Source source, Shape shape, Texts texts, QWidget* parent)
-    : RecordListDialog(parent), m_source(std::move(source)), m_shape(std::move(shape)), m_texts(texts)
+CodeListWindow::CodeListWindow(WhichList which, Shape shape, Texts texts, QWidget* parent)
+    : RecordListDialog(parent), m_which(std::move(which)), m_shape(std::move(shape)), m_texts(texts)
 {
 }
 
@@ -172,9 +173,11 @@ void CodeListWindow::AktualizujSeznam(bool SameColWidth)
         captions << Preloz(column.caption);
     m_c.list->setHeaderLabels(captions);
     m_c.list->clear();
-    const QList<Row> rows = readOrShow([this] { return m_source.readList(); });
+    const CodeListDescription* const list = m_which();
+    const QList<CodeListEntry> rows =
+        list ? readOrShow([list] { return ReadCodeList(Database::main(), *list); }) : QList<CodeListEntry>{};
     const bool withNote = m_shape.columns.size() > 1;
-    for (const Row& row : rows) {
+    for (const CodeListEntry& row : rows) {
         auto* item =
             new QTreeWidgetItem(m_c.list, withNote ? QStringList{row.name, row.note} : QStringList{row.name});
         item->setData(0, Qt::UserRole, row.id);
@@ -190,9 +193,11 @@ void CodeListWindow::AktualizujSeznam(bool SameColWidth)
 void CodeListWindow::btUpravitClick()
 {
     const int id = selectedId(m_c.list);
-    if (id < 1)
+    const CodeListDescription* const list = m_which();
+    if (id < 1 || !list)
         return;
-    const std::optional<Row> row = readOrShow([this, id] { return m_source.readRow(id); });
+    const std::optional<CodeListEntry> row =
+        readOrShow([list, id] { return ReadCodeListEntry(Database::main(), *list, id); });
     if (!row)
         return;
     idupr = id;
@@ -205,19 +210,21 @@ void CodeListWindow::btUpravitClick()
 void CodeListWindow::btUlozitClick()
 {
     const QString name = m_c.name->text();
-    if (name.trimmed().isEmpty())
+    const CodeListDescription* const list = m_which();
+    if (name.trimmed().isEmpty() || !list)
         return;
-    Saving saving;
+    CodeListOutcome outcome;
     try {
-        saving = m_source.save(idupr, name, m_c.note ? m_c.note->toPlainText() : QString());
+        outcome = SaveCodeListEntry(Database::main(), *list, idupr, name,
+                                    m_c.note ? m_c.note->toPlainText() : QString());
     } catch (const std::exception& e) {
         ShowStandardError(QLatin1String(m_shape.saveErrorKey), e); // the fields keep what was typed
         return;
     }
-    if (saving.outcome == Saving::Ignored)
+    if (outcome.kind == CodeListOutcome::Ignored)
         return;
-    if (saving.outcome == Saving::Refused) {
-        ShowError(saving.refusal);
+    if (outcome.refused()) {
+        ShowError(outcome.text());
         m_c.name->setFocus();
         return;
     }
@@ -233,15 +240,16 @@ void CodeListWindow::btSmazatClick()
         return;
     // Whatever happens now, the next Save adds a new row.
     idupr = 0;
-    std::optional<QString> refusal;
+    CodeListOutcome outcome;
     try {
-        refusal = m_source.remove(id);
+        if (const CodeListDescription* const list = m_which())
+            outcome = DeleteCodeListEntry(Database::main(), *list, id);
     } catch (const std::exception& e) {
         ShowStandardError("CantDelRecord", e);
         return;
     }
-    if (refusal) {
-        ShowError(*refusal);
+    if (outcome.refused()) {
+        ShowError(outcome.text());
         return;
     }
     AktualizujSeznam(true);

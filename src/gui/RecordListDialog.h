@@ -9,6 +9,7 @@
 
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
+#include "store/CodeLists.h"
 
 class QKeyEvent;
 class QLabel;
@@ -63,8 +64,8 @@ private:
 };
 
 // A code list of names, each with an optional note: the list, the name field (and a memo),
-// Edit, Save, Delete and Close. The data comes through a source, so each list's window only
-// says which table it keeps and how it looks.
+// Edit, Save, Delete and Close, over one of the store's code lists, so each list's window only
+// says which list it keeps and how it looks.
 class CodeListWindow : public RecordListDialog
 {
     Q_OBJECT
@@ -82,24 +83,8 @@ public slots:
     void btSmazatClick() override;
 
 public:
-    struct Row {
-        int id = 0;
-        QString name;
-        QString note;
-    };
-    // How a save ended: stored, nothing to store (nothing is said), or refused with a text.
-    struct Saving {
-        enum Outcome { Saved, Ignored, Refused } outcome = Saved;
-        QString refusal;
-    };
-    // The list's data; every call may throw when the database fails.
-    struct Source {
-        std::function<QList<Row>()> readList;
-        std::function<std::optional<Row>(int id)> readRow;
-        std::function<Saving(int id, const QString& name, const QString& note)> save;
-        // The refusal's text; none when the row was deleted.
-        std::function<std::optional<QString>(int id)> remove;
-    };
+    // The code list the window keeps; null while it keeps none (it then shows and saves nothing).
+    using WhichList = std::function<const CodeListDescription*()>;
     struct Column {
         LangKey caption; // section "Other"
         int width;
@@ -133,7 +118,7 @@ protected:
         QPushButton* close;
     };
 
-    CodeListWindow(Source source, Shape shape, Texts texts, QWidget* parent);
+    CodeListWindow(WhichList which, Shape shape, Texts texts, QWidget* parent);
     // Called by the window once its form is set up.
     void setControls(const Controls& controls);
     // Texts that depend on what the window keeps are given before it shows.
@@ -145,7 +130,7 @@ protected:
 private:
     void clearFields();
 
-    Source m_source;
+    WhichList m_which;
     Shape m_shape;
     Texts m_texts;
     Controls m_c{};

@@ -14,7 +14,7 @@ class OfficeListWindow : public CodeListWindow
     Q_OBJECT
 
 protected:
-    using WhichList = std::function<std::optional<CodeList>()>;
+    using ChosenList = std::function<std::optional<CodeList>()>;
     // The columns follow `columnsOf`: the licence groups show their description beside the name.
-    OfficeListWindow(WhichList list, CodeList columnsOf, Texts texts, QWidget* parent);
+    OfficeListWindow(ChosenList list, CodeList columnsOf, Texts texts, QWidget* parent);
 };
