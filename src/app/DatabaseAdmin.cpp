@@ -92,8 +92,12 @@ void runMaintenance()
 
 void UdrzbaDBExecute()
 {
-    if (!LongOperation::run(runMaintenance))
+    const LongOperation::Scope operation;
+    try {
+        runMaintenance();
+    } catch (const LongOperation::Cancelled&) {
         HideMainNotice(); // stopped for the end of the program: nothing was changed
+    }
 }
 
 void mmZabalitDBClick()

@@ -1,7 +1,11 @@
 #include "core/LongOperation.h"
 
+#include <atomic>
+#include <mutex>
+
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QString>
+#include <QThread>
 
 namespace LongOperation
 {
@@ -9,8 +13,22 @@ namespace LongOperation
 namespace
 {
 
-int g_depth = 0;
-bool g_stop = false;
+std::atomic<int> g_depth{0};
+std::atomic<bool> g_stop{false};
+// The share done, in millionths; below 0 while unknown.
+std::atomic<int> g_share{-1};
+
+std::mutex& textMutex()
+{
+    static std::mutex instance;
+    return instance;
+}
+
+QString& text()
+{
+    static QString instance;
+    return instance;
+}
 
 std::function<void()>& observer()
 {
@@ -24,29 +42,28 @@ std::function<void()>& beginObserver()
     return instance;
 }
 
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 } // namespace
 
 Scope::Scope()
 {
-    if (g_depth++ == 0 && beginObserver())
+    if (g_depth.fetch_add(1) == 0 && beginObserver() && onWindowThread())
         beginObserver()();
 }
 
 Scope::~Scope()
 {
-    if (--g_depth == 0)
+    if (g_depth.fetch_sub(1) == 1) {
         g_stop = false;
-}
-
-bool run(const std::function<void()>& work)
-{
-    const Scope operation;
-    try {
-        work();
-    } catch (const Cancelled&) {
-        return false;
+        g_share = -1;
+        const std::lock_guard lock(textMutex());
+        text().clear();
     }
-    return true;
 }
 
 bool running()
@@ -65,18 +82,44 @@ bool stopRequested()
     return g_stop;
 }
 
-void keepAlive()
+void noteStep()
 {
     if (observer())
         observer()();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void step()
 {
-    keepAlive();
+    noteStep();
     if (g_stop)
         throw Cancelled();
+}
+
+void progress(double share, const QString& newText)
+{
+    g_share = share < 0 ? -1 : int(qBound(0.0, share, 1.0) * 1000000);
+    if (!newText.isEmpty()) {
+        const std::lock_guard lock(textMutex());
+        text() = newText;
+    }
+}
+
+void progressOf(qint64 done, qint64 total)
+{
+    if (total > 0)
+        progress(double(done) / double(total));
+}
+
+double fraction()
+{
+    const int share = g_share;
+    return share < 0 ? -1.0 : share / 1000000.0;
+}
+
+QString progressText()
+{
+    const std::lock_guard lock(textMutex());
+    return text();
 }
 
 void setBeginObserver(std::function<void()> observer_)

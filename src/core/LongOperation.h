@@ -2,23 +2,26 @@
 
 #include <functional>
 
-// Long work on the window thread (imports, conversions, restores, the database maintenance): while
-// it runs, a request to end the program (a termination signal, closing the main window) does not
-// end anything inside it. The request only asks the operation to stop: its next step throws
-// OperationCancelled, the operation rolls its transaction back and removes what it began to
-// write, and the program ends once the operation has returned.
+class QString;
+
+// The state of long work (exports, imports, statistics, backups, conversions): whether some runs,
+// how far it is, and whether it is to stop. The work itself runs on a worker thread (gui's
+// LongWork runs it); it reports its progress and calls step() between its rows or parts, and the
+// window thread reads both. Everything here may be called from any thread.
+//
+// A stop comes from the Cancel of the progress or from a request to end the program; the work
+// learns of it at its next step(), which throws Cancelled: the work's transaction rolls back, what
+// it began to write is removed on the way out, and the runner returns false.
 namespace LongOperation
 {
 
 // Thrown by step() once the running operation is to stop. Deliberately no std::exception: the
-// error boxes of the operations catch those, and a stop is no error to show. Every place that
-// starts an operation catches it (Cancelled()) and returns quietly.
+// error boxes of the operations catch those, and a stop is no error to show.
 struct Cancelled {
 };
 
-// Marks the window thread busy with an operation for its lifetime; operations may nest (an
-// import that makes its backup first). When the outermost one ends, a stop that was asked for is
-// forgotten: the end of the program that asked for it follows.
+// Marks an operation as running for its lifetime; operations may nest (an import that makes its
+// backup first). When the outermost one ends, its stop and its progress are forgotten.
 class Scope
 {
 public:
@@ -28,10 +31,6 @@ public:
     Scope& operator=(const Scope&) = delete;
 };
 
-// Runs `work` as one operation (inside a Scope). False when it stopped for the end of the
-// program (Cancelled came out of it); nothing to tell then.
-bool run(const std::function<void()>& work);
-
 // Whether an operation runs now.
 bool running();
 
@@ -39,21 +38,29 @@ bool running();
 void requestStop();
 bool stopRequested();
 
-// One step of the running operation, between rows or parts of its work: the windows repaint and
-// a termination signal that arrived is read (user input waits, so no command starts half-way).
-// Throws Cancelled when the operation is to stop.
+// One step of the running operation, between rows or parts of its work. Throws Cancelled when the
+// operation is to stop.
 void step();
 
-// The same without the throw, for a step that must run to its end once begun (an engine service
-// that cannot be broken off): its caller asks stopRequested() when it is over.
-void keepAlive();
+// A step that must run to its end once begun (an engine service that cannot be broken off): no
+// throw; its caller asks stopRequested() when it is over.
+void noteStep();
 
-// Runs when an operation begins that is not inside another (the program's end notes which windows
-// were open before it). An empty function removes it.
+// The progress of the running operation: the share done (0 to 1; below 0 when unknown), and a text
+// for what it does now (an empty one keeps the text it has).
+void progress(double fraction, const QString& text = QString());
+// progress() for row `done` of `total`; nothing when total is not positive.
+void progressOf(qint64 done, qint64 total);
+double fraction();
+QString progressText();
+
+// Runs on the window thread when an operation begins that is not inside another (the program's
+// end notes which windows were open before it). An empty function removes it.
 void setBeginObserver(std::function<void()> observer);
 
-// For tests: runs at the beginning of every step() and keepAlive() (a test asks for the end of the
-// program there, as a signal arriving mid-operation would). An empty function removes it.
+// For tests: runs at the beginning of every step() and noteStep(), on the thread of the work (a
+// test asks for the end of the program there, as a signal arriving mid-operation would, or
+// cancels once half is done). An empty function removes it.
 void setStepObserverForTesting(std::function<void()> observer);
 
 } // namespace LongOperation

@@ -15,11 +15,7 @@ int RunAndWait(const QString& program, const QStringList& arguments, const QProc
     process.start(program, arguments);
     if (!process.waitForStarted())
         return -1;
-    while (!process.waitForFinished(100)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        LongOperation::keepAlive();
-    }
+    process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();

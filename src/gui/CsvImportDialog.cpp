@@ -16,8 +16,8 @@
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "gui/BusyNotice.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -37,11 +37,15 @@ constexpr int kImportImage = 44;
 constexpr int kCancelImage = 12;
 constexpr int kHelpImage = 54;
 
-// Keeps the busy notice painted while the engine reads, checks and stores, and stops the work
-// when the program is to end.
-CsvProgress operationStep()
+// The progress of one stage of the work, which spans `from` to `to` of the whole; it stops the work
+// when it is cancelled.
+CsvProgress stageProgress(double from, double to)
 {
-    return [](qint64, qint64) { LongOperation::step(); };
+    return [from, to](qint64 done, qint64 total) {
+        if (total > 0)
+            LongOperation::progress(from + (to - from) * double(done) / double(total));
+        LongOperation::step();
+    };
 }
 
 } // namespace
@@ -186,18 +190,30 @@ void CsvImportDialog::assignSelectedColumn(int fieldId)
         m_model->assign(current.column(), fieldId);
 }
 
-bool CsvImportDialog::readWholeFile()
+std::optional<CsvImportDialog::Reading> CsvImportDialog::prepareReading() const
 {
     try {
-        CsvReadOptions options = readOptions();
-        MainBusyNotice busy(Preloz("Dialogs", "ReadingData"));
-        options.progress = operationStep();
-        m_model->load(m_fileName, options);
+        return Reading{m_fileName, readOptions(), m_model->table()};
     } catch (const VozlogError& e) {
         ShowError(CsvFailureText(CsvFailure::ReadFile, e));
-        return false;
+        return std::nullopt;
     }
-    return true;
+}
+
+std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double share)
+{
+    reading.options.progress = stageProgress(0, share);
+    CsvTable& table = reading.table;
+    try {
+        table.rows = ReadCsvFile(reading.file, reading.options);
+    } catch (const VozlogError& e) {
+        ShowError(CsvFailureText(CsvFailure::ReadFile, e));
+        return std::nullopt;
+    }
+    table.columnCount = table.rows.isEmpty() ? 1 : int(table.rows.first().cells.size());
+    if (table.assignments.size() < table.columnCount)
+        table.assignments.resize(table.columnCount, -1);
+    return std::move(table);
 }
 
 void CsvImportDialog::showProblems(const CsvProblems& problems)
@@ -215,28 +231,31 @@ void CsvImportDialog::showProblems(const CsvProblems& problems)
 
 void CsvImportDialog::btTestClick()
 {
-    // Begun before the first busy notice, which lets a request to end the program in. Stopped
-    // for that end, nothing was stored.
-    LongOperation::run([this] { runCheck(); });
-}
-
-void CsvImportDialog::runCheck()
-{
     if (m_fileName.isEmpty()) {
         ShowError(Preloz("Dialogs", "dlgICSVDefineFile"));
         return;
     }
-    if (!readWholeFile())
+    const std::optional<Reading> reading = prepareReading();
+    if (!reading)
         return;
+    const std::unique_ptr<CsvImportRules> rules = makeRules();
+    std::optional<CsvTable> table;
     CsvProblems problems;
     try {
-        const std::unique_ptr<CsvImportRules> rules = makeRules();
-        MainBusyNotice busy(Preloz("Dialogs", "ReadingData"));
-        problems = CheckAll(Database::main(), m_model->table(), *rules, operationStep());
+        // Stopped, nothing was stored: the check only reads.
+        if (!LongWork::run(this, Preloz("Dialogs", "ReadingData"), [&] {
+                table = readWholeFile(*reading, 0.3);
+                if (table)
+                    problems = CheckAll(Database::main(), *table, *rules, stageProgress(0.3, 1));
+            }))
+            return;
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
+    if (!table)
+        return;
+    m_model->setRows(table->rows);
     if (problems.isEmpty())
         ShowInfo(Preloz("Dialogs", "dlgICSVCheckOK"));
     else
@@ -245,27 +264,34 @@ void CsvImportDialog::runCheck()
 
 void CsvImportDialog::btImportClick()
 {
-    // Stopped for the end of the program, the transaction of the rows is rolled back.
-    LongOperation::run([this] { runImport(); });
-}
-
-void CsvImportDialog::runImport()
-{
     if (m_fileName.isEmpty()) {
         ShowError(Preloz("Dialogs", "dlgICSVDefineFile"));
         return;
     }
-    if (!mayImport() || !readWholeFile())
+    if (!mayImport())
         return;
+    const std::optional<Reading> reading = prepareReading();
+    if (!reading)
+        return;
+    const std::unique_ptr<CsvImportRules> rules = makeRules();
+    std::optional<CsvTable> table;
     CsvImportResult result;
     try {
-        const std::unique_ptr<CsvImportRules> rules = makeRules();
-        MainBusyNotice busy(Preloz("Dialogs", "SavingData"));
-        result = RunImport(Database::main(), m_model->table(), *rules, CreateImportBackup, operationStep());
+        // Stopped, the transaction of the rows is rolled back and nothing is stored.
+        if (!LongWork::run(this, Preloz("Dialogs", "SavingData"), [&] {
+                table = readWholeFile(*reading, 0.2);
+                if (table)
+                    result = RunImport(Database::main(), *table, *rules, CreateImportBackup,
+                                       stageProgress(0.2, 1));
+            }))
+            return;
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
+    if (!table)
+        return;
+    m_model->setRows(table->rows);
     switch (result.outcome) {
     case CsvImportResult::Outcome::Imported:
         accept();

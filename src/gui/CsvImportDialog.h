@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 #include <QList>
@@ -83,13 +84,17 @@ protected:
 private:
     void LoadPreview();
     CsvReadOptions readOptions() const; // throws CsvError for a bad separator
-    // Reads every row of the chosen file into the grid; false (the failure shown) without a file
-    // or when it cannot be read.
-    bool readWholeFile();
-    // The check and the import inside their long operation; both throw LongOperation::Cancelled
-    // when the program is to end meanwhile.
-    void runCheck();
-    void runImport();
+    // What the reading of the whole file needs from the window: the file, the options and the
+    // grid's assignments; none (the failure shown) for a bad separator.
+    struct Reading {
+        QString file;
+        CsvReadOptions options;
+        CsvTable table;
+    };
+    std::optional<Reading> prepareReading() const;
+    // On the worker of the check or the import: every row of the file with the assignments, its
+    // reading the first `share` of the progress; none (the failure shown) when it cannot be read.
+    static std::optional<CsvTable> readWholeFile(Reading reading, double share);
     // Lists the problems in one error box and selects the first bad row.
     void showProblems(const CsvProblems& problems);
     void assignSelectedColumn(int fieldId);

@@ -19,6 +19,7 @@
 #include "gui/Platform.h"
 #include "gui/WindowOpening.h"
 #include "gui/WindowPlacement.h"
+#include "gui/WindowThread.h"
 
 namespace
 {
@@ -181,38 +182,48 @@ TfmError::TfmError(QWidget* parent)
 namespace
 {
 
+// Boxes are widgets: one asked for by long work on its worker thread shows on the window thread
+// while the work waits for its answer.
 template <typename Box> int showBox(const QString& text)
 {
-    Box box(DialogOwner());
-    box.lblZprava->setText(text);
-    return execModal(&box);
+    return OnWindowThread([&] {
+        Box box(DialogOwner());
+        box.lblZprava->setText(text);
+        return execModal(&box);
+    });
 }
 
 } // namespace
 
 int ShowQuestion(const QString& text)
 {
-    TfmAnoNe box(DialogOwner());
-    box.lblDotaz->setText(text);
-    return execModal(&box);
+    return OnWindowThread([&] {
+        TfmAnoNe box(DialogOwner());
+        box.lblDotaz->setText(text);
+        return execModal(&box);
+    });
 }
 
 int AskYesNo(const QString& caption, const QString& question, int yesImage)
 {
-    TfmAnoNe box(DialogOwner());
-    box.setWindowTitle(caption);
-    box.lblDotaz->setText(question);
-    box.btAno->setIcon(AppIcon(yesImage));
-    box.btNe->setIcon(AppIcon(12));
-    return execModal(&box);
+    return OnWindowThread([&] {
+        TfmAnoNe box(DialogOwner());
+        box.setWindowTitle(caption);
+        box.lblDotaz->setText(question);
+        box.btAno->setIcon(AppIcon(yesImage));
+        box.btNe->setIcon(AppIcon(12));
+        return execModal(&box);
+    });
 }
 
 void ShowErrorCaptioned(const QString& caption, const QString& text)
 {
-    TfmError box(DialogOwner());
-    box.setWindowTitle(caption);
-    box.lblZprava->setText(text);
-    execModal(&box);
+    OnWindowThread([&] {
+        TfmError box(DialogOwner());
+        box.setWindowTitle(caption);
+        box.lblZprava->setText(text);
+        execModal(&box);
+    });
 }
 
 void ShowWarning(const QString& text)
@@ -232,6 +243,10 @@ void ShowError(const QString& text)
 
 void ShowStandardError(const QString& operationKey, const std::exception& error)
 {
+    if (!OnWindowThread()) {
+        OnWindowThread([&] { ShowStandardError(operationKey, error); });
+        return;
+    }
     // A lost connection is told once for what the user did: the failures that follow from it
     // until the program waits for the user again are not shown.
     static bool lostConnectionTold = false;

@@ -4,17 +4,20 @@
 
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/WindowThread.h"
 
 namespace
 {
 
 void show(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    QMessageBox box(icon, caption.isEmpty() ? QStringLiteral("Vozlog") : caption, text, QMessageBox::Ok,
-                    DialogOwner());
-    box.setObjectName(QStringLiteral("SystemMessage"));
-    box.setTextFormat(Qt::PlainText);
-    execModal(&box);
+    OnWindowThread([&] {
+        QMessageBox box(icon, caption.isEmpty() ? QStringLiteral("Vozlog") : caption, text, QMessageBox::Ok,
+                        DialogOwner());
+        box.setObjectName(QStringLiteral("SystemMessage"));
+        box.setTextFormat(Qt::PlainText);
+        execModal(&box);
+    });
 }
 
 } // namespace

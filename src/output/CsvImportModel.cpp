@@ -16,7 +16,11 @@ void CsvImportModel::setFields(const QList<CsvField>& fields)
 
 void CsvImportModel::load(const QString& path, const CsvReadOptions& options)
 {
-    QList<CsvRow> rows = ReadCsvFile(path, options);
+    setRows(ReadCsvFile(path, options));
+}
+
+void CsvImportModel::setRows(QList<CsvRow> rows)
+{
     beginResetModel();
     m_table.rows = std::move(rows);
     m_table.columnCount = m_table.rows.isEmpty() ? 1 : int(m_table.rows.first().cells.size());

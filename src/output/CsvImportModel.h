@@ -25,6 +25,8 @@ public:
     // Reads the file (ReadCsvFile; maxRows -1 = all rows, 1 = the preview). Throws what that
     // throws; the model is then unchanged.
     void load(const QString& path, const CsvReadOptions& options);
+    // Shows rows read elsewhere (by long work on its worker), the assignments kept.
+    void setRows(QList<CsvRow> rows);
     // Empties the grid and forgets the assignments: one empty cell, no row 0 (a new showing).
     void clear();
 

@@ -229,8 +229,20 @@ void Database::beginTransaction()
     ++m_transactionId;
 }
 
+namespace
+{
+thread_local Database* t_threadDatabase = nullptr;
+} // namespace
+
+void Database::useOnThisThread(Database* db)
+{
+    t_threadDatabase = db;
+}
+
 Database& Database::main()
 {
+    if (t_threadDatabase)
+        return *t_threadDatabase;
     // Never destroyed: at exit QtSql's connection registry is gone before function statics are
     // destroyed, and a destructor that closed through it would crash. Close it before quitting.
     static Database* instance = new Database(QStringLiteral("IBDatabase1"));

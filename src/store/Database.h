@@ -76,8 +76,12 @@ public:
     // the attachment broken, the connection is lost from now on and the error says so.
     DatabaseError failure(const QSqlError& error);
 
-    // The program's own connection (IBDatabase1).
+    // The program's own connection (IBDatabase1) on the window thread. On the worker thread of a
+    // long operation it is the operation's own attachment (see useOnThisThread), so that the
+    // logic the work calls reads and writes in the operation's transaction.
     static Database& main();
+    // Makes `db` what main() gives on the calling thread; nullptr gives the program's own again.
+    static void useOnThisThread(Database* db);
 
 private:
     friend class Transaction;

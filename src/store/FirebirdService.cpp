@@ -114,7 +114,7 @@ public:
             if (length <= 0)
                 break;
             lines << QString::fromLocal8Bit(buffer + 3, length);
-            LongOperation::keepAlive();
+            LongOperation::noteStep();
         }
         // The end of the output: a failed service reports its error here.
         if (FirebirdCallFailed(status))

@@ -2,7 +2,6 @@
 // environment, and the events handled meanwhile.
 
 #include <QProcessEnvironment>
-#include <QTimer>
 #include <QtTest>
 
 #include "core/RunAndWait.h"
@@ -14,7 +13,6 @@ class TestRunAndWait : public QObject
 private slots:
     void runAndWait_data();
     void runAndWait();
-    void runAndWaitKeepsEventsFlowing();
 };
 
 void TestRunAndWait::runAndWait_data()
@@ -41,14 +39,6 @@ void TestRunAndWait::runAndWait()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VOZLOG_RUN_TEST"), QStringLiteral("42"));
     QCOMPARE(RunAndWait(program, arguments, environment), exitCode);
-}
-
-void TestRunAndWait::runAndWaitKeepsEventsFlowing()
-{
-    bool handled = false;
-    QTimer::singleShot(0, this, [&handled] { handled = true; });
-    QCOMPARE(RunAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}), 0);
-    QVERIFY(handled); // handled while waiting, before RunAndWait returned
 }
 
 QTEST_GUILESS_MAIN(TestRunAndWait)
