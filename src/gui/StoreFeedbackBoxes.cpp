@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "gui/BusyNotice.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SystemMessages.h"
@@ -23,8 +23,9 @@ void InstallStoreFeedback()
         ShowSystemInformation(text, caption);
     };
     feedback.systemMessage = [](const QString& text) { ShowSystemMessage(text); };
-    feedback.showBusy = [](const QString& text) { ShowMainNotice(text); };
-    feedback.hideBusy = [] { HideMainNotice(); };
+    feedback.runLong = [](const QString& text, const std::function<void()>& work) {
+        return LongWork::run(nullptr, text, work, LongWork::Attach::None);
+    };
     feedback.endProgram = [] {
         // Once the event loop runs: close the main window so that its shut-down saves as usual,
         // then leave the loop. Before it runs, the start-up acts on the false result instead.

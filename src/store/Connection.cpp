@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 
 #include "core/AppContext.h"
 #include "core/CryptAid.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/RunAndWait.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -47,36 +49,26 @@ QString progressText(int step)
     return Preloz("Dialogs", "UpdateInProgressStandBy") + QStringLiteral("...%1/4").arg(step);
 }
 
-// Converts a local database file of an old on-disk structure: the old engine's backup tool
-// (a setting, not shipped) writes a portable backup, this engine restores it beside the file,
-// and only a complete restore replaces the file. Returns false when the program must end (and
-// has asked for its end).
-bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseError& cause,
-                               UpgradeBackup backup)
+// The conversion's work, on the worker of the progress while no connection is open: the old
+// engine's backup tool (a setting, not shipped) writes a portable backup, this engine restores it
+// beside the file, and only a complete restore replaces the file. False after telling why.
+bool convertFile(const ConnectionParams& params)
 {
-    if (g_openingAttempt > 1) {
-        // The converted file still cannot be read: say so instead of going on without a database.
-        showConnectFailure(cause);
-        return endProgram();
-    }
-    storeFeedback().systemInformation(Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"));
-    storeFeedback().showBusy(progressText(1));
-    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer") + QStringLiteral("_v1"), false)) {
-        storeFeedback().hideBusy();
-        return endProgram();
-    }
+    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer") + QStringLiteral("_v1"), false))
+        return false;
 
     const QString oldTool = Settings::StaryGbak.read();
     if (oldTool.isEmpty() || !QFileInfo(oldTool).isExecutable()) {
-        storeFeedback().hideBusy();
         storeFeedback().error(Preloz("Dialogs", "OldDBNeedsOldTool"));
-        return endProgram();
+        return false;
     }
 
     const QString portable = JoinPath(appContext().DataFolder, QStringLiteral("vl_v1.fbk"));
     QFile::remove(portable);
+    // Whatever way the conversion ends, the portable backup goes: the file is converted or not.
+    const auto removePortable = qScopeGuard([&portable] { QFile::remove(portable); });
     try {
-        storeFeedback().showBusy(progressText(2));
+        LongOperation::progress(-1, progressText(2));
         // The credentials go to the tool through its environment, never on its command line.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ISC_USER"), params.user);
@@ -88,8 +80,10 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
             throw FileError(QStringLiteral("%1 ended with exit code %2.").arg(oldTool).arg(exitCode));
         if (QFileInfo(portable).size() <= 0)
             throw FileError(QStringLiteral("%1 wrote no backup.").arg(oldTool));
+        // The last moment at which stopping leaves the file as it was.
+        LongOperation::step();
 
-        storeFeedback().showBusy(progressText(3));
+        LongOperation::progress(-1, progressText(3));
         SaveFileWholeAt(
             params.databaseName,
             [&](const QString& restored) {
@@ -97,16 +91,29 @@ bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseErr
             },
             FileAccess::OwnerOnly);
     } catch (const VozlogError& e) {
-        QFile::remove(portable);
-        storeFeedback().hideBusy();
         storeFeedback().error(StandardErrorText("CantConvertOldDB", e));
+        return false;
+    }
+    LongOperation::progress(-1, progressText(4));
+    return true;
+}
+
+// Converts a local database file of an old on-disk structure with the progress. Returns false
+// when the program must end (and has asked for its end): the conversion failed, or it was stopped
+// and the program cannot go on without its database.
+bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseError& cause,
+                               UpgradeBackup backup)
+{
+    if (g_openingAttempt > 1) {
+        // The converted file still cannot be read: say so instead of going on without a database.
+        showConnectFailure(cause);
         return endProgram();
     }
-
-    storeFeedback().showBusy(progressText(4));
+    storeFeedback().systemInformation(Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"));
+    bool converted = false;
+    if (!storeFeedback().runLong(progressText(1), [&] { converted = convertFile(params); }) || !converted)
+        return endProgram();
     ++g_openingAttempt;
-    QFile::remove(portable);
-    storeFeedback().hideBusy();
     return PripojDBExecute(backup);
 }
 

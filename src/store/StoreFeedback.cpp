@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QtDebug>
 
+#include "core/LongOperation.h"
+
 namespace
 {
 
@@ -27,7 +29,14 @@ StoreFeedback::StoreFeedback()
       }),
       systemError(logMessage),
       systemInformation([](const QString& text, const QString&) { logMessage(text); }),
-      systemMessage(logMessage), showBusy([](const QString&) {}), hideBusy([] {}),
+      systemMessage(logMessage), runLong([](const QString&, const std::function<void()>& work) {
+          try {
+              work();
+          } catch (const LongOperation::Cancelled&) {
+              return false;
+          }
+          return true;
+      }),
       endProgram([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }),
       databaseReplaced([] {})
 {

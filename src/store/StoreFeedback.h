@@ -21,9 +21,10 @@ struct StoreFeedback {
     std::function<void(const QString& text)> systemError;
     std::function<void(const QString& text, const QString& caption)> systemInformation;
     std::function<void(const QString& text)> systemMessage;
-    // The main window's busy notice during a long step, and its end.
-    std::function<void(const QString& text)> showBusy;
-    std::function<void()> hideBusy;
+    // Runs long work of the store (the conversion of a database file while no connection is
+    // open) with the program's progress and Cancel, the work on a worker thread; `text` is its
+    // first text. False when it was stopped (LongOperation::Cancelled came out of it).
+    std::function<bool(const QString& text, const std::function<void()>& work)> runLong;
     // The program must end after a failure that has been shown (Connection.h's
     // EndProgramAfterFailure).
     std::function<void()> endProgram;
