@@ -157,17 +157,16 @@ private:
     QList<QPointer<QWidget>> m_waiting;
 };
 
-// The worker's side: its own attachment with the program's parameters, which Database::main()
-// gives on this thread, so that the work's transactions run on it.
-void runOnWorker(const std::function<void()>& work, const ConnectionParams* params)
+// The worker's side. Database::main() there is the worker's own database object, never the window
+// thread's connection (a connection belongs to the thread that opened it): attached with the
+// program's parameters when the work needs the database, else closed, so that a statement throws
+// the "not connected" error instead of touching another thread's connection.
+void runOnWorker(const std::function<void()>& work, const std::optional<ConnectionParams>& params)
 {
-    if (!params) {
-        work();
-        return;
-    }
     static std::atomic<int> counter{0};
     Database db(QStringLiteral("LongWork%1").arg(++counter));
-    db.open(*params);
+    if (params)
+        db.open(*params);
     struct ThreadDatabase {
         explicit ThreadDatabase(Database& db) { Database::useOnThisThread(&db); }
         ~ThreadDatabase() { Database::useOnThisThread(nullptr); }
@@ -191,14 +190,14 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     const LongOperation::Scope operation;
     LongOperation::progress(-1, text);
     std::optional<ConnectionParams> params;
-    if (attach == Attach::Database && Database::main().isOpen() && !Database::main().connectionLost())
+    if (attach == Attach::Database && Database::main().isOpen())
         params = Database::main().params();
 
     std::exception_ptr error;
     bool stopped = false;
     QThread* worker = QThread::create([&] {
         try {
-            runOnWorker(work, params ? &*params : nullptr);
+            runOnWorker(work, params);
         } catch (const LongOperation::Cancelled&) {
             stopped = true;
         } catch (...) {

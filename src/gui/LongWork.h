@@ -25,7 +25,7 @@ namespace LongWork
 
 enum class Attach {
     Database, // the work reads or writes the program's database
-    None,     // files, engine services or a closed database only
+    None,     // files and engine services only: Database::main() is a closed one there
 };
 
 // Runs `work` for `owner` (the window it belongs to; none for the main window) with `text` as the
