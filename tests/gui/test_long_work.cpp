@@ -13,7 +13,9 @@
 
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "core/LongOperation.h"
+#include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
@@ -53,6 +55,8 @@ private slots:
     void workerErrorReachesWindowThread();
     void windowThreadGoesOn();
     void boxOfTheWorkShowsOnWindowThread();
+    void progressShowsItsTextsWhole_data();
+    void progressShowsItsTextsWhole();
 
 private:
     QPushButton* ownerControl() const { return m_owner->findChild<QPushButton*>(); }
@@ -159,7 +163,8 @@ void TestLongWork::cancelHalfWayLeavesDataAndFiles()
             progress->close();
     });
     watch.start(5);
-    const bool done = LongWork::run(m_owner.get(), QStringLiteral("Working"), [&] { writeRowsAndFile(target); });
+    const bool done =
+        LongWork::run(m_owner.get(), QStringLiteral("Working"), [&] { writeRowsAndFile(target); });
     QVERIFY(cancelled);
     QVERIFY(!done);
     QVERIFY(ownerDisabled);
@@ -179,7 +184,8 @@ void TestLongWork::workerErrorReachesWindowThread()
         LongWork::run(m_owner.get(), QStringLiteral("Working"), [] {
             Transaction transaction(Database::main());
             Exec(Database::main(),
-                 QStringLiteral("INSERT INTO poznamky (id, poznamka) VALUES (gen_id(gid_poznamky, 1), 'kept?')"));
+                 QStringLiteral(
+                     "INSERT INTO poznamky (id, poznamka) VALUES (gen_id(gid_poznamky, 1), 'kept?')"));
             Exec(Database::main(), QStringLiteral("SELECT no_such_column FROM poznamky"));
             transaction.commit();
         });
@@ -215,7 +221,8 @@ void TestLongWork::windowThreadGoesOn()
         [&] {
             QThread::msleep(150);
             QMetaObject::invokeMethod(
-                button, [button] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::BlockingQueuedConnection);
+                button, [button] { QTest::mouseClick(button, Qt::LeftButton); },
+                Qt::BlockingQueuedConnection);
             QThread::msleep(150);
             ticksWhileWorking = ticks;
         },
@@ -236,6 +243,48 @@ void TestLongWork::boxOfTheWorkShowsOnWindowThread()
         LongWork::Attach::None));
     QCOMPARE(answer, int(ResultYes));
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Go on?")});
+}
+
+void TestLongWork::progressShowsItsTextsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString& language : kWindowFitLanguages)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+void TestLongWork::progressShowsItsTextsWhole()
+{
+    QFETCH(QString, language);
+    m_env->setLanguage(language);
+    QStringList cut;
+    bool cancelled = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        QWidget* progress = progressWindow();
+        if (!progress || cancelled)
+            return;
+        cut << CutTexts(progress);
+        if (const QString shots = qEnvironmentVariable("VOZLOG_SHOTS"); !shots.isEmpty())
+            progress->grab().save(shots + QStringLiteral("/progress-%1.png").arg(language));
+        progress->findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+        cut << CutTexts(progress);
+        if (const QString shots = qEnvironmentVariable("VOZLOG_SHOTS"); !shots.isEmpty())
+            progress->grab().save(shots + QStringLiteral("/progress-stopping-%1.png").arg(language));
+        cancelled = true;
+    });
+    watch.start(5);
+    QVERIFY(!LongWork::run(
+        m_owner.get(), Preloz("Dialogs", "ExportingData"),
+        [] {
+            for (int i = 0; i < 400; ++i) {
+                LongOperation::progressOf(i, 400);
+                LongOperation::step();
+                QThread::msleep(5);
+            }
+        },
+        LongWork::Attach::None));
+    QVERIFY(cancelled);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestLongWork)
