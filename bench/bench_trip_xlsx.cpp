@@ -1,10 +1,10 @@
 // The trip book list's Excel export against libxlsxwriter alone, 50,000 trips already read (the
 // database read is not timed): (a) the same cells, formats, widths and heights written cell by
 // cell with libxlsxwriter and formats made once, (b) the whole command as a window runs it: the
-// writer's start checked, the busy notice a label on a window shown and repainted with each
-// progress text, the page laid out, the file written whole into the export folder, the notice
-// hidden and the file handed on to be opened (recorded, not opened). So (b)/(a) is what the
-// layout, the notice and the writer add to the library's own work. Prints the times per size and
+// writer's start checked, the page laid out and the file written whole into the export folder as
+// long work on a worker thread with its progress, and the file handed on to be opened (recorded,
+// not opened). So (b)/(a) is what the layout, the progress and the writer add to the library's own
+// work. Prints the times per size and
 // the ratio; at full size a ratio above the target at 50,000 trips fails the run.
 //
 //     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 1.5)
@@ -24,7 +24,6 @@
 #include "BenchSupport.h"
 #include "core/DateFormat.h"
 #include "core/Settings.h"
-#include "gui/BusyNotice.h"
 #include "gui/Platform.h"
 #include "output/XlsxWriter.h"
 #include "trips/BookExcelExport.h"
@@ -118,13 +117,12 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
 }
 
 // The command of a window on `page`: true when it wrote and handed on one file.
-bool runCommand(const Trips::BookExportPage& page, BusyPanel* notice, QString& opened)
+bool runCommand(const Trips::BookExportPage& page, QWidget* window, QString& opened)
 {
     opened.clear();
-    const QString written = Trips::ExportBookExcel(
-        [&page] { return std::optional<Trips::BookExportPage>(page); },
-        {[notice](const QString& text) { notice->showText(text); }, [notice] { notice->hide(); }});
-    if (!written.isEmpty() && !opened.isEmpty() && QFileInfo(written).size() > 0 && !notice->isVisible())
+    const QString written =
+        Trips::ExportBookExcel(window, [&page] { return std::optional<Trips::BookExportPage>(page); });
+    if (!written.isEmpty() && !opened.isEmpty() && QFileInfo(written).size() > 0)
         return true;
     std::fprintf(stderr, "the command wrote no file, or did not hand it on\n");
     return false;
@@ -163,7 +161,6 @@ int main(int argc, char** argv)
     };
     QWidget window;
     window.resize(800, 600);
-    auto* notice = new BusyPanel(&window);
     window.show();
     bool missed = false;
     std::printf("%10s %12s %12s %8s\n", "trips", "library ms", "export ms", "ratio");
@@ -178,7 +175,7 @@ int main(int argc, char** argv)
             return false;
         };
         const auto exported = [&] {
-            if (!runCommand(page, notice, opened))
+            if (!runCommand(page, &window, opened))
                 return false;
             QFile::remove(opened);
             return true;

@@ -1,11 +1,13 @@
 #include "maintenance/ListPrint.h"
 
+#include <QIODevice>
 #include <QUrl>
 
 #include "core/Clock.h"
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
-#include "gui/BusyNotice.h"
-#include "gui/DocumentSlotControls.h"
+#include "core/WholeFileSave.h"
+#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ReportPrinting.h"
@@ -15,18 +17,37 @@
 namespace Maintenance
 {
 
+namespace
+{
+
+// Of a PDF's work the layout of the rows takes about half, the painting of its pages the rest.
+constexpr double kPdfLayoutShare = 0.5;
+
+// The rows laid out so far as the share `share` of the long work; a stop is taken at each row.
+ReportRowProgress layoutSteps(double share)
+{
+    return [share](int laidOut, int rowCount) {
+        LongOperation::progress(share * laidOut / rowCount);
+        LongOperation::step();
+    };
+}
+
+} // namespace
+
 void PrintList(QWidget* window, const PrintSnapshot& snapshot)
 {
     if (snapshot.rows.isEmpty())
         return;
-    BusyScope busy(BusyPanel::of(window), Preloz("Dialogs", "Printing"));
     try {
         const ReportDefinition& definition = MaintenanceTemplateSlot(snapshot.kind).choose(window);
-        const ReportDocument document = LayoutMaintenanceReport(definition, snapshot);
-        busy.hide();
+        ReportDocument document;
+        if (!LongWork::run(
+                window, Preloz("Dialogs", "Printing"),
+                [&] { document = LayoutMaintenanceReport(definition, snapshot, layoutSteps(1)); },
+                LongWork::Attach::None))
+            return;
         ReportRenderer::preview(document, window);
     } catch (const std::exception& e) {
-        busy.hide();
         ShowStandardError(QStringLiteral("CantPrintRecords"), e);
     }
 }
@@ -36,18 +57,29 @@ QString ExportListPdf(QWidget* window, const PrintSnapshot& snapshot)
     if (snapshot.rows.isEmpty())
         return {};
     QString path;
-    {
-        BusyScope busy(BusyPanel::of(window), Preloz("Dialogs", "ExportingData"));
-        try {
-            const ReportDefinition& definition = MaintenanceTemplateSlot(snapshot.kind).choose(window);
-            const ReportDocument document = LayoutMaintenanceReport(definition, snapshot);
-            path = ExportFilePath(MaintenancePdfName(snapshot, Now()));
-            ReportRenderer::writePdf(document, path, MaintenanceReportHeading(snapshot));
-        } catch (const std::exception& e) {
-            busy.hide();
-            ShowStandardError(QStringLiteral("CantExportPDF"), e);
+    try {
+        const ReportDefinition& definition = MaintenanceTemplateSlot(snapshot.kind).choose(window);
+        path = ExportFilePath(MaintenancePdfName(snapshot, Now()));
+        const QString heading = MaintenanceReportHeading(snapshot);
+        const bool done = LongWork::run(
+            window, Preloz("Dialogs", "ExportingData"),
+            [&] {
+                SaveFileWhole(path, [&](QIODevice& device) {
+                    const ReportDocument document =
+                        LayoutMaintenanceReport(definition, snapshot, layoutSteps(kPdfLayoutShare));
+                    LongOperation::progress(kPdfLayoutShare);
+                    LongOperation::step();
+                    ReportRenderer::writePdf(document, device, heading);
+                    // A stop asked for while the pages were painted keeps no file either.
+                    LongOperation::step();
+                });
+            },
+            LongWork::Attach::None);
+        if (!done)
             return {};
-        }
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantExportPDF"), e);
+        return {};
     }
     platform().openUrl(QUrl::fromLocalFile(path));
     return path;

@@ -1,5 +1,7 @@
 #include "maintenance/MaintenanceReport.h"
 
+#include <memory>
+
 #include "core/TextAid.h"
 
 namespace Maintenance
@@ -122,9 +124,15 @@ ReportDefinition MaintenanceReportDefinition(PrintKind kind)
     return d;
 }
 
-ReportData MaintenanceReportData(const PrintSnapshot& snapshot)
+ReportData MaintenanceReportData(const PrintSnapshot& snapshot, const ReportRowProgress& progress)
 {
-    return {int(snapshot.rows.size()), [&snapshot](int index, const QString& field) -> QVariant {
+    return {int(snapshot.rows.size()),
+            [&snapshot, progress, reached = std::make_shared<int>(0)](int index,
+                                                                      const QString& field) -> QVariant {
+                if (progress && index >= *reached) {
+                    *reached = index + 1;
+                    progress(index, int(snapshot.rows.size()));
+                }
                 const PrintRow& row = snapshot.rows.at(index);
                 const QString name = field.toLower();
                 if (name == QLatin1String("datum"))
@@ -194,9 +202,11 @@ ReportTemplateSlot& MaintenanceTemplateSlot(PrintKind kind)
     return maintenance;
 }
 
-ReportDocument LayoutMaintenanceReport(const ReportDefinition& definition, const PrintSnapshot& snapshot)
+ReportDocument LayoutMaintenanceReport(const ReportDefinition& definition, const PrintSnapshot& snapshot,
+                                       const ReportRowProgress& progress)
 {
-    return LayoutReport(definition, MaintenanceReportData(snapshot), MaintenanceReportVariables(snapshot));
+    return LayoutReport(definition, MaintenanceReportData(snapshot, progress),
+                        MaintenanceReportVariables(snapshot));
 }
 
 } // namespace Maintenance

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -40,8 +42,11 @@ ReportDefinition MaintenanceReportDefinition(PrintKind kind);
 
 // Fields of dsUdrzba: tachometr, datum, popis, odliseneradky, barva; of dsOpravy: datum, popis,
 // cena (a number), odliseneradky, barva. Names match without regard to letter case; barva is
-// always empty. The snapshot must outlive the data.
-ReportData MaintenanceReportData(const PrintSnapshot& snapshot);
+// always empty. The snapshot must outlive the data. `progress`, when given, is told as the layout
+// comes to each row: the rows laid out before it and all the rows (the layout asks for the rows in
+// their order).
+using ReportRowProgress = std::function<void(int laidOut, int rowCount)>;
+ReportData MaintenanceReportData(const PrintSnapshot& snapshot, const ReportRowProgress& progress = {});
 
 // "dlgMntMaintIntervals" or "dlgMntRepairs", a blank and the vehicle; a maintenance search
 // result adds " / " and "FilteredList".
@@ -58,6 +63,8 @@ ExportName MaintenancePdfName(const PrintSnapshot& snapshot, const QDateTime& no
 ReportTemplateSlot& MaintenanceTemplateSlot(PrintKind kind);
 
 // The snapshot laid out on `definition`, which must outlive the document. Throws ReportError.
-ReportDocument LayoutMaintenanceReport(const ReportDefinition& definition, const PrintSnapshot& snapshot);
+// `progress` as for MaintenanceReportData.
+ReportDocument LayoutMaintenanceReport(const ReportDefinition& definition, const PrintSnapshot& snapshot,
+                                       const ReportRowProgress& progress = {});
 
 } // namespace Maintenance

@@ -12,6 +12,7 @@
 #include "core/DateFormat.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "maintenance/MaintenanceData.h"
 #include "maintenance/MaintenanceDates.h"
@@ -257,12 +258,17 @@ void CheckRebased(const QList<TemplateItem>& items)
 void InsertTemplateItems(Database& db, int vehicleId, const QList<TemplateItem>& items)
 {
     Transaction tx(db);
-    for (const TemplateItem& item : items)
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const TemplateItem& item = items.at(i);
+        LongOperation::progressOf(i, items.size());
+        LongOperation::step();
         Exec(db,
              QStringLiteral("INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, opakovat_km, "
                             "opakovat_mesice, popis) VALUES (gen_id(gid_udrzba,1), ?, ?, ?, ?, ?, ?, ?, ?)"),
              {vehicleId, int(item.tachometr), item.datum, int(item.hlidat), int(item.opakovat),
               int(item.opakovatKm), int(item.opakovatMesice), item.popis});
+    }
+    LongOperation::step();
     tx.commit();
 }
 

@@ -93,7 +93,8 @@ TemplateItem Rebase(const TemplateItem& item, const RebaseStart& start, qint64 l
 // Throws TemplateError when a re-based odometer does not fit its column.
 void CheckRebased(const QList<TemplateItem>& items);
 
-// Inserts the items for the vehicle in one transaction: all of them or none. Throws DatabaseError.
+// Inserts the items for the vehicle in one transaction: all of them or none. Tells the running long
+// work how many are inserted; its Cancel rolls them all back. Throws DatabaseError.
 void InsertTemplateItems(Database& db, int vehicleId, const QList<TemplateItem>& items);
 
 } // namespace Maintenance

@@ -12,6 +12,7 @@
 #include "core/FileNames.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -138,15 +139,20 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
         return ImportOutcome::Nothing;
     }
 
-    // The backup reports its own failure.
-    if (!CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false))
-        return ImportOutcome::Nothing;
+    // The backup and the insert are the long work, on the work's own attachment. The backup reports
+    // its own failure. A stop after the backup keeps it: a copy of the database as it still is.
+    bool backedUp = false;
     try {
-        InsertTemplateItems(Database::main(), vehicleId, items);
+        if (!LongWork::run(parent, Preloz("Dialogs", "SavingData"), [&] {
+                backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false);
+                if (backedUp)
+                    InsertTemplateItems(Database::main(), vehicleId, items);
+            }))
+            return ImportOutcome::Nothing;
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("dlgMntCantImportTmpl"), e);
     }
-    return ImportOutcome::Reload;
+    return backedUp ? ImportOutcome::Reload : ImportOutcome::Nothing;
 }
 
 void OpenTemplatesPage()

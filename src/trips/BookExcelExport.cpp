@@ -12,14 +12,15 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/LongOperation.h"
 #include "core/MonthCaption.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "gui/ExportWriting.h"
 #include "gui/MessageBoxes.h"
 #include "output/TextExport.h"
 #include "output/XlsxWriter.h"
 #include "refuelling/RefuellingTrips.h"
+#include "trips/BookFileExports.h"
 #include "trips/TripBookModels.h"
 
 namespace Trips
@@ -127,31 +128,32 @@ private:
                                                         DateFormat::ShortTimeFormat());
 };
 
-// The busy notice's text: "ExportingData" and the percentage, held at 100 (the tree's row count
-// runs ahead of its node count by the empty rows); the documents show it in parentheses. The
-// notice is told only when its text changes: at most 101 times, however long the page.
+// The progress as the page is laid out: the share of the rows, and as text "ExportingData" and the
+// percentage, held at 100 (the tree's row count runs ahead of its node count by the empty rows);
+// the documents show it in parentheses. The text is made only when the percentage changes: at
+// most 101 times, however long the page. Each row is a step at which a stop is taken.
 class Progress
 {
 public:
-    Progress(const BookExportPage& page, const BookExcelProgress& tell)
-        : m_tell(tell), m_count(std::max<qint64>(1, page.rows.size())),
-          m_parentheses(page.kind == RecordKind::Document), m_text(Preloz("Dialogs", "ExportingData"))
+    explicit Progress(const BookExportPage& page)
+        : m_count(std::max<qint64>(1, page.rows.size())), m_parentheses(page.kind == RecordKind::Document),
+          m_text(Preloz("Dialogs", "ExportingData"))
     {
     }
     void at(qint64 done)
     {
-        if (!m_tell)
-            return;
         const qint64 percent = std::min<qint64>(100, done * 100 / m_count);
-        if (percent == m_told)
-            return;
-        m_told = percent;
-        const QString number = QString::number(percent) + QLatin1Char('%');
-        m_tell(m_parentheses ? m_text + QLatin1Char('(') + number + QLatin1Char(')') : m_text + number);
+        if (percent != m_told) {
+            m_told = percent;
+            const QString number = QString::number(percent) + QLatin1Char('%');
+            LongOperation::progress(double(percent) / 100,
+                                    m_parentheses ? m_text + QLatin1Char('(') + number + QLatin1Char(')')
+                                                  : m_text + number);
+        }
+        LongOperation::step();
     }
 
 private:
-    const BookExcelProgress& m_tell;
     qint64 m_count;
     bool m_parentheses;
     QString m_text;
@@ -280,25 +282,23 @@ void writeFooter(XlsxSheet& sheet, int last, const QDateTime& createdOn)
 
 } // namespace
 
-void FillBookWorkbook(XlsxWorkbook& book, const BookExportPage& page, const QDateTime& createdOn,
-                      const BookExcelProgress& progress)
+void FillBookWorkbook(XlsxWorkbook& book, const BookExportPage& page, const QDateTime& createdOn)
 {
     XlsxSheet& sheet = book.addSheet(page.allVehicles ? Preloz("Dialogs", "TripsAllVehicles") : page.vehicle);
     writeTitleBlock(sheet, page);
     const QList<int> columns = ExportColumns(page);
     writeHeader(sheet, page, columns);
     const RecordCells cells(page.kind, columns);
-    Progress tell(page, progress);
+    Progress tell(page);
     const int last = page.page == BookPage::List ? writeList(sheet, page, cells, tell)
                                                  : writeTree(sheet, page, cells, tell);
     writeFooter(sheet, last, createdOn);
 }
 
-std::unique_ptr<XlsxWorkbook> BookWorkbook(const BookExportPage& page, const QDateTime& createdOn,
-                                           const BookExcelProgress& progress)
+std::unique_ptr<XlsxWorkbook> BookWorkbook(const BookExportPage& page, const QDateTime& createdOn)
 {
     auto book = std::make_unique<XlsxWorkbook>();
-    FillBookWorkbook(*book, page, createdOn, progress);
+    FillBookWorkbook(*book, page, createdOn);
     return book;
 }
 
@@ -307,8 +307,7 @@ ExportName BookExcelName(const BookExportPage& page)
     return BookExportName(page, QStringLiteral("xlsx"), true);
 }
 
-QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& page,
-                        const BookBusyNotice& notice)
+QString ExportBookExcel(QWidget* owner, const std::function<std::optional<BookExportPage>()>& page)
 {
     // A writer that cannot start is told before anything is read or laid out.
     try {
@@ -317,26 +316,17 @@ QString ExportBookExcel(const std::function<std::optional<BookExportPage>()>& pa
         ShowStandardError(QStringLiteral("CantStartExcel"), e);
         return {};
     }
-    notice.show(Preloz("Dialogs", "ExportingData"));
-    XlsxWorkbook book;
-    BookExportPage exported;
-    try {
-        std::optional<BookExportPage> read = page();
-        if (!read) {
-            notice.hide();
-            return {};
-        }
-        exported = std::move(*read);
-        FillBookWorkbook(book, exported, Now(), notice.show);
-    } catch (const std::exception& e) {
-        notice.hide();
-        ShowStandardError(QStringLiteral("CantCreateFile"), e);
+    const std::optional<BookExportPage> exported = page();
+    if (!exported)
         return {};
-    }
-    // The notice stays up through the write, most of the command's time.
-    return WriteExport(
-        BookExcelName(exported), [&book](QIODevice& device) { book.write(device); },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}}, notice.hide);
+    const QDateTime now = Now();
+    return WriteBookExport(owner, BookExcelName(*exported),
+                           [&](QIODevice& device) {
+                               XlsxWorkbook book;
+                               FillBookWorkbook(book, *exported, now);
+                               book.write(device);
+                           },
+                           {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}});
 }
 
 } // namespace Trips

@@ -1,5 +1,6 @@
 #include "trips/BookFileExports.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 #include <QStringList>
 #include <QUrl>
@@ -7,11 +8,15 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/LongOperation.h"
 #include "core/MonthCaption.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "gui/ExportWriting.h"
+#include "core/WholeFileSave.h"
+#include "gui/LongWork.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Platform.h"
 #include "gui/StoredColor.h"
 #include "output/CsvWriter.h"
 #include "output/ExportFiles.h"
@@ -93,7 +98,10 @@ void writeRows(const BookExportPage& page, const QList<int>& columns, const Book
 {
     const bool shade = page.kind == RecordKind::Document || look.shadeTrips;
     int count = 0;
+    qsizetype done = 0;
     for (const TJizda& row : page.rows) {
+        LongOperation::progressOf(done++, page.rows.size());
+        LongOperation::step();
         if (!row.isTrip()) {
             writeGroupRow(row, look, html);
             count = 0;
@@ -146,7 +154,10 @@ void WriteBookCsv(const BookExportPage& page, QIODevice& device)
     const QList<int> columns = ExportColumns(page);
     csv.writeRow(captionsOf(page, columns));
     QStringList fields;
+    qsizetype done = 0;
     for (const TJizda& row : page.rows) {
+        LongOperation::progressOf(done++, page.rows.size());
+        LongOperation::step();
         if (!row.isTrip())
             continue;
         fields.clear();
@@ -186,20 +197,51 @@ void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevi
     html.flush();
 }
 
-QString ExportBookCsv(const BookExportPage& page)
+QString WriteBookExport(QWidget* owner, const ExportName& name, const std::function<void(QIODevice&)>& write,
+                        const ExportOutcome& outcome)
 {
-    return WriteExport(BookExportName(page, QStringLiteral("csv"), false),
-                       [&](QIODevice& device) { WriteBookCsv(page, device); },
-                       {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
-                        LangKey{"Dialogs", "CantCreateCSVFile"}});
+    QString path;
+    try {
+        path = ExportFilePath(name);
+        const bool done = LongWork::run(
+            owner, Preloz("Dialogs", "ExportingData"),
+            [&] {
+                SaveFileWhole(path, [&](QIODevice& device) {
+                    write(device);
+                    // A stop asked for while the last part was written keeps no file either.
+                    LongOperation::step();
+                });
+            },
+            LongWork::Attach::None);
+        if (!done)
+            return {};
+    } catch (const std::exception& e) {
+        ShowStandardError(QString::fromLatin1(outcome.failure.key), e);
+        return {};
+    }
+    if (outcome.createdInfo)
+        ShowInfo(Preloz(*outcome.createdInfo));
+    const QFileInfo written(path);
+    if (outcome.opens != ExportOpens::Nothing)
+        platform().openUrl(QUrl::fromLocalFile(outcome.opens == ExportOpens::File ? written.absoluteFilePath()
+                                                                                  : written.absolutePath()));
+    return path;
 }
 
-QString ExportBookHtml(const BookExportPage& page)
+QString ExportBookCsv(QWidget* owner, const BookExportPage& page)
+{
+    return WriteBookExport(owner, BookExportName(page, QStringLiteral("csv"), false),
+                           [&](QIODevice& device) { WriteBookCsv(page, device); },
+                           {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
+                            LangKey{"Dialogs", "CantCreateCSVFile"}});
+}
+
+QString ExportBookHtml(QWidget* owner, const BookExportPage& page)
 {
     const BookHtmlLook look = BookHtmlLook::current();
-    return WriteExport(BookExportName(page, QStringLiteral("htm"), false),
-                       [&](QIODevice& device) { WriteBookHtml(page, look, device); },
-                       {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}});
+    return WriteBookExport(owner, BookExportName(page, QStringLiteral("htm"), false),
+                           [&](QIODevice& device) { WriteBookHtml(page, look, device); },
+                           {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}});
 }
 
 } // namespace Trips

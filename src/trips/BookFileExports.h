@@ -1,17 +1,30 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QString>
 
+#include "output/ExportFiles.h"
 #include "trips/BookExport.h"
 
 class QIODevice;
+class QWidget;
 
 // The CSV and HTML files of both books, each made from the page on top (BookExportPage). The
-// writers put the file into `device` and throw FileError when it takes no more; the exports run
-// them inside WriteExport, so a failure leaves no file, whole or partial.
+// writers put the file into `device` and throw FileError when it takes no more; they tell the
+// running long work how many rows are written and stop at its Cancel. The exports run them as long
+// work into a file written whole, so a failure or a stop leaves no file, whole or partial.
 namespace Trips
 {
+
+// An export of a book window's page (`owner`) as long work: the file named in the export folder
+// (created when missing) is filled by `write` on the worker under "ExportingData" and written
+// whole; then the information box, when there is one, and the file or the folder opened. A
+// failure of the folder or of `write` shows the standard error box of the outcome and opens
+// nothing; a stop ends quietly. Returns the file written, empty when none was.
+QString WriteBookExport(QWidget* owner, const ExportName& name, const std::function<void(QIODevice&)>& write,
+                        const ExportOutcome& outcome);
 
 // What an HTML file looks like beyond its rows: the trip book shades its alternate rows only
 // while [obecne] BarevneRadky is on (the documents always), the year and month rows take the
@@ -41,11 +54,11 @@ void WriteBookCsv(const BookExportPage& page, QIODevice& device);
 // records and the footer naming the program and its web site.
 void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevice& device);
 
-// The exports of the window's page into the export folder: the CSV shows "CSVCreatedSaved" and
-// opens the folder, the HTML opens its file; a failure shows "CantCreateCSVFile" or
-// "CantCreateHTMFile" with its reason and opens nothing. Return the file written, empty after a
-// failure.
-QString ExportBookCsv(const BookExportPage& page);
-QString ExportBookHtml(const BookExportPage& page);
+// The exports of the window's page into the export folder (WriteBookExport): the CSV shows
+// "CSVCreatedSaved" and opens the folder, the HTML opens its file; a failure shows
+// "CantCreateCSVFile" or "CantCreateHTMFile" with its reason and opens nothing. Return the file
+// written, empty after a failure or a stop.
+QString ExportBookCsv(QWidget* owner, const BookExportPage& page);
+QString ExportBookHtml(QWidget* owner, const BookExportPage& page);
 
 } // namespace Trips

@@ -12,7 +12,6 @@
 #include <QTreeView>
 
 #include "core/TextAid.h"
-#include "gui/BusyNotice.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/KeyRelease.h"
@@ -80,8 +79,6 @@ void BookWindow::setUpBook(const BookControls& controls)
     m_treeLayout->offerColumnMenu();
     if (m_setup.listKeepsSort)
         m_listSorting->setSort(0, false);
-
-    m_infoPanel = new BusyPanel(m_window, QStringLiteral("InfoPanel"));
 
     buildMenus();
     c.add->setIcon(AppIcon(7));
@@ -398,16 +395,6 @@ void BookWindow::btRefreshClick()
         loadTree();
 }
 
-void BookWindow::ZobrazPanel(const QString& message)
-{
-    m_infoPanel->showText(message);
-}
-
-void BookWindow::SkryjPanel()
-{
-    m_infoPanel->hide();
-}
-
 std::optional<BookExportPage> BookWindow::exportPage()
 {
     BookExportPage page;
@@ -450,22 +437,21 @@ void BookWindow::CSV1Click()
 {
     if (!exportRefused())
         if (const std::optional<BookExportPage> page = exportPage())
-            ExportBookCsv(*page);
+            ExportBookCsv(m_window, *page);
 }
 
 void BookWindow::HTML1Click()
 {
     if (!exportRefused())
         if (const std::optional<BookExportPage> page = exportPage())
-            ExportBookHtml(*page);
+            ExportBookHtml(m_window, *page);
 }
 
 void BookWindow::Excel1Click()
 {
     if (exportRefused())
         return;
-    ExportBookExcel([this] { return exportPage(); },
-                    {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }});
+    ExportBookExcel(m_window, [this] { return exportPage(); });
 }
 
 bool BookWindow::bookKeyReleased(QKeyEvent* event, const std::function<void()>& insert,

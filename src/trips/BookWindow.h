@@ -12,7 +12,6 @@
 #include "trips/RouteMenu.h"
 #include "trips/TripBook.h"
 
-class BusyPanel;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -73,7 +72,7 @@ struct BookWindowSetup {
 
 // What the trip book and the trip documents windows share: the list and tree pages with their
 // models and column layouts, the vehicle choice, the filter and the search, the pop-up menus,
-// the tool buttons, the keys, the busy notice and the file exports. The window derives from its
+// the tool buttons, the keys and the file exports. The window derives from its
 // widget class first and from this, and lends its widget and its form's controls.
 class BookWindow
 {
@@ -109,10 +108,6 @@ public:
     void btHledatClick();
     // The search box's label back to regular.
     void ledHledatChange();
-    // The busy notice over the window.
-    void ZobrazPanel(const QString& text);
-    void SkryjPanel();
-
     // What the print and the exports write: the page on top (the tree read whole and expanded
     // first, and left so; the filter dialog's controls read only for a filtered page). None when
     // the tree could not be read (the failure was shown; the export then ends without a file).
@@ -194,7 +189,6 @@ protected:
     QMenu* m_listMenu = nullptr;
     QMenu* m_treeMenu = nullptr;
     QMenu* m_exportMenu = nullptr;
-    BusyPanel* m_infoPanel = nullptr;
 
 private:
     void buildMenus();

@@ -8,10 +8,12 @@
 #include <QTreeView>
 
 #include "core/AppContext.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
@@ -20,6 +22,7 @@
 #include "output/ReportRenderer.h"
 #include "store/Database.h"
 #include "trips/BookCommands.h"
+#include "trips/BookFileExports.h"
 #include "trips/BookWindowParts.h"
 #include "trips/RouteMenu.h"
 #include "trips/TfmFiltrJizdy.h"
@@ -35,10 +38,21 @@ namespace
 {
 
 const QString kWindowSection = QStringLiteral("oknoJizd");
+// Of a PDF's work the layout of the rows takes about half, the painting of its pages the rest.
+constexpr double kPdfLayoutShare = 0.5;
 
 QString text(const char* section, const char* key)
 {
     return Preloz(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+// The layout's progress as the share `share` of the long work, each row a step.
+ReportRowProgress layoutSteps(double share)
+{
+    return [share](int laidOut, int rowCount) {
+        LongOperation::progress(share * laidOut / rowCount);
+        LongOperation::step();
+    };
 }
 
 } // namespace
@@ -309,21 +323,25 @@ void TfmJizdy::saveOnClose()
         NoteSettingsNotSaved(batch.ini());
 }
 
+// The template question and the page's rows (the tree read whole) come first, on the window; the
+// layout, and for the PDF the painting, is the long work.
 void TfmJizdy::btTiskClick()
 {
     if (pageOnTopEmpty())
         return;
-    ZobrazPanel(text("Dialogs", "Printing"));
     try {
         const ReportDefinition& definition = TripTemplateSlot().choose(this);
         const std::optional<BookExportPage> page = exportPage();
-        SkryjPanel();
         if (!page)
             return;
-        const ReportDocument document = LayoutTripReport(definition, *page);
+        ReportDocument document;
+        if (!LongWork::run(
+                this, text("Dialogs", "Printing"),
+                [&] { document = LayoutTripReport(definition, *page, layoutSteps(1)); },
+                LongWork::Attach::None))
+            return;
         ReportRenderer::preview(document, this);
     } catch (const std::exception& e) {
-        SkryjPanel();
         ShowStandardError(QStringLiteral("CantPrintRecords"), e);
     }
 }
@@ -332,19 +350,22 @@ void TfmJizdy::PDF1Click()
 {
     if (pageOnTopEmpty())
         return;
-    ZobrazPanel(text("Dialogs", "ExportingData"));
     try {
         const ReportDefinition& definition = TripTemplateSlot().choose(this);
         const std::optional<BookExportPage> page = exportPage();
-        if (!page) {
-            SkryjPanel();
+        if (!page)
             return;
-        }
-        const ReportDocument document = LayoutTripReport(definition, *page);
-        ReportRenderer::exportPdf(document, TripReportHeading(*page).heading, TripPdfName(*page),
-                                  "CantExportPDF", [this] { SkryjPanel(); });
+        const QString heading = TripReportHeading(*page).heading;
+        WriteBookExport(this, TripPdfName(*page),
+                        [&](QIODevice& device) {
+                            const ReportDocument document =
+                                LayoutTripReport(definition, *page, layoutSteps(kPdfLayoutShare));
+                            LongOperation::progress(kPdfLayoutShare);
+                            LongOperation::step();
+                            ReportRenderer::writePdf(document, device, heading);
+                        },
+                        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});
     } catch (const std::exception& e) {
-        SkryjPanel();
         ShowStandardError(QStringLiteral("CantExportPDF"), e);
     }
 }

@@ -1,5 +1,6 @@
 #include "trips/TripReport.h"
 
+#include <memory>
 #include <utility>
 
 #include <QLocale>
@@ -173,7 +174,7 @@ ReportDefinition TripReportDefinition()
     return d;
 }
 
-ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows)
+ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows, const ReportRowProgress& progress)
 {
     // Worked out once for the whole run: the locale's formats are read for every value otherwise.
     const QLocale locale;
@@ -183,7 +184,12 @@ ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows)
                locale.toString(at.time(), timeFormat);
     };
     return {int(rows.size()),
-            [&rows, shadeRows, locale, moment](int index, const QString& field) -> QVariant {
+            [&rows, shadeRows, locale, moment, progress,
+             reached = std::make_shared<int>(0)](int index, const QString& field) -> QVariant {
+                if (progress && index >= *reached) {
+                    *reached = index + 1;
+                    progress(index, int(rows.size()));
+                }
                 const TJizda& row = rows.at(index);
                 if (row.isTrip()) {
                     if (field == QLatin1String("odjezd"))
@@ -258,9 +264,10 @@ ReportTemplateSlot& TripTemplateSlot()
     return slot;
 }
 
-ReportDocument LayoutTripReport(const ReportDefinition& definition, const BookExportPage& page)
+ReportDocument LayoutTripReport(const ReportDefinition& definition, const BookExportPage& page,
+                                const ReportRowProgress& progress)
 {
-    return LayoutReport(definition, TripReportData(page.rows, Settings::BarevneRadky.read()),
+    return LayoutReport(definition, TripReportData(page.rows, Settings::BarevneRadky.read(), progress),
                         TripReportVariables(TripReportHeading(page)));
 }
 

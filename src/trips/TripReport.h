@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -29,8 +31,10 @@ ReportDefinition TripReportDefinition();
 // "vzdalenost", "odliseneradky", "rok" (whole numbers), "mesic" (the month's caption), "barva".
 // A year or month row has empty texts, the distance 0 and its item count in "prijezd"; it
 // leaves "odliseneradky" unset, so it is never shaded, and sets "rok" or "mesic" alone. "barva"
-// is never set.
-ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows);
+// is never set. `progress`, when given, is told as the layout comes to each row: the rows laid out
+// before it and all the rows (the layout asks for the rows in their order).
+using ReportRowProgress = std::function<void(int laidOut, int rowCount)>;
+ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows, const ReportRowProgress& progress = {});
 
 struct TripReportTexts {
     QString heading; // "nadpis", the PDF's title and subject too
@@ -50,8 +54,9 @@ ReportTemplateSlot& TripTemplateSlot();
 
 // The page laid out as a report of `definition`, for the preview and the PDF alike. The
 // document points into the definition and the page, which must outlive it. Throws ReportError
-// when the definition does not validate.
-ReportDocument LayoutTripReport(const ReportDefinition& definition, const BookExportPage& page);
+// when the definition does not validate. `progress` as for TripReportData.
+ReportDocument LayoutTripReport(const ReportDefinition& definition, const BookExportPage& page,
+                                const ReportRowProgress& progress = {});
 
 // "TripsFor <vehicle choice's text> (<stamp>).pdf", the vehicle's "[" and "]" as "(" and ")";
 // the text of the choice also for all vehicles.

@@ -1,8 +1,8 @@
 // Print and PDF of the maintenance window's list offscreen: the rows as the list shows them
 // (sorted, searched), the repairs' prices and sum, the PDF's name and properties read back with
 // poppler, templates picked with Shift and the built-in one kept on Cancel, a user template
-// naming every field and variable in mixed case, the shading painted, and failures reported
-// with the busy notice hidden.
+// naming every field and variable in mixed case, the shading painted, the progress of the long
+// work, and failures reported.
 
 #include <memory>
 
@@ -12,13 +12,13 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "../output/PdfTools.h"
+#include "../trips/LongWorkChecks.h"
 #include "MaintenanceFixtures.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
@@ -109,8 +109,8 @@ private slots:
     void templatesChosenWithShift();
     void shadingPainted_data();
     void shadingPainted();
-    void failuresHideTheBusyNotice_data();
-    void failuresHideTheBusyNotice();
+    void failuresAreShownWithoutFile_data();
+    void failuresAreShownWithoutFile();
     void shiftAsksInTheReportsFolder_data();
     void shiftAsksInTheReportsFolder();
     // Last: the repairs keep the template it loads until the end.
@@ -194,8 +194,10 @@ QString TestMaintenancePrint::exportPdf(const std::function<void(TfmUdrzba&)>& p
 void TestMaintenancePrint::pdfNameAndProperties()
 {
     AddItem(m_car, 0, 15000, QDate(2026, 5, 1), QStringLiteral("Oil"));
+    const ProgressWatch watch;
     const QString path = exportPdf();
     QVERIFY(!path.isEmpty());
+    QCOMPARE(watch.texts, QStringList{dialogText("ExportingData")});
     QCOMPARE(QFileInfo(path).fileName(),
              dialogText("dlgMntMaintIntervals") + " Octa (1AB 2345) (14-03-2026 09-26-53).pdf");
     const QString heading = dialogText("dlgMntMaintIntervals") + " " + kVehicle;
@@ -212,9 +214,6 @@ void TestMaintenancePrint::pdfNameAndProperties()
              qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Records:\\s+1\\b"))), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Page: 1 / 1")), qPrintable(text));
-    // The busy notice is hidden again.
-    const auto* panel = m_window->findChild<QLabel*>(QStringLiteral("Panel"));
-    QVERIFY(panel && !panel->isVisible());
 }
 
 void TestMaintenancePrint::rowsAsTheListShowsThem_data()
@@ -286,14 +285,26 @@ void TestMaintenancePrint::repairsPricesAndSum()
     QVERIFY2(text.contains(Preloz("Other", "ColPrice")), qPrintable(text));
 }
 
+// The list laid out as long work, then the preview, once the work has ended.
 void TestMaintenancePrint::printShowsThePreview()
 {
+    const ProgressWatch watch;
     withWindow([](TfmUdrzba& w) { click(w, "btTisk"); }); // an empty list: nothing
     QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(watch.texts, QStringList());
     AddItem(m_car, 0, 15000, QDate(2026, 5, 1), QStringLiteral("Oil"));
-    withWindow([](TfmUdrzba& w) { click(w, "btTisk"); });
+    bool workingAtPreview = true;
+    withWindow([&](TfmUdrzba& w) {
+        m_dialogs->answer([&](QDialog*) {
+            workingAtPreview = LongOperation::running();
+            return int(QDialog::Rejected);
+        });
+        click(w, "btTisk");
+    });
     QCOMPARE(m_dialogs->shown.size(), 3);
     QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("QPrintPreviewDialog"));
+    QCOMPARE(watch.texts, QStringList{dialogText("Printing")});
+    QVERIFY(!workingAtPreview);
 }
 
 // Shift asks for a template in the reports folder with the masks of the web language; Cancel
@@ -406,7 +417,7 @@ void TestMaintenancePrint::shadingPainted()
     }
 }
 
-void TestMaintenancePrint::failuresHideTheBusyNotice_data()
+void TestMaintenancePrint::failuresAreShownWithoutFile_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
@@ -416,8 +427,8 @@ void TestMaintenancePrint::failuresHideTheBusyNotice_data()
 }
 
 // A template that does not load, or a file that cannot be written: the standard error with the
-// reason, nothing opened, no file, the busy notice hidden, the current template kept.
-void TestMaintenancePrint::failuresHideTheBusyNotice()
+// reason, nothing opened, no file, the current template kept.
+void TestMaintenancePrint::failuresAreShownWithoutFile()
 {
     QFETCH(QString, how);
     QFETCH(QString, message);
@@ -441,8 +452,6 @@ void TestMaintenancePrint::failuresHideTheBusyNotice()
             click(w, "btTisk");
         else
             w.findChild<QAction*>(QStringLiteral("PDF1"))->trigger();
-        const auto* panel = w.findChild<QLabel*>(QStringLiteral("Panel"));
-        QVERIFY(panel && !panel->isVisible());
     });
     QFile::remove(exportFolder);
     QCOMPARE(m_dialogs->shown.size(), 2);

@@ -855,9 +855,8 @@ void TestVehicleRecordWindows::notesResize()
         auto* list = child<QTreeWidget>(w, "lvPoznamky");
         QCOMPARE(w.minimumSize(), QSize(500, 500));
         w.resize(500, 520);
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(list->columnWidth(1), 375);
         QCOMPARE(list->columnWidth(0), 100);
-        QCOMPARE(list->columnWidth(1), 375);
         QTest::keyPress(list, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
     }));

@@ -16,6 +16,7 @@
 
 #include "BookWindowSteps.h"
 #include "BookWindowWorld.h"
+#include "LongWorkChecks.h"
 #include "UnusableTempFolder.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
@@ -128,19 +129,19 @@ private slots:
     void emptyTreeHasHeaderAndFooter();
     void progressIsCapped_data();
     void progressIsCapped();
-    void progressToldOnChangeOnly();
+    void progressRisesOncePerPercent();
     void tripBookCommand();
     void documentsCommand();
     void windowExports_data();
     void windowExports();
     void writerThatCannotStart_data();
     void writerThatCannotStart();
-    void noticeStaysUpThroughTheWrite();
+    void stopDuringTheWriteKeepsNoFile();
     void failureOpensNothing_data();
     void failureOpensNothing();
 
 private:
-    XlsxReadSheet writeAndRead(const BookExportPage& page, const BookExcelProgress& progress = {});
+    XlsxReadSheet writeAndRead(const BookExportPage& page);
     void compareFooter(const XlsxReadSheet& sheet, int last);
     TfmJizdy& book() { return ProgramWindow<TfmJizdy>(); }
     QString exportFolder() const { return m_w.exportFolder(); }
@@ -165,6 +166,7 @@ void TestBookExcelExport::init()
 
 void TestBookExcelExport::cleanup()
 {
+    LongOperation::setStepObserverForTesting({});
     m_w.stop();
 }
 
@@ -173,10 +175,10 @@ void TestBookExcelExport::cleanupTestCase()
     m_w.close();
 }
 
-XlsxReadSheet TestBookExcelExport::writeAndRead(const BookExportPage& page, const BookExcelProgress& progress)
+XlsxReadSheet TestBookExcelExport::writeAndRead(const BookExportPage& page)
 {
     const QString path = m_w.env->dataFolder() + QStringLiteral("book.xlsx");
-    BookWorkbook(page, kNow, progress)->save(path);
+    BookWorkbook(page, kNow)->save(path);
     const XlsxReadBook read = ReadXlsx(path);
     if (!read.error.isEmpty() || read.sheets.size() != 1)
         qWarning("%s", qPrintable(read.error));
@@ -457,19 +459,18 @@ void TestBookExcelExport::progressIsCapped()
         rows.removeIf([](const TJizda& r) { return !r.isTrip(); });
         rows += rows.mid(0, 2);
     }
-    QStringList told;
-    BookWorkbook(pageOf(RecordKind(kind), BookPage(shown), rows), kNow,
-                 [&](const QString& text) { told << text; });
+    const ProgressWatch watch;
+    BookWorkbook(pageOf(RecordKind(kind), BookPage(shown), rows), kNow);
     QStringList expected;
     QFETCH(QStringList, percents);
     for (const QString& percent : percents)
         expected << dialogs("ExportingData") + percent;
-    QCOMPARE(told, expected);
+    QCOMPARE(watch.texts, expected);
 }
 
-// A long page tells the notice only a changed text: each percentage once, rising, the last 100
-// (the list all of 0 to 100; the tree, whose row count runs past its node count, none after 100).
-void TestBookExcelExport::progressToldOnChangeOnly()
+// A long page's progress goes through each percentage once, rising, the last 100 (the list all of
+// 0 to 100; the tree, whose row count runs past its node count, none after 100).
+void TestBookExcelExport::progressRisesOncePerPercent()
 {
     const TJizda trip = record(QDateTime(QDate(2022, 1, 5), QTime(8, 0)), 1, 2);
     QList<TJizda> tree;
@@ -477,10 +478,11 @@ void TestBookExcelExport::progressToldOnChangeOnly()
         tree << label(TJizda::Kind::Year, year) << label(TJizda::Kind::Month, 1) << trip;
     for (const auto& [shown, rows] :
          {std::pair{BookPage::List, QList<TJizda>(1000, trip)}, std::pair{BookPage::Tree, tree}}) {
+        const ProgressWatch watch;
+        BookWorkbook(pageOf(RecordKind::Trip, shown, rows), kNow);
         QList<int> percents;
-        BookWorkbook(pageOf(RecordKind::Trip, shown, rows), kNow, [&](const QString& text) {
+        for (const QString& text : watch.texts)
             percents << text.mid(dialogs("ExportingData").size()).chopped(1).toInt();
-        });
         QVERIFY(!percents.isEmpty());
         QCOMPARE(percents.last(), 100);
         for (int k = 1; k < int(percents.size()); ++k)
@@ -490,21 +492,26 @@ void TestBookExcelExport::progressToldOnChangeOnly()
     }
 }
 
-// Through the pop-up's item: the page on top of the trip book into the export folder, opened,
-// the busy notice hidden; an empty page on top does nothing.
+// Through the pop-up's item: the page on top of the trip book laid out as long work into the export
+// folder, opened; an empty page on top does nothing.
 void TestBookExcelExport::tripBookCommand()
 {
     book().showBook();
     auto* pages = book().findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     pages->setCurrentIndex(1);
     QAction* excel = book().exportMenu()->findChild<QAction*>(QStringLiteral("Excel1"));
-    excel->trigger();
+    {
+        const ProgressWatch watch;
+        excel->trigger();
+        // Laid out as long work, its progress the Part's texts, up to 100.
+        QVERIFY(!watch.texts.isEmpty());
+        QCOMPARE(watch.texts.last(), dialogs("ExportingData") + QStringLiteral("100%"));
+    }
 
     const QString name = dialogs("TripsFor") + QStringLiteral(" A (14-12-2026 09-05-07).xlsx");
     QCOMPARE(exportedFiles(), QStringList{name});
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(exportFolder() + name)});
     QVERIFY2(m_w.dialogs->shown.isEmpty(), qPrintable(m_w.dialogs->texts().join('\n')));
-    QVERIFY(!book().findChild<QLabel*>(QStringLiteral("InfoPanel"))->isVisible());
     const XlsxReadSheet sheet = ReadXlsx(exportFolder() + name).sheets.value(0);
     QCOMPARE(sheet.name, QStringLiteral("A"));
     QCOMPARE(sheet.cell(7, 1).value.toDouble(), 2022.0);
@@ -636,13 +643,23 @@ void TestBookExcelExport::windowExports()
     }
     pages->setCurrentIndex(page);
     m_w.dialogs->shown.clear();
+    const ProgressWatch watch;
     in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
     QVERIFY2(m_w.dialogs->shown.isEmpty(), qPrintable(m_w.dialogs->texts().join('\n')));
-    QVERIFY(!in<QLabel>(window, "InfoPanel")->isVisible());
     if (title.isEmpty()) {
         QCOMPARE(exportedFiles(), QStringList());
         QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
+        QCOMPARE(watch.texts, QStringList()); // no long work either
         return;
+    }
+    // The progress tells the percentage of the rows laid out, the documents' in parentheses.
+    for (const QString& text : watch.texts) {
+        QVERIFY2(text.startsWith(dialogs("ExportingData")), qPrintable(text));
+        const QString percent = text.mid(dialogs("ExportingData").size());
+        if (!percent.isEmpty())
+            QVERIFY2(documents ? percent.startsWith('(') && percent.endsWith(QStringLiteral("%)"))
+                               : !percent.startsWith('(') && percent.endsWith('%'),
+                     qPrintable(text));
     }
 
     const QString name = title + QStringLiteral(" (14-12-2026 09-05-07).xlsx");
@@ -701,40 +718,47 @@ void TestBookExcelExport::writerThatCannotStart()
     QCOMPARE(exportedFiles(), QStringList());
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
 
-    QStringList notices;
+    const ProgressWatch watch;
     bool read = false;
-    const QString written = ExportBookExcel(
-        [&] {
-            read = true;
-            return std::optional<BookExportPage>(pageOf(RecordKind::Trip, BookPage::List, {}));
-        },
-        {[&](const QString& text) { notices << text; }, [&] { notices << QStringLiteral("hidden"); }});
+    const QString written = ExportBookExcel(window, [&] {
+        read = true;
+        return std::optional<BookExportPage>(pageOf(RecordKind::Trip, BookPage::List, {}));
+    });
     QVERIFY(written.isEmpty());
     QVERIFY(!read);
-    QCOMPARE(notices, QStringList());
+    QCOMPARE(watch.texts, QStringList()); // no long work began
 }
 
-// The busy notice goes only when the file is written whole, before it opens.
-void TestBookExcelExport::noticeStaysUpThroughTheWrite()
+// A stop asked for at the work's last step, once the workbook is written, keeps no file and opens
+// nothing: the file is put in place only after that step.
+void TestBookExcelExport::stopDuringTheWriteKeepsNoFile()
 {
     const TJizda trip = record(QDateTime(QDate(2022, 1, 5), QTime(8, 0)), 1, 2);
-    QStringList atHiding;
-    int openedAtHiding = -1;
-    const QString written = ExportBookExcel(
-        [&] { return std::optional<BookExportPage>(pageOf(RecordKind::Trip, BookPage::List, {trip})); },
-        {[](const QString&) {},
-         [&] {
-             atHiding = exportedFiles();
-             openedAtHiding = int(m_w.desktop->openedUrls.size());
-         }});
-    QVERIFY(!written.isEmpty());
-    QCOMPARE(atHiding, QStringList{QFileInfo(written).fileName()});
-    QCOMPARE(openedAtHiding, 0);
-    QCOMPARE(m_w.desktop->openedUrls.size(), 1);
+    const auto page = [&] {
+        return std::optional<BookExportPage>(pageOf(RecordKind::Trip, BookPage::List, {trip, trip}));
+    };
+    int steps = 0;
+    LongOperation::setStepObserverForTesting([&] { ++steps; });
+    QVERIFY(!ExportBookExcel(&book(), page).isEmpty());
+    QVERIFY(steps > 1);
+    QDir(exportFolder()).removeRecursively();
+    m_w.desktop->openedUrls.clear();
+
+    int step = 0;
+    LongOperation::setStepObserverForTesting([&] {
+        if (++step == steps)
+            LongOperation::requestStop();
+    });
+    const QString written = ExportBookExcel(&book(), page);
+    LongOperation::setStepObserverForTesting({});
+    QCOMPARE(step, steps);
+    QVERIFY(written.isEmpty());
+    QCOMPARE(QDir(exportFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
+    QVERIFY(m_w.dialogs->shown.isEmpty());
 }
 
-// An export folder that is a file: the message with its reason, no file, nothing opened, the
-// notice hidden.
+// An export folder that is a file: the message with its reason, no file, nothing opened.
 void TestBookExcelExport::failureOpensNothing_data()
 {
     writerThatCannotStart_data();
@@ -755,7 +779,6 @@ void TestBookExcelExport::failureOpensNothing()
     QVERIFY2(text.startsWith(dialogs("CantCreateFile")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Reason")), qPrintable(text));
     QVERIFY(m_w.desktop->openedUrls.isEmpty());
-    QVERIFY(!in<QLabel>(window, "InfoPanel")->isVisible());
     QVERIFY(QFileInfo(blocker.fileName()).isFile());
 }
 

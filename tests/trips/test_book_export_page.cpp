@@ -339,7 +339,6 @@ void TestBookExportPage::failedTreeReadWritesNothing()
              qPrintable(m_w.dialogs->shown.first().text));
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
     QCOMPARE(QDir(m_w.env->dataFolder() + QStringLiteral("export")).entryList(QDir::Files), QStringList());
-    QVERIFY(!in<QWidget>(window, "InfoPanel")->isVisible());
 }
 
 QTEST_MAIN(TestBookExportPage)

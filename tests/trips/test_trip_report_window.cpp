@@ -2,14 +2,12 @@
 // back with poppler (heading, filter lines, rows in view order, footer, page numbers, page size
 // and document properties) for a filtered list, a list beside a filtered tree, a search, a
 // collapsed tree and all vehicles; the file name of a vehicle with brackets; the preview; empty
-// pages; the busy notice while a command runs; a book of two pages; the template picked with Shift
+// pages; the progress while a command's long work runs; a book of two pages; the template picked with Shift
 // and kept, also through a failed PDF; failures and their whole message.
 #include <memory>
 
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -19,6 +17,7 @@
 
 #include "../output/PdfTools.h"
 #include "BookWindowWorld.h"
+#include "LongWorkChecks.h"
 #include "PrintPreview.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -70,25 +69,6 @@ bool inOrder(const QString& text, const QStringList& parts, QString* missing)
     return true;
 }
 
-// The texts with which the busy notice came up, each time it did.
-class NoticeWatch : public QObject
-{
-public:
-    explicit NoticeWatch(QLabel* notice) : m_notice(notice) { notice->installEventFilter(this); }
-    QStringList shown;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_notice && event->type() == QEvent::Show)
-            shown << m_notice->text();
-        return false;
-    }
-
-private:
-    QLabel* m_notice;
-};
-
 // The error box's text as it is put together: the operation, the reason with the error's class
 // and message, the plea to repeat or write.
 QString standardError(const char* operationKey, const QString& className, const QString& message)
@@ -127,8 +107,8 @@ private slots:
     void previewShowsTheReport();
     void emptyPageDoesNothing_data();
     void emptyPageDoesNothing();
-    void busyNoticeWhileRunning_data();
-    void busyNoticeWhileRunning();
+    void progressWhileRunning_data();
+    void progressWhileRunning();
     void longBookTakesTwoPages();
     void shiftTemplateKeptForTheRun();
     void templateKeptThroughFailedPdf();
@@ -152,7 +132,6 @@ private:
         return standardError("CantExportPDF", QStringLiteral("EInOutError"),
                              DelphiFormat(dialogs("ExportFolderIsFile"), {exportFolder()}));
     }
-    QLabel* notice() { return in<QLabel>(&book(), "InfoPanel"); }
     // The book shown again on another vehicle of the main window.
     void showBookOn(int vehicle, const QString& name)
     {
@@ -261,15 +240,14 @@ void TestTripReportWindow::pdfOfThePageOnTop()
         heading.replace(QStringLiteral("%ALL%"), vehicle);
     }
     const qsizetype boxesBefore = m_w.dialogs->shown.size();
-    NoticeWatch watch(notice());
+    const ProgressWatch watch;
     book().exportMenu()->findChild<QAction*>(QStringLiteral("PDF1"))->trigger();
 
     const QString path = pdfOf(vehicle);
     QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
     QCOMPARE(m_w.dialogs->shown.size(), boxesBefore);
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QCOMPARE(watch.shown, QStringList{dialogs("ExportingData")});
-    QVERIFY(notice()->isHidden());
+    QCOMPARE(watch.texts, QStringList{dialogs("ExportingData")});
 
     const QString text = PdfTools::text(path);
     QFETCH(QStringList, lines);
@@ -316,18 +294,18 @@ void TestTripReportWindow::bracketsBecomeParenthesesInTheNameOnly()
 void TestTripReportWindow::previewShowsTheReport()
 {
     const QString printed = m_w.env->dataFolder() + QStringLiteral("printed.pdf");
-    bool busyAtPreview = true;
+    bool workingAtPreview = true;
     m_w.dialogs->answer([&](QDialog* dialog) {
-        busyAtPreview = notice()->isVisible();
+        workingAtPreview = LongOperation::running();
         return PrintPreviewToPdf(dialog, printed);
     });
     auto* print = in<QToolButton>(&book(), "btTisk");
     QVERIFY(print->isEnabled());
-    NoticeWatch watch(notice());
+    const ProgressWatch watch;
     print->click();
 
-    QCOMPARE(watch.shown, QStringList{dialogs("Printing")});
-    QVERIFY(!busyAtPreview);
+    QCOMPARE(watch.texts, QStringList{dialogs("Printing")});
+    QVERIFY(!workingAtPreview);
     QCOMPARE(m_w.dialogs->shown.size(), 1);
     const QString text = PdfTools::text(printed);
     QString missing;
@@ -353,17 +331,17 @@ void TestTripReportWindow::emptyPageDoesNothing()
     QVERIFY(book().pageOnTopEmpty());
     const qsizetype boxes = m_w.dialogs->shown.size();
     setModifiers(Qt::ShiftModifier); // not even the template question
-    NoticeWatch watch(notice());
+    const ProgressWatch watch;
     in<QToolButton>(&book(), "btTisk")->click();
     book().PDF1Click();
-    QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(QLatin1Char('|'))));
+    QVERIFY2(watch.texts.isEmpty(), qPrintable(watch.texts.join(QLatin1Char('|'))));
     QCOMPARE(m_w.dialogs->shown.size(), boxes);
     QVERIFY(m_w.desktop->openFileDialogs.isEmpty());
     QVERIFY(exportedFiles().isEmpty());
     QVERIFY(m_w.desktop->openedUrls.isEmpty());
 }
 
-void TestTripReportWindow::busyNoticeWhileRunning_data()
+void TestTripReportWindow::progressWhileRunning_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("busy");
@@ -371,34 +349,36 @@ void TestTripReportWindow::busyNoticeWhileRunning_data()
     QTest::newRow("PDF") << "PDF1" << dialogs("ExportingData");
 }
 
-void TestTripReportWindow::busyNoticeWhileRunning()
+void TestTripReportWindow::progressWhileRunning()
 {
     QFETCH(QString, command);
     QFETCH(QString, busy);
-    // The template question comes while the command works: the notice is up, in front, with the
-    // command's text. Cancelled, the built-in template serves.
+    // The template question comes on the window before the long work, which then shows the
+    // command's text; the preview after it. Cancelled, the built-in template serves.
     setModifiers(Qt::ShiftModifier);
-    QString atQuestion;
+    bool workingAtQuestion = true;
     const auto recorder = platform().getOpenFileName;
     platform().getOpenFileName = [&](QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter) {
-        atQuestion = notice()->isVisible() ? notice()->text() : QStringLiteral("<hidden>");
+        workingAtQuestion = LongOperation::running();
         return recorder(parent, caption, folder, filter);
     };
-    bool busyAtPreview = true;
+    bool workingAtPreview = true;
     m_w.dialogs->answer([&](QDialog*) {
-        busyAtPreview = notice()->isVisible();
+        workingAtPreview = LongOperation::running();
         return int(QDialog::Rejected);
     });
+    const ProgressWatch watch;
     if (command == QLatin1String("btTisk"))
         in<QToolButton>(&book(), "btTisk")->click();
     else
         book().exportMenu()->findChild<QAction*>(command)->trigger();
+    platform().getOpenFileName = recorder;
 
-    QCOMPARE(atQuestion, busy);
-    QVERIFY(notice()->isHidden());
+    QVERIFY(!workingAtQuestion);
+    QCOMPARE(watch.texts, QStringList{busy});
     if (command == QLatin1String("btTisk")) {
-        QVERIFY(!busyAtPreview);
+        QVERIFY(!workingAtPreview);
         QCOMPARE(m_w.dialogs->shown.size(), 1);
     } else {
         QCOMPARE(m_w.dialogs->shown.size(), 0);
@@ -567,7 +547,6 @@ void TestTripReportWindow::failuresAreShownAndOpenNothing()
     QCOMPARE(m_w.dialogs->texts(), QStringList{expected});
     QCOMPARE(m_w.dialogs->shown.first().className, QStringLiteral("TfmError"));
     QVERIFY(m_w.desktop->openedUrls.isEmpty());
-    QVERIFY(in<QLabel>(&book(), "InfoPanel")->isHidden());
     QCOMPARE(TripTemplateSlot().currentFile(), QString());
     if (badTemplate) {
         QCOMPARE(exportedFiles(), QStringList{QFileInfo(older).fileName()});
