@@ -16,6 +16,7 @@
 #include "core/Clock.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
@@ -127,7 +128,8 @@ void copyDatabaseTo(const QString& description, bool byUser)
     const QString folder = BackupFolder();
     if (!QDir().mkpath(folder))
         throw FileError(QStringLiteral("The backup folder %1 cannot be created.").arg(folder));
-    CopyDatabaseSnapshot(JoinPath(folder, LocalBackupFileName(Now(), description, byUser)));
+    // Inside long work the copy stops at its next chunk when the work is stopped, leaving no file.
+    CopyDatabaseSnapshot(JoinPath(folder, LocalBackupFileName(Now(), description, byUser)), LongOperation::step);
 }
 
 int keptBackups()
