@@ -40,6 +40,7 @@
 #include "finance/TfmVydajeEdit.h"
 #include "gui/ColumnLayout.h"
 #include "gui/DesktopPrograms.h"
+#include "gui/DocumentSlotControls.h"
 #include "gui/DropDownCombo.h"
 #include "gui/ExportWriting.h"
 #include "gui/FieldAids.h"
@@ -98,13 +99,12 @@ QString withCurrency(Cents amount)
 // The share of a PDF's progress that its layout takes; the painting of its pages takes the rest.
 constexpr double kPdfLayoutShare = 0.9;
 
-// The progress of long work through the rows of a file or a report, which span `from` to `to` of
-// the whole; the work stops there when it is to.
-RowProgress rowsBetween(double from, double to)
+// The progress of long work through the rows of a file or a report, which take the first `share`
+// of it; the work stops at a row when it is to.
+RowProgress rowSteps(double share = 1)
 {
-    return [from, to](qint64 done, qint64 total) {
-        if (total > 0)
-            LongOperation::progress(from + (to - from) * double(done) / double(total));
+    return [share](qint64 done, qint64 total) {
+        LongOperation::progress(total > 0 ? share * double(done) / double(total) : -1);
         LongOperation::step();
     };
 }
@@ -1260,7 +1260,7 @@ void TfmVydaje::runReport(bool pdf)
         ReportDocument document;
         const bool done = runOnPage(
             Preloz("Dialogs", pdf ? "ExportingData" : "Printing"), page, [&](const LedgerSnapshot& s) {
-                document = LayoutLedgerReport(definition, s, rowsBetween(0, pdf ? kPdfLayoutShare : 1));
+                document = LayoutLedgerReport(definition, s, rowSteps(pdf ? kPdfLayoutShare : 1));
                 if (!pdf)
                     return;
                 path = ExportFilePath(LedgerExportName(s, QStringLiteral("pdf"), true));
@@ -1335,7 +1335,7 @@ void TfmVydaje::CSV1Click()
     exportPage(
         {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"}, LangKey{"Dialogs", "CantCreateCSVFile"}},
         [](const LedgerSnapshot& s) { return LedgerExportName(s, QStringLiteral("csv")); },
-        [](const LedgerSnapshot& s, QIODevice& device) { WriteLedgerCsv(s, device, rowsBetween(0, 1)); });
+        [](const LedgerSnapshot& s, QIODevice& device) { WriteLedgerCsv(s, device, rowSteps()); });
 }
 
 void TfmVydaje::HTML1Click()
@@ -1345,7 +1345,7 @@ void TfmVydaje::HTML1Click()
     exportPage(
         {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}},
         [](const LedgerSnapshot& s) { return LedgerExportName(s, QStringLiteral("htm")); },
-        [](const LedgerSnapshot& s, QIODevice& device) { WriteLedgerHtml(s, device, rowsBetween(0, 1)); });
+        [](const LedgerSnapshot& s, QIODevice& device) { WriteLedgerHtml(s, device, rowSteps()); });
 }
 
 namespace

@@ -13,7 +13,6 @@
 #include "finance/LedgerList.h"
 #include "finance/LedgerSnapshot.h"
 #include "finance/LedgerState.h"
-#include "gui/DocumentSlotControls.h"
 
 class ColumnLayout;
 class DropDownCombo;

@@ -98,11 +98,11 @@ private:
 
 void TestCancelledWork::init()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_world = std::make_unique<WindowTestWorld>();
-    OpenVehicleDatabase(Shape::New,
-                        m_world->env.dataFolder() + QStringLiteral("vozlog.fdb")); // where the backup looks
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setNow(QDateTime(QDate(2021, 6, 30), QTime(12, 0)));
+    // The program's own database file, which the backups before the import and the conversion copy.
+    OpenVehicleDatabase(Shape::New, m_world->env.dataFolder() + QStringLiteral("vozlog.fdb"));
     m_vehicle = ChooseNewVehicle(*m_world, QStringLiteral("Car [AB 123]"));
     Exec(Database::main(), QStringLiteral("UPDATE auta SET cena = 100000"));
     Exec(Database::main(),
