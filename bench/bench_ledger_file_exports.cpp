@@ -95,7 +95,8 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         Export write;
-    } formats[] = {{"csv", WriteLedgerCsv}, {"html", WriteLedgerHtml}};
+    } formats[] = {{"csv", [](const LedgerSnapshot& s, QIODevice& d) { WriteLedgerCsv(s, d); }},
+                   {"html", [](const LedgerSnapshot& s, QIODevice& d) { WriteLedgerHtml(s, d); }}};
 
     QTemporaryDir dir;
     bool missed = false;

@@ -129,7 +129,8 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 }
 
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
-                          const QLocale& locale, const std::function<void()>& afterColumn)
+                          const QLocale& locale,
+                          const std::function<void(qsizetype done, qsizetype total)>& afterColumn)
 {
     const std::optional<ExchangeRate> rate = ReadExchangeRate(typedRate, locale);
     if (!rate)
@@ -140,7 +141,9 @@ bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScop
         values << vehicleId;
 
     Transaction tx(db);
-    for (const MoneyColumn& money : ConvertedColumns()) {
+    const QList<MoneyColumn>& columns = ConvertedColumns();
+    for (qsizetype done = 0; done < columns.size(); ++done) {
+        const MoneyColumn& money = columns.at(done);
         QString quotient = QStringLiteral("%1 / %2").arg(money.column, divisor);
         if (money.wholeNumber)
             quotient = QStringLiteral("CAST(%1 AS INTEGER)").arg(quotient);
@@ -150,7 +153,7 @@ bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScop
         Exec(db, sql, values);
         checkDeclaredPrecision(db, money, scope, vehicleId);
         if (afterColumn)
-            afterColumn();
+            afterColumn(done + 1, columns.size());
     }
     tx.commit();
     return true;

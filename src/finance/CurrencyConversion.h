@@ -45,8 +45,10 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 // transaction running. A quotient beyond its column's declared precision fails like one beyond
 // what the engine stores. False, with nothing done, for a rate ReadExchangeRate refuses. Throws
 // DatabaseError after rolling everything back: every amount stays as it was. `afterColumn`, when
-// given, runs after each column is rewritten; whatever it throws rolls everything back as well.
+// given, is told after each column is rewritten how many of them are; whatever it throws rolls
+// everything back as well.
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
-                          const QLocale& locale = QLocale(), const std::function<void()>& afterColumn = {});
+                          const QLocale& locale = QLocale(),
+                          const std::function<void(qsizetype done, qsizetype total)>& afterColumn = {});
 
 } // namespace Finance

@@ -1,5 +1,7 @@
 #include "finance/LedgerExcelExport.h"
 
+#include <algorithm>
+
 #include <QColor>
 
 #include "core/AppContext.h"
@@ -84,8 +86,7 @@ int writeListRows(XlsxSheet& sheet, const LedgerSnapshot& snapshot, const RowFor
     const qint64 count = snapshot.rows.size();
     int r = kHeaderRow;
     for (qint64 i = 0; i < count; ++i) {
-        if (progress)
-            progress(ExportProgressText((i + 1) * 100 / count));
+        TellExportProgress(progress, (i + 1) * 100 / count);
         const SnapshotRow& row = snapshot.rows.at(i);
         r = kFirstDataRow + int(i);
         writeRow(sheet, r, row, formats);
@@ -110,9 +111,8 @@ int writeTreeRows(XlsxSheet& sheet, const LedgerSnapshot& snapshot, const RowFor
     const auto tell = [&] {
         if (!progress)
             return;
-        const qint64 percent = qint64(r - 5) * 100 / nodes;
-        progress(ExcelBusyText() + (percent > 100 ? QStringLiteral("100") : QString::number(percent)) +
-                 QLatin1Char('%'));
+        const qint64 percent = std::min<qint64>(qint64(r - 5) * 100 / nodes, 100);
+        progress(ExcelBusyText() + QString::number(percent) + QLatin1Char('%'), percent / 100.0);
     };
     for (const SnapshotCategory& category : snapshot.tree) {
         tell();

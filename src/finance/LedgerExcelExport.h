@@ -6,7 +6,6 @@
 
 #include "finance/LedgerSnapshot.h"
 #include "output/ExportFiles.h"
-#include "refuelling/RefuellingExcelExport.h"
 
 class XlsxWorkbook;
 
@@ -14,10 +13,10 @@ class XlsxWorkbook;
 namespace Finance
 {
 
-// Told the busy notice's text before each data row (list) or node (tree).
-using ExcelProgress = Refuelling::ExcelProgress;
+// Told the progress text and share before each data row (list) or node (tree).
+using ExcelProgress = ExportProgress;
 
-// The busy notice's text while the workbook is begun: "ExportingData" (ending in its own dots).
+// The progress text while the workbook is begun: "ExportingData" (ending in its own dots).
 QString ExcelBusyText();
 
 // One sheet named after the vehicle: the title block (filtered list, list, or tree), the header

@@ -17,7 +17,28 @@ namespace
 // The list's category column is the fourth; the list has it only when the setting shows it.
 constexpr qsizetype kCategoryColumn = 3;
 
-void writeListCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
+// Tells the progress of the rows of the list, or of the entries of the tree, one after another.
+class RowCounter
+{
+public:
+    RowCounter(const LedgerSnapshot& snapshot, const RowProgress& progress)
+        : m_progress(progress),
+          m_total(snapshot.isList() ? snapshot.rows.size() : snapshot.treeNodeCount() - snapshot.tree.size())
+    {
+    }
+    void rowDone()
+    {
+        if (m_progress)
+            m_progress(++m_done, m_total);
+    }
+
+private:
+    const RowProgress& m_progress;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
+void writeListCsv(const LedgerSnapshot& snapshot, CsvWriter& csv, RowCounter& counter)
 {
     csv.writeRow(snapshot.columns);
     const bool categoryColumn = snapshot.columns.size() > kCategoryColumn;
@@ -26,10 +47,11 @@ void writeListCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
             csv.writeRow({row.dateText, row.description, row.amountText, row.category});
         else
             csv.writeRow({row.dateText, row.description, row.amountText});
+        counter.rowDone();
     }
 }
 
-void writeTreeCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
+void writeTreeCsv(const LedgerSnapshot& snapshot, CsvWriter& csv, RowCounter& counter)
 {
     csv.writeRow({Preloz("Other", "ColDate"), Preloz("Other", "ColDescription"),
                   AmountCaption(snapshot.currency), Preloz("Other", "ColCategory")});
@@ -37,6 +59,7 @@ void writeTreeCsv(const LedgerSnapshot& snapshot, CsvWriter& csv)
         for (const SnapshotRow& entry : category.entries) {
             if (entry.date.isValid())
                 csv.writeRow({entry.dateText, entry.description, entry.amountText, category.name});
+            counter.rowDone();
         }
     }
 }
@@ -79,7 +102,7 @@ void beginRow(const LedgerSnapshot& snapshot, qsizetype index, const SnapshotRow
               Markup(R"(</td><td style="color: maroon">)"), row.amountText, Markup(" "), snapshot.currency});
 }
 
-void writeListRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
+void writeListRows(const LedgerSnapshot& snapshot, HtmlWriter& html, RowCounter& counter)
 {
     for (qsizetype i = 0; i < snapshot.rows.size(); ++i) {
         const SnapshotRow& row = snapshot.rows.at(i);
@@ -88,10 +111,11 @@ void writeListRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
             html.add({Markup("</td><td>"), row.category});
         html.add({Markup("</td></tr>")});
         html.endLine();
+        counter.rowDone();
     }
 }
 
-void writeTreeRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
+void writeTreeRows(const LedgerSnapshot& snapshot, HtmlWriter& html, RowCounter& counter)
 {
     const QLocale locale;
     for (const SnapshotCategory& category : snapshot.tree) {
@@ -103,11 +127,12 @@ void writeTreeRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
         // The shading counts every entry of the category, also one left out for want of a date.
         for (qsizetype i = 0; i < category.entries.size(); ++i) {
             const SnapshotRow& entry = category.entries.at(i);
-            if (!entry.date.isValid())
-                continue;
-            beginRow(snapshot, i, entry, html);
-            html.add({Markup("</td></tr>")});
-            html.endLine();
+            if (entry.date.isValid()) {
+                beginRow(snapshot, i, entry, html);
+                html.add({Markup("</td></tr>")});
+                html.endLine();
+            }
+            counter.rowDone();
         }
     }
 }
@@ -128,17 +153,18 @@ void writeClosingRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
 
 } // namespace
 
-void WriteLedgerCsv(const LedgerSnapshot& snapshot, QIODevice& device)
+void WriteLedgerCsv(const LedgerSnapshot& snapshot, QIODevice& device, const RowProgress& progress)
 {
     CsvWriter csv(device, CsvWriter::LastSeparator::Omitted);
+    RowCounter counter(snapshot, progress);
     if (snapshot.isList())
-        writeListCsv(snapshot, csv);
+        writeListCsv(snapshot, csv, counter);
     else
-        writeTreeCsv(snapshot, csv);
+        writeTreeCsv(snapshot, csv, counter);
     csv.flush();
 }
 
-void WriteLedgerHtml(const LedgerSnapshot& snapshot, QIODevice& device)
+void WriteLedgerHtml(const LedgerSnapshot& snapshot, QIODevice& device, const RowProgress& progress)
 {
     HtmlWriter html(device);
     html.writeHead(LedgerTitle(snapshot));
@@ -148,10 +174,11 @@ void WriteLedgerHtml(const LedgerSnapshot& snapshot, QIODevice& device)
     else
         writeCriteriaTable(snapshot, html);
     html.line(1, {Markup(R"(<table width="900" style="border: none; border-collapse: collapse">)")});
+    RowCounter counter(snapshot, progress);
     if (snapshot.isList())
-        writeListRows(snapshot, html);
+        writeListRows(snapshot, html, counter);
     else
-        writeTreeRows(snapshot, html);
+        writeTreeRows(snapshot, html, counter);
     writeClosingRows(snapshot, html);
     html.line(1, {Markup("</table><br /><br />")});
     html.line(0, {Markup(R"(<div style="font-size: 80%; border-top: 1px dotted gray">)"),

@@ -1,5 +1,6 @@
 #include "finance/LedgerReport.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -231,10 +232,22 @@ ReportTemplateSlot& LedgerTemplateSlot(const LedgerKind& kind)
     return incomes;
 }
 
-ReportDocument LayoutLedgerReport(const ReportDefinition& definition, const LedgerSnapshot& snapshot)
+ReportDocument LayoutLedgerReport(const ReportDefinition& definition, const LedgerSnapshot& snapshot,
+                                  const RowProgress& progress)
 {
-    return LayoutReport(definition, LedgerReportData(snapshot),
-                        LedgerReportVariables(LedgerReportHeading(snapshot), snapshot));
+    ReportData data = LedgerReportData(snapshot);
+    if (progress) {
+        // The layout asks for a line's fields again (groups, sums): a line is told once, when it
+        // is first asked for.
+        auto next = std::make_shared<int>(0);
+        data.value = [value = std::move(data.value), rows = data.rowCount, progress,
+                      next](int row, const QString& field) {
+            while (*next <= row)
+                progress(++*next, rows);
+            return value(row, field);
+        };
+    }
+    return LayoutReport(definition, data, LedgerReportVariables(LedgerReportHeading(snapshot), snapshot));
 }
 
 } // namespace Finance

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 
+#include "core/DateFormat.h"
 #include "core/FilterPeriod.h"
 #include "core/TextAid.h"
 
 namespace Finance
 {
+
+SnapshotRow SnapshotEntry(const LedgerRow& row, const QString& category, const QLocale& locale)
+{
+    SnapshotRow entry;
+    entry.date = row.date;
+    entry.dateText = DateFormat::FormatShortDate(row.date);
+    entry.description = row.description;
+    entry.amount = row.amount;
+    entry.amountText = FormatAmount(row.amount, locale);
+    entry.category = category;
+    return entry;
+}
 
 QString LedgerTitle(const LedgerSnapshot& snapshot)
 {
@@ -51,6 +64,36 @@ QString ExportProgressText(qint64 percent)
 {
     return Preloz("Dialogs", "ExportingData") + QLatin1Char('(') +
            QString::number(std::min<qint64>(percent, 100)) + QStringLiteral("%)");
+}
+
+void TellExportProgress(const ExportProgress& progress, qint64 percent)
+{
+    if (progress)
+        progress(ExportProgressText(percent), std::min<qint64>(percent, 100) / 100.0);
+}
+
+void ReadTreeRows(Database& db, const LedgerKind& kind, UnreadTreeRows& unread)
+{
+    if (!unread.categories.isEmpty()) {
+        QHash<int, QList<LedgerRow>> all = LoadAllTreeChildren(db, kind, unread.vehicleId, unread.period);
+        for (const auto& [place, id] : std::as_const(unread.categories)) {
+            QList<LedgerRow> rows = all.take(id);
+            SortTreeRows(rows, unread.sortColumn, unread.sortReverse);
+            unread.rows.insert(id, std::move(rows));
+        }
+    }
+    unread.read = true;
+}
+
+void FillTreeEntries(LedgerSnapshot& snapshot, const UnreadTreeRows& unread)
+{
+    const QLocale locale;
+    for (const auto& [place, id] : unread.categories) {
+        SnapshotCategory& category = snapshot.tree[place];
+        category.entries.clear();
+        for (const LedgerRow& row : unread.rows.value(id))
+            category.entries.append(SnapshotEntry(row, category.name, locale));
+    }
 }
 
 qsizetype LedgerSnapshot::treeNodeCount() const

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include "finance/LedgerKind.h"
+#include "finance/LedgerTree.h"
 #include "finance/Money.h"
 #include "output/ExportFiles.h"
 
@@ -29,6 +35,9 @@ struct SnapshotRow {
     QString amountText; // the amount as the page shows it (FormatAmount), without currency
     QString category;   // empty for a row without a category
 };
+
+// A row of the tree page as the snapshot keeps it, in the tree's own date and amount texts.
+SnapshotRow SnapshotEntry(const LedgerRow& row, const QString& category, const QLocale& locale = QLocale());
 
 // A category of the tree page with its rows, as the whole tree expanded shows them.
 struct SnapshotCategory {
@@ -98,8 +107,33 @@ QString FilterCategoryText(const LedgerSnapshot& snapshot);
 // "<name> / <sum> <currency>": a tree category's heading in the Excel and Word files.
 QString TreeCategoryHeading(const SnapshotCategory& category, const QString& currency);
 
-// "ExportingData(<percent>%)", at most 100 %: the busy notice while a file export fills.
+// "ExportingData(<percent>%)", at most 100 %: the progress text while a file export fills.
 QString ExportProgressText(qint64 percent);
+
+// Told before each row or node of the Excel and Word files: the progress text, and the share done
+// (0 to 1) that it names.
+using ExportProgress = std::function<void(const QString& text, double share)>;
+// Tells `progress`, when there is one, ExportProgressText(percent) and its share.
+void TellExportProgress(const ExportProgress& progress, qint64 percent);
+
+// Told after each row of the CSV and HTML files and of the report: how many of how many are done.
+using RowProgress = std::function<void(qint64 done, qint64 total)>;
+
+// The categories of the tree page whose rows the tree has not read yet, and what a print or an
+// export reads for them on its own connection: the window shows them afterwards.
+struct UnreadTreeRows {
+    int vehicleId = 0;
+    LedgerPeriod period; // the tree page's period
+    int sortColumn = -1; // the tree's sort, which the rows take
+    bool sortReverse = false;
+    QList<std::pair<qsizetype, int>> categories; // each one's place in the snapshot's tree, its id
+    bool read = false;
+    QHash<int, QList<LedgerRow>> rows; // what was read, by category id, in the tree's sort
+};
+// Reads the rows of those categories (one read, none without any); throws DatabaseError.
+void ReadTreeRows(Database& db, const LedgerKind& kind, UnreadTreeRows& unread);
+// Gives each of those categories of the snapshot the rows read for it.
+void FillTreeEntries(LedgerSnapshot& snapshot, const UnreadTreeRows& unread);
 
 // The labels of the selectors, as the prints and exports of an unfiltered page show them:
 // "Year", "Month" and the ledger's category caption, each with its first letter in upper case.

@@ -62,8 +62,7 @@ void typeListRows(DocxDocument& d, const LedgerSnapshot& s, const WordProgress& 
     const qint64 count = s.rows.size();
     for (qint64 i = 0; i < count; ++i) {
         const SnapshotRow& row = s.rows.at(i);
-        if (progress)
-            progress(ExportProgressText((i + 1) * 100 / count));
+        TellExportProgress(progress, (i + 1) * 100 / count);
         if (row.dateText.isEmpty()) {
             d.typeParagraph();
             continue;
@@ -90,8 +89,7 @@ void typeTreeRows(DocxDocument& d, const LedgerSnapshot& s, const WordProgress& 
         }
     };
     for (const SnapshotCategory& c : s.tree) {
-        if (progress)
-            progress(ExportProgressText(k * 100 / nodes));
+        TellExportProgress(progress, k * 100 / nodes);
         if (c.entries.isEmpty())
             continue;
         d.typeParagraph();
@@ -103,8 +101,7 @@ void typeTreeRows(DocxDocument& d, const LedgerSnapshot& s, const WordProgress& 
         ++k;
         typeEntry(c.entries.first());
         for (qsizetype e = 1; e < c.entries.size(); ++e) {
-            if (progress)
-                progress(ExportProgressText(k * 100 / nodes));
+            TellExportProgress(progress, k * 100 / nodes);
             typeEntry(c.entries.at(e));
         }
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 
 #include "finance/LedgerSnapshot.h"
@@ -11,8 +9,8 @@
 namespace Finance
 {
 
-// Told the busy notice's text before each row (list) or node (tree).
-using WordProgress = std::function<void(const QString& text)>;
+// Told the progress text and share before each row (list) or node (tree).
+using WordProgress = ExportProgress;
 
 // The document: the page header with the moment of the export, the footer with the program and
 // its home page, then the heading lines (the filter's on a filtered list, else the page's

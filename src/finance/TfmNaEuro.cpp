@@ -12,6 +12,7 @@
 #include "finance/Money.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -107,23 +108,36 @@ void mmPrepocetMenyClick()
     TfmNaEuro& dialog = ProgramWindow<TfmNaEuro>();
     if (execModal(&dialog) != QDialog::Accepted)
         return;
-    const LongOperation::Scope operation;
-    // The backup reports its own failure; nothing is converted then.
-    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false))
-        return;
     MainWindowApi* main = mainWindow();
     const ConversionScope scope = dialog.scope();
+    const QString rate = dialog.rate();
+    const int vehicleId = main->currentVehicleId();
+    const QLocale locale;
+    // The backup reports its own failure; nothing is converted then.
+    enum class Outcome { BackupFailed, RateRefused, Converted } outcome = Outcome::BackupFailed;
     try {
-        if (!Finance::ConvertStoredAmounts(Database::main(), dialog.rate(), scope, main->currentVehicleId(),
-                                           QLocale(), LongOperation::step)) {
-            ShowError(Preloz("Dialogs", "dlgCCInvalidExchangeRate"));
+        // Stopped (Cancel, the end of the program): every amount stays as it was.
+        if (!LongWork::run(nullptr, Preloz("Dialogs", "SavingData"), [&] {
+                if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false))
+                    return;
+                LongOperation::step();
+                const bool converted = Finance::ConvertStoredAmounts(
+                    Database::main(), rate, scope, vehicleId, locale, [](qsizetype done, qsizetype total) {
+                        LongOperation::progressOf(done, total);
+                        LongOperation::step();
+                    });
+                outcome = converted ? Outcome::Converted : Outcome::RateRefused;
+            }))
             return;
-        }
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantConvertCurr"), e);
         return;
-    } catch (const LongOperation::Cancelled&) {
-        return; // stopped for the end of the program: every amount stays as it was
+    }
+    if (outcome == Outcome::BackupFailed)
+        return;
+    if (outcome == Outcome::RateRefused) {
+        ShowError(Preloz("Dialogs", "dlgCCInvalidExchangeRate"));
+        return;
     }
     main->AktualizujSeznamVST(false, false);
     if (scope != ConversionScope::AllVehicles)

@@ -35,7 +35,8 @@ private:
     std::unique_ptr<Ui::TfmNaEuro> m_ui;
 };
 
-// The menu item mmPrepocetMeny: with a vehicle selected, the dialog; on OK the automatic backup,
-// then the conversion in one transaction and the main list's reload; after all vehicles the
-// notice to set the new symbol and the settings window on its localisation page.
+// The menu item mmPrepocetMeny: with a vehicle selected, the dialog; on OK, as long work with its
+// progress and Cancel, the automatic backup, then the conversion in one transaction; then the main
+// list's reload, and after all vehicles the notice to set the new symbol and the settings window
+// on its localisation page. Cancelled, every amount stays as it was and nothing follows.
 void mmPrepocetMenyClick();

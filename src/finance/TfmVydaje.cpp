@@ -20,6 +20,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -37,14 +38,15 @@
 #include "finance/TfmKategorie.h"
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydajeEdit.h"
-#include "gui/BusyNotice.h"
 #include "gui/ColumnLayout.h"
 #include "gui/DesktopPrograms.h"
+#include "gui/DocumentSlotControls.h"
 #include "gui/DropDownCombo.h"
 #include "gui/ExportWriting.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -92,6 +94,28 @@ Database& db()
 QString withCurrency(Cents amount)
 {
     return FormatAmount(amount) + QLatin1Char(' ') + Settings::CurrencySymbol(settings());
+}
+
+// The share of a PDF's progress that its layout takes; the painting of its pages takes the rest.
+constexpr double kPdfLayoutShare = 0.9;
+
+// The progress of long work through the rows of a file or a report, which take the first `share`
+// of it; the work stops at a row when it is to.
+RowProgress rowSteps(double share = 1)
+{
+    return [share](qint64 done, qint64 total) {
+        LongOperation::progress(total > 0 ? share * double(done) / double(total) : -1);
+        LongOperation::step();
+    };
+}
+
+// The same for the Excel and Word files, which name their progress in its text.
+ExportProgress textProgress()
+{
+    return [](const QString& text, double share) {
+        LongOperation::progress(share, text);
+        LongOperation::step();
+    };
 }
 
 QString amountCaption()
@@ -151,8 +175,6 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
     m_list = {cboVydaje, cboMesic, cboRok, lblSoucet, lblPrijmy, lblZustatek, Label5, Label6, {}};
     m_tree = {cboVydajeStrom, cboMesicStrom, cboRokStrom, lblSoucetStrom, lblPrijmyStrom, lblZustatekStrom,
               Label13,        Label14,       {}};
-    InfoPanel = new BusyPanel(this, QStringLiteral("InfoPanel"));
-
     setUpWindow();
     setUpMenus();
     setUpTree();
@@ -911,16 +933,22 @@ void TfmVydaje::pmRozbalitVseClick()
 
 void TfmVydaje::expandWholeTree()
 {
-    // Every category's rows in one read: prints and exports expand the whole tree.
-    QHash<int, QList<LedgerRow>> children =
-        LoadAllTreeChildren(db(), m_kind, vehicleId(), treeSelection().period);
+    // Every category's rows in one read.
+    QList<SnapshotCategory> tree;
+    UnreadTreeRows unread = copyTree(tree);
+    ReadTreeRows(db(), m_kind, unread);
+    expandTree(unread);
+}
+
+void TfmVydaje::expandTree(const UnreadTreeRows& unread)
+{
     for (int row = 0; row < m_treeModel->rowCount(); ++row) {
         const QModelIndex category = m_treeModel->index(row, 0);
         const TreeCategory* node = m_treeModel->category(category);
         if (!node || !node->expandable())
             continue;
         if (!m_treeModel->childrenLoaded(category))
-            m_treeModel->setChildren(category, children.take(node->id));
+            m_treeModel->setChildren(category, unread.rows.value(node->id));
         VST->expand(category);
     }
 }
@@ -949,7 +977,7 @@ void TfmVydaje::prepareDocumentItem(QAction* item, int id)
 void TfmVydaje::openDocument(int id)
 {
     if (id > 0 && m_kind.hasDocument)
-        ShowStoredDocument(DocumentTable::Expenditures, id, 1, busyNotice());
+        ShowStoredDocument(DocumentTable::Expenditures, id, 1, {});
 }
 
 void TfmVydaje::pmAttDoc1Click()
@@ -960,21 +988,6 @@ void TfmVydaje::pmAttDoc1Click()
 void TfmVydaje::pmAttDoc1TreeClick()
 {
     openDocument(m_treeDocumentId);
-}
-
-BusyNotice TfmVydaje::busyNotice()
-{
-    return {[this](const QString& text) { ZobrazPanel(text); }, [this] { SkryjPanel(); }};
-}
-
-void TfmVydaje::ZobrazPanel(const QString& text)
-{
-    InfoPanel->showText(text);
-}
-
-void TfmVydaje::SkryjPanel()
-{
-    InfoPanel->hide();
 }
 
 void TfmVydaje::btRefreshClick()
@@ -1116,9 +1129,10 @@ bool TfmVydaje::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-LedgerSnapshot TfmVydaje::snapshot()
+TfmVydaje::PageCopy TfmVydaje::copyPage() const
 {
-    LedgerSnapshot s;
+    PageCopy copy;
+    LedgerSnapshot& s = copy.snapshot;
     s.kind = &m_kind;
     s.page = treePageActive() ? LedgerPage::Tree : LedgerPage::List;
     const PageSelectors& page = s.isList() ? m_list : m_tree;
@@ -1159,9 +1173,19 @@ LedgerSnapshot TfmVydaje::snapshot()
                 s.rows.append({r->date, item->text(0), r->description, r->amount, item->text(kAmountColumn),
                                r->category});
         }
-        return s;
+    } else {
+        copy.unread = copyTree(s.tree);
     }
-    expandWholeTree();
+    return copy;
+}
+
+UnreadTreeRows TfmVydaje::copyTree(QList<SnapshotCategory>& tree) const
+{
+    UnreadTreeRows unread;
+    unread.vehicleId = vehicleId();
+    unread.period = treeSelection().period;
+    unread.sortColumn = state().treeSortColumn;
+    unread.sortReverse = state().treeSortReverse;
     const QLocale locale;
     for (int row = 0; row < m_treeModel->rowCount(); ++row) {
         const QModelIndex node = m_treeModel->index(row, 0);
@@ -1169,15 +1193,14 @@ LedgerSnapshot TfmVydaje::snapshot()
         if (!category)
             continue;
         SnapshotCategory c{category->name, category->sum, category->count, {}};
-        for (int child = 0; child < m_treeModel->rowCount(node); ++child) {
-            const LedgerRow* r = m_treeModel->entry(m_treeModel->index(child, 0, node));
-            if (r)
-                c.entries.append({r->date, DateFormat::FormatShortDate(r->date), r->description, r->amount,
-                                  FormatAmount(r->amount, locale), category->name});
-        }
-        s.tree.append(std::move(c));
+        if (category->expandable() && !m_treeModel->childrenLoaded(node))
+            unread.categories.append({tree.size(), category->id});
+        for (int child = 0; child < m_treeModel->rowCount(node); ++child)
+            if (const LedgerRow* r = m_treeModel->entry(m_treeModel->index(child, 0, node)))
+                c.entries.append(SnapshotEntry(*r, category->name, locale));
+        tree.append(std::move(c));
     }
-    return s;
+    return unread;
 }
 
 bool TfmVydaje::activePageHasContent() const
@@ -1202,29 +1225,57 @@ void TfmVydaje::PDF1Click()
     runReport(true);
 }
 
+bool TfmVydaje::runOnPage(const QString& text, PageCopy& page,
+                          const std::function<void(const LedgerSnapshot&)>& work)
+{
+    const bool tree = !page.snapshot.isList();
+    bool done = false;
+    try {
+        done = LongWork::run(this, text, [&] {
+            if (tree) {
+                ReadTreeRows(Database::main(), m_kind, page.unread);
+                FillTreeEntries(page.snapshot, page.unread);
+                LongOperation::step();
+            }
+            work(page.snapshot);
+        });
+    } catch (...) {
+        if (tree && page.unread.read)
+            expandTree(page.unread);
+        throw;
+    }
+    if (done && tree)
+        expandTree(page.unread);
+    return done;
+}
+
 void TfmVydaje::runReport(bool pdf)
 {
     if (!activePageHasContent())
         return;
-    ZobrazPanel(Preloz("Dialogs", pdf ? "ExportingData" : "Printing"));
     QString path;
     try {
         const ReportDefinition& definition = LedgerTemplateSlot(m_kind).choose(this);
-        const LedgerSnapshot s = snapshot();
-        const ReportDocument document = LayoutLedgerReport(definition, s);
+        PageCopy page = copyPage();
+        ReportDocument document;
+        const bool done = runOnPage(
+            Preloz("Dialogs", pdf ? "ExportingData" : "Printing"), page, [&](const LedgerSnapshot& s) {
+                document = LayoutLedgerReport(definition, s, rowSteps(pdf ? kPdfLayoutShare : 1));
+                if (!pdf)
+                    return;
+                path = ExportFilePath(LedgerExportName(s, QStringLiteral("pdf"), true));
+                ReportRenderer::writePdf(document, path, LedgerHeading(s));
+            });
+        if (!done)
+            return;
         if (!pdf) {
-            SkryjPanel();
             ReportRenderer::preview(document, this);
             return;
         }
-        path = ExportFilePath(LedgerExportName(s, QStringLiteral("pdf"), true));
-        ReportRenderer::writePdf(document, path, LedgerHeading(s));
     } catch (const std::exception& e) {
-        SkryjPanel();
         ShowStandardError(pdf ? QStringLiteral("CantExportPDF") : QStringLiteral("CantPrintRecords"), e);
         return;
     }
-    SkryjPanel();
     platform().openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -1242,31 +1293,29 @@ void TfmVydaje::PopupMenu1Popup()
         always->setEnabled(true);
 }
 
-void TfmVydaje::exportPage(bool busyNotice, const ExportOutcome& outcome, const PageFileMaker& make)
+void TfmVydaje::exportPage(const ExportOutcome& outcome, const PageName& name, const PageWriter& write)
 {
-    if (busyNotice)
-        ZobrazPanel(Preloz("Dialogs", "ExportingData"));
-    LedgerSnapshot s;
-    PageFile file;
+    PageCopy page = copyPage();
     try {
-        s = snapshot();
-        file = make(s, [this](const QString& text) { ZobrazPanel(text); });
-    } catch (const std::exception& e) {
-        SkryjPanel();
-        ShowStandardError(QLatin1String(outcome.failure.key), e);
-        return;
+        WriteExport(
+            name(page.snapshot),
+            [&](QIODevice& device) {
+                if (!runOnPage(Preloz("Dialogs", "ExportingData"), page,
+                               [&](const LedgerSnapshot& s) { write(s, device); }))
+                    throw LongOperation::Cancelled();
+            },
+            outcome);
+    } catch (const LongOperation::Cancelled&) {
+        // Stopped: the file begun is gone, and a stop is nothing to tell.
     }
-    SkryjPanel();
-    WriteExport(file.name, file.write, outcome);
 }
 
 void TfmVydaje::Word1Click()
 {
     if (m_kind.wordNeedsListRows ? lvVydaje->topLevelItemCount() == 0 : !activePageHasContent())
         return;
-    exportPage(true, LedgerWordOutcome(), [](const LedgerSnapshot& s, const WordProgress& progress) {
-        const auto document = std::make_shared<DocxDocument>(LedgerDocument(s, progress));
-        return PageFile{LedgerWordName(s), [document](QIODevice& device) { document->write(device); }};
+    exportPage(LedgerWordOutcome(), LedgerWordName, [](const LedgerSnapshot& s, QIODevice& device) {
+        LedgerDocument(s, textProgress()).write(device);
     });
 }
 
@@ -1274,9 +1323,8 @@ void TfmVydaje::Excel1Click()
 {
     if (!fileExportAllowed())
         return;
-    exportPage(true, LedgerExcelOutcome(), [](const LedgerSnapshot& s, const ExcelProgress& progress) {
-        const std::shared_ptr<XlsxWorkbook> book = LedgerWorkbook(s, progress);
-        return PageFile{LedgerExcelName(s), [book](QIODevice& device) { book->write(device); }};
+    exportPage(LedgerExcelOutcome(), LedgerExcelName, [](const LedgerSnapshot& s, QIODevice& device) {
+        LedgerWorkbook(s, textProgress())->write(device);
     });
 }
 
@@ -1285,23 +1333,19 @@ void TfmVydaje::CSV1Click()
     if (!fileExportAllowed())
         return;
     exportPage(
-        false,
         {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"}, LangKey{"Dialogs", "CantCreateCSVFile"}},
-        [](const LedgerSnapshot& s, const auto&) {
-            return PageFile{LedgerExportName(s, QStringLiteral("csv")),
-                            [&s](QIODevice& device) { WriteLedgerCsv(s, device); }};
-        });
+        [](const LedgerSnapshot& s) { return LedgerExportName(s, QStringLiteral("csv")); },
+        [](const LedgerSnapshot& s, QIODevice& device) { WriteLedgerCsv(s, device, rowSteps()); });
 }
 
 void TfmVydaje::HTML1Click()
 {
     if (!fileExportAllowed())
         return;
-    exportPage(false, {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}},
-               [](const LedgerSnapshot& s, const auto&) {
-                   return PageFile{LedgerExportName(s, QStringLiteral("htm")),
-                                   [&s](QIODevice& device) { WriteLedgerHtml(s, device); }};
-               });
+    exportPage(
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}},
+        [](const LedgerSnapshot& s) { return LedgerExportName(s, QStringLiteral("htm")); },
+        [](const LedgerSnapshot& s, QIODevice& device) { WriteLedgerHtml(s, device, rowSteps()); });
 }
 
 namespace

@@ -13,11 +13,9 @@
 #include "finance/LedgerList.h"
 #include "finance/LedgerSnapshot.h"
 #include "finance/LedgerState.h"
-#include "gui/DocumentSlotControls.h"
 
 class ColumnLayout;
 class DropDownCombo;
-class BusyPanel;
 class QAction;
 class QIODevice;
 class QLabel;
@@ -76,11 +74,6 @@ public:
     int focusedTreeEntryId() const;
     int focusedTreeCategoryId() const;
 
-    // The active page as prints and exports take it: the list's rows in the list's order, or the
-    // tree with every category expanded (its rows read first). Throws DatabaseError when they
-    // cannot be read.
-    Finance::LedgerSnapshot snapshot();
-
     void VytvorSloupce();
     void VytvorSloupceStromu();
     void cboVydajeSelect();
@@ -111,9 +104,6 @@ public:
     void PDF1Click();
     void pmAttDoc1Click();
     void pmAttDoc1TreeClick();
-    // The window's busy notice, centred and in front of everything; hidden by SkryjPanel.
-    void ZobrazPanel(const QString& text);
-    void SkryjPanel();
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
@@ -141,7 +131,6 @@ public:
     QLabel* lblSoucetStrom;
     QLabel* lblPrijmyStrom;
     QLabel* lblZustatekStrom;
-    BusyPanel* InfoPanel;
     QPushButton* btPridat;
     QPushButton* btUpravit;
     QPushButton* btSmazat;
@@ -226,28 +215,41 @@ private:
     // Reads the rows of every category not yet expanded and expands them all; throws
     // DatabaseError.
     void expandWholeTree();
+    // Every category expanded, those not yet read with the rows read for them.
+    void expandTree(const Finance::UnreadTreeRows& unread);
     // What a print or an export needs before it starts: the active page holds rows or categories
     // (for the file exports of incomes, either page does).
     bool activePageHasContent() const;
     bool fileExportAllowed() const;
+    // What a print or an export takes of the active page before its work: the list's rows in the
+    // list's order, or the tree's categories with the rows of those it has read; the work reads
+    // the others' rows.
+    struct PageCopy {
+        Finance::LedgerSnapshot snapshot;
+        Finance::UnreadTreeRows unread;
+    };
+    PageCopy copyPage() const;
+    // The tree's categories as it shows them into `tree`, with the rows of those it has read; the
+    // others are left to read.
+    Finance::UnreadTreeRows copyTree(QList<Finance::SnapshotCategory>& tree) const;
+    // Runs `work` on the whole page as long work, its progress first showing `text`: the tree's
+    // unread rows are read into the copy before it. The tree then shows every category expanded,
+    // unless the work was stopped or failed before its rows were read. False when stopped; throws
+    // what the work threw.
+    bool runOnPage(const QString& text, PageCopy& page,
+                   const std::function<void(const Finance::LedgerSnapshot&)>& work);
     // The print (a preview to print from) or the PDF file of the active page.
     void runReport(bool pdf);
     void setUpExportMenu();
-    // A file export of the active page: its name and what fills it, made from the page's
-    // snapshot; the Excel and Word exports build their file up front, telling the busy notice.
-    struct PageFile {
-        ExportName name;
-        std::function<void(QIODevice&)> write;
-    };
-    using PageFileMaker = std::function<PageFile(const Finance::LedgerSnapshot&,
-                                                 const std::function<void(const QString&)>& progress)>;
-    // Takes the snapshot, makes the file and writes it whole; the notice (when asked for) is hidden
-    // on every path, and a failure shows the outcome's message.
-    void exportPage(bool busyNotice, const ExportOutcome& outcome, const PageFileMaker& make);
+    // A file export of the active page: the file, named from the page, is begun in the export
+    // folder and filled by `write` as long work; stopped, it is removed. A failure shows the
+    // outcome's message.
+    using PageName = std::function<ExportName(const Finance::LedgerSnapshot&)>;
+    using PageWriter = std::function<void(const Finance::LedgerSnapshot&, QIODevice&)>;
+    void exportPage(const ExportOutcome& outcome, const PageName& name, const PageWriter& write);
     // The document item of a pop-up menu for a row (0: none): its description, or "NoDocument".
     void prepareDocumentItem(QAction* item, int id);
     void openDocument(int id);
-    BusyNotice busyNotice();
     int vehicleId() const;
 
     std::unique_ptr<Ui::TfmVydaje> m_ui;

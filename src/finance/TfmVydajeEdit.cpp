@@ -122,7 +122,7 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
                            &m_documentChanges,
                            Documents::DocumentTable::Expenditures,
                            [this] { return mode() == Mode::Edit ? m_editedId : 0; },
-                           {[this](const QString& text) { showBusy(text); }, [this] { hideBusy(); }}});
+                           {}});
     hideAbsentControls();
 
     // The number fields take digits (the amount one decimal separator too).
@@ -150,18 +150,6 @@ void TfmVydajeEdit::hideAbsentControls()
     hide(!m_kind.hasDocument, {m_ui->Label9, edDokument1, btVybrat1, btSmazat1, btZobrazit1, btUlozit1,
                                m_ui->Label10, ledPopisDokumentu1});
     adjustSize();
-}
-
-void TfmVydajeEdit::showBusy(const QString& text)
-{
-    if (Panel)
-        Panel->showText(text);
-}
-
-void TfmVydajeEdit::hideBusy()
-{
-    if (Panel)
-        Panel->hide();
 }
 
 TfmVydajeEdit::Mode TfmVydajeEdit::mode() const
@@ -247,7 +235,6 @@ void TfmVydajeEdit::updateEnabled()
 
 void TfmVydajeEdit::prepareShowing()
 {
-    hideBusy();
     cboBodyNazev->clear();
     // The programme names offered are a convenience: without them the dialog still works.
     if (m_kind.hasPoints) {

@@ -92,8 +92,6 @@ protected:
 
 private:
     void hideAbsentControls();
-    void showBusy(const QString& text);
-    void hideBusy();
     void translate();
     // What every showing sets: texts, the programme names, the enabled controls.
     void prepareShowing();
@@ -109,7 +107,7 @@ private:
 
     std::unique_ptr<Ui::TfmVydajeEdit> m_ui;
     const Finance::LedgerKind& m_kind;
-    BusyPanel* Panel = nullptr; // the busy notice; none for a ledger without one
+    BusyPanel* Panel = nullptr; // the notice while it saves; none for a ledger without one
     int m_vehicleId = 0;
     int m_editedId = 0;          // the row being edited; 0 for a new one
     std::optional<int> m_series; // the edited row's series; none for a single expenditure

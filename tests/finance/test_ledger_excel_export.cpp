@@ -499,8 +499,16 @@ void TestLedgerExcelExport::progress()
 {
     QFETCH(LedgerSnapshot, snapshot);
     QStringList texts;
-    LedgerWorkbook(snapshot, [&](const QString& text) { texts << text; });
+    // The progress bar shows what the text names, also where the count passes 100 %.
+    QStringList shares;
+    LedgerWorkbook(snapshot, [&](const QString& text, double share) {
+        texts << text;
+        shares << QStringLiteral("%1%").arg(qRound(share * 100));
+    });
     QTEST(texts, "texts");
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QVERIFY2(texts.at(i).endsWith(shares.at(i)) || texts.at(i).endsWith(shares.at(i) + QLatin1Char(')')),
+                 qPrintable(texts.at(i) + QLatin1Char(' ') + shares.at(i)));
     QCOMPARE(ExcelBusyText(), QStringLiteral("Exporting data..."));
 }
 
@@ -596,7 +604,7 @@ void TestLedgerExcelExport::failureWhileFillingIsReported()
     const LedgerSnapshot s = listOf(Ledger::Incomes);
     const FileError failure(QStringLiteral("The disk is full."));
     int rows = 0;
-    const auto failing = [&](const QString&) {
+    const auto failing = [&](const QString&, double) {
         if (++rows == 2)
             throw failure;
     };

@@ -405,6 +405,39 @@ private slots:
         QVERIFY(data.isEmpty());
     }
 
+    // The progress counts every row of the list, or every entry of the tree (one without a date
+    // too, a category without entries not), once and in order, up to the whole.
+    void progressCountsEveryRowOnce_data()
+    {
+        QTest::addColumn<bool>("html");
+        QTest::addColumn<QString>("snapshot");
+        QTest::addColumn<int>("rows");
+        for (bool html : {false, true}) {
+            const char* format = html ? "html" : "csv";
+            QTest::addRow("%s list", format) << html << QStringLiteral("list-shaded") << 3;
+            QTest::addRow("%s tree", format) << html << QStringLiteral("tree") << 5;
+        }
+    }
+    void progressCountsEveryRowOnce()
+    {
+        QFETCH(bool, html);
+        QFETCH(QString, snapshot);
+        QFETCH(int, rows);
+        const LedgerSnapshot s = goldenSnapshot(&ExpenditureKind(), snapshot);
+        QStringList told;
+        const RowProgress progress = [&told](qint64 done, qint64 total) {
+            told << QStringLiteral("%1/%2").arg(done).arg(total);
+        };
+        QByteArray data;
+        QBuffer buffer(&data);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        html ? WriteLedgerHtml(s, buffer, progress) : WriteLedgerCsv(s, buffer, progress);
+        QStringList expected;
+        for (int done = 1; done <= rows; ++done)
+            expected << QStringLiteral("%1/%2").arg(done).arg(rows);
+        QCOMPARE(told, expected);
+    }
+
     // The window runs an export through WriteExport: a good one names the file after the ledger and
     // the vehicle (brackets kept, a slash made harmless) and opens it; a failed one shows the
     // ledger export's own error text, leaves no file, whole or partial, and opens nothing.

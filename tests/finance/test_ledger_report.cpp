@@ -163,6 +163,8 @@ private slots:
     void shadingAndCategoryGrey();
     void templateKeptPerLedger_data();
     void templateKeptPerLedger();
+    void layoutTellsEachLineOnce_data();
+    void layoutTellsEachLineOnce();
 
 private:
     std::unique_ptr<ReportFixtures::ReportWorld> m_world;
@@ -568,6 +570,36 @@ void TestLedgerReport::templateKeptPerLedger()
     setModifiers(Qt::NoModifier);
     const ReportDocument document = LayoutLedgerReport(slot.choose(nullptr), treeSnapshot(ledger));
     QCOMPARE(document.pages.first().primitives.first().font->size, 14.0);
+}
+
+void TestLedgerReport::layoutTellsEachLineOnce_data()
+{
+    QTest::addColumn<LedgerPage>("page");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("list") << LedgerPage::List << 3;
+    // Two categories with three entries.
+    QTest::newRow("tree") << LedgerPage::Tree << 5;
+}
+
+// The progress of the layout goes once through the lines of the data set, in order, also though the
+// footer's count and sum read every line again.
+void TestLedgerReport::layoutTellsEachLineOnce()
+{
+    QFETCH(LedgerPage, page);
+    QFETCH(int, lines);
+    const LedgerSnapshot s =
+        page == LedgerPage::List ? listSnapshot(Ledger::Expenditures, 3) : treeSnapshot(Ledger::Expenditures);
+    const ReportDefinition definition = LedgerReportDefinition(ExpenditureKind());
+    QStringList told;
+    const ReportDocument document = LayoutLedgerReport(definition, s, [&told](qint64 done, qint64 total) {
+        told << QStringLiteral("%1/%2").arg(done).arg(total);
+    });
+    QStringList expected;
+    for (int done = 1; done <= lines; ++done)
+        expected << QStringLiteral("%1/%2").arg(done).arg(lines);
+    QCOMPARE(told, expected);
+    // The same report as without a progress.
+    QCOMPARE(document.pages.first().texts(), LayoutLedgerReport(definition, s).pages.first().texts());
 }
 
 QTEST_MAIN(TestLedgerReport)

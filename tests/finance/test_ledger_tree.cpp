@@ -1,7 +1,8 @@
 // The category tree's data for both ledgers: every category with "all" selected (empty ones with
 // a count of 0), only those with rows in a chosen period or category, counts and exact sums from
 // one grouped statement, zero-sum categories still expandable, a category's rows newest first, the
-// word after a count, and the orders of a category's rows.
+// word after a count, the orders of a category's rows, and the rows a print or an export reads for
+// the categories the tree has not read.
 
 #include <memory>
 
@@ -9,7 +10,9 @@
 
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
+#include "core/DateFormat.h"
 #include "finance/Categories.h"
+#include "finance/LedgerSnapshot.h"
 #include "finance/LedgerTree.h"
 
 using namespace Finance;
@@ -31,6 +34,8 @@ private slots:
     void countWords();
     void sortedRows_data();
     void sortedRows();
+    void unreadRowsTakeTheTreesSort_data();
+    void unreadRowsTakeTheTreesSort();
 
 private:
     void fill(const LedgerKind& kind);
@@ -231,6 +236,49 @@ void TestLedgerTree::sortedRows()
     for (const LedgerRow& r : rows)
         got << r.description;
     QCOMPARE(got, order);
+}
+
+void TestLedgerTree::unreadRowsTakeTheTreesSort_data()
+{
+    AddLedgers();
+    AddLedgerRows();
+}
+
+// The rows read for the categories not yet read come in the tree's sort, under their own
+// category, in the period; a category the tree has read keeps the rows it has.
+void TestLedgerTree::unreadRowsTakeTheTreesSort()
+{
+    QFETCH(Ledger, ledger);
+    const LedgerKind& kind = Kind(ledger);
+    fill(kind);
+    LedgerSnapshot snapshot;
+    snapshot.page = LedgerPage::Tree;
+    SnapshotRow kept;
+    kept.description = QStringLiteral("kept");
+    snapshot.tree = {{QStringLiteral("Toll"), 0, 2, {}},
+                     {QStringLiteral("Fuel"), 0, 1, {kept}},
+                     {QStringLiteral("Free"), 0, 2, {}}};
+    UnreadTreeRows unread;
+    unread.vehicleId = m_car;
+    unread.period = {2024, 0};
+    unread.sortColumn = TreeAmount;
+    unread.sortReverse = true;
+    unread.categories = {{0, m_ids["Toll"]}, {2, m_ids["Free"]}};
+    ReadTreeRows(Database::main(), kind, unread);
+    QVERIFY(unread.read);
+    FillTreeEntries(snapshot, unread);
+
+    QStringList got;
+    for (const SnapshotCategory& category : std::as_const(snapshot.tree))
+        for (const SnapshotRow& entry : category.entries)
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(category.name, entry.category, entry.description)
+                       .arg(entry.amount);
+    // Free's equal amounts keep the order they were read in, newest first.
+    QCOMPARE(got, (QStringList{"Toll Toll c 99999999", "Toll Toll b 29", "Fuel  kept 0", "Free Free  0",
+                               "Free Free  0"}));
+    QCOMPARE(snapshot.tree.at(2).entries.first().date, QDate(2024, 2, 2));
+    QCOMPARE(snapshot.tree.at(0).entries.first().dateText, DateFormat::FormatShortDate(QDate(2024, 3, 1)));
 }
 
 QTEST_GUILESS_MAIN(TestLedgerTree)

@@ -1014,7 +1014,6 @@ void TestLedgerWindow::documentItems()
     QFile file(copy);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
-    QVERIFY(m_window->InfoPanel->isHidden());
 }
 
 void TestLedgerWindow::categoriesReload()

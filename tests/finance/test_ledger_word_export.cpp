@@ -97,7 +97,7 @@ void TestLedgerWordExport::cleanup()
 DocxReadDocument TestLedgerWordExport::written(const LedgerSnapshot& snapshot, QStringList* progress)
 {
     const QString path = m_env->dataFolder() + QStringLiteral("ledger.docx");
-    LedgerDocument(snapshot, [progress](const QString& text) {
+    LedgerDocument(snapshot, [progress](const QString& text, double) {
         if (progress)
             *progress << text;
     }).save(path);
