@@ -12,7 +12,8 @@
 namespace
 {
 
-constexpr int kProgressRows = 1000;
+// Rows between two reports of progress: each may stop the work, so few.
+constexpr int kProgressRows = 20;
 
 struct AssignedColumn {
     int fieldId;
@@ -127,7 +128,13 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
 {
     CsvImportResult result;
     QList<QVariantList> bound;
-    result.problems = CheckAll(db, table, rules, progress, &bound);
+    // One progress over both passes: the check is its first half, the storing its second.
+    const auto half = [&progress](qint64 offset) -> CsvProgress {
+        if (!progress)
+            return {};
+        return [&progress, offset](qint64 done, qint64 total) { progress(offset * total + done, 2 * total); };
+    };
+    result.problems = CheckAll(db, table, rules, half(0), &bound);
     if (!result.problems.isEmpty()) {
         result.outcome = CsvImportResult::Outcome::Problems;
         return result;
@@ -137,7 +144,7 @@ CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& r
         return result;
     }
 
-    return StoreCheckedRows(db, rules.insertStatement(), bound, progress, &rules);
+    return StoreCheckedRows(db, rules.insertStatement(), bound, half(1), &rules);
 }
 
 CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,

@@ -107,6 +107,7 @@ struct CsvImportResult {
 // one prepared INSERT, every good row's values bound and executed, commit. Any failure rolls
 // everything back. `db` is the program's connection (the one the backup copies), with no
 // transaction running (one running would be joined, and abandoned by a failure).
+// `progress` runs over both passes (the check, then the storing) as one: done of total.
 // Throws what rules.prepare throws.
 CsvImportResult RunImport(Database& db, const CsvTable& table, CsvImportRules& rules,
                           const std::function<bool()>& backUp, const CsvProgress& progress = {});

@@ -273,8 +273,9 @@ private slots:
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
     }
 
-    // Long imports report their progress while they check and while they store.
-    void busyNoticeDuringLongImports()
+    // Long imports report their progress while they check and while they store, as one progress
+    // that only goes forward: the check its first half, the storing its second.
+    void progressDuringLongImports()
     {
         QString text;
         for (int row = 1; row <= 2500; ++row)
@@ -286,8 +287,14 @@ private slots:
                                                      calls.append({done, total});
                                                  });
         QCOMPARE(result.imported, 2500);
-        const QList<QPair<qint64, qint64>> expected{{1000, 2500}, {2000, 2500}, {1000, 2500}, {2000, 2500}};
-        QCOMPARE(calls, expected);
+        QVERIFY(calls.size() > 10);
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            QCOMPARE(calls.at(i).second, qint64(5000));
+            if (i > 0)
+                QVERIFY(calls.at(i).first > calls.at(i - 1).first);
+        }
+        QVERIFY(calls.contains(QPair<qint64, qint64>(2500, 5000))); // the check done
+        QCOMPARE(calls.last().first, qint64(5000));
     }
 
     // A file of 50 MB is read in one pass from disk and checked to its end: the fault of its last
