@@ -977,7 +977,7 @@ void TfmVydaje::prepareDocumentItem(QAction* item, int id)
 void TfmVydaje::openDocument(int id)
 {
     if (id > 0 && m_kind.hasDocument)
-        ShowStoredDocument(DocumentTable::Expenditures, id, 1, {});
+        ShowStoredDocument(this, DocumentTable::Expenditures, id, 1);
 }
 
 void TfmVydaje::pmAttDoc1Click()

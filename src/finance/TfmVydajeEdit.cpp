@@ -121,8 +121,7 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
                           {this,
                            &m_documentChanges,
                            Documents::DocumentTable::Expenditures,
-                           [this] { return mode() == Mode::Edit ? m_editedId : 0; },
-                           {}});
+                           [this] { return mode() == Mode::Edit ? m_editedId : 0; }});
     hideAbsentControls();
 
     // The number fields take digits (the amount one decimal separator too).

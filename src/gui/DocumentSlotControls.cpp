@@ -1,5 +1,7 @@
 #include "gui/DocumentSlotControls.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -8,11 +10,13 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/LongOperation.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "store/Database.h"
@@ -45,31 +49,43 @@ void chooseFile(const DocumentSlotControls& c, int slot, QWidget* window, Docume
         changes->mark(slot); // also when the same path is chosen again
 }
 
-// The stored slot, or an empty one after a failure that has been shown.
-StoredDocument readStored(DocumentTable table, int id, int slot)
+// Runs `work` on the stored slot as long work of `owner`: the slot is read on the work's own
+// connection first. False, the failure shown, when the slot cannot be read or `work` throws a
+// VozlogError (its message shown); false also when the work was stopped or the slot is empty.
+bool withStored(QWidget* owner, DocumentTable table, int id, int slot, const char* textKey,
+                const std::function<void(const StoredDocument&)>& work)
 {
-    Database& db = Database::main();
+    std::optional<QString> failure;
+    bool empty = false;
     try {
-        Transaction tx(db);
-        StoredDocument document = Documents::ReadStoredDocument(db, table, id, slot);
-        tx.commit();
-        return document;
+        if (!LongWork::run(owner, Preloz("Dialogs", textKey), [&] {
+                StoredDocument document;
+                {
+                    Database& db = Database::main();
+                    Transaction tx(db);
+                    document = Documents::ReadStoredDocument(db, table, id, slot);
+                    tx.commit();
+                }
+                empty = document.isEmpty();
+                if (empty)
+                    return;
+                LongOperation::step();
+                try {
+                    work(document);
+                } catch (const VozlogError& e) {
+                    failure = e.message();
+                }
+            }))
+            return false;
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
-        return {};
+        return false;
     }
-}
-
-void showBusy(const BusyNotice& busy)
-{
-    if (busy.show)
-        busy.show(Preloz("Dialogs", "ReadingData"));
-}
-
-void hideBusy(const BusyNotice& busy)
-{
-    if (busy.hide)
-        busy.hide();
+    if (failure) {
+        ShowError(*failure);
+        return false;
+    }
+    return !empty;
 }
 
 // The stored record a slot button acts on; 0 when the slot or the editor has none.
@@ -106,11 +122,11 @@ void SetUpDocumentSlot(const DocumentSlotControls& c, int slot, const DocumentSl
     });
     QObject::connect(c.show, &QToolButton::clicked, c.show, [c, slot, host] {
         if (const int id = storedRecord(c, host); id > 0)
-            ShowStoredDocument(host.table, id, slot, host.busy);
+            ShowStoredDocument(host.window, host.table, id, slot);
     });
     QObject::connect(c.exportTo, &QToolButton::clicked, c.exportTo, [c, slot, host] {
         if (const int id = storedRecord(c, host); id > 0)
-            ExportStoredDocument(host.window, host.table, id, slot, host.busy);
+            ExportStoredDocument(host.window, host.table, id, slot);
     });
 }
 
@@ -163,22 +179,14 @@ Documents::DocumentSlots ReadDocumentSlots(const DocumentSlotControlSet& control
     return documents;
 }
 
-bool ShowStoredDocument(DocumentTable table, int id, int slot, const BusyNotice& busy)
+bool ShowStoredDocument(QWidget* owner, DocumentTable table, int id, int slot)
 {
-    const StoredDocument document = readStored(table, id, slot);
-    if (document.isEmpty())
-        return false;
-    showBusy(busy);
+    const QString folder = SysAid::TemporaryCopyFolder(appContext().TempFolder);
     QString path;
-    try {
-        path = Documents::WriteTemporaryCopy(document.bytes, document.name,
-                                             SysAid::TemporaryCopyFolder(appContext().TempFolder));
-    } catch (const VozlogError& e) {
-        hideBusy(busy);
-        ShowError(e.message());
+    if (!withStored(owner, table, id, slot, "ReadingData", [&](const StoredDocument& document) {
+            path = Documents::WriteTemporaryCopy(document.bytes, document.name, folder);
+        }))
         return false;
-    }
-    hideBusy(busy);
     if (!platform().openUrl(QUrl::fromLocalFile(path))) {
         ShowError(DocumentNotOpenedText(path));
         return false;
@@ -186,26 +194,31 @@ bool ShowStoredDocument(DocumentTable table, int id, int slot, const BusyNotice&
     return true;
 }
 
-void ExportStoredDocument(QWidget* parent, DocumentTable table, int id, int slot, const BusyNotice& busy)
+void ExportStoredDocument(QWidget* parent, DocumentTable table, int id, int slot)
 {
-    const StoredDocument document = readStored(table, id, slot);
-    if (document.isEmpty())
+    // The target is asked first, so only the stored name is read before it (not the file).
+    QString name;
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        const StoredDocument stored = Documents::ReadStoredNames(db, table, id).value(slot - 1);
+        if (!stored.isEmpty())
+            name = stored.name;
+        tx.commit();
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
-    const QString proposal = Documents::ProposedExportPath(document.name, Settings::ExportFolder());
+    }
+    if (name.isEmpty())
+        return;
+    const QString proposal = Documents::ProposedExportPath(name, Settings::ExportFolder());
     const QString path =
         platform().getSaveFileName(parent, Preloz("Dialogs", "ChooseFile"), proposal, fileFilter());
     if (path.isEmpty())
         return;
-    showBusy(busy);
-    try {
-        Documents::WriteDocumentFile(document.bytes, path);
-    } catch (const VozlogError& e) {
-        hideBusy(busy);
-        ShowError(e.message());
-        return;
-    }
-    hideBusy(busy);
-    ShowInfo(Preloz("Dialogs", "FileCreatedSaved"));
+    if (withStored(parent, table, id, slot, "SavingData",
+                   [&](const StoredDocument& document) { Documents::WriteDocumentFile(document.bytes, path); }))
+        ShowInfo(Preloz("Dialogs", "FileCreatedSaved"));
 }
 
 bool CaptionDocumentItem(QAction* item, const Documents::StoredDocument* stored)

@@ -3,7 +3,6 @@
 #include <array>
 #include <functional>
 
-#include "gui/BusyNotice.h"
 #include "store/DocumentSlots.h"
 
 class QAction;
@@ -37,21 +36,14 @@ private:
     std::array<bool, Documents::kDocumentSlots> m_changed{};
 };
 
-// A busy notice shown while a stored document is read and written.
-struct BusyNotice {
-    std::function<void(const QString& text)> show;
-    std::function<void()> hide;
-};
-
 // Where an editor's slots act: the window that owns their dialogs, the editor's change flags, the
-// table, the stored record whose documents Show and Export open (0 while there is none: they then
-// do nothing) and the window's busy notice.
+// table and the stored record whose documents Show and Export open (0 while there is none: they
+// then do nothing).
 struct DocumentSlotHost {
     QWidget* window = nullptr;
     DocumentChanges* changes = nullptr; // the editor's own, living as long as the slots' controls
     Documents::DocumentTable table = Documents::DocumentTable::Vehicles;
     std::function<int()> storedId;
-    BusyNotice busy;
 };
 
 // Wires one slot (its number in the table): any change of the name marks the slot in the host's
@@ -72,12 +64,13 @@ Documents::DocumentSlots ReadDocumentSlots(const DocumentSlotControlSet& control
                                            const DocumentChanges& changes);
 
 // Opens a stored document with its associated program, from a copy in the private temporary
-// folder. An empty slot does nothing; a failure is shown, also a copy that no program opens (with
-// the reason). True when the copy was handed over.
-bool ShowStoredDocument(Documents::DocumentTable table, int id, int slot, const BusyNotice& busy);
-// Writes a stored document to a file the user chooses and tells so. An empty slot does nothing.
-void ExportStoredDocument(QWidget* parent, Documents::DocumentTable table, int id, int slot,
-                          const BusyNotice& busy);
+// folder; reading it and writing the copy are long work of `owner` (a document may be large). An
+// empty slot does nothing; a failure is shown, also a copy that no program opens (with the
+// reason). True when the copy was handed over.
+bool ShowStoredDocument(QWidget* owner, Documents::DocumentTable table, int id, int slot);
+// Writes a stored document to a file the user chooses and tells so, as long work of `parent`. An
+// empty slot does nothing.
+void ExportStoredDocument(QWidget* parent, Documents::DocumentTable table, int id, int slot);
 
 // A pop-up menu's item for a stored document: its description (as plain text) and enabled, or
 // "NoDocument" and disabled when there is none. True when it holds a document.

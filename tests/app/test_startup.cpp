@@ -867,7 +867,7 @@ void TestStartup::documentCopiesLastAsLongAsTheProgram()
 
     Exec(Database::main(), "UPDATE auta SET dokument1 = ?, dokument1_nazev = ? WHERE id = ?",
          {QByteArray("%PDF"), QStringLiteral("C:\\docs\\bill.pdf"), ids.first().toInt()});
-    QVERIFY(ShowStoredDocument(Documents::DocumentTable::Vehicles, ids.first().toInt(), 1, {}));
+    QVERIFY(ShowStoredDocument(nullptr, Documents::DocumentTable::Vehicles, ids.first().toInt(), 1));
     QCOMPARE(m_desktop->openedUrls.size(), 1);
     const QString copy = m_desktop->openedUrls.first().toLocalFile();
     QVERIFY2(copy.startsWith(temp), qPrintable(copy));

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -334,25 +335,29 @@ void TestDocumentSlots::showOpensTheStoredDocument()
 {
     DesktopRecorder desktop;
     ScriptedDialogs dialogs;
+    // What the progress of the work says at its steps.
     QStringList busy;
-    const BusyNotice notice{[&](const QString& text) { busy << text; }, [&] { busy << QStringLiteral("-"); }};
+    LongOperation::setStepObserverForTesting([&] { busy << LongOperation::progressText(); });
+    const auto noObserver = qScopeGuard([] { LongOperation::setStepObserverForTesting({}); });
     const QByteArray bytes = bigDocument();
     const int id = addRecord(DocumentTable::Vehicles, 2, QStringLiteral("C:\\docs\\bill.pdf"), bytes);
 
-    QVERIFY(ShowStoredDocument(DocumentTable::Vehicles, id, 2, notice));
+    QVERIFY(ShowStoredDocument(nullptr, DocumentTable::Vehicles, id, 2));
     const QString copy = temp() + QStringLiteral("bill.pdf");
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(copy)});
     QVERIFY(FileContent(copy) == bytes);
-    QCOMPARE(busy, (QStringList{Preloz("Dialogs", "ReadingData"), QStringLiteral("-")}));
+    QVERIFY(!busy.isEmpty());
+    QCOMPARE(busy.last(), Preloz("Dialogs", "ReadingData"));
+    QVERIFY(!LongOperation::running());
     QVERIFY(dialogs.shown.isEmpty());
 
     // A copy that cannot be written is told with its reason; nothing is opened.
     QVERIFY(QFile::remove(copy));
     QVERIFY(QDir().mkpath(copy));
     busy.clear();
-    QVERIFY(!ShowStoredDocument(DocumentTable::Vehicles, id, 2, notice));
+    QVERIFY(!ShowStoredDocument(nullptr, DocumentTable::Vehicles, id, 2));
     QCOMPARE(desktop.openedUrls.size(), 1);
-    QCOMPARE(busy.last(), QStringLiteral("-"));
+    QVERIFY(!LongOperation::running());
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
     QVERIFY(dialogs.shown[0].text.contains(qt_error_string(EISDIR)));
@@ -383,7 +388,7 @@ void TestDocumentSlots::showTellsWhyNothingOpensIt()
     ScriptedDialogs dialogs;
     const int id = addRecord(DocumentTable::Refuellings, 1, QStringLiteral("C:\\docs\\bill.pdf"), "%PDF-1.4");
 
-    QVERIFY(!ShowStoredDocument(DocumentTable::Refuellings, id, 1, {}));
+    QVERIFY(!ShowStoredDocument(nullptr, DocumentTable::Refuellings, id, 1));
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
     const QString type =
@@ -421,7 +426,7 @@ void TestDocumentSlots::exportWritesTheChosenFile()
     writeFile(target, "an older file the user chose to replace");
 
     desktop.saveFileAnswers << target;
-    ExportStoredDocument(nullptr, DocumentTable::Refuellings, id, 3, {});
+    ExportStoredDocument(nullptr, DocumentTable::Refuellings, id, 3);
     QCOMPARE(proposed, m_env->dataFolder() + QStringLiteral("export/bill.pdf"));
     QVERIFY(FileContent(target) == bytes);
     QCOMPARE(dialogs.shown.size(), 1);
@@ -430,7 +435,7 @@ void TestDocumentSlots::exportWritesTheChosenFile()
 
     // Cancelled: nothing written, nothing told.
     QVERIFY(QFile::remove(target));
-    ExportStoredDocument(nullptr, DocumentTable::Refuellings, id, 3, {});
+    ExportStoredDocument(nullptr, DocumentTable::Refuellings, id, 3);
     QVERIFY(!QFile::exists(target));
     QCOMPARE(dialogs.shown.size(), 1);
 }
@@ -440,12 +445,13 @@ void TestDocumentSlots::emptySlotIsNeitherShownNorExported()
     DesktopRecorder desktop;
     ScriptedDialogs dialogs;
     bool busy = false;
-    const BusyNotice notice{[&](const QString&) { busy = true; }, {}};
+    LongOperation::setStepObserverForTesting([&] { busy = true; });
+    const auto noObserver = qScopeGuard([] { LongOperation::setStepObserverForTesting({}); });
     const int id = addRecord(DocumentTable::Vehicles, 1, QStringLiteral("NULL"), "bytes");
     desktop.saveFileAnswers << m_env->dataFolder() + QStringLiteral("out.pdf");
 
-    QVERIFY(!ShowStoredDocument(DocumentTable::Vehicles, id, 1, notice));
-    ExportStoredDocument(nullptr, DocumentTable::Vehicles, id, 1, notice);
+    QVERIFY(!ShowStoredDocument(nullptr, DocumentTable::Vehicles, id, 1));
+    ExportStoredDocument(nullptr, DocumentTable::Vehicles, id, 1);
     QVERIFY(desktop.openedUrls.isEmpty());
     QCOMPARE(desktop.saveFileAnswers.size(), 1); // never asked
     QVERIFY(dialogs.shown.isEmpty());
