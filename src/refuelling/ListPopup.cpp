@@ -73,9 +73,7 @@ void ShowListDocument(DocumentTable table, int slot)
         table == DocumentTable::Refuellings ? main->focusedRefuellingId() : main->currentVehicleId();
     if (id < 1)
         return;
-    ShowStoredDocument(
-        table, id, slot,
-        {[main](const QString& text) { main->ZobrazPanel(text); }, [main] { main->SkryjPanel(); }});
+    ShowStoredDocument(table, id, slot, {});
 }
 
 bool ListDocumentHeld(DocumentTable table, int slot)

@@ -2,14 +2,12 @@
 
 #include <exception>
 
-#include <QCoreApplication>
 #include <QIODevice>
 
 #include "core/Clock.h"
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
-#include "gui/BusyNotice.h"
 #include "gui/DesktopPrograms.h"
-#include "gui/ExportWriting.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -26,11 +24,16 @@ namespace Refuelling
 namespace
 {
 
-// Writes a built workbook as an export file and opens it after a good write.
-void saveAndOpen(const ExportName& name, const XlsxWorkbook& book)
+const ExportOutcome kWorkbookOutcome{ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}};
+
+// The progress of a workbook's rows on the worker: the share of them done, with the text the
+// workbook gives, and the stop between rows.
+ExcelProgress rowSteps(qsizetype rows)
 {
-    WriteExport(name, [&book](QIODevice& device) { book.write(device); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}});
+    return [done = qint64(0), total = qint64(rows)](const QString& text) mutable {
+        LongOperation::progress(double(done++) / double(total), text);
+        LongOperation::step();
+    };
 }
 
 } // namespace
@@ -40,10 +43,13 @@ void mmExportExcelClick()
     const ShownList list = shownList();
     if (!list)
         return;
-    MainBusyNotice busy(Preloz("Dialogs", "ExportingData"));
-    const std::unique_ptr<XlsxWorkbook> book =
-        ListWorkbook(contextOf(list), list.rows(), Now(), [&busy](const QString& text) { busy.show(text); });
-    saveAndOpen(listExportName(list.vehicle, QStringLiteral("xlsx"), true), *book);
+    const ListExportContext context = contextOf(list);
+    const std::vector<TTankovani> rows = list.rows();
+    const QDateTime now = Now();
+    WriteLongExport(
+        listExportName(list.vehicle, QStringLiteral("xlsx"), true), Preloz("Dialogs", "ExportingData"),
+        [&](QIODevice& device) { ListWorkbook(context, rows, now, rowSteps(rows.size()))->write(device); },
+        kWorkbookOutcome);
 }
 
 // The vehicle's refuellings in the main window's year and month, after the options window.
@@ -60,22 +66,21 @@ void mmExportExcelExtendedClick()
         return;
 
     const ExtendedExportTitle title{main->currentVehicleText(), view->yearText(), view->monthText()};
-    MainBusyNotice busy(Preloz("Dialogs", "ExportingData"));
-    std::vector<ExtendedRefuelling> rows;
-    try {
-        rows = ReadExtendedRefuellings(main->currentVehicleId(), view->period());
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-        return;
-    }
-    const std::unique_ptr<XlsxWorkbook> book =
-        ExtendedWorkbook(title, rows, Now(), [&busy](const QString& text) { busy.show(text); });
+    const int vehicleId = main->currentVehicleId();
+    const ListPeriod period = view->period();
+    const QDateTime now = Now();
     ExportName name;
     name.title = Preloz("Other", "ExtendedRefuelingLogOf");
     name.vehicle = title.vehicle;
-    name.stamp = Now();
+    name.stamp = now;
     name.extension = QStringLiteral("xlsx");
-    saveAndOpen(name, *book);
+    WriteLongExport(
+        name, Preloz("Dialogs", "ExportingData"),
+        [&](QIODevice& device) {
+            const std::vector<ExtendedRefuelling> rows = ReadExtendedRefuellings(vehicleId, period);
+            ExtendedWorkbook(title, rows, now, rowSteps(qsizetype(rows.size())))->write(device);
+        },
+        kWorkbookOutcome, LongWork::Attach::Database);
 }
 
 // Whether a program opens Excel files here, and which.

@@ -16,7 +16,7 @@ class XlsxWorkbook;
 namespace Refuelling
 {
 
-// Told the busy notice's text before each data row.
+// Told the progress text before each data row.
 using ExcelProgress = std::function<void(const QString& text)>;
 
 // The list as it is shown, on one sheet named after the vehicle: the title block by the list's

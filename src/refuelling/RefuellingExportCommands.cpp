@@ -3,17 +3,18 @@
 #include <exception>
 #include <memory>
 
+#include <QBuffer>
 #include <QIODevice>
-#include <QUrl>
 
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "gui/CommandRules.h"
 #include "gui/ExportWriting.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
-#include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/ReportPrinting.h"
 #include "gui/ReportTemplateSlot.h"
@@ -26,6 +27,7 @@
 #include "refuelling/RefuellingListExport.h"
 #include "refuelling/RefuellingReport.h"
 #include "refuelling/TfmFiltrHlavni.h"
+#include "store/Database.h"
 
 namespace Refuelling
 {
@@ -77,22 +79,61 @@ ExportName listExportName(const QString& vehicle, const QString& extension, bool
     return name;
 }
 
+void WriteLongExport(const ExportName& name, const QString& text, const std::function<void(QIODevice&)>& make,
+                     const ExportOutcome& outcome, LongWork::Attach attach)
+{
+    // Made in memory: a stop leaves nothing behind, and the file is written whole at the end.
+    QByteArray contents;
+    try {
+        const bool made = LongWork::run(
+            nullptr, text,
+            [&] {
+                QBuffer buffer(&contents);
+                buffer.open(QIODevice::WriteOnly);
+                make(buffer);
+                // A Cancel during the last part still leaves no file.
+                LongOperation::step();
+            },
+            attach);
+        if (!made)
+            return;
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    } catch (const std::exception& e) {
+        ShowStandardError(QString::fromLatin1(outcome.failure.key), e);
+        return;
+    }
+    WriteExport(
+        name, [&contents](QIODevice& device) { device.write(contents); }, outcome);
+}
+
+void RowStep(qint64 done, qint64 total)
+{
+    LongOperation::progressOf(done, total);
+    LongOperation::step();
+}
+
 void mmExportCSVClick()
 {
     const ShownList list = shownList();
     if (!list)
         return;
-    const std::vector<TTankovani>& rows = list.rows();
-    WriteExport(listExportName(list.vehicle, QStringLiteral("csv"), false),
-                [&rows](QIODevice& device) {
-                    CsvWriter csv(device);
-                    csv.writeRow(ListExportCaptions());
-                    for (const TTankovani& row : rows)
-                        csv.writeRow(ListExportFields(row));
-                    csv.flush();
-                },
-                {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
-                 LangKey{"Dialogs", "CantCreateCSVFile"}});
+    const std::vector<TTankovani> rows = list.rows();
+    WriteLongExport(listExportName(list.vehicle, QStringLiteral("csv"), false),
+                    Preloz("Dialogs", "ExportingData"),
+                    [&rows](QIODevice& device) {
+                        CsvWriter csv(device);
+                        csv.writeRow(ListExportCaptions());
+                        const qint64 total = qint64(rows.size());
+                        for (qint64 done = 0; done < total; ++done) {
+                            RowStep(done, total);
+                            csv.writeRow(ListExportFields(rows[size_t(done)]));
+                        }
+                        csv.flush();
+                    },
+                    {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
+                     LangKey{"Dialogs", "CantCreateCSVFile"}});
 }
 
 void mmExportTXTClick()
@@ -101,12 +142,14 @@ void mmExportTXTClick()
     if (!list)
         return;
     const ListExportContext context = contextOf(list);
-    const std::vector<TTankovani>& rows = list.rows();
-    WriteExport(listExportName(list.vehicle, QStringLiteral("txt"), false),
-                [&](QIODevice& device) {
-                    device.write(TextFileBytes(TxtExportLines(context, rows) + ClosingLines(Now())));
-                },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
+    const std::vector<TTankovani> rows = list.rows();
+    const QDateTime now = Now();
+    WriteLongExport(
+        listExportName(list.vehicle, QStringLiteral("txt"), false), Preloz("Dialogs", "ExportingData"),
+        [&](QIODevice& device) {
+            device.write(TextFileBytes(TxtExportLines(context, rows, RowStep) + ClosingLines(now)));
+        },
+        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
 }
 
 namespace
@@ -114,8 +157,26 @@ namespace
 
 enum class ReportTarget { Preview, Pdf };
 
+// The rows of a report laid out on a worker: the share of them done as the first `share` of the
+// work's progress, and its stop between rows.
+ReportData laidOutInSteps(ReportData data, double share)
+{
+    // The summary reads the rows again; only the first reading of a row counts.
+    auto reached = std::make_shared<int>(-1);
+    data.value = [value = std::move(data.value), reached, share,
+                  count = data.rowCount](int row, const QString& field) {
+        if (row > *reached) {
+            *reached = row;
+            LongOperation::progress(share * row / count);
+            LongOperation::step();
+        }
+        return value(row, field);
+    };
+    return data;
+}
+
 // The print (a preview to print from) and the PDF of the list; a failure is shown and opens
-// nothing.
+// nothing. The report is laid out, and the PDF written, as long work; the preview shows after.
 void runReport(ReportTemplateSlot& slot, ReportTarget target)
 {
     const ShownList list = shownList();
@@ -123,33 +184,41 @@ void runReport(ReportTemplateSlot& slot, ReportTarget target)
         return;
     const bool pdf = target == ReportTarget::Pdf;
     MainWindowApi& main = *list.main;
-    main.ZobrazPanel(pdf ? Preloz("Dialogs", "ExportingData") : Preloz("Dialogs", "Printing"));
-    QString path;
+    const QString failure = pdf ? QStringLiteral("CantExportPDF") : QStringLiteral("CantPrintRecords");
     try {
         const ReportDefinition& definition = slot.choose(main.widget());
         const ListExportContext context = contextOf(list);
         const RefuellingReportTexts texts = RefuellingReportHeading(context);
-        const std::vector<TTankovani>& rows = list.rows();
-        const ReportDocument document =
-            LayoutReport(definition, RefuellingReportData(rows),
-                         RefuellingReportVariables(texts, qsizetype(rows.size()), context.quickConsumption));
-        if (!pdf) {
-            main.SkryjPanel();
-            ReportRenderer::preview(document, main.widget());
+        const std::vector<TTankovani> rows = list.rows();
+        const ReportVariables variables =
+            RefuellingReportVariables(texts, qsizetype(rows.size()), context.quickConsumption);
+        if (pdf) {
+            WriteLongExport(
+                listExportName(list.vehicle, QStringLiteral("pdf"), true), Preloz("Dialogs", "ExportingData"),
+                [&](QIODevice& device) {
+                    // Painting the pages is the rest of the work.
+                    const double layout = 0.8;
+                    const ReportDocument document = LayoutReport(
+                        definition, laidOutInSteps(RefuellingReportData(rows), layout), variables);
+                    LongOperation::progress(layout);
+                    ReportRenderer::writePdf(document, device, texts.heading);
+                },
+                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});
             return;
         }
-        path = ExportFilePath(listExportName(list.vehicle, QStringLiteral("pdf"), true));
-        ReportRenderer::writePdf(document, path, texts.heading);
+        ReportDocument document;
+        if (!LongWork::run(
+                nullptr, Preloz("Dialogs", "Printing"),
+                [&] {
+                    document =
+                        LayoutReport(definition, laidOutInSteps(RefuellingReportData(rows), 1), variables);
+                },
+                LongWork::Attach::None))
+            return;
+        ReportRenderer::preview(document, main.widget());
     } catch (const std::exception& e) {
-        main.SkryjPanel();
-        if (pdf)
-            ShowStandardError(QStringLiteral("CantExportPDF"), e);
-        else
-            ShowStandardError(QStringLiteral("CantPrintRecords"), e);
-        return;
+        ShowStandardError(failure, e);
     }
-    main.SkryjPanel();
-    platform().openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace

@@ -124,7 +124,8 @@ QString ListCheckText(const ListExportContext& context)
     return label.isEmpty() ? QString() : label + QStringLiteral(": ") + ListCheckValue(context);
 }
 
-QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows)
+QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows,
+                           const RowProgress& progress)
 {
     const QString separator = QStringLiteral("---");
     QStringList lines;
@@ -146,7 +147,11 @@ QStringList TxtExportLines(const ListExportContext& context, const std::vector<T
     lines << captions[XOdometer] + tab + captions[XDate] + tabs + captions[XVolume] + tab +
                  captions[XPricePerVolume] + tab + captions[XPrice] + tab + captions[XAverage] + tab +
                  captions[XDistance] + tab + captions[XNote] + tab + captions[XDriver];
+    const qint64 total = qint64(rows.size());
+    qint64 done = 0;
     for (const TTankovani& row : rows) {
+        if (progress)
+            progress(done++, total);
         QStringList f = ListExportFields(row);
         if (row.Ikona == MarkChecked && context.mode == MainListMode::TankVolumeCheck)
             f[XVolume].prepend(QStringLiteral("--> "));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -54,8 +55,12 @@ QString ListCheckLabel(const ListExportContext& context);
 QString ListCheckValue(const ListExportContext& context);
 QString ListCheckText(const ListExportContext& context);
 
+// Told before each row of an export how many rows of how many are done.
+using RowProgress = std::function<void(qint64 done, qint64 total)>;
+
 // The TXT file's lines before its closing lines: the title block by the list's mode, the header
 // line and one line per row, in the list's order.
-QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows);
+QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows,
+                           const RowProgress& progress = {});
 
 } // namespace Refuelling

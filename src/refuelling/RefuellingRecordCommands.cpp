@@ -8,9 +8,10 @@
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/FieldText.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "gui/BusyNotice.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -100,18 +101,24 @@ Record recordOf(const TfmTankovani& window)
     return r;
 }
 
-// A write behind the main window's busy notice.
-void saving(const std::function<void()>& write)
-{
-    const MainBusyNotice busy(Preloz("Dialogs", "SavingData"));
-    write();
-}
-
-// Shows the prepared window; its Save runs `write` after the checks.
-bool showWindow(TfmTankovani& window, const char* modeKey, std::function<void()> write)
+// Shows the prepared window. Its Save, after the checks, gathers what the window holds (`gather`,
+// on the window thread) and stores it as long work (`store`, on the worker's attachment, in one
+// transaction); a stop, up to the commit, stores nothing and keeps the window open.
+template <typename Gathered>
+bool showWindow(TfmTankovani& window, const char* modeKey, std::function<Gathered()> gather,
+                std::function<void(Database&, const Gathered&)> store)
 {
     window.setWindowTitle(Preloz("Dialogs", modeKey));
-    window.onSave = [write = std::move(write)] { saving(write); };
+    window.onSave = [&window, gather = std::move(gather), store = std::move(store)] {
+        const Gathered values = gather();
+        return LongWork::run(&window, Preloz("Dialogs", "SavingData"), [&] {
+            Database& db = Database::main();
+            Transaction tx(db);
+            store(db, values);
+            LongOperation::step();
+            tx.commit();
+        });
+    };
     const int result = execModal(&window);
     window.onSave = nullptr;
     return result == QDialog::Accepted;
@@ -145,10 +152,14 @@ void PridatZaznamExecute()
     select(u->cboPumpa, station);
     window.setDriverId(PickedId());
     u->ledBody->setEnabled(true);
-    const bool saved = showWindow(window, "RefuelingNewRecord", [&window, u] {
-        const Points points{u->cboBodyNazev->currentText(), u->ledBody->text().trimmed().toInt()};
-        Insert(Database::main(), recordOf(window), points);
-    });
+    using NewRecord = std::pair<Record, Points>;
+    const bool saved = showWindow<NewRecord>(
+        window, "RefuelingNewRecord",
+        [&window, u] {
+            return NewRecord{recordOf(window),
+                             {u->cboBodyNazev->currentText(), u->ledBody->text().trimmed().toInt()}};
+        },
+        [](Database& db, const NewRecord& values) { Insert(db, values.first, values.second); });
     if (saved)
         ReloadMainListInMode();
 }
@@ -197,8 +208,9 @@ void UpravitZaznamExecute(int id)
     window.setDriverId(stored->driverId > 0 ? PickedId::of(stored->driverId) : PickedId::unchanged());
     u->ledRidic->setText(stored->driverName);
     window.setEditedId(id);
-    if (showWindow(window, "RefuelingEditRecord",
-                   [&window, id] { Update(Database::main(), id, recordOf(window)); }))
+    if (showWindow<Record>(
+            window, "RefuelingEditRecord", [&window] { return recordOf(window); },
+            [id](Database& db, const Record& record) { Update(db, id, record); }))
         ReloadMainListInMode();
 }
 
@@ -223,25 +235,33 @@ void HromadneUpravitZaznamExecute(const QList<int>& ids)
     fill(u->cboTypSpotreby, kindsOfDriving(), noChange);
     for (QComboBox* combo : {u->cboPlatba, u->cboTypPHM, u->cboPumpa, u->cboTypSpotreby})
         combo->setCurrentIndex(0);
-    const bool saved = showWindow(window, "RefuelingMultipleEditing", [&window, u, ids, noChange] {
-        // Only what the user changed; the first entry of each list leaves it as each row has it.
-        BulkChange change;
-        if (u->cboPlatba->currentIndex() > 0)
-            change.payment = u->cboPlatba->currentText();
-        if (u->cboTypPHM->currentIndex() > 0)
-            change.fuel = u->cboTypPHM->currentText();
-        if (u->cboPumpa->currentIndex() > 0)
-            change.station = u->cboPumpa->currentText();
-        if (u->cboTypSpotreby->currentIndex() > 0)
-            change.kindOfDriving = u->cboTypSpotreby->currentIndex() - 1;
-        if (!window.driverId().isUnchanged())
-            change.driverId = window.driverId().idOrZero();
-        if (u->moPoznamky->text().trimmed() != noChange)
-            change.note = u->moPoznamky->text();
-        if (u->cbPlna->checkState() != Qt::PartiallyChecked)
-            change.full = u->cbPlna->isChecked();
-        BulkUpdate(Database::main(), ids, change);
-    });
+    const bool saved = showWindow<BulkChange>(
+        window, "RefuelingMultipleEditing",
+        [&window, u, noChange] {
+            // Only what the user changed; the first entry of each list leaves it as each row has it.
+            BulkChange change;
+            if (u->cboPlatba->currentIndex() > 0)
+                change.payment = u->cboPlatba->currentText();
+            if (u->cboTypPHM->currentIndex() > 0)
+                change.fuel = u->cboTypPHM->currentText();
+            if (u->cboPumpa->currentIndex() > 0)
+                change.station = u->cboPumpa->currentText();
+            if (u->cboTypSpotreby->currentIndex() > 0)
+                change.kindOfDriving = u->cboTypSpotreby->currentIndex() - 1;
+            if (!window.driverId().isUnchanged())
+                change.driverId = window.driverId().idOrZero();
+            if (u->moPoznamky->text().trimmed() != noChange)
+                change.note = u->moPoznamky->text();
+            if (u->cbPlna->checkState() != Qt::PartiallyChecked)
+                change.full = u->cbPlna->isChecked();
+            return change;
+        },
+        [ids](Database& db, const BulkChange& change) {
+            BulkUpdate(db, ids, change, [](qint64 done, qint64 total) {
+                LongOperation::progressOf(done, total);
+                LongOperation::step();
+            });
+        });
     if (saved)
         ReloadMainListInMode();
 }

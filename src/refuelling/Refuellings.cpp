@@ -164,7 +164,8 @@ void Update(Database& db, int id, const Record& record)
     tx.commit();
 }
 
-void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change)
+void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change,
+                const std::function<void(qint64 done, qint64 total)>& progress)
 {
     Transaction tx(db);
     RowValues v;
@@ -183,7 +184,11 @@ void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change)
         v.addText(QStringLiteral("poznamky"), *change.note);
     if (change.full)
         v.add(QStringLiteral("plna"), *change.full ? QStringLiteral("p") : QStringLiteral("n"));
-    v.update(db, kTable, ids);
+    for (qsizetype done = 0; done < ids.size(); ++done) {
+        if (progress)
+            progress(done, ids.size());
+        v.update(db, kTable, {ids.at(done)});
+    }
     tx.commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDate>
@@ -78,8 +79,10 @@ struct BulkChange {
     std::optional<QString> note;
     std::optional<bool> full;
 };
-// Changes those columns of every refuelling in ids, in one transaction.
-void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change);
+// Changes those columns of every refuelling in ids, in one transaction. `progress`, when given, is
+// told before each row how many are done of all.
+void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change,
+                const std::function<void(qint64 done, qint64 total)>& progress = {});
 
 void Delete(Database& db, int id);
 

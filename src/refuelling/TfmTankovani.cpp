@@ -14,7 +14,6 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -143,13 +142,11 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
 
     // Show and Export open what is stored with the refuelling being edited; a new record has
     // nothing stored and several records at once have no one id.
-    Panel = new BusyPanel(this);
-    SetUpDocumentSlots(slotControls(),
-                       {this,
-                        &m_documentChanges,
-                        Documents::DocumentTable::Refuellings,
-                        [this] { return mode() == Mode::Edit ? m_editedId : 0; },
-                        {[this](const QString& text) { Panel->showText(text); }, [this] { Panel->hide(); }}});
+    SetUpDocumentSlots(slotControls(), {this,
+                                        &m_documentChanges,
+                                        Documents::DocumentTable::Refuellings,
+                                        [this] { return mode() == Mode::Edit ? m_editedId : 0; },
+                                        {}});
 
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);
     connect(m_ui->btZrusit, &QPushButton::clicked, this, &QDialog::reject);
@@ -597,11 +594,12 @@ bool TfmTankovani::runChecks()
 
 void TfmTankovani::saveAndClose()
 {
+    // The window stays open with what the user typed when the save fails or is stopped.
     if (onSave) {
         try {
-            onSave();
+            if (!onSave())
+                return;
         } catch (const std::exception& e) {
-            // The window stays open with what the user typed.
             ShowStandardError(QStringLiteral("CantSaveData"), e);
             return;
         }

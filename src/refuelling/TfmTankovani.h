@@ -11,7 +11,6 @@
 #include "refuelling/RefuellingChecks.h"
 #include "refuelling/RefuellingEntry.h"
 
-class BusyPanel;
 class QLineEdit;
 class QMenu;
 
@@ -52,9 +51,9 @@ public:
     // (0 where a name is no entry of its list).
     const Refuelling::EntryIds& entryIds() const { return m_entryIds; }
 
-    // Runs when the checks of Save pass: writes what the window holds (the command's part).
-    // Throws on failure; the window then shows the error and stays open.
-    std::function<void()> onSave;
+    // Runs when the checks of Save pass: writes what the window holds (the command's part). False
+    // when the write was stopped, and throws on failure; either keeps the window open.
+    std::function<bool()> onSave;
 
     // The controls of the three document slots, and which of them changed since the window showed.
     DocumentSlotControlSet slotControls() const;
@@ -99,7 +98,6 @@ private:
     PickedId m_driverId;
     int m_editedId = 0;
     Refuelling::EntryIds m_entryIds;
-    BusyPanel* Panel; // the busy notice
     DocumentChanges m_documentChanges;
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;

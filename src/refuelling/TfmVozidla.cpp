@@ -12,14 +12,15 @@
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/FieldText.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/DocumentSlotControls.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -47,8 +48,6 @@ Database& db()
 TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmVozidla>())
 {
     m_ui->setupUi(this);
-
-    Panel = new BusyPanel(this);
 
     UseProgramDateFormats(this);
     for (int column = 0; column < 3; ++column)
@@ -91,12 +90,9 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
 
     // Show and Export open the documents stored with the vehicle selected in the list, which may
     // differ from the one in the fields.
-    SetUpDocumentSlots(slotControls(),
-                       {this,
-                        &m_documentChanges,
-                        Documents::DocumentTable::Vehicles,
-                        [this] { return selectedId(); },
-                        {[this](const QString& text) { ZobrazPanel(text); }, [this] { Panel->hide(); }}});
+    SetUpDocumentSlots(
+        slotControls(),
+        {this, &m_documentChanges, Documents::DocumentTable::Vehicles, [this] { return selectedId(); }, {}});
 
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);
@@ -190,11 +186,6 @@ void TfmVozidla::OverComBo()
     for (QComboBox* combo : {m_ui->cobTyp, m_ui->cobMajitel, m_ui->cobPalivo})
         if (combo->currentIndex() < 0 && combo->count() > 0)
             combo->setCurrentIndex(0);
-}
-
-void TfmVozidla::ZobrazPanel(const QString& text)
-{
-    Panel->showText(text);
 }
 
 void TfmVozidla::AktualizujSeznam(bool SameColWidth)
@@ -418,16 +409,21 @@ void TfmVozidla::btUlozitClick()
     fields.owner = m_ui->cobMajitel->currentText();
     fields.fuel = m_ui->cobPalivo->currentText();
 
-    ZobrazPanel(Preloz("Dialogs", "SavingData"));
+    // On the worker's attachment: a stop, up to the commit, stores nothing and keeps the fields.
+    const int id = idupr;
     try {
-        Vehicles::Save(db(), idupr, fields);
+        if (!LongWork::run(this, Preloz("Dialogs", "SavingData"), [&] {
+                Transaction tx(Database::main());
+                Vehicles::Save(Database::main(), id, fields);
+                LongOperation::step();
+                tx.commit();
+            }))
+            return;
     } catch (const std::exception& e) {
-        Panel->hide();
         ShowStandardError("CantSaveData", e);
         return;
     }
     emptyEdits(true);
-    Panel->hide();
     AktualizujSeznam(true);
     idupr = 0;
 }

@@ -9,7 +9,6 @@
 #include "gui/DocumentSlotControls.h"
 #include "refuelling/Vehicles.h"
 
-class BusyPanel;
 class QLineEdit;
 
 namespace Ui
@@ -35,8 +34,6 @@ public:
     void AktualizujSeznam(bool SameColWidth);
     // Every drop-down field without a choice gets its first entry.
     void OverComBo();
-    // The busy notice with a text, painted at once; the caller hides it.
-    void ZobrazPanel(const QString& text);
 
     // Which document slots changed since the fields were loaded.
     const DocumentChanges& documentChanges() const { return m_documentChanges; }
@@ -83,7 +80,6 @@ private:
     void FormClose();
 
     std::unique_ptr<Ui::TfmVozidla> m_ui;
-    BusyPanel* Panel;
     QHash<QLineEdit*, QWidget*> m_marks;
     QList<Vehicles::ListItem> m_items;
     bool m_sortChosen = false; // a header click chose the order; reloads keep it

@@ -21,8 +21,7 @@ namespace Fixture
 
 // The main window around its real list, as commands reach it: the vehicle combo (its ids in
 // item data), the year and month choices ("All" each, then the months), the status
-// panels, the filter mark, the list's reload as the real main window does it, and a record of
-// the busy notice ("+text" shown, "-" hidden). Connected.
+// panels, the filter mark and the list's reload as the real main window does it. Connected.
 class MainListWindow : public FakeMainWindow
 {
 public:
@@ -49,8 +48,6 @@ public:
     int currentVehicleId() const override { return cboAuto->currentData().toInt(); }
     int vehicleCount() const override { return cboAuto->count(); }
     QString currentVehicleText() const override { return cboAuto->currentText(); }
-    void ZobrazPanel(const QString& text) override { busy << QLatin1Char('+') + text; }
-    void SkryjPanel() override { busy << QStringLiteral("-"); }
     void AktualizujSeznamVST(bool tank, bool suspicious) override
     {
         ++listReloads;
@@ -71,7 +68,6 @@ public:
     std::array<QLabel*, 3> panels{new QLabel(&window), new QLabel(&window), new QLabel(&window)};
     Refuelling::MainListView* view = new Refuelling::MainListView(&window);
     bool filterMark = false;
-    QStringList busy;
 };
 
 // Shows the window with `car` as its only vehicle, named `vehicleText`, at these year and month

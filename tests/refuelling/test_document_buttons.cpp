@@ -143,7 +143,6 @@ void TestDocumentButtons::vehicleShowsAndExportsTheStoredDocument()
     const QString copy = SysAid::TemporaryCopyFolder(appContext().TempFolder) + QStringLiteral("bill.pdf");
     QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(copy)});
     QVERIFY(content(copy) == bytes);
-    QVERIFY(!child<QWidget>(m_window.get(), QStringLiteral("Panel"))->isVisible());
 
     const QString target = m_world->env.dataFolder() + QStringLiteral("saved.pdf");
     m_world->desktop.saveFileAnswers << target;

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "FakeMainWindow.h"
+#include "LongWorkRecord.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -83,6 +84,8 @@ private slots:
     void newRecordInGallonsStoresLitres();
     void cancelStoresNothing();
     void failedWriteKeepsTheWindowOpen();
+    void stoppedSaveStoresNothing_data();
+    void stoppedSaveStoresNothing();
     void editRecord();
     void multipleEditOfThreeRowsChangesOneColumn();
     void deleteOnlyTheFocusedRow_data();
@@ -233,6 +236,62 @@ void TestRefuellingCommands::failedWriteKeepsTheWindowOpen()
     QCOMPARE(m_dialogs->shown.size(), 2); // the window, then the error
     QVERIFY(m_dialogs->shown.last().text.startsWith(Preloz("Dialogs", "CantSaveData")));
     QCOMPARE(count("tankovani"), 0);
+    QCOMPARE(m_main->listReloads, 0);
+}
+
+void TestRefuellingCommands::stoppedSaveStoresNothing_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("new") << "new";
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("several") << "several";
+}
+
+// Cancel of the save's progress: once half of the rows are written, or, for one refuelling, before
+// its commit. Nothing is stored, nothing is said, and the window stays open with what was typed.
+void TestRefuellingCommands::stoppedSaveStoresNothing()
+{
+    QFETCH(QString, mode);
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1 + 4 * i), 10000 + 300 * i, 30, 1.5});
+    const auto stored = [this] {
+        return Rows(db(), "SELECT id, tachometr, poznamky, pumpa FROM tankovani ORDER BY id");
+    };
+    const QList<QVariantMap> before = stored();
+    m_main->focusedRefuelling = ids.first();
+    m_main->selectedRefuellings = mode == QLatin1String("several") ? ids : QList<int>{ids.first()};
+
+    bool stayedOpen = false;
+    QString kept;
+    m_dialogs->answer([&](QDialog* dialog) {
+        if (mode == QLatin1String("new")) {
+            typeEntry(dialog, "40", "typed");
+            field(dialog, "ledTachometr")->setText("11000");
+        } else {
+            field(dialog, "moPoznamky")->setText("typed");
+        }
+        in<QComboBox>(dialog, "cboPumpa")->setCurrentIndex(1);
+        save(dialog);
+        stayedOpen = dialog->isVisible();
+        kept = field(dialog, "moPoznamky")->text();
+        in<QPushButton>(dialog, "btZrusit")->click();
+        return dialog->result();
+    });
+    const Fixture::ProgressRecord progress([] {
+        if (LongOperation::fraction() < 0 || LongOperation::fraction() >= 0.5)
+            LongOperation::requestStop();
+    });
+    if (mode == QLatin1String("new"))
+        Refuelling::mmNovyZaznamClick();
+    else
+        Refuelling::mmUpravitZaznamClick();
+
+    QVERIFY(stayedOpen);
+    QCOMPARE(kept, QStringLiteral("typed"));
+    QCOMPARE(m_dialogs->shown.size(), 1); // the window alone
+    QCOMPARE(progress.texts().value(0), Preloz("Dialogs", "SavingData"));
+    QCOMPARE(stored(), before);
     QCOMPARE(m_main->listReloads, 0);
 }
 

@@ -1,6 +1,6 @@
 // The main list's Excel commands, offscreen, on a real database with the list the main window
-// shows: the file they write and read back, its name, what they open, the busy notice, and
-// their failures.
+// shows: the file they write and read back, its name, what they open, their progress, and their
+// failures.
 #include <memory>
 
 #include <QCheckBox>
@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LongWorkRecord.h"
 #include "MainListWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
@@ -143,6 +144,7 @@ void TestRefuellingExcelCommands::listExportReadsBack()
 {
     // The tank check: the header on row 6, the 45 litres marked.
     m_main->AktualizujSeznamVST(true, false);
+    const Fixture::ProgressRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcel));
 
     QCOMPARE(QDir(exportFolder()).entryList(QDir::Files), QStringList{QFileInfo(listFile()).fileName()});
@@ -166,8 +168,8 @@ void TestRefuellingExcelCommands::listExportReadsBack()
 
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(listFile())});
-    QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "+Exporting data...66%",
-                                        "+Exporting data...100%", "+Exporting data...100%", "-"}));
+    // The percentage counts from row 5: below a header on row 6 it would pass 100.
+    QCOMPARE(progress.texts(), (QStringList{"Exporting data...66%", "Exporting data...100%"}));
 }
 
 void TestRefuellingExcelCommands::nothingWithoutRowsOrVehicle_data()
@@ -184,10 +186,11 @@ void TestRefuellingExcelCommands::nothingWithoutRowsOrVehicle()
         m_main->cboAuto->setItemText(0, QString());
     else
         m_main->view->listModel()->clear();
+    const Fixture::ProgressRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcel));
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QVERIFY(m_main->busy.isEmpty());
+    QCOMPARE(progress.steps(), 0);
     QVERIFY(!QFileInfo::exists(exportFolder()));
 }
 
@@ -207,13 +210,14 @@ void TestRefuellingExcelCommands::failedSaveIsShownAndOpensNothing()
     } else {
         QVERIFY(QDir().mkpath(listFile()));
     }
+    const Fixture::ProgressRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcel));
     QCOMPARE(m_dialogs->shown.size(), 1);
     const QString text = m_dialogs->shown.first().text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantCreateFile")) && text.contains(QStringLiteral("Reason:")),
              qPrintable(text));
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QCOMPARE(m_main->busy.last(), QStringLiteral("-"));
+    QCOMPARE(progress.texts().value(0), QStringLiteral("Exporting data...33%")); // made, then not saved
     if (!folderIsAFile)
         QVERIFY(QFileInfo(listFile()).isDir());
 }
@@ -329,6 +333,7 @@ void TestRefuellingExcelCommands::extendedReadsBack()
     const int card = Fixture::AddPaymentType(QStringLiteral("Card"));
     Fixture::AddRefuelling(
         m_car, {QDate(2021, 3, 25), 11700, 20.5, 30.25, "p", QStringLiteral("=A1"), {}, {}, {}, card});
+    const Fixture::ProgressRecord progress;
     const XlsxReadSheet sheet = runExtended();
     QCOMPARE(sheet.name, QStringLiteral("Car (AB123)"));
     QCOMPARE(sheet.cell(1, 1).value.toString(), QStringLiteral("Extended refuelling log of Car [AB123]"));
@@ -367,9 +372,8 @@ void TestRefuellingExcelCommands::extendedReadsBack()
     QCOMPARE(sheet.cell(12, 1).value.toString(), QStringLiteral("---"));
 
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(extendedFile())});
-    QCOMPARE(m_main->busy,
-             (QStringList{"+Exporting data...", "+Exporting data...(25%)", "+Exporting data...(50%)",
-                          "+Exporting data...(75%)", "+Exporting data...(100%)", "-"}));
+    QCOMPARE(progress.texts(), (QStringList{"Exporting data...(25%)", "Exporting data...(50%)",
+                                            "Exporting data...(75%)", "Exporting data...(100%)"}));
 }
 
 void TestRefuellingExcelCommands::extendedPeriod_data()
@@ -404,19 +408,21 @@ void TestRefuellingExcelCommands::extendedPeriod()
 void TestRefuellingExcelCommands::extendedEmptyPeriod()
 {
     m_main->cboMesic->setCurrentIndex(5); // May 2021: none
+    const Fixture::ProgressRecord progress;
     const XlsxReadSheet sheet = runExtended();
     QCOMPARE(sheet.cell(5, 1).value.toString(), QStringLiteral("Date"));
     QCOMPARE(sheet.cell(6, 1).type, QStringLiteral("none"));
     QCOMPARE(sheet.cell(8, 1).value.toString(), QStringLiteral("---"));
     QCOMPARE(sheet.cell(10, 1).fontSize, 8.0);
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(extendedFile())});
-    QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));
+    QCOMPARE(progress.texts(), QStringList{"Exporting data..."});
 }
 
 void TestRefuellingExcelCommands::extendedDatabaseError()
 {
     OdpojDBExecute(); // the main window still offers the command
     m_dialogs->answer(int(QDialog::Accepted));
+    const Fixture::ProgressRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcelExtended));
     QCOMPARE(m_dialogs->shown.size(), 2);
     const QString text = m_dialogs->shown.last().text;
@@ -424,7 +430,7 @@ void TestRefuellingExcelCommands::extendedDatabaseError()
              qPrintable(text));
     QVERIFY(!QFileInfo::exists(exportFolder()));
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));
+    QCOMPARE(progress.steps(), 0); // failed before its first row
 }
 
 QTEST_MAIN(TestRefuellingExcelCommands)

@@ -1,6 +1,6 @@
 // The main list's Excel workbook without widgets, written and read back as a spreadsheet program
 // reads it: the title block of each list mode, the header, the values and formats of the rows,
-// the marks, the busy notice's percentages and the closing lines.
+// the marks, the progress percentages and the closing lines.
 #include <memory>
 
 #include <QLocale>

@@ -1,6 +1,9 @@
 // The main list's CSV, TXT, print and PDF commands, offscreen, on a real database with the list
-// the main window shows: the files they write and read back, what they open, the busy notice,
-// the template chosen with Shift, the list's modes, and their failures.
+// the main window shows: the files they write and read back, what they open, their progress,
+// the template chosen with Shift, the list's modes, and their failures. And every long piece of
+// work on the list, the Excel exports and the import too, stopped half-way as Cancel of its
+// progress stops it.
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -8,12 +11,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
+#include "../gui/CsvImportDriver.h"
 #include "../output/CsvTools.h"
 #include "../output/PdfTools.h"
+#include "LongWorkRecord.h"
 #include "MainListWindow.h"
 #include "PrintPreview.h"
 #include "RefuellingFixtures.h"
@@ -34,6 +41,7 @@
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/RefuellingImport.h"
 #include "refuelling/RefuellingReport.h"
+#include "refuelling/TfmImportCSV.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 
@@ -76,6 +84,25 @@ QStringList txtLines(const QString& path)
     return text.split(QStringLiteral("\r\n"));
 }
 
+QList<QVariantMap> storedRefuellings()
+{
+    return Rows(
+        Database::main(),
+        QStringLiteral("SELECT id, aid, datum, tachometr, litru, celkova_cena, poznamky FROM tankovani "
+                       "ORDER BY id"));
+}
+
+// Every entry of a folder, hidden ones too, below it as well; none when it does not exist.
+QStringList entriesIn(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    return entries;
+}
+
 } // namespace
 
 class TestRefuellingExportCommands : public QObject
@@ -106,6 +133,8 @@ private slots:
     void nothingWithoutRowsOrVehicle();
     void failuresAreShownAndOpenNothing_data();
     void failuresAreShownAndOpenNothing();
+    void stoppedAtHalfLeavesNothing_data();
+    void stoppedAtHalfLeavesNothing();
 
 private:
     QString exportFolder() const { return m_env->dataFolder() + QStringLiteral("export/"); }
@@ -115,6 +144,11 @@ private:
                QLatin1Char('.') + extension;
     }
     QStringList exportedFiles() const { return QDir(exportFolder()).entryList(QDir::Files); }
+    // A file of `rows` refuellings after the stored ones, with a header line.
+    QString writeImportFile(int rows) const;
+    // Runs the import command: the file chosen and its columns assigned, Start import, then Cancel
+    // of the window. Whether the window stayed open after Start import.
+    bool runImport(const QString& file);
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -156,6 +190,7 @@ void TestRefuellingExportCommands::cleanup()
     m_dialogs.reset();
     m_env.reset();
     QLocale::setDefault(QLocale::c());
+    LongOperation::setStepObserverForTesting({});
 }
 
 void TestRefuellingExportCommands::commandsEnabledWithAVehicle()
@@ -345,6 +380,7 @@ void TestRefuellingExportCommands::pdfReadsBack()
 {
     m_main->AktualizujSeznamVST(true, false);
     QVERIFY(m_main->vehicleStatus().quickConsumption > 0);
+    const Fixture::ProgressRecord progress;
     QVERIFY(Commands::run(Commands::PDF1));
 
     const QString path = exportFile(QStringLiteral("Car (AB123)"), QStringLiteral("pdf"));
@@ -363,7 +399,7 @@ void TestRefuellingExportCommands::pdfReadsBack()
                                     QStringLiteral("Page: 1 / 1")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
 
-    QCOMPARE(m_main->busy, (QStringList{"+Exporting data...", "-"}));
+    QCOMPARE(progress.texts(), QStringList{"Exporting data..."});
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
 }
@@ -435,14 +471,19 @@ void TestRefuellingExportCommands::unmeasuredConsumptionStaysEmpty()
 void TestRefuellingExportCommands::previewPrintsTheList()
 {
     const QString printed = m_env->dataFolder() + QStringLiteral("printed.pdf");
-    QStringList busyAtPreview;
+    const Fixture::ProgressRecord progress;
+    QStringList progressAtPreview;
+    bool workAtPreview = true;
     m_dialogs->answer([&](QDialog* dialog) {
-        busyAtPreview = m_main->busy;
+        progressAtPreview = progress.texts();
+        workAtPreview = LongOperation::running();
         return PrintPreviewToPdf(dialog, printed);
     });
     QVERIFY(Commands::run(Commands::mmTisk));
 
-    QCOMPARE(busyAtPreview, (QStringList{"+Printing...", "-"}));
+    // Laid out as long work; the preview comes after it.
+    QCOMPARE(progressAtPreview, QStringList{"Printing..."});
+    QVERIFY(!workAtPreview);
     QCOMPARE(m_dialogs->shown.size(), 1);
     const QString text = PdfTools::text(printed);
     QVERIFY2(text.contains(QStringLiteral("Refuelling log of Car [AB123]")) && text.contains(kNoteQuotes) &&
@@ -545,10 +586,11 @@ void TestRefuellingExportCommands::nothingWithoutRowsOrVehicle()
     else
         m_main->view->listModel()->clear();
     m_dialogs->answer(int(QDialog::Accepted)); // would take a preview
+    const Fixture::ProgressRecord progress;
     QVERIFY(Commands::run(command));
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QVERIFY(m_main->busy.isEmpty());
+    QCOMPARE(progress.steps(), 0);
     QVERIFY(!QFileInfo::exists(exportFolder()) || exportedFiles().isEmpty());
 }
 
@@ -556,11 +598,12 @@ void TestRefuellingExportCommands::failuresAreShownAndOpenNothing_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("operationKey");
-    QTest::addColumn<QStringList>("busy");
-    QTest::newRow("CSV") << Commands::mmExportCSV << "CantCreateCSVFile" << QStringList{};
-    QTest::newRow("TXT") << Commands::mmExportTXT << "CantCreateTXTFile" << QStringList{};
-    QTest::newRow("PDF") << Commands::PDF1 << "CantExportPDF" << QStringList{"+Exporting data...", "-"};
-    QTest::newRow("print") << Commands::mmTisk << "CantPrintRecords" << QStringList{"+Printing...", "-"};
+    QTest::addColumn<QStringList>("progress"); // the files are made, then not saved
+    const QStringList exporting{"Exporting data..."};
+    QTest::newRow("CSV") << Commands::mmExportCSV << "CantCreateCSVFile" << exporting;
+    QTest::newRow("TXT") << Commands::mmExportTXT << "CantCreateTXTFile" << exporting;
+    QTest::newRow("PDF") << Commands::PDF1 << "CantExportPDF" << exporting;
+    QTest::newRow("print") << Commands::mmTisk << "CantPrintRecords" << QStringList{}; // no template
 }
 
 void TestRefuellingExportCommands::failuresAreShownAndOpenNothing()
@@ -581,6 +624,7 @@ void TestRefuellingExportCommands::failuresAreShownAndOpenNothing()
         m_desktop->openFileAnswers << broken;
     }
 
+    const Fixture::ProgressRecord progress;
     QVERIFY(Commands::run(command));
     setModifiers(Qt::NoModifier);
     QCOMPARE(m_dialogs->shown.size(), 1);
@@ -588,7 +632,136 @@ void TestRefuellingExportCommands::failuresAreShownAndOpenNothing()
              qPrintable(m_dialogs->shown.first().text));
     QVERIFY(m_dialogs->shown.first().text.contains(QStringLiteral("Reason:")));
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QTEST(m_main->busy, "busy");
+    QTEST(progress.texts(), "progress");
+}
+
+QString TestRefuellingExportCommands::writeImportFile(int rows) const
+{
+    QStringList lines{QStringLiteral("Date;Odometer;Total;Litres;Note")};
+    for (int i = 0; i < rows; ++i)
+        lines << QStringLiteral("%1;%2;900;30;imported %3")
+                     .arg(QLocale().toString(QDate(2021, 5, 1).addDays(i / 50), QStringLiteral("M/d/yyyy")))
+                     .arg(40000 + 10 * i)
+                     .arg(i);
+    const QString path = m_env->dataFolder() + QStringLiteral("refuellings.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("The test file cannot be written");
+    file.write(lines.join(QLatin1Char('\n')).toUtf8());
+    return path;
+}
+
+bool TestRefuellingExportCommands::runImport(const QString& file)
+{
+    using namespace ImportDriver;
+    bool stayedOpen = false;
+    m_dialogs->answer([&](QDialog* dialog) {
+        auto* window = qobject_cast<TfmImportCSV*>(dialog);
+        if (!window)
+            qFatal("not the import window");
+        child<QComboBox>(window, QStringLiteral("cboOddelovac"))->setEditText(QStringLiteral(";"));
+        child<QCheckBox>(window, QStringLiteral("cbBez1Radku"))->click();
+        m_desktop->openFileAnswers << file;
+        child<QPushButton>(window, QStringLiteral("BitBtn1"))->click();
+        for (const auto& [column, item] :
+             {std::pair{0, "Datum1"}, std::pair{1, "Tachometr1"}, std::pair{2, "Cena1"},
+              std::pair{3, "Litry1"}, std::pair{4, "Poznamka1"}})
+            if (!assign(window, column, item))
+                qFatal("%s is not offered", item);
+        child<QPushButton>(window, QStringLiteral("btImport"))->click();
+        stayedOpen = window->isVisible();
+        child<QPushButton>(window, QStringLiteral("btStorno"))->click();
+        return window->result();
+    });
+    if (!Commands::run(Commands::mmImportCSV))
+        qFatal("the import command did not run");
+    return stayedOpen;
+}
+
+void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("progress"); // the text the work shows
+    // The work's passes over its rows: it stops in the last, once it is half done. The import
+    // checks every line before it stores any.
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<int>("boxes"); // the windows and boxes the command shows itself
+
+    const QString exporting = Preloz("Dialogs", "ExportingData");
+    const QString saving = Preloz("Dialogs", "SavingData");
+    QTest::newRow("CSV") << Commands::mmExportCSV << exporting << 1 << 0;
+    QTest::newRow("TXT") << Commands::mmExportTXT << exporting << 1 << 0;
+    QTest::newRow("print") << Commands::mmTisk << Preloz("Dialogs", "Printing") << 1 << 0; // no preview
+    QTest::newRow("PDF") << Commands::PDF1 << exporting << 1 << 0;
+    QTest::newRow("Excel") << Commands::mmExportExcel << exporting << 1 << 0;
+    QTest::newRow("extended Excel") << Commands::mmExportExcelExtended << exporting << 1 << 1; // its options
+    QTest::newRow("import, checking") << Commands::mmImportCSV << saving << 1 << 1;
+    // After the backup, which says so.
+    QTest::newRow("import, storing") << Commands::mmImportCSV << saving << 2 << 2;
+}
+
+void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, progress);
+    QFETCH(int, passes);
+    QFETCH(int, boxes);
+    // Enough rows for steps past the half of each piece of work; the import steps every thousand
+    // lines. The list shows the whole year, and the import's lines come after its refuellings.
+    for (int i = 0; i < 37; ++i)
+        Fixture::AddRefuelling(m_car, {QDate(2021, 1, 1).addDays(i), 1000 + 100 * i, 30.0 + i % 7, 30});
+    m_main->cboMesic->setCurrentIndex(0);
+    m_main->AktualizujSeznamVST(false, false);
+    QCOMPARE(m_main->view->listModel()->rowCount(), 40);
+    setNow(QDateTime(QDate(2021, 7, 1), QTime(12, 0)));
+    const QList<QVariantMap> before = storedRefuellings();
+    const QString file = command == Commands::mmImportCSV ? writeImportFile(2500) : QString();
+    const int reloads = m_main->listReloads;
+    QVERIFY(!appContext().TempFolder.isEmpty());
+    const QStringList tempBefore = entriesIn(appContext().TempFolder);
+
+    // A pass begins where the share done falls back.
+    int pass = 0;
+    double last = 1;
+    std::atomic<bool> stopped{false};
+    std::atomic<double> stoppedAt{-1};
+    const Fixture::ProgressRecord record([&] {
+        const double fraction = LongOperation::fraction();
+        if (fraction >= 0 && fraction < last)
+            ++pass;
+        last = fraction;
+        if (!stopped && pass == passes && fraction >= 0.5) {
+            stoppedAt = fraction;
+            stopped = true;
+            LongOperation::requestStop();
+        }
+    });
+    bool stayedOpen = false;
+    if (command == Commands::mmImportCSV) {
+        stayedOpen = runImport(file);
+    } else {
+        m_dialogs->answer(int(QDialog::Accepted)); // the extended export's options; a preview
+        QVERIFY(Commands::run(command));
+    }
+
+    // Stopped half-way, not at the end.
+    QVERIFY2(stopped, qPrintable(m_dialogs->texts().join(" | ") + " / " + record.texts().join(" | ")));
+    QVERIFY2(stoppedAt < 0.9, qPrintable(QString::number(stoppedAt)));
+    QVERIFY(!LongOperation::running());
+    QVERIFY2(record.texts().value(0).startsWith(progress), qPrintable(record.texts().join(" | ")));
+    // Quietly: no error box, no preview, nothing opened.
+    QCOMPARE(m_dialogs->shown.size(), boxes);
+    QVERIFY(m_desktop->openedUrls.isEmpty());
+    // Nothing written: no export file or its temporary beside it, nothing left in the private
+    // temporary folder, no row stored.
+    QCOMPARE(entriesIn(exportFolder()), QStringList());
+    QCOMPARE(entriesIn(appContext().TempFolder), tempBefore);
+    QCOMPARE(storedRefuellings(), before);
+    if (command == Commands::mmImportCSV) {
+        // The window stays for another try; the list is not reloaded.
+        QVERIFY(stayedOpen);
+        QCOMPARE(m_main->listReloads, reloads);
+    }
 }
 
 QTEST_MAIN(TestRefuellingExportCommands)

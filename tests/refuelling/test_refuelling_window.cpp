@@ -102,7 +102,10 @@ void TestRefuellingWindow::init()
     QVERIFY(m_vehicle > 0);
     m_window = std::make_unique<TfmTankovani>();
     m_saves = 0;
-    m_window->onSave = [this] { ++m_saves; };
+    m_window->onSave = [this] {
+        ++m_saves;
+        return true;
+    };
 }
 
 void TestRefuellingWindow::cleanup()
@@ -699,7 +702,7 @@ void TestRefuellingWindow::databaseErrorDuringTheChecksKeepsTheWindowOpen()
 
 void TestRefuellingWindow::failedSaveKeepsTheWindowOpen()
 {
-    m_window->onSave = [] { throw DatabaseError(QStringLiteral("lock conflict")); };
+    m_window->onSave = []() -> bool { throw DatabaseError(QStringLiteral("lock conflict")); };
     open("RefuelingNewRecord");
     typeValidEntry();
     save();

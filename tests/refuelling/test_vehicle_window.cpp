@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "LongWorkRecord.h"
 #include "TestSupport.h"
 #include "VehicleFixtures.h"
 #include "WindowTestWorld.h"
@@ -40,6 +41,7 @@ private slots:
     void enterSavesWhereverTheFocusIs_data();
     void enterSavesWhereverTheFocusIs();
     void editLoadsTheChosenVehicle();
+    void failedSaveKeepsTheFields_data();
     void failedSaveKeepsTheFields();
     void reserveButton_data();
     void reserveButton();
@@ -148,7 +150,6 @@ void TestVehicleWindow::opens()
     for (const char* button : {"btVybrat1", "btSmazat2", "btZobrazit3", "btUlozit1"})
         QVERIFY2(child<QToolButton>(button)->isEnabled(), button);
     QVERIFY(!edit("edDokument1")->isEnabled());
-    QVERIFY(!child<QWidget>("Panel")->isVisible());
     QVERIFY(m_world->dialogs.shown.isEmpty());
 }
 
@@ -274,29 +275,44 @@ void TestVehicleWindow::editLoadsTheChosenVehicle()
              child<QComboBox>("cobTyp")->itemText(0));
 }
 
+void TestVehicleWindow::failedSaveKeepsTheFields_data()
+{
+    QTest::addColumn<bool>("stopped"); // else the engine refuses it
+    QTest::newRow("refused") << false;
+    QTest::newRow("stopped") << true;
+}
+
 void TestVehicleWindow::failedSaveKeepsTheFields()
 {
+    QFETCH(bool, stopped);
     const int id = AddVehicle(QStringLiteral("Car"), QVariant(), QVariant(), QVariant());
     open();
     select(QStringLiteral("Car"));
     click("btUpravit");
     edit("ledNazev")->setText(QStringLiteral("Renamed"));
-    {
+    if (!stopped) {
         // The fuels are gone behind the window's back: the chosen one has no row any more.
         Transaction tx(Database::main());
         Exec(Database::main(), QStringLiteral("DELETE FROM paliva"));
         tx.commit();
     }
+    // Cancel of the save's progress, after the row is written and before it is committed.
+    const Fixture::ProgressRecord progress(stopped ? std::function<void()>(LongOperation::requestStop)
+                                                   : std::function<void()>());
     QTest::keyClick(edit("ledNazev"), Qt::Key_Return);
 
-    QCOMPARE(m_world->dialogs.shown.size(), 1);
-    const QString text = m_world->dialogs.shown.first().text;
-    QVERIFY2(text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(text));
-    QVERIFY(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")));
+    if (stopped) {
+        QVERIFY(m_world->dialogs.shown.isEmpty());
+        QCOMPARE(progress.texts(), QStringList{Preloz("Dialogs", "SavingData")});
+    } else {
+        QCOMPARE(m_world->dialogs.shown.size(), 1);
+        const QString text = m_world->dialogs.shown.first().text;
+        QVERIFY2(text.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(text));
+        QVERIFY(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")));
+    }
     QCOMPARE(edit("ledNazev")->text(), QStringLiteral("Renamed"));
     QCOMPARE(m_window->idupr, id);
     QCOMPARE(storedNames(), QStringList{"Car"});
-    QVERIFY(!child<QWidget>("Panel")->isVisible());
     QVERIFY(!Database::main().inTransaction());
 }
 
