@@ -73,7 +73,7 @@ void ShowListDocument(DocumentTable table, int slot)
         table == DocumentTable::Refuellings ? main->focusedRefuellingId() : main->currentVehicleId();
     if (id < 1)
         return;
-    ShowStoredDocument(table, id, slot, {});
+    ShowStoredDocument(main->widget(), table, id, slot);
 }
 
 bool ListDocumentHeld(DocumentTable table, int slot)

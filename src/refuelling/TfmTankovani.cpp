@@ -145,8 +145,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     SetUpDocumentSlots(slotControls(), {this,
                                         &m_documentChanges,
                                         Documents::DocumentTable::Refuellings,
-                                        [this] { return mode() == Mode::Edit ? m_editedId : 0; },
-                                        {}});
+                                        [this] { return mode() == Mode::Edit ? m_editedId : 0; }});
 
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);
     connect(m_ui->btZrusit, &QPushButton::clicked, this, &QDialog::reject);

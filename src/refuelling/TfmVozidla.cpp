@@ -92,7 +92,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     // differ from the one in the fields.
     SetUpDocumentSlots(
         slotControls(),
-        {this, &m_documentChanges, Documents::DocumentTable::Vehicles, [this] { return selectedId(); }, {}});
+        {this, &m_documentChanges, Documents::DocumentTable::Vehicles, [this] { return selectedId(); }});
 
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);
