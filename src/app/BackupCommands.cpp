@@ -1,18 +1,15 @@
 #include "app/BackupCommands.h"
 
 #include <exception>
+#include <optional>
 
-#include <QCoreApplication>
-#include <QTimer>
-
+#include "app/DatabaseFileWork.h"
 #include "app/TfmZaloha.h"
 #include "core/Commands.h"
-#include "core/Errors.h"
-#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "gui/CommandRules.h"
 #include "gui/InputDialogs.h"
-#include "gui/MainWindowApi.h"
+#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "store/Backup.h"
@@ -21,20 +18,6 @@
 namespace
 {
 
-void showBriefNotice(const QString& text)
-{
-    MainWindowApi* window = mainWindow();
-    if (!window)
-        return;
-    window->ZobrazPanel(text);
-    QObject* context =
-        window->widget() ? static_cast<QObject*>(window->widget()) : QCoreApplication::instance();
-    QTimer::singleShot(BackupCommands::kNoticeMilliseconds, context, [] {
-        if (MainWindowApi* current = mainWindow())
-            current->SkryjPanel();
-    });
-}
-
 void mmVytvoritZalohuClick()
 {
     QString description;
@@ -42,11 +25,13 @@ void mmVytvoritZalohuClick()
                               Preloz("Dialogs", "dlgBMEnterBkpDescription"), description) ||
         description.trimmed().isEmpty())
         description = Preloz("Other", "BackupDBUser");
-    // A server's backup runs a while: a request to end the program waits for it.
-    const LongOperation::Scope operation;
-    if (!CreateDatabaseBackup(description, true))
-        return; // it has said why
-    showBriefNotice(Preloz("Dialogs", "DBBackupCreated"));
+    bool made = false;
+    // The copy runs on the work's own attachment, which the engine holds still meanwhile.
+    if (!LongWork::run(nullptr, Preloz("Dialogs", "CreatingBackup"),
+                       [&] { made = CreateDatabaseBackup(description, true); }))
+        return;
+    if (made) // otherwise it has said why
+        ShowBriefMainNotice(Preloz("Dialogs", "DBBackupCreated"), BackupCommands::kNoticeMilliseconds);
 }
 
 void mmSpravaZalohClick()
@@ -60,17 +45,20 @@ void mmSpravaZalohClick()
     }
     if (source.isEmpty())
         return;
-    // The current database is replaced only once the copy is known good; otherwise it is
-    // connected again unchanged and the failure is told instead of a restore.
-    const LongOperation::Scope operation;
+    // The copy is made and checked beside the database while the database stays connected; only
+    // a good copy replaces it. Otherwise the database stays as it was and the failure is told
+    // instead of a restore.
+    std::optional<DatabaseReplacement> replacement;
     try {
-        if (!PutDatabaseInPlace(source, LongOperation::step))
+        if (!LongWork::run(
+                nullptr, Preloz("Dialogs", "SavingData"),
+                [&] { replacement.emplace(source, CopySteps(source, 0, 1)); }, LongWork::Attach::None))
+            return; // stopped: the copy is gone, the database unchanged
+        if (!replacement->putInPlace())
             return; // the program ends; the connection has said why
     } catch (const std::exception& e) {
         ShowStandardError("CantRestoreDBBackup", e);
         return;
-    } catch (const LongOperation::Cancelled&) {
-        return; // stopped for the end of the program while copying: the database is unchanged
     }
     ShowInfo(Preloz("Dialogs", "DBBackupRestored"));
 }

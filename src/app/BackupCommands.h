@@ -18,7 +18,7 @@ namespace BackupCommands
 Commands::Table commandTable();
 void registerCommands();
 
-// How long the busy notice says that the copy was made.
+// How long the main window's notice says that the copy was made.
 inline constexpr int kNoticeMilliseconds = 1000;
 
 } // namespace BackupCommands

@@ -5,16 +5,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
+#include "app/DatabaseFileWork.h"
+#include "app/ProgramEnd.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
-#include "gui/BusyNotice.h"
 #include "gui/CommandRules.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -29,75 +29,87 @@
 namespace
 {
 
-// Shows the closing text of a long command for a moment; the caller hides the notice after it.
-void showDoneNotice(const QString& text)
+// The rethrown failure of a step, shown as the standard error of the operation.
+void showFailure(const char* operationKey, const std::exception_ptr& failure)
 {
-    ShowMainNotice(text);
-    QEventLoop loop;
-    QTimer::singleShot(DatabaseAdmin::kDoneNoticeMilliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        ShowStandardError(operationKey, e);
+    }
 }
 
-void runMaintenance()
+// The backup before the maintenance and the clean-up of rows of vehicles that are gone, on the
+// work's own attachment. False when it did not run to its end (stopped, or the backup failed and
+// has said why).
+bool cleanOrphanRows()
 {
-    ShowMainNotice(Preloz("Dialogs", "CreatingBackup"));
-    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBMaintenance"), false)) {
-        HideMainNotice();
-        return;
-    }
-    try {
-        DeleteOrphanRows(Database::main(), [](const OrphanTable& table) {
-            LongOperation::step();
-            ShowMainNotice(Preloz("Dialogs", table.noticeKey));
-        });
-    } catch (const std::exception& e) {
-        HideMainNotice();
-        ShowStandardError("CantDoDBMaintenance", e);
-        return;
-    }
-    if (!appContext().RemoteDatabase) {
-        // The engine rebuilds the file only while nobody is attached to it; the current file is
-        // replaced only by a rebuilt copy that opened.
-        const QString file = LocalDatabasePath();
-        const LocalCredentials credentials = LocalDatabaseCredentials();
-        const QString workFolder =
-            appContext().TempFolder.isEmpty() ? appContext().DataFolder : appContext().TempFolder;
-        OdpojDBExecute();
-        std::optional<VozlogError> failure;
-        bool cancelled = false;
-        try {
-            RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password,
-                                LongOperation::step);
-        } catch (const VozlogError& e) {
-            failure = e;
-        } catch (const LongOperation::Cancelled&) {
-            cancelled = true; // the file is unchanged
-        }
-        const bool goOn = PripojDBExecute();
-        if (!goOn) {
-            HideMainNotice();
-            return; // the program ends; the connection has said why
-        }
-        if (cancelled)
-            throw LongOperation::Cancelled();
-        if (failure) {
-            HideMainNotice();
-            ShowStandardError("CantDoDBMaintenance", *failure);
+    bool backedUp = false;
+    const bool done = LongWork::run(nullptr, Preloz("Dialogs", "CreatingBackup"), [&] {
+        LongOperation::step();
+        backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeDBMaintenance"), false);
+        if (!backedUp)
             return;
-        }
-        showDoneNotice(Preloz("Dialogs", "DBMaintenanceCompleted"));
+        const qsizetype tables = OrphanTables().size();
+        qsizetype cleaned = 0;
+        DeleteOrphanRows(Database::main(), [&](const OrphanTable& table) {
+            LongOperation::progress(double(cleaned++) / double(tables), Preloz("Dialogs", table.noticeKey));
+            LongOperation::step();
+        });
+    });
+    return done && backedUp;
+}
+
+// The rebuild of the local database file while nobody is attached to it: the current file is
+// replaced only by a rebuilt copy that opened. The database is connected again in every case.
+void rebuildDatabaseFile()
+{
+    const QString file = LocalDatabasePath();
+    const LocalCredentials credentials = LocalDatabaseCredentials();
+    const QString workFolder =
+        appContext().TempFolder.isEmpty() ? appContext().DataFolder : appContext().TempFolder;
+    // The notice keeps the text of the last table cleaned while the file is rebuilt.
+    const QString text = Preloz("Dialogs", OrphanTables().last().noticeKey);
+    OdpojDBExecute();
+    bool rebuilt = false;
+    std::exception_ptr failure;
+    try {
+        rebuilt = LongWork::run(
+            nullptr, text,
+            [&] {
+                // Half done once the engine's backup is written, all once the restore opened.
+                int parts = 0;
+                LongOperation::progress(0);
+                RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password, [&] {
+                    LongOperation::progressOf(++parts, 2);
+                    LongOperation::step();
+                });
+            },
+            LongWork::Attach::None);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    HideMainNotice();
+    if (!PripojDBExecute())
+        return; // the program ends; the connection has said why
+    if (failure)
+        showFailure("CantDoDBMaintenance", failure);
+    else if (rebuilt)
+        ShowBriefMainNotice(Preloz("Dialogs", "DBMaintenanceCompleted"),
+                            DatabaseAdmin::kDoneNoticeMilliseconds);
 }
 
 void UdrzbaDBExecute()
 {
-    const LongOperation::Scope operation;
     try {
-        runMaintenance();
-    } catch (const LongOperation::Cancelled&) {
-        HideMainNotice(); // stopped for the end of the program: nothing was changed
+        if (!cleanOrphanRows())
+            return;
+    } catch (const std::exception& e) {
+        ShowStandardError("CantDoDBMaintenance", e);
+        return;
     }
+    // A server rebuilds its files itself; an end asked for meanwhile comes first.
+    if (!appContext().RemoteDatabase && !ProgramEnd::requested())
+        rebuildDatabaseFile();
 }
 
 void mmZabalitDBClick()
@@ -108,43 +120,43 @@ void mmZabalitDBClick()
         return;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".7z");
-    const LongOperation::Scope operation;
     const QString source = LocalDatabasePath();
     const qint64 total = SizeForProgress(source);
     const QString savingData = Preloz("Dialogs", "SavingData");
-    ShowMainNotice(savingData + QStringLiteral("0%"));
 
     // The engine has written everything to the file once nobody is attached.
     OdpojDBExecute();
-    std::optional<VozlogError> failure;
-    bool cancelled = false;
+    bool packed = false;
+    std::exception_ptr failure;
     try {
-        qint64 shownPercent = 0;
-        WriteSevenZipArchive(source, QStringLiteral("vozlog.fdb"), target, [&](qint64 done) {
-            LongOperation::step();
-            const qint64 percent = done * 100 / total;
-            if (percent != shownPercent) {
-                shownPercent = percent;
-                ShowMainNotice(savingData + QString::number(percent) + QStringLiteral(" %"));
-            }
-        });
-    } catch (const VozlogError& e) {
-        failure = e;
-    } catch (const LongOperation::Cancelled&) {
-        cancelled = true; // the archive's writer has left no file
+        packed = LongWork::run(
+            nullptr, savingData + QStringLiteral("0%"),
+            [&] {
+                LongOperation::progress(0);
+                LongOperation::step();
+                qint64 shownPercent = 0;
+                WriteSevenZipArchive(source, QStringLiteral("vozlog.fdb"), target, [&](qint64 done) {
+                    const qint64 percent = done * 100 / total;
+                    QString text;
+                    if (percent != shownPercent) {
+                        shownPercent = percent;
+                        text = savingData + QString::number(percent) + QStringLiteral(" %");
+                    }
+                    LongOperation::progress(double(done) / double(total), text);
+                    LongOperation::step();
+                });
+            },
+            LongWork::Attach::None);
+    } catch (...) {
+        failure = std::current_exception(); // the archive's writer has left no file
     }
     // Connected again in every case, so that the next command finds the database.
-    if (!PripojDBExecute() || cancelled) {
-        HideMainNotice();
-        return; // the program ends (the connection has said why when it failed)
-    }
-    if (failure) {
-        HideMainNotice();
-        ShowStandardError("CantCreateFile", *failure);
-        return;
-    }
-    showDoneNotice(Preloz("Dialogs", "Done"));
-    HideMainNotice();
+    if (!PripojDBExecute())
+        return; // the program ends; the connection has said why
+    if (failure)
+        showFailure("CantCreateFile", failure);
+    else if (packed)
+        ShowBriefMainNotice(Preloz("Dialogs", "Done"), DatabaseAdmin::kDoneNoticeMilliseconds);
 }
 
 void mmSmazatDBClick()
@@ -192,19 +204,22 @@ bool TakeOverDatabase(const QString& chosenFile)
     // before the backup: there is nothing to back up for. The current database is replaced only
     // once the copy is known good; otherwise it stays connected and the failure is told instead
     // of the success.
-    const LongOperation::Scope operation;
+    std::optional<DatabaseReplacement> replacement;
+    bool backedUp = false;
     try {
-        DatabaseReplacement replacement(chosenFile, LongOperation::step);
-        if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
-            return false;
-        LongOperation::step(); // the last moment at which stopping leaves everything as it was
-        if (!replacement.putInPlace())
+        const bool done = LongWork::run(nullptr, Preloz("Dialogs", "SavingData"), [&] {
+            replacement.emplace(chosenFile, CopySteps(chosenFile, 0, 0.5));
+            LongOperation::progress(0.5, Preloz("Dialogs", "CreatingBackup"));
+            backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false);
+            LongOperation::step(); // the last moment at which stopping leaves everything as it was
+        });
+        if (!done || !backedUp)
+            return false; // stopped, or the backup has said why: the current database is unchanged
+        if (!replacement->putInPlace())
             return false; // the program ends; the connection has said why
     } catch (const std::exception& e) {
         ShowStandardError("CantGetDB", e);
         return false;
-    } catch (const LongOperation::Cancelled&) {
-        return false; // stopped for the end of the program: the current database is unchanged
     }
     ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
     return true;

@@ -1,10 +1,11 @@
 #include "app/EntrySequence.h"
 
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
@@ -30,29 +31,190 @@
 namespace
 {
 
-// Waits while the windows keep painting.
-void pause(int milliseconds)
+std::function<void(const std::function<void()>&)>& startupUpdateCheck()
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void showStatus(TfmSplash* splash, const QString& text)
-{
-    splash->setStatus(text);
-    QCoreApplication::processEvents();
-}
-
-std::function<void()>& startupUpdateCheck()
-{
-    static std::function<void()> check;
+    static std::function<void(const std::function<void()>&)> check;
     return check;
+}
+
+// How long a step waits at most for the splash window to paint the status it has set (a window
+// covered by another may get no paint).
+constexpr int kStatusPaintMilliseconds = 250;
+
+// The start after the splash window has shown, as steps that the event loop runs one after the
+// other: between them it paints the windows (the splash window's status), reads signals and
+// runs timers, and what a step waits for (the "-delayed" pause, the update check) goes on while
+// it runs. The process's exit code is what the event loop returns.
+class Start : public QObject
+{
+public:
+    using Step = void (Start::*)();
+
+    Start(QStringList arguments, std::unique_ptr<TfmSplash> splash)
+        : m_arguments(std::move(arguments)), m_splash(std::move(splash))
+    {
+        m_statusWait.setSingleShot(true);
+        connect(&m_statusWait, &QTimer::timeout, this, &Start::statusShown);
+        connect(m_splash.get(), &TfmSplash::statusPainted, this, &Start::statusShown);
+    }
+    ~Start() override
+    {
+        m_splash.reset();
+        m_window.reset();
+    }
+
+    // Shows the splash window with its first status; the steps follow once it is painted.
+    void begin()
+    {
+        // The language is not known yet: the splash speaks English.
+        m_splash->setStatus(Preloz("Splash", "CheckAnotherInstances"));
+        // Waited for before the splash shows: it may paint as it does.
+        m_afterStatus = &Start::prepareDataFolder;
+        m_statusWait.start(kStatusPaintMilliseconds);
+        m_splash->show();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != StepEvent::type())
+            return QObject::event(event);
+        (this->*static_cast<StepEvent*>(event)->step)();
+        return true;
+    }
+
+private:
+    // Runs `step` in a pass of the event loop of its own, after the paints asked for so far.
+    void next(Step step) { QCoreApplication::postEvent(this, new StepEvent(step), Qt::LowEventPriority - 1); }
+
+    class StepEvent : public QEvent
+    {
+    public:
+        explicit StepEvent(Step step_) : QEvent(type()), step(step_) {}
+        static QEvent::Type type()
+        {
+            static const auto registered = QEvent::Type(QEvent::registerEventType());
+            return registered;
+        }
+        const Step step;
+    };
+
+    // Shows the status on the splash window and runs `step` once it is painted there.
+    void showStatusThen(const char* key, Step step)
+    {
+        m_splash->setStatus(Preloz("Splash", key));
+        whenStatusShown(step);
+    }
+    void whenStatusShown(Step step)
+    {
+        m_afterStatus = step;
+        if (splashWindow())
+            m_statusWait.start(kStatusPaintMilliseconds);
+        else
+            statusShown();
+    }
+    void statusShown()
+    {
+        m_statusWait.stop();
+        if (const Step step = std::exchange(m_afterStatus, nullptr))
+            next(step);
+    }
+    // Leaves the event loop: the program ends with `code`.
+    static void end(int code) { QCoreApplication::exit(code); }
+
+    void prepareDataFolder();
+    void claimInstance();
+    void createWindows();
+    void checkForUpdates();
+    void afterUpdateCheck();
+    void showMainWindow();
+
+    const QStringList m_arguments;
+    std::unique_ptr<TfmSplash> m_splash;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<TfmMain> m_window;
+    Step m_afterStatus = nullptr;
+    QTimer m_statusWait;
+};
+
+void Start::prepareDataFolder()
+{
+    AppContext& ctx = appContext();
+    ctx.DataFolder = DefaultDataFolder(false);
+    QDir().mkpath(ctx.DataFolder);
+    if (StartupSwitches::parse(m_arguments).delayed)
+        QTimer::singleShot(5000, this, [this] { next(&Start::claimInstance); });
+    else
+        next(&Start::claimInstance);
+}
+
+void Start::claimInstance()
+{
+    AppContext& ctx = appContext();
+    {
+        // Only a look at the language: the main window owns the settings file and its writes.
+        const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly);
+        ctx.LanguageName = Settings::Jazyk.read(ini);
+        ctx.WebLanguage = ReadLanguageFileInfo(ctx.LanguageName).webLanguage;
+        InstallQtTranslations(ctx.WebLanguage);
+    }
+    m_instance = std::make_unique<SingleInstance>(SingleInstance::defaultSocketPath());
+    if (!m_instance->claim())
+        return end(0);
+    showStatusThen("CreatingForms", &Start::createWindows);
+}
+
+void Start::createWindows()
+{
+    RegisterCommands();
+    m_window = std::make_unique<TfmMain>();
+    connect(m_instance.get(), &SingleInstance::activationRequested, m_window.get(), &TfmMain::bringToFront);
+    // From here a termination signal ends the program through the main window's shut-down, also
+    // while the start still asks its questions.
+    ProgramEnd::setWindow(m_window.get());
+    TerminationSignals::install([](int) { ProgramEnd::request(); });
+    if (!m_window->FormCreate(m_arguments) || ProgramEnd::requested()) {
+        m_splash.reset();
+        return end(m_window->programEnded() ? m_window->exitCode() : 0);
+    }
+    if (Settings::AktualizacePriStartu.read() && startupUpdateCheck())
+        showStatusThen("UpdateCheck", &Start::checkForUpdates);
+    else
+        showStatusThen("Done", &Start::showMainWindow);
+}
+
+void Start::checkForUpdates()
+{
+    appContext().SilentUpdateCheck = true;
+    startupUpdateCheck()([this] { next(&Start::afterUpdateCheck); });
+}
+
+void Start::afterUpdateCheck()
+{
+    if (ProgramEnd::requested())
+        return end(0);
+    showStatusThen("Done", &Start::showMainWindow);
+}
+
+void Start::showMainWindow()
+{
+    // The splash keeps its finished status on screen for 200 ms, above the main window: the
+    // main window shows meanwhile instead of waiting for it.
+    QTimer::singleShot(200, m_splash.get(), &QWidget::close);
+    ApplyStoredVisualStyle();
+    NotifyWhenFirstPainted(m_window.get());
+    m_window->show();
+    // Back above the main window that was just mapped over it (a platform without stacking,
+    // such as offscreen, has nothing to restore and would only warn).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        m_splash->raise();
+    // From now on closing the main window, the last one, ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 } // namespace
 
-void SetStartupUpdateCheck(std::function<void()> check)
+void SetStartupUpdateCheck(std::function<void(const std::function<void()>& done)> check)
 {
     startupUpdateCheck() = std::move(check);
 }
@@ -68,7 +230,6 @@ QString DefaultDataFolder(bool portable)
 int RunProgram(QApplication& app)
 {
     AppContext& ctx = appContext();
-    const QStringList arguments = QCoreApplication::arguments();
     InstallStoreFeedback();
     ctx.ProgramFolder = SysAid::ProgramFolder();
     ctx.ResourceFolder = SysAid::ResourceFolder();
@@ -77,66 +238,11 @@ int RunProgram(QApplication& app)
     QGuiApplication::setDesktopFileName(desktopId);
     QApplication::setWindowIcon(
         QIcon(ShippedDataPath(QStringLiteral("icons/") + desktopId + QStringLiteral(".svg"))));
+    // The start's own windows (the splash window, a box before the main window shows) closing
+    // does not end it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    // The language is not known yet: the splash speaks English.
-    auto splash = std::make_unique<TfmSplash>();
-    splash->setStatus(Preloz("Splash", "CheckAnotherInstances"));
-    splash->show();
-    QCoreApplication::processEvents();
-
-    ctx.DataFolder = DefaultDataFolder(false);
-    QDir().mkpath(ctx.DataFolder);
-
-    if (StartupSwitches::parse(arguments).delayed)
-        pause(5000);
-
-    {
-        // Only a look at the language: the main window owns the settings file and its writes.
-        const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly);
-        ctx.LanguageName = Settings::Jazyk.read(ini);
-        ctx.WebLanguage = ReadLanguageFileInfo(ctx.LanguageName).webLanguage;
-        InstallQtTranslations(ctx.WebLanguage);
-    }
-
-    SingleInstance instance(SingleInstance::defaultSocketPath());
-    if (!instance.claim())
-        return 0;
-
-    showStatus(splash.get(), Preloz("Splash", "CreatingForms"));
-    RegisterCommands();
-    auto window = std::make_unique<TfmMain>();
-    QObject::connect(&instance, &SingleInstance::activationRequested, window.get(), &TfmMain::bringToFront);
-    // From here a termination signal ends the program through the main window's shut-down, also
-    // while the start still asks its questions.
-    ProgramEnd::setWindow(window.get());
-    TerminationSignals::install([](int) { ProgramEnd::request(); });
-    if (!window->FormCreate(arguments) || ProgramEnd::requested()) {
-        splash.reset();
-        const int code = window->programEnded() ? window->exitCode() : 0;
-        window.reset();
-        return code;
-    }
-
-    if (Settings::AktualizacePriStartu.read() && startupUpdateCheck()) {
-        showStatus(splash.get(), Preloz("Splash", "UpdateCheck"));
-        ctx.SilentUpdateCheck = true;
-        startupUpdateCheck()();
-    }
-
-    showStatus(splash.get(), Preloz("Splash", "Done"));
-    // The splash keeps its finished status on screen for 200 ms, above the main window: the
-    // main window shows meanwhile instead of waiting for it.
-    QTimer::singleShot(200, splash.get(), &QWidget::close);
-
-    ApplyStoredVisualStyle();
-    NotifyWhenFirstPainted(window.get());
-    window->show();
-    // Back above the main window that was just mapped over it (a platform without stacking,
-    // such as offscreen, has nothing to restore and would only warn).
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        splash->raise();
-    const int code = ProgramEnd::requested() ? 0 : app.exec();
-    splash.reset();
-    window.reset();
-    return code;
+    Start start(QCoreApplication::arguments(), std::make_unique<TfmSplash>());
+    start.begin();
+    return app.exec();
 }

@@ -17,5 +17,6 @@ int RunProgram(QApplication& app);
 QString DefaultDataFolder(bool portable);
 
 // The update check's silent run at start, set when the update check registers itself; the entry
-// sequence runs it when [obecne] AktualizacePriStartu asks for it.
-void SetStartupUpdateCheck(std::function<void()> check);
+// sequence starts it when [obecne] AktualizacePriStartu asks for it and goes on once it calls
+// `done`.
+void SetStartupUpdateCheck(std::function<void(const std::function<void()>& done)> check);

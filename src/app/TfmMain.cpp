@@ -722,13 +722,13 @@ void TfmMain::SkryjPanel()
 
 void TfmMain::VypisNaPanel()
 {
-    InfoPanel->changeText(Text);
+    // Painted as the event loop goes on: the update check waits for the server meanwhile.
+    InfoPanel->setText(Text);
 }
 
 void TfmMain::VypisNaStatusBar()
 {
     m_statusPanels[0]->setText(Text);
-    m_statusPanels[0]->repaint();
 }
 
 void TfmMain::VypisNaSplash()

@@ -49,6 +49,7 @@ TfmSplash::TfmSplash(QWidget* parent)
     m_ui->Label1->setText(QStringLiteral("2.2"));
     m_ui->Label2->setText(QStringLiteral("Running records of road vehicles"));
     m_ui->Image1->installEventFilter(this);
+    m_ui->Label3->installEventFilter(this);
     CenterOnScreen(this);
     currentSplash() = this;
 }
@@ -58,7 +59,6 @@ TfmSplash::~TfmSplash() = default;
 void TfmSplash::setStatus(const QString& text)
 {
     m_ui->Label3->setText(text);
-    m_ui->Label3->repaint();
 }
 
 QString TfmSplash::status() const
@@ -72,6 +72,8 @@ bool TfmSplash::eventFilter(QObject* watched, QEvent* event)
         close();
         return true;
     }
+    if (watched == m_ui->Label3 && event->type() == QEvent::Paint)
+        emit statusPainted();
     return QWidget::eventFilter(watched, event);
 }
 

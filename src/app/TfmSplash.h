@@ -19,9 +19,14 @@ public:
     explicit TfmSplash(QWidget* parent = nullptr);
     ~TfmSplash() override;
 
-    // Sets the status line and paints it at once (start-up runs before the event loop).
+    // Sets the status line; it is painted as the event loop goes on, and statusPainted() tells
+    // when (the start-up runs its next step only then).
     void setStatus(const QString& text);
     QString status() const;
+
+signals:
+    // The status line is being painted with the text it has.
+    void statusPainted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

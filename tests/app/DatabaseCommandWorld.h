@@ -2,7 +2,8 @@
 
 // One test's world for the commands that work on the database as a whole: a temporary data
 // folder whose own new database is connected as the program's connection and holds the vehicle
-// "A-car", scripted message boxes, a fixed "now" and a main window that records its busy notice.
+// "A-car", scripted message boxes, a fixed "now", a main window that records its notice, and a
+// record of the texts the long work's progress showed.
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "TestSupport.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/Database.h"
@@ -51,9 +53,16 @@ public:
         if (!PripojDBExecute())
             qFatal("the test database does not connect");
         addVehicle(QStringLiteral("A-car"));
+        // On the work's thread; read once the command has returned.
+        LongOperation::setStepObserverForTesting([this] {
+            const QString text = LongOperation::progressText();
+            if (progressTexts.isEmpty() || progressTexts.last() != text)
+                progressTexts << text;
+        });
     }
     ~DatabaseCommandWorld()
     {
+        LongOperation::setStepObserverForTesting({});
         OdpojDBExecute();
         Commands::clearForTesting();
     }
@@ -139,4 +148,6 @@ public:
     TestEnvironment env;
     ScriptedDialogs dialogs;
     NoticeWindow window;
+    // The progress's texts as the steps of the work met them, each change once.
+    QStringList progressTexts;
 };

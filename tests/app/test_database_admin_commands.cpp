@@ -266,10 +266,13 @@ void TestDatabaseAdminCommands::maintenanceRebuildsTheDatabase()
     QStringList expected{Preloz("Dialogs", "CreatingBackup")};
     for (const char* key : {"CheckingMaintenance", "CheckingInspections", "CheckingRepairs",
                             "CheckingExpirations", "CheckingExpenditures", "CheckingIncomes", "CheckingNotes",
-                            "CheckingRideBook", "CheckingRefuelings", "DBMaintenanceCompleted"})
+                            "CheckingRideBook", "CheckingRefuelings"})
         expected << Preloz("Dialogs", key);
-    QCOMPARE(m_world->window.notices, expected);
-    QVERIFY(!m_world->window.noticeShown);
+    QCOMPARE(m_world->progressTexts, expected);
+    // The end is told for a moment, and the notice goes by itself.
+    QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "DBMaintenanceCompleted")});
+    QVERIFY(m_world->window.noticeShown);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_world->window.noticeShown, 5000);
     QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "DBBackupCreated")});
     // A new file in place of the old one, with every row, connected again.
     QVERIFY(Database::main().isOpen());
@@ -333,8 +336,8 @@ void TestDatabaseAdminCommands::maintenanceStopsWhenTheBackupFails()
 
     QCOMPARE(WithReasonsMarked(m_world->dialogs.texts()),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
-    QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "CreatingBackup")});
-    QVERIFY(!m_world->window.noticeShown);
+    QCOMPARE(m_world->progressTexts, QStringList{Preloz("Dialogs", "CreatingBackup")});
+    QVERIFY(m_world->window.notices.isEmpty());
     QVERIFY(Database::main().isOpen());
     QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
 }
@@ -441,11 +444,12 @@ void TestDatabaseAdminCommands::compressionWritesTheArchive()
                  QStringLiteral("A-car"));
     }
     const QString saving = Preloz("Dialogs", "SavingData");
-    const QStringList& notices = m_world->window.notices;
-    QVERIFY(notices.size() >= 3);
-    QCOMPARE(notices.first(), saving + "0%");
-    QCOMPARE(notices.mid(notices.size() - 2), QStringList({saving + "100 %", Preloz("Dialogs", "Done")}));
-    QVERIFY(!m_world->window.noticeShown);
+    const QStringList& progress = m_world->progressTexts;
+    QVERIFY(progress.size() >= 2);
+    QCOMPARE(progress.first(), saving + "0%");
+    QCOMPARE(progress.last(), saving + "100 %");
+    QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "Done")});
+    QTRY_VERIFY_WITH_TIMEOUT(!m_world->window.noticeShown, 5000);
     QVERIFY(m_world->dialogs.shown.isEmpty());
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList{"A-car"});
@@ -458,6 +462,7 @@ void TestDatabaseAdminCommands::compressionCancelled()
     QVERIFY(Commands::run(Commands::mmZabalitDB));
 
     QCOMPARE(m_fileDialogs.size(), 1);
+    QVERIFY(m_world->progressTexts.isEmpty());
     QVERIFY(m_world->window.notices.isEmpty());
     QVERIFY(Database::main().isOpen());
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QThread>
 #include <QtTest>
 
 #include "../gui/CsvImportDriver.h"
@@ -331,6 +332,14 @@ void TestEndingLongWork::endStopsTheWorkAndRollsBack()
             return;
         raised = true;
         ::raise(SIGTERM);
+        // The signal is read on the window thread while work on a worker goes on: the work waits
+        // here until it has been asked to stop, as it would have been by its next step had the
+        // signal come a moment earlier. Work with a single step left would otherwise end first.
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            const QDeadlineTimer deadline(20000);
+            while (!LongOperation::stopRequested() && !deadline.hasExpired())
+                QThread::msleep(5);
+        }
     });
     startOperation(operation);
 

@@ -1,14 +1,22 @@
+#include <optional>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTest>
+#include <QTimer>
+
+#include <QLabel>
 
 #include "HttpsTestServer.h"
 #include "TestSupport.h"
+#include "app/TfmMain.h"
 #include "app/update/UpdateCheck.h"
 #include "app/update/UpdateClient.h"
 #include "app/update/UpdateCommands.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/LongOperation.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/Version.h"
 #include "core/WebAddresses.h"
@@ -72,7 +80,11 @@ struct RecordingUi : Update::UpdateUi {
     {
         return AskYesNo(caption, question) == ResultYes;
     }
-    void pause(int ms) override { pauses.append(ms); }
+    void pause(int ms, const std::function<void()>& then) override
+    {
+        pauses.append(ms);
+        QTimer::singleShot(0, then);
+    }
     void endProgram() override { ended = true; }
 };
 
@@ -88,13 +100,19 @@ class TestUpdateCheck : public QObject
     std::unique_ptr<HttpsTestServer> server;
     RecordingUi ui;
 
-    Outcome check()
+    Outcome check(const std::function<bool()>& online = [] { return true; })
     {
         Update::CheckOptions options;
         options.server = server->baseUrl();
         options.watchdogMs = 1000;
-        options.online = [] { return true; };
-        return Update::RunUpdateCheck(ui, options);
+        options.online = online;
+        Update::UpdateCheck running(ui, options);
+        std::optional<Outcome> outcome;
+        connect(&running, &Update::UpdateCheck::finished, this, [&](Outcome ended) { outcome = ended; });
+        running.start();
+        if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 30000))
+            qFatal("the check never ended");
+        return *outcome;
     }
     // Every file the check left in the private temporary folder.
     QStringList leftInTemp() const
@@ -163,6 +181,7 @@ private slots:
                                         dialogs("InstallationWillBeStarted")}));
         QCOMPARE(server->requests,
                  QStringList({"GET " + kVersionPath, "HEAD " + kPackagePath, "GET " + kPackagePath}));
+        QCOMPARE(ui.pauses, QList<int>({1500, 2000}));
         QFile copy(env->dataFolder() + QStringLiteral("upd/a_verze.txt"));
         QVERIFY(copy.exists());
     }
@@ -316,10 +335,7 @@ private slots:
     void noConnectionIsToldEvenInTheSilentRun()
     {
         appContext().SilentUpdateCheck = true;
-        Update::CheckOptions options;
-        options.server = server->baseUrl();
-        options.online = [] { return false; };
-        QCOMPARE(Update::RunUpdateCheck(ui, options), Outcome::NoConnection);
+        QCOMPARE(check([] { return false; }), Outcome::NoConnection);
         QCOMPARE(dialogsShown->texts(), QStringList{dialogs("NoInternetConnection")});
         QVERIFY(!appContext().SilentUpdateCheck);
         QVERIFY(server->requests.isEmpty());
@@ -331,6 +347,58 @@ private slots:
         QCOMPARE(check(), Outcome::NotRun);
         QVERIFY(server->requests.isEmpty());
         QVERIFY(dialogsShown->shown.isEmpty());
+    }
+
+    // The end of the program asked for while the check waits for the server: the transfer is
+    // broken off and the check ends without a word, neither a warning nor the web page.
+    void anEndOfTheProgramEndsTheCheckQuietly()
+    {
+        HttpsTestServer::Response silent;
+        silent.behaviour = Behaviour::NeverAnswer;
+        server->serve(kVersionPath, silent);
+        Update::CheckOptions options;
+        options.server = server->baseUrl();
+        options.watchdogMs = 60000; // the stop, not the watchdog, ends it
+        options.online = [] { return true; };
+        Update::UpdateCheck running(ui, options);
+        std::optional<Outcome> outcome;
+        connect(&running, &Update::UpdateCheck::finished, this, [&](Outcome ended) { outcome = ended; });
+        running.start();
+        QTRY_VERIFY(!server->requests.isEmpty());
+        QVERIFY(!outcome);
+        LongOperation::requestStop();
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+
+        QCOMPARE(*outcome, Outcome::Stopped);
+        QVERIFY(dialogsShown->shown.isEmpty());
+        QVERIFY(desktop->openedUrls.isEmpty());
+        QVERIFY(ui.status.isEmpty());
+        QVERIFY(!LongOperation::running());
+    }
+
+    // The Help menu's check goes on while the window does: the command returns at once, is off
+    // while the check runs, and the outcome comes when the server has answered.
+    void theMenuCheckLetsTheWindowGoOn()
+    {
+        server->serve(kVersionPath, versionFile("0.0.1"));
+        QVERIFY(Settings::ServerAktualizaci.write(server->baseUrl().toString()));
+        Commands::clearForTesting();
+        UpdateCommands::registerCommands();
+        TfmMain window;
+        auto* panel = window.findChild<QLabel*>(QStringLiteral("InfoPanel"));
+        QVERIFY(panel);
+
+        QVERIFY(Commands::run(Commands::mmAktualizace));
+
+        QVERIFY(dialogsShown->shown.isEmpty());
+        QVERIFY(!Commands::enabled(Commands::mmAktualizace));
+        QCOMPARE(panel->text(), dialogs("ConnToServer"));
+        QVERIFY(!panel->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogsShown->texts(), QStringList{dialogs("NoUpdAvailable")}, 10000);
+        QTRY_VERIFY(Commands::enabled(Commands::mmAktualizace));
+        QVERIFY(panel->isHidden());
+        QCOMPARE(server->requests, QStringList{"GET " + kVersionPath});
+        Commands::clearForTesting();
     }
 
     // "-flash": the Help menu's check is off, and so is the start-up's (nothing asked above).

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QBuffer>
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -20,6 +22,39 @@ namespace
 {
 
 const QByteArray kVersionFile = "[PosledniVerze]\r\nverze=9.0.0\r\ndatum=1.2.2030\r\ninstalace=ano\r\n";
+
+// Starts a request with `start` and waits for its end; `progress` gets its progress meanwhile.
+TransferResult transfer(UpdateClient& client, const std::function<void()>& start,
+                        const std::function<void(qint64, qint64)>& progress = {})
+{
+    std::optional<TransferResult> result;
+    QObject::connect(
+        &client, &UpdateClient::finished, &client, [&](const TransferResult& ended) { result = ended; },
+        Qt::SingleShotConnection);
+    QMetaObject::Connection progressing;
+    if (progress)
+        progressing = QObject::connect(&client, &UpdateClient::progress, &client, progress);
+    start();
+    const bool ended = QTest::qWaitFor([&] { return result.has_value(); }, 30000);
+    QObject::disconnect(progressing);
+    if (ended)
+        return *result;
+    TransferResult timedOut;
+    timedOut.error = QStringLiteral("the request never ended");
+    return timedOut;
+}
+
+TransferResult head(UpdateClient& client, const QString& path)
+{
+    return transfer(client, [&] { client.head(path); });
+}
+
+TransferResult get(UpdateClient& client, const QString& path, QIODevice* sink,
+                   const std::function<void(qint64, qint64)>& progress = {})
+{
+    return transfer(
+        client, [&] { client.get(path, sink); }, progress);
+}
 
 HttpsTestServer::Response cut(Behaviour behaviour, qsizetype after)
 {
@@ -57,12 +92,12 @@ private slots:
     {
         server->serve(QStringLiteral("/vozlog/upd/verze.txt"), kVersionFile);
         UpdateClient client(server->baseUrl());
-        QCOMPARE(client.head(QStringLiteral("/vozlog/upd/verze.txt")).length, kVersionFile.size());
+        QCOMPARE(head(client, QStringLiteral("/vozlog/upd/verze.txt")).length, kVersionFile.size());
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
         QList<qint64> seen;
-        const TransferResult result = client.get(QStringLiteral("/vozlog/upd/verze.txt"), &sink,
-                                                 [&](qint64 got, qint64) { seen.append(got); });
+        const TransferResult result = get(client, QStringLiteral("/vozlog/upd/verze.txt"), &sink,
+                                          [&](qint64 got, qint64) { seen.append(got); });
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(sink.data(), kVersionFile);
         QVERIFY(!seen.isEmpty());
@@ -77,7 +112,7 @@ private slots:
         UpdateClient client(server->baseUrl());
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
-        QVERIFY(client.get(QStringLiteral("/vozlog/upd/vozlog 2 setup.exe"), &sink).ok);
+        QVERIFY(get(client, QStringLiteral("/vozlog/upd/vozlog 2 setup.exe"), &sink).ok);
         QCOMPARE(sink.data(), QByteArray("MZ"));
     }
 
@@ -107,7 +142,7 @@ private slots:
         client.setWatchdogInterval(1000);
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
-        const TransferResult result = client.get(QStringLiteral("/f"), &sink);
+        const TransferResult result = get(client, QStringLiteral("/f"), &sink);
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(errorPart), qPrintable(result.error));
         QCOMPARE(server->requests, QStringList{QStringLiteral("GET /f")});
@@ -120,23 +155,29 @@ private slots:
         UpdateClient client(server->baseUrl());
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
-        const TransferResult result = client.get(QStringLiteral("/f"), &sink);
+        const TransferResult result = get(client, QStringLiteral("/f"), &sink);
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(QLatin1String("no data for 5 seconds")), qPrintable(result.error));
         QVERIFY(sink.data().size() >= 1 && sink.data().size() <= 1000);
     }
 
     // The end of the program asked for while a transfer waits: broken off at once rather than
-    // after the watchdog, and the end follows the wait instead of running inside it.
+    // after the watchdog, and the end, which waits while long work runs, follows the transfer's.
     void anEndOfTheProgramBreaksTheTransferOff()
     {
         server->serve(QStringLiteral("/f"), cut(Behaviour::StallAfter, 1000));
         UpdateClient client(server->baseUrl());
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
-        QTimer::singleShot(300, [] { LongOperation::requestStop(); });
-        const TransferResult result = client.get(QStringLiteral("/f"), &sink);
+        bool runningMeanwhile = false;
+        QTimer::singleShot(300, [&] {
+            runningMeanwhile = LongOperation::running();
+            LongOperation::requestStop();
+        });
+        const TransferResult result = get(client, QStringLiteral("/f"), &sink);
+        QVERIFY(runningMeanwhile);
         QVERIFY(!result.ok);
+        QVERIFY(result.stopped);
         // Not the watchdog's failure after its 5 seconds.
         QVERIFY2(result.error.contains(QLatin1String("broken off")), qPrintable(result.error));
         QVERIFY(!LongOperation::running());
@@ -149,7 +190,7 @@ private slots:
         UpdateClient client(server->baseUrl());
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
-        const TransferResult result = client.get(QStringLiteral("/f"), &sink);
+        const TransferResult result = get(client, QStringLiteral("/f"), &sink);
         QVERIFY(!result.ok);
         QVERIFY(sink.data().isEmpty());
         QVERIFY(server->requests.isEmpty());
@@ -160,7 +201,7 @@ private slots:
         QTcpServer plain;
         QVERIFY(plain.listen(QHostAddress::LocalHost));
         UpdateClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(plain.serverPort())));
-        const TransferResult result = client.head(QStringLiteral("/vozlog/upd/verze.txt"));
+        const TransferResult result = head(client, QStringLiteral("/vozlog/upd/verze.txt"));
         QVERIFY(!result.ok);
         QVERIFY(result.error.contains(QLatin1String("https")));
         QTest::qWait(100);
@@ -199,7 +240,7 @@ private slots:
         UpdateClient client(server->baseUrl());
         client.setProxy(read);
         client.setWatchdogInterval(2000);
-        QVERIFY(!client.head(QStringLiteral("/f")).ok);
+        QVERIFY(!head(client, QStringLiteral("/f")).ok);
         QVERIFY2(asked.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server->port())),
                  asked.constData());
         QVERIFY(server->requests.isEmpty());

@@ -1,12 +1,9 @@
 #include "app/update/UpdateCheck.h"
 
-#include <optional>
-
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkInformation>
-#include <QScopeGuard>
 
 #include "app/update/UpdateClient.h"
 #include "app/update/VersionFile.h"
@@ -33,15 +30,9 @@ QString dialogs(const char* key)
     return Preloz(QStringLiteral("Dialogs"), QString::fromLatin1(key));
 }
 
-// A failure of one step: the kind of error and its message, as the reason line shows them.
-struct StepError {
-    QString kind;
-    QString message;
-};
-
-QString reasonText(const StepError& error)
+QString reasonText(const QString& kind, const QString& message)
 {
-    return DelphiFormat(dialogs("ReasonErrorDescription"), QStringList{error.kind, error.message});
+    return DelphiFormat(dialogs("ReasonErrorDescription"), QStringList{kind, message});
 }
 
 // Passes the bytes on to the file and keeps their SHA-256.
@@ -69,42 +60,72 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
 };
 
-class Check
-{
-public:
-    Check(UpdateUi& ui, const CheckOptions& options)
-        : m_ui(ui), m_silent(appContext().SilentUpdateCheck), m_client(options.server)
-    {
-        m_client.setWatchdogInterval(options.watchdogMs);
-    }
+} // namespace
 
-    Outcome run();
-
-private:
-    // The check's own progress texts: the splash window in the silent run, else the busy notice.
-    void say(const QString& text)
-    {
-        if (m_silent)
-            m_ui.splash(text);
-        else
-            m_ui.showPanel(text);
-    }
-    void deleteOldDownloads(const QString& folder);
-    bool fetchVersionFile(const QString& folder, StepError* error);
-    Outcome offerAndDownload(const VersionFile& offered);
-    Outcome fail(const StepError& error);
-    void openLatestVersionPage()
-    {
-        platform().openUrl(QUrl(WebAddresses::DownloadPage(appContext().WebLanguage)));
-    }
-
-    UpdateUi& m_ui;
-    const bool m_silent;
-    UpdateClient m_client;
-    QString m_versionFile;
+// A failure of one step: the kind of error and its message, as the reason line shows them.
+struct UpdateCheck::StepError {
+    QString kind;
+    QString message;
 };
 
-void Check::deleteOldDownloads(const QString& folder)
+UpdateCheck::UpdateCheck(UpdateUi& ui, const CheckOptions& options, QObject* parent)
+    : QObject(parent), m_ui(ui), m_options(options), m_silent(appContext().SilentUpdateCheck),
+      m_client(options.server)
+{
+    m_client.setWatchdogInterval(options.watchdogMs);
+}
+
+UpdateCheck::~UpdateCheck() = default;
+
+void UpdateCheck::start()
+{
+    const bool online = m_options.online ? m_options.online() : SystemReportsConnection();
+    if (!online) {
+        m_ui.warning(dialogs("NoInternetConnection"));
+        return end(Outcome::NoConnection);
+    }
+    begin();
+}
+
+void UpdateCheck::end(Outcome outcome)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_panelUsed)
+        m_ui.hidePanel();
+    // The silent run lasts this one check, whatever way it ends.
+    appContext().SilentUpdateCheck = false;
+    emit finished(outcome);
+}
+
+void UpdateCheck::then(void (UpdateCheck::*next)(const TransferResult&))
+{
+    connect(
+        &m_client, &UpdateClient::finished, this,
+        [this, next](const TransferResult& result) {
+            // Broken off for the end of the program: that is no failure to tell.
+            if (result.stopped)
+                return end(Outcome::Stopped);
+            (this->*next)(result);
+        },
+        Qt::SingleShotConnection);
+}
+
+void UpdateCheck::say(const QString& text)
+{
+    if (m_silent)
+        m_ui.splash(text);
+    else
+        m_ui.showPanel(text);
+}
+
+void UpdateCheck::openLatestVersionPage()
+{
+    platform().openUrl(QUrl(WebAddresses::DownloadPage(appContext().WebLanguage)));
+}
+
+void UpdateCheck::deleteOldDownloads(const QString& folder)
 {
     // Only inside the update folder: names such as setup.exe elsewhere are the user's own files.
     static const char* const oldNames[] = {"setup.exe", "vl-setup.exe", "vl-setup-extra.exe", "vl.exe",
@@ -113,7 +134,7 @@ void Check::deleteOldDownloads(const QString& folder)
         QFile old(JoinPath(folder, QString::fromLatin1(name)));
         if (old.exists() && !old.remove()) {
             const QString text =
-                dialogs("CantDelUpdateFiles") + reasonText({QStringLiteral("FileError"), old.errorString()});
+                dialogs("CantDelUpdateFiles") + reasonText(QStringLiteral("FileError"), old.errorString());
             if (m_silent)
                 m_ui.statusBar(dialogs("CantDelUpdateFiles"));
             else
@@ -123,150 +144,159 @@ void Check::deleteOldDownloads(const QString& folder)
     }
 }
 
-bool Check::fetchVersionFile(const QString& folder, StepError* error)
-{
-    QBuffer body;
-    body.open(QIODevice::WriteOnly);
-    const TransferResult got = m_client.get(kVersionFilePath, &body);
-    if (!got.ok) {
-        *error = {QStringLiteral("NetworkError"), got.error};
-        return false;
-    }
-    m_versionFile = JoinPath(folder, QStringLiteral("a_verze.txt"));
-    try {
-        SaveFileWhole(m_versionFile, body.data());
-    } catch (const FileSaveError& e) {
-        *error = {QStringLiteral("FileError"), e.message()};
-        return false;
-    }
-    return true;
-}
-
-Outcome Check::fail(const StepError& error)
+void UpdateCheck::fail(const StepError& error, Outcome outcome)
 {
     if (m_silent) {
         m_ui.statusBar(dialogs("CantObtainUpdInfoPageCheck"));
-        return Outcome::Failed;
+        return end(outcome);
     }
-    m_ui.warning(dialogs("CantObtainUpdInfoPageCheck") + QStringLiteral("\n\n") + reasonText(error));
+    m_ui.warning(dialogs("CantObtainUpdInfoPageCheck") + QStringLiteral("\n\n") +
+                 reasonText(error.kind, error.message));
     openLatestVersionPage();
-    return Outcome::Failed;
+    end(outcome);
 }
 
-Outcome Check::run()
+void UpdateCheck::begin()
 {
     const AppContext& ctx = appContext();
     if (ctx.PortableMode)
-        return Outcome::NotRun;
+        return end(Outcome::NotRun);
     const QString folder = ctx.DataFolder + QStringLiteral("upd/");
     if (!EnsureFolder(folder))
-        return Outcome::NotRun;
+        return end(Outcome::NotRun);
     deleteOldDownloads(folder);
+    m_versionFile = JoinPath(folder, QStringLiteral("a_verze.txt"));
 
-    const auto hidePanel = qScopeGuard([this] { m_ui.hidePanel(); });
+    m_panelUsed = true;
     m_client.setProxy(ProxyFromSettings(settings()));
-
     say(dialogs("ConnToServer"));
-    StepError error;
-    if (!fetchVersionFile(folder, &error)) {
+    m_versionBody.open(QIODevice::WriteOnly);
+    then(&UpdateCheck::versionFileReceived);
+    m_client.get(kVersionFilePath, &m_versionBody);
+}
+
+void UpdateCheck::versionFileReceived(const TransferResult& got)
+{
+    QString failure = got.error;
+    if (got.ok) {
+        try {
+            SaveFileWhole(m_versionFile, m_versionBody.data());
+        } catch (const FileSaveError& e) {
+            failure = e.message();
+        }
+    }
+    if (!failure.isEmpty()) {
         if (m_silent) {
             m_ui.statusBar(dialogs("CantConToServer"));
         } else {
-            m_ui.warning(DelphiFormat(dialogs("CantConToServerCheckPage"), QStringList{error.message}));
+            m_ui.warning(DelphiFormat(dialogs("CantConToServerCheckPage"), QStringList{failure}));
             openLatestVersionPage();
         }
-        return Outcome::ServerFailed;
+        return end(Outcome::ServerFailed);
     }
 
     say(dialogs("CheckingForUpdates"));
-    const VersionFile offered = ReadVersionFile(Ini(m_versionFile));
+    m_offered = ReadVersionFile(Ini(m_versionFile));
     VersionNumber version;
-    if (!ParseVersion(offered.verze, &version))
+    if (!ParseVersion(m_offered.verze, &version))
         return fail({QStringLiteral("VersionFileError"),
-                     QStringLiteral("'%1' is not a version of three whole numbers").arg(offered.verze)});
+                     QStringLiteral("'%1' is not a version of three whole numbers").arg(m_offered.verze)});
     if (!IsNewer(version, RunningVersion())) {
         if (m_silent)
             m_ui.statusBar(dialogs("NoUpdAvailable"));
         else
             m_ui.info(dialogs("NoUpdAvailable"));
-        return Outcome::UpToDate;
+        return end(Outcome::UpToDate);
     }
-    return offerAndDownload(offered);
+
+    // The name comes from the server: it becomes a bare file name in the private temporary folder.
+    m_package = SanitizeFileName(m_offered.package);
+    if (m_offered.sha256.isEmpty())
+        return fail({QStringLiteral("VersionFileError"),
+                     QStringLiteral("The version file gives no SHA-256 checksum for %1").arg(m_package)});
+    then(&UpdateCheck::packageAnnounced);
+    m_client.head(kPackageFolderPath + m_package);
 }
 
-Outcome Check::offerAndDownload(const VersionFile& offered)
+void UpdateCheck::packageAnnounced(const TransferResult& announced)
 {
-    // The name comes from the server: it becomes a bare file name in the private temporary folder.
-    const QString name = SanitizeFileName(offered.package);
-    if (offered.sha256.isEmpty())
-        return fail({QStringLiteral("VersionFileError"),
-                     QStringLiteral("The version file gives no SHA-256 checksum for %1").arg(name)});
-    const TransferResult announced = m_client.head(kPackageFolderPath + name);
     if (!announced.ok)
         return fail({QStringLiteral("NetworkError"), announced.error});
-
-    const QString note =
-        offered.installationNeeded() ? dialogs("UpdInstallationNeeded") : dialogs("UpdInstallationNotNeeded");
+    const QString note = m_offered.installationNeeded() ? dialogs("UpdInstallationNeeded")
+                                                        : dialogs("UpdInstallationNotNeeded");
     // One pass over the text: the server's texts may hold placeholders of their own.
     const QString question =
         DelphiFormat(dialogs("NewVerAvailableDetailed"),
-                     QStringList{offered.verze, offered.datum, PackageSizeText(announced.length), note});
+                     QStringList{m_offered.verze, m_offered.datum, PackageSizeText(announced.length), note});
     if (!m_ui.ask(dialogs("NewVerAvailable"), question))
-        return Outcome::Declined;
+        return end(Outcome::Declined);
 
     QString folder = appContext().TempFolder;
     if (folder.isEmpty())
         folder = SysAid::GetTempDirectory();
     if (folder.isEmpty())
         return fail({QStringLiteral("FileError"), QStringLiteral("No private temporary folder")});
-    const QString path = JoinPath(folder, name);
+    m_packagePath = JoinPath(folder, m_package);
 
     const QString getting = dialogs("GettingUpdate");
     say(getting);
     // Written beside its place and put there only once verified; otherwise nothing stays.
-    std::optional<WholeFileSave> file;
     try {
-        file.emplace(path);
+        m_download = std::make_unique<WholeFileSave>(m_packagePath);
     } catch (const FileSaveError& e) {
         return fail({QStringLiteral("FileError"), e.message()});
     }
-    HashingSink sink(file->device());
-    const TransferResult got =
-        m_client.get(kPackageFolderPath + name, &sink, [&](qint64 received, qint64 total) {
-            const qint64 base = total > 0 ? total : announced.length;
-            m_ui.progress(base > 0 ? getting + QStringLiteral("(%1%)").arg(received * 100 / base) : getting);
-        });
+    m_sink = std::make_unique<HashingSink>(m_download->device());
+    const qint64 announcedLength = announced.length;
+    connect(&m_client, &UpdateClient::progress, this,
+            [this, getting, announcedLength](qint64 received, qint64 total) {
+                const qint64 base = total > 0 ? total : announcedLength;
+                m_ui.progress(base > 0 ? getting + QStringLiteral("(%1%)").arg(received * 100 / base)
+                                       : getting);
+            });
+    then(&UpdateCheck::packageReceived);
+    m_client.get(kPackageFolderPath + m_package, m_sink.get());
+}
+
+void UpdateCheck::packageReceived(const TransferResult& got)
+{
+    disconnect(&m_client, &UpdateClient::progress, this, nullptr);
+    const QByteArray digest = static_cast<HashingSink*>(m_sink.get())->digest();
+    m_sink.reset();
+    const std::unique_ptr<WholeFileSave> download = std::move(m_download);
     if (!got.ok) {
-        file->discard();
+        download->discard();
         return fail({QStringLiteral("NetworkError"), got.error});
     }
-    if (sink.digest() != offered.sha256.toLatin1()) {
-        file->discard();
-        fail({QStringLiteral("ChecksumError"),
-              QStringLiteral(
-                  "The SHA-256 checksum of %1 differs from the version file's; the download was deleted")
-                  .arg(name)});
-        return Outcome::Unverified;
+    if (digest != m_offered.sha256.toLatin1()) {
+        download->discard();
+        return fail({QStringLiteral("ChecksumError"),
+                     QStringLiteral("The SHA-256 checksum of %1 differs from the version file's; the "
+                                    "download was deleted")
+                         .arg(m_package)},
+                    Outcome::Unverified);
     }
     try {
-        file->commit();
+        download->commit();
     } catch (const FileSaveError& e) {
         return fail({QStringLiteral("FileError"), e.message()});
     }
     say(dialogs("Done"));
-    m_ui.pause(1500);
-
-    if (offered.instalace != QLatin1String("ano") && offered.instalace != QLatin1String("ne"))
-        return Outcome::Downloaded;
-    say(dialogs("InstallationWillBeStarted"));
-    m_ui.pause(2000);
-    if (!platform().openUrl(QUrl::fromLocalFile(path)))
-        return fail({QStringLiteral("FileError"), QStringLiteral("No program opens %1").arg(path)});
-    m_ui.endProgram();
-    return Outcome::HandedOver;
+    m_ui.pause(1500, [this] {
+        if (m_offered.instalace != QLatin1String("ano") && m_offered.instalace != QLatin1String("ne"))
+            return end(Outcome::Downloaded);
+        say(dialogs("InstallationWillBeStarted"));
+        m_ui.pause(2000, [this] { handOver(); });
+    });
 }
 
-} // namespace
+void UpdateCheck::handOver()
+{
+    if (!platform().openUrl(QUrl::fromLocalFile(m_packagePath)))
+        return fail({QStringLiteral("FileError"), QStringLiteral("No program opens %1").arg(m_packagePath)});
+    m_ui.endProgram();
+    end(Outcome::HandedOver);
+}
 
 bool SystemReportsConnection()
 {
@@ -274,18 +304,6 @@ bool SystemReportsConnection()
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return true;
     return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
-}
-
-Outcome RunUpdateCheck(UpdateUi& ui, const CheckOptions& options)
-{
-    // The silent run lasts this one check, whatever way it ends.
-    const auto endSilentRun = qScopeGuard([] { appContext().SilentUpdateCheck = false; });
-    const bool online = options.online ? options.online() : SystemReportsConnection();
-    if (!online) {
-        ui.warning(Preloz(QStringLiteral("Dialogs"), QStringLiteral("NoInternetConnection")));
-        return Outcome::NoConnection;
-    }
-    return Check(ui, options).run();
 }
 
 } // namespace Update

@@ -1,10 +1,8 @@
 #include "app/update/UpdateClient.h"
 
-#include <QEventLoop>
 #include <QIODevice>
 #include <QNetworkReply>
 #include <QSslConfiguration>
-#include <QTimer>
 
 #include "core/CryptAid.h"
 #include "core/Ini.h"
@@ -50,9 +48,32 @@ QNetworkProxy ProxyFromSettings(const Ini& ini)
                          password);
 }
 
-UpdateClient::UpdateClient(const QUrl& server) : m_server(server)
+UpdateClient::UpdateClient(const QUrl& server, QObject* parent) : QObject(parent), m_server(server)
 {
     m_manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    m_watchdog.setSingleShot(true);
+    connect(&m_watchdog, &QTimer::timeout, this, [this] {
+        m_stalled = true;
+        m_reply->abort();
+    });
+    // A request to end the program breaks the transfer off, rather than the watchdog later.
+    m_stopCheck.setInterval(50);
+    connect(&m_stopCheck, &QTimer::timeout, this, [this] {
+        if (LongOperation::stopRequested() && !m_stopped) {
+            m_stopped = true;
+            m_reply->abort();
+        }
+    });
+}
+
+UpdateClient::~UpdateClient()
+{
+    if (m_reply) {
+        // Gone with its owner (the program ends): the transfer ends without a word.
+        m_reply->disconnect(this);
+        m_reply->abort();
+        delete m_reply;
+    }
 }
 
 QUrl UpdateClient::url(const QString& path) const
@@ -78,19 +99,18 @@ QNetworkRequest UpdateClient::request(const QString& path) const
     return request;
 }
 
-TransferResult UpdateClient::head(const QString& path)
+void UpdateClient::head(const QString& path)
 {
     if (!secure())
-        return insecure();
-    return wait(m_manager.head(request(path)), nullptr, {});
+        return refuse(QStringLiteral("Only secure (https) addresses are used: %1").arg(m_server.toString()));
+    start(m_manager.head(request(path)), nullptr);
 }
 
-TransferResult UpdateClient::get(const QString& path, QIODevice* sink,
-                                 const std::function<void(qint64, qint64)>& progress)
+void UpdateClient::get(const QString& path, QIODevice* sink)
 {
     if (!secure())
-        return insecure();
-    return wait(m_manager.get(request(path)), sink, progress);
+        return refuse(QStringLiteral("Only secure (https) addresses are used: %1").arg(m_server.toString()));
+    start(m_manager.get(request(path)), sink);
 }
 
 bool UpdateClient::secure() const
@@ -98,82 +118,80 @@ bool UpdateClient::secure() const
     return m_server.scheme() == QLatin1String("https") && !m_server.host().isEmpty();
 }
 
-TransferResult UpdateClient::insecure() const
+void UpdateClient::refuse(const QString& error)
 {
     TransferResult result;
-    result.error = QStringLiteral("Only secure (https) addresses are used: %1").arg(m_server.toString());
-    return result;
+    result.error = error;
+    QMetaObject::invokeMethod(
+        this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
 }
 
-TransferResult UpdateClient::wait(QNetworkReply* reply, QIODevice* sink,
-                                  const std::function<void(qint64, qint64)>& progress)
+void UpdateClient::start(QNetworkReply* reply, QIODevice* sink)
 {
-    std::unique_ptr<QNetworkReply> owned(reply);
-    TransferResult result;
-    // A request to end the program while the transfer runs breaks it off first; the end follows
-    // once this wait has returned, never inside it.
-    const LongOperation::Scope operation;
-    bool stopped = false;
-    QTimer stopCheck;
-    stopCheck.setInterval(50);
-    QObject::connect(&stopCheck, &QTimer::timeout, reply, [&] {
-        if (LongOperation::stopRequested() && !stopped) {
-            stopped = true;
-            reply->abort();
-        }
-    });
-    stopCheck.start();
-
-    QEventLoop loop;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    watchdog.setInterval(m_watchdogMs);
-    bool stalled = false;
-    QString writeError;
-    QObject::connect(&watchdog, &QTimer::timeout, reply, [&] {
-        stalled = true;
-        reply->abort();
-    });
-    const auto drain = [&] {
-        if (!reply->isOpen()) // aborted
-            return;
-        const QByteArray data = reply->readAll();
-        if (sink && writeError.isEmpty() && sink->write(data) != data.size()) {
-            writeError = sink->errorString();
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QIODevice::readyRead, &loop, [&] {
-        watchdog.start();
+    Q_ASSERT(!m_reply);
+    m_reply = reply;
+    m_sink = sink;
+    m_stalled = false;
+    m_stopped = false;
+    m_writeError.clear();
+    m_operation = std::make_unique<LongOperation::Scope>();
+    connect(reply, &QIODevice::readyRead, this, [this] {
+        m_watchdog.start();
         drain();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-        watchdog.start();
-        if (progress && received > 0)
-            progress(received, total);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        m_watchdog.start();
+        if (received > 0)
+            emit progress(received, total);
     });
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&] { watchdog.start(); });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    watchdog.start();
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    watchdog.stop();
-    drain();
+    connect(reply, &QNetworkReply::uploadProgress, this, [this] { m_watchdog.start(); });
+    // Queued: a reply may finish while it is being aborted, inside the caller's own call.
+    connect(reply, &QNetworkReply::finished, this, &UpdateClient::finish, Qt::QueuedConnection);
+    m_watchdog.setInterval(m_watchdogMs);
+    m_watchdog.start();
+    m_stopCheck.start();
+    if (reply->isFinished()) // refused at once: its signal has gone already
+        QMetaObject::invokeMethod(this, &UpdateClient::finish, Qt::QueuedConnection);
+}
 
+void UpdateClient::drain()
+{
+    if (!m_reply->isOpen()) // aborted
+        return;
+    const QByteArray data = m_reply->readAll();
+    if (m_sink && m_writeError.isEmpty() && m_sink->write(data) != data.size()) {
+        m_writeError = m_sink->errorString();
+        m_reply->abort();
+    }
+}
+
+void UpdateClient::finish()
+{
+    m_watchdog.stop();
+    m_stopCheck.stop();
+    drain();
+    const std::unique_ptr<QNetworkReply> reply(std::exchange(m_reply, nullptr));
+    reply->disconnect(this);
+
+    TransferResult result;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     result.length = length.isValid() ? length.toLongLong() : -1;
-    if (stopped)
+    if (m_stopped)
         result.error = QStringLiteral("The transfer was broken off: the program is ending.");
-    else if (stalled)
+    else if (m_stalled)
         result.error = QStringLiteral("The server sent no data for %1 seconds: %2")
                            .arg(m_watchdogMs / 1000.0)
                            .arg(reply->url().toString());
-    else if (!writeError.isEmpty())
-        result.error = writeError;
+    else if (!m_writeError.isEmpty())
+        result.error = m_writeError;
     else if (reply->error() != QNetworkReply::NoError)
         result.error = reply->errorString();
     result.ok = result.error.isEmpty();
-    return result;
+    result.stopped = m_stopped;
+    m_sink = nullptr;
+    // No longer long work: the end of the program may go on, once the caller has heard of it.
+    m_operation.reset();
+    emit finished(result);
 }
 
 } // namespace Update

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QEventLoop>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include "app/EntrySequence.h"
@@ -48,11 +46,9 @@ public:
         show(question, &TfmMain::VypisDotaz);
         return m_window.AnoNeRslt == 6;
     }
-    void pause(int ms) override
+    void pause(int ms, const std::function<void()>& then) override
     {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QTimer::singleShot(ms, &m_window, then);
     }
     void endProgram() override
     {
@@ -74,20 +70,36 @@ private:
 
 bool g_checkRunning = false;
 
-void runUpdateCheck()
+// Starts the check; `done` runs once it has ended, also when it cannot start.
+void runUpdateCheck(const std::function<void()>& done = {})
 {
     MainWindowApi* api = mainWindow();
     auto* window = api ? qobject_cast<TfmMain*>(api->widget()) : nullptr;
     if (!window || g_checkRunning) {
         appContext().SilentUpdateCheck = false;
+        if (done)
+            done();
         return;
     }
     g_checkRunning = true;
-    const auto done = qScopeGuard([] { g_checkRunning = false; });
-    MainWindowUi ui(*window);
+    window->refreshCommandStates();
+    auto* ui = new MainWindowUi(*window);
     Update::CheckOptions options;
     options.server = Update::UpdateServer();
-    Update::RunUpdateCheck(ui, options);
+    // The window goes on while the check waits for the server; the check goes with the window.
+    auto* check = new Update::UpdateCheck(*ui, options, window);
+    QObject::connect(check, &Update::UpdateCheck::finished, window, [check, window, done] {
+        check->deleteLater();
+        g_checkRunning = false;
+        window->refreshCommandStates();
+        if (done)
+            done();
+    });
+    QObject::connect(check, &QObject::destroyed, [ui] {
+        delete ui;
+        g_checkRunning = false;
+    });
+    check->start();
 }
 
 // Asks for the address and opens the mailing list's page with it. Subscribing offers a bare "@"
@@ -119,7 +131,7 @@ Commands::Table commandTable()
          .caption = LangKey{"MenuHelp", "CheckUpdates"},
          .icon = 45,
          .enabled = [] { return !appContext().PortableMode && !g_checkRunning; },
-         .run = runUpdateCheck},
+         .run = [] { runUpdateCheck(); }},
         {.name = mmPrihlasitNovinky,
          .caption = LangKey{"MenuHelp", "SubNews"},
          .icon = 41,
@@ -134,7 +146,7 @@ Commands::Table commandTable()
 void registerCommands()
 {
     Commands::registerTable(commandTable());
-    SetStartupUpdateCheck(runUpdateCheck);
+    SetStartupUpdateCheck([](const std::function<void()>& done) { runUpdateCheck(done); });
 }
 
 } // namespace UpdateCommands
