@@ -4,13 +4,8 @@
 
 #include <QString>
 
-// What the commands that copy, back up, rebuild or pack the database file share around their long
+// What the commands that copy, back up, rebuild or pack the database file share after their long
 // work.
-
-// The step between the chunks of a copy of `file` (CopyFileInto's chunks): it reports the share
-// of the copy done as the work's progress, from `from` to `to`, and stops the work when it is to
-// stop (LongOperation::step).
-std::function<void()> CopySteps(const QString& file, double from, double to);
 
 // Says `text` on the main window's notice for a moment, without waiting for it: the notice goes
 // by itself.

@@ -118,9 +118,7 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     // Show and Save open what is stored with the expenditure being edited, never a newly chosen file.
     if (kind.hasDocument)
         SetUpDocumentSlot(slotControls(), 1,
-                          {this,
-                           &m_documentChanges,
-                           Documents::DocumentTable::Expenditures,
+                          {this, &m_documentChanges, Documents::DocumentTable::Expenditures,
                            [this] { return mode() == Mode::Edit ? m_editedId : 0; }});
     hideAbsentControls();
 

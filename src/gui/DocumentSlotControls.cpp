@@ -10,8 +10,8 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
-#include "core/LongOperation.h"
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -216,8 +216,9 @@ void ExportStoredDocument(QWidget* parent, DocumentTable table, int id, int slot
         platform().getSaveFileName(parent, Preloz("Dialogs", "ChooseFile"), proposal, fileFilter());
     if (path.isEmpty())
         return;
-    if (withStored(parent, table, id, slot, "SavingData",
-                   [&](const StoredDocument& document) { Documents::WriteDocumentFile(document.bytes, path); }))
+    if (withStored(parent, table, id, slot, "SavingData", [&](const StoredDocument& document) {
+            Documents::WriteDocumentFile(document.bytes, path);
+        }))
         ShowInfo(Preloz("Dialogs", "FileCreatedSaved"));
 }
 

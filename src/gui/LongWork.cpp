@@ -161,12 +161,19 @@ private:
 // thread's connection (a connection belongs to the thread that opened it): attached with the
 // program's parameters when the work needs the database, else closed, so that a statement throws
 // the "not connected" error instead of touching another thread's connection.
-void runOnWorker(const std::function<void()>& work, const std::optional<ConnectionParams>& params)
+void runOnWorker(const std::function<void()>& work, const std::optional<ConnectionParams>& params,
+                 bool& attachFailed)
 {
     static std::atomic<int> counter{0};
     Database db(QStringLiteral("LongWork%1").arg(++counter));
-    if (params)
-        db.open(*params);
+    if (params) {
+        try {
+            db.open(*params);
+        } catch (const DatabaseError&) {
+            attachFailed = true;
+            throw;
+        }
+    }
     struct ThreadDatabase {
         explicit ThreadDatabase(Database& db) { Database::useOnThisThread(&db); }
         ~ThreadDatabase() { Database::useOnThisThread(nullptr); }
@@ -195,9 +202,10 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
 
     std::exception_ptr error;
     bool stopped = false;
+    bool attachFailed = false;
     QThread* worker = QThread::create([&] {
         try {
-            runOnWorker(work, params);
+            runOnWorker(work, params, attachFailed);
         } catch (const LongOperation::Cancelled&) {
             stopped = true;
         } catch (...) {
@@ -251,6 +259,10 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
                 control->setEnabled(true);
         delete progress;
     }
+    // A server that no longer answers is told as the lost connection it is: the program's own
+    // connection finds it so (and counts it lost) when it is asked.
+    if (attachFailed)
+        Scalar(Database::main(), QStringLiteral("SELECT 1 FROM rdb$database"));
     if (error)
         std::rethrow_exception(error);
     return !stopped;

@@ -142,9 +142,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
 
     // Show and Export open what is stored with the refuelling being edited; a new record has
     // nothing stored and several records at once have no one id.
-    SetUpDocumentSlots(slotControls(), {this,
-                                        &m_documentChanges,
-                                        Documents::DocumentTable::Refuellings,
+    SetUpDocumentSlots(slotControls(), {this, &m_documentChanges, Documents::DocumentTable::Refuellings,
                                         [this] { return mode() == Mode::Edit ? m_editedId : 0; }});
 
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);

@@ -90,9 +90,8 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
 
     // Show and Export open the documents stored with the vehicle selected in the list, which may
     // differ from the one in the fields.
-    SetUpDocumentSlots(
-        slotControls(),
-        {this, &m_documentChanges, Documents::DocumentTable::Vehicles, [this] { return selectedId(); }});
+    SetUpDocumentSlots(slotControls(), {this, &m_documentChanges, Documents::DocumentTable::Vehicles,
+                                        [this] { return selectedId(); }});
 
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);

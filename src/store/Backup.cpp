@@ -129,7 +129,11 @@ void copyDatabaseTo(const QString& description, bool byUser)
     if (!QDir().mkpath(folder))
         throw FileError(QStringLiteral("The backup folder %1 cannot be created.").arg(folder));
     // Inside long work the copy stops at its next chunk when the work is stopped, leaving no file.
-    CopyDatabaseSnapshot(JoinPath(folder, LocalBackupFileName(Now(), description, byUser)), LongOperation::step);
+    // A copy the user asked for is the whole work, and shows how far it is; an automatic one is a
+    // step of other work, whose progress it leaves alone.
+    const std::function<void()> afterChunk =
+        byUser ? CopySteps(LocalDatabasePath(), 0, 1) : std::function<void()>(LongOperation::step);
+    CopyDatabaseSnapshot(JoinPath(folder, LocalBackupFileName(Now(), description, byUser)), afterChunk);
 }
 
 int keptBackups()

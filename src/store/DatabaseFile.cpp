@@ -1,11 +1,14 @@
 #include "store/DatabaseFile.h"
 
+#include <algorithm>
+#include <memory>
 #include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "store/Catalogue.h"
@@ -14,6 +17,13 @@
 #include "store/LocalDatabase.h"
 #include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
+
+namespace
+{
+
+constexpr qint64 kCopyChunk = 1 << 20;
+
+} // namespace
 
 void CheckIsProgramDatabase(const QString& path)
 {
@@ -52,7 +62,7 @@ void CopyFileInto(const QString& source, WholeFileSave& save, const std::functio
         throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
     QIODevice& out = save.device();
     QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+    while (!(chunk = in.read(kCopyChunk)).isEmpty()) {
         if (out.write(chunk) != chunk.size())
             break; // finish() tells why
         if (afterChunk)
@@ -61,6 +71,17 @@ void CopyFileInto(const QString& source, WholeFileSave& save, const std::functio
     if (in.error() != QFile::NoError)
         throw FileError(QStringLiteral("%1: %2").arg(source, in.errorString()));
     save.finish();
+}
+
+std::function<void()> CopySteps(const QString& file, double from, double to)
+{
+    const qint64 chunks = std::max<qint64>(1, (QFileInfo(file).size() + kCopyChunk - 1) / kCopyChunk);
+    auto copied = std::make_shared<qint64>(0);
+    return [=] {
+        *copied = std::min(*copied + 1, chunks);
+        LongOperation::progress(from + (to - from) * double(*copied) / double(chunks));
+        LongOperation::step();
+    };
 }
 
 bool IsSameFile(const QString& a, const QString& b)

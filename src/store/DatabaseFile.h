@@ -14,6 +14,10 @@ class WholeFileSave;
 // `afterChunk`, when given, runs after each chunk (of 1 MiB) is written. Throws FileError (and
 // whatever `afterChunk` throws); the save's temporary file is removed then.
 void CopyFileInto(const QString& source, WholeFileSave& save, const std::function<void()>& afterChunk = {});
+// The step between the chunks of a copy of `file` (CopyFileInto's chunks) inside long work: it
+// reports the share of the copy done as the work's progress, from `from` to `to`, and stops the
+// work when it is to stop (LongOperation::step).
+std::function<void()> CopySteps(const QString& file, double from, double to);
 
 // Opens the file as a Firebird database with the local credentials, checks that it is a
 // database of this program, and closes it again. Throws DatabaseError, with a message that says

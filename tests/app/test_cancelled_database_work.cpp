@@ -128,6 +128,7 @@ void TestCancelledDatabaseWork::cancelledHalfWayLeavesEverything_data()
     // Whether the part of the work to be cancelled has an attachment of its own to the database
     // (a backup, the cleaning of rows) or none (copies of files, the engine's rebuild, packing).
     QTest::addColumn<bool>("attached");
+    QTest::newRow("backup") << "backup" << true;
     QTest::newRow("restore") << "restore" << false;
     QTest::newRow("take-over") << "take-over" << true;
     QTest::newRow("maintenance, cleaning") << "maintenance" << true;
@@ -180,16 +181,19 @@ void TestCancelledDatabaseWork::cancelledHalfWayLeavesEverything()
     double stoppedAt = -1;
     const QString programConnection = db.connectionName();
     LongOperation::setStepObserverForTesting([&] {
-        // On the work's thread, where the program's connection is the work's own attachment, if
-        // it has one.
-        const bool ownAttachment = Database::main().connectionName() != programConnection;
+        // On the work's thread, where the program's connection is the work's own: attached, or
+        // closed for work without the database.
+        const bool ownAttachment =
+            Database::main().connectionName() != programConnection && Database::main().isOpen();
         if (stoppedAt < 0 && LongOperation::fraction() >= 0.5 && ownAttachment == attached) {
             stoppedAt = LongOperation::fraction();
             LongOperation::requestStop();
         }
     });
 
-    if (operation == QLatin1String("restore"))
+    if (operation == QLatin1String("backup"))
+        QVERIFY(Commands::run(Commands::mmVytvoritZalohu));
+    else if (operation == QLatin1String("restore"))
         QVERIFY(Commands::run(Commands::mmSpravaZaloh));
     else if (operation == QLatin1String("take-over"))
         QVERIFY(Commands::run(Commands::mmPrevzitDBDir));

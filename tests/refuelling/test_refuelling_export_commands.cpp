@@ -682,32 +682,34 @@ void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("progress"); // the text the work shows
-    // The work's passes over its rows: it stops in the last, once it is half done. The import
-    // checks every line before it stores any.
-    QTest::addColumn<int>("passes");
+    // The share done at which the work is stopped: half of it. The import reads its file (the
+    // first fifth), then checks every line (to 0.6) before it stores any (to the end): it is
+    // stopped half-way through its checking or its storing.
+    QTest::addColumn<double>("stopAt");
     QTest::addColumn<int>("boxes"); // the windows and boxes the command shows itself
 
     const QString exporting = Preloz("Dialogs", "ExportingData");
     const QString saving = Preloz("Dialogs", "SavingData");
-    QTest::newRow("CSV") << Commands::mmExportCSV << exporting << 1 << 0;
-    QTest::newRow("TXT") << Commands::mmExportTXT << exporting << 1 << 0;
-    QTest::newRow("print") << Commands::mmTisk << Preloz("Dialogs", "Printing") << 1 << 0; // no preview
-    QTest::newRow("PDF") << Commands::PDF1 << exporting << 1 << 0;
-    QTest::newRow("Excel") << Commands::mmExportExcel << exporting << 1 << 0;
-    QTest::newRow("extended Excel") << Commands::mmExportExcelExtended << exporting << 1 << 1; // its options
-    QTest::newRow("import, checking") << Commands::mmImportCSV << saving << 1 << 1;
+    QTest::newRow("CSV") << Commands::mmExportCSV << exporting << 0.5 << 0;
+    QTest::newRow("TXT") << Commands::mmExportTXT << exporting << 0.5 << 0;
+    QTest::newRow("print") << Commands::mmTisk << Preloz("Dialogs", "Printing") << 0.5 << 0; // no preview
+    QTest::newRow("PDF") << Commands::PDF1 << exporting << 0.5 << 0;
+    QTest::newRow("Excel") << Commands::mmExportExcel << exporting << 0.5 << 0;
+    QTest::newRow("extended Excel") << Commands::mmExportExcelExtended << exporting << 0.5
+                                    << 1; // its options
+    QTest::newRow("import, checking") << Commands::mmImportCSV << saving << 0.4 << 1;
     // After the backup, which says so.
-    QTest::newRow("import, storing") << Commands::mmImportCSV << saving << 2 << 2;
+    QTest::newRow("import, storing") << Commands::mmImportCSV << saving << 0.8 << 2;
 }
 
 void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing()
 {
     QFETCH(QString, command);
     QFETCH(QString, progress);
-    QFETCH(int, passes);
+    QFETCH(double, stopAt);
     QFETCH(int, boxes);
-    // Enough rows for steps past the half of each piece of work; the import steps every thousand
-    // lines. The list shows the whole year, and the import's lines come after its refuellings.
+    // Enough rows for steps past the half of each piece of work. The list shows the whole year, and the
+    // import's lines come after its refuellings.
     for (int i = 0; i < 37; ++i)
         Fixture::AddRefuelling(m_car, {QDate(2021, 1, 1).addDays(i), 1000 + 100 * i, 30.0 + i % 7, 30});
     m_main->cboMesic->setCurrentIndex(0);
@@ -720,17 +722,11 @@ void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing()
     QVERIFY(!appContext().TempFolder.isEmpty());
     const QStringList tempBefore = entriesIn(appContext().TempFolder);
 
-    // A pass begins where the share done falls back.
-    int pass = 0;
-    double last = 1;
     std::atomic<bool> stopped{false};
     std::atomic<double> stoppedAt{-1};
     const Fixture::ProgressRecord record([&] {
         const double fraction = LongOperation::fraction();
-        if (fraction >= 0 && fraction < last)
-            ++pass;
-        last = fraction;
-        if (!stopped && pass == passes && fraction >= 0.5) {
+        if (!stopped && fraction >= stopAt) {
             stoppedAt = fraction;
             stopped = true;
             LongOperation::requestStop();
