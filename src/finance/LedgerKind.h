@@ -62,7 +62,7 @@ struct LedgerKind {
     bool showsIncomesAndBalance = false;
     bool marksSeriesRows = false; // icon and colour of recurring rows
     bool repairsDocumentColumns = false;
-    bool editorBusyNotice = false; // the edit dialog's notice while it saves
+    bool editorBusyNotice = false; // the edit dialog saves as long work, with its progress
 
     // The incomes' own habits.
     bool treeAllCategoriesByName = true; // with no category and no year: sorted by name, else table order

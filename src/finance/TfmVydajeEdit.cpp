@@ -13,7 +13,6 @@
 
 #include "core/Clock.h"
 #include "core/TextAid.h"
-#include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/MainWindowApi.h"
@@ -111,10 +110,8 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     connect(moPopis, &QPlainTextEdit::textChanged, this, &TfmVydajeEdit::limitDescription);
     connect(cbOpakovanyVydaj, &QCheckBox::toggled, this, &TfmVydajeEdit::updateEnabled);
 
-    if (kind.editorBusyNotice) {
-        Panel = new BusyPanel(this);
-        showNoticeWhileSaving(Panel);
-    }
+    if (kind.editorBusyNotice)
+        saveAsLongWork();
     // Show and Save open what is stored with the expenditure being edited, never a newly chosen file.
     if (kind.hasDocument)
         SetUpDocumentSlot(slotControls(), 1,

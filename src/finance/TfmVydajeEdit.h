@@ -11,7 +11,6 @@
 #include "gui/DocumentSlotControls.h"
 #include "gui/EditDialog.h"
 
-class BusyPanel;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -107,7 +106,6 @@ private:
 
     std::unique_ptr<Ui::TfmVydajeEdit> m_ui;
     const Finance::LedgerKind& m_kind;
-    BusyPanel* Panel = nullptr; // the notice while it saves; none for a ledger without one
     int m_vehicleId = 0;
     int m_editedId = 0;          // the row being edited; 0 for a new one
     std::optional<int> m_series; // the edited row's series; none for a single expenditure

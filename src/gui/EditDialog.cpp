@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 
 #include "core/TextAid.h"
-#include "gui/BusyNotice.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/WindowPlacement.h"
 
@@ -29,25 +29,18 @@ void EditDialog::translateOkCancel()
     m_cancel->setIcon(AppIcon(12));
 }
 
-void EditDialog::showNoticeWhileSaving(BusyPanel* notice)
-{
-    m_notice = notice;
-}
-
 bool EditDialog::trySave(const std::function<void()>& save, const QString& operationKey)
 {
     try {
-        if (m_notice) {
-            const BusyScope busy(m_notice, Preloz("Dialogs", "SavingData"));
+        if (!m_longSave) {
             save();
-        } else {
-            save();
+            return true;
         }
+        return LongWork::run(this, Preloz("Dialogs", "SavingData"), save);
     } catch (const std::exception& e) {
         ShowStandardError(operationKey, e);
         return false;
     }
-    return true;
 }
 
 bool EditDialog::saveAndAccept(const std::function<void()>& save)

@@ -8,7 +8,6 @@
 
 #include "gui/WindowKeys.h"
 
-class BusyPanel;
 class QAbstractButton;
 
 // What every dialog that edits a record shares: OK and Cancel, also as Enter and Esc wherever the
@@ -31,11 +30,12 @@ protected:
     // OK's and Cancel's pictures and captions in the current language.
     void translateOkCancel();
 
-    // The notice shown, with the text "SavingData", while a save runs; none until set.
-    void showNoticeWhileSaving(BusyPanel* notice);
-    // Runs a save: the notice shows meanwhile, and a failure (a database or file error, any error
-    // of the program) is shown as the operation's standard error. True when it succeeded; the
-    // dialog stays open either way.
+    // From now on every save runs as long work of the dialog, with the progress "SavingData" (a
+    // save that may write large documents): the save then takes values only, no widget.
+    void saveAsLongWork() { m_longSave = true; }
+    // Runs a save (as long work when asked for); a failure (a database or file error, any error of
+    // the program) is shown as the operation's standard error. True when it succeeded; false, and
+    // the dialog stays open, after a failure or when the save was stopped (nothing to tell then).
     bool trySave(const std::function<void()>& save,
                  const QString& operationKey = QStringLiteral("CantSaveData"));
     // trySave, then closes the dialog with Accepted when it succeeded.
@@ -54,7 +54,7 @@ protected:
 private:
     QAbstractButton* m_ok = nullptr;
     QAbstractButton* m_cancel = nullptr;
-    BusyPanel* m_notice = nullptr;
+    bool m_longSave = false;
     QSize m_fixedSize; // of a dialog of one size; invalid for a resizable one
     QSize m_leastSize; // the designed least size of a resizable dialog
 };

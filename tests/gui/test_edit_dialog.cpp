@@ -15,6 +15,7 @@
 
 #include "TestSupport.h"
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "gui/BusyNotice.h"
 #include "gui/EditDialog.h"
@@ -40,12 +41,11 @@ public:
         cancel = new QPushButton(QStringLiteral("Cancel"), this);
         for (QWidget* w : std::initializer_list<QWidget*>{field, memo, list, ok, cancel})
             layout->addWidget(w);
-        notice = new BusyPanel(this);
-        showNoticeWhileSaving(notice);
+        saveAsLongWork();
         setUpOkCancel(ok, cancel, [this] {
             ++confirmed;
             saveAndAccept([this] {
-                noticeDuringSave = notice->isVisible() ? notice->text() : QString();
+                noticeDuringSave = LongOperation::progressText();
                 if (save)
                     save();
             });
@@ -58,7 +58,6 @@ public:
     QComboBox* list;
     QPushButton* ok;
     QPushButton* cancel;
-    BusyPanel* notice;
     std::function<void()> save;
     int confirmed = 0;
     QString noticeDuringSave;
@@ -138,9 +137,9 @@ void TestEditDialog::saveOutcome()
     QTest::keyClick(dialog->field, Qt::Key_Return);
 
     QCOMPARE(dialog->confirmed, 1);
-    // The notice shows while the save runs, and never after it, however it ended.
+    // The save runs as long work with its progress, which has ended however the save ended.
     QCOMPARE(dialog->noticeDuringSave, Preloz("Dialogs", "SavingData"));
-    QVERIFY(dialog->notice->isHidden());
+    QVERIFY(!LongOperation::running());
     QCOMPARE(dialog->isVisible(), !closed);
     QCOMPARE(dialog->result(), closed ? int(QDialog::Accepted) : int(QDialog::Rejected));
     if (shown.isEmpty()) {
