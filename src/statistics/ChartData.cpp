@@ -7,9 +7,11 @@
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "refuelling/MainList.h"
 #include "refuelling/TankRule.h"
+#include "statistics/StatProgress.h"
 #include "statistics/StatsRange.h"
 #include "store/Database.h"
 
@@ -185,6 +187,7 @@ public:
     {
         Transaction transaction(m_db);
         readTank();
+        m_progress.at(0.1);
         m_filter = {r.vehicleId, r.from, r.to, {}, {}};
         // A name no longer stored matches no refuelling.
         if (!r.fuelName.isEmpty())
@@ -246,6 +249,7 @@ private:
             notice(Notice::Error, FailureText("CantObtainHighestFilledVol", e));
             throw ClearedChart{};
         }
+        m_progress.at(0.25);
         qint64 count = 0;
         try {
             count = Scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (") + m_range.sql + QLatin1Char(')'),
@@ -259,6 +263,8 @@ private:
             notice(Notice::Warning, Dlg("dlgStatNoRecordsFound"));
             throw ClearedChart{};
         }
+        m_count = count;
+        m_progress.at(0.4);
     }
 
     void line()
@@ -282,6 +288,8 @@ private:
         }
         try {
             QSqlQuery rows = Exec(m_db, m_range.sql, m_range.values);
+            m_progress.at(0.5);
+            RowProgress reading(m_count, m_progress.span(0.5, 1));
             const QSqlRecord record = rows.record();
             const int date = record.indexOf(QStringLiteral("datum"));
             const int column = record.indexOf(r.index == 0   ? QStringLiteral("spotreba")
@@ -289,7 +297,8 @@ private:
                                               : r.index == 2 ? QStringLiteral("cena_za_l")
                                                              : QStringLiteral("litru"));
             const QString format = DateFormat::ShortDateFormat();
-            while (rows.next()) {
+            for (qint64 row = 0; rows.next(); ++row) {
+                reading.row(row);
                 const double value = rows.value(column).toDouble();
                 double shown = value;
                 if (r.index == 0) {
@@ -330,8 +339,11 @@ private:
                                              "GROUP BY %2.popis ORDER BY %2.popis")
                                   .arg(table, types),
                               base());
-        while (rows.next())
+        m_progress.at(0.5);
+        while (rows.next()) {
+            LongOperation::step();
             out.points.push_back({rows.value(1).toString(), rows.value(0).toDouble()});
+        }
         if (r.index == 6) {
             // The range's fuel costs as one more slice, when the range has refuellings.
             const RangeQuery range = MakeRangeQuery({r.vehicleId, r.from, r.to, {}, {}});
@@ -357,10 +369,13 @@ private:
         for (int i = 0; i < parts; ++i)
             values << base();
         QSqlQuery rows = Exec(m_db, sql, values);
-        while (rows.next())
+        m_progress.at(0.5);
+        while (rows.next()) {
+            LongOperation::step();
             out.points.push_back(
                 {QStringLiteral("%1/%2").arg(rows.value(1).toInt()).arg(rows.value(0).toInt()),
                  rows.value(2).toDouble()});
+        }
     }
 
     void driver()
@@ -401,7 +416,9 @@ private:
             break;
         }
         QSqlQuery rows = Exec(m_db, sql + grouping, values);
+        m_progress.at(0.5);
         while (rows.next()) {
+            LongOperation::step();
             const double value = rows.value(0).toDouble();
             out.points.push_back({DriverLabel(rows, 1), r.index == 17 ? ConvertDistance(value) : value});
         }
@@ -413,6 +430,8 @@ private:
     ChartData& out;
     RangeFilter m_filter;
     RangeQuery m_range;
+    qint64 m_count = 0; // refuellings in the range, for the line charts
+    const ProgressPart m_progress;
 };
 
 // --- comparisons --------------------------------------------------------------------------------
@@ -522,8 +541,11 @@ private:
         const QString& sql, const QVariantList& values, Convert convert = [](double v) { return v; })
     {
         QSqlQuery rows = Exec(m_db, sql, values);
-        while (rows.next())
+        ProgressPart().at(0.5);
+        while (rows.next()) {
+            LongOperation::step();
             out.points.push_back({VehicleLabel(rows, 2), convert(rows.value(0).toDouble())});
+        }
     }
 
     // Consumption (0) and distance (1): the distance of each vehicle from its first to its last
@@ -539,7 +561,9 @@ private:
                 "tankovani t JOIN auta ON t.aid=auta.id WHERE datum BETWEEN ? AND ?) "
                 "GROUP BY idauta, nazev, spz ORDER BY nazev, spz, idauta"),
             {m_from, m_to});
+        ProgressPart().at(0.5);
         while (rows.next()) {
+            LongOperation::step();
             const int vehicle = rows.value(0).toInt();
             double distance = rows.value(1).toDouble();
             const Refuelling::OdometerChange change = Refuelling::ReadLastOdometerChange(m_db, vehicle);
@@ -684,7 +708,9 @@ ChartData ChartDataBuilder::driverComparison(int index, const QDate& from, const
         }
         Transaction transaction(m_db);
         QSqlQuery rows = Exec(m_db, sql, values);
+        ProgressPart().at(0.5);
         while (rows.next()) {
+            LongOperation::step();
             const double value = rows.value(0).toDouble();
             out.points.push_back({driverId ? VehicleLabel(rows, 1) : DriverLabel(rows, 1),
                                   index == 2 ? ConvertDistance(value) : value});

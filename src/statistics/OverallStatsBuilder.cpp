@@ -7,6 +7,7 @@
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "statistics/VehicleStatsBuilder.h"
@@ -36,8 +37,12 @@ OverallStats BuildOverallStats(Database& db, const OverallStatsRequest& request,
         VehicleStatsBuilder builder(db);
         double totalDistance = 0;
         bool anyRecords = false;
+        // A part of the progress per vehicle, and one for the summary.
+        const qint64 parts = vehicles.size() + 1;
+        qint64 part = 0;
         for (const QVariantMap& vehicle : vehicles) {
             VehicleStatsRequest block;
+            block.progress = ProgressPart().part(part++, parts);
             block.vehicleId = vehicle.value(QStringLiteral("ID")).toInt();
             block.caption = vehicle.value(QStringLiteral("NAZEV")).toString() + QStringLiteral(" [") +
                             vehicle.value(QStringLiteral("SPZ")).toString() + QLatin1Char(']');
@@ -64,6 +69,7 @@ OverallStats BuildOverallStats(Database& db, const OverallStatsRequest& request,
         }
         if (!anyRecords && !request.preparing)
             out.notices.push_back({Notice::Warning, Dlg("dlgStatNoRecordsFound")});
+        ProgressPart().part(part, parts).at(0);
 
         const QString currency = appContext().CurrencySymbol;
         out.rows.push_back(HeaderRow(Dlg("dlgStatOtherData")));
@@ -94,6 +100,8 @@ DriversHistory BuildDriversHistory(Database& db, int vehicleId, const QDate& fro
     const auto header = [&](const char* key) {
         out.rows.push_back({RowKind::Header, title + Dlg(key), kBlockMark, QString()});
     };
+    // The refuellings are the first half of the progress, the trips the second.
+    const ProgressPart progress;
     try {
         Transaction transaction(db);
         header("dlgStatRefuelings");
@@ -104,11 +112,14 @@ DriversHistory BuildDriversHistory(Database& db, int vehicleId, const QDate& fro
                                 "LEFT JOIN ridici ON ridici.id=tankovani.rid WHERE aid=? AND "
                                 "datum >= ? AND datum <= ? ORDER BY datum DESC, tachometr DESC"),
                  {vehicleId, from, to});
-        while (refuellings.next())
+        while (refuellings.next()) {
+            LongOperation::step();
             out.rows.push_back({RowKind::Value,
                                 DateFormat::FormatShortDate(refuellings.value(2).toDate()),
                                 Driver(refuellings),
                                 {}});
+        }
+        progress.at(0.5);
         out.rows.push_back(SeparatorRow());
         header("dlgStatTrips");
         out.rows.push_back(SeparatorRow());
@@ -128,12 +139,14 @@ DriversHistory BuildDriversHistory(Database& db, int vehicleId, const QDate& fro
             return DateFormat::FormatShortDate(value.date()) + QLatin1Char(' ') +
                    locale.toString(value.time(), timeFormat);
         };
-        while (trips.next())
+        while (trips.next()) {
+            LongOperation::step();
             out.rows.push_back({RowKind::Value,
                                 dateTime(trips.value(2).toDateTime()) + QStringLiteral(" - ") +
                                     dateTime(trips.value(3).toDateTime()),
                                 Driver(trips),
                                 {}});
+        }
         transaction.commit();
     } catch (const DatabaseError& e) {
         out.notices.push_back(

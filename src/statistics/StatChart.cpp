@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QSvgGenerator>
@@ -29,6 +30,7 @@
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QValueAxis>
 
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
@@ -772,8 +774,22 @@ bool StatChart::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool PrintChart(const StatChart& chart, QPrinter& printer, QString* error)
+QPicture ChartPage(const StatChart& chart, const QPrinter& printer)
 {
+    const QRectF page = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF target(page.width() * 0.15, page.height() * 0.26, page.width() * (1 - 0.15 - 0.15),
+                        page.height() * (1 - 0.26 - 0.26));
+    QPicture picture;
+    QPainter painter(&picture);
+    chart.render(&painter, target);
+    painter.end();
+    return picture;
+}
+
+bool PrintChartPage(const QPicture& page, QPrinter& printer, QString* error)
+{
+    // A page begun is printed whole: the work stops before it or not at all.
+    LongOperation::step();
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -783,10 +799,7 @@ bool PrintChart(const StatChart& chart, QPrinter& printer, QString* error)
                      : DelphiFormat(Preloz("Other", "ReportCantWrite"), {printer.outputFileName()});
         return false;
     }
-    const QRectF page = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF target(page.width() * 0.15, page.height() * 0.26, page.width() * (1 - 0.15 - 0.15),
-                        page.height() * (1 - 0.26 - 0.26));
-    chart.render(&painter, target);
+    painter.drawPicture(0, 0, page);
     if (!painter.end()) {
         *error = Preloz("Other", "ReportCantPaint");
         return false;

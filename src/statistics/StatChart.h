@@ -13,6 +13,7 @@ class QChartView;
 class QImage;
 class QLineSeries;
 class QPainter;
+class QPicture;
 class QPieSeries;
 class QPrinter;
 class QValueAxis;
@@ -124,10 +125,14 @@ private:
     bool m_afterDoubleClick = false;
 };
 
-// Prints a chart as shown on one page, inside margins of 15, 26, 15 and 26 per cent of the
-// page (left, top, right, bottom). False, with the reason in *error, when the printer cannot be
-// painted on (such as a PDF file that cannot be written).
-bool PrintChart(const StatChart& chart, QPrinter& printer, QString* error);
+// A chart as shown, drawn for one page of the printer inside margins of 15, 26, 15 and 26 per
+// cent of the page (left, top, right, bottom). The chart draws on the window thread; the page
+// recorded may go to the printer on another.
+QPicture ChartPage(const StatChart& chart, const QPrinter& printer);
+// Prints the page recorded by ChartPage on the whole paper, in long work a step before it begins.
+// False, with the reason in *error, when the printer cannot be painted on (such as a PDF file
+// that cannot be written).
+bool PrintChartPage(const QPicture& page, QPrinter& printer, QString* error);
 
 } // namespace Statistics
 

@@ -9,6 +9,7 @@
 #include "core/WebAddresses.h"
 #include "output/HtmlWriter.h"
 #include "output/TextExport.h"
+#include "statistics/StatProgress.h"
 
 namespace Statistics
 {
@@ -139,7 +140,10 @@ template <typename LineSink> void EmitStatText(const StatExportContent& content,
 {
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
+    RowProgress progress(qint64(content.rows.size()));
+    qint64 done = 0;
     for (const StatRow& row : content.rows) {
+        progress.row(done++);
         const ExportRowKind kind = ClassifyRow(row);
         if (kind == ExportRowKind::Blank) {
             line({});
@@ -190,8 +194,12 @@ QStringList BriefTextLines(const StatExportContent& content)
 {
     QStringList lines{PeriodLine(content), QStringLiteral("---")};
     // Every line of the report, the last one too; each "\n" line is one empty line.
-    for (const QString& line : content.brief)
+    RowProgress progress(content.brief.size());
+    for (qsizetype i = 0; i < content.brief.size(); ++i) {
+        progress.row(i);
+        const QString& line = content.brief.at(i);
         lines << (IsBriefBlankLine(line) ? QString() : line);
+    }
     return lines + ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage));
 }
 
@@ -203,7 +211,10 @@ void WriteStatHtml(const StatExportContent& content, QIODevice& device)
     html.line(1, {Markup(R"(<table border="0" cellspacing="0" cellpadding="0" width="800">)")});
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
+    RowProgress progress(qint64(content.rows.size()));
+    qint64 done = 0;
     for (const StatRow& row : content.rows) {
+        progress.row(done++);
         const ExportRowKind kind = ClassifyRow(row);
         if (kind == ExportRowKind::Blank) {
             html.line(2, {Markup(R"(<tr><td colspan="2">&nbsp;</td></tr>)")});

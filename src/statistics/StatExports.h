@@ -13,7 +13,8 @@
 class QIODevice;
 
 // The statistics lists and the brief report as the window shows them, written to files and reports
-// without widgets. Every format reads the rows by their texts alone, through ClassifyRow.
+// without widgets. Every format reads the rows by their texts alone, through ClassifyRow. Inside
+// long work the writers report their progress row by row and stop when the work is cancelled.
 namespace Statistics
 {
 

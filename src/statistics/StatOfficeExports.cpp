@@ -9,6 +9,7 @@
 #include "output/TextExport.h"
 #include "output/WordExport.h"
 #include "output/XlsxWriter.h"
+#include "statistics/StatProgress.h"
 #include "statistics/StatReport.h"
 
 namespace Statistics
@@ -93,7 +94,7 @@ DocxDocument newDocument(const StatExportContent& content, const StatReportTexts
 
 } // namespace
 
-std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, const StatProgress& progress)
+std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content)
 {
     auto book = std::make_unique<XlsxWorkbook>();
     const bool history = content.list == StatList::History;
@@ -105,15 +106,12 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content, con
     const QString titlePrefix = BlockTitlePrefix();
     const QStringList closing = closingLines(content.now);
     const qsizetype count = qsizetype(content.rows.size());
+    RowProgress progress(count);
     int sheets = 1;
     int r = 1;
-    int shown = -1;
     for (qsizetype i = 0; i < count; ++i) {
-        const int percent = int(i * 100 / count);
-        if (progress && percent != shown) {
-            shown = percent;
-            progress(busy + QString::number(percent) + QLatin1Char('%'));
-        }
+        if (progress.due(i))
+            progress.report(i, busy + QString::number(progress.percentOf(i)) + QLatin1Char('%'));
         const StatRow& row = content.rows.at(size_t(i));
         const ExportRowKind kind = ClassifyRow(row);
         if (kind == ExportRowKind::Blank) {
@@ -162,8 +160,11 @@ DocxDocument StatDocument(const StatExportContent& content)
     DocxDocument d = newDocument(content, StatListReportTexts(content));
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
+    RowProgress progress(qint64(content.rows.size()));
+    qint64 done = 0;
     int n = 1;
     for (const StatRow& row : content.rows) {
+        progress.row(done++);
         const ExportRowKind kind = ClassifyRow(row);
         if (kind == ExportRowKind::Blank) {
             d.typeParagraph();
@@ -198,7 +199,10 @@ DocxDocument BriefDocument(const StatExportContent& content)
     DocxDocument d = newDocument(content, texts);
     typeTitle(d, texts.heading, PeriodLine(content));
     // Every line of the report, the last one too; each "\n" line is one empty paragraph.
-    for (const QString& line : content.brief) {
+    RowProgress progress(content.brief.size());
+    for (qsizetype i = 0; i < content.brief.size(); ++i) {
+        progress.row(i);
+        const QString& line = content.brief.at(i);
         if (!IsBriefBlankLine(line)) {
             typeHighlight(d, BriefLineHighlight(line));
             d.setFont(QStringLiteral("Arial"));

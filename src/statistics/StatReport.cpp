@@ -148,11 +148,18 @@ ReportVariables StatReportVariables(const StatReportTexts& texts)
 }
 
 ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatExportContent& content,
-                                bool brief)
+                                bool brief, const ProgressPart& progress)
 {
     const StatReportTexts texts = brief ? BriefReportTexts(content) : StatListReportTexts(content);
-    return LayoutReport(definition, brief ? BriefReportData(content.brief) : StatReportData(content.rows),
-                        StatReportVariables(texts));
+    ReportData data = brief ? BriefReportData(content.brief) : StatReportData(content.rows);
+    // The layout asks every record's text once, in order.
+    data.value = [rows = RowProgress(data.rowCount, progress),
+                  value = std::move(data.value)](int row, const QString& field) mutable {
+        if (field == QLatin1String("udaj"))
+            rows.row(row);
+        return value(row, field);
+    };
+    return LayoutReport(definition, data, StatReportVariables(texts));
 }
 
 } // namespace Statistics

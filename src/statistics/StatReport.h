@@ -5,6 +5,7 @@
 #include "output/ReportDefinition.h"
 #include "output/ReportLayout.h"
 #include "statistics/StatExports.h"
+#include "statistics/StatProgress.h"
 
 // The print and PDF of a statistics list or of the brief report: one built-in report over the
 // data set "dsStat", its heading and filter passed in by the caller.
@@ -40,8 +41,8 @@ StatReportTexts BriefReportTexts(const StatExportContent& content);
 ReportVariables StatReportVariables(const StatReportTexts& texts);
 
 // The rows, or with `brief` the brief report's lines, laid out on the definition, which must
-// outlive the document. Throws ReportError.
+// outlive the document. Reports its progress record by record in `progress`. Throws ReportError.
 ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatExportContent& content,
-                                bool brief);
+                                bool brief, const ProgressPart& progress = {});
 
 } // namespace Statistics

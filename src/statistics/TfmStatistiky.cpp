@@ -6,20 +6,23 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtCharts/QChartView>
 
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "gui/BusyNotice.h"
 #include "gui/DateFields.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/DocumentSlotControls.h"
@@ -27,6 +30,7 @@
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -124,8 +128,6 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     pmTiskStatistiky = action(PopupMenu3, "pmTiskStatistiky");
     pmTiskStrucnaZprava = action(PopupMenu3, "pmTiskStrucnaZprava");
-
-    Panel = new BusyPanel(this);
 
     m_charts[0] = new StatChart(m_ui->Graf, QStringLiteral("Series1"), QStringLiteral("Series2"),
                                 QStringLiteral("Series3"));
@@ -252,12 +254,94 @@ void TfmStatistiky::FormShow()
         const QSignalBlocker blocker(m_ui->PageControl1);
         m_ui->PageControl1->setCurrentIndex(page);
     }
-    PageControl1Change(page, page != PageStatistics);
+    PageControl1Change(page, false);
     ZobrazujemeForm = false;
     fitSize();
     applyColumnWidths();
-    if (m_ui->PageControl1->currentIndex() == PageStatistics)
-        AktualizujStatistiky();
+    // Reading the figures can take long: the window shows first, without the figures of an
+    // earlier showing, and its page fills when they arrive.
+    clearPage(page);
+    awaitFigures();
+}
+
+void TfmStatistiky::awaitFigures()
+{
+    m_figuresAwaited = true;
+    QWindow* window = windowHandle();
+    if (window && window != m_exposeWatched) {
+        window->installEventFilter(this);
+        m_exposeWatched = window;
+    }
+    if (window && window->isExposed())
+        QTimer::singleShot(0, this, &TfmStatistiky::fillAwaitedPage);
+}
+
+bool TfmStatistiky::eventFilter(QObject* watched, QEvent* event)
+{
+    // Queued, so that the expose paints the frame before the work begins.
+    if (watched == m_exposeWatched && event->type() == QEvent::Expose && m_figuresAwaited &&
+        m_exposeWatched->isExposed())
+        QTimer::singleShot(0, this, &TfmStatistiky::fillAwaitedPage);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmStatistiky::fillAwaitedPage()
+{
+    if (!m_figuresAwaited || !isVisible())
+        return;
+    if (LongOperation::running()) {
+        // Other long work runs and its event loop brought us here: the figures follow it.
+        constexpr int kRetryMilliseconds = 50;
+        QTimer::singleShot(kRetryMilliseconds, this, &TfmStatistiky::fillAwaitedPage);
+        return;
+    }
+    computePage(m_ui->PageControl1->currentIndex());
+}
+
+bool TfmStatistiky::computeFigures(int page, const std::function<void(bool& tankNoticeShown)>& work)
+{
+    // Whatever is computed now replaces what the showing waited for.
+    m_figuresAwaited = false;
+    bool tankNoticeShown = HlaskaONadrziZobrazena;
+    try {
+        if (!LongWork::run(this, Dlg("ReadingData"), [&] { work(tankNoticeShown); })) {
+            // Half of the figures, or figures of the filters before, would mislead.
+            clearPage(page);
+            return false;
+        }
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return false;
+    }
+    HlaskaONadrziZobrazena = tankNoticeShown;
+    return true;
+}
+
+void TfmStatistiky::clearPage(int page)
+{
+    switch (page) {
+    case PageStatistics:
+        m_statRows.clear();
+        m_brief.clear();
+        fillList(m_ui->lvStat, m_statRows, 3);
+        m_ui->moStrucnaZprava->clear();
+        break;
+    case PageOverall:
+        m_overallRows.clear();
+        fillList(m_ui->lvHromStat, m_overallRows, 3);
+        break;
+    case PageHistory:
+        m_historyRows.clear();
+        fillList(m_ui->lvHistRidicu, m_historyRows, 2);
+        break;
+    default:
+        if (StatChart* chart = chartOf(page)) {
+            ChartData empty;
+            empty.outcome = ChartData::Outcome::Cleared;
+            chart->draw(empty);
+        }
+        break;
+    }
 }
 
 void TfmStatistiky::setImages()
@@ -390,8 +474,6 @@ void TfmStatistiky::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     applyColumnWidths();
-    if (Panel->isVisible())
-        Panel->move(WindowPlacement::InfoPanelRect(size()).topLeft());
 }
 
 void TfmStatistiky::keyPressEvent(QKeyEvent* event)
@@ -411,21 +493,6 @@ void TfmStatistiky::keyPressEvent(QKeyEvent* event)
 void TfmStatistiky::btNapovedaClick()
 {
     platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
-}
-
-void TfmStatistiky::ZobrazPanel(const QString& text)
-{
-    Panel->showText(text);
-}
-
-std::function<void()> TfmStatistiky::hidePanel()
-{
-    return [this] { SkryjPanel(); };
-}
-
-void TfmStatistiky::SkryjPanel()
-{
-    Panel->hide();
 }
 
 void TfmStatistiky::PageControl1Change(int page, bool compute)
@@ -624,7 +691,11 @@ void TfmStatistiky::cboGrafSelect()
     if (station->currentIndex() > 0)
         request.stationName = station->currentText();
     request.warnWhenEmpty = !ZobrazujemeForm;
-    const ChartData data = ChartDataBuilder(Database::main()).vehicleChart(request, HlaskaONadrziZobrazena);
+    ChartData data;
+    if (!computeFigures(PageCharts, [&](bool& tankNoticeShown) {
+            data = ChartDataBuilder(Database::main()).vehicleChart(request, tankNoticeShown);
+        }))
+        return;
     m_charts[0]->draw(data);
     showNotices(data.notices);
 }
@@ -640,8 +711,13 @@ void TfmStatistiky::cboGrafPorovnaniSelect()
         m_ui->cboTypPHM->setCurrentIndex(0);
         m_ui->cboPumpa->setCurrentIndex(0);
     }
-    const ChartData data = ChartDataBuilder(Database::main())
-                               .vehicleComparison(index, m_ui->dtpDatumOd->date(), m_ui->dtpDatumDo->date());
+    const QDate from = m_ui->dtpDatumOd->date();
+    const QDate to = m_ui->dtpDatumDo->date();
+    ChartData data;
+    if (!computeFigures(PageVehicles, [&](bool&) {
+            data = ChartDataBuilder(Database::main()).vehicleComparison(index, from, to);
+        }))
+        return;
     m_charts[1]->draw(data);
     showNotices(data.notices);
 }
@@ -658,10 +734,15 @@ void TfmStatistiky::cboGrafPorovnani2Select()
     }
     if (!m_comparedDriver)
         m_ui->ledRidic->setText(Dlg("dlgStatAllDrivers"));
-    const ChartData data =
-        ChartDataBuilder(Database::main())
-            .driverComparison(m_ui->cboGrafPorovnani2->currentIndex(), m_ui->dtpDatumOd->date(),
-                              m_ui->dtpDatumDo->date(), m_comparedDriver);
+    const int index = m_ui->cboGrafPorovnani2->currentIndex();
+    const QDate from = m_ui->dtpDatumOd->date();
+    const QDate to = m_ui->dtpDatumDo->date();
+    const std::optional<int> driver = m_comparedDriver;
+    ChartData data;
+    if (!computeFigures(PageDrivers, [&](bool&) {
+            data = ChartDataBuilder(Database::main()).driverComparison(index, from, to, driver);
+        }))
+        return;
     m_charts[2]->draw(data);
     showNotices(data.notices);
 }
@@ -847,8 +928,15 @@ void TfmStatistiky::pmTiskStatistikyClick()
     QPrintDialog dialog(&printer, this);
     if (execModal(&dialog) != QDialog::Accepted)
         return;
+    // The chart draws itself here, into a recording; the printer gets it on the worker.
+    const QPicture drawn = ChartPage(*chart, printer);
     QString reason;
-    if (!PrintChart(*chart, printer, &reason))
+    bool printed = true;
+    if (!LongWork::run(
+            this, Dlg("Printing"), [&] { printed = PrintChartPage(drawn, printer, &reason); },
+            LongWork::Attach::None))
+        return;
+    if (!printed)
         ShowStandardError(QStringLiteral("CantPrintRecords"), FileError(reason));
 }
 
@@ -860,11 +948,16 @@ void TfmStatistiky::pmTiskStrucnaZpravaClick()
 
 void TfmStatistiky::previewReport(bool brief)
 {
+    const ReportDefinition definition = StatReportDefinition();
+    const StatExportContent content = exportContent(CoExportovat());
+    std::optional<ReportDocument> document;
     try {
-        const ReportDefinition definition = StatReportDefinition();
-        const StatExportContent content = exportContent(CoExportovat());
-        const ReportDocument document = LayoutStatReport(definition, content, brief);
-        ReportRenderer::preview(document, this, ReportRenderer::PreviewZoom::ActualSize);
+        // Laid out on the worker; the preview paints its pages here.
+        if (!LongWork::run(
+                this, Dlg("Printing"), [&] { document = LayoutStatReport(definition, content, brief); },
+                LongWork::Attach::None))
+            return;
+        ReportRenderer::preview(*document, this, ReportRenderer::PreviewZoom::ActualSize);
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantPrintRecords"), e);
     }
@@ -911,69 +1004,69 @@ void TfmStatistiky::PopupMenu1Popup()
     Word2->setEnabled(m_word2OnPage && word);
 }
 
+void TfmStatistiky::writeExport(const ExportName& name, const char* failureKey,
+                                const std::function<void(QIODevice&)>& write)
+{
+    try {
+        WriteExport(name,
+                    [&](QIODevice& device) {
+                        // Stopped, the unfinished file goes with the save, and a stop is no failure.
+                        if (!LongWork::run(
+                                this, Dlg("ExportingData"), [&] { write(device); }, LongWork::Attach::None))
+                            throw LongOperation::Cancelled();
+                    },
+                    {ExportOpens::File, std::nullopt, LangKey{"Dialogs", failureKey}});
+    } catch (const LongOperation::Cancelled&) {
+    }
+}
+
 void TfmStatistiky::TXT1Click()
 {
-    ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
-    const QByteArray bytes = StatTextBytes(content);
-    WriteExport(
-        StatTextName(content, QStringLiteral("txt")), [&bytes](QIODevice& device) { device.write(bytes); },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}}, hidePanel());
+    writeExport(StatTextName(content, QStringLiteral("txt")), "CantCreateTXTFile",
+                [&content](QIODevice& device) { device.write(StatTextBytes(content)); });
 }
 
 void TfmStatistiky::HTML1Click()
 {
-    ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
-    WriteExport(
-        StatTextName(content, QStringLiteral("htm")),
-        [&content](QIODevice& device) { WriteStatHtml(content, device); },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}}, hidePanel());
+    writeExport(StatTextName(content, QStringLiteral("htm")), "CantCreateHTMFile",
+                [&content](QIODevice& device) { WriteStatHtml(content, device); });
 }
 
 void TfmStatistiky::TXT2Click()
 {
     const StatExportContent content = exportContent(StatList::Vehicle);
-    const QByteArray bytes = TextFileBytes(BriefTextLines(content));
-    WriteExport(BriefTextName(content), [&bytes](QIODevice& device) { device.write(bytes); },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
+    writeExport(BriefTextName(content), "CantCreateTXTFile",
+                [&content](QIODevice& device) { device.write(TextFileBytes(BriefTextLines(content))); });
 }
 
-namespace
+void TfmStatistiky::exportPdf(StatList list, bool brief, const char* failureKey)
 {
-
-// A report laid out and written as a PDF into the export folder, then opened; a failure shows the
-// error box with `failureKey` and opens nothing.
-void ExportStatPdf(const StatExportContent& content, bool brief, const ExportName& name,
-                   const char* failureKey)
-{
-    try {
-        const ReportDefinition definition = StatReportDefinition();
-        const ReportDocument document = LayoutStatReport(definition, content, brief);
-        const QString heading =
-            brief ? BriefReportTexts(content).heading : StatListReportTexts(content).heading;
-        ReportRenderer::exportPdf(document, heading, name, failureKey);
-    } catch (const std::exception& e) {
-        ShowStandardError(QString::fromLatin1(failureKey), e);
-    }
+    const StatExportContent content = exportContent(list);
+    const ReportDefinition definition = StatReportDefinition();
+    const QString heading = brief ? BriefReportTexts(content).heading : StatListReportTexts(content).heading;
+    writeExport(brief ? BriefPdfName(content) : StatPdfName(content), failureKey, [&](QIODevice& device) {
+        // The layout is most of the work; the painting of its pages follows in one piece.
+        constexpr double kLayoutShare = 0.8;
+        const ReportDocument document =
+            LayoutStatReport(definition, content, brief, ProgressPart{0, kLayoutShare});
+        ProgressPart().at(kLayoutShare);
+        ReportRenderer::writePdf(document, device, heading);
+    });
 }
-
-} // namespace
 
 void TfmStatistiky::PDF1Click()
 {
     const int page = m_ui->PageControl1->currentIndex();
     if (page != PageStatistics && page != PageOverall)
         return;
-    const StatExportContent content = exportContent(CoExportovat());
-    ExportStatPdf(content, false, StatPdfName(content),
-                  page == PageStatistics ? "CantPrintRecords" : "CantExportPDF");
+    exportPdf(CoExportovat(), false, page == PageStatistics ? "CantPrintRecords" : "CantExportPDF");
 }
 
 void TfmStatistiky::PDF2Click()
 {
-    const StatExportContent content = exportContent(StatList::Vehicle);
-    ExportStatPdf(content, true, BriefPdfName(content), "CantExportPDF");
+    exportPdf(StatList::Vehicle, true, "CantExportPDF");
 }
 
 void TfmStatistiky::Excel1Click()
@@ -984,19 +1077,9 @@ void TfmStatistiky::Excel1Click()
     const StatList list = page == PageStatistics ? StatList::Vehicle
                           : page == PageOverall  ? StatList::Overall
                                                  : StatList::History;
-    ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(list);
-    std::unique_ptr<XlsxWorkbook> book;
-    try {
-        book = StatWorkbook(content, [this](const QString& text) { ZobrazPanel(text); });
-    } catch (const std::exception& e) {
-        SkryjPanel();
-        ShowStandardError(QStringLiteral("CantCreateXLSFile"), e);
-        return;
-    }
-    WriteExport(
-        StatExcelName(content), [&book](QIODevice& device) { book->write(device); },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateXLSFile"}}, hidePanel());
+    writeExport(StatExcelName(content), "CantCreateXLSFile",
+                [&content](QIODevice& device) { StatWorkbook(content)->write(device); });
 }
 
 void TfmStatistiky::Word1Click()
@@ -1004,22 +1087,16 @@ void TfmStatistiky::Word1Click()
     const int page = m_ui->PageControl1->currentIndex();
     if (page != PageStatistics && page != PageOverall)
         return;
-    ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(CoExportovat());
-    const DocxDocument document = StatDocument(content);
-    WriteExport(
-        StatWordName(content), [&document](QIODevice& device) { document.write(device); },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}}, hidePanel());
+    writeExport(StatWordName(content), "CantCreateDOCFile",
+                [&content](QIODevice& device) { StatDocument(content).write(device); });
 }
 
 void TfmStatistiky::Word2Click()
 {
-    ZobrazPanel(Dlg("ExportingData"));
     const StatExportContent content = exportContent(StatList::Vehicle);
-    const DocxDocument document = BriefDocument(content);
-    WriteExport(
-        BriefWordName(content), [&document](QIODevice& device) { document.write(device); },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateDOCFile"}}, hidePanel());
+    writeExport(BriefWordName(content), "CantCreateDOCFile",
+                [&content](QIODevice& device) { BriefDocument(content).write(device); });
 }
 
 void TfmStatistiky::showNotices(const std::vector<Notice>& notices)
@@ -1079,7 +1156,11 @@ void TfmStatistiky::AktualizujStatistiky()
     request.today = Today();
     request.stopWhenEmpty = !ZobrazujemeForm;
     request.warnWhenEmpty = !ZobrazujemeForm;
-    VehicleStats stats = VehicleStatsBuilder(Database::main()).build(request, HlaskaONadrziZobrazena);
+    VehicleStats stats;
+    if (!computeFigures(PageStatistics, [&](bool& tankNoticeShown) {
+            stats = VehicleStatsBuilder(Database::main()).build(request, tankNoticeShown);
+        }))
+        return;
     if (stats.rowsBuilt) {
         m_statRows = std::move(stats.rows);
         m_brief = stats.brief;
@@ -1095,11 +1176,14 @@ void TfmStatistiky::AktualizujHromadneStatistiky()
         const QSignalBlocker blocker(m_ui->cboPumpa);
         m_ui->cboPumpa->setCurrentIndex(0);
     }
-    m_overallRows.clear();
-    m_ui->lvHromStat->clear();
-    OverallStats stats = BuildOverallStats(
-        Database::main(), {m_ui->dtpDatumOd->date(), m_ui->dtpDatumDo->date(), Today(), ZobrazujemeForm},
-        HlaskaONadrziZobrazena);
+    clearPage(PageOverall);
+    const OverallStatsRequest request{m_ui->dtpDatumOd->date(), m_ui->dtpDatumDo->date(), Today(),
+                                      ZobrazujemeForm};
+    OverallStats stats;
+    if (!computeFigures(PageOverall, [&](bool& tankNoticeShown) {
+            stats = BuildOverallStats(Database::main(), request, tankNoticeShown);
+        }))
+        return;
     m_overallRows = std::move(stats.rows);
     fillList(m_ui->lvHromStat, m_overallRows, 3);
     showNotices(stats.notices);
@@ -1107,10 +1191,14 @@ void TfmStatistiky::AktualizujHromadneStatistiky()
 
 void TfmStatistiky::AktualizujHistoriiRidicu()
 {
-    m_historyRows.clear();
-    m_ui->lvHistRidicu->clear();
-    DriversHistory history = BuildDriversHistory(Database::main(), vehicleId(), m_ui->dtpDatumOd->date(),
-                                                 m_ui->dtpDatumDo->date());
+    clearPage(PageHistory);
+    const int vehicle = vehicleId();
+    const QDate from = m_ui->dtpDatumOd->date();
+    const QDate to = m_ui->dtpDatumDo->date();
+    DriversHistory history;
+    if (!computeFigures(PageHistory,
+                        [&](bool&) { history = BuildDriversHistory(Database::main(), vehicle, from, to); }))
+        return;
     m_historyRows = std::move(history.rows);
     fillList(m_ui->lvHistRidicu, m_historyRows, 2);
     showNotices(history.notices);

@@ -8,14 +8,17 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include "statistics/StatExports.h"
 #include "statistics/StatRows.h"
 
-class BusyPanel;
 class QAction;
+class QIODevice;
 class QLabel;
+class QWindow;
+struct ExportName;
 namespace Statistics
 {
 class StatChart;
@@ -31,7 +34,9 @@ class TfmStatistiky;
 // The statistics window: one vehicle's statistics and brief report, the overall statistics of all
 // vehicles, the charts, the comparisons and the drivers' history on six pages over a date range.
 // It only shows what the builders return; it is made once for the run and prepared at every
-// showing.
+// showing. The figures are read and computed as long work (gui/LongWork) and the exports written
+// so, with progress and Cancel; the window shows its frame first and fills its start page once it
+// is on the screen. A stopped computation leaves its page empty, a stopped export no file.
 class TfmStatistiky : public QDialog
 {
     Q_OBJECT
@@ -57,10 +62,6 @@ public:
     void cboGrafPorovnaniSelect();
     void cboGrafPorovnani2Select();
 
-    // The busy notice, shown and painted at once; the caller hides it.
-    void ZobrazPanel(const QString& text);
-    void SkryjPanel();
-
     // The brief report's print: the preview on the page Statistics, nothing on any other page.
     void pmTiskStrucnaZpravaClick();
 
@@ -69,6 +70,8 @@ public:
     const QStringList& briefReport() const { return m_brief; }
     // The driver the third chart page compares the vehicles of; none for all drivers.
     std::optional<int> comparedDriver() const { return m_comparedDriver; }
+    // The window is showing and its start page waits for its first figures.
+    bool awaitingFigures() const { return m_figuresAwaited && isVisible(); }
 
     // The chart of the active chart page (Graf, GrafPorovnani or GrafPorovnani2).
     Statistics::StatChart* GrafObj = nullptr;
@@ -92,6 +95,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -115,8 +119,13 @@ private:
     void Word2Click();
     // The statistics list or the brief report in the report preview.
     void previewReport(bool brief);
-    // Hides the busy notice once an export's write has ended.
-    std::function<void()> hidePanel();
+    // An export's file: `write` fills it on the worker with progress and Cancel, inside
+    // WriteExport, which names the file, saves it whole, opens it and shows a failure with the
+    // key `failureKey` (section "Dialogs"). A stop leaves no file and nothing to tell.
+    void writeExport(const ExportName& name, const char* failureKey,
+                     const std::function<void(QIODevice&)>& write);
+    // The list or the brief report laid out and written as a PDF in the export folder.
+    void exportPdf(Statistics::StatList list, bool brief, const char* failureKey);
     // The list a page's TXT, HTML, Word, print and PDF read (CoExportovat): lvStat on the page
     // Statistics, lvHromStat on every other page.
     Statistics::StatList CoExportovat() const;
@@ -138,12 +147,22 @@ private:
     void applyColumnWidths();
     void applyColumnWidths(QTreeWidget* list);
     void computePage(int page);
+    // The start page's figures follow once the window is on the screen (its first expose).
+    void awaitFigures();
+    void fillAwaitedPage();
+    // Reads and computes a page's figures on the worker: true when the work has ended. Stopped
+    // (Cancel, the end of the program), it shows nothing of them and empties the page; when the
+    // work cannot reach the database, the error is shown. The work gets the tank notice's flag of
+    // this opening (HlaskaONadrziZobrazena), which it sets when it adds that notice; it counts once
+    // the work has ended.
+    bool computeFigures(int page, const std::function<void(bool& tankNoticeShown)>& work);
+    // Empties a page: its list and the rows the exports read, or its chart.
+    void clearPage(int page);
     int vehicleId() const;
     void showNotices(const std::vector<Statistics::Notice>& notices);
     void fillList(QTreeWidget* list, const std::vector<Statistics::StatRow>& rows, int columns);
 
     std::unique_ptr<Ui::TfmStatistiky> m_ui;
-    BusyPanel* Panel = nullptr;
     std::vector<Statistics::StatRow> m_statRows;
     std::vector<Statistics::StatRow> m_overallRows;
     std::vector<Statistics::StatRow> m_historyRows;
@@ -161,6 +180,8 @@ private:
     // The save dialog's filter entry chosen last in this run.
     int m_chartFileType = 0;
     std::optional<int> m_comparedDriver; // the driver chosen with BitBtn1
+    bool m_figuresAwaited = false;
+    QPointer<QWindow> m_exposeWatched; // the window whose first expose fills the start page
 };
 
 // The program's one statistics window, made at its first use.

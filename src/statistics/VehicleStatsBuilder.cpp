@@ -9,6 +9,7 @@
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/MainList.h"
@@ -181,6 +182,7 @@ void Build::run()
 
     m_change = Refuelling::ReadLastOdometerChange(m_db, r.vehicleId);
     m_status = Refuelling::ReadOdometerStatus(m_db, r.vehicleId, m_change);
+    r.progress.at(0.1);
     readVehicle();
     readRange();
     if (out.outcome == VehicleStats::Outcome::NoRecords)
@@ -193,10 +195,14 @@ void Build::run()
     separator();
     briefBlank();
     inspectionRows();
+    r.progress.at(0.65);
     consumptionRows();
+    r.progress.at(0.85);
     priceRows();
     distanceRows();
+    r.progress.at(0.9);
     tyreRows();
+    r.progress.at(0.95);
     costRows();
     tankRows();
     separator();
@@ -261,6 +267,7 @@ void Build::readRange()
             m_lowest = lowest.value(1).toDouble();
         }
     });
+    r.progress.at(0.2);
     guarded(Dlg("dlgStatCantObtainDriversData"), [&] {
         QSqlQuery refuelling =
             Exec(m_db,
@@ -281,6 +288,7 @@ void Build::readRange()
         if (trip.next())
             m_tripDriver = DriverName(trip, 0);
     });
+    r.progress.at(0.25);
     guarded(Dlg("dlgStatCantObtainDataExpInc"), [&] {
         const QVariantList sumValues{r.vehicleId, r.from, r.to};
         m_expenditures =
@@ -294,6 +302,7 @@ void Build::readRange()
                    sumValues)
                 .toDouble();
     });
+    r.progress.at(0.3);
     guarded(DelphiFormat(Dlg("dlgStatCantObtainDataPriceL"), {m_volumeUnit}), [&] {
         const QString sql = QStringLiteral("SELECT FIRST 1 cena_za_l, datum FROM tankovani WHERE ") +
                             rangeWhere() + QStringLiteral(" ORDER BY cena_za_l%1, datum, tachometr");
@@ -308,6 +317,7 @@ void Build::readRange()
             m_highestPriceDate = highest.value(1).toDate();
         }
     });
+    r.progress.at(0.35);
     guarded(Dlg("CantObtainData"), [&] {
         QSqlQuery totals = Exec(
             m_db,
@@ -324,8 +334,10 @@ void Build::readRange()
         }
         m_range.distance = totals.value(1).toDouble();
         m_range.gapDays = totals.value(2).toDouble();
+        RowProgress reading(m_range.count, r.progress.span(0.45, 0.6));
         QSqlQuery rows = Exec(m_db, m_rangeSql, values);
-        while (rows.next()) {
+        for (qint64 row = 0; rows.next(); ++row) {
+            reading.row(row);
             if (!m_range.firstDate.isValid()) {
                 m_range.firstDate = rows.value(1).toDate();
                 m_range.litres = rows.value(14).toDouble();
@@ -368,6 +380,7 @@ void Build::inspectionRows()
             QStringLiteral("SELECT popis, datum FROM prohlidky WHERE aid=? AND statistiky=1 ORDER BY datum"),
             {r.vehicleId});
         while (query.next()) {
+            LongOperation::step();
             const QDate due = query.value(1).toDate();
             const qint64 days = r.today.daysTo(due);
             QString status;
@@ -400,12 +413,14 @@ void Build::consumptionRows()
         brief(out.rows.back().label + QStringLiteral(": ") + FormatConsumption(quick));
 
         QStringList kinds;
-        for (int kind = 0; kind < 3; ++kind)
+        for (int kind = 0; kind < 3; ++kind) {
+            r.progress.at(0.7 + kind * 0.05);
             kinds << FormatConsumption(Scalar(m_db,
                                               QStringLiteral("SELECT AVG(spotreba) FROM (") + m_rangeSql +
                                                   QStringLiteral(") WHERE misto_jizdy=? AND spotreba > 0"),
                                               rangeValues() << kind)
                                            .toDouble());
+        }
         add(OtherText("CTTown") + QLatin1Char('/') + OtherText("CTOutOfTown") + QLatin1Char('/') +
                 OtherText("CTHighway"),
             kinds.join(QLatin1Char('/')), m_consumptionUnit);
@@ -521,6 +536,7 @@ void Build::tyreRows()
                 {r.vehicleId, kind.type});
             qint64 kilometres = 0;
             while (query.next()) {
+                LongOperation::step();
                 const QDate date = query.value(0).toDate();
                 const qint64 start = query.value(1).toLongLong();
                 const QVariant next =

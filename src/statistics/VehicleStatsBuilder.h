@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "statistics/StatProgress.h"
 #include "statistics/StatRows.h"
 
 class Database;
@@ -26,6 +27,8 @@ struct VehicleStatsRequest {
     bool warnWhenEmpty = true;
     // A block of the overall statistics: no brief report and no fidelity point rows.
     bool block = false;
+    // The share of the long work the build reports between its statements (and stops at there).
+    ProgressPart progress = {};
 };
 
 struct VehicleStats {

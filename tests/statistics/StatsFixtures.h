@@ -3,9 +3,12 @@
 // The statistics' own rows of the other subsystems' tables, written straight into the test's
 // database, and look-ups into the built rows by their captions.
 
+#include <QApplication>
 #include <QDate>
 #include <QString>
+#include <QTest>
 #include <QVariant>
+#include <QWidget>
 
 #include "../refuelling/RefuellingFixtures.h"
 #include "statistics/StatRows.h"
@@ -63,6 +66,30 @@ template <typename T> T* Child(const QObject* window, const char* name)
     if (!widget)
         qFatal("no %s", name);
     return widget;
+}
+
+// The progress window of long work, when it shows.
+inline QWidget* ProgressWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("LongWorkProgress") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Waits until a statistics window that is showing has the figures of its start page: they are
+// computed once the window is on the screen. False when they do not come.
+template <typename Window> bool WaitForFigures(Window* window)
+{
+    return QTest::qWaitForWindowExposed(window) &&
+           QTest::qWaitFor([window] { return !window->awaitingFigures(); });
+}
+
+// Shows a statistics window as the program does and waits for its figures.
+template <typename Window> bool ShowWithFigures(Window* window)
+{
+    window->show();
+    return WaitForFigures(window);
 }
 
 template <typename Rows> bool HasLabel(const Rows& rows, const QString& label)

@@ -172,11 +172,14 @@ private:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
-    void openCharts(int index)
+    // Shows the window on the page Charts with chart `index`; false when the window shows no figures.
+    bool openCharts(int index)
     {
-        m_window->show();
+        if (!StatsFixture::ShowWithFigures(m_window.get()))
+            return false;
         pages()->setCurrentIndex(TfmStatistiky::PageCharts);
         choose("cboGraf", index);
+        return true;
     }
 
     StatsFixture::World m_world;
@@ -252,7 +255,7 @@ void TestChartViews::groupsAreDrawn()
     QFETCH(int, index);
     QFETCH(int, kind);
     QFETCH(int, points);
-    m_window->show();
+    QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
     pages()->setCurrentIndex(page);
     choose(page == 2 ? "cboGraf" : page == 3 ? "cboGrafPorovnani" : "cboGrafPorovnani2", index);
     StatChart* chart = m_window->GrafObj;
@@ -273,7 +276,7 @@ void TestChartViews::groupsAreDrawn()
 
 void TestChartViews::separatorAndEmptyRange()
 {
-    openCharts(0);
+    QVERIFY(openCharts(0));
     StatChart* chart = m_window->GrafObj;
     const QString title = chart->chart()->title();
     const auto before = chart->points();
@@ -292,7 +295,7 @@ void TestChartViews::separatorAndEmptyRange()
 
 void TestChartViews::filtersFollowTheChart()
 {
-    openCharts(2);
+    QVERIFY(openCharts(2));
     QComboBox* fuel = child<QComboBox>("cboTypPHM");
     QComboBox* station = child<QComboBox>("cboPumpa");
     QVERIFY(fuel->isEnabled());
@@ -314,7 +317,7 @@ void TestChartViews::filtersFollowTheChart()
 
 void TestChartViews::noRecordsWarning()
 {
-    openCharts(0);
+    QVERIFY(openCharts(0));
     child<QDateEdit>("dtpDatumOd")->setDate(QDate(2021, 11, 1));
     QCOMPARE(m_dialogs->texts(), QStringList{Dlg("dlgStatNoRecordsFound")});
     QVERIFY(m_window->GrafObj->chart()->title().isEmpty());
@@ -325,7 +328,7 @@ void TestChartViews::menuStates()
 {
     m_window->resize(700, 350);
     m_window->move(0, 0);
-    openCharts(0);
+    QVERIFY(openCharts(0));
     QMenu* menu = m_window->PopupMenu2;
     QPushButton* button = child<QPushButton>("btGraf");
     button->click();
@@ -381,7 +384,7 @@ void TestChartViews::menuStates()
 
 void TestChartViews::clickAndDoubleClick()
 {
-    openCharts(6);
+    QVERIFY(openCharts(6));
     StatChart* chart = m_window->GrafObj;
     QWidget* viewport = chart->view()->viewport();
     const bool legend = chart->legendVisible();
@@ -399,7 +402,7 @@ void TestChartViews::clickAndDoubleClick()
 
 void TestChartViews::legendPersists()
 {
-    openCharts(5); // a category chart hides it
+    QVERIFY(openCharts(5)); // a category chart hides it
     StatChart* chart = m_window->GrafObj;
     QVERIFY(!chart->legendVisible());
     choose("cboGraf", 0);
@@ -427,7 +430,7 @@ void TestChartViews::saveAs()
     QFETCH(int, filter);
     QFETCH(QString, written);
     QFETCH(QByteArray, format);
-    openCharts(9);
+    QVERIFY(openCharts(9));
     QTemporaryDir folder;
     const QStringList filters{Dlg("dlgStatJPGPic") + " (*.jpg)", Dlg("dlgStatBMPPic") + " (*.bmp)",
                               Dlg("dlgStatSVGPic") + " (*.svg)"};
@@ -453,7 +456,7 @@ void TestChartViews::saveAs()
 
 void TestChartViews::saveFailure()
 {
-    openCharts(0);
+    QVERIFY(openCharts(0));
     m_desktop->saveFileAnswers << QStringLiteral("/nonexistent-folder/chart");
     m_window->UlozitJako1->trigger();
     QCOMPARE(m_dialogs->shown.size(), 1);
@@ -463,7 +466,7 @@ void TestChartViews::saveFailure()
 
 void TestChartViews::svgContents()
 {
-    openCharts(9);
+    QVERIFY(openCharts(9));
     StatChart* chart = m_window->GrafObj;
     QStringList texts, fills;
     QVERIFY(ReadSvg(chart->svg(), &texts, &fills));
@@ -501,7 +504,7 @@ void TestChartViews::svgContents()
 
 void TestChartViews::clipboard()
 {
-    openCharts(0);
+    QVERIFY(openCharts(0));
     m_window->BMP1->trigger();
     QClipboard* clipboard = QGuiApplication::clipboard();
     QVERIFY(!clipboard->image().isNull());
@@ -513,7 +516,7 @@ void TestChartViews::clipboard()
 
 void TestChartViews::print()
 {
-    openCharts(9);
+    QVERIFY(openCharts(9));
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("chart.pdf"));
     m_dialogs->answer(QDialog::Rejected);
@@ -600,7 +603,7 @@ void TestChartViews::printFollowsThePage()
 {
     QFETCH(int, page);
     QFETCH(QString, dialog);
-    m_window->show();
+    QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
     pages()->setCurrentIndex(TfmStatistiky::PageHistory);
     pages()->setCurrentIndex(page);
     QVERIFY(m_window->pmTiskStatistiky->isVisible());
@@ -615,7 +618,7 @@ void TestChartViews::printFollowsThePage()
 // for a print.
 void TestChartViews::printFailure()
 {
-    openCharts(9);
+    QVERIFY(openCharts(9));
     QTemporaryDir folder;
     QFile blocker(folder.filePath(QStringLiteral("file")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -640,7 +643,7 @@ void TestChartViews::driverPage()
     const int other = Fixture::AddVehicle(QStringLiteral("Fabia"), 50, 6, QStringLiteral("CD456"));
     Fixture::AddRefuelling(other, {QDate(2021, 6, 1), 500, 10, 30, QStringLiteral("p"), {}, m_driver});
     m_window->setStartPage(TfmStatistiky::StartPage::DriverComparison);
-    m_window->show();
+    QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
     StatChart* chart = m_window->GrafObj;
     QCOMPARE(chart, m_window->chartOf(TfmStatistiky::PageDrivers));
     QCOMPARE(chart->points(), (std::vector<ChartPoint>{{QStringLiteral("Jan Novak"), 4}}));
@@ -764,7 +767,7 @@ void TestChartViews::labelsReadCleanly()
                                      QDate(2020, 1, 1).addMonths(month - 1));
 
     m_window->resize(windowSize);
-    m_window->show();
+    QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
     pages()->setCurrentIndex(page);
     choose(page == TfmStatistiky::PageCharts     ? "cboGraf"
            : page == TfmStatistiky::PageVehicles ? "cboGrafPorovnani"
@@ -861,7 +864,7 @@ void TestChartViews::smallCounts()
 {
     for (const auto& [page, combo] : {std::pair{int(TfmStatistiky::PageCharts), "cboGraf"},
                                       std::pair{int(TfmStatistiky::PageDrivers), "cboGrafPorovnani2"}}) {
-        m_window->show();
+        QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
         pages()->setCurrentIndex(page);
         choose(combo, page == TfmStatistiky::PageCharts ? 15 : 0);
         StatChart* chart = m_window->GrafObj;

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
+#include "core/LongOperation.h"
 #include "core/SysAid.h"
 #include "core/WholeFileSave.h"
 #include "output/DocxWriter.h"
@@ -486,10 +487,19 @@ void TestStatExports::workbookOverall()
     QFETCH(QString, home);
     QFETCH(QString, otherData);
     useLanguage(language);
+    // The progress text each row's step reports, once per change.
     QStringList progress;
     const StatExportContent c = overallContent();
     const QString file = path(QStringLiteral("stat.xlsx"));
-    StatWorkbook(c, [&progress](const QString& text) { progress << text; })->save(file);
+    {
+        const LongOperation::Scope operation;
+        LongOperation::setStepObserverForTesting([&progress] {
+            if (progress.isEmpty() || progress.last() != LongOperation::progressText())
+                progress << LongOperation::progressText();
+        });
+        const auto reset = qScopeGuard([] { LongOperation::setStepObserverForTesting({}); });
+        StatWorkbook(c)->save(file);
+    }
     QCOMPARE(progress.first(), Dlg("ExportingData") + QStringLiteral("0%"));
     QCOMPARE(progress.last(), Dlg("ExportingData") + QStringLiteral("91%"));
     QCOMPARE(progress.size(), int(c.rows.size()));

@@ -18,7 +18,9 @@
 #include "DocxReader.h"
 #include "StatsFixtures.h"
 #include "XlsxReader.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
+#include "gui/LongWork.h"
 #include "output/ExportFiles.h"
 #include "statistics/TfmStatistiky.h"
 
@@ -37,28 +39,21 @@ QStringList fileLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
 
-// Notes, each time the busy notice hides, whether the export's file was already written and
-// whether anything had been opened yet.
-class HideWatch : public QObject
+// Notes, at every step of an export's work, its progress text and whether the file was still
+// unwritten and unopened then.
+class StepWatch
 {
 public:
-    HideWatch(QWidget* panel, QString path, const DesktopRecorder& desktop)
-        : m_path(std::move(path)), m_desktop(desktop)
+    StepWatch(QString path, const DesktopRecorder& desktop) : m_path(std::move(path)), m_desktop(desktop)
     {
-        panel->installEventFilter(this);
+        LongOperation::setStepObserverForTesting([this] {
+            texts << LongOperation::progressText();
+            unwrittenAtStep << (!QFileInfo::exists(m_path) && m_desktop.openedUrls.isEmpty());
+        });
     }
-    int shows = 0;
-    QList<bool> writtenAtHide;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            ++shows;
-        if (event->type() == QEvent::Hide)
-            writtenAtHide << (QFileInfo::exists(m_path) && m_desktop.openedUrls.isEmpty());
-        return false;
-    }
+    ~StepWatch() { LongOperation::setStepObserverForTesting({}); }
+    QStringList texts;
+    QList<bool> unwrittenAtStep;
 
 private:
     QString m_path;
@@ -129,11 +124,15 @@ void TestStatisticsExportsWindow::init()
     m_window = std::make_unique<TfmStatistiky>();
     m_window->resize(743, 572);
     m_window->setStartPage(TfmStatistiky::StartPage::Statistics);
-    m_window->show();
+    QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
+    // The progress shows at once, as it does for long work.
+    LongWork::setShowDelayForTesting(0);
 }
 
 void TestStatisticsExportsWindow::cleanup()
 {
+    LongWork::setShowDelayForTesting(LongWork::kShowDelayMilliseconds);
+    LongOperation::setStepObserverForTesting({});
     m_window.reset();
     m_main.reset();
     m_desktop.reset();
@@ -258,18 +257,18 @@ void TestStatisticsExportsWindow::commands()
     QFETCH(QString, firstText);
     pages()->setCurrentIndex(page);
     const QString path = exportFolder() + file;
-    const HideWatch watch(child<QLabel>("Panel"), path, *m_desktop);
+    const StepWatch steps(path, *m_desktop);
     action(item)->trigger();
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    // The busy notice of the list exports and the Word brief report stays up through the write
-    // and is gone before the file opens; the PDFs and the brief TXT show none.
-    const bool busy = !QStringList{"PDF1", "PDF2", "TXT2"}.contains(item);
-    QCOMPARE(watch.shows > 0, busy);
-    if (busy)
-        QCOMPARE(watch.writtenAtHide.last(), true);
+    // Every export shows its progress with the exporting text while it writes, and the file is
+    // there whole and opens only once the work has ended.
+    QVERIFY(!steps.texts.isEmpty());
+    for (const QString& text : steps.texts)
+        QVERIFY2(text.startsWith(Dlg("ExportingData")), qPrintable(text));
+    QVERIFY(!steps.unwrittenAtStep.contains(false));
     QVERIFY(QFileInfo(path).size() > 0);
-    QVERIFY(!child<QLabel>("Panel")->isVisible());
+    QVERIFY(!StatsFixture::ProgressWindow());
     if (file.endsWith(QLatin1String(".txt")) || file.endsWith(QLatin1String(".htm")))
         QCOMPARE(fileLines(path).first(), firstText);
     if (file.endsWith(QLatin1String(".xlsx")))
@@ -314,7 +313,7 @@ void TestStatisticsExportsWindow::failures()
     plain.close();
     bool busyAtBox = true;
     m_dialogs->answer([&](QDialog*) {
-        busyAtBox = child<QLabel>("Panel")->isVisible();
+        busyAtBox = StatsFixture::ProgressWindow() || LongOperation::running();
         return int(QDialog::Rejected);
     });
     action(item)->trigger();
@@ -323,7 +322,7 @@ void TestStatisticsExportsWindow::failures()
     QVERIFY2(m_dialogs->shown.first().text.startsWith(Dlg(key.toLatin1().constData())),
              qPrintable(m_dialogs->shown.first().text));
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QVERIFY(!child<QLabel>("Panel")->isVisible());
+    QVERIFY(!StatsFixture::ProgressWindow());
     QVERIFY(QFileInfo(plain.fileName()).isFile());
 }
 
@@ -393,7 +392,7 @@ void TestStatisticsExportsWindow::failedSaveKeepsOlderFile()
     QVERIFY2(m_dialogs->shown.first().text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
              qPrintable(m_dialogs->shown.first().text));
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QVERIFY(!child<QLabel>("Panel")->isVisible());
+    QVERIFY(!StatsFixture::ProgressWindow());
     QCOMPARE(QDir(exportFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{name});
     QVERIFY(older.open(QIODevice::ReadOnly));

@@ -50,10 +50,11 @@ private slots:
 private:
     template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
     QTabWidget* pages() { return child<QTabWidget>("PageControl1"); }
-    void open(TfmStatistiky::StartPage page = TfmStatistiky::StartPage::Statistics)
+    // Shows the window on a start page and waits for the page's figures; false when they do not come.
+    bool open(TfmStatistiky::StartPage page = TfmStatistiky::StartPage::Statistics)
     {
         m_window->setStartPage(page);
-        m_window->show();
+        return StatsFixture::ShowWithFigures(m_window.get());
     }
 
     StatsFixture::World m_world;
@@ -116,7 +117,7 @@ void TestStatisticsWindow::startPages()
     QFETCH(int, start);
     QFETCH(int, page);
     QFETCH(bool, statisticsComputed);
-    open(TfmStatistiky::StartPage(start));
+    QVERIFY(open(TfmStatistiky::StartPage(start)));
     QCOMPARE(child<QLabel>("lblExtra")->text(), QString::number(start));
     QCOMPARE(pages()->currentIndex(), page);
     QCOMPARE(child<QTreeWidget>("lvStat")->topLevelItemCount() > 0, statisticsComputed);
@@ -131,7 +132,7 @@ void TestStatisticsWindow::startPages()
 void TestStatisticsWindow::preparation()
 {
     Fixture::AddName(QStringLiteral("nazvy_paliv"), QStringLiteral("Zeta"));
-    open();
+    QVERIFY(open());
     QCOMPARE(child<QDateEdit>("dtpDatumOd")->date(), QDate(2021, 3, 5));
     QCOMPARE(child<QDateEdit>("dtpDatumDo")->date(), kToday);
     QCOMPARE(m_window->comparedDriver(), std::nullopt); // all drivers
@@ -166,7 +167,7 @@ void TestStatisticsWindow::preparation()
 
 void TestStatisticsWindow::emptyRange()
 {
-    open();
+    QVERIFY(open());
     QTreeWidget* list = child<QTreeWidget>("lvStat");
     QComboBox* graf = child<QComboBox>("cboGraf");
     {
@@ -224,7 +225,7 @@ void TestStatisticsWindow::pageTable()
     QFETCH(bool, printEnabled);
     QFETCH(bool, fuelEnabled);
     QFETCH(QString, headerKey);
-    open();
+    QVERIFY(open());
     pages()->setCurrentIndex(page == 0 ? 5 : 0); // from a page that sets every item
     pages()->setCurrentIndex(page);
     QCOMPARE(child<QPushButton>("btExport")->isVisibleTo(m_window.get()), exportShown);
@@ -253,7 +254,7 @@ void TestStatisticsWindow::fuelChoiceAndReset()
                            {QDate(2022, 6, 1), 3000, 40, 30, QStringLiteral("p"), {}, {}, {}, diesel});
     Fixture::AddRefuelling(m_vehicle,
                            {QDate(2022, 7, 1), 3300, 20, 30, QStringLiteral("p"), {}, {}, {}, diesel});
-    open();
+    QVERIFY(open());
     QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
              QStringLiteral("2,300"));
     QComboBox* fuel = child<QComboBox>("cboTypPHM");
@@ -281,7 +282,7 @@ void TestStatisticsWindow::fuelChoiceAndReset()
 void TestStatisticsWindow::driverPicker()
 {
     const int driver = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"));
-    open(TfmStatistiky::StartPage::DriverComparison);
+    QVERIFY(open(TfmStatistiky::StartPage::DriverComparison));
     QLineEdit* name = child<QLineEdit>("ledRidic");
     m_dialogs->answer(QDialog::Rejected);
     child<QPushButton>("BitBtn1")->click();
@@ -304,7 +305,7 @@ void TestStatisticsWindow::driverPicker()
 
 void TestStatisticsWindow::escapeAndHelp()
 {
-    open();
+    QVERIFY(open());
     QTest::keyClick(m_window.get(), Qt::Key_F1);
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl(WebAddresses::HomePage(appContext().WebLanguage))});
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
@@ -316,7 +317,7 @@ void TestStatisticsWindow::vehicleWithoutRefuellings()
 {
     const int empty = Fixture::AddVehicle(QStringLiteral("Empty"), 50, 6);
     m_main->vehicleId = empty;
-    open();
+    QVERIFY(open());
     QCOMPARE(child<QDateEdit>("dtpDatumOd")->date(), QDate(1899, 12, 30));
     QCOMPARE(m_dialogs->texts(), QStringList{Dlg("dlgStatNoRecordsFound")});
     QCOMPARE(child<QTreeWidget>("lvStat")->topLevelItemCount(), 0);

@@ -125,14 +125,18 @@ void TestStatisticsWindowsFit::textsShowWhole()
     DesktopRecorder desktop;
     const QString name = QString::fromLatin1(kWindows.at(window).first);
     bool checked = false;
+    bool filled = false;
     QStringList problems;
     dialogs.answer([&](QDialog* dialog) {
         checked = true;
+        // Its texts with the figures of its start page, which come once it shows.
+        filled = StatsFixture::WaitForFigures(qobject_cast<TfmStatistiky*>(dialog));
         problems = CutTextsAtDefaultAndMinimum(dialog, name, language);
         return int(QDialog::Accepted);
     });
     kWindows.at(window).second();
     QVERIFY2(checked, "the window was not shown");
+    QVERIFY(filled);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
