@@ -165,7 +165,7 @@ void TfmMain::createFrame()
     }
     setStatusBar(StatusBar1);
 
-    InfoPanel = new BusyPanel(this, QStringLiteral("InfoPanel"), BusyPanel::Look::MainWindow);
+    InfoPanel = new BusyPanel(this, QStringLiteral("InfoPanel"));
 }
 
 // --- creation ---------------------------------------------------------------------------------

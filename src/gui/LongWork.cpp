@@ -220,6 +220,8 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         if (MainWindowApi* main = mainWindow())
             window = main->widget();
     ProgressWindow* progress = nullptr;
+    // Disabling the controls takes the focus from them: it goes back where it was.
+    QPointer<QWidget> focus;
     // The window's controls are disabled, not the window: that would disable the progress over it.
     QList<QPointer<QWidget>> disabled;
     const auto refresh = [&] {
@@ -231,6 +233,7 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     QObject::connect(&showTimer, &QTimer::timeout, [&] {
         progress = new ProgressWindow(window);
         refresh();
+        focus = QApplication::focusWidget();
         if (window)
             for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (!control->isWindow() && control->isEnabled()) {
@@ -258,6 +261,10 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
             if (control)
                 control->setEnabled(true);
         delete progress;
+        if (focus && focus->isEnabled()) {
+            focus->window()->activateWindow();
+            focus->setFocus();
+        }
     }
     // A server that no longer answers is told as the lost connection it is: the program's own
     // connection finds it so (and counts it lost) when it is asked.

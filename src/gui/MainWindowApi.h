@@ -43,8 +43,7 @@ public:
     virtual int vehicleCount() const = 0;        // the vehicles of cboAuto
     virtual QString currentVehicleText() const = 0;
     virtual bool databaseConnected() const = 0;
-    // Shows and hides the main window's busy notice (a BusyPanel); others go through
-    // ShowMainNotice and MainBusyNotice (gui/BusyNotice.h).
+    // Shows and hides the main window's notice (a BusyPanel) for what is told in passing.
     virtual void ZobrazPanel(const QString& text) = 0;
     virtual void SkryjPanel() = 0;
     virtual void NactiVozidlaExecute() = 0; // reloads the vehicles of cboAuto

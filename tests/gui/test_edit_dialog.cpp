@@ -1,6 +1,6 @@
-// What every edit dialog shares: Enter and Esc wherever the focus is, the save under the busy
-// notice, a failed save that keeps the dialog open with its input; the busy notice itself; the
-// typing rule of a field; a window that may exist once.
+// What every edit dialog shares: Enter and Esc wherever the focus is, the save as long work with
+// its progress, a failed save that keeps the dialog open with its input; the main window's notice;
+// the typing rule of a field; a window that may exist once.
 
 #include <memory>
 #include <stdexcept>
@@ -229,28 +229,15 @@ void TestEditDialog::busyPanelInTheMiddleOnTop()
     QWidget window;
     window.resize(501, 301);
     auto* control = new QPushButton(QStringLiteral("A control"), &window);
-    BusyPanel* panel = BusyPanel::of(&window);
-    QCOMPARE(BusyPanel::of(&window), panel); // one notice per window
+    auto* panel = new BusyPanel(&window, QStringLiteral("InfoPanel"));
     QVERIFY(panel->isHidden());
     control->raise();
-    {
-        BusyScope busy(panel, QStringLiteral("Working"));
-        QVERIFY(panel->isVisible() || !window.isVisible());
-        QVERIFY(!panel->isHidden());
-        QCOMPARE(panel->text(), QStringLiteral("Working"));
-        QCOMPARE(panel->geometry(), QRect(100, 130, 300, 40));
-        // Above the window's controls.
-        QCOMPARE(window.children().last(), panel);
-        panel->changeText(QStringLiteral("Step 2"));
-        QCOMPARE(panel->text(), QStringLiteral("Step 2"));
-    }
-    QVERIFY(panel->isHidden());
-    try {
-        BusyScope busy(panel, QStringLiteral("Failing"));
-        throw std::runtime_error("failed");
-    } catch (const std::exception&) {
-        QVERIFY(panel->isHidden());
-    }
+    panel->showText(QStringLiteral("Working"));
+    QVERIFY(!panel->isHidden());
+    QCOMPARE(panel->text(), QStringLiteral("Working"));
+    QCOMPARE(panel->geometry(), QRect(100, 130, 300, 40));
+    // Above the window's controls.
+    QCOMPARE(window.children().last(), panel);
 }
 
 void TestEditDialog::oneWindowOfAClass()

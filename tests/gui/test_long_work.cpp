@@ -162,9 +162,14 @@ void TestLongWork::cancelHalfWayLeavesDataAndFiles()
         else
             progress->close();
     });
+    // The focused control gets its focus back, though it was disabled meanwhile.
+    QApplication::setActiveWindow(m_owner.get());
+    ownerControl()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), ownerControl());
     watch.start(5);
     const bool done =
         LongWork::run(m_owner.get(), QStringLiteral("Working"), [&] { writeRowsAndFile(target); });
+    QTRY_COMPARE(QApplication::focusWidget(), ownerControl());
     QVERIFY(cancelled);
     QVERIFY(!done);
     QVERIFY(ownerDisabled);
