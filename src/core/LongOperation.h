@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class QString;
+#include <QString>
 
 // The state of long work (exports, imports, statistics, backups, conversions): whether some runs,
 // how far it is, and whether it is to stop. The work itself runs on a worker thread (gui's
