@@ -1296,18 +1296,21 @@ void TfmVydaje::PopupMenu1Popup()
 void TfmVydaje::exportPage(const ExportOutcome& outcome, const PageName& name, const PageWriter& write)
 {
     PageCopy page = copyPage();
-    try {
-        WriteExport(
-            name(page.snapshot),
-            [&](QIODevice& device) {
-                if (!runOnPage(Preloz("Dialogs", "ExportingData"), page,
-                               [&](const LedgerSnapshot& s) { write(s, device); }))
-                    throw LongOperation::Cancelled();
-            },
-            outcome);
-    } catch (const LongOperation::Cancelled&) {
-        // Stopped: the file begun is gone, and a stop is nothing to tell.
-    }
+    const bool tree = !page.snapshot.isList();
+    // The tree's rows not read yet are read on the work's own connection, in the tree's order.
+    WriteExport(
+        this, name(page.snapshot),
+        [&](QIODevice& device) {
+            if (tree) {
+                ReadTreeRows(Database::main(), m_kind, page.unread);
+                FillTreeEntries(page.snapshot, page.unread);
+                LongOperation::step();
+            }
+            write(page.snapshot, device);
+        },
+        outcome, QString(), LongWork::Attach::Database);
+    if (tree && page.unread.read)
+        expandTree(page.unread);
 }
 
 void TfmVydaje::Word1Click()

@@ -3,27 +3,39 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "store/Database.h"
 
-QString WriteExport(const ExportName& name, const std::function<void(QIODevice&)>& write,
-                    const ExportOutcome& outcome, const std::function<void()>& whenWritten)
+QString WriteExport(QWidget* owner, const ExportName& name, const std::function<void(QIODevice&)>& write,
+                    const ExportOutcome& outcome, const QString& progressText, LongWork::Attach attach)
 {
     Q_ASSERT(qstrcmp(outcome.failure.section, "Dialogs") == 0);
     QString path;
     try {
         path = ExportFilePath(name);
-        SaveFileWhole(path, write);
+        const bool done = LongWork::run(
+            owner, progressText.isEmpty() ? Preloz("Dialogs", "ExportingData") : progressText,
+            [&] {
+                SaveFileWhole(path, [&](QIODevice& device) {
+                    write(device);
+                    // A stop asked for while the last part was written keeps no file either.
+                    LongOperation::step();
+                });
+            },
+            attach);
+        if (!done)
+            return QString();
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return QString();
     } catch (const std::exception& e) {
-        if (whenWritten)
-            whenWritten();
         ShowStandardError(QString::fromLatin1(outcome.failure.key), e);
         return QString();
     }
-    if (whenWritten)
-        whenWritten();
     if (outcome.createdInfo)
         ShowInfo(Preloz(*outcome.createdInfo));
     if (outcome.opens == ExportOpens::Nothing)

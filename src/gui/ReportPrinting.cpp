@@ -7,22 +7,12 @@
 #include <QPrinter>
 
 #include "core/TextAid.h"
-#include "gui/ExportWriting.h"
 #include "gui/Platform.h"
-#include "output/ExportFiles.h"
 #include "output/ReportDefinition.h"
 #include "output/ReportRenderer.h"
 
 namespace ReportRenderer
 {
-
-QString exportPdf(const ReportDocument& document, const QString& heading, const ExportName& name,
-                  const char* failureKey, const std::function<void()>& whenWritten)
-{
-    return WriteExport(
-        name, [&](QIODevice& device) { writePdf(document, device, heading); },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", failureKey}}, whenWritten);
-}
 
 void print(const ReportDocument& document, QPrinter& printer)
 {

@@ -1,26 +1,14 @@
 #pragma once
 
-#include <functional>
-
-#include <QString>
-
 #include "output/ReportLayout.h"
 
 class QPrinter;
 class QWidget;
-struct ExportName;
 
-// The renderer's way to the user: the printer, the preview window and the PDF export with its
-// boxes. Painting itself is output/ReportRenderer.h's paint(), onto whatever device these give it.
+// The renderer's way to the user: the printer and the preview window. Painting itself is
+// output/ReportRenderer.h's paint(), onto whatever device these give it.
 namespace ReportRenderer
 {
-
-// The PDF as an export of the lists (WriteExport): named in the export folder, written whole and
-// opened; a failure shows the standard error box with `failureKey` (section "Dialogs") and opens
-// nothing. `whenWritten` runs once the write has ended, before any box. Returns the file written,
-// empty after a failure.
-QString exportPdf(const ReportDocument& document, const QString& heading, const ExportName& name,
-                  const char* failureKey, const std::function<void()>& whenWritten = {});
 
 // Prints on the printer as it is set up, after giving it the report's page layout.
 void print(const ReportDocument& document, QPrinter& printer);

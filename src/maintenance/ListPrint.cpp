@@ -1,12 +1,11 @@
 #include "maintenance/ListPrint.h"
 
 #include <QIODevice>
-#include <QUrl>
 
 #include "core/Clock.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
-#include "core/WholeFileSave.h"
+#include "gui/ExportWriting.h"
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -56,33 +55,23 @@ QString ExportListPdf(QWidget* window, const PrintSnapshot& snapshot)
 {
     if (snapshot.rows.isEmpty())
         return {};
-    QString path;
+    const ReportDefinition* definition = nullptr;
     try {
-        const ReportDefinition& definition = MaintenanceTemplateSlot(snapshot.kind).choose(window);
-        path = ExportFilePath(MaintenancePdfName(snapshot, Now()));
-        const QString heading = MaintenanceReportHeading(snapshot);
-        const bool done = LongWork::run(
-            window, Preloz("Dialogs", "ExportingData"),
-            [&] {
-                SaveFileWhole(path, [&](QIODevice& device) {
-                    const ReportDocument document =
-                        LayoutMaintenanceReport(definition, snapshot, layoutSteps(kPdfLayoutShare));
-                    LongOperation::progress(kPdfLayoutShare);
-                    LongOperation::step();
-                    ReportRenderer::writePdf(document, device, heading);
-                    // A stop asked for while the pages were painted keeps no file either.
-                    LongOperation::step();
-                });
-            },
-            LongWork::Attach::None);
-        if (!done)
-            return {};
+        definition = &MaintenanceTemplateSlot(snapshot.kind).choose(window);
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantExportPDF"), e);
         return {};
     }
-    platform().openUrl(QUrl::fromLocalFile(path));
-    return path;
+    const QString heading = MaintenanceReportHeading(snapshot);
+    return WriteExport(window, MaintenancePdfName(snapshot, Now()),
+                       [&](QIODevice& device) {
+                           const ReportDocument document =
+                               LayoutMaintenanceReport(*definition, snapshot, layoutSteps(kPdfLayoutShare));
+                           LongOperation::progress(kPdfLayoutShare);
+                           LongOperation::step();
+                           ReportRenderer::writePdf(document, device, heading);
+                       },
+                       {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});
 }
 
 } // namespace Maintenance

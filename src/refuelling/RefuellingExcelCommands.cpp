@@ -8,6 +8,8 @@
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "gui/DesktopPrograms.h"
+#include "gui/ExportWriting.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -46,8 +48,8 @@ void mmExportExcelClick()
     const ListExportContext context = contextOf(list);
     const std::vector<TTankovani> rows = list.rows();
     const QDateTime now = Now();
-    WriteLongExport(
-        listExportName(list.vehicle, QStringLiteral("xlsx"), true), Preloz("Dialogs", "ExportingData"),
+    WriteExport(
+        nullptr, listExportName(list.vehicle, QStringLiteral("xlsx"), true),
         [&](QIODevice& device) { ListWorkbook(context, rows, now, rowSteps(rows.size()))->write(device); },
         kWorkbookOutcome);
 }
@@ -74,13 +76,23 @@ void mmExportExcelExtendedClick()
     name.vehicle = title.vehicle;
     name.stamp = now;
     name.extension = QStringLiteral("xlsx");
-    WriteLongExport(
-        name, Preloz("Dialogs", "ExportingData"),
+    // The rows are read first, on the work's own connection: data that cannot be read makes no
+    // file, nor its folder.
+    std::vector<ExtendedRefuelling> rows;
+    try {
+        if (!LongWork::run(nullptr, Preloz("Dialogs", "ExportingData"),
+                           [&] { rows = ReadExtendedRefuellings(vehicleId, period); }))
+            return;
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    WriteExport(
+        nullptr, name,
         [&](QIODevice& device) {
-            const std::vector<ExtendedRefuelling> rows = ReadExtendedRefuellings(vehicleId, period);
             ExtendedWorkbook(title, rows, now, rowSteps(qsizetype(rows.size())))->write(device);
         },
-        kWorkbookOutcome, LongWork::Attach::Database);
+        kWorkbookOutcome);
 }
 
 // Whether a program opens Excel files here, and which.

@@ -79,35 +79,6 @@ ExportName listExportName(const QString& vehicle, const QString& extension, bool
     return name;
 }
 
-void WriteLongExport(const ExportName& name, const QString& text, const std::function<void(QIODevice&)>& make,
-                     const ExportOutcome& outcome, LongWork::Attach attach)
-{
-    // Made in memory: a stop leaves nothing behind, and the file is written whole at the end.
-    QByteArray contents;
-    try {
-        const bool made = LongWork::run(
-            nullptr, text,
-            [&] {
-                QBuffer buffer(&contents);
-                buffer.open(QIODevice::WriteOnly);
-                make(buffer);
-                // A Cancel during the last part still leaves no file.
-                LongOperation::step();
-            },
-            attach);
-        if (!made)
-            return;
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-        return;
-    } catch (const std::exception& e) {
-        ShowStandardError(QString::fromLatin1(outcome.failure.key), e);
-        return;
-    }
-    WriteExport(
-        name, [&contents](QIODevice& device) { device.write(contents); }, outcome);
-}
-
 void RowStep(qint64 done, qint64 total)
 {
     LongOperation::progressOf(done, total);
@@ -120,20 +91,19 @@ void mmExportCSVClick()
     if (!list)
         return;
     const std::vector<TTankovani> rows = list.rows();
-    WriteLongExport(listExportName(list.vehicle, QStringLiteral("csv"), false),
-                    Preloz("Dialogs", "ExportingData"),
-                    [&rows](QIODevice& device) {
-                        CsvWriter csv(device);
-                        csv.writeRow(ListExportCaptions());
-                        const qint64 total = qint64(rows.size());
-                        for (qint64 done = 0; done < total; ++done) {
-                            RowStep(done, total);
-                            csv.writeRow(ListExportFields(rows[size_t(done)]));
-                        }
-                        csv.flush();
-                    },
-                    {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
-                     LangKey{"Dialogs", "CantCreateCSVFile"}});
+    WriteExport(nullptr, listExportName(list.vehicle, QStringLiteral("csv"), false),
+                [&rows](QIODevice& device) {
+                    CsvWriter csv(device);
+                    csv.writeRow(ListExportCaptions());
+                    const qint64 total = qint64(rows.size());
+                    for (qint64 done = 0; done < total; ++done) {
+                        RowStep(done, total);
+                        csv.writeRow(ListExportFields(rows[size_t(done)]));
+                    }
+                    csv.flush();
+                },
+                {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
+                 LangKey{"Dialogs", "CantCreateCSVFile"}});
 }
 
 void mmExportTXTClick()
@@ -144,12 +114,11 @@ void mmExportTXTClick()
     const ListExportContext context = contextOf(list);
     const std::vector<TTankovani> rows = list.rows();
     const QDateTime now = Now();
-    WriteLongExport(
-        listExportName(list.vehicle, QStringLiteral("txt"), false), Preloz("Dialogs", "ExportingData"),
-        [&](QIODevice& device) {
-            device.write(TextFileBytes(TxtExportLines(context, rows, RowStep) + ClosingLines(now)));
-        },
-        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
+    WriteExport(nullptr, listExportName(list.vehicle, QStringLiteral("txt"), false),
+                [&](QIODevice& device) {
+                    device.write(TextFileBytes(TxtExportLines(context, rows, RowStep) + ClosingLines(now)));
+                },
+                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
 }
 
 namespace
@@ -193,17 +162,16 @@ void runReport(ReportTemplateSlot& slot, ReportTarget target)
         const ReportVariables variables =
             RefuellingReportVariables(texts, qsizetype(rows.size()), context.quickConsumption);
         if (pdf) {
-            WriteLongExport(
-                listExportName(list.vehicle, QStringLiteral("pdf"), true), Preloz("Dialogs", "ExportingData"),
-                [&](QIODevice& device) {
-                    // Painting the pages is the rest of the work.
-                    const double layout = 0.8;
-                    const ReportDocument document = LayoutReport(
-                        definition, laidOutInSteps(RefuellingReportData(rows), layout), variables);
-                    LongOperation::progress(layout);
-                    ReportRenderer::writePdf(document, device, texts.heading);
-                },
-                {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});
+            WriteExport(nullptr, listExportName(list.vehicle, QStringLiteral("pdf"), true),
+                        [&](QIODevice& device) {
+                            // Painting the pages is the rest of the work.
+                            const double layout = 0.8;
+                            const ReportDocument document = LayoutReport(
+                                definition, laidOutInSteps(RefuellingReportData(rows), layout), variables);
+                            LongOperation::progress(layout);
+                            ReportRenderer::writePdf(document, device, texts.heading);
+                        },
+                        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});
             return;
         }
         ReportDocument document;

@@ -37,13 +37,6 @@ ListExportContext contextOf(const ShownList& list);
 // "<RefuelingLogOf> <vehicle> (<now>).<extension>" in the export folder.
 ExportName listExportName(const QString& vehicle, const QString& extension, bool bracketsAsParentheses);
 
-// An export made as long work and then written whole as the export `name` (WriteExport): `make`
-// writes the file's contents on a worker, its progress shown under `text`, with an attachment of
-// its own to the database where it reads one. A stop writes and shows nothing. What `make` throws
-// writes no file and is shown: a database error as data that could not be read, anything else
-// with the outcome's failure text.
-void WriteLongExport(const ExportName& name, const QString& text, const std::function<void(QIODevice&)>& make,
-                     const ExportOutcome& outcome, LongWork::Attach attach = LongWork::Attach::None);
 // The progress of the work at row `done` of `total`, and its stop between rows.
 void RowStep(qint64 done, qint64 total);
 

@@ -1007,17 +1007,7 @@ void TfmStatistiky::PopupMenu1Popup()
 void TfmStatistiky::writeExport(const ExportName& name, const char* failureKey,
                                 const std::function<void(QIODevice&)>& write)
 {
-    try {
-        WriteExport(name,
-                    [&](QIODevice& device) {
-                        // Stopped, the unfinished file goes with the save, and a stop is no failure.
-                        if (!LongWork::run(
-                                this, Dlg("ExportingData"), [&] { write(device); }, LongWork::Attach::None))
-                            throw LongOperation::Cancelled();
-                    },
-                    {ExportOpens::File, std::nullopt, LangKey{"Dialogs", failureKey}});
-    } catch (const LongOperation::Cancelled&) {
-    }
+    WriteExport(this, name, write, {ExportOpens::File, std::nullopt, LangKey{"Dialogs", failureKey}});
 }
 
 void TfmStatistiky::TXT1Click()

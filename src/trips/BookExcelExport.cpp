@@ -16,6 +16,7 @@
 #include "core/MonthCaption.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/ExportWriting.h"
 #include "gui/MessageBoxes.h"
 #include "output/TextExport.h"
 #include "output/XlsxWriter.h"
@@ -320,13 +321,13 @@ QString ExportBookExcel(QWidget* owner, const std::function<std::optional<BookEx
     if (!exported)
         return {};
     const QDateTime now = Now();
-    return WriteBookExport(owner, BookExcelName(*exported),
-                           [&](QIODevice& device) {
-                               XlsxWorkbook book;
-                               FillBookWorkbook(book, *exported, now);
-                               book.write(device);
-                           },
-                           {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}});
+    return WriteExport(owner, BookExcelName(*exported),
+                       [&](QIODevice& device) {
+                           XlsxWorkbook book;
+                           FillBookWorkbook(book, *exported, now);
+                           book.write(device);
+                       },
+                       {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateFile"}});
 }
 
 } // namespace Trips

@@ -34,7 +34,7 @@ ExportName BookExcelName(const BookExportPage& page);
 
 // The whole command of a window (`owner`): the workbook writer's start checked ("CantStartExcel"
 // when it cannot start, before anything is read, with no file), `page` read, then as long work the
-// page laid out and the file written whole into the export folder (WriteBookExport), and opened.
+// page laid out and the file written whole into the export folder (WriteExport), and opened.
 // A failure of the layout or of the file shows "CantCreateFile" with its reason and opens nothing.
 // Returns the file written, empty when none was. A page that could not be read (none; its failure
 // was shown) ends the command without a file.

@@ -14,6 +14,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "core/WholeFileSave.h"
+#include "gui/ExportWriting.h"
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -197,51 +198,20 @@ void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevi
     html.flush();
 }
 
-QString WriteBookExport(QWidget* owner, const ExportName& name, const std::function<void(QIODevice&)>& write,
-                        const ExportOutcome& outcome)
-{
-    QString path;
-    try {
-        path = ExportFilePath(name);
-        const bool done = LongWork::run(
-            owner, Preloz("Dialogs", "ExportingData"),
-            [&] {
-                SaveFileWhole(path, [&](QIODevice& device) {
-                    write(device);
-                    // A stop asked for while the last part was written keeps no file either.
-                    LongOperation::step();
-                });
-            },
-            LongWork::Attach::None);
-        if (!done)
-            return {};
-    } catch (const std::exception& e) {
-        ShowStandardError(QString::fromLatin1(outcome.failure.key), e);
-        return {};
-    }
-    if (outcome.createdInfo)
-        ShowInfo(Preloz(*outcome.createdInfo));
-    const QFileInfo written(path);
-    if (outcome.opens != ExportOpens::Nothing)
-        platform().openUrl(QUrl::fromLocalFile(outcome.opens == ExportOpens::File ? written.absoluteFilePath()
-                                                                                  : written.absolutePath()));
-    return path;
-}
-
 QString ExportBookCsv(QWidget* owner, const BookExportPage& page)
 {
-    return WriteBookExport(owner, BookExportName(page, QStringLiteral("csv"), false),
-                           [&](QIODevice& device) { WriteBookCsv(page, device); },
-                           {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
-                            LangKey{"Dialogs", "CantCreateCSVFile"}});
+    return WriteExport(owner, BookExportName(page, QStringLiteral("csv"), false),
+                       [&](QIODevice& device) { WriteBookCsv(page, device); },
+                       {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"},
+                        LangKey{"Dialogs", "CantCreateCSVFile"}});
 }
 
 QString ExportBookHtml(QWidget* owner, const BookExportPage& page)
 {
     const BookHtmlLook look = BookHtmlLook::current();
-    return WriteBookExport(owner, BookExportName(page, QStringLiteral("htm"), false),
-                           [&](QIODevice& device) { WriteBookHtml(page, look, device); },
-                           {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}});
+    return WriteExport(owner, BookExportName(page, QStringLiteral("htm"), false),
+                       [&](QIODevice& device) { WriteBookHtml(page, look, device); },
+                       {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}});
 }
 
 } // namespace Trips

@@ -18,14 +18,6 @@ class QWidget;
 namespace Trips
 {
 
-// An export of a book window's page (`owner`) as long work: the file named in the export folder
-// (created when missing) is filled by `write` on the worker under "ExportingData" and written
-// whole; then the information box, when there is one, and the file or the folder opened. A
-// failure of the folder or of `write` shows the standard error box of the outcome and opens
-// nothing; a stop ends quietly. Returns the file written, empty when none was.
-QString WriteBookExport(QWidget* owner, const ExportName& name, const std::function<void(QIODevice&)>& write,
-                        const ExportOutcome& outcome);
-
 // What an HTML file looks like beyond its rows: the trip book shades its alternate rows only
 // while [obecne] BarevneRadky is on (the documents always), the year and month rows take the
 // colours of the settings, and the footer names the moment of the export.
@@ -54,7 +46,7 @@ void WriteBookCsv(const BookExportPage& page, QIODevice& device);
 // records and the footer naming the program and its web site.
 void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevice& device);
 
-// The exports of the window's page into the export folder (WriteBookExport): the CSV shows
+// The exports of the window's page into the export folder (WriteExport): the CSV shows
 // "CSVCreatedSaved" and opens the folder, the HTML opens its file; a failure shows
 // "CantCreateCSVFile" or "CantCreateHTMFile" with its reason and opens nothing. Return the file
 // written, empty after a failure or a stop.

@@ -300,7 +300,7 @@ QString WriteCollisionLog(const QStringList& lines)
     ExportName name;
     name.title = Preloz(QStringLiteral("Other"), QStringLiteral("CollidingDriversLog"));
     name.extension = QStringLiteral("txt");
-    return WriteExport(name,
+    return WriteExport(nullptr, name,
                        [&lines](QIODevice& file) {
                            QByteArray bytes;
                            for (const QString& line : lines)

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/DesktopPrograms.h"
+#include "gui/ExportWriting.h"
 #include "gui/IconTable.h"
 #include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
@@ -356,15 +357,15 @@ void TfmJizdy::PDF1Click()
         if (!page)
             return;
         const QString heading = TripReportHeading(*page).heading;
-        WriteBookExport(this, TripPdfName(*page),
-                        [&](QIODevice& device) {
-                            const ReportDocument document =
-                                LayoutTripReport(definition, *page, layoutSteps(kPdfLayoutShare));
-                            LongOperation::progress(kPdfLayoutShare);
-                            LongOperation::step();
-                            ReportRenderer::writePdf(document, device, heading);
-                        },
-                        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});
+        WriteExport(this, TripPdfName(*page),
+                    [&](QIODevice& device) {
+                        const ReportDocument document =
+                            LayoutTripReport(definition, *page, layoutSteps(kPdfLayoutShare));
+                        LongOperation::progress(kPdfLayoutShare);
+                        LongOperation::step();
+                        ReportRenderer::writePdf(document, device, heading);
+                    },
+                    {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantExportPDF"), e);
     }

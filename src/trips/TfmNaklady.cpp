@@ -185,7 +185,7 @@ void TfmNaklady::btUlozitClick()
     name.title = vehicle + QStringLiteral(" - ") + TripCostText("dlgTCTripCosts");
     name.stamp = Now();
     name.extension = QStringLiteral("txt");
-    WriteExport(name, [&lines](QIODevice& device) { device.write(TextFileBytes(lines)); },
+    WriteExport(this, name, [&lines](QIODevice& device) { device.write(TextFileBytes(lines)); },
                 {ExportOpens::Nothing, LangKey{"Dialogs", "dlgTCFileCreatedSaved"},
                  LangKey{"Dialogs", "CantCreateFile"}});
 }

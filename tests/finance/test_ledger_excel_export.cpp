@@ -553,7 +553,7 @@ void TestLedgerExcelExport::awkwardTexts()
     s.rows[1].category = text;
 
     const QString path = WriteExport(
-        LedgerExcelName(s), [&](QIODevice& device) { LedgerWorkbook(s)->write(device); },
+        nullptr, LedgerExcelName(s), [&](QIODevice& device) { LedgerWorkbook(s)->write(device); },
         LedgerExcelOutcome());
     QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.texts().join('\n')));
     QCOMPARE(QFileInfo(path).absolutePath() + QLatin1Char('/'), folder);
@@ -582,7 +582,7 @@ void TestLedgerExcelExport::writtenAsExport()
     for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
         const LedgerSnapshot s = treeOf(ledger);
         const QString path = WriteExport(
-            LedgerExcelName(s), [&](QIODevice& device) { LedgerWorkbook(s)->write(device); },
+            nullptr, LedgerExcelName(s), [&](QIODevice& device) { LedgerWorkbook(s)->write(device); },
             LedgerExcelOutcome());
         const QString name = QString(ledger == Ledger::Expenditures ? "Expenditures" : "Incomes") +
                              QStringLiteral(" for Car (AB 123) (13-03-2021 14-05-09).xlsx");
@@ -609,7 +609,7 @@ void TestLedgerExcelExport::failureWhileFillingIsReported()
             throw failure;
     };
     const QString path = WriteExport(
-        LedgerExcelName(s), [&](QIODevice& device) { LedgerWorkbook(s, failing)->write(device); },
+        nullptr, LedgerExcelName(s), [&](QIODevice& device) { LedgerWorkbook(s, failing)->write(device); },
         LedgerExcelOutcome());
     QCOMPARE(path, QString());
     QCOMPARE(dialogs.shown.size(), 1);

@@ -472,7 +472,7 @@ private slots:
             limit.emplace(4096);
         }
         const QString written = WriteExport(
-            LedgerExportName(s, extension),
+            nullptr, LedgerExportName(s, extension),
             [&](QIODevice& device) { html ? WriteLedgerHtml(s, device) : WriteLedgerCsv(s, device); },
             {html ? ExportOpens::File : ExportOpens::Folder,
              html ? std::nullopt : std::optional<LangKey>(LangKey{"Dialogs", "CSVCreatedSaved"}),

@@ -176,7 +176,7 @@ private slots:
     void hostileTextsStayInTheFolder()
     {
         QFETCH(QString, vehicle);
-        const QString path = WriteExport(csvName(vehicle), writing("x"), kCsvOutcome);
+        const QString path = WriteExport(nullptr, csvName(vehicle), writing("x"), kCsvOutcome);
         QVERIFY(!path.isEmpty());
         QCOMPARE(QFileInfo(path).canonicalPath(), QFileInfo(m_folder).canonicalFilePath());
         QCOMPARE(entries(m_folder), QStringList{QFileInfo(path).fileName()});
@@ -215,7 +215,7 @@ private slots:
         const QString path = m_env->dataFolder() + folder;
         QVERIFY(Settings::AdresarExport.write(m_env->settings(), path));
         const QStringList before = entries(m_env->dataFolder());
-        QCOMPARE(WriteExport(csvName(), writing("x"), kCsvOutcome), QString());
+        QCOMPARE(WriteExport(nullptr, csvName(), writing("x"), kCsvOutcome), QString());
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
         QCOMPARE(m_dialogs->shown.at(0).text,
@@ -247,7 +247,7 @@ private slots:
             openedBeforeBox = !m_desktop->openedUrls.isEmpty();
             return int(ResultOk);
         });
-        const QString path = WriteExport(csvName(), writing("a;b\r\n"), outcome);
+        const QString path = WriteExport(nullptr, csvName(), writing("a;b\r\n"), outcome);
         QCOMPARE(path, m_folder + QStringLiteral("Log of Car [AB 123] (13-03-2021 14-05-09).csv"));
         QCOMPARE(contents(path), QByteArray("a;b\r\n"));
         if (info) {
@@ -268,7 +268,7 @@ private slots:
     {
         ExportOutcome outcome = kCsvOutcome;
         outcome.opens = ExportOpens::Nothing;
-        const QString path = WriteExport(csvName(), writing(QByteArray()), outcome);
+        const QString path = WriteExport(nullptr, csvName(), writing(QByteArray()), outcome);
         QVERIFY(QFileInfo(path).isFile());
         QCOMPARE(QFileInfo(path).size(), 0);
         QCOMPARE(m_dialogs->shown.size(), 1);
@@ -278,8 +278,8 @@ private slots:
 
     void twoExportsInOneSecondOverwrite()
     {
-        const QString first = WriteExport(csvName(), writing("first, and longer"), kCsvOutcome);
-        const QString second = WriteExport(csvName(), writing("second"), kCsvOutcome);
+        const QString first = WriteExport(nullptr, csvName(), writing("first, and longer"), kCsvOutcome);
+        const QString second = WriteExport(nullptr, csvName(), writing("second"), kCsvOutcome);
         QCOMPARE(second, first);
         QCOMPARE(entries(m_folder), QStringList{QFileInfo(first).fileName()});
         QCOMPARE(contents(first), QByteArray("second"));
@@ -296,20 +296,21 @@ private slots:
     void failedWriteKeepsTheOlderFile()
     {
         QFETCH(bool, fileSystemRefuses);
-        const QString path = WriteExport(csvName(), writing("older"), kCsvOutcome);
+        const QString path = WriteExport(nullptr, csvName(), writing("older"), kCsvOutcome);
         QVERIFY(!path.isEmpty());
         m_dialogs->shown.clear();
         m_desktop->openedUrls.clear();
         QString shownError;
         if (fileSystemRefuses) {
             FileSizeLimit limit(4096);
-            QCOMPARE(WriteExport(csvName(), writing(QByteArray(64 * 1024, 'x')), kCsvOutcome), QString());
+            QCOMPARE(WriteExport(nullptr, csvName(), writing(QByteArray(64 * 1024, 'x')), kCsvOutcome),
+                     QString());
         } else {
             auto failing = [](QIODevice& device) {
                 device.write(QByteArray(64 * 1024, 'x'));
                 throw FileError(QStringLiteral("the rows are gone"));
             };
-            QCOMPARE(WriteExport(csvName(), failing, kCsvOutcome), QString());
+            QCOMPARE(WriteExport(nullptr, csvName(), failing, kCsvOutcome), QString());
             shownError = StandardErrorText(QStringLiteral("CantCreateCSVFile"),
                                            FileError(QStringLiteral("the rows are gone")));
         }

@@ -217,7 +217,8 @@ void TestRefuellingExcelCommands::failedSaveIsShownAndOpensNothing()
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantCreateFile")) && text.contains(QStringLiteral("Reason:")),
              qPrintable(text));
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QCOMPARE(progress.texts().value(0), QStringLiteral("Exporting data...33%")); // made, then not saved
+    // The unusable target is found before the workbook is made.
+    QCOMPARE(progress.texts(), QStringList());
     if (!folderIsAFile)
         QVERIFY(QFileInfo(listFile()).isDir());
 }

@@ -598,11 +598,11 @@ void TestRefuellingExportCommands::failuresAreShownAndOpenNothing_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("operationKey");
-    QTest::addColumn<QStringList>("progress"); // the files are made, then not saved
-    const QStringList exporting{"Exporting data..."};
-    QTest::newRow("CSV") << Commands::mmExportCSV << "CantCreateCSVFile" << exporting;
-    QTest::newRow("TXT") << Commands::mmExportTXT << "CantCreateTXTFile" << exporting;
-    QTest::newRow("PDF") << Commands::PDF1 << "CantExportPDF" << exporting;
+    // What long work ran: none, as the export folder is found unusable before any is begun.
+    QTest::addColumn<QStringList>("progress");
+    QTest::newRow("CSV") << Commands::mmExportCSV << "CantCreateCSVFile" << QStringList{};
+    QTest::newRow("TXT") << Commands::mmExportTXT << "CantCreateTXTFile" << QStringList{};
+    QTest::newRow("PDF") << Commands::PDF1 << "CantExportPDF" << QStringList{};
     QTest::newRow("print") << Commands::mmTisk << "CantPrintRecords" << QStringList{}; // no template
 }
 
