@@ -110,6 +110,15 @@ void progressOf(qint64 done, qint64 total)
         progress(double(done) / double(total));
 }
 
+RowProgress rowSteps(double from, double to)
+{
+    return [from, to](qint64 done, qint64 total) {
+        if (total > 0)
+            progress(from + (to - from) * double(done) / double(total));
+        step();
+    };
+}
+
 double fraction()
 {
     const int share = g_share;

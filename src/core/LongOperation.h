@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QString>
+#include <QtGlobal>
 
 // The state of long work (exports, imports, statistics, backups, conversions): whether some runs,
 // how far it is, and whether it is to stop. The work itself runs on a worker thread (gui's
@@ -53,6 +54,13 @@ void progress(double fraction, const QString& text = QString());
 void progressOf(qint64 done, qint64 total);
 double fraction();
 QString progressText();
+
+// Progress by rows: `done` of `total` rows (or bytes, lines) so far. The readers, writers and
+// layouts that long work calls take one and call it between their rows.
+using RowProgress = std::function<void(qint64 done, qint64 total)>;
+// The RowProgress of long work whose rows are the span from `from` to `to` of its progress: each
+// call reports the share done and is a step (a stopped work ends there).
+RowProgress rowSteps(double from = 0, double to = 1);
 
 // Runs on the window thread when an operation begins that is not inside another (the program's
 // end notes which windows were open before it). An empty function removes it.

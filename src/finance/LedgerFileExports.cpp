@@ -21,7 +21,7 @@ constexpr qsizetype kCategoryColumn = 3;
 class RowCounter
 {
 public:
-    RowCounter(const LedgerSnapshot& snapshot, const RowProgress& progress)
+    RowCounter(const LedgerSnapshot& snapshot, const LongOperation::RowProgress& progress)
         : m_progress(progress),
           m_total(snapshot.isList() ? snapshot.rows.size() : snapshot.treeNodeCount() - snapshot.tree.size())
     {
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    const RowProgress& m_progress;
+    const LongOperation::RowProgress& m_progress;
     qint64 m_total;
     qint64 m_done = 0;
 };
@@ -153,7 +153,8 @@ void writeClosingRows(const LedgerSnapshot& snapshot, HtmlWriter& html)
 
 } // namespace
 
-void WriteLedgerCsv(const LedgerSnapshot& snapshot, QIODevice& device, const RowProgress& progress)
+void WriteLedgerCsv(const LedgerSnapshot& snapshot, QIODevice& device,
+                    const LongOperation::RowProgress& progress)
 {
     CsvWriter csv(device, CsvWriter::LastSeparator::Omitted);
     RowCounter counter(snapshot, progress);
@@ -164,7 +165,8 @@ void WriteLedgerCsv(const LedgerSnapshot& snapshot, QIODevice& device, const Row
     csv.flush();
 }
 
-void WriteLedgerHtml(const LedgerSnapshot& snapshot, QIODevice& device, const RowProgress& progress)
+void WriteLedgerHtml(const LedgerSnapshot& snapshot, QIODevice& device,
+                     const LongOperation::RowProgress& progress)
 {
     HtmlWriter html(device);
     html.writeHead(LedgerTitle(snapshot));

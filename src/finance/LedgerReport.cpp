@@ -233,7 +233,7 @@ ReportTemplateSlot& LedgerTemplateSlot(const LedgerKind& kind)
 }
 
 ReportDocument LayoutLedgerReport(const ReportDefinition& definition, const LedgerSnapshot& snapshot,
-                                  const RowProgress& progress)
+                                  const LongOperation::RowProgress& progress)
 {
     ReportData data = LedgerReportData(snapshot);
     if (progress) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/LongOperation.h"
 #include "finance/LedgerKind.h"
 #include "finance/LedgerSnapshot.h"
 #include "gui/ReportTemplateSlot.h"
@@ -47,6 +48,6 @@ ReportTemplateSlot& LedgerTemplateSlot(const LedgerKind& kind);
 // definition does not validate. `progress`, when given, is told as each line of the data set is
 // first laid out; what it throws ends the layout.
 ReportDocument LayoutLedgerReport(const ReportDefinition& definition, const LedgerSnapshot& snapshot,
-                                  const RowProgress& progress = {});
+                                  const LongOperation::RowProgress& progress = {});
 
 } // namespace Finance

@@ -116,9 +116,6 @@ using ExportProgress = std::function<void(const QString& text, double share)>;
 // Tells `progress`, when there is one, ExportProgressText(percent) and its share.
 void TellExportProgress(const ExportProgress& progress, qint64 percent);
 
-// Told after each row of the CSV and HTML files and of the report: how many of how many are done.
-using RowProgress = std::function<void(qint64 done, qint64 total)>;
-
 // The categories of the tree page whose rows the tree has not read yet, and what a print or an
 // export reads for them on its own connection: the window shows them afterwards.
 struct UnreadTreeRows {

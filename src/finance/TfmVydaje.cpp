@@ -99,16 +99,6 @@ QString withCurrency(Cents amount)
 // The share of a PDF's progress that its layout takes; the painting of its pages takes the rest.
 constexpr double kPdfLayoutShare = 0.9;
 
-// The progress of long work through the rows of a file or a report, which take the first `share`
-// of it; the work stops at a row when it is to.
-RowProgress rowSteps(double share = 1)
-{
-    return [share](qint64 done, qint64 total) {
-        LongOperation::progress(total > 0 ? share * double(done) / double(total) : -1);
-        LongOperation::step();
-    };
-}
-
 // The same for the Excel and Word files, which name their progress in its text.
 ExportProgress textProgress()
 {
@@ -1260,7 +1250,8 @@ void TfmVydaje::runReport(bool pdf)
         ReportDocument document;
         const bool done = runOnPage(
             Preloz("Dialogs", pdf ? "ExportingData" : "Printing"), page, [&](const LedgerSnapshot& s) {
-                document = LayoutLedgerReport(definition, s, rowSteps(pdf ? kPdfLayoutShare : 1));
+                document =
+                    LayoutLedgerReport(definition, s, LongOperation::rowSteps(0, pdf ? kPdfLayoutShare : 1));
                 if (!pdf)
                     return;
                 path = ExportFilePath(LedgerExportName(s, QStringLiteral("pdf"), true));
@@ -1338,7 +1329,9 @@ void TfmVydaje::CSV1Click()
     exportPage(
         {ExportOpens::Folder, LangKey{"Dialogs", "CSVCreatedSaved"}, LangKey{"Dialogs", "CantCreateCSVFile"}},
         [](const LedgerSnapshot& s) { return LedgerExportName(s, QStringLiteral("csv")); },
-        [](const LedgerSnapshot& s, QIODevice& device) { WriteLedgerCsv(s, device, rowSteps()); });
+        [](const LedgerSnapshot& s, QIODevice& device) {
+            WriteLedgerCsv(s, device, LongOperation::rowSteps());
+        });
 }
 
 void TfmVydaje::HTML1Click()
@@ -1348,7 +1341,9 @@ void TfmVydaje::HTML1Click()
     exportPage(
         {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateHTMFile"}},
         [](const LedgerSnapshot& s) { return LedgerExportName(s, QStringLiteral("htm")); },
-        [](const LedgerSnapshot& s, QIODevice& device) { WriteLedgerHtml(s, device, rowSteps()); });
+        [](const LedgerSnapshot& s, QIODevice& device) {
+            WriteLedgerHtml(s, device, LongOperation::rowSteps());
+        });
 }
 
 namespace

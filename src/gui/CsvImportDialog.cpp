@@ -37,17 +37,6 @@ constexpr int kImportImage = 44;
 constexpr int kCancelImage = 12;
 constexpr int kHelpImage = 54;
 
-// The progress of one stage of the work, which spans `from` to `to` of the whole; it stops the work
-// when it is cancelled.
-CsvProgress stageProgress(double from, double to)
-{
-    return [from, to](qint64 done, qint64 total) {
-        if (total > 0)
-            LongOperation::progress(from + (to - from) * double(done) / double(total));
-        LongOperation::step();
-    };
-}
-
 } // namespace
 
 CsvImportDialog::CsvImportDialog(QWidget* parent)
@@ -202,7 +191,7 @@ std::optional<CsvImportDialog::Reading> CsvImportDialog::prepareReading() const
 
 std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double share)
 {
-    reading.options.progress = stageProgress(0, share);
+    reading.options.progress = LongOperation::rowSteps(0, share);
     CsvTable& table = reading.table;
     try {
         table.rows = ReadCsvFile(reading.file, reading.options);
@@ -246,7 +235,7 @@ void CsvImportDialog::btTestClick()
         if (!LongWork::run(this, Preloz("Dialogs", "ReadingData"), [&] {
                 table = readWholeFile(*reading, 0.3);
                 if (table)
-                    problems = CheckAll(Database::main(), *table, *rules, stageProgress(0.3, 1));
+                    problems = CheckAll(Database::main(), *table, *rules, LongOperation::rowSteps(0.3, 1));
             }))
             return;
     } catch (const DatabaseError& e) {
@@ -282,7 +271,7 @@ void CsvImportDialog::btImportClick()
                 table = readWholeFile(*reading, 0.2);
                 if (table)
                     result = RunImport(Database::main(), *table, *rules, CreateImportBackup,
-                                       stageProgress(0.2, 1));
+                                       LongOperation::rowSteps(0.2, 1));
             }))
             return;
     } catch (const DatabaseError& e) {

@@ -22,15 +22,6 @@ namespace
 // Of a PDF's work the layout of the rows takes about half, the painting of its pages the rest.
 constexpr double kPdfLayoutShare = 0.5;
 
-// The rows laid out so far as the share `share` of the long work; a stop is taken at each row.
-ReportRowProgress layoutSteps(double share)
-{
-    return [share](int laidOut, int rowCount) {
-        LongOperation::progress(share * laidOut / rowCount);
-        LongOperation::step();
-    };
-}
-
 } // namespace
 
 void PrintList(QWidget* window, const PrintSnapshot& snapshot)
@@ -42,7 +33,7 @@ void PrintList(QWidget* window, const PrintSnapshot& snapshot)
         ReportDocument document;
         if (!LongWork::run(
                 window, Preloz("Dialogs", "Printing"),
-                [&] { document = LayoutMaintenanceReport(definition, snapshot, layoutSteps(1)); },
+                [&] { document = LayoutMaintenanceReport(definition, snapshot, LongOperation::rowSteps()); },
                 LongWork::Attach::None))
             return;
         ReportRenderer::preview(document, window);
@@ -65,8 +56,8 @@ QString ExportListPdf(QWidget* window, const PrintSnapshot& snapshot)
     const QString heading = MaintenanceReportHeading(snapshot);
     return WriteExport(window, MaintenancePdfName(snapshot, Now()),
                        [&](QIODevice& device) {
-                           const ReportDocument document =
-                               LayoutMaintenanceReport(*definition, snapshot, layoutSteps(kPdfLayoutShare));
+                           const ReportDocument document = LayoutMaintenanceReport(
+                               *definition, snapshot, LongOperation::rowSteps(0, kPdfLayoutShare));
                            LongOperation::progress(kPdfLayoutShare);
                            LongOperation::step();
                            ReportRenderer::writePdf(document, device, heading);

@@ -124,7 +124,7 @@ ReportDefinition MaintenanceReportDefinition(PrintKind kind)
     return d;
 }
 
-ReportData MaintenanceReportData(const PrintSnapshot& snapshot, const ReportRowProgress& progress)
+ReportData MaintenanceReportData(const PrintSnapshot& snapshot, const LongOperation::RowProgress& progress)
 {
     return {int(snapshot.rows.size()),
             [&snapshot, progress, reached = std::make_shared<int>(0)](int index,
@@ -203,7 +203,7 @@ ReportTemplateSlot& MaintenanceTemplateSlot(PrintKind kind)
 }
 
 ReportDocument LayoutMaintenanceReport(const ReportDefinition& definition, const PrintSnapshot& snapshot,
-                                       const ReportRowProgress& progress)
+                                       const LongOperation::RowProgress& progress)
 {
     return LayoutReport(definition, MaintenanceReportData(snapshot, progress),
                         MaintenanceReportVariables(snapshot));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/LongOperation.h"
 #include "gui/ReportTemplateSlot.h"
 #include "output/ExportFiles.h"
 #include "output/ReportDefinition.h"
@@ -45,8 +46,8 @@ ReportDefinition MaintenanceReportDefinition(PrintKind kind);
 // always empty. The snapshot must outlive the data. `progress`, when given, is told as the layout
 // comes to each row: the rows laid out before it and all the rows (the layout asks for the rows in
 // their order).
-using ReportRowProgress = std::function<void(int laidOut, int rowCount)>;
-ReportData MaintenanceReportData(const PrintSnapshot& snapshot, const ReportRowProgress& progress = {});
+ReportData MaintenanceReportData(const PrintSnapshot& snapshot,
+                                 const LongOperation::RowProgress& progress = {});
 
 // "dlgMntMaintIntervals" or "dlgMntRepairs", a blank and the vehicle; a maintenance search
 // result adds " / " and "FilteredList".
@@ -65,6 +66,6 @@ ReportTemplateSlot& MaintenanceTemplateSlot(PrintKind kind);
 // The snapshot laid out on `definition`, which must outlive the document. Throws ReportError.
 // `progress` as for MaintenanceReportData.
 ReportDocument LayoutMaintenanceReport(const ReportDefinition& definition, const PrintSnapshot& snapshot,
-                                       const ReportRowProgress& progress = {});
+                                       const LongOperation::RowProgress& progress = {});
 
 } // namespace Maintenance

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "core/Errors.h"
+#include "core/LongOperation.h"
 
 // Reading delimited text files for the imports (refuellings, expenditures, incomes).
 //
@@ -48,7 +49,7 @@ struct CsvRow {
 };
 
 // Called now and then during long work: done and total in any unit (bytes, rows).
-using CsvProgress = std::function<void(qint64 done, qint64 total)>;
+using CsvProgress = LongOperation::RowProgress;
 
 struct CsvReadOptions {
     QChar separator = QLatin1Char(',');

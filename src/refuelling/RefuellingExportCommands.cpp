@@ -79,12 +79,6 @@ ExportName listExportName(const QString& vehicle, const QString& extension, bool
     return name;
 }
 
-void RowStep(qint64 done, qint64 total)
-{
-    LongOperation::progressOf(done, total);
-    LongOperation::step();
-}
-
 void mmExportCSVClick()
 {
     const ShownList list = shownList();
@@ -93,11 +87,12 @@ void mmExportCSVClick()
     const std::vector<TTankovani> rows = list.rows();
     WriteExport(nullptr, listExportName(list.vehicle, QStringLiteral("csv"), false),
                 [&rows](QIODevice& device) {
+                    const LongOperation::RowProgress step = LongOperation::rowSteps();
                     CsvWriter csv(device);
                     csv.writeRow(ListExportCaptions());
                     const qint64 total = qint64(rows.size());
                     for (qint64 done = 0; done < total; ++done) {
-                        RowStep(done, total);
+                        step(done, total);
                         csv.writeRow(ListExportFields(rows[size_t(done)]));
                     }
                     csv.flush();
@@ -116,7 +111,8 @@ void mmExportTXTClick()
     const QDateTime now = Now();
     WriteExport(nullptr, listExportName(list.vehicle, QStringLiteral("txt"), false),
                 [&](QIODevice& device) {
-                    device.write(TextFileBytes(TxtExportLines(context, rows, RowStep) + ClosingLines(now)));
+                    device.write(TextFileBytes(TxtExportLines(context, rows, LongOperation::rowSteps()) +
+                                               ClosingLines(now)));
                 },
                 {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantCreateTXTFile"}});
 }

@@ -37,9 +37,6 @@ ListExportContext contextOf(const ShownList& list);
 // "<RefuelingLogOf> <vehicle> (<now>).<extension>" in the export folder.
 ExportName listExportName(const QString& vehicle, const QString& extension, bool bracketsAsParentheses);
 
-// The progress of the work at row `done` of `total`, and its stop between rows.
-void RowStep(qint64 done, qint64 total);
-
 // The CSV and TXT files of the list, written to the export folder.
 void mmExportCSVClick();
 void mmExportTXTClick();

@@ -125,7 +125,7 @@ QString ListCheckText(const ListExportContext& context)
 }
 
 QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows,
-                           const RowProgress& progress)
+                           const LongOperation::RowProgress& progress)
 {
     const QString separator = QStringLiteral("---");
     QStringList lines;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/LongOperation.h"
 #include "core/MainListMode.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListFilter.h"
@@ -55,12 +56,9 @@ QString ListCheckLabel(const ListExportContext& context);
 QString ListCheckValue(const ListExportContext& context);
 QString ListCheckText(const ListExportContext& context);
 
-// Told before each row of an export how many rows of how many are done.
-using RowProgress = std::function<void(qint64 done, qint64 total)>;
-
 // The TXT file's lines before its closing lines: the title block by the list's mode, the header
 // line and one line per row, in the list's order.
 QStringList TxtExportLines(const ListExportContext& context, const std::vector<TTankovani>& rows,
-                           const RowProgress& progress = {});
+                           const LongOperation::RowProgress& progress = {});
 
 } // namespace Refuelling

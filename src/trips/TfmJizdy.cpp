@@ -47,15 +47,6 @@ QString text(const char* section, const char* key)
     return Preloz(QString::fromLatin1(section), QString::fromLatin1(key));
 }
 
-// The layout's progress as the share `share` of the long work, each row a step.
-ReportRowProgress layoutSteps(double share)
-{
-    return [share](int laidOut, int rowCount) {
-        LongOperation::progress(share * laidOut / rowCount);
-        LongOperation::step();
-    };
-}
-
 } // namespace
 
 TfmJizdy::TfmJizdy(QWidget* parent)
@@ -338,7 +329,7 @@ void TfmJizdy::btTiskClick()
         ReportDocument document;
         if (!LongWork::run(
                 this, text("Dialogs", "Printing"),
-                [&] { document = LayoutTripReport(definition, *page, layoutSteps(1)); },
+                [&] { document = LayoutTripReport(definition, *page, LongOperation::rowSteps()); },
                 LongWork::Attach::None))
             return;
         ReportRenderer::preview(document, this);
@@ -360,7 +351,7 @@ void TfmJizdy::PDF1Click()
         WriteExport(this, TripPdfName(*page),
                     [&](QIODevice& device) {
                         const ReportDocument document =
-                            LayoutTripReport(definition, *page, layoutSteps(kPdfLayoutShare));
+                            LayoutTripReport(definition, *page, LongOperation::rowSteps(0, kPdfLayoutShare));
                         LongOperation::progress(kPdfLayoutShare);
                         LongOperation::step();
                         ReportRenderer::writePdf(document, device, heading);

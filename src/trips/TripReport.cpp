@@ -174,7 +174,8 @@ ReportDefinition TripReportDefinition()
     return d;
 }
 
-ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows, const ReportRowProgress& progress)
+ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows,
+                          const LongOperation::RowProgress& progress)
 {
     // Worked out once for the whole run: the locale's formats are read for every value otherwise.
     const QLocale locale;
@@ -265,7 +266,7 @@ ReportTemplateSlot& TripTemplateSlot()
 }
 
 ReportDocument LayoutTripReport(const ReportDefinition& definition, const BookExportPage& page,
-                                const ReportRowProgress& progress)
+                                const LongOperation::RowProgress& progress)
 {
     return LayoutReport(definition, TripReportData(page.rows, Settings::BarevneRadky.read(), progress),
                         TripReportVariables(TripReportHeading(page)));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/LongOperation.h"
 #include "gui/ReportTemplateSlot.h"
 #include "output/ExportFiles.h"
 #include "output/ReportDefinition.h"
@@ -33,8 +34,8 @@ ReportDefinition TripReportDefinition();
 // leaves "odliseneradky" unset, so it is never shaded, and sets "rok" or "mesic" alone. "barva"
 // is never set. `progress`, when given, is told as the layout comes to each row: the rows laid out
 // before it and all the rows (the layout asks for the rows in their order).
-using ReportRowProgress = std::function<void(int laidOut, int rowCount)>;
-ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows, const ReportRowProgress& progress = {});
+ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows,
+                          const LongOperation::RowProgress& progress = {});
 
 struct TripReportTexts {
     QString heading; // "nadpis", the PDF's title and subject too
@@ -56,7 +57,7 @@ ReportTemplateSlot& TripTemplateSlot();
 // document points into the definition and the page, which must outlive it. Throws ReportError
 // when the definition does not validate. `progress` as for TripReportData.
 ReportDocument LayoutTripReport(const ReportDefinition& definition, const BookExportPage& page,
-                                const ReportRowProgress& progress = {});
+                                const LongOperation::RowProgress& progress = {});
 
 // "TripsFor <vehicle choice's text> (<stamp>).pdf", the vehicle's "[" and "]" as "(" and ")";
 // the text of the choice also for all vehicles.

@@ -425,7 +425,7 @@ private slots:
         QFETCH(int, rows);
         const LedgerSnapshot s = goldenSnapshot(&ExpenditureKind(), snapshot);
         QStringList told;
-        const RowProgress progress = [&told](qint64 done, qint64 total) {
+        const LongOperation::RowProgress progress = [&told](qint64 done, qint64 total) {
             told << QStringLiteral("%1/%2").arg(done).arg(total);
         };
         QByteArray data;
