@@ -1,5 +1,7 @@
 #include "app/NoDatabaseStartup.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,6 +11,7 @@
 #include "core/FileNames.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -91,7 +94,13 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::takeOverDatabase()
     if (source.isEmpty())
         return endProgram(0);
     try {
-        if (!PutDatabaseInPlace(source))
+        // The copy is long work; a stop leaves no copy, and the window opens without a database.
+        std::optional<DatabaseReplacement> replacement;
+        if (!LongWork::run(
+                m_owner, Preloz("Dialogs", "SavingData"),
+                [&] { replacement.emplace(source, CopySteps(source, 0, 1)); }, LongWork::Attach::None))
+            return Outcome::OpenWithoutDatabase;
+        if (!replacement->putInPlace())
             return endProgram(1);
     } catch (const std::exception& e) {
         // Nothing was put in place: the window opens without a database, and no success is told.

@@ -36,6 +36,7 @@
 #include "gui/BusyNotice.h"
 #include "gui/DropDownCombo.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/SystemMessages.h"
@@ -623,9 +624,10 @@ void TfmMain::setFirstShowSteps()
     });
     own(EndOfStartup, [] { appContext().StartupInProgress = false; });
     own(DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
-    own(StartupBackup, [] {
+    own(StartupBackup, [this] {
+        // A copy of a large file takes a while: long work, which a stop leaves without a copy.
         if (Settings::ZalohaDB.read() && !appContext().RemoteDatabase)
-            CreateStartupBackup();
+            LongWork::run(this, Preloz("Dialogs", "CreatingBackup"), [] { CreateStartupBackup(); });
     });
     own(Captions, [this] { m_menu->NastavJazykExecute(); });
     own(ControlBar, [this] {
