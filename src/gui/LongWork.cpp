@@ -219,7 +219,9 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     if (!window)
         if (MainWindowApi* main = mainWindow())
             window = main->widget();
-    ProgressWindow* progress = nullptr;
+    // Gone with its window, should that close meanwhile.
+    QPointer<ProgressWindow> progress;
+    bool shown = false;
     // Disabling the controls takes the focus from them: it goes back where it was.
     QPointer<QWidget> focus;
     // The window's controls are disabled, not the window: that would disable the progress over it.
@@ -241,6 +243,7 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
                     disabled << control;
                 }
         QApplication::setOverrideCursor(Qt::BusyCursor);
+        shown = true;
         progress->show();
     });
     QTimer pollTimer;
@@ -255,7 +258,7 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     worker->wait();
     delete worker;
 
-    if (progress) {
+    if (shown) {
         QApplication::restoreOverrideCursor();
         for (QWidget* control : std::as_const(disabled))
             if (control)
