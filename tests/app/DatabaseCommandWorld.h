@@ -7,16 +7,18 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
 #include "FakeMainWindow.h"
+#include "LongWorkRecord.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
-#include "core/LongOperation.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/Database.h"
@@ -53,16 +55,11 @@ public:
         if (!PripojDBExecute())
             qFatal("the test database does not connect");
         addVehicle(QStringLiteral("A-car"));
-        // On the work's thread; read once the command has returned.
-        LongOperation::setStepObserverForTesting([this] {
-            const QString text = LongOperation::progressText();
-            if (progressTexts.isEmpty() || progressTexts.last() != text)
-                progressTexts << text;
-        });
+        m_progress.emplace();
     }
     ~DatabaseCommandWorld()
     {
-        LongOperation::setStepObserverForTesting({});
+        m_progress.reset();
         OdpojDBExecute();
         Commands::clearForTesting();
     }
@@ -145,9 +142,15 @@ public:
         return sameFile;
     }
 
+    // The progress's texts as the steps of the work met them, each change once; read once the
+    // command has returned.
+    QStringList progressTexts() const { return m_progress->texts(); }
+
     TestEnvironment env;
     ScriptedDialogs dialogs;
     NoticeWindow window;
-    // The progress's texts as the steps of the work met them, each change once.
-    QStringList progressTexts;
+
+private:
+    // Begun once the world is set up, so that it holds the work of the test alone.
+    std::optional<LongWorkRecord> m_progress;
 };

@@ -10,12 +10,12 @@
 #include <QtTest>
 
 #include "DatabaseCommandWorld.h"
+#include "LongWorkRecord.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "app/BackupCommands.h"
 #include "app/DatabaseAdmin.h"
 #include "core/AppContext.h"
-#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -43,15 +43,6 @@ QStringList allRows(Database& db)
         rows << lines;
     }
     return rows;
-}
-
-// Everything in a folder, hidden entries too.
-QStringList entries(const QString& folder)
-{
-    QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
 }
 
 // Some thousand rows of text that does not pack: the database file spans several chunks of a copy.
@@ -174,34 +165,33 @@ void TestCancelledDatabaseWork::cancelledHalfWayLeavesEverything()
 
     const QStringList rowsBefore = allRows(db);
     const QString sameFile = m_world->linkToDatabase();
-    const QStringList dataBefore = entries(dataFolder);
+    const QStringList dataBefore = EntriesOf(dataFolder);
     const QStringList backupsBefore = m_world->backupFiles();
-    const QStringList tempBefore = entries(appContext().TempFolder);
+    const QStringList tempBefore = EntriesOf(appContext().TempFolder);
     m_world->dialogs.shown.clear();
-    double stoppedAt = -1;
     const QString programConnection = db.connectionName();
-    LongOperation::setStepObserverForTesting([&] {
-        // On the work's thread, where the program's connection is the work's own: attached, or
-        // closed for work without the database.
-        const bool ownAttachment =
-            Database::main().connectionName() != programConnection && Database::main().isOpen();
-        if (stoppedAt < 0 && LongOperation::fraction() >= 0.5 && ownAttachment == attached) {
-            stoppedAt = LongOperation::fraction();
-            LongOperation::requestStop();
-        }
-    });
-
-    if (operation == QLatin1String("backup"))
-        QVERIFY(Commands::run(Commands::mmVytvoritZalohu));
-    else if (operation == QLatin1String("restore"))
-        QVERIFY(Commands::run(Commands::mmSpravaZaloh));
-    else if (operation == QLatin1String("take-over"))
-        QVERIFY(Commands::run(Commands::mmPrevzitDBDir));
-    else if (operation == QLatin1String("maintenance"))
-        QVERIFY(Commands::run(Commands::mmUdrzbaDB));
-    else
-        QVERIFY(Commands::run(Commands::mmZabalitDB));
-    LongOperation::setStepObserverForTesting({});
+    double stoppedAt = -1;
+    {
+        const LongWorkRecord record([&] {
+            // On the work's thread, where the program's connection is the work's own: attached, or
+            // closed for work without the database.
+            const bool ownAttachment =
+                Database::main().connectionName() != programConnection && Database::main().isOpen();
+            if (ownAttachment == attached)
+                StopAtHalf();
+        });
+        if (operation == QLatin1String("backup"))
+            QVERIFY(Commands::run(Commands::mmVytvoritZalohu));
+        else if (operation == QLatin1String("restore"))
+            QVERIFY(Commands::run(Commands::mmSpravaZaloh));
+        else if (operation == QLatin1String("take-over"))
+            QVERIFY(Commands::run(Commands::mmPrevzitDBDir));
+        else if (operation == QLatin1String("maintenance"))
+            QVERIFY(Commands::run(Commands::mmUdrzbaDB));
+        else
+            QVERIFY(Commands::run(Commands::mmZabalitDB));
+        stoppedAt = record.stoppedAt();
+    }
 
     QVERIFY2(stoppedAt >= 0.5, "the work never reached its half");
     QVERIFY2(stoppedAt < 1, "the work was stopped only at its end");
@@ -220,9 +210,9 @@ void TestCancelledDatabaseWork::cancelledHalfWayLeavesEverything()
     QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
     QCOMPARE(allRows(Database::main()), rowsBefore);
     // Nothing begun is left: no copy beside the database, no archive, no engine backup.
-    QCOMPARE(entries(dataFolder), dataBefore);
-    QCOMPARE(entries(dataFolder + QStringLiteral("out")), QStringList());
-    QCOMPARE(entries(appContext().TempFolder), tempBefore);
+    QCOMPARE(EntriesOf(dataFolder), dataBefore);
+    QCOMPARE(EntriesOf(dataFolder + QStringLiteral("out")), QStringList());
+    QCOMPARE(EntriesOf(appContext().TempFolder), tempBefore);
     // The maintenance's own backup, made before the stop, is whole and stays.
     QStringList backups = m_world->backupFiles();
     if (operation == QLatin1String("maintenance")) {

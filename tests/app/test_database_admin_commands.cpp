@@ -268,7 +268,7 @@ void TestDatabaseAdminCommands::maintenanceRebuildsTheDatabase()
                             "CheckingExpirations", "CheckingExpenditures", "CheckingIncomes", "CheckingNotes",
                             "CheckingRideBook", "CheckingRefuelings"})
         expected << Preloz("Dialogs", key);
-    QCOMPARE(m_world->progressTexts, expected);
+    QCOMPARE(m_world->progressTexts(), expected);
     // The end is told for a moment, and the notice goes by itself.
     QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "DBMaintenanceCompleted")});
     QVERIFY(m_world->window.noticeShown);
@@ -336,7 +336,7 @@ void TestDatabaseAdminCommands::maintenanceStopsWhenTheBackupFails()
 
     QCOMPARE(WithReasonsMarked(m_world->dialogs.texts()),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
-    QCOMPARE(m_world->progressTexts, QStringList{Preloz("Dialogs", "CreatingBackup")});
+    QCOMPARE(m_world->progressTexts(), QStringList{Preloz("Dialogs", "CreatingBackup")});
     QVERIFY(m_world->window.notices.isEmpty());
     QVERIFY(Database::main().isOpen());
     QVERIFY(IsSameFile(m_world->dbPath(), sameFile));
@@ -444,7 +444,7 @@ void TestDatabaseAdminCommands::compressionWritesTheArchive()
                  QStringLiteral("A-car"));
     }
     const QString saving = Preloz("Dialogs", "SavingData");
-    const QStringList& progress = m_world->progressTexts;
+    const QStringList progress = m_world->progressTexts();
     QVERIFY(progress.size() >= 2);
     QCOMPARE(progress.first(), saving + "0%");
     QCOMPARE(progress.last(), saving + "100 %");
@@ -462,7 +462,7 @@ void TestDatabaseAdminCommands::compressionCancelled()
     QVERIFY(Commands::run(Commands::mmZabalitDB));
 
     QCOMPARE(m_fileDialogs.size(), 1);
-    QVERIFY(m_world->progressTexts.isEmpty());
+    QVERIFY(m_world->progressTexts().isEmpty());
     QVERIFY(m_world->window.notices.isEmpty());
     QVERIFY(Database::main().isOpen());
 }

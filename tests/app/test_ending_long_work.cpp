@@ -19,6 +19,7 @@
 
 #include "../gui/CsvImportDriver.h"
 #include "FakeMainWindow.h"
+#include "LongWorkRecord.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "app/BackupCommands.h"
@@ -176,7 +177,6 @@ void TestEndingLongWork::init()
 
 void TestEndingLongWork::cleanup()
 {
-    LongOperation::setStepObserverForTesting({});
     ProgramEnd::resetForTesting();
     m_window.reset();
     delete ExistingProgramWindow<TfmImportCSV>();
@@ -321,7 +321,7 @@ void TestEndingLongWork::endStopsTheWorkAndRollsBack()
     const QDir::Filters entries = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
     const QStringList filesBefore = QDir(m_env->dataFolder()).entryList(entries);
     bool raised = false;
-    LongOperation::setStepObserverForTesting([&] {
+    const LongWorkRecord endAtStep([&] {
         if (raised)
             return;
         const bool open = Database::main().isOpen();

@@ -57,12 +57,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Everything in a folder, hidden files and folders too.
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
 QString noSpace()
 {
     return QString::fromLocal8Bit(std::strerror(ENOSPC));
@@ -272,7 +266,7 @@ void TestFileSaves::everyWriter()
     const QByteArray older = contents(w.target);
 
     if (fullDisk) {
-        const QStringList before = entries(folder);
+        const QStringList before = EntriesOf(folder);
         QStringList errors;
         {
             const FullDisk disk(8);
@@ -286,7 +280,7 @@ void TestFileSaves::everyWriter()
         QVERIFY(m_world->desktop.openedUrls.isEmpty());
         // The older file as it was, and nothing else: no new file, no temporary one.
         QCOMPARE(contents(w.target), older);
-        QCOMPARE(entries(folder), before);
+        QCOMPARE(EntriesOf(folder), before);
     } else {
         QVERIFY(QFile::remove(w.target));
         QVERIFY(QFile::link(victim, w.target));

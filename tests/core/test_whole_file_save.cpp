@@ -215,11 +215,7 @@ private slots:
     }
 
 private:
-    QStringList entries() const
-    {
-        return QDir(m_dir->path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
+    QStringList entries() const { return EntriesOf(m_dir->path()); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_target;

@@ -2,7 +2,6 @@
 // each through its real window or command: the caller returns quietly (no box, nothing opened,
 // no preview), no file is left in the export folder and every stored row is as it was.
 
-#include <atomic>
 #include <memory>
 
 #include <QCheckBox>
@@ -17,6 +16,7 @@
 
 #include "../gui/CsvImportDriver.h"
 #include "FinanceFixtures.h"
+#include "LongWorkRecord.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
 #include "core/LongOperation.h"
@@ -59,14 +59,6 @@ QStringList Stored()
     return stored;
 }
 
-bool progressShowing()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
-        return window->objectName() == QLatin1String("LongWorkProgress") && window->isVisible();
-    });
-}
-
 } // namespace
 
 class TestCancelledWork : public QObject
@@ -82,10 +74,7 @@ private slots:
 
 private:
     QString exportFolder() const { return m_world->env.dataFolder() + QStringLiteral("export/"); }
-    QStringList exported() const
-    {
-        return QDir(exportFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList exported() const { return EntriesOf(exportFolder()); }
     // A file of kImportRows good lines (date, text, amount) after a header.
     QString importFile() const;
     // Works the import window: the file, ";", its header skipped, the three columns, Import.
@@ -123,7 +112,6 @@ void TestCancelledWork::init()
 
 void TestCancelledWork::cleanup()
 {
-    LongOperation::setStepObserverForTesting({});
     m_window.reset();
     delete ExistingProgramWindow<TfmImportVydaju>();
     delete ExistingProgramWindow<TfmImportPrijmu>();
@@ -203,15 +191,7 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
     QCOMPARE(m_window->lvVydaje->topLevelItemCount(), kRows);
     const QStringList before = Stored();
 
-    std::atomic<bool> stopped = false;
-    QString textAtStop;
-    LongOperation::setStepObserverForTesting([&stopped, &textAtStop] {
-        if (!stopped && LongOperation::fraction() >= 0.5) {
-            stopped = true;
-            textAtStop = LongOperation::progressText();
-            LongOperation::requestStop();
-        }
-    });
+    const LongWorkRecord record(StopAtHalf);
     bool importStayedOpen = false;
     if (operation == QLatin1String("conversion")) {
         m_world->dialogs.answer([](QDialog* dialog) {
@@ -230,8 +210,8 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
         m_window->findChild<QAction*>(operation)->trigger();
     }
 
-    QVERIFY2(stopped, qPrintable(m_world->dialogs.texts().join(QLatin1Char('\n'))));
-    QVERIFY2(textAtStop.startsWith(text), qPrintable(textAtStop));
+    QVERIFY2(record.stopped(), qPrintable(m_world->dialogs.texts().join(QLatin1Char('\n'))));
+    QVERIFY2(record.textAtStop().startsWith(text), qPrintable(record.textAtStop()));
     // A stop is no failure: no error and nothing shown after it (no preview, no box); the import
     // window stays open. The conversion's and the import's own windows and the notice of their
     // backup, made before the stop, may have shown.
@@ -247,7 +227,7 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
     QCOMPARE(m_world->main.listReloads, 0);
     QCOMPARE(exported(), QStringList());
     QCOMPARE(Stored(), before);
-    QVERIFY(!progressShowing());
+    QVERIFY(!VisibleProgressWindow());
     QVERIFY(m_window->btTisk->isEnabled());
     QVERIFY(!LongOperation::running());
 }

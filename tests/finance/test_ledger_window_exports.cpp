@@ -21,6 +21,7 @@
 #include "../output/PdfTools.h"
 #include "DocxReader.h"
 #include "FinanceFixtures.h"
+#include "LongWorkRecord.h"
 #include "PrintPreview.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
@@ -45,15 +46,6 @@ namespace
 
 const QString kVehicle = QStringLiteral("Car [AB 123]");
 const QString kStamp = QStringLiteral(" (13-03-2021 14-05-09)");
-
-// The progress of long work, while it shows.
-bool progressShowing()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
-        return window->objectName() == QLatin1String("LongWorkProgress") && window->isVisible();
-    });
-}
 
 QList<QAction*> namedActions(QMenu* menu)
 {
@@ -259,7 +251,7 @@ void TestLedgerWindowExports::filesOfTheListPage()
         QVERIFY(m_world->dialogs.shown.isEmpty());
         QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     }
-    QVERIFY(!progressShowing());
+    QVERIFY(!VisibleProgressWindow());
 }
 
 void TestLedgerWindowExports::treeExportsExpandTheWholeTree()
@@ -435,7 +427,7 @@ void TestLedgerWindowExports::previewPrintsThePage()
     const QString printed = m_world->env.dataFolder() + QStringLiteral("printed.pdf");
     bool busyAtPreview = true;
     m_world->dialogs.answer([&](QDialog* dialog) {
-        busyAtPreview = progressShowing() || !m_window->btTisk->isEnabled();
+        busyAtPreview = VisibleProgressWindow() || !m_window->btTisk->isEnabled();
         return PrintPreviewToPdf(dialog, printed);
     });
     m_window->btTisk->click();
@@ -526,7 +518,7 @@ void TestLedgerWindowExports::failuresAreShownAndOpenNothing()
     QVERIFY2(m_world->dialogs.texts().first().startsWith(Preloz("Dialogs", operationKey)),
              qPrintable(m_world->dialogs.texts().first()));
     QVERIFY(m_world->desktop.openedUrls.isEmpty());
-    QVERIFY(!progressShowing());
+    QVERIFY(!VisibleProgressWindow());
     // The built-in template stays after the bad file.
     QCOMPARE(LedgerTemplateSlot(LedgerOfRow()).currentFile(), QString());
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "LongWorkRecord.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
@@ -25,14 +26,6 @@ namespace
 {
 
 constexpr int kRows = 40;
-
-QWidget* progressWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("LongWorkProgress") && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 int noteCount(Database& db)
 {
@@ -87,7 +80,6 @@ void TestLongWork::init()
 void TestLongWork::cleanup()
 {
     LongWork::setShowDelayForTesting(LongWork::kShowDelayMilliseconds);
-    LongOperation::setStepObserverForTesting({});
     m_owner.reset();
     m_dialogs.reset();
     m_db.reset();
@@ -130,7 +122,7 @@ void TestLongWork::workRunsOnItsOwnAttachment()
     QCOMPARE(noteCount(m_db->db()), kRows);
     QVERIFY(QFile::exists(target));
     QCOMPARE(&Database::main(), &m_db->db());
-    QVERIFY(!progressWindow());
+    QVERIFY(!VisibleProgressWindow());
     QVERIFY(ownerControl()->isEnabled());
     QVERIFY(!LongOperation::running());
 }
@@ -152,7 +144,7 @@ void TestLongWork::cancelHalfWayLeavesDataAndFiles()
     bool cancelled = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
-        QWidget* progress = progressWindow();
+        QWidget* progress = VisibleProgressWindow();
         if (cancelled || !progress || LongOperation::fraction() < 0.5)
             return;
         ownerDisabled = !ownerControl()->isEnabled();
@@ -174,7 +166,7 @@ void TestLongWork::cancelHalfWayLeavesDataAndFiles()
     QVERIFY(!done);
     QVERIFY(ownerDisabled);
     QVERIFY(ownerControl()->isEnabled());
-    QVERIFY(!progressWindow());
+    QVERIFY(!VisibleProgressWindow());
     QCOMPARE(noteCount(m_db->db()), before);
     QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     QVERIFY(!LongOperation::stopRequested());
@@ -265,7 +257,7 @@ void TestLongWork::progressShowsItsTextsWhole()
     bool cancelled = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
-        QWidget* progress = progressWindow();
+        QWidget* progress = VisibleProgressWindow();
         if (!progress || cancelled)
             return;
         cut << CutTexts(progress);

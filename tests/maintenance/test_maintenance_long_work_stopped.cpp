@@ -11,9 +11,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "../trips/LongWorkChecks.h"
+#include "LongWorkRecord.h"
 #include "MaintenanceFixtures.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "maintenance/MaintenanceTemplate.h"
@@ -79,7 +82,6 @@ void TestMaintenanceLongWorkStopped::initTestCase()
 
 void TestMaintenanceLongWorkStopped::cleanup()
 {
-    LongOperation::setStepObserverForTesting({});
     QDir(BackupFolder()).removeRecursively();
 }
 
@@ -130,12 +132,12 @@ void TestMaintenanceLongWorkStopped::stoppedHalfWayLeavesNothing()
             dialogs.answer(ResultYes); // counted from the purchase
         }
         boxesBefore = dialogs.shown.size();
-        const ProgressWatch watch(ProgressWatch::Stop::AtHalf);
+        const LongWorkRecord watch(StopAtHalf);
         if (command == QLatin1String("btTisk"))
             window.findChild<QAbstractButton*>(command)->click();
         else
             window.findChild<QAction*>(command)->trigger();
-        stopAsked = watch.stopAsked;
+        stopAsked = watch.stopped();
         rowsAfter = int(window.rowsInViewOrder().size());
         return int(QDialog::Accepted);
     });

@@ -18,9 +18,10 @@
 #include <QtTest>
 
 #include "../output/PdfTools.h"
-#include "../trips/LongWorkChecks.h"
+#include "LongWorkRecord.h"
 #include "MaintenanceFixtures.h"
 #include "core/AppContext.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -194,10 +195,10 @@ QString TestMaintenancePrint::exportPdf(const std::function<void(TfmUdrzba&)>& p
 void TestMaintenancePrint::pdfNameAndProperties()
 {
     AddItem(m_car, 0, 15000, QDate(2026, 5, 1), QStringLiteral("Oil"));
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     const QString path = exportPdf();
     QVERIFY(!path.isEmpty());
-    QCOMPARE(watch.texts, QStringList{dialogText("ExportingData")});
+    QCOMPARE(watch.texts(), QStringList{dialogText("ExportingData")});
     QCOMPARE(QFileInfo(path).fileName(),
              dialogText("dlgMntMaintIntervals") + " Octa (1AB 2345) (14-03-2026 09-26-53).pdf");
     const QString heading = dialogText("dlgMntMaintIntervals") + " " + kVehicle;
@@ -288,10 +289,10 @@ void TestMaintenancePrint::repairsPricesAndSum()
 // The list laid out as long work, then the preview, once the work has ended.
 void TestMaintenancePrint::printShowsThePreview()
 {
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     withWindow([](TfmUdrzba& w) { click(w, "btTisk"); }); // an empty list: nothing
     QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(watch.texts, QStringList());
+    QCOMPARE(watch.texts(), QStringList());
     AddItem(m_car, 0, 15000, QDate(2026, 5, 1), QStringLiteral("Oil"));
     bool workingAtPreview = true;
     withWindow([&](TfmUdrzba& w) {
@@ -303,7 +304,7 @@ void TestMaintenancePrint::printShowsThePreview()
     });
     QCOMPARE(m_dialogs->shown.size(), 3);
     QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("QPrintPreviewDialog"));
-    QCOMPARE(watch.texts, QStringList{dialogText("Printing")});
+    QCOMPARE(watch.texts(), QStringList{dialogText("Printing")});
     QVERIFY(!workingAtPreview);
 }
 

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "../trips/LongWorkChecks.h"
+#include "LongWorkRecord.h"
 #include "MaintenanceFixtures.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -590,10 +590,10 @@ void TestMaintenanceTemplates::importRebasesInFileOrderAfterBackup()
                      "opakovat-km=15000\nopakovat-mesice=12\npopis=Oil\n"
                      "[0]\ntachometr=1000\ndatum=01.01.2020\nhlidat=2\npopis=Single\n"
                      "[1]\ndatum=01.01.2021\nhlidat=1\nopakovat=1\nopakovat-mesice=6\npopis=Wash\n");
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     triggerImport(0, file, {ResultYes, ResultYes});
     // The backup and the inserts ran as long work, its progress saying so.
-    QCOMPARE(watch.texts, QStringList{dialogText("SavingData")});
+    QCOMPARE(watch.texts(), QStringList{dialogText("SavingData")});
     const ShownDialog& base = m_dialogs->shown.at(2);
     QCOMPARE(base.caption, dialogText("dlgMntChooseInitData"));
     QCOMPARE(base.text, DelphiFormat(dialogText("dlgMntTmplImportInitDataQuestion"),

@@ -36,12 +36,6 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Everything in a folder, hidden files included.
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 class TestExportFiles : public QObject
@@ -179,7 +173,7 @@ private slots:
         const QString path = WriteExport(nullptr, csvName(vehicle), writing("x"), kCsvOutcome);
         QVERIFY(!path.isEmpty());
         QCOMPARE(QFileInfo(path).canonicalPath(), QFileInfo(m_folder).canonicalFilePath());
-        QCOMPARE(entries(m_folder), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(EntriesOf(m_folder), QStringList{QFileInfo(path).fileName()});
         // Nothing landed beside the export folder either.
         QCOMPARE(QDir(m_folder + QStringLiteral("..")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("export")});
@@ -214,7 +208,7 @@ private slots:
         blocker.close();
         const QString path = m_env->dataFolder() + folder;
         QVERIFY(Settings::AdresarExport.write(m_env->settings(), path));
-        const QStringList before = entries(m_env->dataFolder());
+        const QStringList before = EntriesOf(m_env->dataFolder());
         QCOMPARE(WriteExport(nullptr, csvName(), writing("x"), kCsvOutcome), QString());
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
@@ -222,7 +216,7 @@ private slots:
                  StandardErrorText(QStringLiteral("CantCreateCSVFile"), FileError(message.arg(path))));
         QVERIFY(m_desktop->openedUrls.isEmpty());
         QCOMPARE(QFileInfo(blocker).size(), 0);
-        QCOMPARE(entries(m_env->dataFolder()), before);
+        QCOMPARE(EntriesOf(m_env->dataFolder()), before);
     }
 
     // After a good write: the information box when the export has one, and only then the file or
@@ -281,7 +275,7 @@ private slots:
         const QString first = WriteExport(nullptr, csvName(), writing("first, and longer"), kCsvOutcome);
         const QString second = WriteExport(nullptr, csvName(), writing("second"), kCsvOutcome);
         QCOMPARE(second, first);
-        QCOMPARE(entries(m_folder), QStringList{QFileInfo(first).fileName()});
+        QCOMPARE(EntriesOf(m_folder), QStringList{QFileInfo(first).fileName()});
         QCOMPARE(contents(first), QByteArray("second"));
     }
 
@@ -315,7 +309,7 @@ private slots:
                                            FileError(QStringLiteral("the rows are gone")));
         }
         QCOMPARE(contents(path), QByteArray("older"));
-        QCOMPARE(entries(m_folder), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(EntriesOf(m_folder), QStringList{QFileInfo(path).fileName()});
         QVERIFY(m_desktop->openedUrls.isEmpty());
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));

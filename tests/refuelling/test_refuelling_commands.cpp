@@ -22,6 +22,7 @@
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/MainListMode.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
@@ -278,7 +279,7 @@ void TestRefuellingCommands::stoppedSaveStoresNothing()
         in<QPushButton>(dialog, "btZrusit")->click();
         return dialog->result();
     });
-    const Fixture::ProgressRecord progress([] {
+    const LongWorkRecord progress([] {
         if (LongOperation::fraction() < 0 || LongOperation::fraction() >= 0.5)
             LongOperation::requestStop();
     });

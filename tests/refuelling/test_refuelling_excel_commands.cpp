@@ -144,7 +144,7 @@ void TestRefuellingExcelCommands::listExportReadsBack()
 {
     // The tank check: the header on row 6, the 45 litres marked.
     m_main->AktualizujSeznamVST(true, false);
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcel));
 
     QCOMPARE(QDir(exportFolder()).entryList(QDir::Files), QStringList{QFileInfo(listFile()).fileName()});
@@ -186,7 +186,7 @@ void TestRefuellingExcelCommands::nothingWithoutRowsOrVehicle()
         m_main->cboAuto->setItemText(0, QString());
     else
         m_main->view->listModel()->clear();
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcel));
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(m_desktop->openedUrls.isEmpty());
@@ -210,7 +210,7 @@ void TestRefuellingExcelCommands::failedSaveIsShownAndOpensNothing()
     } else {
         QVERIFY(QDir().mkpath(listFile()));
     }
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcel));
     QCOMPARE(m_dialogs->shown.size(), 1);
     const QString text = m_dialogs->shown.first().text;
@@ -334,7 +334,7 @@ void TestRefuellingExcelCommands::extendedReadsBack()
     const int card = Fixture::AddPaymentType(QStringLiteral("Card"));
     Fixture::AddRefuelling(
         m_car, {QDate(2021, 3, 25), 11700, 20.5, 30.25, "p", QStringLiteral("=A1"), {}, {}, {}, card});
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     const XlsxReadSheet sheet = runExtended();
     QCOMPARE(sheet.name, QStringLiteral("Car (AB123)"));
     QCOMPARE(sheet.cell(1, 1).value.toString(), QStringLiteral("Extended refuelling log of Car [AB123]"));
@@ -409,7 +409,7 @@ void TestRefuellingExcelCommands::extendedPeriod()
 void TestRefuellingExcelCommands::extendedEmptyPeriod()
 {
     m_main->cboMesic->setCurrentIndex(5); // May 2021: none
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     const XlsxReadSheet sheet = runExtended();
     QCOMPARE(sheet.cell(5, 1).value.toString(), QStringLiteral("Date"));
     QCOMPARE(sheet.cell(6, 1).type, QStringLiteral("none"));
@@ -423,7 +423,7 @@ void TestRefuellingExcelCommands::extendedDatabaseError()
 {
     OdpojDBExecute(); // the main window still offers the command
     m_dialogs->answer(int(QDialog::Accepted));
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcelExtended));
     QCOMPARE(m_dialogs->shown.size(), 2);
     const QString text = m_dialogs->shown.last().text;

@@ -3,7 +3,6 @@
 // the template chosen with Shift, the list's modes, and their failures. And every long piece of
 // work on the list, the Excel exports and the import too, stopped half-way as Cancel of its
 // progress stops it.
-#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -30,6 +29,7 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
+#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -190,7 +190,6 @@ void TestRefuellingExportCommands::cleanup()
     m_dialogs.reset();
     m_env.reset();
     QLocale::setDefault(QLocale::c());
-    LongOperation::setStepObserverForTesting({});
 }
 
 void TestRefuellingExportCommands::commandsEnabledWithAVehicle()
@@ -380,7 +379,7 @@ void TestRefuellingExportCommands::pdfReadsBack()
 {
     m_main->AktualizujSeznamVST(true, false);
     QVERIFY(m_main->vehicleStatus().quickConsumption > 0);
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     QVERIFY(Commands::run(Commands::PDF1));
 
     const QString path = exportFile(QStringLiteral("Car (AB123)"), QStringLiteral("pdf"));
@@ -471,7 +470,7 @@ void TestRefuellingExportCommands::unmeasuredConsumptionStaysEmpty()
 void TestRefuellingExportCommands::previewPrintsTheList()
 {
     const QString printed = m_env->dataFolder() + QStringLiteral("printed.pdf");
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     QStringList progressAtPreview;
     bool workAtPreview = true;
     m_dialogs->answer([&](QDialog* dialog) {
@@ -586,7 +585,7 @@ void TestRefuellingExportCommands::nothingWithoutRowsOrVehicle()
     else
         m_main->view->listModel()->clear();
     m_dialogs->answer(int(QDialog::Accepted)); // would take a preview
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     QVERIFY(Commands::run(command));
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(m_desktop->openedUrls.isEmpty());
@@ -624,7 +623,7 @@ void TestRefuellingExportCommands::failuresAreShownAndOpenNothing()
         m_desktop->openFileAnswers << broken;
     }
 
-    const Fixture::ProgressRecord progress;
+    const LongWorkRecord progress;
     QVERIFY(Commands::run(command));
     setModifiers(Qt::NoModifier);
     QCOMPARE(m_dialogs->shown.size(), 1);
@@ -722,15 +721,9 @@ void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing()
     QVERIFY(!appContext().TempFolder.isEmpty());
     const QStringList tempBefore = entriesIn(appContext().TempFolder);
 
-    std::atomic<bool> stopped{false};
-    std::atomic<double> stoppedAt{-1};
-    const Fixture::ProgressRecord record([&] {
-        const double fraction = LongOperation::fraction();
-        if (!stopped && fraction >= stopAt) {
-            stoppedAt = fraction;
-            stopped = true;
+    const LongWorkRecord record([stopAt] {
+        if (LongOperation::fraction() >= stopAt)
             LongOperation::requestStop();
-        }
     });
     bool stayedOpen = false;
     if (command == Commands::mmImportCSV) {
@@ -741,8 +734,9 @@ void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing()
     }
 
     // Stopped half-way, not at the end.
-    QVERIFY2(stopped, qPrintable(m_dialogs->texts().join(" | ") + " / " + record.texts().join(" | ")));
-    QVERIFY2(stoppedAt < 0.9, qPrintable(QString::number(stoppedAt)));
+    QVERIFY2(record.stopped(),
+             qPrintable(m_dialogs->texts().join(" | ") + " / " + record.texts().join(" | ")));
+    QVERIFY2(record.stoppedAt() < 0.9, qPrintable(QString::number(record.stoppedAt())));
     QVERIFY(!LongOperation::running());
     QVERIFY2(record.texts().value(0).startsWith(progress), qPrintable(record.texts().join(" | ")));
     // Quietly: no error box, no preview, nothing opened.

@@ -21,6 +21,7 @@
 #include "core/Commands.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
@@ -297,8 +298,8 @@ void TestVehicleWindow::failedSaveKeepsTheFields()
         tx.commit();
     }
     // Cancel of the save's progress, after the row is written and before it is committed.
-    const Fixture::ProgressRecord progress(stopped ? std::function<void()>(LongOperation::requestStop)
-                                                   : std::function<void()>());
+    const LongWorkRecord progress(stopped ? std::function<void()>(LongOperation::requestStop)
+                                          : std::function<void()>());
     QTest::keyClick(edit("ledNazev"), Qt::Key_Return);
 
     if (stopped) {

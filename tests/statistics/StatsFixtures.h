@@ -3,12 +3,10 @@
 // The statistics' own rows of the other subsystems' tables, written straight into the test's
 // database, and look-ups into the built rows by their captions.
 
-#include <QApplication>
 #include <QDate>
 #include <QString>
 #include <QTest>
 #include <QVariant>
-#include <QWidget>
 
 #include "../refuelling/RefuellingFixtures.h"
 #include "statistics/StatRows.h"
@@ -66,15 +64,6 @@ template <typename T> T* Child(const QObject* window, const char* name)
     if (!widget)
         qFatal("no %s", name);
     return widget;
-}
-
-// The progress window of long work, when it shows.
-inline QWidget* ProgressWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("LongWorkProgress") && window->isVisible())
-            return window;
-    return nullptr;
 }
 
 // Waits until a statistics window that is showing has the figures of its start page: they are

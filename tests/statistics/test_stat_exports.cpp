@@ -11,6 +11,7 @@
 #include "../output/PdfTools.h"
 #include "DocxReader.h"
 #include "HtmlChecker.h"
+#include "LongWorkRecord.h"
 #include "TestSupport.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
@@ -493,12 +494,9 @@ void TestStatExports::workbookOverall()
     const QString file = path(QStringLiteral("stat.xlsx"));
     {
         const LongOperation::Scope operation;
-        LongOperation::setStepObserverForTesting([&progress] {
-            if (progress.isEmpty() || progress.last() != LongOperation::progressText())
-                progress << LongOperation::progressText();
-        });
-        const auto reset = qScopeGuard([] { LongOperation::setStepObserverForTesting({}); });
+        const LongWorkRecord record;
         StatWorkbook(c)->save(file);
+        progress = record.texts();
     }
     QCOMPARE(progress.first(), Dlg("ExportingData") + QStringLiteral("0%"));
     QCOMPARE(progress.last(), Dlg("ExportingData") + QStringLiteral("91%"));

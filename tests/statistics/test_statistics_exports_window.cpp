@@ -16,7 +16,9 @@
 #include <QTreeWidget>
 
 #include "DocxReader.h"
+#include "LongWorkRecord.h"
 #include "StatsFixtures.h"
+#include "TestSupport.h"
 #include "XlsxReader.h"
 #include "core/LongOperation.h"
 #include "core/Settings.h"
@@ -38,27 +40,6 @@ QStringList fileLines(const QString& path)
         return {};
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
-
-// Notes, at every step of an export's work, its progress text and whether the file was still
-// unwritten and unopened then.
-class StepWatch
-{
-public:
-    StepWatch(QString path, const DesktopRecorder& desktop) : m_path(std::move(path)), m_desktop(desktop)
-    {
-        LongOperation::setStepObserverForTesting([this] {
-            texts << LongOperation::progressText();
-            unwrittenAtStep << (!QFileInfo::exists(m_path) && m_desktop.openedUrls.isEmpty());
-        });
-    }
-    ~StepWatch() { LongOperation::setStepObserverForTesting({}); }
-    QStringList texts;
-    QList<bool> unwrittenAtStep;
-
-private:
-    QString m_path;
-    const DesktopRecorder& m_desktop;
-};
 
 } // namespace
 
@@ -132,7 +113,6 @@ void TestStatisticsExportsWindow::init()
 void TestStatisticsExportsWindow::cleanup()
 {
     LongWork::setShowDelayForTesting(LongWork::kShowDelayMilliseconds);
-    LongOperation::setStepObserverForTesting({});
     m_window.reset();
     m_main.reset();
     m_desktop.reset();
@@ -257,18 +237,23 @@ void TestStatisticsExportsWindow::commands()
     QFETCH(QString, firstText);
     pages()->setCurrentIndex(page);
     const QString path = exportFolder() + file;
-    const StepWatch steps(path, *m_desktop);
+    // At every step of the work, its progress text and whether the file was still unwritten and
+    // unopened then.
+    QList<bool> unwrittenAtStep;
+    const LongWorkRecord steps(
+        [&] { unwrittenAtStep << (!QFileInfo::exists(path) && m_desktop->openedUrls.isEmpty()); },
+        LongWorkRecord::Texts::EveryStep);
     action(item)->trigger();
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     // Every export shows its progress with the exporting text while it writes, and the file is
     // there whole and opens only once the work has ended.
-    QVERIFY(!steps.texts.isEmpty());
-    for (const QString& text : steps.texts)
+    QVERIFY(!steps.texts().isEmpty());
+    for (const QString& text : steps.texts())
         QVERIFY2(text.startsWith(Dlg("ExportingData")), qPrintable(text));
-    QVERIFY(!steps.unwrittenAtStep.contains(false));
+    QVERIFY(!unwrittenAtStep.contains(false));
     QVERIFY(QFileInfo(path).size() > 0);
-    QVERIFY(!StatsFixture::ProgressWindow());
+    QVERIFY(!VisibleProgressWindow());
     if (file.endsWith(QLatin1String(".txt")) || file.endsWith(QLatin1String(".htm")))
         QCOMPARE(fileLines(path).first(), firstText);
     if (file.endsWith(QLatin1String(".xlsx")))
@@ -313,7 +298,7 @@ void TestStatisticsExportsWindow::failures()
     plain.close();
     bool busyAtBox = true;
     m_dialogs->answer([&](QDialog*) {
-        busyAtBox = StatsFixture::ProgressWindow() || LongOperation::running();
+        busyAtBox = VisibleProgressWindow() || LongOperation::running();
         return int(QDialog::Rejected);
     });
     action(item)->trigger();
@@ -322,7 +307,7 @@ void TestStatisticsExportsWindow::failures()
     QVERIFY2(m_dialogs->shown.first().text.startsWith(Dlg(key.toLatin1().constData())),
              qPrintable(m_dialogs->shown.first().text));
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QVERIFY(!StatsFixture::ProgressWindow());
+    QVERIFY(!VisibleProgressWindow());
     QVERIFY(QFileInfo(plain.fileName()).isFile());
 }
 
@@ -392,9 +377,8 @@ void TestStatisticsExportsWindow::failedSaveKeepsOlderFile()
     QVERIFY2(m_dialogs->shown.first().text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
              qPrintable(m_dialogs->shown.first().text));
     QVERIFY(m_desktop->openedUrls.isEmpty());
-    QVERIFY(!StatsFixture::ProgressWindow());
-    QCOMPARE(QDir(exportFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{name});
+    QVERIFY(!VisibleProgressWindow());
+    QCOMPARE(EntriesOf(exportFolder()), QStringList{name});
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("older"));
 }

@@ -2,7 +2,7 @@
 // screen before its figures are read, and Cancel half-way through a computation or an export
 // leaves the page empty and the window usable, or no file.
 
-#include <atomic>
+#include <optional>
 
 #include <QtTest>
 
@@ -14,7 +14,9 @@
 #include <QWindow>
 #include <QtCharts/QChart>
 
+#include "LongWorkRecord.h"
 #include "StatsFixtures.h"
+#include "TestSupport.h"
 #include "core/LongOperation.h"
 #include "gui/WindowThread.h"
 #include "statistics/StatChart.h"
@@ -27,23 +29,6 @@ namespace
 
 const QDate kToday(2024, 3, 15);
 constexpr int kRefuellings = 30;
-
-// Stops the running work at its first step from half of it on, and notes that it did.
-class StopHalfWay
-{
-public:
-    StopHalfWay()
-    {
-        LongOperation::setStepObserverForTesting([this] {
-            if (LongOperation::fraction() >= 0.5) {
-                stopped = true;
-                LongOperation::requestStop();
-            }
-        });
-    }
-    ~StopHalfWay() { LongOperation::setStepObserverForTesting({}); }
-    std::atomic<bool> stopped = false;
-};
 
 } // namespace
 
@@ -68,10 +53,7 @@ private:
     template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
     QTabWidget* pages() { return child<QTabWidget>("PageControl1"); }
     QString exportFolder() { return m_world.env().dataFolder() + QStringLiteral("export/"); }
-    QStringList exportFiles()
-    {
-        return QDir(exportFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList exportFiles() { return EntriesOf(exportFolder()); }
     // How much a page shows: its list's rows (and for the page Statistics the rows and the brief
     // report the exports read), or its chart's points and title.
     int figures(int page);
@@ -124,7 +106,6 @@ void TestStatisticsLongWork::init()
 
 void TestStatisticsLongWork::cleanup()
 {
-    LongOperation::setStepObserverForTesting({});
     m_window.reset();
     m_main.reset();
     m_desktop.reset();
@@ -177,17 +158,18 @@ void TestStatisticsLongWork::frameBeforeFigures()
     bool stepped = false;
     bool exposedAtWork = false;
     int figuresAtWork = -1;
-    LongOperation::setStepObserverForTesting([&] {
-        if (stepped)
-            return;
-        stepped = true;
-        OnWindowThread([&] {
-            exposedAtWork = m_window->isVisible() && m_window->windowHandle()->isExposed();
-            figuresAtWork = figures(page);
+    {
+        const LongWorkRecord firstStep([&] {
+            if (stepped)
+                return;
+            stepped = true;
+            OnWindowThread([&] {
+                exposedAtWork = m_window->isVisible() && m_window->windowHandle()->isExposed();
+                figuresAtWork = figures(page);
+            });
         });
-    });
-    QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
-    LongOperation::setStepObserverForTesting({});
+        QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
+    }
     QVERIFY(stepped);
     QVERIFY(exposedAtWork);
     QCOMPARE(figuresAtWork, 0);
@@ -218,9 +200,9 @@ void TestStatisticsLongWork::computationStoppedHalfWay()
     QFETCH(bool, opening);
     const int elsewhere =
         page == TfmStatistiky::PageHistory ? TfmStatistiky::PageStatistics : TfmStatistiky::PageHistory;
-    std::optional<StopHalfWay> stop;
+    std::optional<LongWorkRecord> stop;
     if (opening) {
-        stop.emplace();
+        stop.emplace(StopAtHalf);
         QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
     } else {
         QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
@@ -229,15 +211,15 @@ void TestStatisticsLongWork::computationStoppedHalfWay()
         pages()->setCurrentIndex(page);
         QVERIFY(figures(page) > 0);
         pages()->setCurrentIndex(elsewhere);
-        stop.emplace();
+        stop.emplace(StopAtHalf);
         pages()->setCurrentIndex(page);
     }
-    QVERIFY(stop->stopped);
+    QVERIFY(stop->stopped());
     stop.reset();
     QCOMPARE(figures(page), 0);
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
     QVERIFY(!LongOperation::running());
-    QVERIFY(!StatsFixture::ProgressWindow());
+    QVERIFY(!VisibleProgressWindow());
     QVERIFY(m_window->isVisible());
     QVERIFY(pages()->isEnabled());
     QVERIFY(child<QPushButton>("btZavrit")->isEnabled());
@@ -281,15 +263,15 @@ void TestStatisticsLongWork::exportStoppedHalfWay()
     pages()->setCurrentIndex(page);
     const QStringList before = exportFiles();
     {
-        const StopHalfWay stop;
+        const LongWorkRecord stop(StopAtHalf);
         m_window->findChild<QAction*>(item)->trigger();
-        QVERIFY(stop.stopped);
+        QVERIFY(stop.stopped());
     }
     QCOMPARE(exportFiles(), before);
     QVERIFY(m_desktop->openedUrls.isEmpty());
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
     QVERIFY(!LongOperation::running());
-    QVERIFY(!StatsFixture::ProgressWindow());
+    QVERIFY(!VisibleProgressWindow());
     QVERIFY(child<QPushButton>("btZavrit")->isEnabled());
     QVERIFY(figures(page) > 0);
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include "LongWorkRecord.h"
 #include "StoreFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -336,9 +337,7 @@ void TestDocumentSlots::showOpensTheStoredDocument()
     DesktopRecorder desktop;
     ScriptedDialogs dialogs;
     // What the progress of the work says at its steps.
-    QStringList busy;
-    LongOperation::setStepObserverForTesting([&] { busy << LongOperation::progressText(); });
-    const auto noObserver = qScopeGuard([] { LongOperation::setStepObserverForTesting({}); });
+    const LongWorkRecord busy({}, LongWorkRecord::Texts::EveryStep);
     const QByteArray bytes = bigDocument();
     const int id = addRecord(DocumentTable::Vehicles, 2, QStringLiteral("C:\\docs\\bill.pdf"), bytes);
 
@@ -346,15 +345,14 @@ void TestDocumentSlots::showOpensTheStoredDocument()
     const QString copy = temp() + QStringLiteral("bill.pdf");
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(copy)});
     QVERIFY(FileContent(copy) == bytes);
-    QVERIFY(!busy.isEmpty());
-    QCOMPARE(busy.last(), Preloz("Dialogs", "ReadingData"));
+    QVERIFY(!busy.texts().isEmpty());
+    QCOMPARE(busy.texts().last(), Preloz("Dialogs", "ReadingData"));
     QVERIFY(!LongOperation::running());
     QVERIFY(dialogs.shown.isEmpty());
 
     // A copy that cannot be written is told with its reason; nothing is opened.
     QVERIFY(QFile::remove(copy));
     QVERIFY(QDir().mkpath(copy));
-    busy.clear();
     QVERIFY(!ShowStoredDocument(nullptr, DocumentTable::Vehicles, id, 2));
     QCOMPARE(desktop.openedUrls.size(), 1);
     QVERIFY(!LongOperation::running());
@@ -444,9 +442,7 @@ void TestDocumentSlots::emptySlotIsNeitherShownNorExported()
 {
     DesktopRecorder desktop;
     ScriptedDialogs dialogs;
-    bool busy = false;
-    LongOperation::setStepObserverForTesting([&] { busy = true; });
-    const auto noObserver = qScopeGuard([] { LongOperation::setStepObserverForTesting({}); });
+    const LongWorkRecord busy;
     const int id = addRecord(DocumentTable::Vehicles, 1, QStringLiteral("NULL"), "bytes");
     desktop.saveFileAnswers << m_env->dataFolder() + QStringLiteral("out.pdf");
 
@@ -455,7 +451,7 @@ void TestDocumentSlots::emptySlotIsNeitherShownNorExported()
     QVERIFY(desktop.openedUrls.isEmpty());
     QCOMPARE(desktop.saveFileAnswers.size(), 1); // never asked
     QVERIFY(dialogs.shown.isEmpty());
-    QVERIFY(!busy);
+    QCOMPARE(busy.steps(), 0);
     QCOMPARE(QDir(temp()).entryList(QDir::Files), QStringList());
 }
 

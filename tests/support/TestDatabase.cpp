@@ -113,3 +113,14 @@ void InstallForeignDatabase(const QString& target)
         db.close();
     });
 }
+
+QString RecordsOf(const QStringList& tables)
+{
+    QString text;
+    for (const QString& table : tables)
+        for (const QVariantMap& row :
+             Rows(Database::main(), QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table)))
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                text += it.key() + QLatin1Char('=') + it.value().toString() + QLatin1Char(';');
+    return text;
+}

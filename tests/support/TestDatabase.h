@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "store/Database.h"
@@ -59,3 +60,7 @@ void InstallNewDatabase(const QString& target);
 // A Firebird database of another program, left closed: a table of its own, none of this
 // program's.
 void InstallForeignDatabase(const QString& target);
+
+// Every row of the tables (each with an id) of the program's connection, in one text, to compare
+// before and after some work.
+QString RecordsOf(const QStringList& tables);

@@ -281,3 +281,8 @@ QString sourceDir()
     const QString fromEnv = qEnvironmentVariable("VOZLOG_TEST_SOURCE_DIR");
     return fromEnv.isEmpty() ? QStringLiteral(SOURCE_DIR) : fromEnv;
 }
+
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}

@@ -141,3 +141,6 @@ public:
 
 // The source tree, for fixtures.
 QString sourceDir();
+
+// Everything in a folder, hidden and system entries too (no "." and ".."), by name.
+QStringList EntriesOf(const QString& folder);

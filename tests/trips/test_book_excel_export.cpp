@@ -16,12 +16,13 @@
 
 #include "BookWindowSteps.h"
 #include "BookWindowWorld.h"
-#include "LongWorkChecks.h"
+#include "LongWorkRecord.h"
 #include "UnusableTempFolder.h"
 #include "XlsxReader.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/DateFormat.h"
+#include "core/LongOperation.h"
 #include "core/MonthCaption.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
@@ -166,7 +167,6 @@ void TestBookExcelExport::init()
 
 void TestBookExcelExport::cleanup()
 {
-    LongOperation::setStepObserverForTesting({});
     m_w.stop();
 }
 
@@ -459,13 +459,13 @@ void TestBookExcelExport::progressIsCapped()
         rows.removeIf([](const TJizda& r) { return !r.isTrip(); });
         rows += rows.mid(0, 2);
     }
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     BookWorkbook(pageOf(RecordKind(kind), BookPage(shown), rows), kNow);
     QStringList expected;
     QFETCH(QStringList, percents);
     for (const QString& percent : percents)
         expected << dialogs("ExportingData") + percent;
-    QCOMPARE(watch.texts, expected);
+    QCOMPARE(watch.texts(), expected);
 }
 
 // A long page's progress goes through each percentage once, rising, the last 100 (the list all of
@@ -478,10 +478,10 @@ void TestBookExcelExport::progressRisesOncePerPercent()
         tree << label(TJizda::Kind::Year, year) << label(TJizda::Kind::Month, 1) << trip;
     for (const auto& [shown, rows] :
          {std::pair{BookPage::List, QList<TJizda>(1000, trip)}, std::pair{BookPage::Tree, tree}}) {
-        const ProgressWatch watch;
+        const LongWorkRecord watch;
         BookWorkbook(pageOf(RecordKind::Trip, shown, rows), kNow);
         QList<int> percents;
-        for (const QString& text : watch.texts)
+        for (const QString& text : watch.texts())
             percents << text.mid(dialogs("ExportingData").size()).chopped(1).toInt();
         QVERIFY(!percents.isEmpty());
         QCOMPARE(percents.last(), 100);
@@ -501,11 +501,11 @@ void TestBookExcelExport::tripBookCommand()
     pages->setCurrentIndex(1);
     QAction* excel = book().exportMenu()->findChild<QAction*>(QStringLiteral("Excel1"));
     {
-        const ProgressWatch watch;
+        const LongWorkRecord watch;
         excel->trigger();
         // Laid out as long work, its progress the Part's texts, up to 100.
-        QVERIFY(!watch.texts.isEmpty());
-        QCOMPARE(watch.texts.last(), dialogs("ExportingData") + QStringLiteral("100%"));
+        QVERIFY(!watch.texts().isEmpty());
+        QCOMPARE(watch.texts().last(), dialogs("ExportingData") + QStringLiteral("100%"));
     }
 
     const QString name = dialogs("TripsFor") + QStringLiteral(" A (14-12-2026 09-05-07).xlsx");
@@ -643,17 +643,17 @@ void TestBookExcelExport::windowExports()
     }
     pages->setCurrentIndex(page);
     m_w.dialogs->shown.clear();
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("Excel1"))->trigger();
     QVERIFY2(m_w.dialogs->shown.isEmpty(), qPrintable(m_w.dialogs->texts().join('\n')));
     if (title.isEmpty()) {
         QCOMPARE(exportedFiles(), QStringList());
         QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
-        QCOMPARE(watch.texts, QStringList()); // no long work either
+        QCOMPARE(watch.texts(), QStringList()); // no long work either
         return;
     }
     // The progress tells the percentage of the rows laid out, the documents' in parentheses.
-    for (const QString& text : watch.texts) {
+    for (const QString& text : watch.texts()) {
         QVERIFY2(text.startsWith(dialogs("ExportingData")), qPrintable(text));
         const QString percent = text.mid(dialogs("ExportingData").size());
         if (!percent.isEmpty())
@@ -718,7 +718,7 @@ void TestBookExcelExport::writerThatCannotStart()
     QCOMPARE(exportedFiles(), QStringList());
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
 
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     bool read = false;
     const QString written = ExportBookExcel(window, [&] {
         read = true;
@@ -726,7 +726,7 @@ void TestBookExcelExport::writerThatCannotStart()
     });
     QVERIFY(written.isEmpty());
     QVERIFY(!read);
-    QCOMPARE(watch.texts, QStringList()); // no long work began
+    QCOMPARE(watch.texts(), QStringList()); // no long work began
 }
 
 // A stop asked for at the work's last step, once the workbook is written, keeps no file and opens
@@ -738,19 +738,21 @@ void TestBookExcelExport::stopDuringTheWriteKeepsNoFile()
         return std::optional<BookExportPage>(pageOf(RecordKind::Trip, BookPage::List, {trip, trip}));
     };
     int steps = 0;
-    LongOperation::setStepObserverForTesting([&] { ++steps; });
-    QVERIFY(!ExportBookExcel(&book(), page).isEmpty());
+    {
+        const LongWorkRecord whole;
+        QVERIFY(!ExportBookExcel(&book(), page).isEmpty());
+        steps = whole.steps();
+    }
     QVERIFY(steps > 1);
     QDir(exportFolder()).removeRecursively();
     m_w.desktop->openedUrls.clear();
 
     int step = 0;
-    LongOperation::setStepObserverForTesting([&] {
+    const LongWorkRecord stopAtLast([&] {
         if (++step == steps)
             LongOperation::requestStop();
     });
     const QString written = ExportBookExcel(&book(), page);
-    LongOperation::setStepObserverForTesting({});
     QCOMPARE(step, steps);
     QVERIFY(written.isEmpty());
     QCOMPARE(QDir(exportFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());

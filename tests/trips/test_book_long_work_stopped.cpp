@@ -10,7 +10,10 @@
 
 #include "BookWindowSteps.h"
 #include "BookWindowWorld.h"
-#include "LongWorkChecks.h"
+#include "LongWorkRecord.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/LongOperation.h"
 
 using namespace Trips;
 
@@ -65,7 +68,6 @@ void TestBookLongWorkStopped::init()
 
 void TestBookLongWorkStopped::cleanup()
 {
-    LongOperation::setStepObserverForTesting({});
     m_w.stop();
 }
 
@@ -104,13 +106,13 @@ void TestBookLongWorkStopped::stoppedHalfWayLeavesNothing()
     // The export folder is there already, as after an earlier export: nothing may be left in it.
     QVERIFY(QDir().mkpath(m_w.exportFolder()));
 
-    const ProgressWatch watch(ProgressWatch::Stop::AtHalf);
+    const LongWorkRecord watch(StopAtHalf);
     if (command.startsWith(QLatin1String("bt")))
         in<QToolButton>(window, qPrintable(command))->click();
     else
         in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(command)->trigger();
 
-    QVERIFY(watch.stopAsked);
+    QVERIFY(watch.stopped());
     QVERIFY2(m_w.dialogs->shown.isEmpty(), qPrintable(m_w.dialogs->texts().join(QLatin1Char('\n'))));
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>());
     QCOMPARE(EntriesOf(m_w.exportFolder()), QStringList());

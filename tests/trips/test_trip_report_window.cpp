@@ -17,10 +17,11 @@
 
 #include "../output/PdfTools.h"
 #include "BookWindowWorld.h"
-#include "LongWorkChecks.h"
+#include "LongWorkRecord.h"
 #include "PrintPreview.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/LongOperation.h"
 #include "core/MonthCaption.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -240,14 +241,14 @@ void TestTripReportWindow::pdfOfThePageOnTop()
         heading.replace(QStringLiteral("%ALL%"), vehicle);
     }
     const qsizetype boxesBefore = m_w.dialogs->shown.size();
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     book().exportMenu()->findChild<QAction*>(QStringLiteral("PDF1"))->trigger();
 
     const QString path = pdfOf(vehicle);
     QCOMPARE(exportedFiles(), QStringList{QFileInfo(path).fileName()});
     QCOMPARE(m_w.dialogs->shown.size(), boxesBefore);
     QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QCOMPARE(watch.texts, QStringList{dialogs("ExportingData")});
+    QCOMPARE(watch.texts(), QStringList{dialogs("ExportingData")});
 
     const QString text = PdfTools::text(path);
     QFETCH(QStringList, lines);
@@ -301,10 +302,10 @@ void TestTripReportWindow::previewShowsTheReport()
     });
     auto* print = in<QToolButton>(&book(), "btTisk");
     QVERIFY(print->isEnabled());
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     print->click();
 
-    QCOMPARE(watch.texts, QStringList{dialogs("Printing")});
+    QCOMPARE(watch.texts(), QStringList{dialogs("Printing")});
     QVERIFY(!workingAtPreview);
     QCOMPARE(m_w.dialogs->shown.size(), 1);
     const QString text = PdfTools::text(printed);
@@ -331,10 +332,10 @@ void TestTripReportWindow::emptyPageDoesNothing()
     QVERIFY(book().pageOnTopEmpty());
     const qsizetype boxes = m_w.dialogs->shown.size();
     setModifiers(Qt::ShiftModifier); // not even the template question
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     in<QToolButton>(&book(), "btTisk")->click();
     book().PDF1Click();
-    QVERIFY2(watch.texts.isEmpty(), qPrintable(watch.texts.join(QLatin1Char('|'))));
+    QVERIFY2(watch.texts().isEmpty(), qPrintable(watch.texts().join(QLatin1Char('|'))));
     QCOMPARE(m_w.dialogs->shown.size(), boxes);
     QVERIFY(m_w.desktop->openFileDialogs.isEmpty());
     QVERIFY(exportedFiles().isEmpty());
@@ -368,7 +369,7 @@ void TestTripReportWindow::progressWhileRunning()
         workingAtPreview = LongOperation::running();
         return int(QDialog::Rejected);
     });
-    const ProgressWatch watch;
+    const LongWorkRecord watch;
     if (command == QLatin1String("btTisk"))
         in<QToolButton>(&book(), "btTisk")->click();
     else
@@ -376,7 +377,7 @@ void TestTripReportWindow::progressWhileRunning()
     platform().getOpenFileName = recorder;
 
     QVERIFY(!workingAtQuestion);
-    QCOMPARE(watch.texts, QStringList{busy});
+    QCOMPARE(watch.texts(), QStringList{busy});
     if (command == QLatin1String("btTisk")) {
         QVERIFY(!workingAtPreview);
         QCOMPARE(m_w.dialogs->shown.size(), 1);

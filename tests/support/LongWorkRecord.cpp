@@ -1,0 +1,83 @@
+#include "LongWorkRecord.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "core/LongOperation.h"
+
+LongWorkRecord::LongWorkRecord(std::function<void()> atStep, Texts texts)
+    : m_atStep(std::move(atStep)), m_textsNoted(texts)
+{
+    LongOperation::setStepObserverForTesting([this] { noteStep(); });
+}
+
+LongWorkRecord::~LongWorkRecord()
+{
+    LongOperation::setStepObserverForTesting({});
+}
+
+void LongWorkRecord::noteStep()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        const QString text = LongOperation::progressText();
+        if (m_textsNoted == Texts::EveryStep || m_texts.isEmpty() || m_texts.last() != text)
+            m_texts << text;
+        ++m_steps;
+    }
+    // Outside the lock: the action may wait for the window thread, which may read the record.
+    if (m_atStep)
+        m_atStep();
+    if (LongOperation::stopRequested()) {
+        const std::lock_guard lock(m_mutex);
+        if (!m_stopped) {
+            m_stopped = true;
+            m_stoppedAt = LongOperation::fraction();
+            m_textAtStop = LongOperation::progressText();
+        }
+    }
+}
+
+QStringList LongWorkRecord::texts() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_texts;
+}
+
+int LongWorkRecord::steps() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_steps;
+}
+
+bool LongWorkRecord::stopped() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stopped;
+}
+
+double LongWorkRecord::stoppedAt() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stoppedAt;
+}
+
+QString LongWorkRecord::textAtStop() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_textAtStop;
+}
+
+void StopAtHalf()
+{
+    if (LongOperation::fraction() >= 0.5)
+        LongOperation::requestStop();
+}
+
+QWidget* VisibleProgressWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("LongWorkProgress") && window->isVisible())
+            return window;
+    return nullptr;
+}
