@@ -53,8 +53,7 @@ bool cleanOrphanRows()
         const qsizetype tables = OrphanTables().size();
         qsizetype cleaned = 0;
         DeleteOrphanRows(Database::main(), [&](const OrphanTable& table) {
-            LongOperation::progress(double(cleaned++) / double(tables), Preloz("Dialogs", table.noticeKey));
-            LongOperation::step();
+            LongOperation::Part().at(double(cleaned++) / double(tables), Preloz("Dialogs", table.noticeKey));
         });
     });
     return done && backedUp;
@@ -80,10 +79,8 @@ void rebuildDatabaseFile()
                 // Half done once the engine's backup is written, all once the restore opened.
                 int parts = 0;
                 LongOperation::progress(0);
-                RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password, [&] {
-                    LongOperation::progressOf(++parts, 2);
-                    LongOperation::step();
-                });
+                RebuildDatabaseFile(file, workFolder, credentials.user, credentials.password,
+                                    [&] { LongOperation::Part().atRow(++parts, 2); });
             },
             LongWork::Attach::None);
     } catch (...) {
@@ -132,8 +129,7 @@ void mmZabalitDBClick()
         packed = LongWork::run(
             nullptr, savingData + QStringLiteral("0%"),
             [&] {
-                LongOperation::progress(0);
-                LongOperation::step();
+                LongOperation::Part().at(0);
                 qint64 shownPercent = 0;
                 WriteSevenZipArchive(source, QStringLiteral("vozlog.fdb"), target, [&](qint64 done) {
                     const qint64 percent = done * 100 / total;
@@ -142,8 +138,7 @@ void mmZabalitDBClick()
                         shownPercent = percent;
                         text = savingData + QString::number(percent) + QStringLiteral(" %");
                     }
-                    LongOperation::progress(double(done) / double(total), text);
-                    LongOperation::step();
+                    LongOperation::Part().at(double(done) / double(total), text);
                 });
             },
             LongWork::Attach::None);

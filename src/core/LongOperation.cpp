@@ -104,19 +104,37 @@ void progress(double share, const QString& newText)
     }
 }
 
-void progressOf(qint64 done, qint64 total)
+void Part::at(double share, const QString& text) const
 {
-    if (total > 0)
-        progress(double(done) / double(total));
+    progress(from + (to - from) * share, text);
+    step();
+}
+
+void Part::atRow(qint64 done, qint64 total, const QString& text) const
+{
+    at(total > 0 ? double(done) / double(total) : 0, text);
+}
+
+Part Part::part(qint64 index, qint64 count) const
+{
+    if (count <= 0)
+        return *this;
+    return span(double(index) / double(count), double(index + 1) / double(count));
+}
+
+Part Part::span(double first, double last) const
+{
+    return {from + (to - from) * first, from + (to - from) * last};
+}
+
+RowProgress Part::rows() const
+{
+    return [part = *this](qint64 done, qint64 total) { part.atRow(done, total); };
 }
 
 RowProgress rowSteps(double from, double to)
 {
-    return [from, to](qint64 done, qint64 total) {
-        if (total > 0)
-            progress(from + (to - from) * double(done) / double(total));
-        step();
-    };
+    return Part{from, to}.rows();
 }
 
 double fraction()

@@ -50,16 +50,33 @@ void noteStep();
 // The progress of the running operation: the share done (0 to 1; below 0 when unknown), and a text
 // for what it does now (an empty one keeps the text it has).
 void progress(double fraction, const QString& text = QString());
-// progress() for row `done` of `total`; nothing when total is not positive.
-void progressOf(qint64 done, qint64 total);
 double fraction();
 QString progressText();
 
 // Progress by rows: `done` of `total` rows (or bytes, lines) so far. The readers, writers and
 // layouts that long work calls take one and call it between their rows.
 using RowProgress = std::function<void(qint64 done, qint64 total)>;
-// The RowProgress of long work whose rows are the span from `from` to `to` of its progress: each
-// call reports the share done and is a step (a stopped work ends there).
+
+// The share of long work that a part of it reports its progress in: the whole work, or a part of
+// it (each vehicle of the overall statistics, the layout before a PDF is painted). Each report is a
+// step: a stopped work ends there. Outside long work the reports go nowhere and nothing stops.
+struct Part {
+    double from = 0;
+    double to = 1;
+
+    // Reports `share` (0 to 1) of this part done, with a new progress text when one is given.
+    void at(double share, const QString& text = QString()) const;
+    // at() for row `done` of `total` rows.
+    void atRow(qint64 done, qint64 total, const QString& text = QString()) const;
+    // The part `index` (from 0) of `count` equal parts of this one.
+    Part part(qint64 index, qint64 count) const;
+    // The share from `first` to `last` of this part.
+    Part span(double first, double last) const;
+    // atRow() as a RowProgress, for the readers, writers and layouts.
+    RowProgress rows() const;
+};
+
+// The RowProgress of long work whose rows are the part from `from` to `to` of its progress.
 RowProgress rowSteps(double from = 0, double to = 1);
 
 // Runs on the window thread when an operation begins that is not inside another (the program's

@@ -129,8 +129,7 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 }
 
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
-                          const QLocale& locale,
-                          const std::function<void(qsizetype done, qsizetype total)>& afterColumn)
+                          const QLocale& locale, const LongOperation::RowProgress& afterColumn)
 {
     const std::optional<ExchangeRate> rate = ReadExchangeRate(typedRate, locale);
     if (!rate)

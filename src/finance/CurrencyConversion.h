@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "core/LongOperation.h"
+
 class Database;
 
 // Converting every stored money amount to another currency: each amount is divided by the
@@ -49,6 +51,6 @@ std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale
 // everything back as well.
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,
                           const QLocale& locale = QLocale(),
-                          const std::function<void(qsizetype done, qsizetype total)>& afterColumn = {});
+                          const LongOperation::RowProgress& afterColumn = {});
 
 } // namespace Finance

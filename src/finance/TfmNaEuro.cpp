@@ -121,11 +121,8 @@ void mmPrepocetMenyClick()
                 if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false))
                     return;
                 LongOperation::step();
-                const bool converted = Finance::ConvertStoredAmounts(
-                    Database::main(), rate, scope, vehicleId, locale, [](qsizetype done, qsizetype total) {
-                        LongOperation::progressOf(done, total);
-                        LongOperation::step();
-                    });
+                const bool converted = Finance::ConvertStoredAmounts(Database::main(), rate, scope, vehicleId,
+                                                                     locale, LongOperation::rowSteps());
                 outcome = converted ? Outcome::Converted : Outcome::RateRefused;
             }))
             return;

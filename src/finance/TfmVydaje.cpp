@@ -102,10 +102,7 @@ constexpr double kPdfLayoutShare = 0.9;
 // The same for the Excel and Word files, which name their progress in its text.
 ExportProgress textProgress()
 {
-    return [](const QString& text, double share) {
-        LongOperation::progress(share, text);
-        LongOperation::step();
-    };
+    return [](const QString& text, double share) { LongOperation::Part().at(share, text); };
 }
 
 QString amountCaption()

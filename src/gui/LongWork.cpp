@@ -278,6 +278,17 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     return !stopped;
 }
 
+bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store)
+{
+    return run(owner, text, [&] {
+        Database& db = Database::main();
+        Transaction transaction(db);
+        store(db);
+        LongOperation::step();
+        transaction.commit();
+    });
+}
+
 void setShowDelayForTesting(int milliseconds)
 {
     g_showDelay = milliseconds;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class Database;
 class QString;
 class QWidget;
 
@@ -34,6 +35,10 @@ enum class Attach {
 // on the window thread. Called from inside running work, it runs `work` there at once.
 bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
          Attach attach = Attach::Database);
+
+// run() for work that stores: `store` runs in one transaction of the work's own attachment,
+// committed unless the work was stopped meanwhile (a stop up to the commit stores nothing).
+bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store);
 
 // For tests: how long quick work runs before the progress window shows (milliseconds).
 void setShowDelayForTesting(int milliseconds);

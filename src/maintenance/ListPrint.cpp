@@ -58,8 +58,7 @@ QString ExportListPdf(QWidget* window, const PrintSnapshot& snapshot)
                        [&](QIODevice& device) {
                            const ReportDocument document = LayoutMaintenanceReport(
                                *definition, snapshot, LongOperation::rowSteps(0, kPdfLayoutShare));
-                           LongOperation::progress(kPdfLayoutShare);
-                           LongOperation::step();
+                           LongOperation::Part().at(kPdfLayoutShare);
                            ReportRenderer::writePdf(document, device, heading);
                        },
                        {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});

@@ -260,8 +260,7 @@ void InsertTemplateItems(Database& db, int vehicleId, const QList<TemplateItem>&
     Transaction tx(db);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const TemplateItem& item = items.at(i);
-        LongOperation::progressOf(i, items.size());
-        LongOperation::step();
+        LongOperation::Part().atRow(i, items.size());
         Exec(db,
              QStringLiteral("INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, opakovat_km, "
                             "opakovat_mesice, popis) VALUES (gen_id(gid_udrzba,1), ?, ?, ?, ?, ?, ?, ?, ?)"),

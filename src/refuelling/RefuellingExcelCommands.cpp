@@ -33,8 +33,7 @@ const ExportOutcome kWorkbookOutcome{ExportOpens::File, std::nullopt, LangKey{"D
 ExcelProgress rowSteps(qsizetype rows)
 {
     return [done = qint64(0), total = qint64(rows)](const QString& text) mutable {
-        LongOperation::progress(double(done++) / double(total), text);
-        LongOperation::step();
+        LongOperation::Part().at(double(done++) / double(total), text);
     };
 }
 

@@ -132,8 +132,7 @@ ReportData laidOutInSteps(ReportData data, double share)
                   count = data.rowCount](int row, const QString& field) {
         if (row > *reached) {
             *reached = row;
-            LongOperation::progress(share * row / count);
-            LongOperation::step();
+            LongOperation::Part{0, share}.atRow(row, count);
         }
         return value(row, field);
     };

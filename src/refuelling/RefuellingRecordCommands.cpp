@@ -111,13 +111,8 @@ bool showWindow(TfmTankovani& window, const char* modeKey, std::function<Gathere
     window.setWindowTitle(Preloz("Dialogs", modeKey));
     window.onSave = [&window, gather = std::move(gather), store = std::move(store)] {
         const Gathered values = gather();
-        return LongWork::run(&window, Preloz("Dialogs", "SavingData"), [&] {
-            Database& db = Database::main();
-            Transaction tx(db);
-            store(db, values);
-            LongOperation::step();
-            tx.commit();
-        });
+        return LongWork::runInTransaction(&window, Preloz("Dialogs", "SavingData"),
+                                          [&](Database& db) { store(db, values); });
     };
     const int result = execModal(&window);
     window.onSave = nullptr;
@@ -257,10 +252,7 @@ void HromadneUpravitZaznamExecute(const QList<int>& ids)
             return change;
         },
         [ids](Database& db, const BulkChange& change) {
-            BulkUpdate(db, ids, change, [](qint64 done, qint64 total) {
-                LongOperation::progressOf(done, total);
-                LongOperation::step();
-            });
+            BulkUpdate(db, ids, change, LongOperation::rowSteps());
         });
     if (saved)
         ReloadMainListInMode();

@@ -165,7 +165,7 @@ void Update(Database& db, int id, const Record& record)
 }
 
 void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change,
-                const std::function<void(qint64 done, qint64 total)>& progress)
+                const LongOperation::RowProgress& progress)
 {
     Transaction tx(db);
     RowValues v;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/LongOperation.h"
 #include "store/Database.h"
 #include "store/DocumentSlots.h"
 
@@ -82,7 +83,7 @@ struct BulkChange {
 // Changes those columns of every refuelling in ids, in one transaction. `progress`, when given, is
 // told before each row how many are done of all.
 void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change,
-                const std::function<void(qint64 done, qint64 total)>& progress = {});
+                const LongOperation::RowProgress& progress = {});
 
 void Delete(Database& db, int id);
 

@@ -12,7 +12,6 @@
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/FieldText.h"
-#include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
@@ -411,12 +410,8 @@ void TfmVozidla::btUlozitClick()
     // On the worker's attachment: a stop, up to the commit, stores nothing and keeps the fields.
     const int id = idupr;
     try {
-        if (!LongWork::run(this, Preloz("Dialogs", "SavingData"), [&] {
-                Transaction tx(Database::main());
-                Vehicles::Save(Database::main(), id, fields);
-                LongOperation::step();
-                tx.commit();
-            }))
+        if (!LongWork::runInTransaction(this, Preloz("Dialogs", "SavingData"),
+                                        [&](Database& db) { Vehicles::Save(db, id, fields); }))
             return;
     } catch (const std::exception& e) {
         ShowStandardError("CantSaveData", e);

@@ -289,7 +289,7 @@ private:
         try {
             QSqlQuery rows = Exec(m_db, m_range.sql, m_range.values);
             m_progress.at(0.5);
-            RowProgress reading(m_count, m_progress.span(0.5, 1));
+            PercentRows reading(m_count, m_progress.span(0.5, 1));
             const QSqlRecord record = rows.record();
             const int date = record.indexOf(QStringLiteral("datum"));
             const int column = record.indexOf(r.index == 0   ? QStringLiteral("spotreba")
@@ -431,7 +431,7 @@ private:
     RangeFilter m_filter;
     RangeQuery m_range;
     qint64 m_count = 0; // refuellings in the range, for the line charts
-    const ProgressPart m_progress;
+    const LongOperation::Part m_progress;
 };
 
 // --- comparisons --------------------------------------------------------------------------------
@@ -541,7 +541,7 @@ private:
         const QString& sql, const QVariantList& values, Convert convert = [](double v) { return v; })
     {
         QSqlQuery rows = Exec(m_db, sql, values);
-        ProgressPart().at(0.5);
+        LongOperation::Part().at(0.5);
         while (rows.next()) {
             LongOperation::step();
             out.points.push_back({VehicleLabel(rows, 2), convert(rows.value(0).toDouble())});
@@ -561,7 +561,7 @@ private:
                 "tankovani t JOIN auta ON t.aid=auta.id WHERE datum BETWEEN ? AND ?) "
                 "GROUP BY idauta, nazev, spz ORDER BY nazev, spz, idauta"),
             {m_from, m_to});
-        ProgressPart().at(0.5);
+        LongOperation::Part().at(0.5);
         while (rows.next()) {
             LongOperation::step();
             const int vehicle = rows.value(0).toInt();
@@ -708,7 +708,7 @@ ChartData ChartDataBuilder::driverComparison(int index, const QDate& from, const
         }
         Transaction transaction(m_db);
         QSqlQuery rows = Exec(m_db, sql, values);
-        ProgressPart().at(0.5);
+        LongOperation::Part().at(0.5);
         while (rows.next()) {
             LongOperation::step();
             const double value = rows.value(0).toDouble();

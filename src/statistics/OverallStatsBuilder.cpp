@@ -42,7 +42,7 @@ OverallStats BuildOverallStats(Database& db, const OverallStatsRequest& request,
         qint64 part = 0;
         for (const QVariantMap& vehicle : vehicles) {
             VehicleStatsRequest block;
-            block.progress = ProgressPart().part(part++, parts);
+            block.progress = LongOperation::Part().part(part++, parts);
             block.vehicleId = vehicle.value(QStringLiteral("ID")).toInt();
             block.caption = vehicle.value(QStringLiteral("NAZEV")).toString() + QStringLiteral(" [") +
                             vehicle.value(QStringLiteral("SPZ")).toString() + QLatin1Char(']');
@@ -69,7 +69,7 @@ OverallStats BuildOverallStats(Database& db, const OverallStatsRequest& request,
         }
         if (!anyRecords && !request.preparing)
             out.notices.push_back({Notice::Warning, Dlg("dlgStatNoRecordsFound")});
-        ProgressPart().part(part, parts).at(0);
+        LongOperation::Part().part(part, parts).at(0);
 
         const QString currency = appContext().CurrencySymbol;
         out.rows.push_back(HeaderRow(Dlg("dlgStatOtherData")));
@@ -101,7 +101,7 @@ DriversHistory BuildDriversHistory(Database& db, int vehicleId, const QDate& fro
         out.rows.push_back({RowKind::Header, title + Dlg(key), kBlockMark, QString()});
     };
     // The refuellings are the first half of the progress, the trips the second.
-    const ProgressPart progress;
+    const LongOperation::Part progress;
     try {
         Transaction transaction(db);
         header("dlgStatRefuelings");

@@ -140,7 +140,7 @@ template <typename LineSink> void EmitStatText(const StatExportContent& content,
 {
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
-    RowProgress progress(qint64(content.rows.size()));
+    PercentRows progress(qint64(content.rows.size()));
     qint64 done = 0;
     for (const StatRow& row : content.rows) {
         progress.row(done++);
@@ -194,7 +194,7 @@ QStringList BriefTextLines(const StatExportContent& content)
 {
     QStringList lines{PeriodLine(content), QStringLiteral("---")};
     // Every line of the report, the last one too; each "\n" line is one empty line.
-    RowProgress progress(content.brief.size());
+    PercentRows progress(content.brief.size());
     for (qsizetype i = 0; i < content.brief.size(); ++i) {
         progress.row(i);
         const QString& line = content.brief.at(i);
@@ -211,7 +211,7 @@ void WriteStatHtml(const StatExportContent& content, QIODevice& device)
     html.line(1, {Markup(R"(<table border="0" cellspacing="0" cellpadding="0" width="800">)")});
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
-    RowProgress progress(qint64(content.rows.size()));
+    PercentRows progress(qint64(content.rows.size()));
     qint64 done = 0;
     for (const StatRow& row : content.rows) {
         progress.row(done++);

@@ -106,7 +106,7 @@ std::unique_ptr<XlsxWorkbook> StatWorkbook(const StatExportContent& content)
     const QString titlePrefix = BlockTitlePrefix();
     const QStringList closing = closingLines(content.now);
     const qsizetype count = qsizetype(content.rows.size());
-    RowProgress progress(count);
+    PercentRows progress(count);
     int sheets = 1;
     int r = 1;
     for (qsizetype i = 0; i < count; ++i) {
@@ -160,7 +160,7 @@ DocxDocument StatDocument(const StatExportContent& content)
     DocxDocument d = newDocument(content, StatListReportTexts(content));
     const QString period = PeriodLine(content);
     const QString titlePrefix = BlockTitlePrefix();
-    RowProgress progress(qint64(content.rows.size()));
+    PercentRows progress(qint64(content.rows.size()));
     qint64 done = 0;
     int n = 1;
     for (const StatRow& row : content.rows) {
@@ -199,7 +199,7 @@ DocxDocument BriefDocument(const StatExportContent& content)
     DocxDocument d = newDocument(content, texts);
     typeTitle(d, texts.heading, PeriodLine(content));
     // Every line of the report, the last one too; each "\n" line is one empty paragraph.
-    RowProgress progress(content.brief.size());
+    PercentRows progress(content.brief.size());
     for (qsizetype i = 0; i < content.brief.size(); ++i) {
         progress.row(i);
         const QString& line = content.brief.at(i);

@@ -148,12 +148,12 @@ ReportVariables StatReportVariables(const StatReportTexts& texts)
 }
 
 ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatExportContent& content,
-                                bool brief, const ProgressPart& progress)
+                                bool brief, const LongOperation::Part& progress)
 {
     const StatReportTexts texts = brief ? BriefReportTexts(content) : StatListReportTexts(content);
     ReportData data = brief ? BriefReportData(content.brief) : StatReportData(content.rows);
     // The layout asks every record's text once, in order.
-    data.value = [rows = RowProgress(data.rowCount, progress),
+    data.value = [rows = PercentRows(data.rowCount, progress),
                   value = std::move(data.value)](int row, const QString& field) mutable {
         if (field == QLatin1String("udaj"))
             rows.row(row);

@@ -43,6 +43,6 @@ ReportVariables StatReportVariables(const StatReportTexts& texts);
 // The rows, or with `brief` the brief report's lines, laid out on the definition, which must
 // outlive the document. Reports its progress record by record in `progress`. Throws ReportError.
 ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatExportContent& content,
-                                bool brief, const ProgressPart& progress = {});
+                                bool brief, const LongOperation::Part& progress = {});
 
 } // namespace Statistics

@@ -1040,8 +1040,8 @@ void TfmStatistiky::exportPdf(StatList list, bool brief, const char* failureKey)
         // The layout is most of the work; the painting of its pages follows in one piece.
         constexpr double kLayoutShare = 0.8;
         const ReportDocument document =
-            LayoutStatReport(definition, content, brief, ProgressPart{0, kLayoutShare});
-        ProgressPart().at(kLayoutShare);
+            LayoutStatReport(definition, content, brief, LongOperation::Part{0, kLayoutShare});
+        LongOperation::Part().at(kLayoutShare);
         ReportRenderer::writePdf(document, device, heading);
     });
 }

@@ -334,7 +334,7 @@ void Build::readRange()
         }
         m_range.distance = totals.value(1).toDouble();
         m_range.gapDays = totals.value(2).toDouble();
-        RowProgress reading(m_range.count, r.progress.span(0.45, 0.6));
+        PercentRows reading(m_range.count, r.progress.span(0.45, 0.6));
         QSqlQuery rows = Exec(m_db, m_rangeSql, values);
         for (qint64 row = 0; rows.next(); ++row) {
             reading.row(row);

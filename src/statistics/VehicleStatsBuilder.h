@@ -28,7 +28,7 @@ struct VehicleStatsRequest {
     // A block of the overall statistics: no brief report and no fidelity point rows.
     bool block = false;
     // The share of the long work the build reports between its statements (and stops at there).
-    ProgressPart progress = {};
+    LongOperation::Part progress = {};
 };
 
 struct VehicleStats {

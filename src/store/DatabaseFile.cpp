@@ -79,8 +79,7 @@ std::function<void()> CopySteps(const QString& file, double from, double to)
     auto copied = std::make_shared<qint64>(0);
     return [=] {
         *copied = std::min(*copied + 1, chunks);
-        LongOperation::progress(from + (to - from) * double(*copied) / double(chunks));
-        LongOperation::step();
+        LongOperation::Part{from, to}.atRow(*copied, chunks);
     };
 }
 

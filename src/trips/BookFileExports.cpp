@@ -101,8 +101,7 @@ void writeRows(const BookExportPage& page, const QList<int>& columns, const Book
     int count = 0;
     qsizetype done = 0;
     for (const TJizda& row : page.rows) {
-        LongOperation::progressOf(done++, page.rows.size());
-        LongOperation::step();
+        LongOperation::Part().atRow(done++, page.rows.size());
         if (!row.isTrip()) {
             writeGroupRow(row, look, html);
             count = 0;
@@ -157,8 +156,7 @@ void WriteBookCsv(const BookExportPage& page, QIODevice& device)
     QStringList fields;
     qsizetype done = 0;
     for (const TJizda& row : page.rows) {
-        LongOperation::progressOf(done++, page.rows.size());
-        LongOperation::step();
+        LongOperation::Part().atRow(done++, page.rows.size());
         if (!row.isTrip())
             continue;
         fields.clear();

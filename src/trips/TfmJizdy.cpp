@@ -352,8 +352,7 @@ void TfmJizdy::PDF1Click()
                     [&](QIODevice& device) {
                         const ReportDocument document =
                             LayoutTripReport(definition, *page, LongOperation::rowSteps(0, kPdfLayoutShare));
-                        LongOperation::progress(kPdfLayoutShare);
-                        LongOperation::step();
+                        LongOperation::Part().at(kPdfLayoutShare);
                         ReportRenderer::writePdf(document, device, heading);
                     },
                     {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});

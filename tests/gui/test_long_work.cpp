@@ -96,7 +96,7 @@ void TestLongWork::writeRowsAndFile(const QString& target)
              QStringLiteral("INSERT INTO poznamky (id, poznamka) VALUES (gen_id(gid_poznamky, 1), ?)"),
              {QStringLiteral("row %1").arg(i)});
         file.device().write(QByteArray("row\n"));
-        LongOperation::progressOf(i + 1, kRows);
+        LongOperation::progress(double(i + 1) / kRows);
         QThread::msleep(5);
     }
     LongOperation::step();
@@ -274,8 +274,7 @@ void TestLongWork::progressShowsItsTextsWhole()
         m_owner.get(), Preloz("Dialogs", "ExportingData"),
         [] {
             for (int i = 0; i < 400; ++i) {
-                LongOperation::progressOf(i, 400);
-                LongOperation::step();
+                LongOperation::Part().atRow(i, 400);
                 QThread::msleep(5);
             }
         },
