@@ -3,13 +3,13 @@
 #include <exception>
 #include <optional>
 
-#include "app/DatabaseFileWork.h"
 #include "app/TfmZaloha.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
 #include "gui/CommandRules.h"
 #include "gui/InputDialogs.h"
 #include "gui/LongWork.h"
+#include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "store/Backup.h"

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/DatabaseFileWork.h"
 #include "app/ProgramEnd.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <mutex>
 
-#include <QCoreApplication>
 #include <QString>
-#include <QThread>
+
+#include "core/WindowThread.h"
 
 namespace LongOperation
 {
@@ -42,17 +42,11 @@ std::function<void()>& beginObserver()
     return instance;
 }
 
-bool onWindowThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 } // namespace
 
 Scope::Scope()
 {
-    if (g_depth.fetch_add(1) == 0 && beginObserver() && onWindowThread())
+    if (g_depth.fetch_add(1) == 0 && beginObserver() && OnWindowThread())
         beginObserver()();
 }
 

@@ -1,6 +1,5 @@
 #include "finance/LedgerReport.h"
 
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -235,19 +234,8 @@ ReportTemplateSlot& LedgerTemplateSlot(const LedgerKind& kind)
 ReportDocument LayoutLedgerReport(const ReportDefinition& definition, const LedgerSnapshot& snapshot,
                                   const LongOperation::RowProgress& progress)
 {
-    ReportData data = LedgerReportData(snapshot);
-    if (progress) {
-        // The layout asks for a line's fields again (groups, sums): a line is told once, when it
-        // is first asked for.
-        auto next = std::make_shared<int>(0);
-        data.value = [value = std::move(data.value), rows = data.rowCount, progress,
-                      next](int row, const QString& field) {
-            while (*next <= row)
-                progress(++*next, rows);
-            return value(row, field);
-        };
-    }
-    return LayoutReport(definition, data, LedgerReportVariables(LedgerReportHeading(snapshot), snapshot));
+    return LayoutReport(definition, LedgerReportData(snapshot),
+                        LedgerReportVariables(LedgerReportHeading(snapshot), snapshot), progress);
 }
 
 } // namespace Finance

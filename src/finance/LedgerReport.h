@@ -45,8 +45,7 @@ ReportTemplateSlot& LedgerTemplateSlot(const LedgerKind& kind);
 
 // The snapshot laid out as a report of `definition`, for the preview and the PDF alike. The
 // document points into the definition, which must outlive it. Throws ReportError when the
-// definition does not validate. `progress`, when given, is told as each line of the data set is
-// first laid out; what it throws ends the layout.
+// definition does not validate. `progress` as for LayoutReport; what it throws ends the layout.
 ReportDocument LayoutLedgerReport(const ReportDefinition& definition, const LedgerSnapshot& snapshot,
                                   const LongOperation::RowProgress& progress = {});
 

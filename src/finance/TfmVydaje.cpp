@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -1212,28 +1213,29 @@ void TfmVydaje::PDF1Click()
     runReport(true);
 }
 
+void TfmVydaje::readRestOfTree(PageCopy& page)
+{
+    if (page.snapshot.isList())
+        return;
+    ReadTreeRows(Database::main(), *page.snapshot.kind, page.unread);
+    FillTreeEntries(page.snapshot, page.unread);
+    LongOperation::step();
+}
+
+void TfmVydaje::showTreeRead(const PageCopy& page)
+{
+    if (!page.snapshot.isList() && page.unread.read)
+        expandTree(page.unread);
+}
+
 bool TfmVydaje::runOnPage(const QString& text, PageCopy& page,
                           const std::function<void(const LedgerSnapshot&)>& work)
 {
-    const bool tree = !page.snapshot.isList();
-    bool done = false;
-    try {
-        done = LongWork::run(this, text, [&] {
-            if (tree) {
-                ReadTreeRows(Database::main(), m_kind, page.unread);
-                FillTreeEntries(page.snapshot, page.unread);
-                LongOperation::step();
-            }
-            work(page.snapshot);
-        });
-    } catch (...) {
-        if (tree && page.unread.read)
-            expandTree(page.unread);
-        throw;
-    }
-    if (done && tree)
-        expandTree(page.unread);
-    return done;
+    const auto shown = qScopeGuard([&] { showTreeRead(page); });
+    return LongWork::run(this, text, [&] {
+        readRestOfTree(page);
+        work(page.snapshot);
+    });
 }
 
 void TfmVydaje::runReport(bool pdf)
@@ -1284,21 +1286,14 @@ void TfmVydaje::PopupMenu1Popup()
 void TfmVydaje::exportPage(const ExportOutcome& outcome, const PageName& name, const PageWriter& write)
 {
     PageCopy page = copyPage();
-    const bool tree = !page.snapshot.isList();
-    // The tree's rows not read yet are read on the work's own connection, in the tree's order.
+    const auto shown = qScopeGuard([&] { showTreeRead(page); });
     WriteExport(
         this, name(page.snapshot),
         [&](QIODevice& device) {
-            if (tree) {
-                ReadTreeRows(Database::main(), m_kind, page.unread);
-                FillTreeEntries(page.snapshot, page.unread);
-                LongOperation::step();
-            }
+            readRestOfTree(page);
             write(page.snapshot, device);
         },
         outcome, QString(), LongWork::Attach::Database);
-    if (tree && page.unread.read)
-        expandTree(page.unread);
 }
 
 void TfmVydaje::Word1Click()

@@ -232,10 +232,15 @@ private:
     // The tree's categories as it shows them into `tree`, with the rows of those it has read; the
     // others are left to read.
     Finance::UnreadTreeRows copyTree(QList<Finance::SnapshotCategory>& tree) const;
-    // Runs `work` on the whole page as long work, its progress first showing `text`: the tree's
-    // unread rows are read into the copy before it. The tree then shows every category expanded,
-    // unless the work was stopped or failed before its rows were read. False when stopped; throws
-    // what the work threw.
+    // On the work's thread: the rows of the tree's categories not read yet, read into the copy
+    // (nothing for the list). Throws DatabaseError, and Cancelled once they are read when stopped.
+    static void readRestOfTree(PageCopy& page);
+    // Afterwards, however the work ended: the tree shows every category expanded once the work has
+    // read their rows.
+    void showTreeRead(const PageCopy& page);
+    // Runs `work` on the whole page as long work, its progress first showing `text`, the rest of
+    // the tree read into the copy before it (readRestOfTree, then showTreeRead). False when
+    // stopped; throws what the work threw.
     bool runOnPage(const QString& text, PageCopy& page,
                    const std::function<void(const Finance::LedgerSnapshot&)>& work);
     // The print (a preview to print from) or the PDF file of the active page.

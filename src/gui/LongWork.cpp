@@ -21,8 +21,8 @@
 
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
+#include "core/WindowThread.h"
 #include "gui/MainWindowApi.h"
-#include "gui/WindowThread.h"
 #include "store/Database.h"
 
 namespace LongWork

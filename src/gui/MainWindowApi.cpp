@@ -1,5 +1,9 @@
 #include "gui/MainWindowApi.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "gui/TfmNevybranoVozidlo.h"
@@ -35,4 +39,17 @@ void ReloadMainListInMode()
     const MainListMode mode = appContext().ListMode;
     g_mainWindow->AktualizujSeznamVST(mode == MainListMode::TankVolumeCheck,
                                       mode == MainListMode::SuspiciousCheck);
+}
+
+void ShowBriefMainNotice(const QString& text, int milliseconds)
+{
+    if (!g_mainWindow)
+        return;
+    g_mainWindow->ZobrazPanel(text);
+    QObject* context =
+        g_mainWindow->widget() ? static_cast<QObject*>(g_mainWindow->widget()) : QCoreApplication::instance();
+    QTimer::singleShot(milliseconds, context, [] {
+        if (g_mainWindow)
+            g_mainWindow->SkryjPanel();
+    });
 }

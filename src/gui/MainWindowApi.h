@@ -99,3 +99,7 @@ VehicleStatus CurrentVehicleStatus();
 // and suspicious-refuelling checks stay, a filtered list comes back unfiltered. Does nothing
 // without a main window.
 void ReloadMainListInMode();
+
+// Says `text` on the running main window's notice for `milliseconds`, without waiting: the notice
+// goes by itself (the brief "done" after long work). Does nothing without a main window.
+void ShowBriefMainNotice(const QString& text, int milliseconds);

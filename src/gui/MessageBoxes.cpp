@@ -15,11 +15,11 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "core/WindowThread.h"
 #include "gui/IconTable.h"
 #include "gui/Platform.h"
 #include "gui/WindowOpening.h"
 #include "gui/WindowPlacement.h"
-#include "gui/WindowThread.h"
 
 namespace
 {

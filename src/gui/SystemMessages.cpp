@@ -2,9 +2,9 @@
 
 #include <QMessageBox>
 
+#include "core/WindowThread.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
-#include "gui/WindowThread.h"
 
 namespace
 {

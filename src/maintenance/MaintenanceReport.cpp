@@ -1,7 +1,5 @@
 #include "maintenance/MaintenanceReport.h"
 
-#include <memory>
-
 #include "core/TextAid.h"
 
 namespace Maintenance
@@ -124,15 +122,9 @@ ReportDefinition MaintenanceReportDefinition(PrintKind kind)
     return d;
 }
 
-ReportData MaintenanceReportData(const PrintSnapshot& snapshot, const LongOperation::RowProgress& progress)
+ReportData MaintenanceReportData(const PrintSnapshot& snapshot)
 {
-    return {int(snapshot.rows.size()),
-            [&snapshot, progress, reached = std::make_shared<int>(0)](int index,
-                                                                      const QString& field) -> QVariant {
-                if (progress && index >= *reached) {
-                    *reached = index + 1;
-                    progress(index, int(snapshot.rows.size()));
-                }
+    return {int(snapshot.rows.size()), [&snapshot](int index, const QString& field) -> QVariant {
                 const PrintRow& row = snapshot.rows.at(index);
                 const QString name = field.toLower();
                 if (name == QLatin1String("datum"))
@@ -205,8 +197,8 @@ ReportTemplateSlot& MaintenanceTemplateSlot(PrintKind kind)
 ReportDocument LayoutMaintenanceReport(const ReportDefinition& definition, const PrintSnapshot& snapshot,
                                        const LongOperation::RowProgress& progress)
 {
-    return LayoutReport(definition, MaintenanceReportData(snapshot, progress),
-                        MaintenanceReportVariables(snapshot));
+    return LayoutReport(definition, MaintenanceReportData(snapshot), MaintenanceReportVariables(snapshot),
+                        progress);
 }
 
 } // namespace Maintenance

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -43,11 +41,8 @@ ReportDefinition MaintenanceReportDefinition(PrintKind kind);
 
 // Fields of dsUdrzba: tachometr, datum, popis, odliseneradky, barva; of dsOpravy: datum, popis,
 // cena (a number), odliseneradky, barva. Names match without regard to letter case; barva is
-// always empty. The snapshot must outlive the data. `progress`, when given, is told as the layout
-// comes to each row: the rows laid out before it and all the rows (the layout asks for the rows in
-// their order).
-ReportData MaintenanceReportData(const PrintSnapshot& snapshot,
-                                 const LongOperation::RowProgress& progress = {});
+// always empty. The snapshot must outlive the data.
+ReportData MaintenanceReportData(const PrintSnapshot& snapshot);
 
 // "dlgMntMaintIntervals" or "dlgMntRepairs", a blank and the vehicle; a maintenance search
 // result adds " / " and "FilteredList".
@@ -64,7 +59,7 @@ ExportName MaintenancePdfName(const PrintSnapshot& snapshot, const QDateTime& no
 ReportTemplateSlot& MaintenanceTemplateSlot(PrintKind kind);
 
 // The snapshot laid out on `definition`, which must outlive the document. Throws ReportError.
-// `progress` as for MaintenanceReportData.
+// `progress` as for LayoutReport.
 ReportDocument LayoutMaintenanceReport(const ReportDefinition& definition, const PrintSnapshot& snapshot,
                                        const LongOperation::RowProgress& progress = {});
 

@@ -135,8 +135,9 @@ struct RowContext {
 class Layouter
 {
 public:
-    Layouter(const ReportDefinition& definition, const ReportData& data, const ReportVariables& variables)
-        : m_def(definition), m_data(data), m_variables(variables)
+    Layouter(const ReportDefinition& definition, const ReportData& data, const ReportVariables& variables,
+             const LongOperation::RowProgress& progress)
+        : m_def(definition), m_data(data), m_variables(variables), m_progress(progress)
     {
         m_printableHeight = definition.printableSizeMm().height();
         m_footer = definition.band(ReportBand::Kind::PageFooter);
@@ -190,6 +191,8 @@ public:
                     place(*m_groups.at(g).header, {row, 0, row, row});
             }
             place(*dataBand, {row, row + 1, row, row});
+            if (m_progress)
+                m_progress(row + 1, rows);
         }
         if (rows > 0)
             closeGroups(0, rows - 1);
@@ -546,6 +549,7 @@ private:
     const ReportDefinition& m_def;
     const ReportData& m_data;
     const ReportVariables& m_variables;
+    const LongOperation::RowProgress& m_progress;
     QHash<const ReportItem*, QList<Token>> m_tokens;
     QList<Group> m_groups; // outermost first
     const ReportBand* m_footer = nullptr;
@@ -606,8 +610,8 @@ QStringList ReportPage::texts() const
 }
 
 ReportDocument LayoutReport(const ReportDefinition& definition, const ReportData& data,
-                            const ReportVariables& variables)
+                            const ReportVariables& variables, const LongOperation::RowProgress& progress)
 {
     definition.validate();
-    return Layouter(definition, data, variables).run();
+    return Layouter(definition, data, variables, progress).run();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/LongOperation.h"
 #include "output/ReportDefinition.h"
 
 // The rows of a report: their number, fixed before the run, and the value of a field of a row
@@ -69,6 +70,9 @@ struct ReportDocument {
 // Lays the whole report out: the title on the first page, the column header once (or on each
 // page), a data band per row with its group headers and footers, the summary, the page footer
 // at the bottom of every page. A band that does not fit above the page footer starts a new
-// page. Throws ReportError when the definition does not validate.
+// page. Throws ReportError when the definition does not validate. `progress`, when given, is told
+// after each row's data band is placed: the rows laid out so far and all of them (the group
+// footers and the summary read rows again; they are not told again).
 ReportDocument LayoutReport(const ReportDefinition& definition, const ReportData& data,
-                            const ReportVariables& variables);
+                            const ReportVariables& variables,
+                            const LongOperation::RowProgress& progress = {});

@@ -122,23 +122,6 @@ namespace
 
 enum class ReportTarget { Preview, Pdf };
 
-// The rows of a report laid out on a worker: the share of them done as the first `share` of the
-// work's progress, and its stop between rows.
-ReportData laidOutInSteps(ReportData data, double share)
-{
-    // The summary reads the rows again; only the first reading of a row counts.
-    auto reached = std::make_shared<int>(-1);
-    data.value = [value = std::move(data.value), reached, share,
-                  count = data.rowCount](int row, const QString& field) {
-        if (row > *reached) {
-            *reached = row;
-            LongOperation::Part{0, share}.atRow(row, count);
-        }
-        return value(row, field);
-    };
-    return data;
-}
-
 // The print (a preview to print from) and the PDF of the list; a failure is shown and opens
 // nothing. The report is laid out, and the PDF written, as long work; the preview shows after.
 void runReport(ReportTemplateSlot& slot, ReportTarget target)
@@ -161,8 +144,9 @@ void runReport(ReportTemplateSlot& slot, ReportTarget target)
                         [&](QIODevice& device) {
                             // Painting the pages is the rest of the work.
                             const double layout = 0.8;
-                            const ReportDocument document = LayoutReport(
-                                definition, laidOutInSteps(RefuellingReportData(rows), layout), variables);
+                            const ReportDocument document =
+                                LayoutReport(definition, RefuellingReportData(rows), variables,
+                                             LongOperation::rowSteps(0, layout));
                             LongOperation::progress(layout);
                             ReportRenderer::writePdf(document, device, texts.heading);
                         },
@@ -173,8 +157,8 @@ void runReport(ReportTemplateSlot& slot, ReportTarget target)
         if (!LongWork::run(
                 nullptr, Preloz("Dialogs", "Printing"),
                 [&] {
-                    document =
-                        LayoutReport(definition, laidOutInSteps(RefuellingReportData(rows), 1), variables);
+                    document = LayoutReport(definition, RefuellingReportData(rows), variables,
+                                            LongOperation::rowSteps());
                 },
                 LongWork::Attach::None))
             return;

@@ -151,15 +151,10 @@ ReportDocument LayoutStatReport(const ReportDefinition& definition, const StatEx
                                 bool brief, const LongOperation::Part& progress)
 {
     const StatReportTexts texts = brief ? BriefReportTexts(content) : StatListReportTexts(content);
-    ReportData data = brief ? BriefReportData(content.brief) : StatReportData(content.rows);
-    // The layout asks every record's text once, in order.
-    data.value = [rows = PercentRows(data.rowCount, progress),
-                  value = std::move(data.value)](int row, const QString& field) mutable {
-        if (field == QLatin1String("udaj"))
-            rows.row(row);
-        return value(row, field);
-    };
-    return LayoutReport(definition, data, StatReportVariables(texts));
+    const ReportData data = brief ? BriefReportData(content.brief) : StatReportData(content.rows);
+    return LayoutReport(
+        definition, data, StatReportVariables(texts),
+        [rows = PercentRows(data.rowCount, progress)](qint64 done, qint64) mutable { rows.row(done); });
 }
 
 } // namespace Statistics

@@ -1,6 +1,5 @@
 #include "trips/TripReport.h"
 
-#include <memory>
 #include <utility>
 
 #include <QLocale>
@@ -174,8 +173,7 @@ ReportDefinition TripReportDefinition()
     return d;
 }
 
-ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows,
-                          const LongOperation::RowProgress& progress)
+ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows)
 {
     // Worked out once for the whole run: the locale's formats are read for every value otherwise.
     const QLocale locale;
@@ -185,12 +183,7 @@ ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows,
                locale.toString(at.time(), timeFormat);
     };
     return {int(rows.size()),
-            [&rows, shadeRows, locale, moment, progress,
-             reached = std::make_shared<int>(0)](int index, const QString& field) -> QVariant {
-                if (progress && index >= *reached) {
-                    *reached = index + 1;
-                    progress(index, int(rows.size()));
-                }
+            [&rows, shadeRows, locale, moment](int index, const QString& field) -> QVariant {
                 const TJizda& row = rows.at(index);
                 if (row.isTrip()) {
                     if (field == QLatin1String("odjezd"))
@@ -268,8 +261,8 @@ ReportTemplateSlot& TripTemplateSlot()
 ReportDocument LayoutTripReport(const ReportDefinition& definition, const BookExportPage& page,
                                 const LongOperation::RowProgress& progress)
 {
-    return LayoutReport(definition, TripReportData(page.rows, Settings::BarevneRadky.read(), progress),
-                        TripReportVariables(TripReportHeading(page)));
+    return LayoutReport(definition, TripReportData(page.rows, Settings::BarevneRadky.read()),
+                        TripReportVariables(TripReportHeading(page)), progress);
 }
 
 ExportName TripPdfName(const BookExportPage& page)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QList>
 #include <QString>
 
@@ -32,10 +30,8 @@ ReportDefinition TripReportDefinition();
 // "vzdalenost", "odliseneradky", "rok" (whole numbers), "mesic" (the month's caption), "barva".
 // A year or month row has empty texts, the distance 0 and its item count in "prijezd"; it
 // leaves "odliseneradky" unset, so it is never shaded, and sets "rok" or "mesic" alone. "barva"
-// is never set. `progress`, when given, is told as the layout comes to each row: the rows laid out
-// before it and all the rows (the layout asks for the rows in their order).
-ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows,
-                          const LongOperation::RowProgress& progress = {});
+// is never set.
+ReportData TripReportData(const QList<TJizda>& rows, bool shadeRows);
 
 struct TripReportTexts {
     QString heading; // "nadpis", the PDF's title and subject too
@@ -55,7 +51,7 @@ ReportTemplateSlot& TripTemplateSlot();
 
 // The page laid out as a report of `definition`, for the preview and the PDF alike. The
 // document points into the definition and the page, which must outlive it. Throws ReportError
-// when the definition does not validate. `progress` as for TripReportData.
+// when the definition does not validate. `progress` as for LayoutReport.
 ReportDocument LayoutTripReport(const ReportDefinition& definition, const BookExportPage& page,
                                 const LongOperation::RowProgress& progress = {});
 

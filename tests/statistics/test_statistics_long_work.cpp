@@ -18,7 +18,7 @@
 #include "StatsFixtures.h"
 #include "TestSupport.h"
 #include "core/LongOperation.h"
-#include "gui/WindowThread.h"
+#include "core/WindowThread.h"
 #include "statistics/StatChart.h"
 #include "statistics/TfmStatistiky.h"
 
