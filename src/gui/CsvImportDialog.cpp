@@ -194,14 +194,11 @@ std::optional<CsvTable> CsvImportDialog::readWholeFile(Reading reading, double s
     reading.options.progress = LongOperation::rowSteps(0, share);
     CsvTable& table = reading.table;
     try {
-        table.rows = ReadCsvFile(reading.file, reading.options);
+        table.setRows(ReadCsvFile(reading.file, reading.options));
     } catch (const VozlogError& e) {
         ShowError(CsvFailureText(CsvFailure::ReadFile, e));
         return std::nullopt;
     }
-    table.columnCount = table.rows.isEmpty() ? 1 : int(table.rows.first().cells.size());
-    if (table.assignments.size() < table.columnCount)
-        table.assignments.resize(table.columnCount, -1);
     return std::move(table);
 }
 

@@ -1,5 +1,7 @@
 #include "output/CsvImport.h"
 
+#include <utility>
+
 #include <QDate>
 #include <QSet>
 #include <QSqlError>
@@ -44,6 +46,14 @@ void checkShape(const CsvTable& table, int rowNumber, const QStringList& cells,
 }
 
 } // namespace
+
+void CsvTable::setRows(QList<CsvRow> newRows)
+{
+    rows = std::move(newRows);
+    columnCount = rows.isEmpty() ? 1 : int(rows.first().cells.size());
+    if (assignments.size() < columnCount)
+        assignments.resize(columnCount, -1);
+}
 
 int CsvTable::assignedColumn(int fieldId) const
 {

@@ -33,6 +33,9 @@ struct CsvTable {
     QVector<int> assignments;              // per column: a field id, or -1; may be longer than columnCount
                                            // (assignments of columns a reload hid are kept), never read there
     int assignedColumn(int fieldId) const; // -1 when no column below columnCount carries it
+    // Takes rows read anew: the column count from the first, the assignments kept (unassigned for
+    // columns that had none).
+    void setRows(QList<CsvRow> newRows);
 };
 
 // One row's values by field id, as the file has them (not trimmed further, not converted).

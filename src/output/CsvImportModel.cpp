@@ -22,10 +22,7 @@ void CsvImportModel::load(const QString& path, const CsvReadOptions& options)
 void CsvImportModel::setRows(QList<CsvRow> rows)
 {
     beginResetModel();
-    m_table.rows = std::move(rows);
-    m_table.columnCount = m_table.rows.isEmpty() ? 1 : int(m_table.rows.first().cells.size());
-    if (m_table.assignments.size() < m_table.columnCount)
-        m_table.assignments.resize(m_table.columnCount, -1);
+    m_table.setRows(std::move(rows));
     m_loaded = true;
     endResetModel();
 }

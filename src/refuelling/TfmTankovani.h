@@ -44,7 +44,6 @@ public:
     void setDriverId(PickedId id) { m_driverId = id; }
 
     // The refuelling being edited (0 when new or several at once).
-    int editedId() const { return m_editedId; }
     void setEditedId(int id) { m_editedId = id; }
 
     // The fuel, payment and station ids the checks of Save looked up from the chosen names
