@@ -90,52 +90,98 @@ bool SpansOdometerChange(const QDate& firstDate, const QDate& lastDate, const QD
            changeDate <= lastDate;
 }
 
-OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change)
+namespace
+{
+
+// The readings and volumes the status is computed from.
+struct StatusInputs {
+    qint64 count = 0;
+    int firstReading = 0;
+    QDate firstDate;
+    int lastReading = 0;
+    QDate lastDate;
+    double totalLitres = 0;
+    double lastLitres = 0;
+};
+
+OdometerStatus statusOf(const StatusInputs& in, int lastTripOdometer, const OdometerChange& change)
 {
     OdometerStatus status;
-    status.lastTripOdometer = Scalar(db,
-                                     QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
-                                                    "ORDER BY datum_odjezdu DESC, tachometr_cil DESC"),
-                                     {vehicleId})
-                                  .toInt();
-
-    QSqlQuery first =
-        Exec(db,
-             QStringLiteral(
-                 "SELECT FIRST 1 tachometr, datum FROM tankovani WHERE aid=? ORDER BY datum, tachometr ASC"),
-             {vehicleId});
-    const bool any = first.next();
-    const int firstReading = any ? first.value(0).toInt() : 0;
-    const QDate firstDate = any ? first.value(1).toDate() : QDate();
-
-    // The latest refuelling by date and then reading, for its reading and its litres alike.
-    QSqlQuery last = Exec(db,
-                          QStringLiteral("SELECT FIRST 1 tachometr, datum, litru FROM tankovani WHERE aid=? "
-                                         "ORDER BY datum DESC, tachometr DESC"),
-                          {vehicleId});
-    QDate lastDate;
-    double lastLitres = 0;
-    if (last.next()) {
-        status.lastRefuelOdometer = last.value(0).toInt();
-        lastDate = last.value(1).toDate();
-        lastLitres = last.value(2).toDouble();
-    }
+    status.lastTripOdometer = lastTripOdometer;
+    status.lastRefuelOdometer = in.lastReading;
     status.currentOdometer = std::max(status.lastRefuelOdometer, status.lastTripOdometer);
-
-    QSqlQuery totals =
-        Exec(db, QStringLiteral("SELECT SUM(litru), COUNT(id) FROM tankovani WHERE aid=?"), {vehicleId});
-    totals.next();
-    const double totalLitres = totals.value(0).toDouble();
-    const qint64 count = totals.value(1).toLongLong();
-    if (count > 1) {
+    if (in.count > 1) {
         // The fuel burnt after the first refuelling.
-        const double burnt = totalLitres - lastLitres;
-        const qint64 distance = qint64(status.lastRefuelOdometer) - firstReading -
-                                (SpansOdometerChange(firstDate, lastDate, change.date) ? change.offset : 0);
+        const double burnt = in.totalLitres - in.lastLitres;
+        const qint64 distance =
+            qint64(in.lastReading) - in.firstReading -
+            (SpansOdometerChange(in.firstDate, in.lastDate, change.date) ? change.offset : 0);
         if (distance > 0)
             status.quickConsumption = burnt / double(distance) * 100.0;
     }
     return status;
+}
+
+} // namespace
+
+int ReadLastTripOdometer(Database& db, int vehicleId)
+{
+    // Ordered as a descending index of the vehicle's trips reads, so the engine walks it from its
+    // end instead of sorting every trip of the vehicle.
+    return Scalar(db,
+                  QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
+                                 "ORDER BY aid DESC, datum_odjezdu DESC, tachometr_cil DESC"),
+                  {vehicleId})
+        .toInt();
+}
+
+OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change)
+{
+    StatusInputs in;
+    // The first and the latest refuelling by date and then reading, each walked from an end of
+    // the vehicle's index.
+    QSqlQuery first = Exec(db,
+                           QStringLiteral("SELECT FIRST 1 tachometr, datum FROM tankovani WHERE aid=? "
+                                          "ORDER BY aid, datum, tachometr, id"),
+                           {vehicleId});
+    if (first.next()) {
+        in.firstReading = first.value(0).toInt();
+        in.firstDate = first.value(1).toDate();
+    }
+    QSqlQuery last = Exec(db,
+                          QStringLiteral("SELECT FIRST 1 tachometr, datum, litru FROM tankovani WHERE aid=? "
+                                         "ORDER BY aid DESC, datum DESC, tachometr DESC, id DESC"),
+                          {vehicleId});
+    if (last.next()) {
+        in.lastReading = last.value(0).toInt();
+        in.lastDate = last.value(1).toDate();
+        in.lastLitres = last.value(2).toDouble();
+    }
+    QSqlQuery totals =
+        Exec(db, QStringLiteral("SELECT SUM(litru), COUNT(id) FROM tankovani WHERE aid=?"), {vehicleId});
+    totals.next();
+    in.totalLitres = totals.value(0).toDouble();
+    in.count = totals.value(1).toLongLong();
+    return statusOf(in, ReadLastTripOdometer(db, vehicleId), change);
+}
+
+OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOdometer,
+                            const OdometerChange& change)
+{
+    StatusInputs in;
+    in.count = qint64(course.size());
+    if (!course.empty()) {
+        in.firstReading = course.front().tachometr;
+        in.firstDate = course.front().datum;
+        in.lastReading = course.back().tachometr;
+        in.lastDate = course.back().datum;
+        in.lastLitres = course.back().litres();
+        qint64 litres = 0;
+        for (const CourseRow& row : course)
+            litres += row.litru;
+        in.totalLitres = ScaledValue(litres, kVolumeDecimals);
+    }
+    return statusOf(in, lastTripOdometer, change);
 }
 
 // --- the rows ---------------------------------------------------------------------------------

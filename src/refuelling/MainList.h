@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include "refuelling/RefuellingCourse.h"
 #include "store/Database.h"
 
 // The main refuelling list without widgets: the vehicle status values, the list statement with
@@ -85,6 +86,12 @@ struct OdometerStatus {
 // litres after the first refuelling over the distance between the first and the latest one.
 // The replacement's offset is taken off only when the replacement lies between the two.
 OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change);
+// The arrival reading of the vehicle's latest trip; 0 without trips.
+int ReadLastTripOdometer(Database& db, int vehicleId);
+// The same status from the vehicle's refuellings as ReadCourse gives them all (no filter), with
+// the latest trip's reading: for a caller that holds them anyway.
+OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOdometer,
+                            const OdometerChange& change);
 
 // --- the rows ---------------------------------------------------------------------------------
 

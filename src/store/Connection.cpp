@@ -19,6 +19,7 @@
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
+#include "store/SearchIndexes.h"
 #include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
@@ -171,6 +172,7 @@ bool PripojDBExecute(UpgradeBackup backup)
     g_openingAttempt = 1;
     if (g_versionCheck && OverVerziDBExecute(backup) == VersionCheckOutcome::EndProgram)
         return endProgram();
+    SearchIndexes::EnsureSearchIndexes(db);
     return true;
 }
 

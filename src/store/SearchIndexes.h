@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// Indexes that the schema's version does not know: they only make reads of large logs quick,
+// so every connection adds the missing ones and a database without them stays the same version.
+namespace SearchIndexes
+{
+
+struct Index {
+    QString name;
+    QString table;
+    QStringList columns;
+    bool descending = false;
+
+    QString createSql() const;
+};
+
+// The vehicle's refuellings in the log's order from either end (the first, the latest), and its
+// trips from the latest departure.
+const QList<Index>& All();
+
+// Creates those of All() that the database lacks, each in a transaction of its own. An index
+// that cannot be made (a user without the right to change the tables, a table that is missing)
+// is left out without a word: the reads are slower without it, not wrong.
+void EnsureSearchIndexes(Database& db);
+
+} // namespace SearchIndexes
