@@ -32,32 +32,6 @@ const QString kWindowed = QStringLiteral(
     "SUM(celkova_cena) over() AS cena_suma, litru, cena_za_l, celkova_cena, misto_jizdy "
     "FROM tankovani WHERE aid=? AND datum >= ? AND datum <= ? %1 ORDER BY datum, tachometr, id");
 
-// A log whose values the engine's arithmetic truncates in many ways: volumes with hundredths,
-// prices with thousandths, mostly rising readings with equal and falling ones between, two
-// refuellings on some days, and the full mark 'p', 'n', 'a' or missing.
-int addLog(int rows)
-{
-    const int driver = Fixture::AddDriver(QStringLiteral("Eva"), QStringLiteral("Malá"));
-    const int car = Fixture::AddVehicle(QStringLiteral("Course"));
-    Transaction tx(Database::main());
-    Exec(Database::main(),
-         QStringLiteral(
-             "EXECUTE BLOCK (car INTEGER = ?, n INTEGER = ?, driver INTEGER = ?) AS "
-             "DECLARE i INTEGER = 0; DECLARE odo INTEGER = 5000; BEGIN WHILE (i < n) DO BEGIN "
-             "odo = odo + IIF(MOD(i, 97) = 0, 0, IIF(MOD(i, 389) = 0, -3000, 150 + MOD(i * 37, 611))); "
-             "INSERT INTO tankovani (id, aid, datum, tachometr, litru, cena_za_l, celkova_cena, plna, "
-             "misto_jizdy, phm, rid, poznamky) VALUES (gen_id(gid_tankovani, 1), :car, "
-             "DATEADD(:i - MOD(:i, 3) / 2 DAY TO DATE '2000-01-01'), :odo, (1000 + MOD(:i * 7919, 6999)) * "
-             "0.01, "
-             "(25000 + MOD(:i * 104729, 19999)) * 0.001, (20000 + MOD(:i * 1299709, 79999)) * 0.01, "
-             "DECODE(MOD(:i, 7), 0, 'n', 1, 'a', 2, NULL, 'p'), IIF(MOD(:i, 11) = 0, NULL, MOD(:i, 4)), "
-             "IIF(MOD(:i, 2) = 0, NULL, 1 + MOD(:i, 3)), IIF(MOD(:i, 5) = 0, :driver, NULL), 'row ' || :i); "
-             "i = i + 1; END END"),
-         {car, rows, driver});
-    tx.commit();
-    return car;
-}
-
 } // namespace
 
 class TestRefuellingCourse : public QObject
@@ -103,7 +77,7 @@ void TestRefuellingCourse::sameFiguresAsTheEngine()
     QFETCH(QDate, to);
     QFETCH(int, fuel);
     Database& db = Database::main();
-    const int car = addLog(kRows);
+    const int car = Fixture::AddGeneratedLog(kRows);
     Fixture::AddRefuelling(Fixture::AddVehicle(QStringLiteral("Other")), {QDate(2006, 1, 1), 1, 40});
 
     Transaction tx(db);
@@ -169,7 +143,7 @@ void TestRefuellingCourse::sameFiguresAsTheEngine()
 
 void TestRefuellingCourse::readsOneRowAsTheCourseDoes()
 {
-    const int car = addLog(20);
+    const int car = Fixture::AddGeneratedLog(20);
     Transaction tx(Database::main());
     const std::vector<CourseRow> rows = ReadCourse(Database::main(), {car, {}, {}, {}, {}});
     QCOMPARE(rows.size(), size_t(20));
