@@ -31,7 +31,7 @@ double statementAlone(Database& db, int vehicle)
     QElapsedTimer timer;
     timer.start();
     Transaction tx(db);
-    QSqlQuery query = Exec(db, Refuelling::MainListStatement(false), {vehicle});
+    QSqlQuery query = Exec(db, QStringLiteral("SELECT * FROM tankovani WHERE aid=? ORDER BY datum, tachometr"), {vehicle});
     int rows = 0;
     while (query.next())
         ++rows;

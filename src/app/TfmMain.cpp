@@ -357,6 +357,11 @@ QList<double> TfmMain::filteredPricesPerLitre() const
     return VSTS->filteredPricesPerLitre();
 }
 
+void TfmMain::refuellingChanged(int id)
+{
+    VSTS->refuellingChanged(id);
+}
+
 void TfmMain::VypoctiRychlouSpotrebu(int vehicleId)
 {
     VSTS->VypoctiRychlouSpotrebu(vehicleId);

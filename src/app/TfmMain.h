@@ -64,6 +64,7 @@ public:
     void SkryjPanel() override;
     void NactiVozidlaExecute() override;
     void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override;
+    void refuellingChanged(int id) override;
     void showSuspiciousRefuellings(int deviation) override;
     VehicleStatus vehicleStatus() const override;
     QList<double> filteredPricesPerLitre() const override;

@@ -36,9 +36,24 @@ void ReloadMainListInMode()
 {
     if (!g_mainWindow)
         return;
+    g_mainWindow->reloadListInMode();
+}
+
+void MainWindowApi::reloadListInMode()
+{
     const MainListMode mode = appContext().ListMode;
-    g_mainWindow->AktualizujSeznamVST(mode == MainListMode::TankVolumeCheck,
-                                      mode == MainListMode::SuspiciousCheck);
+    AktualizujSeznamVST(mode == MainListMode::TankVolumeCheck, mode == MainListMode::SuspiciousCheck);
+}
+
+void MainWindowApi::refuellingChanged(int)
+{
+    reloadListInMode();
+}
+
+void ShowRefuellingChange(int id)
+{
+    if (g_mainWindow)
+        g_mainWindow->refuellingChanged(id);
 }
 
 void ShowBriefMainNotice(const QString& text, int milliseconds)

@@ -50,6 +50,12 @@ public:
     // Reloads the main list: both false the normal list, OveritNadrz the tank-volume check,
     // PodezreleSpotreby the suspicious refuellings (with the deviation the list keeps).
     virtual void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) = 0;
+    // Reloads the main list in its mode (AppContext::ListMode): the tank-volume and
+    // suspicious-refuelling checks stay, a filtered list comes back unfiltered.
+    void reloadListInMode();
+    // One refuelling was added, changed or deleted. The main list shows it without reading the
+    // whole vehicle again where its mode allows; this default reloads the list in its mode.
+    virtual void refuellingChanged(int id);
     // Loads the suspicious refuellings with this deviation (percent), which the list keeps for
     // its reloads in that mode.
     virtual void showSuspiciousRefuellings(int deviation) = 0;
@@ -99,6 +105,10 @@ VehicleStatus CurrentVehicleStatus();
 // and suspicious-refuelling checks stay, a filtered list comes back unfiltered. Does nothing
 // without a main window.
 void ReloadMainListInMode();
+
+// Tells the running main window that refuelling `id` was added, changed or deleted (its list
+// shows it). Does nothing without a main window.
+void ShowRefuellingChange(int id);
 
 // Says `text` on the running main window's notice for `milliseconds`, without waiting: the notice
 // goes by itself (the brief "done" after long work). Does nothing without a main window.

@@ -1,5 +1,6 @@
 #include "refuelling/MainList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QSqlQuery>
@@ -18,39 +19,34 @@ namespace
 
 const QString kNoValue = QStringLiteral("---");
 
-QString driverName(const StatementRow& row)
-{
-    return row.jmenoRidice + QLatin1Char(' ') + row.prijmeniRidice;
-}
-
 // The values every row takes as they are.
-TTankovani plainValues(const StatementRow& row, const RowRules& rules)
+TTankovani plainValues(const CourseRow& row, const RowRules& rules)
 {
     TTankovani t;
     t.Id = row.id;
     t.Datum = row.datum;
     t.Tachometr = row.tachometr;
-    t.CerpanoL = row.litru;
-    t.CenaZaL = row.cenaZaL;
-    t.Cena = row.celkovaCena;
-    t.Ridic = driverName(row);
+    t.CerpanoL = row.litres();
+    t.CenaZaL = row.pricePerLitre();
+    t.Cena = row.totalPrice();
+    t.Ridic = row.driver;
     t.PredVymenouTacho = rules.lastOdometerChange.isValid() && rules.lastOdometerChange > row.datum;
     return t;
 }
 
-quint8 tankMark(const StatementRow& row, const RowRules& rules)
+quint8 tankMark(const CourseRow& row, const RowRules& rules)
 {
-    return row.litru > rules.tankVolume ? MarkChecked : MarkNone;
+    return row.litres() > rules.tankVolume ? MarkChecked : MarkNone;
 }
 
 // Whether the row's consumption is a measured one: after a partial refuelling neither the
 // partial row nor the next full one is.
-bool measured(const StatementRow& row)
+bool measured(const CourseRow& row, const CourseStep& step)
 {
-    if (row.plna == QLatin1String("n"))
+    if (row.plna == QLatin1Char('n'))
         return false;
-    if (row.plna == QLatin1String("p"))
-        return row.plnaPred != QLatin1String("n");
+    if (row.plna == QLatin1Char('p'))
+        return step.previousPlna != QLatin1Char('n');
     return true;
 }
 
@@ -206,38 +202,39 @@ quint8 SuspiciousMark(double c, double q, int deviationPercent)
     return deviation >= deviationPercent ? MarkChecked : MarkNone;
 }
 
-TTankovani BuildFirstRow(const StatementRow& row, const RowRules& rules)
+TTankovani BuildFirstRow(const CourseRow& row, const RowRules& rules)
 {
     TTankovani t = plainValues(row, rules);
     t.Ikona = rules.limitMarks ? MarkReference : MarkNone;
     t.PrumernaSpotreba = kNoValue;
     t.Vzdalenost = kNoValue;
-    t.Poznamka = row.poznamky;
+    t.Poznamka = row.note;
     t.Poznamka.replace(QLatin1String("\r\n"), QLatin1String(" "));
     if (rules.check == ListCheck::TankVolume)
         t.Ikona = tankMark(row, rules);
     return t;
 }
 
-TTankovani BuildRow(const StatementRow& row, const RowRules& rules)
+TTankovani BuildRow(const CourseRow& row, const CourseStep& step, const RowRules& rules)
 {
     TTankovani t = plainValues(row, rules);
-    t.Poznamka = row.poznamky;
+    t.Poznamka = row.note;
     // Equal or falling readings (a replaced odometer) give no distance and no consumption.
-    const bool noDistance = !row.distance || *row.distance < 1 || !row.spotreba;
-    const double spotreba = row.spotreba.value_or(0);
+    const std::optional<double> consumption = step.consumptionValue();
+    const bool noDistance = !step.distance || *step.distance < 1 || !consumption;
+    const double spotreba = consumption.value_or(0);
     if (noDistance) {
         t.Ikona = MarkNoDistance;
     } else {
-        const bool shown = !rules.validOnly || rules.check == ListCheck::Suspicious || measured(row);
+        const bool shown = !rules.validOnly || rules.check == ListCheck::Suspicious || measured(row, step);
         if (shown) {
             t.PrumernaSpotreba = FormatConsumption(spotreba);
             t.PrumernaSpotrebaNo = ConvertConsumption(spotreba);
         } else {
             t.PrumernaSpotreba = kNoValue;
         }
-        t.Vzdalenost = FormatDistance(double(*row.distance));
-        t.VzdalenostNo = int(*row.distance);
+        t.Vzdalenost = FormatDistance(double(*step.distance));
+        t.VzdalenostNo = int(*step.distance);
         if (rules.limitMarks)
             t.Ikona = spotreba > rules.limit ? MarkOverLimit : MarkWithinLimit;
     }
@@ -257,101 +254,165 @@ TTankovani BuildRow(const StatementRow& row, const RowRules& rules)
 
 // --- the load ---------------------------------------------------------------------------------
 
-QString MainListStatement(bool withPeriod)
+namespace
 {
-    // The distance guarded against equal readings, so such a row has no consumption instead of
-    // failing the whole statement.
-    const QString lag = QStringLiteral("lag(%1) over(order by datum, tachometr)");
-    const QString distance =
-        QStringLiteral("NULLIF(tachometr-%1, 0)").arg(lag.arg(QStringLiteral("tachometr")));
-    const QString litres = QStringLiteral("litru*100/") + distance;
-    const QString previousLitres = lag.arg(QStringLiteral("litru")) + QStringLiteral("*100/") + distance;
-    QString sql =
-        QStringLiteral(
-            "SELECT tankovani.id, datum, tachometr, %1 AS tachometr_pred, tachometr-%1 AS tachometr_rozdil, "
-            "litru, SUM(litru) over() AS litru_celkem, %2 AS litru_pred, cena_za_l, "
-            "AVG(cena_za_l) over() AS cena_za_l_prumer, %3 AS spotreba_plna, %4 AS spotreba_neurcita, "
-            "iif(plna='p', %3, %4) AS spotreba, celkova_cena, SUM(celkova_cena) over() AS celkova_cena_suma, "
-            "plna, %5 AS plna_pred, poznamky, ridici.jmeno AS jmeno_ridice, ridici.prijmeni AS "
-            "prijmeni_ridice "
-            "FROM tankovani LEFT JOIN ridici ON ridici.id=tankovani.rid WHERE aid=?")
-            .arg(lag.arg(QStringLiteral("tachometr")), lag.arg(QStringLiteral("litru")), litres,
-                 previousLitres, lag.arg(QStringLiteral("plna")));
-    if (withPeriod)
-        sql += QStringLiteral(" AND datum >= ? AND datum <= ?");
-    sql += QStringLiteral(" ORDER BY datum, tachometr");
-    return sql;
+
+// The log's rows in the request's period: a run of its rows, since the log is ordered by date.
+struct PeriodRows {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+PeriodRows periodRows(const std::vector<CourseRow>& course, const ListPeriod& period)
+{
+    if (!period.restricted())
+        return {0, course.size()};
+    const QDate first = period.firstDay();
+    const QDate last = period.lastDay();
+    const auto begin = std::partition_point(course.begin(), course.end(),
+                                            [&](const CourseRow& row) { return row.datum < first; });
+    const auto end =
+        std::partition_point(begin, course.end(), [&](const CourseRow& row) { return row.datum <= last; });
+    return {size_t(begin - course.begin()), size_t(end - course.begin())};
+}
+
+// The list's row of the log's row at `index`: the period's first row has no predecessor.
+TTankovani listRow(const std::vector<CourseRow>& course, const PeriodRows& period, size_t index,
+                   const RowRules& rules)
+{
+    if (index == period.begin)
+        return BuildFirstRow(course[index], rules);
+    return BuildRow(course[index], StepFrom(&course[index - 1], course[index]), rules);
+}
+
+// The rules of the request with the log's own values, and everything of the list but its rows.
+RowRules listFigures(const VehicleLog& log, const MainListRequest& request, const PeriodRows& period,
+                     MainListData& data)
+{
+    data.fidelityPoints = log.fidelityPoints;
+    data.change = log.change;
+    data.status = CourseStatus(log.course, log.lastTripOdometer, log.change);
+    std::optional<double> largest;
+    for (const CourseRow& row : log.course)
+        if (!largest || row.litres() > *largest)
+            largest = row.litres();
+    const TankFigures figures = TankAndReserve(log.nadrz, log.rezerva, largest);
+    data.tankVolume = figures.tank;
+    data.reserveVolume = figures.reserve;
+    data.tankMissing = StoredTankVolume(log.nadrz) == 0 && request.check == ListCheck::TankVolume;
+    if (!data.tankMissing && period.end > period.begin) {
+        data.count = qsizetype(period.end - period.begin);
+        CourseTotals totals;
+        for (size_t i = period.begin; i < period.end; ++i)
+            totals.add(log.course[i]);
+        data.litresTotal = totals.litresTotal();
+        data.averagePricePerLitre = totals.averagePricePerLitre();
+        data.priceTotal = totals.priceTotal();
+        // The distances from one row to the next add up to the last reading less the first.
+        const CourseRow& first = log.course[period.begin];
+        const CourseRow& last = log.course[period.end - 1];
+        data.distanceTotal = qint64(last.tachometr) - first.tachometr;
+        // The replacement's jump is in the distances only when the list has rows on both sides.
+        if (SpansOdometerChange(first.datum, last.datum, log.change.date))
+            data.distanceTotal -= log.change.offset;
+    }
+    RowRules rules = request.rules;
+    rules.tankVolume = data.tankVolume;
+    rules.quickConsumption = data.status.quickConsumption;
+    rules.lastOdometerChange = log.change.date;
+    return rules;
+}
+
+size_t indexOf(const std::vector<CourseRow>& course, int id)
+{
+    return size_t(
+        std::find_if(course.begin(), course.end(), [id](const CourseRow& r) { return r.id == id; }) -
+        course.begin());
+}
+
+} // namespace
+
+void VehicleLog::apply(int id, const std::optional<CourseRow>& row)
+{
+    const size_t held = indexOf(course, id);
+    if (held < course.size())
+        course.erase(course.begin() + qsizetype(held));
+    if (row && row->vehicleId == vehicleId)
+        course.insert(std::upper_bound(course.begin(), course.end(), *row, CourseOrder), *row);
+}
+
+VehicleLog ReadVehicleLog(Database& db, int vehicleId)
+{
+    VehicleLog log;
+    log.vehicleId = vehicleId;
+    QSqlQuery tank = Exec(db, QStringLiteral("SELECT nadrz, rezerva FROM auta WHERE id=?"), {vehicleId});
+    if (tank.next()) {
+        log.nadrz = tank.value(0).toInt();
+        log.rezerva = tank.value(1).toDouble();
+    }
+    log.fidelityPoints = ReadFidelityPointsTotal(db);
+    log.change = ReadLastOdometerChange(db, vehicleId);
+    log.lastTripOdometer = ReadLastTripOdometer(db, vehicleId);
+    log.course = ReadCourse(db, {vehicleId, {}, {}, {}, {}});
+    return log;
+}
+
+qint64 ReadFidelityPointsTotal(Database& db)
+{
+    return Scalar(db, QStringLiteral("SELECT SUM(body) FROM body")).toLongLong();
+}
+
+MainListData BuildMainList(const VehicleLog& log, const MainListRequest& request)
+{
+    MainListData data;
+    const PeriodRows period = periodRows(log.course, request.period);
+    const RowRules rules = listFigures(log, request, period, data);
+    if (data.tankMissing)
+        return data;
+    data.rows.reserve(period.end - period.begin);
+    for (size_t i = period.begin; i < period.end; ++i)
+        data.rows.push_back(listRow(log.course, period, i, rules));
+    return data;
 }
 
 MainListData LoadMainList(Database& db, const MainListRequest& request)
 {
-    MainListData data;
-    const QVariant id = request.vehicleId;
+    return BuildMainList(ReadVehicleLog(db, request.vehicleId), request);
+}
 
-    QSqlQuery tank = Exec(db, QStringLiteral("SELECT nadrz, rezerva FROM auta WHERE id=?"), {id});
-    const bool vehicleFound = tank.next();
-    const int nadrz = vehicleFound ? tank.value(0).toInt() : 0;
-    const double rezerva = vehicleFound ? tank.value(1).toDouble() : 0;
-    if (StoredTankVolume(nadrz) == 0 && request.check == ListCheck::TankVolume) {
-        data.tankMissing = true;
-        return data;
-    }
-
-    data.fidelityPoints = Scalar(db, QStringLiteral("SELECT SUM(body) FROM body")).toLongLong();
-
-    QSqlQuery largest =
-        Exec(db, QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE aid=? ORDER BY litru DESC"),
-             {id});
-    const TankFigures figures = TankAndReserve(
-        nadrz, rezerva, largest.next() ? std::optional(largest.value(1).toDouble()) : std::nullopt);
-    data.tankVolume = figures.tank;
-    data.reserveVolume = figures.reserve;
-
-    QVariantList values{id};
-    if (request.period.restricted())
-        values << request.period.firstDay() << request.period.lastDay();
-    QSqlQuery query = Exec(db, MainListStatement(request.period.restricted()), values);
-
-    RowRules rules = request.rules;
-    rules.tankVolume = data.tankVolume;
-    rules.lastOdometerChange = request.change.date;
-    QDate firstDate;
-    QDate lastDate;
-    while (query.next()) {
-        StatementRow row;
-        row.id = query.value(0).toInt();
-        row.datum = query.value(1).toDate();
-        row.tachometr = query.value(2).toInt();
-        if (!query.value(4).isNull())
-            row.distance = query.value(4).toLongLong();
-        row.litru = query.value(5).toDouble();
-        row.cenaZaL = query.value(8).toDouble();
-        if (!query.value(12).isNull())
-            row.spotreba = query.value(12).toDouble();
-        row.celkovaCena = query.value(13).toDouble();
-        row.plna = query.value(15).toString().trimmed();
-        row.plnaPred = query.value(16).toString().trimmed();
-        row.poznamky = query.value(17).toString();
-        row.jmenoRidice = query.value(18).toString();
-        row.prijmeniRidice = query.value(19).toString();
-        if (data.rows.empty()) {
-            // The period's totals are the same on every row.
-            data.litresTotal = query.value(6).toDouble();
-            data.averagePricePerLitre = query.value(9).toDouble();
-            data.priceTotal = query.value(14).toDouble();
-            data.rows.push_back(BuildFirstRow(row, rules));
-        } else {
-            data.rows.push_back(BuildRow(row, rules));
+MainListChange ChangeMainList(VehicleLog& log, int id, const std::optional<CourseRow>& row,
+                              const MainListRequest& request)
+{
+    MainListChange change;
+    // The rows that follow the refuelling in the list take their distance from it: the one after
+    // its old place and the one after its new place.
+    QList<int> touched;
+    const auto followerOf = [&](int of) {
+        const PeriodRows period = periodRows(log.course, request.period);
+        const size_t at = indexOf(log.course, of);
+        if (at >= period.begin && at < period.end) {
+            if (at + 1 < period.end)
+                touched << log.course[at + 1].id;
+            return true;
         }
-        data.distanceTotal += row.distance.value_or(0);
-        if (!firstDate.isValid())
-            firstDate = row.datum;
-        lastDate = row.datum;
+        return false;
+    };
+    const bool listedBefore = followerOf(id);
+    log.apply(id, row);
+    const bool listedNow = followerOf(id);
+    if (listedNow)
+        touched << id;
+    else if (listedBefore)
+        change.removed << id;
+
+    const PeriodRows period = periodRows(log.course, request.period);
+    const RowRules rules = listFigures(log, request, period, change.list);
+    for (int touchedId : std::as_const(touched)) {
+        const size_t at = indexOf(log.course, touchedId);
+        if (at >= period.begin && at < period.end)
+            change.rows.push_back(listRow(log.course, period, at, rules));
     }
-    // The replacement's jump is in the distances only when the list has rows on both sides of it.
-    if (SpansOdometerChange(firstDate, lastDate, request.change.date))
-        data.distanceTotal -= request.change.offset;
-    return data;
+    return change;
 }
 
 QList<int> ReadRefuellingYears(Database& db, int vehicleId)
@@ -382,7 +443,7 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
     };
     const QString points = QString::number(data.fidelityPoints);
     StatusTexts texts;
-    if (data.rows.empty()) {
+    if (data.count == 0) {
         texts.summary = other("NoRecFound");
         texts.points = points + QLatin1Char(' ') + other("FidelityPoints");
         texts.count = CountText(0, QString());
@@ -395,14 +456,14 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("WrongRefuelingsHighlited")) +
                         QStringLiteral(" ( > ") + FormatGeneral(ShownVolume(data.tankVolume)) +
                         QLatin1Char(' ') + volumeUnit + QStringLiteral(" )");
-        texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_Item"));
+        texts.count = CountText(data.count, QStringLiteral("1_Item"));
         break;
     case ListCheck::Suspicious:
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("SuspiciousRecordsHighlited")) +
                         QStringLiteral(" (") + FormatConsumption(quickConsumption) + QLatin1Char(' ') +
                         appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
                         QString::number(suspiciousDeviation) + QStringLiteral("%)");
-        texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_Item"));
+        texts.count = CountText(data.count, QStringLiteral("1_Item"));
         break;
     case ListCheck::None:
         texts.summary =
@@ -416,7 +477,7 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
             QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +
             FormatNumber(data.priceTotal, 8, 2) + QLatin1Char(' ') + currency;
         texts.points = other("FidelityPoints") + QStringLiteral(": ") + points;
-        texts.count = CountText(qsizetype(data.rows.size()), QStringLiteral("1_item"));
+        texts.count = CountText(data.count, QStringLiteral("1_item"));
         break;
     }
     return texts;

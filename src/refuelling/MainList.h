@@ -95,7 +95,7 @@ OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOd
 
 // --- the rows ---------------------------------------------------------------------------------
 
-// What decides a row's texts and marks besides its own values.
+// What decides a row's texts and marks besides its own values and the row before it.
 struct RowRules {
     ListCheck check = ListCheck::None;
     bool limitMarks = false; // [obecne] PrumSpotreba
@@ -109,56 +109,78 @@ struct RowRules {
 // The rules from the settings for a check; the vehicle's values are the caller's.
 RowRules ReadRowRules(ListCheck check);
 
-// The values of one row of the list statement.
-struct StatementRow {
-    int id = 0;
-    QDate datum;
-    int tachometr = 0;
-    std::optional<qint64> distance; // from the previous row; none for the first
-    double litru = 0;
-    double cenaZaL = 0;
-    std::optional<double> spotreba; // l/100 km; none without a positive distance
-    double celkovaCena = 0;
-    QString plna;
-    QString plnaPred;
-    QString poznamky;
-    QString jmenoRidice;
-    QString prijmeniRidice;
-};
-TTankovani BuildFirstRow(const StatementRow& row, const RowRules& rules);
-TTankovani BuildRow(const StatementRow& row, const RowRules& rules);
+TTankovani BuildFirstRow(const CourseRow& row, const RowRules& rules);
+// A further row, with what it takes from the row before it in the list.
+TTankovani BuildRow(const CourseRow& row, const CourseStep& step, const RowRules& rules);
 // The suspicious check's mark of a consumption c against the average q.
 quint8 SuspiciousMark(double c, double q, int deviationPercent);
 
 // --- the load ---------------------------------------------------------------------------------
 
+// What the list is computed from: the vehicle's stored values and every refuelling of it, read
+// once. A change of one refuelling is applied to it (the rows stay in CourseOrder), so the list
+// is computed again without reading the vehicle again.
+struct VehicleLog {
+    int vehicleId = 0;
+    int nadrz = 0;             // auta.nadrz, 0 when missing
+    double rezerva = 0;        // auta.rezerva, 0 when missing
+    qint64 fidelityPoints = 0; // of every vehicle
+    OdometerChange change;
+    int lastTripOdometer = 0;
+    std::vector<CourseRow> course;
+
+    // A refuelling stored anew or changed: none removes it (a delete, or a row gone meanwhile).
+    // A row of another vehicle leaves this log.
+    void apply(int id, const std::optional<CourseRow>& row);
+};
+
+// Reads it: the vehicle's values, the points, the last odometer replacement and trip, and one
+// plain ordered read of the refuellings.
+VehicleLog ReadVehicleLog(Database& db, int vehicleId);
+// The fidelity points of every vehicle (body has no vehicle).
+qint64 ReadFidelityPointsTotal(Database& db);
+
 struct MainListRequest {
     int vehicleId = 0;
     ListPeriod period;
     ListCheck check = ListCheck::None;
-    RowRules rules; // tankVolume is the load's own
-    OdometerChange change;
+    RowRules rules; // tank volume, average consumption and replacement are the log's own
 };
 
 struct MainListData {
-    bool tankMissing = false; // the tank check asked for a vehicle without a tank volume: nothing read
+    bool tankMissing = false; // the tank check asked for a vehicle without a tank volume: no rows
     int tankVolume = 0;
     double reserveVolume = 0;
     qint64 fidelityPoints = 0; // of every vehicle
+    OdometerStatus status;     // the vehicle's, whatever the period
+    OdometerChange change;
     std::vector<TTankovani> rows;
+    qsizetype count = 0; // rows of the list (also where a change carries only some of them)
     double litresTotal = 0;
     double averagePricePerLitre = 0;
     double priceTotal = 0;
     qint64 distanceTotal = 0; // km, less the replacement's offset when the list spans it
 };
 
-// The list statement: the refuellings of the vehicle ("?" for its id, then the period's first
-// and last day when withPeriod) with the distance from the previous row, the period's totals
-// and the consumption, all computed by the engine.
-QString MainListStatement(bool withPeriod);
-
-// Reads the list of a vehicle. One statement run; the rows are read once.
+// The list of a held log: distances and consumption of the period's rows among themselves, the
+// period's totals, the vehicle's status over all its refuellings, in one pass.
+MainListData BuildMainList(const VehicleLog& log, const MainListRequest& request);
+// ReadVehicleLog and BuildMainList.
 MainListData LoadMainList(Database& db, const MainListRequest& request);
+
+// What the list of a log shows differently after one refuelling changed.
+struct MainListChange {
+    std::vector<TTankovani> rows; // shown anew: each replaces the row of its id, or is added
+    QList<int> removed;           // refuellings that leave the list
+    MainListData list;            // the list's figures, without its rows
+};
+// Applies refuelling `id` as read again (none: deleted) to the log, and tells what its list
+// changes: the refuelling itself and the rows after it, before and after the change, whose
+// distance and consumption come from it; the totals and the status. Only for a list without a
+// check, whose other rows keep their marks whatever the vehicle's average; a check needs
+// BuildMainList.
+MainListChange ChangeMainList(VehicleLog& log, int id, const std::optional<CourseRow>& row,
+                              const MainListRequest& request);
 
 // The years the vehicle has refuellings in, newest first.
 QList<int> ReadRefuellingYears(Database& db, int vehicleId);

@@ -41,6 +41,34 @@ void MainListModel::clear()
     setRows({}, m_mode);
 }
 
+void MainListModel::updateRows(const std::vector<TTankovani>& rows, const QList<int>& removed)
+{
+    const auto rowOf = [this](int id) {
+        return int(
+            std::find_if(m_rows.begin(), m_rows.end(), [id](const TTankovani& t) { return t.Id == id; }) -
+            m_rows.begin());
+    };
+    for (int id : removed) {
+        const int at = rowOf(id);
+        if (at == rowCount())
+            continue;
+        beginRemoveRows({}, at, at);
+        m_rows.erase(m_rows.begin() + at);
+        endRemoveRows();
+    }
+    for (const TTankovani& row : rows) {
+        const int at = rowOf(row.Id);
+        if (at < rowCount()) {
+            m_rows[size_t(at)] = row;
+            emit dataChanged(index(at, 0), index(at, ColumnCount - 1));
+        } else {
+            beginInsertRows({}, at, at);
+            m_rows.push_back(row);
+            endInsertRows();
+        }
+    }
+}
+
 void MainListModel::setCaptions(const QStringList& captions)
 {
     m_captions = captions;

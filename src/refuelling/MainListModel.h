@@ -36,6 +36,9 @@ public:
     // The rows of a load and the list's mode, which decides the bold cells.
     void setRows(std::vector<TTankovani> rows, MainListMode mode);
     void clear();
+    // Each row replaces the row of its refuelling, or is added at the end when the list has none;
+    // the removed refuellings' rows go. The other rows, the selection and the order stay.
+    void updateRows(const std::vector<TTankovani>& rows, const QList<int>& removed);
     const std::vector<TTankovani>& rows() const { return m_rows; }
     void setCaptions(const QStringList& captions);
     // Decimals of the price per volume unit ([lokalizace] DesMistaCenaL).

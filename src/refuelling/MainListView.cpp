@@ -150,10 +150,44 @@ void MainListView::showFilterMark(bool filtered)
         m_frame.showFilterMark(filtered);
 }
 
+MainListRequest MainListView::request(ListCheck check) const
+{
+    MainListRequest request;
+    request.vehicleId = currentVehicleId();
+    request.period = period();
+    request.check = check;
+    request.rules = ReadRowRules(check);
+    request.rules.suspiciousDeviation = m_suspiciousDeviation;
+    return request;
+}
+
+void MainListView::showFigures(const MainListData& data, ListCheck check)
+{
+    m_status.lastOdometerChangeDate = data.change.date;
+    m_status.newOdometerReading = data.change.newReading;
+    m_status.odometerChangeOffset = data.change.offset;
+    m_status.lastTripOdometer = data.status.lastTripOdometer;
+    m_status.lastRefuelOdometer = data.status.lastRefuelOdometer;
+    m_status.currentOdometer = data.status.currentOdometer;
+    m_status.quickConsumption = data.status.quickConsumption;
+    m_status.tankVolume = data.tankVolume;
+    if (data.tankMissing)
+        return;
+    m_status.reserveVolume = data.reserveVolume;
+    if (!m_frame.panels[0])
+        return;
+    const StatusTexts texts = MainListStatus(data, check, m_status.quickConsumption, m_suspiciousDeviation);
+    m_frame.panels[0]->setText(texts.summary);
+    if (texts.points)
+        m_frame.panels[1]->setText(*texts.points);
+    m_frame.panels[2]->setText(texts.count);
+}
+
 void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
 {
     AppContext& ctx = appContext();
     const int vehicleId = currentVehicleId();
+    m_log = {};
     if (vehicleId == 0) {
         m_model->clear();
         return;
@@ -168,41 +202,23 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
 
     Database& db = Database::main();
     try {
-        VypoctiRychlouSpotrebu(vehicleId);
-
-        MainListRequest request;
-        request.vehicleId = vehicleId;
-        request.period = period();
-        request.check = check;
-        request.rules = ReadRowRules(check);
-        request.rules.quickConsumption = m_status.quickConsumption;
-        request.rules.suspiciousDeviation = m_suspiciousDeviation;
-        request.change = lastOdometerChange();
-
+        // Everything the list, its status bar and the vehicle's status show comes from one read
+        // of the vehicle's refuellings.
         Transaction tx(db);
-        MainListData data = LoadMainList(db, request);
+        m_log = ReadVehicleLog(db, vehicleId);
         tx.commit();
-
-        m_status.tankVolume = data.tankVolume;
+        MainListData data = BuildMainList(m_log, request(check));
+        showFigures(data, check);
         if (data.tankMissing) {
             ShowErrorCaptioned(QStringLiteral("Vozlog - ") + Preloz("Other", "Information"),
                                Preloz("Dialogs", "NoVehicleTank"));
         } else {
-            m_status.reserveVolume = data.reserveVolume;
             const MainListMode mode = check == ListCheck::TankVolume   ? MainListMode::TankVolumeCheck
                                       : check == ListCheck::Suspicious ? MainListMode::SuspiciousCheck
                                                                        : MainListMode::Normal;
             // The rows of a check without any refuelling are no check at all: the plain empty list.
             const bool shownAsCheck = mode != MainListMode::Normal && !data.rows.empty();
-            const StatusTexts texts =
-                MainListStatus(data, check, m_status.quickConsumption, m_suspiciousDeviation);
             m_model->setRows(std::move(data.rows), mode);
-            if (m_frame.panels[0]) {
-                m_frame.panels[0]->setText(texts.summary);
-                if (texts.points)
-                    m_frame.panels[1]->setText(*texts.points);
-                m_frame.panels[2]->setText(texts.count);
-            }
             if (shownAsCheck) {
                 ctx.ListMode = mode;
                 showFilterMark(true);
@@ -212,6 +228,31 @@ void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
             }
         }
     } catch (const std::exception& e) {
+        m_log = {};
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    }
+    applyStoredSort();
+}
+
+void MainListView::refuellingChanged(int id)
+{
+    if (appContext().ListMode != MainListMode::Normal || m_log.vehicleId == 0 ||
+        m_log.vehicleId != currentVehicleId()) {
+        reloadInMode();
+        return;
+    }
+    try {
+        Database& db = Database::main();
+        Transaction tx(db);
+        const std::optional<CourseRow> row = ReadCourseRow(db, id);
+        // A new refuelling brings its fidelity points.
+        m_log.fidelityPoints = ReadFidelityPointsTotal(db);
+        tx.commit();
+        const MainListChange change = ChangeMainList(m_log, id, row, request(ListCheck::None));
+        m_model->updateRows(change.rows, change.removed);
+        showFigures(change.list, ListCheck::None);
+    } catch (const std::exception& e) {
+        m_log = {};
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
     applyStoredSort();

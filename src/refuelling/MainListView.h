@@ -61,6 +61,9 @@ public:
     int suspiciousDeviation() const { return m_suspiciousDeviation; }
     // Loads it again in its mode; a filtered list comes back unfiltered.
     void reloadInMode();
+    // One refuelling was added, changed or deleted: the list without a check shows it from the
+    // rows it holds, reading only that refuelling; any other list reloads in its mode.
+    void refuellingChanged(int id);
     // Shows a filtered load: its rows in the stored sort, their prices per litre in that order
     // (filteredPricesPerLitre()), the summary and count, the filtered mode and the filter mark;
     // the list takes the focus.
@@ -87,7 +90,10 @@ public:
     ListPeriod period() const;
 
 private:
-    int currentVehicleId() const;              // cboAuto's item data; 0 without a vehicle
+    int currentVehicleId() const; // cboAuto's item data; 0 without a vehicle
+    MainListRequest request(ListCheck check) const;
+    // Shows a load's figures: the status values, the summary, the count and the points.
+    void showFigures(const MainListData& data, ListCheck check);
     OdometerChange lastOdometerChange() const; // as the status holds it
     void cboAutoSelect();
     void cboRokDropDown();
@@ -101,6 +107,7 @@ private:
     MainListFrame m_frame;
     QPoint m_popupPoint;
     VehicleStatus m_status;
+    VehicleLog m_log; // the current vehicle's, as the last load read it
     int m_suspiciousDeviation = 30;
     QList<double> m_filteredPrices;
 };

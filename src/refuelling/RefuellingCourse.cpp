@@ -17,7 +17,7 @@ namespace
 // Column list of ReadCourse and ReadCourseRow, in the order readRow takes them.
 const QString kColumns = QStringLiteral(
     "SELECT id, datum, tachometr, litru, cena_za_l, celkova_cena, plna, misto_jizdy, phm, pumpa, rid, "
-    "poznamky FROM tankovani ");
+    "poznamky, aid FROM tankovani ");
 
 // Every driver's name once, so that the rows share one text per driver instead of joining and
 // converting the names on every row.
@@ -52,6 +52,7 @@ CourseRow readRow(const QSqlQuery& query, const QHash<int, QString>& drivers)
     row.driverId = query.value(10).toInt();
     row.driver = drivers.value(row.driverId, noDriver);
     row.note = query.value(11).toString();
+    row.vehicleId = query.value(12).toInt();
     return row;
 }
 

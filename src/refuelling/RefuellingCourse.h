@@ -34,6 +34,7 @@ qint64 ScaledUnits(double value, int decimals);
 // One refuelling as read.
 struct CourseRow {
     int id = 0;
+    int vehicleId = 0; // aid
     QDate datum;
     int tachometr = 0;
     qint64 litru = 0;       // hundredths of a litre

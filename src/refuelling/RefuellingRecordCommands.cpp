@@ -148,15 +148,16 @@ void PridatZaznamExecute()
     window.setDriverId(PickedId());
     u->ledBody->setEnabled(true);
     using NewRecord = std::pair<Record, Points>;
+    int added = 0;
     const bool saved = showWindow<NewRecord>(
         window, "RefuelingNewRecord",
         [&window, u] {
             return NewRecord{recordOf(window),
                              {u->cboBodyNazev->currentText(), u->ledBody->text().trimmed().toInt()}};
         },
-        [](Database& db, const NewRecord& values) { Insert(db, values.first, values.second); });
+        [&added](Database& db, const NewRecord& values) { added = Insert(db, values.first, values.second); });
     if (saved)
-        ReloadMainListInMode();
+        ShowRefuellingChange(added);
 }
 
 void UpravitZaznamExecute(int id)
@@ -206,7 +207,7 @@ void UpravitZaznamExecute(int id)
     if (showWindow<Record>(
             window, "RefuelingEditRecord", [&window] { return recordOf(window); },
             [id](Database& db, const Record& record) { Update(db, id, record); }))
-        ReloadMainListInMode();
+        ShowRefuellingChange(id);
 }
 
 void HromadneUpravitZaznamExecute(const QList<int>& ids)
@@ -268,7 +269,7 @@ void SmazatZaznamExecute(int id)
         ShowStandardError(QStringLiteral("CantDelRecord"), e);
         return;
     }
-    ReloadMainListInMode();
+    ShowRefuellingChange(id);
 }
 
 void mmNovyZaznamClick()

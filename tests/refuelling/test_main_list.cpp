@@ -40,8 +40,6 @@ MainListData load(int vehicle, ListPeriod period = {}, ListCheck check = ListChe
     request.period = period;
     request.check = check;
     request.rules = ReadRowRules(check);
-    request.change = ReadLastOdometerChange(db, vehicle);
-    request.rules.quickConsumption = ReadOdometerStatus(db, vehicle, request.change).quickConsumption;
     request.rules.suspiciousDeviation = deviation;
     return LoadMainList(db, request);
 }

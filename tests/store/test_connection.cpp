@@ -16,6 +16,7 @@
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
+#include "store/SearchIndexes.h"
 #include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
@@ -38,6 +39,7 @@ private slots:
     void putInPlaceWithoutCurrentDatabase();
     void putInPlaceFailureKeepsCurrentDatabase_data();
     void putInPlaceFailureKeepsCurrentDatabase();
+    void searchIndexesAddedOnceWithoutANewVersion();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
@@ -373,6 +375,36 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
     QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden), before);
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(m_ends, 0);
+}
+
+void TestConnection::searchIndexesAddedOnceWithoutANewVersion()
+{
+    buildWithVehicle(dbPath(), QStringLiteral("A-car"));
+    const auto indexes = [] {
+        QStringList names;
+        QSqlQuery query =
+            Exec(Database::main(), QStringLiteral("SELECT TRIM(rdb$index_name) FROM rdb$indices "
+                                                  "WHERE rdb$index_name STARTING WITH 'IX_' "
+                                                  "ORDER BY 1"));
+        while (query.next())
+            names << query.value(0).toString().toLower();
+        return names;
+    };
+    QStringList expected;
+    for (const SearchIndexes::Index& index : SearchIndexes::All())
+        expected << index.name;
+    expected.sort();
+
+    QVERIFY(PripojDBExecute());
+    QCOMPARE(indexes(), expected);
+    const QVariant version = Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo"));
+    // One lost meanwhile comes back at the next connection; the others stay as they are.
+    Exec(Database::main(), QStringLiteral("DROP INDEX ") + expected.first());
+    OdpojDBExecute();
+    QVERIFY(PripojDBExecute());
+    QCOMPARE(indexes(), expected);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
+    QVERIFY(m_dialogs->texts().isEmpty());
 }
 
 QTEST_MAIN(TestConnection)
