@@ -1,5 +1,6 @@
 #include "refuelling/RefuellingCourse.h"
 
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -58,16 +59,35 @@ CourseRow readRow(const QSqlQuery& query, const QHash<int, QString>& drivers)
 
 } // namespace
 
+namespace
+{
+
+// The powers of ten of the scales the columns have, computed once as the driver computes them.
+struct Powers {
+    std::array<double, 19> up{};
+    std::array<double, 19> down{};
+    Powers()
+    {
+        for (int i = 0; i < int(up.size()); ++i) {
+            up[size_t(i)] = std::pow(10.0, i);
+            down[size_t(i)] = std::pow(10.0, -i);
+        }
+    }
+};
+const Powers kPowers;
+
+} // namespace
+
 double ScaledValue(qint64 units, int decimals)
 {
     // The driver multiplies by the negative power of ten; a division would differ in the last
     // bit for some values.
-    return double(units) * std::pow(10.0, -decimals);
+    return double(units) * kPowers.down[size_t(decimals)];
 }
 
 qint64 ScaledUnits(double value, int decimals)
 {
-    return std::llround(value * std::pow(10.0, decimals));
+    return std::llround(value * kPowers.up[size_t(decimals)]);
 }
 
 bool CourseOrder(const CourseRow& a, const CourseRow& b)

@@ -26,7 +26,7 @@ constexpr int kPricePerVolumeDecimals = 3; // cena_za_l, decimal(5,3)
 constexpr int kPriceDecimals = 2;          // celkova_cena, decimal(7,2)
 constexpr int kConsumptionDecimals = 2;    // litres * 100 / km at the volume's scale
 
-// A fixed-point number of `decimals` decimals as a double, as the driver gives it.
+// A fixed-point number of `decimals` decimals (0 to 18) as a double, as the driver gives it.
 double ScaledValue(qint64 units, int decimals);
 // The whole units of a double read from a fixed-point column.
 qint64 ScaledUnits(double value, int decimals);
