@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include "store/Database.h"
+#include "store/DirectRows.h"
 
 namespace Refuelling
 {
@@ -17,15 +18,17 @@ namespace
 
 // Column list of ReadCourse and ReadCourseRow, in the order readRow takes them.
 const QString kColumns = QStringLiteral(
-    "SELECT id, datum, tachometr, litru, cena_za_l, celkova_cena, plna, misto_jizdy, phm, pumpa, rid, "
+    "id, datum, tachometr, litru, cena_za_l, celkova_cena, plna, misto_jizdy, phm, pumpa, rid, "
     "poznamky, aid FROM tankovani ");
 
-// Every driver's name once, so that the rows share one text per driver instead of joining and
-// converting the names on every row.
-QHash<int, QString> readDriverNames(Database& db)
+// Every driver's name once (or the one driver's), so that the rows share one text per driver
+// instead of joining and converting the names on every row.
+QHash<int, QString> readDriverNames(Database& db, std::optional<int> only = {})
 {
     QHash<int, QString> names;
-    QSqlQuery query = Exec(db, QStringLiteral("SELECT id, jmeno, prijmeni FROM ridici"));
+    QSqlQuery query =
+        only ? Exec(db, QStringLiteral("SELECT id, jmeno, prijmeni FROM ridici WHERE id=?"), {*only})
+             : Exec(db, QStringLiteral("SELECT id, jmeno, prijmeni FROM ridici"));
     while (query.next())
         names.insert(query.value(0).toInt(),
                      query.value(1).toString() + QLatin1Char(' ') + query.value(2).toString());
@@ -33,27 +36,26 @@ QHash<int, QString> readDriverNames(Database& db)
     return names;
 }
 
-CourseRow readRow(const QSqlQuery& query, const QHash<int, QString>& drivers)
+CourseRow readRow(const DirectRows& fetched, const QHash<int, QString>& drivers)
 {
     static const QString noDriver = QStringLiteral(" ");
     CourseRow row;
-    row.id = query.value(0).toInt();
-    row.datum = query.value(1).toDate();
-    row.tachometr = query.value(2).toInt();
-    row.litru = ScaledUnits(query.value(3).toDouble(), kVolumeDecimals);
-    row.cenaZaL = ScaledUnits(query.value(4).toDouble(), kPricePerVolumeDecimals);
-    row.celkovaCena = ScaledUnits(query.value(5).toDouble(), kPriceDecimals);
-    const QString plna = query.value(6).toString().trimmed();
+    row.id = int(fetched.units(0));
+    row.datum = fetched.date(1);
+    row.tachometr = int(fetched.units(2));
+    row.litru = fetched.units(3);
+    row.cenaZaL = fetched.units(4);
+    row.celkovaCena = fetched.units(5);
+    const QString plna = fetched.text(6).trimmed();
     if (!plna.isEmpty())
         row.plna = plna.at(0);
-    const QVariant kind = query.value(7);
-    row.mistoJizdy = kind.isNull() ? -1 : kind.toInt();
-    row.fuelId = query.value(8).toInt();
-    row.stationId = query.value(9).toInt();
-    row.driverId = query.value(10).toInt();
+    row.mistoJizdy = fetched.isNull(7) ? -1 : int(fetched.units(7));
+    row.fuelId = int(fetched.units(8));
+    row.stationId = int(fetched.units(9));
+    row.driverId = int(fetched.units(10));
     row.driver = drivers.value(row.driverId, noDriver);
-    row.note = query.value(11).toString();
-    row.vehicleId = query.value(12).toInt();
+    row.note = fetched.text(11);
+    row.vehicleId = int(fetched.units(12));
     return row;
 }
 
@@ -62,16 +64,13 @@ CourseRow readRow(const QSqlQuery& query, const QHash<int, QString>& drivers)
 namespace
 {
 
-// The powers of ten of the scales the columns have, computed once as the driver computes them.
+// The negative powers of ten of the scales, computed once as the driver computes them.
 struct Powers {
-    std::array<double, 19> up{};
     std::array<double, 19> down{};
     Powers()
     {
-        for (int i = 0; i < int(up.size()); ++i) {
-            up[size_t(i)] = std::pow(10.0, i);
+        for (int i = 0; i < int(down.size()); ++i)
             down[size_t(i)] = std::pow(10.0, -i);
-        }
     }
 };
 const Powers kPowers;
@@ -85,11 +84,6 @@ double ScaledValue(qint64 units, int decimals)
     return double(units) * kPowers.down[size_t(decimals)];
 }
 
-qint64 ScaledUnits(double value, int decimals)
-{
-    return std::llround(value * kPowers.up[size_t(decimals)]);
-}
-
 bool CourseOrder(const CourseRow& a, const CourseRow& b)
 {
     return std::tie(a.datum, a.tachometr, a.id) < std::tie(b.datum, b.tachometr, b.id);
@@ -98,7 +92,10 @@ bool CourseOrder(const CourseRow& a, const CourseRow& b)
 std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter)
 {
     const QHash<int, QString> drivers = readDriverNames(db);
-    QString sql = kColumns + QStringLiteral("WHERE aid=?");
+    // In the order of the vehicle's index, and with a FIRST that makes the engine walk that index
+    // instead of sorting every row of the vehicle in memory first (some hundred bytes a row);
+    // without the index it sorts, with the same result.
+    QString sql = QStringLiteral("SELECT FIRST 2147483647 ") + kColumns + QStringLiteral("WHERE aid=?");
     QVariantList values{filter.vehicleId};
     if (filter.from.isValid()) {
         sql += QStringLiteral(" AND datum >= ?");
@@ -116,31 +113,22 @@ std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter)
         sql += QStringLiteral(" AND pumpa=?");
         values << *filter.stationId;
     }
-    sql += QStringLiteral(" ORDER BY datum, tachometr, id");
+    sql += QStringLiteral(" ORDER BY aid, datum, tachometr, id");
+    // A log holds up to some hundred thousand rows: they come straight from the engine's fetch.
     std::vector<CourseRow> rows;
-    QSqlQuery query = Exec(db, sql, values);
-    while (query.next())
-        rows.push_back(readRow(query, drivers));
-    throwIfFetchFailed(db, query);
+    DirectRows fetched(db, sql, values);
+    while (fetched.next())
+        rows.push_back(readRow(fetched, drivers));
     return rows;
 }
 
 std::optional<CourseRow> ReadCourseRow(Database& db, int id)
 {
-    QSqlQuery query = Exec(db, kColumns + QStringLiteral("WHERE id=?"), {id});
-    if (!query.next()) {
-        throwIfFetchFailed(db, query);
+    DirectRows fetched(db, QStringLiteral("SELECT ") + kColumns + QStringLiteral("WHERE id=?"), {id});
+    if (!fetched.next())
         return std::nullopt;
-    }
-    QHash<int, QString> driver;
-    const int driverId = query.value(10).toInt();
-    if (driverId > 0) {
-        QSqlQuery names =
-            Exec(db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {driverId});
-        if (names.next())
-            driver.insert(driverId, names.value(0).toString() + QLatin1Char(' ') + names.value(1).toString());
-    }
-    return readRow(query, driver);
+    const int driverId = int(fetched.units(10));
+    return readRow(fetched, driverId > 0 ? readDriverNames(db, driverId) : QHash<int, QString>());
 }
 
 std::optional<double> CourseStep::consumptionValue() const

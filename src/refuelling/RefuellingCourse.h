@@ -28,8 +28,6 @@ constexpr int kConsumptionDecimals = 2;    // litres * 100 / km at the volume's 
 
 // A fixed-point number of `decimals` decimals (0 to 18) as a double, as the driver gives it.
 double ScaledValue(qint64 units, int decimals);
-// The whole units of a double read from a fixed-point column.
-qint64 ScaledUnits(double value, int decimals);
 
 // One refuelling as read.
 struct CourseRow {

@@ -29,7 +29,7 @@ const QString kWindowed = QStringLiteral(
     "datum, tachometr, id), 0)) AS spotreba, datediff(day, lag(datum) over(order by datum, tachometr, id), "
     "datum) AS rozestup, lag(plna) over(order by datum, tachometr, id) AS plna_pred, "
     "SUM(litru) over() AS litru_celkem, AVG(cena_za_l) over() AS cena_prumer, "
-    "SUM(celkova_cena) over() AS cena_suma, litru, cena_za_l, celkova_cena, misto_jizdy "
+    "SUM(celkova_cena) over() AS cena_suma, litru, cena_za_l, celkova_cena, misto_jizdy, datum "
     "FROM tankovani WHERE aid=? AND datum >= ? AND datum <= ? %1 ORDER BY datum, tachometr, id");
 
 } // namespace
@@ -104,6 +104,7 @@ void TestRefuellingCourse::sameFiguresAsTheEngine()
         QCOMPARE(row.pricePerLitre(), engine.value(9).toDouble());
         QCOMPARE(row.totalPrice(), engine.value(10).toDouble());
         QCOMPARE(row.mistoJizdy, engine.value(11).isNull() ? -1 : engine.value(11).toInt());
+        QCOMPARE(row.datum, engine.value(12).toDate());
         const CourseStep step = StepFrom(previous, row);
         QCOMPARE(step.distance.has_value(), !engine.value(1).isNull());
         QCOMPARE(step.distance.value_or(0), engine.value(1).toLongLong());
@@ -161,6 +162,17 @@ void TestRefuellingCourse::readsOneRowAsTheCourseDoes()
         QCOMPARE(one->note, row.note);
     }
     QCOMPARE(rows.at(5).driver, QStringLiteral("Eva Malá"));
+    // Texts as the driver reads them, in the attachment's character set.
+    const QString note = QStringLiteral("Čerpáno v Ústí\r\nznovu – 95 ‰");
+    const int odd = Fixture::AddRefuelling(car, {QDate(1999, 1, 1), 1, 12.34, 30, QString(), note});
+    const std::optional<CourseRow> read = ReadCourseRow(Database::main(), odd);
+    QVERIFY(read);
+    QCOMPARE(read->note, note);
+    QCOMPARE(read->note,
+             Scalar(Database::main(), QStringLiteral("SELECT poznamky FROM tankovani WHERE id=?"), {odd})
+                 .toString());
+    QVERIFY(read->plna.isNull());
+    QCOMPARE(read->datum, QDate(1999, 1, 1));
     QCOMPARE(rows.at(1).driver, QStringLiteral(" "));
     QVERIFY(!ReadCourseRow(Database::main(), 999999));
     tx.commit();
