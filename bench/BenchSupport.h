@@ -89,27 +89,30 @@ struct PairTimes {
     double candidate = 0; // median, ms
 };
 
-// Runs `reference` and then `candidate` over the options' runs (at full size after one untimed
-// round, so both start from the same warm cache). False when either returns false (having said
+// Runs `reference` and `candidate` over the options' runs, alternating which goes first (round r
+// even: the reference; odd: the candidate), so neither always runs on the other's warm traces. At
+// full size one untimed round of both comes first. False when either returns false (having said
 // why).
 inline bool TimePair(const Options& options, const std::function<bool()>& reference,
                      const std::function<bool()>& candidate, PairTimes& times)
 {
-    QList<double> first, second;
-    for (int r = 0; r < options.runCount() + (options.smallest ? 0 : 1); ++r) {
+    const auto timed = [](const std::function<bool()>& work, QList<double>* into) {
         QElapsedTimer timer;
         timer.start();
-        if (!reference())
+        if (!work())
             return false;
-        const double a = timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        if (!candidate())
+        if (into)
+            *into << timer.nsecsElapsed() / 1e6;
+        return true;
+    };
+    if (!options.smallest && !(reference() && candidate()))
+        return false;
+    QList<double> first, second;
+    for (int r = 0; r < options.runCount(); ++r) {
+        const bool referenceFirst = r % 2 == 0;
+        if (!timed(referenceFirst ? reference : candidate, referenceFirst ? &first : &second) ||
+            !timed(referenceFirst ? candidate : reference, referenceFirst ? &second : &first))
             return false;
-        const double b = timer.nsecsElapsed() / 1e6;
-        if (r == 0 && !options.smallest)
-            continue;
-        first << a;
-        second << b;
     }
     times = {Median(first), Median(second)};
     return true;
