@@ -47,13 +47,14 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 # Every bench_* program of the optimised build at full size; each fails when it misses its
-# target. Under a virtual X server when xvfb-run is installed (as a desktop start would run),
-# else on the offscreen platform.
+# target. All run; the failed ones are named at the end (and the target fails). Under a virtual X
+# server when xvfb-run is installed (as a desktop start would run), else on the offscreen platform.
 bench: release
-	@for b in $(RELEASE_BUILD)/bin/bench_*; do \
-		if command -v xvfb-run >/dev/null; then env -u QT_QPA_PLATFORM xvfb-run -a $$b || exit 1; \
-		else QT_QPA_PLATFORM=offscreen $$b || exit 1; fi; \
-	done
+	@failed=; for b in $(RELEASE_BUILD)/bin/bench_*; do \
+		if command -v xvfb-run >/dev/null; then env -u QT_QPA_PLATFORM xvfb-run -a $$b || failed="$$failed $${b##*/}"; \
+		else QT_QPA_PLATFORM=offscreen $$b || failed="$$failed $${b##*/}"; fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "benchmarks that failed:$$failed"; exit 1; fi
 
 # vozlog_<version>_<arch>.deb in $(RELEASE_BUILD).
 package: release

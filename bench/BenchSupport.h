@@ -8,8 +8,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <QByteArray>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
@@ -89,27 +91,30 @@ struct PairTimes {
     double candidate = 0; // median, ms
 };
 
-// Runs `reference` and then `candidate` over the options' runs (at full size after one untimed
-// round, so both start from the same warm cache). False when either returns false (having said
+// Runs `reference` and `candidate` over the options' runs, alternating which goes first (round r
+// even: the reference; odd: the candidate), so neither always runs on the other's warm traces. At
+// full size one untimed round of both comes first. False when either returns false (having said
 // why).
 inline bool TimePair(const Options& options, const std::function<bool()>& reference,
                      const std::function<bool()>& candidate, PairTimes& times)
 {
-    QList<double> first, second;
-    for (int r = 0; r < options.runCount() + (options.smallest ? 0 : 1); ++r) {
+    const auto timed = [](const std::function<bool()>& work, QList<double>* into) {
         QElapsedTimer timer;
         timer.start();
-        if (!reference())
+        if (!work())
             return false;
-        const double a = timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        if (!candidate())
+        if (into)
+            *into << timer.nsecsElapsed() / 1e6;
+        return true;
+    };
+    if (!options.smallest && !(reference() && candidate()))
+        return false;
+    QList<double> first, second;
+    for (int r = 0; r < options.runCount(); ++r) {
+        const bool referenceFirst = r % 2 == 0;
+        if (!timed(referenceFirst ? reference : candidate, referenceFirst ? &first : &second) ||
+            !timed(referenceFirst ? candidate : reference, referenceFirst ? &second : &first))
             return false;
-        const double b = timer.nsecsElapsed() / 1e6;
-        if (r == 0 && !options.smallest)
-            continue;
-        first << a;
-        second << b;
     }
     times = {Median(first), Median(second)};
     return true;
@@ -144,18 +149,23 @@ inline bool TimeWrites(const QString& folder, const QByteArray& bytes,
     return true;
 }
 
+// A vehicle of that name with a 60 l tank; its id.
+inline int InsertVehicle(Database& db, const QString& name)
+{
+    return Scalar(db,
+                  QStringLiteral(
+                      "INSERT INTO auta (id, nazev, spz, nadrz) VALUES (gen_id(gid_auta, 1), ?, '-', 60) "
+                      "RETURNING id"),
+                  {name})
+        .toInt();
+}
+
 // A vehicle with `count` refuellings, one every day, 500 km apart, every fifth one partial;
 // written by the engine itself so that filling is quick.
 inline int AddVehicle(Database& db, int count)
 {
     Transaction tx(db);
-    const int vehicle =
-        Scalar(db,
-               QStringLiteral(
-                   "INSERT INTO auta (id, nazev, spz, nadrz) VALUES (gen_id(gid_auta, 1), ?, '-', 60) "
-                   "RETURNING id"),
-               {QStringLiteral("Bench %1").arg(count)})
-            .toInt();
+    const int vehicle = InsertVehicle(db, QStringLiteral("Bench %1").arg(count));
     Exec(db,
          QStringLiteral("EXECUTE BLOCK (vehicle INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; BEGIN "
                         "WHILE (i < n) DO BEGIN "
@@ -167,6 +177,110 @@ inline int AddVehicle(Database& db, int count)
                         "'refuelling ' || :i); "
                         "i = i + 1; END END"),
          {vehicle, count});
+    tx.commit();
+    return vehicle;
+}
+
+// What AddVehicleHistory writes for one vehicle.
+struct History {
+    QString name;
+    int refuellings = 0;
+    int trips = 0;
+    int expenditures = 0;
+    int incomes = 0;
+};
+
+// The history of the large benchmarks: half as many trips as refuellings, a fifth as many
+// expenditures, a twentieth as many incomes.
+inline History LargeHistory(const QString& name, int refuellings)
+{
+    return {name, refuellings, refuellings / 2, refuellings / 5, refuellings / 20};
+}
+
+// The last day a history may reach: every row lies in the past, where a refuelling can be edited.
+inline const QDate kHistoryEnd(2023, 12, 31);
+// The distance between two refuellings of a history: short enough that 100,000 of them keep to
+// the seven digits the refuelling window takes for an odometer reading.
+constexpr int kKmBetweenRefuellings = 90;
+
+// A vehicle (60 l tank) with a history such as years of use leave: refuellings
+// kKmBetweenRefuellings apart (5 to 8 litres each) since 1 January 1990, one a day while they fit
+// before kHistoryEnd, else as few a day as fit; every fifth partial, a third each without a
+// driver, by one and by another of two drivers; the fuel, payment
+// and station of the first entry of their code lists, the four kinds of driving in turn. The trips
+// fall on the refuellings' days, spread evenly, each day's trips covering that day's refuellings'
+// odometer readings, so every refuelling lies within the trip book; half of them by the first
+// driver. Expenditures and incomes are spread evenly over the same days. Written by the engine
+// itself so that filling is quick. Returns the vehicle's id.
+inline int AddVehicleHistory(Database& db, const History& history)
+{
+    const int days = int(QDate(1990, 1, 1).daysTo(kHistoryEnd)) + 1;
+    const int perDay = std::max(1, (history.refuellings + days - 1) / days);
+    const int usedDays = std::max(1, (history.refuellings + perDay - 1) / perDay);
+    Transaction tx(db);
+    const int vehicle = InsertVehicle(db, history.name);
+    QList<int> drivers;
+    for (const char* surname : {"First", "Second"})
+        drivers << Scalar(db,
+                          QStringLiteral("INSERT INTO ridici (id, jmeno, prijmeni) VALUES "
+                                         "(gen_id(gid_ridici, 1), 'Driver', ?) RETURNING id"),
+                          {QString::fromLatin1(surname)})
+                       .toInt();
+    Exec(db,
+         QStringLiteral(
+             "EXECUTE BLOCK (vehicle INTEGER = ?, n INTEGER = ?, per_day INTEGER = ?, step INTEGER = ?, "
+             "first_driver INTEGER = ?, second_driver INTEGER = ?) AS DECLARE i INTEGER = 0; "
+             "DECLARE fuel INTEGER; DECLARE payment INTEGER; DECLARE station INTEGER; BEGIN "
+             "SELECT MIN(id) FROM nazvy_paliv INTO :fuel; "
+             "SELECT MIN(id) FROM typy_plateb INTO :payment; "
+             "SELECT MIN(id) FROM pumpy INTO :station; "
+             "WHILE (i < n) DO BEGIN "
+             "INSERT INTO tankovani (id, aid, rid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, "
+             "zpusob_platby, phm, pumpa, misto_jizdy, poznamky) "
+             "VALUES (gen_id(gid_tankovani, 1), :vehicle, DECODE(MOD(:i, 3), 1, :first_driver, 2, "
+             ":second_driver), DATEADD(:i / :per_day DAY TO DATE '1990-01-01'), 1000 + :i * :step, "
+             "(5 + MOD(:i, 7) * 0.5) * 31.9, 5 + MOD(:i, 7) * 0.5, 31.9, IIF(MOD(:i, 5) = 4, 'n', 'p'), "
+             ":payment, :fuel, :station, MOD(:i, 4), 'refuelling ' || :i); "
+             "i = i + 1; END END"),
+         {vehicle, history.refuellings, perDay, kKmBetweenRefuellings, drivers.at(0), drivers.at(1)});
+    // A day's k trips share the 06:00-22:00 span and the odometer from the day's first refuelling
+    // to 20 km short of the next day's first one.
+    Exec(
+        db,
+        QStringLiteral(
+            "EXECUTE BLOCK (vehicle INTEGER = ?, n INTEGER = ?, days INTEGER = ?, per_day INTEGER = ?, "
+            "step INTEGER = ?, driver INTEGER = ?) AS DECLARE d INTEGER = 0; DECLARE k INTEGER; "
+            "DECLARE m INTEGER; DECLARE j INTEGER = 0; DECLARE km INTEGER; DECLARE minutes INTEGER; "
+            "DECLARE day_start INTEGER; DECLARE midnight TIMESTAMP; BEGIN "
+            "WHILE (d < days) DO BEGIN "
+            "k = ((d + 1) * n) / days - (d * n) / days; "
+            "IF (k > 0) THEN BEGIN "
+            "km = (per_day * step - 20) / k; minutes = 960 / k; "
+            "day_start = 1000 + d * per_day * step; "
+            "midnight = CAST(DATEADD(d DAY TO DATE '1990-01-01') AS TIMESTAMP); "
+            "m = 0; "
+            "WHILE (m < k) DO BEGIN "
+            "INSERT INTO jizdy (id, aid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil) "
+            "VALUES (gen_id(gid_jizdy, 1), :vehicle, IIF(MOD(:j, 2) = 0, :driver, NULL), "
+            "DATEADD(360 + :m * :minutes MINUTE TO :midnight), "
+            "DATEADD(360 + (:m + 1) * :minutes - 1 MINUTE TO :midnight), "
+            ":day_start + :m * :km, :day_start + (:m + 1) * :km); "
+            "m = m + 1; j = j + 1; END END "
+            "d = d + 1; END END"),
+        {vehicle, history.trips, usedDays, perDay, kKmBetweenRefuellings, drivers.at(0)});
+    for (const auto& [table, count, base] :
+         {std::tuple{"vydaje", history.expenditures, 100}, std::tuple{"prijmy", history.incomes, 50}})
+        Exec(db,
+             QStringLiteral("EXECUTE BLOCK (vehicle INTEGER = ?, n INTEGER = ?, days INTEGER = ?) AS "
+                            "DECLARE e INTEGER = 0; BEGIN "
+                            "WHILE (e < n) DO BEGIN "
+                            "INSERT INTO %1 (id, aid, popis, cena, datum) VALUES (gen_id(gid_%1, 1), "
+                            ":vehicle, 'entry ' || :e, %2 + MOD(:e, 900), "
+                            "DATEADD((:e * :days) / :n DAY TO DATE '1990-01-01')); "
+                            "e = e + 1; END END")
+                 .arg(QLatin1String(table))
+                 .arg(base),
+             {vehicle, count, usedDays});
     tx.commit();
     return vehicle;
 }

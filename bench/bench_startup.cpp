@@ -1,13 +1,21 @@
-// The time from a start of the program to its main window's first paint on an existing
-// database, against a bare Qt program that attaches the same database and shows an empty main
-// window (startup_bare). Both run as child processes on the same prepared database, under the
-// same platform, the same number of times, alternating; the medians and their ratio are
-// printed. At full size a ratio above the target fails the run.
+// The time from a start of the program to its main window's first paint on an existing database
+// whose first vehicle by name, the one the settings choose, has 10,000 and then 100,000
+// refuellings (half as many trips, a fifth as many expenditures), against a bare Qt program that
+// attaches the same database, reads that vehicle's rows as the main list's yardstick does
+// (ListRead.h) and shows an empty main window (startup_bare). The program loads its list before
+// its first paint (the first-show steps run as the main window shows), so the time counts until
+// the list is shown filled; one untimed start with a probe plug-in (list_probe.cpp) checks that it
+// shows all the vehicle's rows. Both run as child processes on the same prepared database, under
+// the same platform, the same number of times, alternating which goes first; the medians, their
+// ratio and each program's peak memory (VmHWM, read once it has shown its window) are printed.
+// At full size a ratio above the target at any size, or more than 150 MB of peak memory of the
+// program at 100,000 refuellings, fails the run.
 //
 //     bench_startup [--runs N] [--target RATIO] [--smallest]      (defaults: 11 runs, 1.5)
 //
-// --smallest: one run of each, no warm-up and no target (a check that the benchmark works).
-// The platform is whatever the environment gives: QT_QPA_PLATFORM, else the X display.
+// --smallest: a vehicle of 1,000 refuellings, one run of each, no warm-up and no target (a check
+// that the benchmark works). The platform is whatever the environment gives: QT_QPA_PLATFORM,
+// else the X display.
 
 #include <algorithm>
 #include <cerrno>
@@ -28,9 +36,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "core/SysAid.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
@@ -41,12 +51,16 @@ namespace
 
 constexpr int kShowTimeoutMs = 60000;
 constexpr int kEndTimeoutMs = 30000;
+// The program's peak memory at the largest size, in MB.
+constexpr int kLargestSize = 100000;
+constexpr double kMemoryTargetMb = 150;
 
 struct Options {
     int runs = 11;
     int warmUps = 1;
     bool checkTarget = true;
     double target = 1.5;
+    QList<int> sizes{10000, 100000};
 };
 
 // Where a desktop session keeps its runtime folder: in memory. The caller's own runtime folder
@@ -63,13 +77,14 @@ QString runtimeBase()
 }
 
 // A data folder as a user who has the program set up has it: the database (made by the
-// program's own creation code, with a few vehicles) and a settings file that names the language.
-// The runtime folder (single-instance socket and its lock) is a private one, so that a running
-// program of the user's is not asked to come to the front instead.
+// program's own creation code, with a few vehicles, the first by name with `refuellings`
+// refuellings and their neighbours) and a settings file that names the language and chooses that
+// vehicle at the start. The runtime folder (single-instance socket and its lock) is a private
+// one, so that a running program of the user's is not asked to come to the front instead.
 class Prepared
 {
 public:
-    Prepared() : m_runtime(runtimeBase() + QStringLiteral("/bench_startup-XXXXXX"))
+    explicit Prepared(int refuellings) : m_runtime(runtimeBase() + QStringLiteral("/bench_startup-XXXXXX"))
     {
         if (!m_dir.isValid() || !m_runtime.isValid())
             throw FileError(QStringLiteral("no temporary folder"));
@@ -92,18 +107,23 @@ public:
                      {QString::fromLatin1(name), QStringLiteral("1A2 3456")});
             transaction.commit();
         }
+        m_vehicle = Bench::AddVehicleHistory(db, Bench::LargeHistory(QStringLiteral("Astra"), refuellings));
         db.close();
 
         Ini ini(dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::Private);
         if (!ini.WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"),
-                             QStringLiteral("english")))
+                             QStringLiteral("english")) ||
+            !Settings::NaposledyPouziteVozidlo.write(ini, true) ||
+            !Settings::ZvoleneVozidlo.write(ini, QString::number(m_vehicle)))
             throw FileError(ini.fileName());
     }
 
     QString dataFolder() const { return m_dir.filePath(QStringLiteral("data/Vozlog")) + QLatin1Char('/'); }
     QString databasePath() const { return dataFolder() + QStringLiteral("vozlog.fdb"); }
     QString user() const { return m_user; }
+    int vehicle() const { return m_vehicle; }
     QString runtimeFolder() const { return m_runtime.path(); }
+    QString probeOutput() const { return m_dir.filePath(QStringLiteral("probe.txt")); }
 
     // Both programs get the same environment: their own home, data and runtime folders.
     QProcessEnvironment environment() const
@@ -119,6 +139,7 @@ private:
     QTemporaryDir m_dir;
     QTemporaryDir m_runtime; // made with mode 0700, as a runtime folder must be
     QString m_user;
+    int m_vehicle = 0;
 };
 
 // Whether the descriptor has something to read (or its writers are gone) within the time; a
@@ -141,9 +162,25 @@ struct Subject {
     bool endsOnSigterm; // else it ends when its standard input closes
 };
 
-// One start: milliseconds from the start of the process to the report of its first paint, or
-// nothing (with a message on stderr) when it failed to show or to end cleanly.
-std::optional<double> startOnce(const Subject& subject, const QProcessEnvironment& baseEnv)
+// The peak resident memory (VmHWM) of a running process in kB; 0 when it cannot be read.
+qint64 peakMemoryKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+struct Start {
+    double ms = 0;         // from the start of the process to the report of its first paint
+    qint64 peakMemory = 0; // VmHWM once it had shown its window, kB
+};
+
+// One start, or nothing (with a message on stderr) when it failed to show or to end cleanly.
+std::optional<Start> startOnce(const Subject& subject, const QProcessEnvironment& baseEnv)
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -166,11 +203,11 @@ std::optional<double> startOnce(const Subject& subject, const QProcessEnvironmen
     process.start(subject.program, subject.arguments);
     ::close(writeEnd);
 
-    std::optional<double> elapsed;
+    std::optional<Start> elapsed;
     char line[16] = {};
     if (readable(readEnd, kShowTimeoutMs) && ::read(readEnd, line, sizeof line - 1) > 0 &&
         qstrcmp(line, "shown\n") == 0)
-        elapsed = clock.nsecsElapsed() / 1e6;
+        elapsed = Start{clock.nsecsElapsed() / 1e6, peakMemoryKb(process.processId())};
     ::close(readEnd);
     if (!elapsed)
         std::fprintf(stderr, "%s: no report of a shown main window (waited up to %d s)\n",
@@ -213,13 +250,54 @@ QString platformName()
     return display.isEmpty() ? QStringLiteral("Qt's default") : QStringLiteral("xcb on display ") + display;
 }
 
-void printSeries(const Subject& subject, const QList<double>& times)
+double peakMb(const QList<Start>& starts)
+{
+    qint64 peak = 0;
+    for (const Start& start : starts)
+        peak = std::max(peak, start.peakMemory);
+    return peak / 1024.0;
+}
+
+double medianMs(const QList<Start>& starts)
+{
+    QList<double> times;
+    for (const Start& start : starts)
+        times << start.ms;
+    return median(times);
+}
+
+void printSeries(const Subject& subject, const QList<Start>& starts)
 {
     QStringList each;
-    for (double t : times)
-        each << QString::number(t, 'f', 0);
-    std::printf("  %-16s median %7.1f ms over %lld runs (%s)\n", qPrintable(subject.label + QLatin1Char(':')),
-                median(times), static_cast<long long>(times.size()), qPrintable(each.join(QLatin1Char(' '))));
+    for (const Start& start : starts)
+        each << QString::number(start.ms, 'f', 0);
+    std::printf("  %-16s median %7.1f ms over %lld runs (%s), peak memory %.1f MB\n",
+                qPrintable(subject.label + QLatin1Char(':')), medianMs(starts),
+                static_cast<long long>(starts.size()), qPrintable(each.join(QLatin1Char(' '))),
+                peakMb(starts));
+}
+
+// One untimed start of the program with the list probe: whether its list showed `rows` rows at
+// its first paint (else says why).
+bool showsAllRows(const Subject& vozlog, const Prepared& prepared, QProcessEnvironment env, int rows)
+{
+    const QString plugins =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-plugins"));
+    const QString inherited = env.value(QStringLiteral("QT_PLUGIN_PATH"));
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"),
+               inherited.isEmpty() ? plugins : plugins + QLatin1Char(':') + inherited);
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("vozloglistprobe"));
+    env.insert(QStringLiteral("VOZLOG_LIST_PROBE_OUT"), prepared.probeOutput());
+    QFile::remove(prepared.probeOutput());
+    if (!startOnce(vozlog, env))
+        return false;
+    QFile probe(prepared.probeOutput());
+    const QByteArray report = probe.open(QIODevice::ReadOnly) ? probe.readAll().trimmed() : QByteArray();
+    if (report == "rows " + QByteArray::number(rows))
+        return true;
+    std::fprintf(stderr, "vozlog: its list should show %d rows at its first paint; the probe says \"%s\"\n",
+                 rows, report.isEmpty() ? "nothing" : report.constData());
+    return false;
 }
 
 bool parseOptions(const QStringList& arguments, Options* options)
@@ -231,6 +309,7 @@ bool parseOptions(const QStringList& arguments, Options* options)
             options->runs = 1;
             options->warmUps = 0;
             options->checkTarget = false;
+            options->sizes = {1000};
         } else if (a == QLatin1String("--runs") && i + 1 < arguments.size()) {
             options->runs = arguments[++i].toInt(&ok);
             ok = ok && options->runs > 0;
@@ -256,50 +335,65 @@ int main(int argc, char* argv[])
     if (!parseOptions(QCoreApplication::arguments(), &options))
         return 2;
 
-    std::optional<Prepared> prepared;
-    try {
-        prepared.emplace();
-    } catch (const VozlogError& e) {
-        std::fprintf(stderr, "The database could not be prepared: %s\n", qPrintable(e.message()));
-        return 1;
-    }
+    std::printf("Start to the main window's first paint with the list filled (platform: %s)\n",
+                qPrintable(platformName()));
+    bool met = true;
+    for (int size : std::as_const(options.sizes)) {
+        std::optional<Prepared> prepared;
+        try {
+            prepared.emplace(size);
+        } catch (const VozlogError& e) {
+            std::fprintf(stderr, "The database could not be prepared: %s\n", qPrintable(e.message()));
+            return 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "The database could not be prepared: %s\n", e.what());
+            return 1;
+        }
 
-    const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    const Subject bare{QStringLiteral("bare Qt program"),
-                       bin + QStringLiteral("startup_bare"),
-                       {prepared->databasePath(), prepared->user()},
-                       false};
-    const Subject vozlog{QStringLiteral("vozlog"), bin + QStringLiteral("vozlog"), {}, true};
-    const QProcessEnvironment env = prepared->environment();
+        const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        const Subject bare{QStringLiteral("bare Qt program"),
+                           bin + QStringLiteral("startup_bare"),
+                           {prepared->databasePath(), prepared->user(), QString::number(prepared->vehicle())},
+                           false};
+        const Subject vozlog{QStringLiteral("vozlog"), bin + QStringLiteral("vozlog"), {}, true};
+        const QProcessEnvironment env = prepared->environment();
+        if (!showsAllRows(vozlog, *prepared, env, size))
+            return 1;
 
-    // The warm-up fills the system's caches and lets the program meet its database once, as on
-    // any later start; it is not counted.
-    QList<double> times[2];
-    const Subject* subjects[2] = {&bare, &vozlog};
-    for (int run = -options.warmUps; run < options.runs; ++run) {
-        for (int i = 0; i < 2; ++i) {
-            // Alternate which goes first, so neither always starts on the other's traces.
-            const int s = (run & 1) ? 1 - i : i;
-            const std::optional<double> ms = startOnce(*subjects[s], env);
-            if (!ms)
-                return 1;
-            if (run >= 0)
-                times[s].append(*ms);
+        // The warm-up fills the system's caches and lets the program meet its database once, as
+        // on any later start; it is not counted.
+        QList<Start> starts[2];
+        const Subject* subjects[2] = {&bare, &vozlog};
+        for (int run = -options.warmUps; run < options.runs; ++run) {
+            for (int i = 0; i < 2; ++i) {
+                // Alternate which goes first, so neither always starts on the other's traces.
+                const int s = (run & 1) ? 1 - i : i;
+                const std::optional<Start> start = startOnce(*subjects[s], env);
+                if (!start)
+                    return 1;
+                if (run >= 0)
+                    starts[s].append(*start);
+            }
+        }
+
+        const double ratio = medianMs(starts[1]) / medianMs(starts[0]);
+        std::printf("%d refuellings (runtime folder in %s)\n", size,
+                    qPrintable(QFileInfo(prepared->runtimeFolder()).path()));
+        printSeries(bare, starts[0]);
+        printSeries(vozlog, starts[1]);
+        if (!options.checkTarget) {
+            std::printf("  ratio %.2f (smallest size: the targets are not checked)\n", ratio);
+            continue;
+        }
+        const bool fast = ratio <= options.target;
+        std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, options.target, fast ? "met" : "NOT met");
+        met = met && fast;
+        if (size == kLargestSize) {
+            const bool small = peakMb(starts[1]) <= kMemoryTargetMb;
+            std::printf("  vozlog's peak memory %.1f MB, target <= %.0f MB: %s\n", peakMb(starts[1]),
+                        kMemoryTargetMb, small ? "met" : "NOT met");
+            met = met && small;
         }
     }
-
-    const double ratio = median(times[1]) / median(times[0]);
-    std::printf("Start to the main window's first paint on an existing database (platform: %s; "
-                "runtime folder in %s)\n",
-                qPrintable(platformName()), qPrintable(QFileInfo(prepared->runtimeFolder()).path()));
-    printSeries(bare, times[0]);
-    printSeries(vozlog, times[1]);
-    if (!options.checkTarget) {
-        std::printf("  ratio %.2f (smallest size: the target of %.2f is not checked)\n", ratio,
-                    options.target);
-        return 0;
-    }
-    const bool met = ratio <= options.target;
-    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, options.target, met ? "met" : "NOT met");
     return met ? 0 : 1;
 }
