@@ -75,6 +75,12 @@ public:
     void VypoctiRychlouSpotrebu(int vehicleId);
     void NactiDataPosledniVymenyTacho(int vehicleId);
     const VehicleStatus& vehicleStatus() const { return m_status; }
+    // Every refuelling of that vehicle as the list holds them, current with each load and change;
+    // nullptr when the list holds no log of it.
+    const VehicleLog* heldLog(int vehicleId) const
+    {
+        return vehicleId > 0 && m_log.vehicleId == vehicleId ? &m_log : nullptr;
+    }
     // The focused row's refuelling (0 when no row has the focus) and the selected rows' ones, in
     // the list's order.
     int focusedId() const;

@@ -1,5 +1,7 @@
 #include "refuelling/RefuellingChecks.h"
 
+#include <tuple>
+
 #include <QSqlQuery>
 
 #include "core/AppContext.h"
@@ -181,20 +183,19 @@ bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRat
     return batch.commit();
 }
 
-std::optional<CheckMessage> CheckNeighbours(Database& db, const NeighbourInput& input)
+namespace
 {
+
+// The answer from the neighbours found: a repeated reading (a new refuelling only), the lower and
+// the upper neighbour.
+std::optional<CheckMessage> judgeNeighbours(const NeighbourInput& input, const std::optional<Neighbour>& same,
+                                            const std::optional<Neighbour>& lower,
+                                            const std::optional<Neighbour>& upper)
+{
+    if (same)
+        return message("dlgRefOdometerExists",
+                       {DateFormat::FormatShortDate(same->date), QString::number(same->odometer)});
     const QDate change = changeOrZero(input.lastOdometerChange);
-    if (input.newRecord) {
-        QSqlQuery same = Exec(db,
-                              QStringLiteral("SELECT FIRST 1 datum, tachometr FROM tankovani WHERE aid=? AND "
-                                             "tachometr = ? AND datum >= ? ORDER BY tachometr"),
-                              {input.vehicleId, input.odometer, change});
-        if (same.next())
-            return message("dlgRefOdometerExists", {DateFormat::FormatShortDate(same.value(0).toDate()),
-                                                    QString::number(same.value(1).toInt())});
-    }
-    const std::optional<Neighbour> lower = neighbour(db, input, QStringLiteral("<"), QStringLiteral("DESC"));
-    const std::optional<Neighbour> upper = neighbour(db, input, QStringLiteral(">"), QStringLiteral("ASC"));
     const Neighbour low = lower.value_or(Neighbour{change, input.newOdometerReading});
     const Neighbour high = upper.value_or(Neighbour{input.today, input.tripUpper});
     const bool passes = change <= input.date && input.odometer >= input.newOdometerReading &&
@@ -205,6 +206,49 @@ std::optional<CheckMessage> CheckNeighbours(Database& db, const NeighbourInput& 
                    {DateFormat::FormatShortDate(low.date), QString::number(low.odometer),
                     DateFormat::FormatShortDate(high.date), QString::number(high.odometer),
                     DateFormat::FormatShortDate(input.date), QString::number(input.odometer)});
+}
+
+} // namespace
+
+std::optional<CheckMessage> CheckNeighbours(Database& db, const NeighbourInput& input)
+{
+    std::optional<Neighbour> same;
+    if (input.newRecord) {
+        QSqlQuery found =
+            Exec(db,
+                 QStringLiteral("SELECT FIRST 1 datum, tachometr FROM tankovani WHERE aid=? AND "
+                                "tachometr = ? AND datum >= ? ORDER BY tachometr"),
+                 {input.vehicleId, input.odometer, changeOrZero(input.lastOdometerChange)});
+        if (found.next())
+            same = Neighbour{found.value(0).toDate(), found.value(1).toInt()};
+    }
+    if (same)
+        return judgeNeighbours(input, same, {}, {});
+    return judgeNeighbours(input, {}, neighbour(db, input, QStringLiteral("<"), QStringLiteral("DESC")),
+                           neighbour(db, input, QStringLiteral(">"), QStringLiteral("ASC")));
+}
+
+std::optional<CheckMessage> CheckNeighbours(const std::vector<CourseRow>& course, const NeighbourInput& input)
+{
+    const QDate change = changeOrZero(input.lastOdometerChange);
+    std::optional<Neighbour> same, lower, upper;
+    const auto before = [](const Neighbour& a, const CourseRow& b) {
+        return std::tie(a.date, a.odometer) < std::tie(b.datum, b.tachometr);
+    };
+    for (const CourseRow& row : course) {
+        if (row.datum < change)
+            continue;
+        if (input.newRecord && !same && row.tachometr == input.odometer)
+            same = Neighbour{row.datum, row.tachometr};
+        if (row.id == input.editedId && input.editedId > 0)
+            continue;
+        // The latest by date and reading below the reading, the earliest above it.
+        if (row.tachometr < input.odometer && (!lower || before(*lower, row)))
+            lower = Neighbour{row.datum, row.tachometr};
+        if (row.tachometr > input.odometer && (!upper || !before(*upper, row)))
+            upper = Neighbour{row.datum, row.tachometr};
+    }
+    return judgeNeighbours(input, same, lower, upper);
 }
 
 } // namespace Refuelling

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 
+#include "refuelling/RefuellingCourse.h"
 #include "store/Database.h"
 
 class Ini;
@@ -94,5 +96,10 @@ struct NeighbourInput {
     QDate today;
 };
 std::optional<CheckMessage> CheckNeighbours(Database& db, const NeighbourInput& input);
+// The same check over the vehicle's refuellings as the main list holds them (every refuelling of
+// the vehicle, kept current with each change): the same answer without a statement, which on a
+// long log sorts every refuelling of the vehicle twice.
+std::optional<CheckMessage> CheckNeighbours(const std::vector<CourseRow>& course,
+                                            const NeighbourInput& input);
 
 } // namespace Refuelling

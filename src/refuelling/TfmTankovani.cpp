@@ -23,6 +23,7 @@
 #include "gui/ProgramWindow.h"
 #include "gui/WindowKeys.h"
 #include "refuelling/FidelityPoints.h"
+#include "refuelling/MainListView.h"
 #include "refuelling/RefuellingChecks.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/RememberedNotesMenu.h"
@@ -575,12 +576,18 @@ bool TfmTankovani::runChecks()
         in.tripUpper = bounds.upper;
         in.today = Today();
         std::optional<CheckMessage> excluded;
-        if (!guarded(current == Mode::New ? "CantObtainData" : "CantSaveData", [&] {
-                Transaction tx(Database::main());
-                excluded = CheckNeighbours(Database::main(), in);
-                tx.commit();
-            }))
+        // The main list holds every refuelling of its vehicle: no need to read them again.
+        const auto* list =
+            mainWindow() ? qobject_cast<const MainListView*>(mainWindow()->mainListWidget()) : nullptr;
+        if (const VehicleLog* held = list ? list->heldLog(vehicleId) : nullptr) {
+            excluded = CheckNeighbours(held->course, in);
+        } else if (!guarded(current == Mode::New ? "CantObtainData" : "CantSaveData", [&] {
+                       Transaction tx(Database::main());
+                       excluded = CheckNeighbours(Database::main(), in);
+                       tx.commit();
+                   })) {
             return false;
+        }
         if (excluded) {
             ShowError(excluded->text());
             return false;

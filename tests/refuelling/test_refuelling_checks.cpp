@@ -54,6 +54,8 @@ private slots:
     void editedRowIsNotItsOwnNeighbour();
     void neighboursAfterAReplacement_data();
     void neighboursAfterAReplacement();
+    void heldRowsJudgeAsTheDatabase_data();
+    void heldRowsJudgeAsTheDatabase();
     void rememberedValues();
     void rememberedDateReadsBack_data();
     void rememberedDateReadsBack();
@@ -393,6 +395,58 @@ void TestRefuellingChecks::entryIds()
     QCOMPARE(none.fuel, 0);
     QCOMPARE(none.payment, 0);
     QCOMPARE(none.station, 0);
+}
+
+void TestRefuellingChecks::heldRowsJudgeAsTheDatabase_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("odometer");
+    QTest::addColumn<int>("edited"); // index of the edited refuelling; -1 for a new one
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("new, between") << QDate(2021, 3, 5) << 10200 << -1 << false;
+    QTest::newRow("new, repeated reading") << QDate(2021, 4, 1) << 10500 << -1 << false;
+    QTest::newRow("new, too early") << QDate(2021, 2, 1) << 10700 << -1 << false;
+    QTest::newRow("new, too late") << QDate(2021, 4, 20) << 10100 << -1 << false;
+    QTest::newRow("new, the day of two") << QDate(2021, 3, 10) << 10550 << -1 << false;
+    QTest::newRow("new, after all") << QDate(2021, 5, 1) << 12000 << -1 << false;
+    QTest::newRow("edit keeps its reading") << QDate(2021, 3, 10) << 10500 << 1 << false;
+    QTest::newRow("edit moves past a neighbour") << QDate(2021, 3, 25) << 10520 << 1 << false;
+    QTest::newRow("edit of the first") << QDate(2021, 2, 20) << 9900 << 0 << false;
+    QTest::newRow("after a replacement") << QDate(2021, 6, 2) << 600 << -1 << true;
+    QTest::newRow("below the new odometer") << QDate(2021, 6, 3) << 300 << -1 << true;
+    QTest::newRow("before the replacement") << QDate(2021, 5, 20) << 700 << -1 << true;
+}
+
+void TestRefuellingChecks::heldRowsJudgeAsTheDatabase()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, odometer);
+    QFETCH(int, edited);
+    QFETCH(bool, replaced);
+    const int car = Fixture::AddVehicle(QStringLiteral("Held"));
+    QList<int> ids;
+    for (const Fixture::Refuel& r : QList<Fixture::Refuel>{{QDate(2021, 3, 1), 10000, 40},
+                                                           {QDate(2021, 3, 10), 10500, 40},
+                                                           {QDate(2021, 3, 10), 10600, 10},
+                                                           {QDate(2021, 3, 20), 11000, 40},
+                                                           {QDate(2021, 6, 10), 900, 40},
+                                                           {QDate(2021, 6, 12), 1400, 40}})
+        ids << Fixture::AddRefuelling(car, r);
+    NeighbourInput in = input(car, date, odometer, edited < 0);
+    if (edited >= 0)
+        in.editedId = ids.at(edited);
+    if (replaced) {
+        in.lastOdometerChange = QDate(2021, 6, 1);
+        in.newOdometerReading = 500;
+    }
+    Database& db = Database::main();
+    const std::optional<CheckMessage> read = CheckNeighbours(db, in);
+    const std::optional<CheckMessage> held = CheckNeighbours(ReadCourse(db, {car, {}, {}, {}, {}}), in);
+    QCOMPARE(held.has_value(), read.has_value());
+    if (read) {
+        QCOMPARE(held->key, read->key);
+        QCOMPARE(held->args, read->args);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRefuellingChecks)
