@@ -1,6 +1,7 @@
 #include "core/DisplayUnits.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QLocale>
@@ -26,6 +27,17 @@ constexpr Unit kUnits[] = {
 double roundToSignificant(double value, int precision)
 {
     if (value == 0 || !std::isfinite(value))
+        return value;
+    // A whole number of at most `precision` digits (a distance in km, a count) is its own rounding;
+    // the list formats one on every row, and the text round trip costs far more than the rest.
+    static const auto powers = [] {
+        std::array<double, 16> p{};
+        for (size_t i = 0; i < p.size(); ++i)
+            p[i] = std::pow(10.0, double(i));
+        return p;
+    }();
+    if (precision >= 0 && size_t(precision) < powers.size() && std::trunc(value) == value &&
+        std::fabs(value) < powers[size_t(precision)])
         return value;
     // The decimal text of the rounded value read back: no binary drift from scaling by powers of ten.
     return QByteArray::number(value, 'e', precision - 1).toDouble();
