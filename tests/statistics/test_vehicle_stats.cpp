@@ -461,6 +461,9 @@ void TestVehicleStats::failedSteps_data()
                            << "CantObtainData" << true;
     QTest::newRow("incomes") << "prijmy"
                              << "dlgStatCantObtainDataExpInc" << false;
+    // The one read of the refuellings carries the range's figures: reported as the range's step.
+    QTest::newRow("refuellings") << "tankovani"
+                                 << "CantObtainData" << false;
 }
 
 void TestVehicleStats::failedSteps()
