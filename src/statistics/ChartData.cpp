@@ -1,7 +1,6 @@
 #include "statistics/ChartData.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
@@ -10,6 +9,7 @@
 #include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "refuelling/MainList.h"
+#include "refuelling/RefuellingCourse.h"
 #include "refuelling/TankRule.h"
 #include "statistics/StatProgress.h"
 #include "statistics/StatsRange.h"
@@ -194,12 +194,11 @@ public:
             m_filter.fuelId = FuelIdByName(m_db, r.fuelName).value_or(-1);
         if (!r.stationName.isEmpty())
             m_filter.stationId = StationIdByName(m_db, r.stationName).value_or(-1);
-        m_range = MakeRangeQuery(m_filter);
         const Group group = GroupOf(r.index);
         // Only the charts drawn from the refuellings need them; the others chart whatever their
         // own tables hold.
         if (group == Group::Line)
-            checkRange();
+            readRange();
         out.outcome = ChartData::Outcome::Drawn;
         out.title = Title(VehicleChartKeys(), r.index);
         switch (group) {
@@ -233,38 +232,21 @@ private:
         }
     }
 
-    void checkRange()
+    // The refuellings of the range (of the fuel and the station when chosen), in order: the points
+    // of the line charts, and whether the range has any.
+    void readRange()
     {
         try {
-            QString where = QStringLiteral("aid=? AND datum >= ? AND datum <= ?");
-            if (m_filter.fuelId)
-                where += QStringLiteral(" AND phm=?");
-            if (m_filter.stationId)
-                where += QStringLiteral(" AND pumpa=?");
-            Exec(m_db,
-                 QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE ") + where +
-                     QStringLiteral(" ORDER BY litru DESC"),
-                 m_range.values);
-        } catch (const DatabaseError& e) {
-            notice(Notice::Error, FailureText("CantObtainHighestFilledVol", e));
-            throw ClearedChart{};
-        }
-        m_progress.at(0.25);
-        qint64 count = 0;
-        try {
-            count = Scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (") + m_range.sql + QLatin1Char(')'),
-                           m_range.values)
-                        .toLongLong();
+            m_rows = Refuelling::ReadCourse(m_db, m_filter);
         } catch (const DatabaseError& e) {
             notice(Notice::Error, FailureText("CantObtainData", e));
             throw ClearedChart{};
         }
-        if (count == 0 && r.warnWhenEmpty) {
+        if (m_rows.empty() && r.warnWhenEmpty) {
             notice(Notice::Warning, Dlg("dlgStatNoRecordsFound"));
             throw ClearedChart{};
         }
-        m_count = count;
-        m_progress.at(0.4);
+        m_progress.at(0.5);
     }
 
     void line()
@@ -286,40 +268,32 @@ private:
             out.leftTitle = WithUnit("dlgStatFuelVolume", volume);
             break;
         }
-        try {
-            QSqlQuery rows = Exec(m_db, m_range.sql, m_range.values);
-            m_progress.at(0.5);
-            PercentRows reading(m_count, m_progress.span(0.5, 1));
-            const QSqlRecord record = rows.record();
-            const int date = record.indexOf(QStringLiteral("datum"));
-            const int column = record.indexOf(r.index == 0   ? QStringLiteral("spotreba")
-                                              : r.index == 1 ? QStringLiteral("tachometr_rozdil")
-                                              : r.index == 2 ? QStringLiteral("cena_za_l")
-                                                             : QStringLiteral("litru"));
-            const QString format = DateFormat::ShortDateFormat();
-            for (qint64 row = 0; rows.next(); ++row) {
-                reading.row(row);
-                const double value = rows.value(column).toDouble();
-                double shown = value;
-                if (r.index == 0) {
-                    if (!(value > 0))
-                        continue;
-                    shown = ConvertConsumption(value);
-                } else if (r.index == 1) {
-                    if (!(value > 0))
-                        continue;
-                    shown = ConvertDistance(double(qint64(value)));
-                } else if (r.index == 2) {
-                    shown = ConvertPricePerVolume(value);
-                } else if (r.index == 3) {
-                    shown = ConvertVolume(value);
-                }
-                out.points.push_back({rows.value(date).toDate().toString(format), shown});
+        // Each row takes its distance and consumption from the previous row of the range: the
+        // range's first row has none.
+        PercentRows reading(qint64(m_rows.size()), m_progress.span(0.5, 1));
+        const QString format = DateFormat::ShortDateFormat();
+        const Refuelling::CourseRow* previous = nullptr;
+        qint64 index = 0;
+        for (const Refuelling::CourseRow& row : m_rows) {
+            reading.row(index++);
+            const Refuelling::CourseStep step = Refuelling::StepFrom(previous, row);
+            previous = &row;
+            double shown = 0;
+            if (r.index == 0) {
+                const double consumption = step.consumptionValue().value_or(0);
+                if (!(consumption > 0))
+                    continue;
+                shown = ConvertConsumption(consumption);
+            } else if (r.index == 1) {
+                if (!(step.distance.value_or(0) > 0))
+                    continue;
+                shown = ConvertDistance(double(*step.distance));
+            } else if (r.index == 2) {
+                shown = ConvertPricePerVolume(row.pricePerLitre());
+            } else {
+                shown = ConvertVolume(row.litres());
             }
-        } catch (const DatabaseError& e) {
-            out.points.clear();
-            notice(Notice::Error, FailureText("CantObtainData", e));
-            throw ClearedChart{};
+            out.points.push_back({row.datum.toString(format), shown});
         }
     }
 
@@ -428,9 +402,8 @@ private:
     const VehicleChartRequest& r;
     bool& m_tankNoticeShown;
     ChartData& out;
-    RangeFilter m_filter;
-    RangeQuery m_range;
-    qint64 m_count = 0; // refuellings in the range, for the line charts
+    Refuelling::CourseFilter m_filter;
+    std::vector<Refuelling::CourseRow> m_rows; // the range's refuellings, for the line charts
     const LongOperation::Part m_progress;
 };
 
