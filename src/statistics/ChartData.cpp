@@ -1,5 +1,7 @@
 #include "statistics/ChartData.h"
 
+#include <unordered_map>
+
 #include <QSqlQuery>
 
 #include "core/AppContext.h"
@@ -522,55 +524,79 @@ private:
     }
 
     // Consumption (0) and distance (1): the distance of each vehicle from its first to its last
-    // refuelling of the range, less an odometer replacement that those refuellings span.
+    // refuelling of the range, less an odometer replacement that those refuellings span. One read
+    // of every vehicle's refuellings of the range, in order, gives each vehicle's first and last.
     void distances()
     {
-        QSqlQuery rows = Exec(
-            m_db,
-            QStringLiteral(
-                "SELECT idauta, SUM(tachometr_rozdil) AS ujeto, SUM(litru) AS litru, nazev, spz, MIN(datum), "
-                "MAX(datum) FROM (SELECT litru, datum, t.tachometr-lag(t.tachometr) over(partition by t.aid "
-                "order by datum, t.tachometr) AS tachometr_rozdil, nazev, spz, auta.id AS idauta FROM "
-                "tankovani t JOIN auta ON t.aid=auta.id WHERE datum BETWEEN ? AND ?) "
-                "GROUP BY idauta, nazev, spz ORDER BY nazev, spz, idauta"),
-            {m_from, m_to});
+        struct Course {
+            QDate firstDate, lastDate;
+            qint64 firstReading = 0, lastReading = 0;
+            qint64 litres = 0;     // hundredths
+            double lastLitres = 0; // of the last refuelling
+        };
+        std::unordered_map<int, Course> courses;
+        {
+            QSqlQuery rows = Exec(m_db,
+                                  QStringLiteral("SELECT aid, datum, tachometr, litru FROM tankovani WHERE "
+                                                 "datum BETWEEN ? AND ? ORDER BY aid, datum, tachometr, id"),
+                                  {m_from, m_to});
+            Course* course = nullptr;
+            int vehicle = 0;
+            while (rows.next()) {
+                const int aid = rows.value(0).toInt();
+                const QDate date = rows.value(1).toDate();
+                const qint64 reading = rows.value(2).toLongLong();
+                const double litres = rows.value(3).toDouble();
+                if (!course || aid != vehicle) {
+                    vehicle = aid;
+                    course = &courses[aid];
+                    course->firstDate = date;
+                    course->firstReading = reading;
+                }
+                course->lastDate = date;
+                course->lastReading = reading;
+                course->litres += Refuelling::ScaledUnits(litres, Refuelling::kVolumeDecimals);
+                course->lastLitres = litres;
+            }
+            throwIfFetchFailed(m_db, rows);
+        }
+        // The bars in the order of the vehicles' names.
+        QSqlQuery vehicles =
+            Exec(m_db, QStringLiteral("SELECT id, nazev, spz FROM auta ORDER BY nazev, spz, id"));
         LongOperation::Part().at(0.5);
-        while (rows.next()) {
+        while (vehicles.next()) {
+            const int vehicle = vehicles.value(0).toInt();
+            const auto found = courses.find(vehicle);
+            if (found == courses.end())
+                continue;
             LongOperation::step();
-            const int vehicle = rows.value(0).toInt();
-            double distance = rows.value(1).toDouble();
+            const Course& course = found->second;
+            double distance = double(course.lastReading - course.firstReading);
             const Refuelling::OdometerChange change = Refuelling::ReadLastOdometerChange(m_db, vehicle);
-            if (Refuelling::SpansOdometerChange(rows.value(5).toDate(), rows.value(6).toDate(), change.date))
+            if (Refuelling::SpansOdometerChange(course.firstDate, course.lastDate, change.date))
                 distance -= change.offset;
-            const QVariantList last{vehicle, m_from, m_to};
-            QSqlQuery lastRefuelling =
-                Exec(m_db,
-                     QStringLiteral("SELECT FIRST 1 litru, tachometr FROM tankovani WHERE "
-                                    "aid=? AND datum BETWEEN ? AND ? "
-                                    "ORDER BY datum DESC, tachometr DESC"),
-                     last);
-            lastRefuelling.next();
             if (m_index == 0) {
                 if (distance == 0)
                     continue;
                 const double consumption =
-                    (rows.value(2).toDouble() - lastRefuelling.value(0).toDouble()) * 100 / distance;
+                    (Refuelling::ScaledValue(course.litres, Refuelling::kVolumeDecimals) -
+                     course.lastLitres) *
+                    100 / distance;
                 if (consumption > 0)
-                    out.points.push_back({VehicleLabel(rows, 3), ConvertConsumption(consumption)});
+                    out.points.push_back({VehicleLabel(vehicles, 1), ConvertConsumption(consumption)});
                 continue;
             }
             // The odometer gained on trips that arrived after the last refuelling.
-            const int refuelled = lastRefuelling.value(1).toInt();
             const int arrived =
                 Scalar(m_db,
                        QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
                                       "cast(datum_prijezdu as date) BETWEEN ? AND ? "
                                       "ORDER BY datum_prijezdu DESC, tachometr_cil DESC"),
-                       last)
+                       {vehicle, m_from, m_to})
                     .toInt();
-            if (arrived > refuelled)
-                distance += arrived - refuelled;
-            out.points.push_back({VehicleLabel(rows, 3), ConvertDistance(distance)});
+            if (arrived > course.lastReading)
+                distance += double(arrived - course.lastReading);
+            out.points.push_back({VehicleLabel(vehicles, 1), ConvertDistance(distance)});
         }
     }
 
