@@ -506,48 +506,61 @@ void Build::tyreRows()
     const TyreKind kinds[] = {{1, Dlg("dlgStatDistanceOnSummerTyres")},
                               {2, Dlg("dlgStatDistanceOnWinterTyres")},
                               {0, Dlg("dlgStatDistanceOnUniversalTyres")}};
+    struct Change {
+        QDate date; // null when not stored: then no change follows it and no trip ends it
+        qint64 reading = 0;
+        int type = 0;
+    };
     bool anyDistance = false;
     try {
+        // Every change of the vehicle at once; a change's end is found among them.
+        std::vector<Change> changes;
+        QSqlQuery query =
+            Exec(m_db,
+                 QStringLiteral(
+                     "SELECT datum, tachometr, typ_pneu FROM pneu WHERE aid=? ORDER BY datum, tachometr"),
+                 {r.vehicleId});
+        while (query.next())
+            changes.push_back({query.value(0).toDate(), query.value(1).toLongLong(), query.value(2).toInt()});
+        throwIfFetchFailed(m_db, query);
+        // The lowest reading above the change's among the changes of its day or later.
+        const auto nextReading = [&](const Change& change) {
+            std::optional<qint64> next;
+            if (change.date.isValid())
+                for (const Change& other : changes)
+                    if (other.date.isValid() && other.date >= change.date && other.reading > change.reading &&
+                        (!next || other.reading < *next))
+                        next = other.reading;
+            return next;
+        };
         for (const TyreKind& kind : kinds) {
-            const qint64 changes =
-                Scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM pneu WHERE aid=? AND typ_pneu=?"),
-                       {r.vehicleId, kind.type})
-                    .toLongLong();
-            if (changes == 0)
-                continue;
-            QSqlQuery query = Exec(
-                m_db,
-                QStringLiteral(
-                    "SELECT datum, tachometr FROM pneu WHERE aid=? AND typ_pneu=? ORDER BY datum, tachometr"),
-                {r.vehicleId, kind.type});
+            qint64 count = 0;
             qint64 kilometres = 0;
-            while (query.next()) {
+            for (const Change& change : changes) {
+                if (change.type != kind.type)
+                    continue;
                 LongOperation::step();
-                const QDate date = query.value(0).toDate();
-                const qint64 start = query.value(1).toLongLong();
-                const QVariant next =
-                    Scalar(m_db,
-                           QStringLiteral("SELECT FIRST 1 tachometr FROM pneu WHERE aid=? AND "
-                                          "datum >= ? AND tachometr > ? ORDER BY tachometr"),
-                           {r.vehicleId, date, start});
+                ++count;
                 qint64 end = 0;
-                if (next.isValid() && !next.isNull()) {
-                    end = next.toLongLong();
+                if (const std::optional<qint64> next = nextReading(change)) {
+                    end = *next;
                 } else {
                     const qint64 trip =
                         Scalar(m_db,
                                QStringLiteral(
                                    "SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
                                    "datum_prijezdu >= ? AND tachometr_cil > ? ORDER BY tachometr_cil DESC"),
-                               {r.vehicleId, QDateTime(date, QTime(0, 0)), start})
+                               {r.vehicleId, QDateTime(change.date, QTime(0, 0)), change.reading})
                             .toLongLong();
                     end = std::max<qint64>(m_status.lastRefuelOdometer, trip);
                 }
-                if (end > start)
-                    kilometres += end - start;
+                if (end > change.reading)
+                    kilometres += end - change.reading;
             }
+            if (count == 0)
+                continue;
             add(kind.caption + QStringLiteral(" (") + Dlg("dlgStatTyreChangeNo") + QStringLiteral(": ") +
-                    QString::number(changes) + QLatin1Char(')'),
+                    QString::number(count) + QLatin1Char(')'),
                 FormatDistance(double(kilometres)), m_distanceUnit);
             anyDistance = anyDistance || kilometres > 0;
         }
