@@ -195,7 +195,8 @@ private:
     // the latest refuelling of all come from them.
     std::vector<CourseRow> m_course;
     Refuelling::OdometerChange m_change;
-    Refuelling::OdometerStatus m_status;
+    double m_quickConsumption = 0; // over all the vehicle's refuellings
+    int m_lastRefuelOdometer = 0;
 
     // The vehicle.
     QString m_modelYear, m_vin, m_type, m_engine, m_fuel, m_bought, m_owner, m_manufacturer;
@@ -230,8 +231,11 @@ void Build::run()
     guarded(Dlg("CantObtainData"), [&] {
         m_course = Refuelling::ReadCourse(m_db, {r.vehicleId, {}, {}, {}, {}});
     });
-    m_status =
-        Refuelling::CourseStatus(m_course, Refuelling::ReadLastTripOdometer(m_db, r.vehicleId), m_change);
+    // The latest trip's reading only makes the current odometer, which the statistics do not show:
+    // it is not read.
+    const Refuelling::OdometerStatus status = Refuelling::CourseStatus(m_course, 0, m_change);
+    m_quickConsumption = status.quickConsumption;
+    m_lastRefuelOdometer = status.lastRefuelOdometer;
     r.progress.at(0.3);
     readVehicle();
     readRange();
@@ -313,16 +317,17 @@ void Build::readRange()
     r.progress.at(0.35);
     guarded(Dlg("dlgStatCantObtainDataExpInc"), [&] {
         const QVariantList sumValues{r.vehicleId, r.from, r.to};
-        m_expenditures =
-            Scalar(m_db,
-                   QStringLiteral("SELECT SUM(cena) FROM vydaje WHERE aid=? AND datum >= ? AND datum <= ?"),
-                   sumValues)
-                .toDouble();
-        m_incomes =
-            Scalar(m_db,
-                   QStringLiteral("SELECT SUM(cena) FROM prijmy WHERE aid=? AND datum >= ? AND datum <= ?"),
-                   sumValues)
-                .toDouble();
+        QSqlQuery sums = Exec(
+            m_db,
+            QStringLiteral("SELECT (SELECT SUM(cena) FROM vydaje WHERE aid=? AND datum >= ? AND datum <= ?), "
+                           "(SELECT SUM(cena) FROM prijmy WHERE aid=? AND datum >= ? AND datum <= ?) "
+                           "FROM rdb$database"),
+            sumValues + sumValues);
+        if (sums.next()) {
+            m_expenditures = sums.value(0).toDouble();
+            m_incomes = sums.value(1).toDouble();
+        }
+        throwIfFetchFailed(m_db, sums);
     });
     r.progress.at(0.4);
 
@@ -399,7 +404,7 @@ void Build::consumptionRows()
 {
     const bool several = m_range.count >= 2;
     if (several) {
-        const double quick = m_status.quickConsumption;
+        const double quick = m_quickConsumption;
         add(Dlg("dlgStatAverConsumption"), quick > 0 ? FormatConsumption(quick) : kNone, m_consumptionUnit);
         brief(out.rows.back().label + QStringLiteral(": ") + FormatConsumption(quick));
 
@@ -545,14 +550,14 @@ void Build::tyreRows()
                 if (const std::optional<qint64> next = nextReading(change)) {
                     end = *next;
                 } else {
+                    // The highest arrival reading above the change's since its day.
                     const qint64 trip =
                         Scalar(m_db,
-                               QStringLiteral(
-                                   "SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
-                                   "datum_prijezdu >= ? AND tachometr_cil > ? ORDER BY tachometr_cil DESC"),
+                               QStringLiteral("SELECT MAX(tachometr_cil) FROM jizdy WHERE aid=? AND "
+                                              "datum_prijezdu >= ? AND tachometr_cil > ?"),
                                {r.vehicleId, QDateTime(change.date, QTime(0, 0)), change.reading})
                             .toLongLong();
-                    end = std::max<qint64>(m_status.lastRefuelOdometer, trip);
+                    end = std::max<qint64>(m_lastRefuelOdometer, trip);
                 }
                 if (end > change.reading)
                     kilometres += end - change.reading;
@@ -639,7 +644,7 @@ void Build::tankRows()
     }
     add(Dlg("dlgStatDistanceLastRefueled"), reach(inTank), m_distanceUnit);
     add(Dlg("dlgStatNextRefueling"),
-        consumed > 0 ? FormatDistance(m_status.lastRefuelOdometer + distance * inTank / consumed -
+        consumed > 0 ? FormatDistance(m_lastRefuelOdometer + distance * inTank / consumed -
                                       distance * m_reserve / consumed)
                      : kNone,
         m_distanceUnit);
