@@ -305,12 +305,23 @@ void Build::readRange()
     guarded(Dlg("dlgStatCantObtainDriversData"), [&] {
         const QDateTime start(r.from, QTime(0, 0));
         const QDateTime end(r.to, QTime(23, 59, 59));
-        QSqlQuery trip =
-            Exec(m_db,
-                 QStringLiteral("SELECT FIRST 1 ridici.jmeno, ridici.prijmeni FROM jizdy LEFT JOIN ridici ON "
-                                "ridici.id=jizdy.rid WHERE aid=? AND datum_odjezdu BETWEEN ? AND ? AND "
-                                "datum_prijezdu BETWEEN ? AND ? ORDER BY datum_prijezdu DESC"),
-                 {r.vehicleId, start, end, start, end});
+        const QVariantList range{r.vehicleId, start, end, start, end};
+        const QString inRange = QStringLiteral("FROM jizdy LEFT JOIN ridici ON ridici.id=jizdy.rid WHERE "
+                                               "aid=? AND datum_odjezdu BETWEEN ? AND ? "
+                                               "AND datum_prijezdu BETWEEN ? AND ?");
+        // The trip of the range that departed last, found along the index of departures, arrived no
+        // later than the one that arrived last: only the trips arriving since then are sorted.
+        const QVariant arrival = Scalar(m_db,
+                                        QStringLiteral("SELECT FIRST 1 datum_prijezdu ") + inRange +
+                                            QStringLiteral(" ORDER BY aid DESC, datum_odjezdu DESC, "
+                                                           "tachometr_cil DESC"),
+                                        range);
+        if (!arrival.isValid() || arrival.isNull())
+            return;
+        QSqlQuery trip = Exec(m_db,
+                              QStringLiteral("SELECT FIRST 1 ridici.jmeno, ridici.prijmeni ") + inRange +
+                                  QStringLiteral(" AND datum_prijezdu >= ? ORDER BY datum_prijezdu DESC"),
+                              QVariantList(range) << arrival);
         if (trip.next())
             m_tripDriver = DriverName(trip, 0);
     });
