@@ -226,8 +226,9 @@ void Build::run()
 
     m_change = Refuelling::ReadLastOdometerChange(m_db, r.vehicleId);
     r.progress.at(0.05);
-    // One read of the refuellings carries the figures of the range statement and of the smaller
-    // statements around it; its failure is reported as the range statement's.
+    // One read of the vehicle's refuellings carries the range's figures (count, distance, sums,
+    // extremes, the last refuelling's driver, the consumption averages) and the quick consumption;
+    // its failure is reported with the text of the range's step.
     guarded(Dlg("CantObtainData"), [&] {
         m_course = Refuelling::ReadCourse(m_db, {r.vehicleId, {}, {}, {}, {}});
     });
