@@ -1,7 +1,8 @@
 #include "statistics/ChartData.h"
 
+#include <unordered_map>
+
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
@@ -10,6 +11,7 @@
 #include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "refuelling/MainList.h"
+#include "refuelling/RefuellingCourse.h"
 #include "refuelling/TankRule.h"
 #include "statistics/StatProgress.h"
 #include "statistics/StatsRange.h"
@@ -194,12 +196,11 @@ public:
             m_filter.fuelId = FuelIdByName(m_db, r.fuelName).value_or(-1);
         if (!r.stationName.isEmpty())
             m_filter.stationId = StationIdByName(m_db, r.stationName).value_or(-1);
-        m_range = MakeRangeQuery(m_filter);
         const Group group = GroupOf(r.index);
         // Only the charts drawn from the refuellings need them; the others chart whatever their
         // own tables hold.
         if (group == Group::Line)
-            checkRange();
+            readRange();
         out.outcome = ChartData::Outcome::Drawn;
         out.title = Title(VehicleChartKeys(), r.index);
         switch (group) {
@@ -233,38 +234,21 @@ private:
         }
     }
 
-    void checkRange()
+    // The refuellings of the range (of the fuel and the station when chosen), in order: the points
+    // of the line charts, and whether the range has any.
+    void readRange()
     {
         try {
-            QString where = QStringLiteral("aid=? AND datum >= ? AND datum <= ?");
-            if (m_filter.fuelId)
-                where += QStringLiteral(" AND phm=?");
-            if (m_filter.stationId)
-                where += QStringLiteral(" AND pumpa=?");
-            Exec(m_db,
-                 QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE ") + where +
-                     QStringLiteral(" ORDER BY litru DESC"),
-                 m_range.values);
-        } catch (const DatabaseError& e) {
-            notice(Notice::Error, FailureText("CantObtainHighestFilledVol", e));
-            throw ClearedChart{};
-        }
-        m_progress.at(0.25);
-        qint64 count = 0;
-        try {
-            count = Scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (") + m_range.sql + QLatin1Char(')'),
-                           m_range.values)
-                        .toLongLong();
+            m_rows = Refuelling::ReadCourse(m_db, m_filter);
         } catch (const DatabaseError& e) {
             notice(Notice::Error, FailureText("CantObtainData", e));
             throw ClearedChart{};
         }
-        if (count == 0 && r.warnWhenEmpty) {
+        if (m_rows.empty() && r.warnWhenEmpty) {
             notice(Notice::Warning, Dlg("dlgStatNoRecordsFound"));
             throw ClearedChart{};
         }
-        m_count = count;
-        m_progress.at(0.4);
+        m_progress.at(0.5);
     }
 
     void line()
@@ -286,40 +270,32 @@ private:
             out.leftTitle = WithUnit("dlgStatFuelVolume", volume);
             break;
         }
-        try {
-            QSqlQuery rows = Exec(m_db, m_range.sql, m_range.values);
-            m_progress.at(0.5);
-            PercentRows reading(m_count, m_progress.span(0.5, 1));
-            const QSqlRecord record = rows.record();
-            const int date = record.indexOf(QStringLiteral("datum"));
-            const int column = record.indexOf(r.index == 0   ? QStringLiteral("spotreba")
-                                              : r.index == 1 ? QStringLiteral("tachometr_rozdil")
-                                              : r.index == 2 ? QStringLiteral("cena_za_l")
-                                                             : QStringLiteral("litru"));
-            const QString format = DateFormat::ShortDateFormat();
-            for (qint64 row = 0; rows.next(); ++row) {
-                reading.row(row);
-                const double value = rows.value(column).toDouble();
-                double shown = value;
-                if (r.index == 0) {
-                    if (!(value > 0))
-                        continue;
-                    shown = ConvertConsumption(value);
-                } else if (r.index == 1) {
-                    if (!(value > 0))
-                        continue;
-                    shown = ConvertDistance(double(qint64(value)));
-                } else if (r.index == 2) {
-                    shown = ConvertPricePerVolume(value);
-                } else if (r.index == 3) {
-                    shown = ConvertVolume(value);
-                }
-                out.points.push_back({rows.value(date).toDate().toString(format), shown});
+        // Each row takes its distance and consumption from the previous row of the range: the
+        // range's first row has none.
+        PercentRows reading(qint64(m_rows.size()), m_progress.span(0.5, 1));
+        const QString format = DateFormat::ShortDateFormat();
+        const Refuelling::CourseRow* previous = nullptr;
+        qint64 index = 0;
+        for (const Refuelling::CourseRow& row : m_rows) {
+            reading.row(index++);
+            const Refuelling::CourseStep step = Refuelling::StepFrom(previous, row);
+            previous = &row;
+            double shown = 0;
+            if (r.index == 0) {
+                const double consumption = step.consumptionValue().value_or(0);
+                if (!(consumption > 0))
+                    continue;
+                shown = ConvertConsumption(consumption);
+            } else if (r.index == 1) {
+                if (!(step.distance.value_or(0) > 0))
+                    continue;
+                shown = ConvertDistance(double(*step.distance));
+            } else if (r.index == 2) {
+                shown = ConvertPricePerVolume(row.pricePerLitre());
+            } else {
+                shown = ConvertVolume(row.litres());
             }
-        } catch (const DatabaseError& e) {
-            out.points.clear();
-            notice(Notice::Error, FailureText("CantObtainData", e));
-            throw ClearedChart{};
+            out.points.push_back({row.datum.toString(format), shown});
         }
     }
 
@@ -428,9 +404,8 @@ private:
     const VehicleChartRequest& r;
     bool& m_tankNoticeShown;
     ChartData& out;
-    RangeFilter m_filter;
-    RangeQuery m_range;
-    qint64 m_count = 0; // refuellings in the range, for the line charts
+    Refuelling::CourseFilter m_filter;
+    std::vector<Refuelling::CourseRow> m_rows; // the range's refuellings, for the line charts
     const LongOperation::Part m_progress;
 };
 
@@ -549,55 +524,79 @@ private:
     }
 
     // Consumption (0) and distance (1): the distance of each vehicle from its first to its last
-    // refuelling of the range, less an odometer replacement that those refuellings span.
+    // refuelling of the range, less an odometer replacement that those refuellings span. One read
+    // of every vehicle's refuellings of the range, in order, gives each vehicle's first and last.
     void distances()
     {
-        QSqlQuery rows = Exec(
-            m_db,
-            QStringLiteral(
-                "SELECT idauta, SUM(tachometr_rozdil) AS ujeto, SUM(litru) AS litru, nazev, spz, MIN(datum), "
-                "MAX(datum) FROM (SELECT litru, datum, t.tachometr-lag(t.tachometr) over(partition by t.aid "
-                "order by datum, t.tachometr) AS tachometr_rozdil, nazev, spz, auta.id AS idauta FROM "
-                "tankovani t JOIN auta ON t.aid=auta.id WHERE datum BETWEEN ? AND ?) "
-                "GROUP BY idauta, nazev, spz ORDER BY nazev, spz, idauta"),
-            {m_from, m_to});
+        struct Course {
+            QDate firstDate, lastDate;
+            qint64 firstReading = 0, lastReading = 0;
+            qint64 litres = 0;     // hundredths
+            double lastLitres = 0; // of the last refuelling
+        };
+        std::unordered_map<int, Course> courses;
+        {
+            QSqlQuery rows = Exec(m_db,
+                                  QStringLiteral("SELECT aid, datum, tachometr, litru FROM tankovani WHERE "
+                                                 "datum BETWEEN ? AND ? ORDER BY aid, datum, tachometr, id"),
+                                  {m_from, m_to});
+            Course* course = nullptr;
+            int vehicle = 0;
+            while (rows.next()) {
+                const int aid = rows.value(0).toInt();
+                const QDate date = rows.value(1).toDate();
+                const qint64 reading = rows.value(2).toLongLong();
+                const double litres = rows.value(3).toDouble();
+                if (!course || aid != vehicle) {
+                    vehicle = aid;
+                    course = &courses[aid];
+                    course->firstDate = date;
+                    course->firstReading = reading;
+                }
+                course->lastDate = date;
+                course->lastReading = reading;
+                course->litres += Refuelling::ScaledUnits(litres, Refuelling::kVolumeDecimals);
+                course->lastLitres = litres;
+            }
+            throwIfFetchFailed(m_db, rows);
+        }
+        // The bars in the order of the vehicles' names.
+        QSqlQuery vehicles =
+            Exec(m_db, QStringLiteral("SELECT id, nazev, spz FROM auta ORDER BY nazev, spz, id"));
         LongOperation::Part().at(0.5);
-        while (rows.next()) {
+        while (vehicles.next()) {
+            const int vehicle = vehicles.value(0).toInt();
+            const auto found = courses.find(vehicle);
+            if (found == courses.end())
+                continue;
             LongOperation::step();
-            const int vehicle = rows.value(0).toInt();
-            double distance = rows.value(1).toDouble();
+            const Course& course = found->second;
+            double distance = double(course.lastReading - course.firstReading);
             const Refuelling::OdometerChange change = Refuelling::ReadLastOdometerChange(m_db, vehicle);
-            if (Refuelling::SpansOdometerChange(rows.value(5).toDate(), rows.value(6).toDate(), change.date))
+            if (Refuelling::SpansOdometerChange(course.firstDate, course.lastDate, change.date))
                 distance -= change.offset;
-            const QVariantList last{vehicle, m_from, m_to};
-            QSqlQuery lastRefuelling =
-                Exec(m_db,
-                     QStringLiteral("SELECT FIRST 1 litru, tachometr FROM tankovani WHERE "
-                                    "aid=? AND datum BETWEEN ? AND ? "
-                                    "ORDER BY datum DESC, tachometr DESC"),
-                     last);
-            lastRefuelling.next();
             if (m_index == 0) {
                 if (distance == 0)
                     continue;
                 const double consumption =
-                    (rows.value(2).toDouble() - lastRefuelling.value(0).toDouble()) * 100 / distance;
+                    (Refuelling::ScaledValue(course.litres, Refuelling::kVolumeDecimals) -
+                     course.lastLitres) *
+                    100 / distance;
                 if (consumption > 0)
-                    out.points.push_back({VehicleLabel(rows, 3), ConvertConsumption(consumption)});
+                    out.points.push_back({VehicleLabel(vehicles, 1), ConvertConsumption(consumption)});
                 continue;
             }
             // The odometer gained on trips that arrived after the last refuelling.
-            const int refuelled = lastRefuelling.value(1).toInt();
             const int arrived =
                 Scalar(m_db,
                        QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
                                       "cast(datum_prijezdu as date) BETWEEN ? AND ? "
                                       "ORDER BY datum_prijezdu DESC, tachometr_cil DESC"),
-                       last)
+                       {vehicle, m_from, m_to})
                     .toInt();
-            if (arrived > refuelled)
-                distance += arrived - refuelled;
-            out.points.push_back({VehicleLabel(rows, 3), ConvertDistance(distance)});
+            if (arrived > course.lastReading)
+                distance += double(arrived - course.lastReading);
+            out.points.push_back({VehicleLabel(vehicles, 1), ConvertDistance(distance)});
         }
     }
 

@@ -10,8 +10,9 @@ class Database;
 
 // The range statement of the statistics: the refuellings of one vehicle in a date range, optionally
 // of one fuel and one station, in the order of date and odometer, with the engine's window
-// columns. The vehicle statistics, the charts and the comparisons all read it, so its figures
-// (truncated by the engine's exact arithmetic) agree everywhere.
+// columns. The vehicle statistics, the line charts and the comparisons compute the same figures
+// (truncated as the engine's exact arithmetic truncates them) from one plain ordered read of the
+// refuellings, which is much faster; the fuel slice of the expenditure chart still reads it.
 namespace Statistics
 {
 

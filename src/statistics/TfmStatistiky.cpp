@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -450,8 +451,10 @@ void TfmStatistiky::applyColumnWidths()
 void TfmStatistiky::applyColumnWidths(QTreeWidget* list)
 {
     const bool history = list == m_ui->lvHistRidicu;
-    const std::initializer_list<int> percents =
-        history ? std::initializer_list<int>{45, 45} : std::initializer_list<int>{60, 20, 15};
+    // Arrays of their own: the array behind a braced list in a conditional ends with the statement.
+    static const std::vector<int> historyPercents{45, 45};
+    static const std::vector<int> statisticsPercents{60, 20, 15};
+    const std::vector<int>& percents = history ? historyPercents : statisticsPercents;
     if (list->columnCount() < int(percents.size()))
         list->setColumnCount(int(percents.size()));
     // Every page has the same room: inside the current page's margins and the list's frame, with

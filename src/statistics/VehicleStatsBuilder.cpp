@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "refuelling/MainList.h"
+#include "refuelling/RefuellingCourse.h"
 #include "refuelling/TankRule.h"
 #include "statistics/StatsRange.h"
 #include "store/Database.h"
@@ -55,23 +56,79 @@ QString DriverName(const QSqlQuery& query, int first)
     return query.value(first).toString() + QLatin1Char(' ') + query.value(first + 1).toString();
 }
 
+using Refuelling::CourseRow;
+
 // A guarded step failed: its text, then the reason.
 struct StepFailure {
     QString text;
 };
 
-// The figures of the range statement the rows are built from.
+// The figures of the range's refuellings the rows are built from.
 struct RangeFigures {
     qint64 count = 0;
-    double distance = 0;
-    double gapDays = 0; // sum of rozestup
-    double litres = 0;  // refuelled volume
-    double lastLitres = 0;
-    double fuelCost = 0;
-    double averagePrice = 0;
-    QDate firstDate;
-    QDate lastDate;
+    double distance = 0; // km, less the replacement's offset when the range spans it
+    qint64 gapDays = 0;  // days from each refuelling to the next
+    Refuelling::CourseTotals totals;
+    const CourseRow* first = nullptr;
+    const CourseRow* last = nullptr;
+    // The earliest of the equal largest and smallest volumes and prices.
+    const CourseRow* highest = nullptr;
+    const CourseRow* lowest = nullptr;
+    const CourseRow* cheapest = nullptr;
+    const CourseRow* dearest = nullptr;
+    // The measured consumptions (above 0), of all rows and of each kind of driving but the
+    // combined one.
+    Refuelling::ScaledAverage consumption;
+    Refuelling::ScaledAverage byKind[3];
+
+    double litres() const { return totals.litresTotal(); } // the refuelled volume
+    double lastLitres() const { return last ? last->litres() : 0; }
+    double fuelCost() const { return totals.priceTotal(); }
 };
+
+// The range's figures from the vehicle's refuellings held in their order. The range and the fuel
+// make a sequence of their own: its first row has no predecessor, even where the vehicle has
+// earlier refuellings, and each other row follows the previous one of the range (and fuel).
+RangeFigures FiguresOfRange(const std::vector<CourseRow>& all, const QDate& from, const QDate& to,
+                            std::optional<int> fuelId, const LongOperation::Part& progress)
+{
+    RangeFigures range;
+    PercentRows reading(qint64(all.size()), progress);
+    qint64 index = 0;
+    qint64 distance = 0;
+    for (const CourseRow& row : all) {
+        reading.row(index++);
+        if (row.datum < from || row.datum > to || (fuelId && row.fuelId != *fuelId))
+            continue;
+        const Refuelling::CourseStep step = Refuelling::StepFrom(range.last, row);
+        ++range.count;
+        range.totals.add(row);
+        distance += step.distance.value_or(0);
+        range.gapDays += step.gapDays.value_or(0);
+        if (step.consumption && *step.consumption > 0) {
+            range.consumption.add(*step.consumption);
+            if (row.mistoJizdy >= 0 && row.mistoJizdy < 3)
+                range.byKind[row.mistoJizdy].add(*step.consumption);
+        }
+        // Only a strictly larger or smaller value replaces the one held: the rows come by date and
+        // reading, so the earliest of equal values stays.
+        if (!range.first) {
+            range.first = range.highest = range.lowest = range.cheapest = range.dearest = &row;
+        } else {
+            if (row.litru > range.highest->litru)
+                range.highest = &row;
+            if (row.litru < range.lowest->litru)
+                range.lowest = &row;
+            if (row.cenaZaL < range.cheapest->cenaZaL)
+                range.cheapest = &row;
+            if (row.cenaZaL > range.dearest->cenaZaL)
+                range.dearest = &row;
+        }
+        range.last = &row;
+    }
+    range.distance = double(distance);
+    return range;
+}
 
 class Build
 {
@@ -128,22 +185,18 @@ private:
     void costRows();
     void tankRows();
 
-    QVariantList rangeValues() const { return RangeValues(m_filter); }
-    QString rangeWhere() const
-    {
-        return QStringLiteral("aid=? AND datum >= ? AND datum <= ?") +
-               (m_filter.fuelId ? QStringLiteral(" AND phm=?") : QString());
-    }
-
     Database& m_db;
     const VehicleStatsRequest& r;
     bool& m_tankNoticeShown;
     VehicleStats& out;
 
-    RangeFilter m_filter;
-    QString m_rangeSql;
+    std::optional<int> m_fuelId;
+    // Every refuelling of the vehicle, in order: the range's figures, the quick consumption and
+    // the latest refuelling of all come from them.
+    std::vector<CourseRow> m_course;
     Refuelling::OdometerChange m_change;
-    Refuelling::OdometerStatus m_status;
+    double m_quickConsumption = 0; // over all the vehicle's refuellings
+    int m_lastRefuelOdometer = 0;
 
     // The vehicle.
     QString m_modelYear, m_vin, m_type, m_engine, m_fuel, m_bought, m_owner, m_manufacturer;
@@ -153,13 +206,8 @@ private:
     int m_tank = 0;
     double m_reserve = 0;
 
-    double m_highest = 0, m_lowest = 0;
-    QDate m_highestDate, m_lowestDate;
-    QString m_refuellingDriver = QStringLiteral(" ");
     QString m_tripDriver = QStringLiteral(" ");
     double m_expenditures = 0, m_incomes = 0;
-    double m_lowestPrice = 0, m_highestPrice = 0;
-    QDate m_lowestPriceDate, m_highestPriceDate;
     RangeFigures m_range;
 
     QString m_volumeUnit, m_distanceUnit, m_currency, m_consumptionUnit;
@@ -173,16 +221,23 @@ void Build::run()
     m_consumptionUnit = appContext().ConsumptionUnitLabel;
 
     Transaction transaction(m_db);
-    m_filter.vehicleId = r.vehicleId;
-    m_filter.from = r.from;
-    m_filter.to = r.to;
     if (!r.fuelName.isEmpty()) // a fuel name no longer stored matches no refuelling
-        m_filter.fuelId = FuelIdByName(m_db, r.fuelName).value_or(-1);
-    m_rangeSql = RangeStatement(m_filter.fuelId.has_value(), false);
+        m_fuelId = FuelIdByName(m_db, r.fuelName).value_or(-1);
 
     m_change = Refuelling::ReadLastOdometerChange(m_db, r.vehicleId);
-    m_status = Refuelling::ReadOdometerStatus(m_db, r.vehicleId, m_change);
-    r.progress.at(0.1);
+    r.progress.at(0.05);
+    // One read of the vehicle's refuellings carries the range's figures (count, distance, sums,
+    // extremes, the last refuelling's driver, the consumption averages) and the quick consumption;
+    // its failure is reported with the text of the range's step.
+    guarded(Dlg("CantObtainData"), [&] {
+        m_course = Refuelling::ReadCourse(m_db, {r.vehicleId, {}, {}, {}, {}});
+    });
+    // The latest trip's reading only makes the current odometer, which the statistics do not show:
+    // it is not read.
+    const Refuelling::OdometerStatus status = Refuelling::CourseStatus(m_course, 0, m_change);
+    m_quickConsumption = status.quickConsumption;
+    m_lastRefuelOdometer = status.lastRefuelOdometer;
+    r.progress.at(0.3);
     readVehicle();
     readRange();
     if (out.outcome == VehicleStats::Outcome::NoRecords)
@@ -248,109 +303,62 @@ void Build::readVehicle()
 
 void Build::readRange()
 {
-    const QVariantList values = rangeValues();
-    guarded(Dlg("CantObtainHighestFilledVol"), [&] {
-        const QString sql = QStringLiteral("SELECT FIRST 1 datum, litru FROM tankovani WHERE ") +
-                            rangeWhere() + QStringLiteral(" ORDER BY litru%1, datum, tachometr");
-        QSqlQuery highest = Exec(m_db, sql.arg(QStringLiteral(" DESC")), values);
-        if (highest.next()) {
-            m_highestDate = highest.value(0).toDate();
-            m_highest = highest.value(1).toDouble();
-        }
-        const Refuelling::TankFigures figures =
-            Refuelling::TankAndReserve(m_storedTank, m_storedReserve, m_highest);
-        m_tank = figures.tank;
-        m_reserve = figures.reserve;
-        QSqlQuery lowest = Exec(m_db, sql.arg(QString()), values);
-        if (lowest.next()) {
-            m_lowestDate = lowest.value(0).toDate();
-            m_lowest = lowest.value(1).toDouble();
-        }
-    });
-    r.progress.at(0.2);
     guarded(Dlg("dlgStatCantObtainDriversData"), [&] {
-        QSqlQuery refuelling =
-            Exec(m_db,
-                 QStringLiteral("SELECT FIRST 1 ridici.jmeno, ridici.prijmeni FROM tankovani "
-                                "LEFT JOIN ridici ON ridici.id=tankovani.rid WHERE ") +
-                     rangeWhere() + QStringLiteral(" ORDER BY datum DESC, tachometr DESC"),
-                 values);
-        if (refuelling.next())
-            m_refuellingDriver = DriverName(refuelling, 0);
         const QDateTime start(r.from, QTime(0, 0));
         const QDateTime end(r.to, QTime(23, 59, 59));
-        QSqlQuery trip =
-            Exec(m_db,
-                 QStringLiteral("SELECT FIRST 1 ridici.jmeno, ridici.prijmeni FROM jizdy LEFT JOIN ridici ON "
-                                "ridici.id=jizdy.rid WHERE aid=? AND datum_odjezdu BETWEEN ? AND ? AND "
-                                "datum_prijezdu BETWEEN ? AND ? ORDER BY datum_prijezdu DESC"),
-                 {r.vehicleId, start, end, start, end});
+        const QVariantList range{r.vehicleId, start, end, start, end};
+        const QString inRange = QStringLiteral("FROM jizdy LEFT JOIN ridici ON ridici.id=jizdy.rid WHERE "
+                                               "aid=? AND datum_odjezdu BETWEEN ? AND ? "
+                                               "AND datum_prijezdu BETWEEN ? AND ?");
+        // The trip of the range that departed last, found along the index of departures, arrived no
+        // later than the one that arrived last: only the trips arriving since then are sorted.
+        const QVariant arrival = Scalar(m_db,
+                                        QStringLiteral("SELECT FIRST 1 datum_prijezdu ") + inRange +
+                                            QStringLiteral(" ORDER BY aid DESC, datum_odjezdu DESC, "
+                                                           "tachometr_cil DESC"),
+                                        range);
+        if (!arrival.isValid() || arrival.isNull())
+            return;
+        QSqlQuery trip = Exec(m_db,
+                              QStringLiteral("SELECT FIRST 1 ridici.jmeno, ridici.prijmeni ") + inRange +
+                                  QStringLiteral(" AND datum_prijezdu >= ? ORDER BY datum_prijezdu DESC"),
+                              QVariantList(range) << arrival);
         if (trip.next())
             m_tripDriver = DriverName(trip, 0);
     });
-    r.progress.at(0.25);
+    r.progress.at(0.35);
     guarded(Dlg("dlgStatCantObtainDataExpInc"), [&] {
         const QVariantList sumValues{r.vehicleId, r.from, r.to};
-        m_expenditures =
-            Scalar(m_db,
-                   QStringLiteral("SELECT SUM(cena) FROM vydaje WHERE aid=? AND datum >= ? AND datum <= ?"),
-                   sumValues)
-                .toDouble();
-        m_incomes =
-            Scalar(m_db,
-                   QStringLiteral("SELECT SUM(cena) FROM prijmy WHERE aid=? AND datum >= ? AND datum <= ?"),
-                   sumValues)
-                .toDouble();
-    });
-    r.progress.at(0.3);
-    guarded(DelphiFormat(Dlg("dlgStatCantObtainDataPriceL"), {m_volumeUnit}), [&] {
-        const QString sql = QStringLiteral("SELECT FIRST 1 cena_za_l, datum FROM tankovani WHERE ") +
-                            rangeWhere() + QStringLiteral(" ORDER BY cena_za_l%1, datum, tachometr");
-        QSqlQuery lowest = Exec(m_db, sql.arg(QString()), values);
-        if (lowest.next()) {
-            m_lowestPrice = lowest.value(0).toDouble();
-            m_lowestPriceDate = lowest.value(1).toDate();
-        }
-        QSqlQuery highest = Exec(m_db, sql.arg(QStringLiteral(" DESC")), values);
-        if (highest.next()) {
-            m_highestPrice = highest.value(0).toDouble();
-            m_highestPriceDate = highest.value(1).toDate();
-        }
-    });
-    r.progress.at(0.35);
-    guarded(Dlg("CantObtainData"), [&] {
-        QSqlQuery totals = Exec(
+        QSqlQuery sums = Exec(
             m_db,
-            QStringLiteral("SELECT COUNT(*), SUM(tachometr_rozdil), SUM(rozestup) FROM (") + m_rangeSql + ')',
-            values);
-        totals.next();
-        m_range.count = totals.value(0).toLongLong();
-        if (m_range.count == 0 && r.stopWhenEmpty) {
-            out.outcome = VehicleStats::Outcome::NoRecords;
-            out.rowsBuilt = true; // the list and the brief report are emptied
-            if (r.warnWhenEmpty)
-                notice(Notice::Warning, Dlg("dlgStatNoRecordsFound"));
-            return;
+            QStringLiteral("SELECT (SELECT SUM(cena) FROM vydaje WHERE aid=? AND datum >= ? AND datum <= ?), "
+                           "(SELECT SUM(cena) FROM prijmy WHERE aid=? AND datum >= ? AND datum <= ?) "
+                           "FROM rdb$database"),
+            sumValues + sumValues);
+        if (sums.next()) {
+            m_expenditures = sums.value(0).toDouble();
+            m_incomes = sums.value(1).toDouble();
         }
-        m_range.distance = totals.value(1).toDouble();
-        m_range.gapDays = totals.value(2).toDouble();
-        PercentRows reading(m_range.count, r.progress.span(0.45, 0.6));
-        QSqlQuery rows = Exec(m_db, m_rangeSql, values);
-        for (qint64 row = 0; rows.next(); ++row) {
-            reading.row(row);
-            if (!m_range.firstDate.isValid()) {
-                m_range.firstDate = rows.value(1).toDate();
-                m_range.litres = rows.value(14).toDouble();
-                m_range.averagePrice = rows.value(16).toDouble();
-                m_range.fuelCost = rows.value(20).toDouble();
-            }
-            m_range.lastDate = rows.value(1).toDate();
-            m_range.lastLitres = rows.value(3).toDouble();
-        }
-        if (Refuelling::SpansOdometerChange(m_range.firstDate, m_range.lastDate, m_change.date))
-            m_range.distance -= m_change.offset;
-        out.distance = m_range.distance;
+        throwIfFetchFailed(m_db, sums);
     });
+    r.progress.at(0.4);
+
+    m_range = FiguresOfRange(m_course, r.from, r.to, m_fuelId, r.progress.span(0.45, 0.6));
+    const Refuelling::TankFigures figures = Refuelling::TankAndReserve(
+        m_storedTank, m_storedReserve, m_range.highest ? m_range.highest->litres() : 0.0);
+    m_tank = figures.tank;
+    m_reserve = figures.reserve;
+    if (m_range.count == 0 && r.stopWhenEmpty) {
+        out.outcome = VehicleStats::Outcome::NoRecords;
+        out.rowsBuilt = true; // the list and the brief report are emptied
+        if (r.warnWhenEmpty)
+            notice(Notice::Warning, Dlg("dlgStatNoRecordsFound"));
+        return;
+    }
+    if (m_range.first &&
+        Refuelling::SpansOdometerChange(m_range.first->datum, m_range.last->datum, m_change.date))
+        m_range.distance -= m_change.offset;
+    out.distance = m_range.distance;
 }
 
 void Build::vehicleRows()
@@ -408,19 +416,13 @@ void Build::consumptionRows()
 {
     const bool several = m_range.count >= 2;
     if (several) {
-        const double quick = m_status.quickConsumption;
+        const double quick = m_quickConsumption;
         add(Dlg("dlgStatAverConsumption"), quick > 0 ? FormatConsumption(quick) : kNone, m_consumptionUnit);
         brief(out.rows.back().label + QStringLiteral(": ") + FormatConsumption(quick));
 
         QStringList kinds;
-        for (int kind = 0; kind < 3; ++kind) {
-            r.progress.at(0.7 + kind * 0.05);
-            kinds << FormatConsumption(Scalar(m_db,
-                                              QStringLiteral("SELECT AVG(spotreba) FROM (") + m_rangeSql +
-                                                  QStringLiteral(") WHERE misto_jizdy=? AND spotreba > 0"),
-                                              rangeValues() << kind)
-                                           .toDouble());
-        }
+        for (const Refuelling::ScaledAverage& kind : m_range.byKind)
+            kinds << FormatConsumption(kind.value(Refuelling::kConsumptionDecimals).value_or(0));
         add(OtherText("CTTown") + QLatin1Char('/') + OtherText("CTOutOfTown") + QLatin1Char('/') +
                 OtherText("CTHighway"),
             kinds.join(QLatin1Char('/')), m_consumptionUnit);
@@ -436,7 +438,8 @@ void Build::consumptionRows()
     }
     separator();
     briefBlank();
-    add(Dlg("dlgStatLastDriverRefueled"), m_refuellingDriver, QString());
+    add(Dlg("dlgStatLastDriverRefueled"), m_range.last ? m_range.last->driver : QStringLiteral(" "),
+        QString());
     briefLast(false);
     add(Dlg("dlgStatLastDriverOnTrip"), m_tripDriver, QString());
     briefLast(false);
@@ -449,30 +452,30 @@ void Build::priceRows()
     const int priceDecimals = Settings::DesMistaCenaL.read();
     if (m_range.count >= 2) {
         // Only measured consumptions: the row across a replacement is negative.
-        const double average = Scalar(m_db,
-                                      QStringLiteral("SELECT AVG(spotreba) FROM (") + m_rangeSql +
-                                          QStringLiteral(") WHERE spotreba > 0"),
-                                      rangeValues())
-                                   .toDouble();
+        const double average = m_range.consumption.value(Refuelling::kConsumptionDecimals).value_or(0);
         add(Dlg("dlgStatAverageFromAverConsumption"), FormatConsumption(average), m_consumptionUnit);
     }
     const auto price = [&](double value) { return FormatPricePerVolume(value, priceDecimals); };
-    const auto dated = [](const QString& label, const QDate& date) {
-        return label + QStringLiteral("  (") + DateText(date) + QLatin1Char(')');
+    // A label with the date of the refuelling that gives the value; no date without one.
+    const auto dated = [](const QString& label, const CourseRow* row) {
+        return label + QStringLiteral("  (") + DateText(row ? row->datum : QDate()) + QLatin1Char(')');
     };
-    add(DelphiFormat(Dlg("dlgStatAverPricePerL"), {m_volumeUnit}), price(m_range.averagePrice), m_currency);
-    add(dated(DelphiFormat(Dlg("dlgStatLowestPricePerL"), {m_volumeUnit}), m_lowestPriceDate),
-        price(m_lowestPrice), m_currency);
-    add(dated(DelphiFormat(Dlg("dlgStatHighestPricePerL"), {m_volumeUnit}), m_highestPriceDate),
-        price(m_highestPrice), m_currency);
-    add(dated(Dlg("dlgStatLowestRefVolume"), m_lowestDate), FormatVolume(m_lowest), m_volumeUnit);
-    add(dated(Dlg("dlgStatHighestRefVolume"), m_highestDate), FormatVolume(m_highest), m_volumeUnit);
+    const auto pricePerLitre = [&](const CourseRow* row) { return price(row ? row->pricePerLitre() : 0); };
+    const auto litres = [](const CourseRow* row) { return FormatVolume(row ? row->litres() : 0); };
+    add(DelphiFormat(Dlg("dlgStatAverPricePerL"), {m_volumeUnit}),
+        price(m_range.totals.averagePricePerLitre()), m_currency);
+    add(dated(DelphiFormat(Dlg("dlgStatLowestPricePerL"), {m_volumeUnit}), m_range.cheapest),
+        pricePerLitre(m_range.cheapest), m_currency);
+    add(dated(DelphiFormat(Dlg("dlgStatHighestPricePerL"), {m_volumeUnit}), m_range.dearest),
+        pricePerLitre(m_range.dearest), m_currency);
+    add(dated(Dlg("dlgStatLowestRefVolume"), m_range.lowest), litres(m_range.lowest), m_volumeUnit);
+    add(dated(Dlg("dlgStatHighestRefVolume"), m_range.highest), litres(m_range.highest), m_volumeUnit);
 }
 
 void Build::distanceRows()
 {
     const double distance = m_range.distance;
-    const double consumed = m_range.count >= 2 ? m_range.litres - m_range.lastLitres : 0;
+    const double consumed = m_range.count >= 2 ? m_range.litres() - m_range.lastLitres() : 0;
     if (m_range.count >= 2) {
         separator();
         const QString perKm =
@@ -480,13 +483,13 @@ void Build::distanceRows()
         const auto perDistance = [&](double cost) {
             return distance > 0 ? Plain(cost / ConvertDistance(distance)) : kNone;
         };
-        add(perKm + Dlg("dlgStatFuelOnly") + QLatin1Char(')'), perDistance(m_range.fuelCost), m_currency);
+        add(perKm + Dlg("dlgStatFuelOnly") + QLatin1Char(')'), perDistance(m_range.fuelCost()), m_currency);
         briefLast(true);
         add(perKm + Dlg("dlgStatFuelAndExpenditures") + QLatin1Char(')'),
-            perDistance(m_range.fuelCost + m_expenditures), m_currency);
+            perDistance(m_range.fuelCost() + m_expenditures), m_currency);
         briefLast(true);
         add(perKm + Dlg("dlgStatFuelAndExpendituresAndVehiclePrice") + QLatin1Char(')'),
-            perDistance(m_range.fuelCost + m_expenditures + double(m_price)), m_currency);
+            perDistance(m_range.fuelCost() + m_expenditures + double(m_price)), m_currency);
         briefLast(true);
         // Both units converted: display distance over display volume.
         add(PrvniVelke(m_distanceUnit) + QLatin1Char('/') + m_volumeUnit,
@@ -495,14 +498,14 @@ void Build::distanceRows()
         const qint64 days = r.from.daysTo(r.to);
         add(Dlg("dlgStatAverDistancePerDay"), FormatDistance(days < 1 ? distance : distance / double(days)),
             m_distanceUnit);
-        const double interval = m_range.gapDays / double(m_range.count - 1);
+        const double interval = double(m_range.gapDays) / double(m_range.count - 1);
         add(Dlg("dlgStatAverRefInterval"), interval > 0 ? Plain(interval) : kNone, OtherText("Days"));
     }
     separator();
     add(Dlg("dlgStatTotalFuel") + QStringLiteral(" (") + OtherText("Consumed") + QLatin1Char('/') +
             OtherText("Refueled") + QLatin1Char(')'),
         (consumed > 0 ? FormatVolume(consumed) : QStringLiteral(" - ")) + QLatin1Char('/') +
-            FormatVolume(m_range.litres),
+            FormatVolume(m_range.litres()),
         m_volumeUnit);
     add(Dlg("dlgStatTotalDistance") + QLatin1Char(' ') + Dlg("dlgStatDistanceDescription"),
         FormatDistance(distance), m_distanceUnit);
@@ -520,48 +523,61 @@ void Build::tyreRows()
     const TyreKind kinds[] = {{1, Dlg("dlgStatDistanceOnSummerTyres")},
                               {2, Dlg("dlgStatDistanceOnWinterTyres")},
                               {0, Dlg("dlgStatDistanceOnUniversalTyres")}};
+    struct Change {
+        QDate date; // null when not stored: then no change follows it and no trip ends it
+        qint64 reading = 0;
+        int type = 0;
+    };
     bool anyDistance = false;
     try {
+        // Every change of the vehicle at once; a change's end is found among them.
+        std::vector<Change> changes;
+        QSqlQuery query =
+            Exec(m_db,
+                 QStringLiteral(
+                     "SELECT datum, tachometr, typ_pneu FROM pneu WHERE aid=? ORDER BY datum, tachometr"),
+                 {r.vehicleId});
+        while (query.next())
+            changes.push_back({query.value(0).toDate(), query.value(1).toLongLong(), query.value(2).toInt()});
+        throwIfFetchFailed(m_db, query);
+        // The lowest reading above the change's among the changes of its day or later.
+        const auto nextReading = [&](const Change& change) {
+            std::optional<qint64> next;
+            if (change.date.isValid())
+                for (const Change& other : changes)
+                    if (other.date.isValid() && other.date >= change.date && other.reading > change.reading &&
+                        (!next || other.reading < *next))
+                        next = other.reading;
+            return next;
+        };
         for (const TyreKind& kind : kinds) {
-            const qint64 changes =
-                Scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM pneu WHERE aid=? AND typ_pneu=?"),
-                       {r.vehicleId, kind.type})
-                    .toLongLong();
-            if (changes == 0)
-                continue;
-            QSqlQuery query = Exec(
-                m_db,
-                QStringLiteral(
-                    "SELECT datum, tachometr FROM pneu WHERE aid=? AND typ_pneu=? ORDER BY datum, tachometr"),
-                {r.vehicleId, kind.type});
+            qint64 count = 0;
             qint64 kilometres = 0;
-            while (query.next()) {
+            for (const Change& change : changes) {
+                if (change.type != kind.type)
+                    continue;
                 LongOperation::step();
-                const QDate date = query.value(0).toDate();
-                const qint64 start = query.value(1).toLongLong();
-                const QVariant next =
-                    Scalar(m_db,
-                           QStringLiteral("SELECT FIRST 1 tachometr FROM pneu WHERE aid=? AND "
-                                          "datum >= ? AND tachometr > ? ORDER BY tachometr"),
-                           {r.vehicleId, date, start});
+                ++count;
                 qint64 end = 0;
-                if (next.isValid() && !next.isNull()) {
-                    end = next.toLongLong();
+                if (const std::optional<qint64> next = nextReading(change)) {
+                    end = *next;
                 } else {
+                    // The highest arrival reading above the change's since its day.
                     const qint64 trip =
                         Scalar(m_db,
-                               QStringLiteral(
-                                   "SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? AND "
-                                   "datum_prijezdu >= ? AND tachometr_cil > ? ORDER BY tachometr_cil DESC"),
-                               {r.vehicleId, QDateTime(date, QTime(0, 0)), start})
+                               QStringLiteral("SELECT MAX(tachometr_cil) FROM jizdy WHERE aid=? AND "
+                                              "datum_prijezdu >= ? AND tachometr_cil > ?"),
+                               {r.vehicleId, QDateTime(change.date, QTime(0, 0)), change.reading})
                             .toLongLong();
-                    end = std::max<qint64>(m_status.lastRefuelOdometer, trip);
+                    end = std::max<qint64>(m_lastRefuelOdometer, trip);
                 }
-                if (end > start)
-                    kilometres += end - start;
+                if (end > change.reading)
+                    kilometres += end - change.reading;
             }
+            if (count == 0)
+                continue;
             add(kind.caption + QStringLiteral(" (") + Dlg("dlgStatTyreChangeNo") + QStringLiteral(": ") +
-                    QString::number(changes) + QLatin1Char(')'),
+                    QString::number(count) + QLatin1Char(')'),
                 FormatDistance(double(kilometres)), m_distanceUnit);
             anyDistance = anyDistance || kilometres > 0;
         }
@@ -574,7 +590,7 @@ void Build::tyreRows()
 
 void Build::costRows()
 {
-    const double fuel = m_range.fuelCost;
+    const double fuel = m_range.fuelCost();
     const double price = double(m_price);
     add(Dlg("dlgStatFuelExpenditures"), Money(fuel), m_currency);
     add(Dlg("dlgStatOtherExpenditures"), Money(m_expenditures), m_currency);
@@ -620,7 +636,7 @@ void Build::tankRows()
     if (m_range.count < 2)
         return;
     const double distance = m_range.distance;
-    const double consumed = m_range.litres - m_range.lastLitres;
+    const double consumed = m_range.litres() - m_range.lastLitres();
     const auto reach = [&](double litres) {
         return consumed > 0 ? FormatDistance(distance * litres / consumed) : kNone;
     };
@@ -630,20 +646,17 @@ void Build::tankRows()
     add(Dlg("dlgStatDistanceReserve") + QStringLiteral(" (") + FormatGeneral(ShownVolume(m_reserve)) +
             QLatin1Char(' ') + m_volumeUnit + QLatin1Char(')'),
         reach(m_reserve), m_distanceUnit);
-    if (m_filter.fuelId)
+    if (m_fuelId)
         return;
     // The vehicle's latest refuelling of all, whatever the range.
-    QSqlQuery latest = Exec(m_db,
-                            QStringLiteral("SELECT FIRST 1 litru, plna FROM tankovani WHERE aid=? "
-                                           "ORDER BY datum DESC, tachometr DESC"),
-                            {r.vehicleId});
     double inTank = 0;
-    if (latest.next())
-        inTank = latest.value(1).toString().trimmed() == QLatin1String("p") ? double(m_tank)
-                                                                            : latest.value(0).toDouble();
+    if (!m_course.empty()) {
+        const CourseRow& latest = m_course.back();
+        inTank = latest.plna == QLatin1Char('p') ? double(m_tank) : latest.litres();
+    }
     add(Dlg("dlgStatDistanceLastRefueled"), reach(inTank), m_distanceUnit);
     add(Dlg("dlgStatNextRefueling"),
-        consumed > 0 ? FormatDistance(m_status.lastRefuelOdometer + distance * inTank / consumed -
+        consumed > 0 ? FormatDistance(m_lastRefuelOdometer + distance * inTank / consumed -
                                       distance * m_reserve / consumed)
                      : kNone,
         m_distanceUnit);

@@ -85,6 +85,7 @@ private slots:
     void driverComparison_data();
     void driverComparison();
     void failureIsReported();
+    void failedReadOfTheRefuellings();
 
 private:
     ChartData vehicle(int index, const QString& fuel = QString(), const QString& station = QString(),
@@ -566,6 +567,22 @@ void TestChartData::failureIsReported()
     // The database still works.
     QCOMPARE(Texts(vehicle(3).points),
              QStringLiteral("3/1/2021=40.0000; 3/15/2021=30.0000; 4/2/2021=35.0000"));
+}
+
+// The one read of the range's refuellings carries the line charts' count and points: its failure
+// is reported as the range's and leaves the chart empty. Drops a table: keep it last.
+void TestChartData::failedReadOfTheRefuellings()
+{
+    threeRefuellings(m_car);
+    Exec(Database::main(), QStringLiteral("DROP TABLE tankovani"));
+    const ChartData data = vehicle(0);
+    QCOMPARE(data.outcome, ChartData::Outcome::Cleared);
+    QVERIFY(data.points.empty());
+    QVERIFY(data.title.isEmpty());
+    QCOMPARE(data.notices.size(), size_t(1));
+    QCOMPARE(data.notices[0].kind, Notice::Error);
+    QVERIFY2(data.notices[0].text.startsWith(Dlg("CantObtainData")), qPrintable(data.notices[0].text));
+    QVERIFY(!Database::main().inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestChartData)

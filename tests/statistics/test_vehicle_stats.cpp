@@ -83,6 +83,8 @@ private slots:
     void vehicleWithoutTypeOwnerOrFuel();
     void equalReadings();
     void tyres();
+    void lastTripDriver_data();
+    void lastTripDriver();
     void failedSteps_data();
     void failedSteps();
 
@@ -449,6 +451,46 @@ void TestVehicleStats::tyres()
     QVERIFY(!Find(stats.rows, Dlg("dlgStatDistanceOnUniversalTyres")));
 }
 
+void TestVehicleStats::lastTripDriver_data()
+{
+    // Trips of the vehicle as "departure;arrival;driver" in 2023, the range.
+    QTest::addColumn<QStringList>("trips");
+    QTest::addColumn<QString>("driver");
+    // The trip that arrived last departed before another one.
+    QTest::newRow("the latest arrival, not the latest departure")
+        << QStringList{"2023-05-01 08:00;2023-05-05 10:00;Eva", "2023-05-02 08:00;2023-05-02 18:00;Jan"}
+        << "Eva Mala";
+    QTest::newRow("a trip arriving after the range is left out")
+        << QStringList{"2023-12-01 08:00;2023-12-01 18:00;Jan", "2023-12-30 08:00;2024-01-02 10:00;Eva"}
+        << "Jan Novak";
+    QTest::newRow("a trip departing before the range is left out")
+        << QStringList{"2022-12-31 20:00;2023-01-01 10:00;Eva"} << " ";
+    QTest::newRow("the last trip without a driver")
+        << QStringList{"2023-03-01 08:00;2023-03-01 09:00;Eva", "2023-03-02 08:00;2023-03-02 09:00;"} << " ";
+}
+
+void TestVehicleStats::lastTripDriver()
+{
+    QFETCH(QStringList, trips);
+    QFETCH(QString, driver);
+    const int car = ThreeRefuellings();
+    const QVariantMap drivers{
+        {QStringLiteral("Eva"), Fixture::AddDriver(QStringLiteral("Eva"), QStringLiteral("Mala"))},
+        {QStringLiteral("Jan"), Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"))}};
+    int odometer = 1000;
+    for (const QString& trip : trips) {
+        const QStringList parts = trip.split(QLatin1Char(';'));
+        const auto at = [](const QString& text) {
+            return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm"));
+        };
+        Fixture::Trip added{at(parts[0]), odometer, odometer + 100, at(parts[1])};
+        added.driver = drivers.value(parts[2]);
+        Fixture::AddTrip(car, added);
+        odometer += 100;
+    }
+    QCOMPARE(ValueOf(BuildYear(car).rows, Dlg("dlgStatLastDriverOnTrip")), driver);
+}
+
 void TestVehicleStats::failedSteps_data()
 {
     QTest::addColumn<QString>("table");
@@ -461,6 +503,9 @@ void TestVehicleStats::failedSteps_data()
                            << "CantObtainData" << true;
     QTest::newRow("incomes") << "prijmy"
                              << "dlgStatCantObtainDataExpInc" << false;
+    // The one read of the refuellings carries the range's figures: reported as the range's step.
+    QTest::newRow("refuellings") << "tankovani"
+                                 << "CantObtainData" << false;
 }
 
 void TestVehicleStats::failedSteps()
