@@ -16,6 +16,7 @@
 #include "statistics/StatProgress.h"
 #include "statistics/StatsRange.h"
 #include "store/Database.h"
+#include "store/DirectRows.h"
 
 namespace Statistics
 {
@@ -536,17 +537,17 @@ private:
         };
         std::unordered_map<int, Course> courses;
         {
-            QSqlQuery rows = Exec(m_db,
-                                  QStringLiteral("SELECT aid, datum, tachometr, litru FROM tankovani WHERE "
-                                                 "datum BETWEEN ? AND ? ORDER BY aid, datum, tachometr, id"),
-                                  {m_from, m_to});
+            DirectRows rows(m_db,
+                            QStringLiteral("SELECT aid, datum, tachometr, litru FROM tankovani WHERE "
+                                           "datum BETWEEN ? AND ? ORDER BY aid, datum, tachometr, id"),
+                            {m_from, m_to});
             Course* course = nullptr;
             int vehicle = 0;
             while (rows.next()) {
-                const int aid = rows.value(0).toInt();
-                const QDate date = rows.value(1).toDate();
-                const qint64 reading = rows.value(2).toLongLong();
-                const double litres = rows.value(3).toDouble();
+                const int aid = int(rows.units(0));
+                const QDate date = rows.date(1);
+                const qint64 reading = rows.units(2);
+                const qint64 litres = rows.units(3);
                 if (!course || aid != vehicle) {
                     vehicle = aid;
                     course = &courses[aid];
@@ -555,10 +556,9 @@ private:
                 }
                 course->lastDate = date;
                 course->lastReading = reading;
-                course->litres += Refuelling::ScaledUnits(litres, Refuelling::kVolumeDecimals);
-                course->lastLitres = litres;
+                course->litres += litres;
+                course->lastLitres = Refuelling::ScaledValue(litres, Refuelling::kVolumeDecimals);
             }
-            throwIfFetchFailed(m_db, rows);
         }
         // The bars in the order of the vehicles' names.
         QSqlQuery vehicles =
