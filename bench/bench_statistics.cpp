@@ -217,10 +217,13 @@ bool ChartStatementsAlone(Database& db, int vehicle)
 {
     return Guarded("the charts' statements", [&] {
         Transaction tx(db);
-        const Statistics::RangeQuery range = Statistics::MakeRangeQuery({vehicle, kFrom, kTo, {}, {}});
+        // The range's refuellings in one plain ordered read.
         ReadToEnd(
-            Exec(db, QStringLiteral("SELECT COUNT(*) FROM (") + range.sql + QLatin1Char(')'), range.values));
-        ReadToEnd(Exec(db, range.sql, range.values));
+            Exec(db,
+                 QStringLiteral("SELECT id, datum, tachometr, litru, cena_za_l, celkova_cena, plna, "
+                                "misto_jizdy, phm, pumpa, rid, poznamky FROM tankovani "
+                                "WHERE aid=? AND datum >= ? AND datum <= ? ORDER BY datum, tachometr, id"),
+                 {vehicle, kFrom, kTo}));
         const QString month =
             QStringLiteral("SELECT EXTRACT(year FROM datum) AS rok, EXTRACT(month FROM datum) "
                            "AS mesic, SUM(%1)%2 AS cena FROM %3 "

@@ -323,12 +323,11 @@ private:
         }
         if (r.index == 6) {
             // The range's fuel costs as one more slice, when the range has refuellings.
-            const RangeQuery range = MakeRangeQuery({r.vehicleId, r.from, r.to, {}, {}});
-            QSqlQuery total =
-                Exec(m_db,
-                     QStringLiteral("SELECT FIRST 1 celkova_cena_suma FROM (") + range.sql + QLatin1Char(')'),
-                     range.values);
-            if (total.next())
+            QSqlQuery total = Exec(m_db,
+                                   QStringLiteral("SELECT SUM(celkova_cena), COUNT(*) FROM tankovani "
+                                                  "WHERE aid=? AND datum >= ? AND datum <= ?"),
+                                   base());
+            if (total.next() && total.value(1).toLongLong() > 0)
                 out.points.push_back({Dlg("dlgStatFuel"), total.value(0).toDouble()});
         }
     }

@@ -62,7 +62,6 @@ private slots:
     void init();
     void cleanupTestCase();
 
-    void rangeStatementFigures();
     void figuresOfThreeRefuellings();
     void figuresInGallonsAndMiles();
     void oneRefuellingDropsTheAverages();
@@ -105,20 +104,6 @@ void TestVehicleStats::init()
 void TestVehicleStats::cleanupTestCase()
 {
     m_world.close();
-}
-
-void TestVehicleStats::rangeStatementFigures()
-{
-    const int car = ThreeRefuellings();
-    RangeFilter filter{car, QDate(2023, 1, 1), QDate(2023, 12, 31), {}, {}};
-    const RangeQuery range = MakeRangeQuery(filter);
-    const QList<QVariantMap> rows = Rows(Database::main(), range.sql, range.values);
-    QCOMPARE(rows.size(), 3);
-    QVERIFY(rows[0].value(QStringLiteral("SPOTREBA")).isNull());
-    QCOMPARE(rows[1].value(QStringLiteral("SPOTREBA")).toDouble(), 8.0); // the previous 40 l over 500 km
-    QCOMPARE(rows[2].value(QStringLiteral("SPOTREBA")).toDouble(), 7.0);
-    QCOMPARE(rows[2].value(QStringLiteral("ROZESTUP")).toInt(), 20);
-    QCOMPARE(rows[0].value(QStringLiteral("LITRU_CELKEM")).toDouble(), 105.0);
 }
 
 void TestVehicleStats::figuresOfThreeRefuellings()
