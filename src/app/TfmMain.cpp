@@ -611,6 +611,8 @@ void TfmMain::setFirstShowSteps()
         if (!appContext().StartupInProgress || !Settings::UpozornitPriStartu.read() ||
             !FirstShow::hasVehicleChecks())
             return;
+        // Each vehicle's status is read once for all of its checks.
+        const auto onceEach = VSTS->readStatusOncePerVehicle();
         for (int i = 0; i < m_frame.cboAuto->count(); ++i) {
             m_frame.cboAuto->setCurrentIndex(i);
             FirstShow::runVehicleChecks();

@@ -133,32 +133,37 @@ int ReadLastTripOdometer(Database& db, int vehicleId)
 
 OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change)
 {
+    // One statement: the volume and count of every refuelling, the first and the latest refuelling
+    // by date and then reading (each taken from an end of the vehicle's index), and the latest
+    // trip's arrival reading.
+    const QString first = QStringLiteral("(SELECT FIRST 1 %1 FROM tankovani WHERE aid=? "
+                                         "ORDER BY aid, datum, tachometr, id)");
+    const QString last = QStringLiteral("(SELECT FIRST 1 %1 FROM tankovani WHERE aid=? "
+                                        "ORDER BY aid DESC, datum DESC, tachometr DESC, id DESC)");
+    QSqlQuery query = Exec(db,
+                           QStringLiteral("SELECT litres, refuellings, %1, %2, %3, %4, %5, "
+                                          "(SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
+                                          "ORDER BY aid DESC, datum_odjezdu DESC, tachometr_cil DESC) "
+                                          "FROM (SELECT SUM(litru) AS litres, COUNT(id) AS refuellings "
+                                          "FROM tankovani WHERE aid=?)")
+                               .arg(first.arg(QStringLiteral("tachometr")),
+                                    first.arg(QStringLiteral("datum")), last.arg(QStringLiteral("tachometr")),
+                                    last.arg(QStringLiteral("datum")), last.arg(QStringLiteral("litru"))),
+                           QVariantList(7, vehicleId));
     StatusInputs in;
-    // The first and the latest refuelling by date and then reading, each walked from an end of
-    // the vehicle's index.
-    QSqlQuery first = Exec(db,
-                           QStringLiteral("SELECT FIRST 1 tachometr, datum FROM tankovani WHERE aid=? "
-                                          "ORDER BY aid, datum, tachometr, id"),
-                           {vehicleId});
-    if (first.next()) {
-        in.firstReading = first.value(0).toInt();
-        in.firstDate = first.value(1).toDate();
+    int lastTrip = 0;
+    if (query.next()) {
+        in.totalLitres = query.value(0).toDouble();
+        in.count = query.value(1).toLongLong();
+        in.firstReading = query.value(2).toInt();
+        in.firstDate = query.value(3).toDate();
+        in.lastReading = query.value(4).toInt();
+        in.lastDate = query.value(5).toDate();
+        in.lastLitres = query.value(6).toDouble();
+        lastTrip = query.value(7).toInt();
     }
-    QSqlQuery last = Exec(db,
-                          QStringLiteral("SELECT FIRST 1 tachometr, datum, litru FROM tankovani WHERE aid=? "
-                                         "ORDER BY aid DESC, datum DESC, tachometr DESC, id DESC"),
-                          {vehicleId});
-    if (last.next()) {
-        in.lastReading = last.value(0).toInt();
-        in.lastDate = last.value(1).toDate();
-        in.lastLitres = last.value(2).toDouble();
-    }
-    QSqlQuery totals =
-        Exec(db, QStringLiteral("SELECT SUM(litru), COUNT(id) FROM tankovani WHERE aid=?"), {vehicleId});
-    totals.next();
-    in.totalLitres = totals.value(0).toDouble();
-    in.count = totals.value(1).toLongLong();
-    return statusOf(in, ReadLastTripOdometer(db, vehicleId), change);
+    throwIfFetchFailed(db, query);
+    return statusOf(in, lastTrip, change);
 }
 
 OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOdometer,

@@ -119,7 +119,26 @@ void MainListView::NactiDataPosledniVymenyTacho(int vehicleId)
     m_status.odometerChangeOffset = change.offset;
 }
 
+std::shared_ptr<void> MainListView::readStatusOncePerVehicle()
+{
+    m_statusOnce.emplace();
+    return std::shared_ptr<void>(nullptr, [this](void*) { m_statusOnce.reset(); });
+}
+
 void MainListView::VypoctiRychlouSpotrebu(int vehicleId)
+{
+    if (m_statusOnce) {
+        if (const auto read = m_statusOnce->find(vehicleId); read != m_statusOnce->end()) {
+            m_status = read->second;
+            return;
+        }
+    }
+    readStatus(vehicleId);
+    if (m_statusOnce)
+        m_statusOnce->insert_or_assign(vehicleId, m_status);
+}
+
+void MainListView::readStatus(int vehicleId)
 {
     NactiDataPosledniVymenyTacho(vehicleId);
     Database& db = Database::main();

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include <QTreeView>
 
@@ -73,6 +75,10 @@ public:
     const QList<double>& filteredPricesPerLitre() const { return m_filteredPrices; }
     // The two status routines; they throw DatabaseError.
     void VypoctiRychlouSpotrebu(int vehicleId);
+    // While the returned guard lives, VypoctiRychlouSpotrebu reads each vehicle's status only the
+    // first time it is asked for it: for the start-up's checks of each vehicle in turn, several of
+    // which ask for the same vehicle's status while nothing can change it.
+    [[nodiscard]] std::shared_ptr<void> readStatusOncePerVehicle();
     void NactiDataPosledniVymenyTacho(int vehicleId);
     const VehicleStatus& vehicleStatus() const { return m_status; }
     // Every refuelling of that vehicle as the list holds them, current with each load and change;
@@ -101,6 +107,7 @@ private:
     // Shows a load's figures: the status values, the summary, the count and the points.
     void showFigures(const MainListData& data, ListCheck check);
     OdometerChange lastOdometerChange() const; // as the status holds it
+    void readStatus(int vehicleId);            // VypoctiRychlouSpotrebu's reading
     void cboAutoSelect();
     void cboRokDropDown();
     void cboRokSelect(int index);
@@ -114,6 +121,8 @@ private:
     QPoint m_popupPoint;
     VehicleStatus m_status;
     VehicleLog m_log; // the current vehicle's, as the last load read it
+    // The statuses read while readStatusOncePerVehicle holds, by vehicle; none while it does not.
+    std::optional<std::map<int, VehicleStatus>> m_statusOnce;
     int m_suspiciousDeviation = 30;
     QList<double> m_filteredPrices;
 };

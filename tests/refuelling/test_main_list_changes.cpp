@@ -85,6 +85,7 @@ private slots:
     void oneRowAsAReloadShowsIt_data();
     void oneRowAsAReloadShowsIt();
     void checksAndOtherVehiclesReload();
+    void statusReadOncePerVehicleWhileAsked();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -211,6 +212,27 @@ void TestMainListChanges::checksAndOtherVehiclesReload()
     const QStringList updated = shown(*m_main);
     m_main->AktualizujSeznamVST(false, false);
     QCOMPARE(updated, shown(*m_main));
+}
+
+void TestMainListChanges::statusReadOncePerVehicleWhileAsked()
+{
+    QVERIFY(Fixture::ShowVehicleList(*m_main, m_car, QStringLiteral("Car"), 0, 0));
+    const int other = Fixture::AddVehicle(QStringLiteral("Other"));
+    Fixture::AddRefuelling(other, {QDate(2021, 1, 1), 500, 30});
+    Refuelling::MainListView& list = *m_main->view;
+    {
+        const auto once = list.readStatusOncePerVehicle();
+        list.VypoctiRychlouSpotrebu(m_car);
+        QCOMPARE(list.vehicleStatus().lastRefuelOdometer, 12500);
+        Fixture::AddRefuelling(m_car, {QDate(2021, 5, 1), 13000, 40});
+        // Another vehicle's status is its own; asking for the first again gives what was read.
+        list.VypoctiRychlouSpotrebu(other);
+        QCOMPARE(list.vehicleStatus().lastRefuelOdometer, 500);
+        list.VypoctiRychlouSpotrebu(m_car);
+        QCOMPARE(list.vehicleStatus().lastRefuelOdometer, 12500);
+    }
+    list.VypoctiRychlouSpotrebu(m_car);
+    QCOMPARE(list.vehicleStatus().lastRefuelOdometer, 13000);
 }
 
 QTEST_MAIN(TestMainListChanges)
