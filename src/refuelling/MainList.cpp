@@ -120,13 +120,15 @@ OdometerStatus statusOf(const StatusInputs& in, int lastTripOdometer, const Odom
 
 } // namespace
 
+// The arrival reading of the vehicle's latest trip, as a subquery on "?" for the vehicle. Ordered as
+// a descending index of the vehicle's trips reads, so the engine walks it from its end instead of
+// sorting every trip of the vehicle.
+const QString kLastTripReading = QStringLiteral("(SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
+                                                "ORDER BY aid DESC, datum_odjezdu DESC, tachometr_cil DESC)");
+
 int ReadLastTripOdometer(Database& db, int vehicleId)
 {
-    // Ordered as a descending index of the vehicle's trips reads, so the engine walks it from its
-    // end instead of sorting every trip of the vehicle.
-    return Scalar(db,
-                  QStringLiteral("SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
-                                 "ORDER BY aid DESC, datum_odjezdu DESC, tachometr_cil DESC"),
+    return Scalar(db, QStringLiteral("SELECT ") + kLastTripReading + QStringLiteral(" FROM rdb$database"),
                   {vehicleId})
         .toInt();
 }
@@ -140,16 +142,15 @@ OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerCha
                                          "ORDER BY aid, datum, tachometr, id)");
     const QString last = QStringLiteral("(SELECT FIRST 1 %1 FROM tankovani WHERE aid=? "
                                         "ORDER BY aid DESC, datum DESC, tachometr DESC, id DESC)");
-    QSqlQuery query = Exec(db,
-                           QStringLiteral("SELECT litres, refuellings, %1, %2, %3, %4, %5, "
-                                          "(SELECT FIRST 1 tachometr_cil FROM jizdy WHERE aid=? "
-                                          "ORDER BY aid DESC, datum_odjezdu DESC, tachometr_cil DESC) "
-                                          "FROM (SELECT SUM(litru) AS litres, COUNT(id) AS refuellings "
-                                          "FROM tankovani WHERE aid=?)")
-                               .arg(first.arg(QStringLiteral("tachometr")),
-                                    first.arg(QStringLiteral("datum")), last.arg(QStringLiteral("tachometr")),
-                                    last.arg(QStringLiteral("datum")), last.arg(QStringLiteral("litru"))),
-                           QVariantList(7, vehicleId));
+    QSqlQuery query =
+        Exec(db,
+             QStringLiteral("SELECT litres, refuellings, %1, %2, %3, %4, %5, %6 "
+                            "FROM (SELECT SUM(litru) AS litres, COUNT(id) AS refuellings "
+                            "FROM tankovani WHERE aid=?)")
+                 .arg(first.arg(QStringLiteral("tachometr")), first.arg(QStringLiteral("datum")),
+                      last.arg(QStringLiteral("tachometr")), last.arg(QStringLiteral("datum")),
+                      last.arg(QStringLiteral("litru")), kLastTripReading),
+             QVariantList(7, vehicleId));
     StatusInputs in;
     int lastTrip = 0;
     if (query.next()) {

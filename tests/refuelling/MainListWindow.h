@@ -53,11 +53,7 @@ public:
         ++listReloads;
         view->AktualizujSeznamVST(tank, suspicious);
     }
-    void refuellingChanged(int id) override
-    {
-        ++rowUpdates;
-        view->refuellingChanged(id);
-    }
+    void refuellingChanged(int id) override { view->refuellingChanged(id); }
     void showSuspiciousRefuellings(int deviation) override
     {
         ++listReloads;
@@ -73,7 +69,6 @@ public:
     std::array<QLabel*, 3> panels{new QLabel(&window), new QLabel(&window), new QLabel(&window)};
     Refuelling::MainListView* view = new Refuelling::MainListView(&window);
     bool filterMark = false;
-    int rowUpdates = 0;
 };
 
 // Shows the window with `car` as its only vehicle, named `vehicleText`, at these year and month
