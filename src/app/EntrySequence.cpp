@@ -27,6 +27,8 @@
 #include "core/TextAid.h"
 #include "gui/ShownNotice.h"
 #include "gui/StoreFeedbackBoxes.h"
+#include "store/EngineWarmUp.h"
+#include "store/LocalDatabase.h"
 
 namespace
 {
@@ -59,6 +61,7 @@ public:
     }
     ~Start() override
     {
+        EngineWarmUp::end(); // the program ended before its connection was made
         m_splash.reset();
         m_window.reset();
     }
@@ -124,6 +127,7 @@ private:
 
     void prepareDataFolder();
     void claimInstance();
+    void warmUpEngine();
     void createWindows();
     void checkForUpdates();
     void afterUpdateCheck();
@@ -161,7 +165,20 @@ void Start::claimInstance()
     m_instance = std::make_unique<SingleInstance>(SingleInstance::defaultSocketPath());
     if (!m_instance->claim())
         return end(0);
+    warmUpEngine();
     showStatusThen("CreatingForms", &Start::createWindows);
+}
+
+// The local database the connection will attach, from the settings file where the main window
+// will read it: the engine starts and opens it while the windows are built.
+void Start::warmUpEngine()
+{
+    const StartupSwitches switches = StartupSwitches::parse(m_arguments);
+    if (switches.net)
+        return;
+    const QString dataFolder = DefaultDataFolder(switches.flash);
+    const Ini ini(dataFolder + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly);
+    EngineWarmUp::start(LocalConnectionParams(ini, dataFolder));
 }
 
 void Start::createWindows()

@@ -17,6 +17,7 @@
 #include "core/WholeFileSave.h"
 #include "store/Backup.h"
 #include "store/DatabaseFile.h"
+#include "store/EngineWarmUp.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
 #include "store/SearchIndexes.h"
@@ -160,15 +161,19 @@ bool PripojDBExecute(UpgradeBackup backup)
     if (db.isOpen())
         return true;
     const ConnectionParams params = CurrentConnectionParams();
+    EngineWarmUp::settle();
     try {
         db.open(params);
     } catch (const DatabaseError& e) {
+        EngineWarmUp::end();
         // A file of an older engine can be converted only where it lies: locally.
         if (IsOldOnDiskStructureError(e.message()) && !appContext().RemoteDatabase)
             return convertOldOnDiskStructure(params, e, backup);
         showConnectFailure(e);
         return endProgram();
     }
+    // The engine has started and the file is open: the warm-up's attachment is done with.
+    EngineWarmUp::end();
     g_openingAttempt = 1;
     if (g_versionCheck && OverVerziDBExecute(backup) == VersionCheckOutcome::EndProgram)
         return endProgram();

@@ -29,26 +29,6 @@ void appendDpbNumber(QByteArray& dpb, char item, quint32 value)
 
 constexpr quint32 kPageSize = 8192;
 
-bool isLocalFile(const QString& databaseName)
-{
-    // "host:/path" and "host/port:/path" name a server; a local name is a plain path.
-    return databaseName.startsWith(QLatin1Char('/'));
-}
-
-// User and password; for a local file also the engine to use, so that a file the embedded
-// engine cannot reach is never handed on to a server that happens to listen on this machine.
-QByteArray localParameterBlock(const ConnectionParams& params)
-{
-    QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
-    AppendParameterText(dpb, isc_dpb_user_name, params.user);
-    AppendParameterText(dpb, isc_dpb_password, params.password);
-    if (isLocalFile(params.databaseName))
-        AppendParameterText(dpb, isc_dpb_config, QStringLiteral("Providers=Engine12"));
-    dpb.append(static_cast<char>(isc_dpb_utf8_filename));
-    dpb.append(static_cast<char>(0));
-    return dpb;
-}
-
 } // namespace
 
 DatabaseCreationError::DatabaseCreationError(QString notice, QString causeClass, QString causeMessage)
@@ -72,7 +52,7 @@ void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QStr
 
     // Everything goes in the parameter block, so no name, user or password is spliced into a
     // statement; the embedded engine alone creates the file.
-    QByteArray dpb = localParameterBlock(params);
+    QByteArray dpb = AttachmentParameterBlock(params);
     appendDpbNumber(dpb, isc_dpb_page_size, kPageSize);
     appendDpbNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
     AppendParameterText(dpb, isc_dpb_set_db_charset, charset);
@@ -100,7 +80,7 @@ void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QStr
 
 void DropDatabase(const ConnectionParams& params)
 {
-    const QByteArray dpb = localParameterBlock(params);
+    const QByteArray dpb = AttachmentParameterBlock(params);
 
     const QByteArray name = params.databaseName.toUtf8();
     ISC_STATUS_ARRAY status{};
@@ -127,7 +107,7 @@ void DropDatabase(const ConnectionParams& params)
         DropDatabase(params);
     } catch (const DatabaseError&) {
         // Nothing else holds a new local file, so removing it has the same effect.
-        if (isLocalFile(params.databaseName))
+        if (IsLocalDatabaseName(params.databaseName))
             QFile::remove(params.databaseName);
     }
     throw DatabaseCreationError(notice + QLatin1Char('\n') + Preloz("Dialogs", "ProgWillBeTerminated"),

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "store/Database.h"
+
 QString FirebirdStatusText(const ISC_STATUS* status)
 {
     QStringList lines;
@@ -23,4 +25,22 @@ void AppendParameterText(QByteArray& block, char tag, const QString& text)
     block.append(tag);
     block.append(static_cast<char>(bytes.size()));
     block.append(bytes);
+}
+
+bool IsLocalDatabaseName(const QString& databaseName)
+{
+    // "host:/path" and "host/port:/path" name a server; a local name is a plain path.
+    return databaseName.startsWith(QLatin1Char('/'));
+}
+
+QByteArray AttachmentParameterBlock(const ConnectionParams& params)
+{
+    QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
+    AppendParameterText(dpb, isc_dpb_user_name, params.user);
+    AppendParameterText(dpb, isc_dpb_password, params.password);
+    if (IsLocalDatabaseName(params.databaseName))
+        AppendParameterText(dpb, isc_dpb_config, QStringLiteral("Providers=Engine12"));
+    dpb.append(static_cast<char>(isc_dpb_utf8_filename));
+    dpb.append(static_cast<char>(0));
+    return dpb;
 }

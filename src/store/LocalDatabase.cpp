@@ -14,12 +14,43 @@ const QString kDefaultPassword = QStringLiteral("Hb5mWr2N");
 
 } // namespace
 
+namespace
+{
+
+// From the settings file `ini` (none: every value at its default) and the data folder.
+QString databaseFolder(const Ini* ini, const QString& dataFolder)
+{
+    return WithTrailingSlash(ini ? Settings::AdresarDatabaze.read(*ini, dataFolder) : dataFolder);
+}
+
+LocalCredentials credentialsFrom(const Ini* ini)
+{
+    LocalCredentials credentials{kDefaultUser, kDefaultPassword};
+    if (ini) {
+        const QString user = Settings::LokDBUser.read(*ini);
+        if (!user.trimmed().isEmpty())
+            credentials.user = user.trimmed();
+        // A stored password that cannot be deciphered (another key) leaves the built-in one,
+        // which the embedded engine accepts as well as any.
+        QString password;
+        if (Decrypt(Settings::LokDBPwd.read(*ini), &password) && !password.isEmpty())
+            credentials.password = password;
+    }
+    return credentials;
+}
+
+ConnectionParams paramsFrom(const Ini* ini, const QString& dataFolder)
+{
+    const LocalCredentials credentials = credentialsFrom(ini);
+    return ConnectionParams{JoinPath(databaseFolder(ini, dataFolder), QStringLiteral("vozlog.fdb")),
+                            credentials.user, credentials.password};
+}
+
+} // namespace
+
 QString LocalDatabaseFolder()
 {
-    QString folder = appContext().DataFolder;
-    if (appContext().SettingsIni)
-        folder = Settings::AdresarDatabaze.read(settings(), folder);
-    return WithTrailingSlash(folder);
+    return databaseFolder(appContext().SettingsIni, appContext().DataFolder);
 }
 
 QString LocalDatabasePath()
@@ -29,22 +60,15 @@ QString LocalDatabasePath()
 
 LocalCredentials LocalDatabaseCredentials()
 {
-    LocalCredentials credentials{kDefaultUser, kDefaultPassword};
-    if (appContext().SettingsIni) {
-        const QString user = Settings::LokDBUser.read();
-        if (!user.trimmed().isEmpty())
-            credentials.user = user.trimmed();
-        // A stored password that cannot be deciphered (another key) leaves the built-in one,
-        // which the embedded engine accepts as well as any.
-        QString password;
-        if (Decrypt(Settings::LokDBPwd.read(), &password) && !password.isEmpty())
-            credentials.password = password;
-    }
-    return credentials;
+    return credentialsFrom(appContext().SettingsIni);
 }
 
 ConnectionParams LocalConnectionParams()
 {
-    const LocalCredentials credentials = LocalDatabaseCredentials();
-    return ConnectionParams{LocalDatabasePath(), credentials.user, credentials.password};
+    return paramsFrom(appContext().SettingsIni, appContext().DataFolder);
+}
+
+ConnectionParams LocalConnectionParams(const Ini& settingsFile, const QString& dataFolder)
+{
+    return paramsFrom(&settingsFile, dataFolder);
 }

@@ -4,6 +4,8 @@
 
 #include "store/Database.h"
 
+class Ini;
+
 // The local database: a Firebird file opened embedded (no server, no host in its name).
 
 // The database folder: the setting [adresare] databaze, default DataFolder; trailing "/".
@@ -23,3 +25,5 @@ LocalCredentials LocalDatabaseCredentials();
 
 // The local database path with the local credentials.
 ConnectionParams LocalConnectionParams();
+// The same from a settings file the program does not hold (yet) and its data folder.
+ConnectionParams LocalConnectionParams(const Ini& settingsFile, const QString& dataFolder);

@@ -15,6 +15,7 @@
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseFile.h"
+#include "store/EngineWarmUp.h"
 #include "store/FirebirdService.h"
 #include "store/SearchIndexes.h"
 #include "store/StoreFeedback.h"
@@ -40,6 +41,8 @@ private slots:
     void putInPlaceFailureKeepsCurrentDatabase_data();
     void putInPlaceFailureKeepsCurrentDatabase();
     void searchIndexesAddedOnceWithoutANewVersion();
+    void warmUpHeldUntilConnected_data();
+    void warmUpHeldUntilConnected();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
@@ -405,6 +408,48 @@ void TestConnection::searchIndexesAddedOnceWithoutANewVersion()
     QCOMPARE(indexes(), expected);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
     QVERIFY(m_dialogs->texts().isEmpty());
+}
+
+void TestConnection::warmUpHeldUntilConnected_data()
+{
+    QTest::addColumn<bool>("databaseThere");
+
+    QTest::newRow("database there") << true;
+    QTest::newRow("no database yet") << false;
+}
+
+void TestConnection::warmUpHeldUntilConnected()
+{
+    QFETCH(bool, databaseThere);
+    if (databaseThere)
+        buildWithVehicle(dbPath(), QStringLiteral("A-car"));
+    const auto attachments = [](Database& db) {
+        return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM mon$attachments WHERE mon$system_flag = 0"))
+            .toInt();
+    };
+
+    EngineWarmUp::start(ParamsFor(dbPath()));
+    EngineWarmUp::settle();
+    if (databaseThere) {
+        // Attached until the program's connection is made: that one finds the file open.
+        Database peek(QStringLiteral("peek"));
+        peek.open(ParamsFor(dbPath()));
+        QCOMPARE(attachments(peek), 2);
+    }
+
+    QCOMPARE(PripojDBExecute(), databaseThere);
+    if (databaseThere) {
+        // The connection ended it: no attachment but the program's own is left.
+        QCOMPARE(attachments(Database::main()), 1);
+        QCOMPARE(vehicles(), QStringList{QStringLiteral("A-car")});
+        QVERIFY(m_dialogs->texts().isEmpty());
+    } else {
+        // A warm-up that could not attach leaves nothing behind: the connection reports the cause.
+        QVERIFY(!QFileInfo::exists(dbPath()));
+        QCOMPARE(m_ends, 1);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+    }
+    EngineWarmUp::end(); // nothing left to end
 }
 
 QTEST_MAIN(TestConnection)
