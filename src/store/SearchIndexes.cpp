@@ -34,15 +34,33 @@ const QList<Index>& All()
 
 void EnsureSearchIndexes(Database& db)
 {
+    // Which are there, in one read; each missing one is then created in a transaction of its own.
+    QStringList present;
+    try {
+        QVariantList names;
+        for (const Index& index : All())
+            names << index.name.toUpper();
+        const QString placeholders =
+            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        Transaction tx(db);
+        QSqlQuery query =
+            Exec(db,
+                 QStringLiteral("SELECT rdb$index_name FROM rdb$indices WHERE rdb$index_name IN (%1)")
+                     .arg(placeholders),
+                 names);
+        while (query.next())
+            present << query.value(0).toString().trimmed();
+        throwIfFetchFailed(db, query);
+        tx.commit();
+    } catch (const DatabaseError&) {
+        return; // slower without them, never wrong: the program goes on
+    }
     for (const Index& index : All()) {
+        if (present.contains(index.name.toUpper()))
+            continue;
         try {
             Transaction tx(db);
-            const bool present =
-                Scalar(db, QStringLiteral("SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name = ?"),
-                       {index.name.toUpper()})
-                    .toInt() > 0;
-            if (!present)
-                Exec(db, index.createSql());
+            Exec(db, index.createSql());
             tx.commit();
         } catch (const DatabaseError&) {
             // Slower without it, never wrong: the program goes on.

@@ -21,6 +21,9 @@ void showUpgradeFailure()
                                 Preloz("Dialogs", "ProgWillBeTerminated"));
 }
 
+// The further expenditures of a repair, columns of opravy.
+constexpr const char* kRepairExpenditureColumns[] = {"vid2", "vid3", "vid4", "vid5"};
+
 // Runs the statements of the upgrade on the main connection, each committed as soon as it has
 // run. Every creation and addition asks the catalogue first, so running a step again after a
 // failure skips what is already there.
@@ -93,7 +96,7 @@ public:
 
     void addRepairExpenditureColumns()
     {
-        for (const char* column : {"vid2", "vid3", "vid4", "vid5"})
+        for (const char* column : kRepairExpenditureColumns)
             addColumn(QStringLiteral("opravy"), QString::fromLatin1(column), QStringLiteral("int"));
     }
 
@@ -302,6 +305,29 @@ void runVersion2Fixes(Upgrader& u, int minor)
     u.commit();
 }
 
+// Whether the fixes of version 2 have left nothing to do in a database of version 2.1: the old
+// engine table is gone and every column they add is there. One read of the catalogue, so that an
+// ordinary start neither runs their statements nor writes the same version again.
+bool version2FixesInPlace(Database& db)
+{
+    QVariantList repairColumns;
+    for (const char* column : kRepairExpenditureColumns)
+        repairColumns << QString::fromLatin1(column).toUpper();
+    const QString placeholders =
+        QStringList(repairColumns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    // The engine table counts once, each column present takes one off: nothing missing is 0.
+    const QVariant missing = Scalar(
+        db,
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM rdb$relations WHERE rdb$relation_name = 'MOTORIZACE') "
+                       "+ %1 - (SELECT COUNT(*) FROM rdb$relation_fields WHERE "
+                       "(rdb$relation_name = 'OPRAVY' AND rdb$field_name IN (%2)) OR "
+                       "(rdb$relation_name = 'BODY' AND rdb$field_name = 'NAZEV')) FROM rdb$database")
+            .arg(repairColumns.size() + 1)
+            .arg(placeholders),
+        repairColumns);
+    return missing.toInt() == 0;
+}
+
 // Runs the fixes or the ladder; a failed statement rolls back, is reported and ends the program.
 VersionCheckOutcome runProtected(Database& db, const std::function<void(Upgrader&)>& work)
 {
@@ -370,6 +396,8 @@ VersionCheckOutcome OverVerziDBExecute(UpgradeBackup backup)
         }
         // An empty table reads as version 0.0, which nothing upgrades.
         version = ReadDatabaseVersion(db);
+        if (version.major == 2 && version.minor == 1 && version2FixesInPlace(db))
+            return VersionCheckOutcome::Continue;
     } catch (const VozlogError& e) {
         storeFeedback().systemError(StandardErrorText("CantTransferDB", e));
         return VersionCheckOutcome::Continue;

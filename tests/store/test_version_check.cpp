@@ -140,10 +140,13 @@ void TestVersionCheck::versionTwoFixes_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("minor");
     QTest::addColumn<bool>("renamed");
+    QTest::addColumn<bool>("bodyNameMissing"); // body.nazev, a column the fixes add, dropped first
 
-    QTest::newRow("new database 2.10") << int(Shape::New) << 10 << true;
-    QTest::newRow("2.5 keeps the fuel names") << int(Shape::New) << 5 << false;
-    QTest::newRow("2.0 with the engine table") << int(Shape::Version19) << 0 << true;
+    QTest::newRow("new database 2.10") << int(Shape::New) << 10 << true << false;
+    QTest::newRow("2.5 keeps the fuel names") << int(Shape::New) << 5 << false << false;
+    QTest::newRow("2.0 with the engine table") << int(Shape::Version19) << 0 << true << false;
+    QTest::newRow("2.1 already fixed") << int(Shape::New) << 1 << false << false;
+    QTest::newRow("2.1 without a column the fixes add") << int(Shape::New) << 1 << false << true;
 }
 
 void TestVersionCheck::versionTwoFixes()
@@ -151,9 +154,15 @@ void TestVersionCheck::versionTwoFixes()
     QFETCH(int, shape);
     QFETCH(int, minor);
     QFETCH(bool, renamed);
+    QFETCH(bool, bodyNameMissing);
     build(Shape(shape));
     {
         Peek peek(dbPath());
+        if (bodyNameMissing) {
+            Transaction tx(peek.db());
+            Exec(peek.db(), QStringLiteral("ALTER TABLE body DROP nazev"));
+            tx.commit();
+        }
         Transaction tx(peek.db());
         Exec(peek.db(), QStringLiteral("UPDATE verinfo SET verze_db_1 = 2, verze_db_2 = ?"), {minor});
         for (const QString& name : kOldFuelNames)
