@@ -19,16 +19,31 @@ namespace Maintenance
 namespace
 {
 
-const QString kDueOdometer = QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND hlidat=0 AND tachometr<=? "
-                                            "ORDER BY tachometr");
-const QString kDueDate =
-    QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND hlidat=1 AND datum<=? ORDER BY datum");
-const QString kDueBoth = QStringLiteral("SELECT * FROM udrzba WHERE aid=? AND hlidat=2 AND (datum<=? OR "
-                                        "tachometr<=?) ORDER BY tachometr, datum");
-const QString kDueInspections =
-    QStringLiteral("SELECT * FROM prohlidky WHERE aid=? AND datum<=? ORDER BY datum");
-const QString kDueFirstAid =
-    QStringLiteral("SELECT * FROM lekarnicky WHERE aid=? AND datum<=? ORDER BY datum");
+// The due items of each kind: a table and the condition on "?" for the vehicle and the limits
+// (the date, the odometer), with the order their list shows them in.
+struct DueQuery {
+    const char* table;
+    const char* condition;
+    const char* order;
+
+    QString select() const
+    {
+        return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+            .arg(QLatin1String(table), QLatin1String(condition), QLatin1String(order));
+    }
+    QString exists() const
+    {
+        return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
+            .arg(QLatin1String(table), QLatin1String(condition));
+    }
+};
+
+constexpr DueQuery kDueOdometer{"udrzba", "aid=? AND hlidat=0 AND tachometr<=?", "tachometr"};
+constexpr DueQuery kDueDate{"udrzba", "aid=? AND hlidat=1 AND datum<=?", "datum"};
+constexpr DueQuery kDueBoth{"udrzba", "aid=? AND hlidat=2 AND (datum<=? OR tachometr<=?)",
+                            "tachometr, datum"};
+constexpr DueQuery kDueInspections{"prohlidky", "aid=? AND datum<=?", "datum"};
+constexpr DueQuery kDueFirstAid{"lekarnicky", "aid=? AND datum<=?", "datum"};
 
 // The odometer limit as the INTEGER column compares it: nothing stored lies above the column's
 // largest value, so a larger limit means the same.
@@ -83,12 +98,6 @@ void run(Database& db, const QString& sql, const QVariantList& values, QList<Lis
     appendRows(q, rows);
 }
 
-bool hasRow(Database& db, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q = Exec(db, sql, values);
-    return q.next();
-}
-
 QVariantMap readRecord(Database& db, Category category, qint64 id)
 {
     return ReadRecordById(db, QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(tableOf(category)), id);
@@ -126,14 +135,27 @@ std::optional<Category> FirstDueCategory(Database& db, int vehicleId, const DueL
 {
     const QVariant o = odometerLimit(limits.odometer);
     const QVariant d = dateValue(limits.date);
-    if (hasRow(db, kDueOdometer, {vehicleId, o}) || hasRow(db, kDueDate, {vehicleId, d}) ||
-        hasRow(db, kDueBoth, {vehicleId, d, o}))
+    // One statement for the checks of every vehicle at each start: the first kind with a due
+    // item, in the order maintenance, inspections, first-aid kit.
+    const int first =
+        Scalar(
+            db,
+            QStringLiteral("SELECT CASE WHEN %1 OR %2 OR %3 THEN 1 WHEN %4 THEN 2 WHEN %5 THEN 3 ELSE 0 END "
+                           "FROM rdb$database")
+                .arg(kDueOdometer.exists(), kDueDate.exists(), kDueBoth.exists(), kDueInspections.exists(),
+                     kDueFirstAid.exists()),
+            {vehicleId, o, vehicleId, d, vehicleId, d, o, vehicleId, d, vehicleId, d})
+            .toInt();
+    switch (first) {
+    case 1:
         return Category::Udrzba;
-    if (hasRow(db, kDueInspections, {vehicleId, d}))
+    case 2:
         return Category::Prohlidky;
-    if (hasRow(db, kDueFirstAid, {vehicleId, d}))
+    case 3:
         return Category::Lekarnicka;
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 void LoadCategory(Database& db, Category category, int vehicleId, bool due, const DueLimits& limits,
@@ -145,19 +167,23 @@ void LoadCategory(Database& db, Category category, int vehicleId, bool due, cons
     switch (category) {
     case Category::Udrzba:
         if (due) {
-            run(db, kDueOdometer, {vehicleId, o}, rows);
-            run(db, kDueDate, {vehicleId, d}, rows);
-            run(db, kDueBoth, {vehicleId, d, o}, rows);
+            run(db, kDueOdometer.select(), {vehicleId, o}, rows);
+            run(db, kDueDate.select(), {vehicleId, d}, rows);
+            run(db, kDueBoth.select(), {vehicleId, d, o}, rows);
         } else {
             run(db, QStringLiteral("SELECT * FROM udrzba WHERE aid=? ORDER BY tachometr"), {vehicleId}, rows);
         }
         break;
     case Category::Prohlidky:
-        run(db, due ? kDueInspections : QStringLiteral("SELECT * FROM prohlidky WHERE aid=? ORDER BY datum"),
+        run(db,
+            due ? kDueInspections.select()
+                : QStringLiteral("SELECT * FROM prohlidky WHERE aid=? ORDER BY datum"),
             due ? QVariantList{vehicleId, d} : QVariantList{vehicleId}, rows);
         break;
     case Category::Lekarnicka:
-        run(db, due ? kDueFirstAid : QStringLiteral("SELECT * FROM lekarnicky WHERE aid=? ORDER BY datum"),
+        run(db,
+            due ? kDueFirstAid.select()
+                : QStringLiteral("SELECT * FROM lekarnicky WHERE aid=? ORDER BY datum"),
             due ? QVariantList{vehicleId, d} : QVariantList{vehicleId}, rows);
         break;
     case Category::Opravy:
