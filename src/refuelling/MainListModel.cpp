@@ -191,13 +191,19 @@ void MainListModel::sort(int column, Qt::SortOrder order)
         }
     };
 
+    const auto before = [&](const TTankovani& a, const TTankovani& b) {
+        const int c = compare(a, b);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    };
+    // Rows already in that order stay as they are (a stable sort would not move one): a load
+    // comes in date order, and the stored sort is applied after each load.
+    if (std::is_sorted(m_rows.begin(), m_rows.end(), before))
+        return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> order_(m_rows.size());
     std::iota(order_.begin(), order_.end(), 0);
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        const int c = compare(m_rows[size_t(a)], m_rows[size_t(b)]);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](int a, int b) { return before(m_rows[size_t(a)], m_rows[size_t(b)]); });
     std::vector<TTankovani> sorted;
     sorted.reserve(m_rows.size());
     std::vector<int> newRowOf(m_rows.size());
@@ -206,12 +212,12 @@ void MainListModel::sort(int column, Qt::SortOrder order)
         newRowOf[size_t(order_[i])] = int(i);
     }
     m_rows = std::move(sorted);
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& old : before)
-        after.append(index(newRowOf[size_t(old.row())], old.column()));
-    changePersistentIndexList(before, after);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& old : from)
+        to.append(index(newRowOf[size_t(old.row())], old.column()));
+    changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
