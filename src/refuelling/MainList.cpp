@@ -133,24 +133,27 @@ int ReadLastTripOdometer(Database& db, int vehicleId)
         .toInt();
 }
 
-OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change)
+OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change,
+                                  StatusParts parts)
 {
     // One statement: the volume and count of every refuelling, the first and the latest refuelling
     // by date and then reading (each taken from an end of the vehicle's index), and the latest
     // trip's arrival reading.
+    const bool average = parts == StatusParts::All;
+    const QString totals = average ? QStringLiteral("SELECT SUM(litru) AS litres, COUNT(id) AS refuellings "
+                                                    "FROM tankovani WHERE aid=?")
+                                   : QStringLiteral("SELECT 0 AS litres, 0 AS refuellings FROM rdb$database");
     const QString first = QStringLiteral("(SELECT FIRST 1 %1 FROM tankovani WHERE aid=? "
                                          "ORDER BY aid, datum, tachometr, id)");
     const QString last = QStringLiteral("(SELECT FIRST 1 %1 FROM tankovani WHERE aid=? "
                                         "ORDER BY aid DESC, datum DESC, tachometr DESC, id DESC)");
     QSqlQuery query =
         Exec(db,
-             QStringLiteral("SELECT litres, refuellings, %1, %2, %3, %4, %5, %6 "
-                            "FROM (SELECT SUM(litru) AS litres, COUNT(id) AS refuellings "
-                            "FROM tankovani WHERE aid=?)")
+             QStringLiteral("SELECT litres, refuellings, %1, %2, %3, %4, %5, %6 FROM (%7)")
                  .arg(first.arg(QStringLiteral("tachometr")), first.arg(QStringLiteral("datum")),
                       last.arg(QStringLiteral("tachometr")), last.arg(QStringLiteral("datum")),
-                      last.arg(QStringLiteral("litru")), kLastTripReading),
-             QVariantList(7, vehicleId));
+                      last.arg(QStringLiteral("litru")), kLastTripReading, totals),
+             QVariantList(average ? 7 : 6, vehicleId));
     StatusInputs in;
     int lastTrip = 0;
     if (query.next()) {

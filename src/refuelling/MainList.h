@@ -85,7 +85,10 @@ struct OdometerStatus {
 // The odometer readings and the average consumption over all the vehicle's refuellings: the
 // litres after the first refuelling over the distance between the first and the latest one.
 // The replacement's offset is taken off only when the replacement lies between the two.
-OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change);
+// The average alone reads every refuelling of the vehicle; OdometersOnly leaves it 0.
+enum class StatusParts { All, OdometersOnly };
+OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerChange& change,
+                                  StatusParts parts = StatusParts::All);
 // The arrival reading of the vehicle's latest trip; 0 without trips.
 int ReadLastTripOdometer(Database& db, int vehicleId);
 // The same status from the vehicle's refuellings as ReadCourse gives them all (no filter), with

@@ -143,7 +143,8 @@ void MainListView::readStatus(int vehicleId)
     NactiDataPosledniVymenyTacho(vehicleId);
     Database& db = Database::main();
     Transaction tx(db);
-    const OdometerStatus status = ReadOdometerStatus(db, vehicleId, lastOdometerChange());
+    const OdometerStatus status = ReadOdometerStatus(
+        db, vehicleId, lastOdometerChange(), m_statusOnce ? StatusParts::OdometersOnly : StatusParts::All);
     tx.commit();
     m_status.lastTripOdometer = status.lastTripOdometer;
     m_status.lastRefuelOdometer = status.lastRefuelOdometer;

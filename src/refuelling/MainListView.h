@@ -77,7 +77,10 @@ public:
     void VypoctiRychlouSpotrebu(int vehicleId);
     // While the returned guard lives, VypoctiRychlouSpotrebu reads each vehicle's status only the
     // first time it is asked for it: for the start-up's checks of each vehicle in turn, several of
-    // which ask for the same vehicle's status while nothing can change it.
+    // which ask for the same vehicle's status while nothing can change it. They read the
+    // odometers alone: the average over the whole log (quickConsumption, 0 meanwhile) is shown
+    // by nothing before the list's load that follows, which computes its vehicle's from its own
+    // read, and it alone would read every refuelling of each vehicle.
     [[nodiscard]] std::shared_ptr<void> readStatusOncePerVehicle();
     void NactiDataPosledniVymenyTacho(int vehicleId);
     const VehicleStatus& vehicleStatus() const { return m_status; }

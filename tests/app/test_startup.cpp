@@ -45,6 +45,7 @@
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "maintenance/MaintenanceCommands.h"
+#include "refuelling/MainList.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/RefuellingCommands.h"
 #include "store/Backup.h"
@@ -560,6 +561,13 @@ void TestStartup::listShowsTheChosenVehicleAfterStart()
         return;
     }
     QCOMPARE(QString::number(window.currentVehicleId()), ids.at(selected));
+    // The status is the shown vehicle's whole one, its average over every refuelling included,
+    // whatever the start's checks of each vehicle read.
+    const Refuelling::OdometerStatus whole =
+        Refuelling::ReadOdometerStatus(Database::main(), window.currentVehicleId(), {});
+    QCOMPARE(window.vehicleStatus().currentOdometer, whole.currentOdometer);
+    QCOMPARE(window.vehicleStatus().quickConsumption, whole.quickConsumption);
+    QCOMPARE(whole.quickConsumption > 0, selected > 0);
     // The vehicle with index i has i + 1 refuellings.
     QCOMPARE(rows->rowCount(), selected + 1);
     QVERIFY2(summary.startsWith(Preloz("Other", "AverCons") + ": "), qPrintable(summary));
