@@ -43,6 +43,49 @@ double roundToSignificant(double value, int precision)
     return QByteArray::number(value, 'e', precision - 1).toDouble();
 }
 
+// The default locale's number symbols, kept for this thread while that locale stays the default:
+// a list formats two figures on every row, and QLocale's formatting of a double costs several
+// times the plain one. With ASCII digits and a "-" sign, a locale's fixed-point text of a number
+// below a thousand (no group separators) is the plain text with the locale's decimal point.
+struct NumberSymbols {
+    QLocale locale;
+    bool plain = false;
+    QChar point;
+};
+
+const NumberSymbols& numberSymbols()
+{
+    thread_local NumberSymbols symbols{QLocale::c(), true, QLatin1Char('.')};
+    const QLocale current;
+    if (current != symbols.locale) {
+        const QString point = current.decimalPoint();
+        symbols.locale = current;
+        symbols.plain = current.zeroDigit() == QLatin1String("0") &&
+                        current.negativeSign() == QLatin1String("-") && point.size() == 1;
+        symbols.point = point.isEmpty() ? QLatin1Char('.') : point.at(0);
+    }
+    return symbols;
+}
+
+// The locale's fixed-point text of a number whose text stays below a thousand; null for another
+// number or when the default locale's symbols are not plain.
+QString plainFixed(double value, int decimals)
+{
+    const NumberSymbols& symbols = numberSymbols();
+    if (!symbols.plain || !(std::fabs(value) < 1000))
+        return {};
+    QString text = QString::number(value, 'f', decimals);
+    // Rounded up to a thousand, it would take a group separator.
+    qsizetype whole = text.indexOf(QLatin1Char('.'));
+    if (whole < 0)
+        whole = text.size();
+    if (whole - (text.startsWith(QLatin1Char('-')) ? 1 : 0) > 3)
+        return {};
+    if (symbols.point != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), symbols.point);
+    return text;
+}
+
 } // namespace
 
 void SetDisplayUnits(int unitIndex)
@@ -60,8 +103,11 @@ void SetDisplayUnits(int unitIndex)
 
 QString FormatNumber(double value, int precision, int decimals)
 {
-    const QLocale locale;
     const double rounded = roundToSignificant(value, precision);
+    if (precision >= 3)
+        if (QString text = plainFixed(rounded, decimals); !text.isNull())
+            return text;
+    const QLocale locale;
     if (std::isfinite(rounded) && std::fabs(rounded) >= std::pow(10.0, precision)) {
         // Too many digits before the decimal point: mantissa without trailing zeros, "E", exponent.
         QString text = locale.toString(rounded, 'e', precision - 1);
@@ -144,6 +190,8 @@ QString FormatConsumption(double litresPer100km)
 {
     if (litresPer100km <= 0)
         return QStringLiteral(" - ");
+    if (QString text = plainFixed(ConvertConsumption(litresPer100km), 2); !text.isNull())
+        return text;
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale.toString(ConvertConsumption(litresPer100km), 'f', 2);

@@ -96,6 +96,40 @@ private slots:
         QTEST(got, "expected");
     }
 
+    // The figures below a thousand take a shorter way than the locale's own formatting; both must
+    // give the same text in every kind of locale, and after the default locale changes.
+    void smallFiguresAsTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("point") << "en_US";
+        QTest::newRow("comma") << "cs_CZ";
+        QTest::newRow("minus sign U+2212") << "sv_SE";
+        QTest::newRow("Arabic digits") << "ar_EG";
+        QTest::newRow("Persian digits and separator") << "fa_IR";
+        QTest::newRow("Bengali digits") << "bn_BD";
+    }
+    void smallFiguresAsTheLocale()
+    {
+        QFETCH(QString, locale);
+        for (const QString& before : {QStringLiteral("en_US"), locale}) {
+            QLocale::setDefault(QLocale(before)); // the symbols the last figures saw
+            FormatNumber(1.5, 8, 2);
+        }
+        QLocale::setDefault(QLocale(locale));
+        const QLocale shown(locale);
+        for (const double value : {0.0, 0.004, 0.005, 0.015, 1.005, 6.5, 42.125, 99.995, 999.994, 999.996,
+                                   -0.5, -12.34, -999.4, 1234.5}) {
+            for (const int decimals : {0, 2, 3}) {
+                const double rounded = std::stod(QByteArray::number(value, 'e', 7).toStdString());
+                QCOMPARE(FormatNumber(value, 8, decimals), shown.toString(rounded, 'f', decimals));
+            }
+            QLocale plain = shown;
+            plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+            if (value > 0)
+                QCOMPARE(FormatConsumption(value), plain.toString(value, 'f', 2));
+        }
+    }
+
     void conversions_data()
     {
         QTest::addColumn<int>("unit");
