@@ -11,7 +11,7 @@
 // At full size a ratio above the target at any size, or more than 150 MB of peak memory of the
 // program at 100,000 refuellings, fails the run.
 //
-//     bench_startup [--runs N] [--target RATIO] [--smallest]      (defaults: 11 runs, 1.5)
+//     bench_startup [--runs N] [--target RATIO] [--smallest]      (defaults: 21 runs, 1.5)
 //
 // --smallest: a vehicle of 1,000 refuellings, one run of each, no warm-up and no target (a check
 // that the benchmark works). The platform is whatever the environment gives: QT_QPA_PLATFORM,
@@ -56,7 +56,9 @@ constexpr int kLargestSize = 100000;
 constexpr double kMemoryTargetMb = 150;
 
 struct Options {
-    int runs = 11;
+    // A start takes some 100 ms, and single starts on a loaded machine stray by half of that: at
+    // 11 runs the medians' ratio still moved by 0.1 from one invocation to the next.
+    int runs = 21;
     int warmUps = 1;
     bool checkTarget = true;
     double target = 1.5;
