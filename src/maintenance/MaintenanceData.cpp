@@ -135,8 +135,8 @@ std::optional<Category> FirstDueCategory(Database& db, int vehicleId, const DueL
 {
     const QVariant o = odometerLimit(limits.odometer);
     const QVariant d = dateValue(limits.date);
-    // One statement for the checks of every vehicle at each start: the first kind with a due
-    // item, in the order maintenance, inspections, first-aid kit.
+    // One statement, as the start asks it for every vehicle: the first kind with a due item, in
+    // the order maintenance, inspections, first-aid kit.
     const int first =
         Scalar(
             db,
