@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringList>
 
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
@@ -327,6 +328,11 @@ QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
     if (!query.exec())
         throw db.failure(query.lastError());
     return query;
+}
+
+QString Placeholders(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 QVariant Scalar(Database& db, const QString& sql, const QVariantList& values)

@@ -151,6 +151,8 @@ private:
 // or in one of the driver's own that ends with the statement when none runs; throws
 // DatabaseError.
 QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values = {});
+// "?, ?, …": the placeholders of `count` bound values, for an insert's values or an IN list.
+QString Placeholders(qsizetype count);
 // Throws the query's error when fetching its rows stopped on one (next() only says false); a
 // broken attachment found so counts as a lost connection (Database::failure).
 void throwIfFetchFailed(Database& db, const QSqlQuery& query);

@@ -13,12 +13,11 @@ void RowValues::addText(const QString& column, const QString& text)
 
 int RowValues::insert(Database& db, const QString& table, const QString& generator) const
 {
-    const QStringList placeholders(m_values.size(), QStringLiteral("?"));
     return Scalar(db,
                   QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(%3, 1), %4) RETURNING id")
                       .arg(table, m_columns.join(QStringLiteral(", ")),
                            generator.isEmpty() ? QStringLiteral("gid_") + table : generator,
-                           placeholders.join(QStringLiteral(", "))),
+                           Placeholders(m_values.size())),
                   m_values)
         .toInt();
 }

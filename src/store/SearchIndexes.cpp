@@ -40,13 +40,11 @@ void EnsureSearchIndexes(Database& db)
         QVariantList names;
         for (const Index& index : All())
             names << index.name.toUpper();
-        const QString placeholders =
-            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
         Transaction tx(db);
         QSqlQuery query =
             Exec(db,
                  QStringLiteral("SELECT rdb$index_name FROM rdb$indices WHERE rdb$index_name IN (%1)")
-                     .arg(placeholders),
+                     .arg(Placeholders(names.size())),
                  names);
         while (query.next())
             present << query.value(0).toString().trimmed();

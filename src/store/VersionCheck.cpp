@@ -313,8 +313,6 @@ bool version2FixesInPlace(Database& db)
     QVariantList repairColumns;
     for (const char* column : kRepairExpenditureColumns)
         repairColumns << QString::fromLatin1(column).toUpper();
-    const QString placeholders =
-        QStringList(repairColumns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     // The engine table counts once, each column present takes one off: nothing missing is 0.
     const QVariant missing = Scalar(
         db,
@@ -323,7 +321,7 @@ bool version2FixesInPlace(Database& db)
                        "(rdb$relation_name = 'OPRAVY' AND rdb$field_name IN (%2)) OR "
                        "(rdb$relation_name = 'BODY' AND rdb$field_name = 'NAZEV')) FROM rdb$database")
             .arg(repairColumns.size() + 1)
-            .arg(placeholders),
+            .arg(Placeholders(repairColumns.size())),
         repairColumns);
     return missing.toInt() == 0;
 }
