@@ -2,19 +2,21 @@
 
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,69 +103,157 @@ private:
     bool m_stopping = false;
 };
 
-// Keeps user input from every window but the progress and the boxes the work opens (the windows
-// that were showing when it began), so that no command starts half-way through the work. The
-// main window's own close goes through: it asks for the end of the program, which stops the work.
-class InputGate : public QObject
+// The window thread's side of one run: its progress window, the questions of the work that are
+// open, and the notices the work told, which wait for its end.
+class Run
 {
 public:
-    InputGate()
+    explicit Run(QWidget* owner)
     {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible())
-                m_waiting << window;
-        qApp->installEventFilter(this);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->isModal())
+                m_modalsBefore << widget;
+        m_window = owner ? owner->window() : nullptr;
+        if (!m_window)
+            if (MainWindowApi* main = mainWindow())
+                m_window = main->widget();
     }
-    ~InputGate() override { qApp->removeEventFilter(this); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    // Whether user input is left waiting: while nothing of the work shows, it is handled once the
+    // work has returned, so that no command starts half-way through the work and none is lost.
+    bool holdsInput() const { return !m_shown; }
+    bool shown() const { return m_shown; }
+
+    // The delay of the progress is over: it shows as soon as no box stands in its way.
+    void progressDue(QEventLoop& loop)
     {
-        if (!watched->isWidgetType() || !isInput(event))
-            return false;
-        QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (event->type() == QEvent::Close) {
-            MainWindowApi* main = mainWindow();
-            if (main && window == main->widget())
-                return false;
+        m_due = true;
+        showProgressWhenDue(loop);
+    }
+
+    // Every poll of the window thread: the progress is brought up to date, a question still open
+    // when the work is to stop is closed, and a progress that waited for a box shows.
+    void poll(QEventLoop& loop)
+    {
+        refresh();
+        if (m_openQuestions > 0 && LongOperation::stopRequested())
+            if (QWidget* box = boxOnTop())
+                box->close();
+        showProgressWhenDue(loop);
+    }
+
+    // Shows a question of the work on the window thread and gives its answer.
+    int ask(const std::function<int()>& show)
+    {
+        ++m_openQuestions;
+        // A question is answered with the pointer, not under the busy one of the progress.
+        if (m_shown)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const auto done = qScopeGuard([this] {
+            if (m_shown)
+                QApplication::restoreOverrideCursor();
+            --m_openQuestions;
+        });
+        return show();
+    }
+
+    void keepNotice(std::function<void()> show)
+    {
+        const std::lock_guard lock(m_noticesMutex);
+        m_notices.push_back(std::move(show));
+    }
+
+    // The notices the work told, in their order; called once the work has returned.
+    void showNotices()
+    {
+        std::vector<std::function<void()>> notices;
+        {
+            const std::lock_guard lock(m_noticesMutex);
+            notices.swap(m_notices);
         }
-        return m_waiting.contains(window);
+        for (const std::function<void()>& show : notices)
+            show();
+    }
+
+    // Puts the window as it was before the progress showed.
+    void endProgress()
+    {
+        if (!m_shown)
+            return;
+        QApplication::restoreOverrideCursor();
+        for (QWidget* control : std::as_const(m_disabled))
+            if (control)
+                control->setEnabled(true);
+        delete m_progress;
+        if (m_focus && m_focus->isEnabled()) {
+            m_focus->window()->activateWindow();
+            m_focus->setFocus();
+        }
     }
 
 private:
-    static bool isInput(const QEvent* event)
+    void refresh()
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-        case QEvent::Drop:
-            return true;
-        case QEvent::Close:
-            return event->spontaneous();
-        default:
-            return false;
-        }
+        if (m_progress)
+            m_progress->update(LongOperation::progressText(), LongOperation::fraction());
     }
 
-    QList<QPointer<QWidget>> m_waiting;
+    // A modal window opened since the work began (a question of the work, a box of the window
+    // thread): the progress must not cover it, else it could never be answered.
+    QWidget* boxOnTop() const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_progress || m_modalsBefore.contains(modal))
+            return nullptr;
+        return modal;
+    }
+
+    void showProgressWhenDue(QEventLoop& loop)
+    {
+        if (!m_due || m_shown || m_openQuestions > 0 || boxOnTop())
+            return;
+        m_shown = true;
+        m_progress = new ProgressWindow(m_window);
+        refresh();
+        m_focus = QApplication::focusWidget();
+        // The window's controls are disabled, not the window: that would disable the progress
+        // over it. Disabling takes the focus from them: it goes back where it was.
+        if (m_window)
+            for (QWidget* control : m_window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!control->isWindow() && control->isEnabled()) {
+                    control->setEnabled(false);
+                    m_disabled << control;
+                }
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_progress->show();
+        // The waiting input goes on to the progress window's modality from here on.
+        loop.quit();
+    }
+
+    QPointer<QWidget> m_window;
+    QList<QPointer<QWidget>> m_modalsBefore;
+    // Gone with its window, should that close meanwhile.
+    QPointer<ProgressWindow> m_progress;
+    QPointer<QWidget> m_focus;
+    QList<QPointer<QWidget>> m_disabled;
+    bool m_due = false;
+    bool m_shown = false;
+    int m_openQuestions = 0;
+    std::mutex m_noticesMutex;
+    std::vector<std::function<void()>> m_notices;
 };
+
+// The run whose work this thread does; none on every other thread.
+thread_local Run* t_run = nullptr;
 
 // The worker's side. Database::main() there is the worker's own database object, never the window
 // thread's connection (a connection belongs to the thread that opened it): attached with the
 // program's parameters when the work needs the database, else closed, so that a statement throws
 // the "not connected" error instead of touching another thread's connection.
-void runOnWorker(const std::function<void()>& work, const std::optional<ConnectionParams>& params,
+void runOnWorker(Run& run, const std::function<void()>& work, const std::optional<ConnectionParams>& params,
                  bool& attachFailed)
 {
+    t_run = &run;
     static std::atomic<int> counter{0};
     Database db(QStringLiteral("LongWork%1").arg(++counter));
     if (params) {
@@ -194,81 +284,54 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         return true;
     }
 
-    const LongOperation::Scope operation;
-    LongOperation::progress(-1, text);
-    std::optional<ConnectionParams> params;
-    if (attach == Attach::Database && Database::main().isOpen())
-        params = Database::main().params();
-
+    Run state(owner);
     std::exception_ptr error;
     bool stopped = false;
     bool attachFailed = false;
-    QThread* worker = QThread::create([&] {
-        try {
-            runOnWorker(work, params, attachFailed);
-        } catch (const LongOperation::Cancelled&) {
-            stopped = true;
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    worker->setObjectName(QStringLiteral("LongWork"));
+    {
+        const LongOperation::Scope operation;
+        LongOperation::progress(-1, text);
+        std::optional<ConnectionParams> params;
+        if (attach == Attach::Database && Database::main().isOpen())
+            params = Database::main().params();
 
-    const InputGate gate;
-    QPointer<QWidget> window = owner ? owner->window() : nullptr;
-    if (!window)
-        if (MainWindowApi* main = mainWindow())
-            window = main->widget();
-    // Gone with its window, should that close meanwhile.
-    QPointer<ProgressWindow> progress;
-    bool shown = false;
-    // Disabling the controls takes the focus from them: it goes back where it was.
-    QPointer<QWidget> focus;
-    // The window's controls are disabled, not the window: that would disable the progress over it.
-    QList<QPointer<QWidget>> disabled;
-    const auto refresh = [&] {
-        if (progress)
-            progress->update(LongOperation::progressText(), LongOperation::fraction());
-    };
-    QTimer showTimer;
-    showTimer.setSingleShot(true);
-    QObject::connect(&showTimer, &QTimer::timeout, [&] {
-        progress = new ProgressWindow(window);
-        refresh();
-        focus = QApplication::focusWidget();
-        if (window)
-            for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (!control->isWindow() && control->isEnabled()) {
-                    control->setEnabled(false);
-                    disabled << control;
-                }
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        shown = true;
-        progress->show();
-    });
-    QTimer pollTimer;
-    QObject::connect(&pollTimer, &QTimer::timeout, refresh);
+        bool finished = false;
+        QThread* worker = QThread::create([&] {
+            try {
+                runOnWorker(state, work, params, attachFailed);
+            } catch (const LongOperation::Cancelled&) {
+                stopped = true;
+            } catch (...) {
+                error = std::current_exception();
+            }
+        });
+        worker->setObjectName(QStringLiteral("LongWork"));
 
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
-    showTimer.start(g_showDelay);
-    pollTimer.start(kPollMilliseconds);
-    loop.exec();
-    worker->wait();
-    delete worker;
-
-    if (shown) {
-        QApplication::restoreOverrideCursor();
-        for (QWidget* control : std::as_const(disabled))
-            if (control)
-                control->setEnabled(true);
-        delete progress;
-        if (focus && focus->isEnabled()) {
-            focus->window()->activateWindow();
-            focus->setFocus();
-        }
+        QEventLoop loop;
+        QTimer showTimer;
+        showTimer.setSingleShot(true);
+        QObject::connect(&showTimer, &QTimer::timeout, [&] { state.progressDue(loop); });
+        QTimer pollTimer;
+        QObject::connect(&pollTimer, &QTimer::timeout, [&] { state.poll(loop); });
+        QObject::connect(
+            worker, &QThread::finished, &loop,
+            [&] {
+                finished = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+        worker->start();
+        showTimer.start(g_showDelay);
+        pollTimer.start(kPollMilliseconds);
+        // Input waits while nothing of the work shows (the loop is left when the progress shows).
+        while (!finished)
+            loop.exec(state.holdsInput() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+        worker->wait();
+        delete worker;
+        state.endProgress();
     }
+    // Told while the work ran, shown now that it has returned.
+    state.showNotices();
     // A server that no longer answers is told as the lost connection it is: the program's own
     // connection finds it so (and counts it lost) when it is asked.
     if (attachFailed)
@@ -287,6 +350,35 @@ bool runInTransaction(QWidget* owner, const QString& text, const std::function<v
         LongOperation::step();
         transaction.commit();
     });
+}
+
+void tell(std::function<void()> show)
+{
+    if (OnWindowThread()) {
+        show();
+        return;
+    }
+    if (t_run) {
+        t_run->keepNotice(std::move(show));
+        return;
+    }
+    OnWindowThread(show);
+}
+
+int ask(const std::function<int()>& show)
+{
+    if (OnWindowThread())
+        return show();
+    Run* run = t_run;
+    if (!run)
+        return OnWindowThread(show);
+    // A work that is to stop asks nothing more; a question closed by the stop has no answer.
+    if (LongOperation::stopRequested())
+        throw LongOperation::Cancelled();
+    const int answer = OnWindowThread([&] { return run->ask(show); });
+    if (LongOperation::stopRequested())
+        throw LongOperation::Cancelled();
+    return answer;
 }
 
 void setShowDelayForTesting(int milliseconds)

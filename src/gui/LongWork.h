@@ -16,11 +16,23 @@ class QWidget;
 // - The work reports progress (LongOperation::progress) and calls LongOperation::step() between
 //   rows or parts; the Cancel of the progress, or the end of the program, makes that step throw,
 //   and the work removes what it began to write on its way out (WholeFileSave does so for files).
-// - After a short delay (none for quick work) a progress window shows the text, the share done and
-//   Cancel. The program is modal meanwhile: user input reaches only the progress window and boxes
-//   the work asks, and the window the work belongs to is disabled while the progress shows.
-// - The work must not touch widgets: it gets values and returns values. Boxes it shows (through
-//   MessageBoxes) are shown on the window thread while it waits for the answer.
+// - The work must not touch widgets: it gets values and returns values.
+//
+// What the user sees and does meanwhile, and what the work may tell or ask, follows one rule, so
+// that whatever is shown can always be used and nothing is waited on in vain:
+// - Quick work shows nothing. Input that arrives meanwhile waits and is handled, in its order,
+//   once the work has returned; nothing the user does is dropped.
+// - Work that lasts longer than a short delay shows a progress window with its text, the share
+//   done and Cancel. The program is modal then: the progress window takes the input, and the
+//   controls of the window the work belongs to are disabled.
+// - What the work only tells (a notice, a warning, an error: the message boxes called on the
+//   worker) never holds it up: it is shown by the window after the work has returned, in the
+//   order told, before an error the work threw is thrown again.
+// - A question the work must ask (ShowQuestion, AskYesNo on the worker) is shown at once and the
+//   work waits for its answer. It stands above the progress window (it is the progress window's
+//   while that shows), and the progress does not appear while it is open. When the work is to
+//   stop meanwhile (the end of the program, a termination signal), the question is closed as
+//   unanswered and the work ends at the question, as at a step.
 namespace LongWork
 {
 
@@ -39,6 +51,16 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
 // run() for work that stores: `store` runs in one transaction of the work's own attachment,
 // committed unless the work was stopped meanwhile (a stop up to the commit stores nothing).
 bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store);
+
+// A notice of the work, from whatever thread: on the window thread it is shown at once; from
+// running work on its worker it is kept and shown by the window thread after the work returns.
+// Elsewhere (a worker of no long work) the caller waits while the window thread shows it.
+void tell(std::function<void()> show);
+
+// A question of the work, from whatever thread; `show` shows it modally and gives the answer. On
+// the worker of running work it is shown by the rule above; a stop of the work while it is open,
+// or before it is asked, throws LongOperation::Cancelled instead of an answer.
+int ask(const std::function<int()>& show);
 
 // For tests: how long quick work runs before the progress window shows (milliseconds).
 void setShowDelayForTesting(int milliseconds);

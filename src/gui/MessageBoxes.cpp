@@ -15,8 +15,8 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "core/WindowThread.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/Platform.h"
 #include "gui/WindowOpening.h"
 #include "gui/WindowPlacement.h"
@@ -182,22 +182,41 @@ TfmError::TfmError(QWidget* parent)
 namespace
 {
 
-// Boxes are widgets: one asked for by long work on its worker thread shows on the window thread
-// while the work waits for its answer.
-template <typename Box> int showBox(const QString& text)
+// Boxes are widgets: they show on the window thread. One that long work asks for on its worker
+// follows the runner's rule (LongWork): a notice is shown after the work, a question at once.
+template <typename Box> void showBox(const QString& text, const QString& caption = QString())
 {
-    return OnWindowThread([&] {
+    LongWork::tell([text, caption] {
         Box box(DialogOwner());
+        if (!caption.isEmpty())
+            box.setWindowTitle(caption);
         box.lblZprava->setText(text);
-        return execModal(&box);
+        execModal(&box);
     });
+}
+
+// The standard error box, on the window thread, of an error already read into its text.
+void showStandardError(const QString& operationKey, bool lost, const QString& text)
+{
+    // A lost connection is told once for what the user did: the failures that follow from it
+    // until the program waits for the user again are not shown.
+    static bool lostConnectionTold = false;
+    if ((lost || operationKey == QLatin1String("CantObtainData")) && !WindowOpening::noteReadFailure())
+        return;
+    if (lost && lostConnectionTold)
+        return;
+    ShowError(text);
+    if (lost) {
+        lostConnectionTold = true;
+        QTimer::singleShot(0, qApp, [] { lostConnectionTold = false; });
+    }
 }
 
 } // namespace
 
 int ShowQuestion(const QString& text)
 {
-    return OnWindowThread([&] {
+    return LongWork::ask([&] {
         TfmAnoNe box(DialogOwner());
         box.lblDotaz->setText(text);
         return execModal(&box);
@@ -206,7 +225,7 @@ int ShowQuestion(const QString& text)
 
 int AskYesNo(const QString& caption, const QString& question, int yesImage)
 {
-    return OnWindowThread([&] {
+    return LongWork::ask([&] {
         TfmAnoNe box(DialogOwner());
         box.setWindowTitle(caption);
         box.lblDotaz->setText(question);
@@ -218,12 +237,7 @@ int AskYesNo(const QString& caption, const QString& question, int yesImage)
 
 void ShowErrorCaptioned(const QString& caption, const QString& text)
 {
-    OnWindowThread([&] {
-        TfmError box(DialogOwner());
-        box.setWindowTitle(caption);
-        box.lblZprava->setText(text);
-        execModal(&box);
-    });
+    showBox<TfmError>(text, caption);
 }
 
 void ShowWarning(const QString& text)
@@ -243,23 +257,12 @@ void ShowError(const QString& text)
 
 void ShowStandardError(const QString& operationKey, const std::exception& error)
 {
-    if (!OnWindowThread()) {
-        OnWindowThread([&] { ShowStandardError(operationKey, error); });
-        return;
-    }
-    // A lost connection is told once for what the user did: the failures that follow from it
-    // until the program waits for the user again are not shown.
-    static bool lostConnectionTold = false;
-    const bool lost = IsConnectionLost(error);
-    if ((lost || operationKey == QLatin1String("CantObtainData")) && !WindowOpening::noteReadFailure())
-        return;
-    if (lost && lostConnectionTold)
-        return;
-    ShowError(StandardErrorText(operationKey, error));
-    if (lost) {
-        lostConnectionTold = true;
-        QTimer::singleShot(0, qApp, [] { lostConnectionTold = false; });
-    }
+    // The error is read where it was caught: a notice of long work is shown after the error has
+    // gone.
+    LongWork::tell(
+        [operationKey, lost = IsConnectionLost(error), text = StandardErrorText(operationKey, error)] {
+            showStandardError(operationKey, lost, text);
+        });
 }
 
 void ShowSettingsNotSaved(const Ini& ini)

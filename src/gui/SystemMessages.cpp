@@ -2,16 +2,17 @@
 
 #include <QMessageBox>
 
-#include "core/WindowThread.h"
+#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 
 namespace
 {
 
+// A notice: one that long work tells on its worker is shown after the work (LongWork).
 void show(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    OnWindowThread([&] {
+    LongWork::tell([icon, caption, text] {
         QMessageBox box(icon, caption.isEmpty() ? QStringLiteral("Vozlog") : caption, text, QMessageBox::Ok,
                         DialogOwner());
         box.setObjectName(QStringLiteral("SystemMessage"));

@@ -1,8 +1,15 @@
 // The long-work runner: the work runs on a worker with its own attachment while the window thread
 // goes on; Cancel half-way leaves the data and the files as they were; what the work throws
-// reaches the window thread; boxes the work asks show on the window thread; user input waits.
+// reaches the window thread; what the work tells shows after it, what it asks stands above its
+// progress, and a stop closes an open question. (That user input waits for quick work, as real
+// input from the window system does, only the end-to-end suite can show: the test library hands
+// its input to the windows at once.)
+
+#include <atomic>
+#include <stdexcept>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,6 +55,10 @@ private slots:
     void workerErrorReachesWindowThread();
     void windowThreadGoesOn();
     void boxOfTheWorkShowsOnWindowThread();
+    void noticesOfTheWorkShowAfterIt();
+    void questionStandsAboveTheProgress();
+    void progressWaitsForAnOpenQuestion();
+    void stopClosesAnOpenQuestion();
     void progressShowsItsTextsWhole_data();
     void progressShowsItsTextsWhole();
 
@@ -199,36 +210,22 @@ void TestLongWork::workerErrorReachesWindowThread()
 
 void TestLongWork::windowThreadGoesOn()
 {
-    // Another window with a button: timers fire and the windows repaint while the work runs, but
-    // a click waits (no command starts half-way through the work).
-    QWidget other;
-    auto* button = new QPushButton(QStringLiteral("Press"), &other);
-    int pressed = 0;
-    connect(button, &QPushButton::clicked, [&] { ++pressed; });
-    other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
-
+    // Timers fire and the windows repaint while the work runs.
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
-    int ticksWhileWorking = 0;
+    std::atomic<int> ticksWhileWorking = 0;
     const bool done = LongWork::run(
         m_owner.get(), QStringLiteral("Working"),
         [&] {
-            QThread::msleep(150);
+            QThread::msleep(300);
             QMetaObject::invokeMethod(
-                button, [button] { QTest::mouseClick(button, Qt::LeftButton); },
-                Qt::BlockingQueuedConnection);
-            QThread::msleep(150);
-            ticksWhileWorking = ticks;
+                &timer, [&] { ticksWhileWorking = ticks; }, Qt::BlockingQueuedConnection);
         },
         LongWork::Attach::None);
     QVERIFY(done);
     QVERIFY2(ticksWhileWorking >= 5, qPrintable(QString::number(ticksWhileWorking)));
-    QCOMPARE(pressed, 0);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(pressed, 1);
 }
 
 void TestLongWork::boxOfTheWorkShowsOnWindowThread()
@@ -240,6 +237,132 @@ void TestLongWork::boxOfTheWorkShowsOnWindowThread()
         LongWork::Attach::None));
     QCOMPARE(answer, int(ResultYes));
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Go on?")});
+}
+
+void TestLongWork::noticesOfTheWorkShowAfterIt()
+{
+    // A notice told before the progress shows and one told while it shows: neither holds the work
+    // up or shows under the progress; both show once the work has returned, in their order, and
+    // before the error the work threw reaches the caller.
+    LongWork::setShowDelayForTesting(20);
+    QList<bool> workRunningAtBox;
+    for (int i = 0; i < 2; ++i)
+        m_dialogs->answer([&](QDialog*) {
+            workRunningAtBox << LongOperation::running();
+            return int(ResultOk);
+        });
+    std::atomic<bool> progressShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] { progressShown = progressShown || VisibleProgressWindow(); });
+    watch.start(5);
+    QStringList textsAtError;
+    try {
+        LongWork::run(
+            m_owner.get(), QStringLiteral("Working"),
+            [&] {
+                ShowInfo(QStringLiteral("The backup has been made"));
+                for (int i = 0; i < 400 && !progressShown; ++i)
+                    QThread::msleep(5);
+                ShowError(QStringLiteral("One file was left out"));
+                throw std::runtime_error("the work failed");
+            },
+            LongWork::Attach::None);
+    } catch (const std::runtime_error&) {
+        textsAtError = m_dialogs->texts();
+    }
+    QVERIFY(progressShown);
+    QCOMPARE(textsAtError, (QStringList{QStringLiteral("The backup has been made"),
+                                        QStringLiteral("One file was left out")}));
+    QCOMPARE(workRunningAtBox, (QList<bool>{false, false}));
+    QVERIFY(!VisibleProgressWindow());
+}
+
+void TestLongWork::questionStandsAboveTheProgress()
+{
+    LongWork::setShowDelayForTesting(0);
+    bool progressUnderBox = false;
+    bool boxOnTop = false;
+    m_dialogs->answer([&](QDialog* box) {
+        QWidget* progress = VisibleProgressWindow();
+        progressUnderBox = progress && box->parentWidget() == progress;
+        boxOnTop = QApplication::activeModalWidget() == box;
+        return int(ResultYes);
+    });
+    std::atomic<bool> progressShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] { progressShown = progressShown || VisibleProgressWindow(); });
+    watch.start(5);
+    int answer = 0;
+    QVERIFY(LongWork::run(
+        m_owner.get(), QStringLiteral("Working"),
+        [&] {
+            for (int i = 0; i < 400 && !progressShown; ++i)
+                QThread::msleep(5);
+            answer = ShowQuestion(QStringLiteral("Go on?"));
+        },
+        LongWork::Attach::None));
+    QCOMPARE(answer, int(ResultYes));
+    QVERIFY(progressUnderBox);
+    QVERIFY(boxOnTop);
+}
+
+void TestLongWork::progressWaitsForAnOpenQuestion()
+{
+    // The question is open past the progress's delay: the progress does not cover it, and shows
+    // once it has been answered and the work goes on.
+    LongWork::setShowDelayForTesting(50);
+    bool progressWhileOpen = false;
+    m_dialogs->answer([&](QDialog*) {
+        QElapsedTimer open;
+        open.start();
+        while (open.elapsed() < 300) {
+            QTest::qWait(10);
+            progressWhileOpen = progressWhileOpen || VisibleProgressWindow();
+        }
+        return int(ResultNo);
+    });
+    bool progressAfter = false;
+    bool answered = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout,
+            [&] { progressAfter = progressAfter || (answered && VisibleProgressWindow()); });
+    watch.start(5);
+    int answer = 0;
+    QVERIFY(LongWork::run(
+        m_owner.get(), QStringLiteral("Working"),
+        [&] {
+            answer = ShowQuestion(QStringLiteral("Go on?"));
+            QMetaObject::invokeMethod(
+                &watch, [&] { answered = true; }, Qt::BlockingQueuedConnection);
+            QThread::msleep(300);
+        },
+        LongWork::Attach::None));
+    QCOMPARE(answer, int(ResultNo));
+    QVERIFY(!progressWhileOpen);
+    QVERIFY(progressAfter);
+}
+
+void TestLongWork::stopClosesAnOpenQuestion()
+{
+    // The end of the program asks the work to stop while its question is open: the question goes,
+    // and the work ends at it without an answer.
+    LongWork::setShowDelayForTesting(0);
+    m_dialogs->answer([](QDialog* box) {
+        QTimer::singleShot(100, [] { LongOperation::requestStop(); });
+        return box->exec();
+    });
+    bool wentOn = false;
+    const bool done = LongWork::run(
+        m_owner.get(), QStringLiteral("Working"),
+        [&] {
+            ShowQuestion(QStringLiteral("Go on?"));
+            wentOn = true;
+        },
+        LongWork::Attach::None);
+    QVERIFY(!done);
+    QVERIFY(!wentOn);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!VisibleProgressWindow());
 }
 
 void TestLongWork::progressShowsItsTextsWhole_data()
