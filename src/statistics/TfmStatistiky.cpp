@@ -65,6 +65,9 @@ namespace
 constexpr QSize kStatisticsMinimumSize(500, 500);
 constexpr int kFilterAreaHeight = 104;
 const QString kChartSeparator = QStringLiteral("---");
+// How long the dates stay unchanged before the figures are computed for them: a date stepped
+// with its arrows or typed digit by digit is computed once, for the date the user arrives at.
+constexpr int kRangeSettleMilliseconds = 300;
 constexpr int kGrafSeparator = kVehicleChartSeparator1;
 constexpr int kGrafPorovnaniSeparator = kComparisonSeparator;
 
@@ -171,8 +174,12 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
             [this](int page) { PageControl1Change(page); });
-    connect(m_ui->dtpDatumOd, &QDateEdit::dateChanged, this, &TfmStatistiky::dtpDatumOdChange);
-    connect(m_ui->dtpDatumDo, &QDateEdit::dateChanged, this, &TfmStatistiky::dtpDatumOdChange);
+    m_rangeSettle = new QTimer(this);
+    m_rangeSettle->setSingleShot(true);
+    m_rangeSettle->setInterval(kRangeSettleMilliseconds);
+    connect(m_rangeSettle, &QTimer::timeout, this, &TfmStatistiky::dtpDatumOdChange);
+    for (QDateEdit* date : {m_ui->dtpDatumOd, m_ui->dtpDatumDo})
+        connect(date, &QDateEdit::dateChanged, m_rangeSettle, qOverload<>(&QTimer::start));
     connect(m_ui->cboTypPHM, &QComboBox::activated, this, &TfmStatistiky::filterSelect);
     connect(m_ui->cboPumpa, &QComboBox::activated, this, &TfmStatistiky::filterSelect);
     connect(m_ui->cboGraf, &QComboBox::activated, this, &TfmStatistiky::cboGrafSelect);
@@ -183,11 +190,14 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmStatistiky::btNapovedaClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btExport, &QPushButton::clicked, this, [this] {
+        settleRange(true);
         PopupMenu1->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height() + 3)));
     });
     connect(m_ui->btGraf, &QPushButton::clicked, this, &TfmStatistiky::btGrafClick);
-    connect(m_ui->btTisk, &QPushButton::clicked, this,
-            [this] { PopupMenu3->popup(m_ui->btTisk->mapToGlobal(QPoint(0, m_ui->btTisk->height() + 3))); });
+    connect(m_ui->btTisk, &QPushButton::clicked, this, [this] {
+        settleRange(true);
+        PopupMenu3->popup(m_ui->btTisk->mapToGlobal(QPoint(0, m_ui->btTisk->height() + 3)));
+    });
 }
 
 TfmStatistiky::~TfmStatistiky() = default;
@@ -221,6 +231,7 @@ void TfmStatistiky::FormShow()
     fillChartCombos();
     setCaptions();
     ZobrazujemeForm = true;
+    m_rangeSettle->stop();
 
     QDate first(1899, 12, 30);
     try {
@@ -500,6 +511,7 @@ void TfmStatistiky::btNapovedaClick()
 
 void TfmStatistiky::PageControl1Change(int page, bool compute)
 {
+    settleRange(false);
     if (StatChart* chart = chartOf(page))
         GrafObj = chart;
     const bool listPage = page == PageStatistics || page == PageOverall || page == PageHistory;
@@ -584,7 +596,27 @@ void TfmStatistiky::computePage(int page)
     }
 }
 
+bool TfmStatistiky::rangeSettling() const
+{
+    return m_rangeSettle->isActive();
+}
+
+void TfmStatistiky::settleRange(bool compute)
+{
+    if (!m_rangeSettle->isActive())
+        return;
+    m_rangeSettle->stop();
+    applyRange(compute);
+}
+
 void TfmStatistiky::dtpDatumOdChange()
+{
+    // A window closed before the dates settled computes nothing more.
+    if (isVisible())
+        applyRange(true);
+}
+
+void TfmStatistiky::applyRange(bool compute)
 {
     const int page = m_ui->PageControl1->currentIndex();
     if (m_ui->dtpDatumOd->date() >= m_ui->dtpDatumDo->date()) {
@@ -618,11 +650,13 @@ void TfmStatistiky::dtpDatumOdChange()
         m_ui->cboTypPHM->setEnabled(page == PageStatistics || page == PageCharts);
     }
     NicNenacitat = false;
-    computePage(page);
+    if (compute)
+        computePage(page);
 }
 
 void TfmStatistiky::filterSelect()
 {
+    settleRange(false);
     const int page = m_ui->PageControl1->currentIndex();
     if (page == PageStatistics)
         AktualizujStatistiky();
@@ -632,6 +666,7 @@ void TfmStatistiky::filterSelect()
 
 void TfmStatistiky::BitBtn1Click()
 {
+    settleRange(false);
     int id = 0;
     QString name;
     if (!ChooseDriver(&id, &name))
@@ -643,6 +678,7 @@ void TfmStatistiky::BitBtn1Click()
 
 void TfmStatistiky::BitBtn2Click()
 {
+    settleRange(false);
     m_comparedDriver.reset();
     m_ui->ledRidic->setText(Dlg("dlgStatAllDrivers"));
     cboGrafPorovnani2Select();
@@ -664,6 +700,7 @@ StatChart* TfmStatistiky::chartOf(int page) const
 
 void TfmStatistiky::cboGrafSelect()
 {
+    settleRange(false);
     MainWindowApi* main = mainWindow();
     const int index = m_ui->cboGraf->currentIndex();
     if (!main || main->currentVehicleIndex() < 0 || index < 0 || index == kVehicleChartSeparator1 ||
@@ -705,6 +742,7 @@ void TfmStatistiky::cboGrafSelect()
 
 void TfmStatistiky::cboGrafPorovnaniSelect()
 {
+    settleRange(false);
     const int index = m_ui->cboGrafPorovnani->currentIndex();
     if (index < 0 || index == kComparisonSeparator || NicNenacitat)
         return;
@@ -727,6 +765,7 @@ void TfmStatistiky::cboGrafPorovnaniSelect()
 
 void TfmStatistiky::cboGrafPorovnani2Select()
 {
+    settleRange(false);
     if (NicNenacitat)
         return;
     {
@@ -818,6 +857,7 @@ void TfmStatistiky::makeChartMenu()
 
 void TfmStatistiky::btGrafClick()
 {
+    settleRange(true);
     QComboBox* combo = nullptr;
     switch (m_ui->PageControl1->currentIndex()) {
     case PageCharts:

@@ -24,6 +24,7 @@ namespace Statistics
 class StatChart;
 }
 class QMenu;
+class QTimer;
 class QTreeWidget;
 
 namespace Ui
@@ -72,6 +73,8 @@ public:
     std::optional<int> comparedDriver() const { return m_comparedDriver; }
     // The window is showing and its start page waits for its first figures.
     bool awaitingFigures() const { return m_figuresAwaited && isVisible(); }
+    // A change of the dates waits to settle before the page is computed for it.
+    bool rangeSettling() const;
 
     // The chart of the active chart page (Graf, GrafPorovnani or GrafPorovnani2).
     Statistics::StatChart* GrafObj = nullptr;
@@ -101,6 +104,13 @@ private:
     void FormShow();
     void PageControl1Change(int page, bool compute = true);
     void dtpDatumOdChange();
+    // The range as the dates give it now: the pages' controls follow a valid or an empty range,
+    // and with `compute` the current page is computed for it.
+    void applyRange(bool compute);
+    // Applies a change of the dates that has not settled yet, before what reads the figures or
+    // computes them anew: with `compute` the current page is computed for the new range (what
+    // follows only reads the figures), without it the caller computes.
+    void settleRange(bool compute);
     void filterSelect();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -181,6 +191,8 @@ private:
     int m_chartFileType = 0;
     std::optional<int> m_comparedDriver; // the driver chosen with BitBtn1
     bool m_figuresAwaited = false;
+    // Runs once the dates have stayed unchanged for a moment (dtpDatumOdChange).
+    QTimer* m_rangeSettle = nullptr;
     QPointer<QWindow> m_exposeWatched; // the window whose first expose fills the start page
 };
 

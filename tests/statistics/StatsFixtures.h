@@ -74,6 +74,13 @@ template <typename Window> bool WaitForFigures(Window* window)
            QTest::qWaitFor([window] { return !window->awaitingFigures(); });
 }
 
+// Waits until a change of a statistics window's dates has settled and its page has been computed
+// for it. False when it does not settle.
+template <typename Window> bool SettleDates(Window* window)
+{
+    return QTest::qWaitFor([window] { return !window->rangeSettling(); });
+}
+
 // Shows a statistics window as the program does and waits for its figures.
 template <typename Window> bool ShowWithFigures(Window* window)
 {

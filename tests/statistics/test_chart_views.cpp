@@ -287,9 +287,11 @@ void TestChartViews::separatorAndEmptyRange()
     // An empty range leaves the chart; the valid range again draws it anew.
     QDateEdit* to = child<QDateEdit>("dtpDatumDo");
     to->setDate(child<QDateEdit>("dtpDatumOd")->date());
+    QVERIFY(StatsFixture::SettleDates(m_window.get()));
     QCOMPARE(chart->chart()->title(), title);
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 5, 1), 2500, 25, 33});
     to->setDate(kToday);
+    QVERIFY(StatsFixture::SettleDates(m_window.get()));
     QCOMPARE(int(chart->points().size()), 3);
 }
 
@@ -319,6 +321,7 @@ void TestChartViews::noRecordsWarning()
 {
     QVERIFY(openCharts(0));
     child<QDateEdit>("dtpDatumOd")->setDate(QDate(2021, 11, 1));
+    QVERIFY(StatsFixture::SettleDates(m_window.get()));
     QCOMPARE(m_dialogs->texts(), QStringList{Dlg("dlgStatNoRecordsFound")});
     QVERIFY(m_window->GrafObj->chart()->title().isEmpty());
     QVERIFY(m_window->GrafObj->points().empty());

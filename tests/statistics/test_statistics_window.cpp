@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "StatsFixtures.h"
+#include "core/LongOperation.h"
 #include "core/WebAddresses.h"
 #include "statistics/StatisticsCommands.h"
 #include "statistics/TfmStatistiky.h"
@@ -39,6 +40,8 @@ private slots:
     void startPages();
     void preparation();
     void emptyRange();
+    void steppedDateComputesOnceSettled();
+    void unsettledRangeIsComputedBeforeTheExportMenu();
     void pageTable_data();
     void pageTable();
     void fuelChoiceAndReset();
@@ -178,6 +181,7 @@ void TestStatisticsWindow::emptyRange()
     Fixture::AddRefuelling(m_vehicle, {QDate(2022, 5, 5), 3000, 45}); // would change the figures
     QDateEdit* to = child<QDateEdit>("dtpDatumDo");
     to->setDate(child<QDateEdit>("dtpDatumOd")->date());
+    QVERIFY(StatsFixture::SettleDates(m_window.get()));
     QVERIFY(!list->isEnabled());
     QVERIFY(!child<QTreeWidget>("lvHromStat")->isEnabled());
     QVERIFY(!child<QComboBox>("cboTypPHM")->isEnabled());
@@ -190,6 +194,7 @@ void TestStatisticsWindow::emptyRange()
 
     // Valid again: enabled, the chart choice back, and page 0 computed with the new refuelling.
     to->setDate(kToday);
+    QVERIFY(StatsFixture::SettleDates(m_window.get()));
     QVERIFY(list->isEnabled());
     QVERIFY(child<QComboBox>("cboTypPHM")->isEnabled());
     QCOMPARE(graf->currentIndex(), 2);
@@ -198,6 +203,49 @@ void TestStatisticsWindow::emptyRange()
     QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
              QStringLiteral("2,000"));
     QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestStatisticsWindow::steppedDateComputesOnceSettled()
+{
+    // The day of the From date stepped up ten times in quick succession, as a user holds the
+    // arrow: every step counts, and the statistics are computed once, for the date arrived at.
+    QVERIFY(open());
+    int computations = 0;
+    LongOperation::setBeginObserver([&] { ++computations; });
+    const auto forget = qScopeGuard([] { LongOperation::setBeginObserver({}); });
+    QDateEdit* from = child<QDateEdit>("dtpDatumOd");
+    const QDate start = from->date();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    from->setFocus();
+    from->setCurrentSection(QDateTimeEdit::DaySection);
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Up);
+        QTest::qWait(30);
+    }
+    QVERIFY(StatsFixture::SettleDates(m_window.get()));
+    QCOMPARE(from->date(), start.addDays(10));
+    QCOMPARE(computations, 1);
+    // The refuelling of the start day is no longer in the range.
+    QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
+             QStringLiteral("800"));
+}
+
+void TestStatisticsWindow::unsettledRangeIsComputedBeforeTheExportMenu()
+{
+    // Export clicked before a new date has settled: the menu's exports read the figures of the
+    // range the dates show.
+    QVERIFY(open());
+    child<QDateEdit>("dtpDatumDo")->setDate(QDate(2021, 12, 31));
+    QVERIFY(m_window->rangeSettling());
+    QPushButton* exportButton = child<QPushButton>("btExport");
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                      exportButton->mapTo(m_window.get(), exportButton->rect().center()));
+    QVERIFY(!m_window->rangeSettling());
+    QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
+             QStringLiteral("600"));
+    QTRY_VERIFY(m_window->PopupMenu1->isVisible());
+    m_window->PopupMenu1->close();
 }
 
 void TestStatisticsWindow::pageTable_data()
@@ -266,8 +314,10 @@ void TestStatisticsWindow::fuelChoiceAndReset()
     // only, and the box that chose it can change it again.
     QDateEdit* to = child<QDateEdit>("dtpDatumDo");
     to->setDate(child<QDateEdit>("dtpDatumOd")->date());
+    QVERIFY(StatsFixture::SettleDates(m_window.get()));
     QVERIFY(!fuel->isEnabled());
     to->setDate(kToday);
+    QVERIFY(StatsFixture::SettleDates(m_window.get()));
     QVERIFY(fuel->isEnabled());
     QCOMPARE(fuel->currentText(), QStringLiteral("it's"));
     QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
