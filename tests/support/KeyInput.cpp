@@ -27,8 +27,11 @@ QWindow* windowTaking(QWidget* control)
     if (window->windowType() == Qt::Popup)
         return window->windowHandle();
     control->setFocus(Qt::OtherFocusReason);
-    if (!window->isActiveWindow()) {
+    if (QApplication::activeWindow() != window) {
+        // The window system may still count a window as its focus after a window above it closed,
+        // and then sees nothing to do in its activation: the widgets are told directly as well.
         window->activateWindow();
+        QApplication::setActiveWindow(window);
         if (!QTest::qWaitForWindowActive(window)) {
             QTest::qFail(
                 qPrintable(
