@@ -9,8 +9,13 @@
 namespace
 {
 
-// Sees every key press and release of the program before any window or control does: where each
+// Sees every key press and release of the program before any control does: the control where each
 // key was last pressed, and whether the release being delivered now came back there.
+//
+// A key from the keyboard reaches the window system's window first (a QWindow, no widget), which
+// passes the same event on to its focus widget; a key event that widget leaves unused travels on
+// to its parents. Only widgets take part: the focus widget is where the key was pressed or
+// released, and its parents see the same key after it.
 class KeyPressWatch : public QObject
 {
 public:
@@ -27,12 +32,17 @@ protected:
         const bool press = event->type() == QEvent::KeyPress;
         if (!press && event->type() != QEvent::KeyRelease)
             return false;
-        auto* widget = qobject_cast<QWidget*>(receiver);
+        // The window on its way to the focus widget neither presses nor releases anything: had it
+        // taken the press of a release, the focus widget would find none when the release reached
+        // it.
+        if (!receiver->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(receiver);
         // A key event its receiver leaves unused travels on to the parents: the first receiver
         // is where the key was pressed or released. (A new event may take the place of the one
         // before in memory, so the same address alone does not tell.)
-        if (event == m_event && event->type() == m_eventType && widget && m_receiver &&
-            widget != m_receiver && widget->isAncestorOf(m_receiver))
+        if (event == m_event && event->type() == m_eventType && m_receiver && widget != m_receiver &&
+            widget->isAncestorOf(m_receiver))
             return false;
         m_event = event;
         m_eventType = event->type();
@@ -45,7 +55,7 @@ protected:
         // A press answers one release: a later release of the key needs a press of its own.
         const QPointer<QWidget> pressedIn = m_pressedIn.take(key);
         m_release = static_cast<const QKeyEvent*>(event);
-        m_releaseMatches = widget && pressedIn == widget;
+        m_releaseMatches = pressedIn == widget;
         return false;
     }
 

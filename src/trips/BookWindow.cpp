@@ -19,6 +19,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/SortableList.h"
+#include "gui/WindowKeys.h"
 #include "trips/BookExcelExport.h"
 #include "trips/BookFileExports.h"
 #include "trips/BookRecords.h"
@@ -452,6 +453,23 @@ void BookWindow::Excel1Click()
     if (exportRefused())
         return;
     ExportBookExcel(m_window, [this] { return exportPage(); });
+}
+
+void BookWindow::previewBookKeys(const std::function<void()>& insert, const std::function<void()>& escape)
+{
+    QWidget* window = m_window;
+    PreviewKeys(window, [this, window, insert, escape](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::KeyRelease || !watched->isWidgetType())
+            return false;
+        // An open drop-down list or pop-up menu is a window of its own and keeps its keys. A
+        // release the focused control leaves unused travels on to its parents: it is answered
+        // once, where it arrives first.
+        const auto* widget = static_cast<QWidget*>(watched);
+        const QWidget* focus = window->focusWidget();
+        if (widget->window() != window || (widget != focus && !(widget == window && !focus)))
+            return false;
+        return bookKeyReleased(static_cast<QKeyEvent*>(event), insert, escape);
+    });
 }
 
 bool BookWindow::bookKeyReleased(QKeyEvent* event, const std::function<void()>& insert,

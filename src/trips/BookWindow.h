@@ -163,10 +163,10 @@ protected:
     QTreeView* activeView() const;
     BookPage pageOnTop() const;
     // The keys both windows act on, on their release where they were pressed (Delete, F5, Enter,
-    // F2; Insert as `insert`, Esc outside the search box as `escape` when given). False when the
-    // key is none of them.
-    bool bookKeyReleased(QKeyEvent* event, const std::function<void()>& insert,
-                         const std::function<void()>& escape);
+    // F2; Insert as `insert`, Esc outside the search box as `escape` when given), wherever the
+    // focus is in the window: the window sees them before its controls, as the search box keeps
+    // every release it gets. Called once the form is set up.
+    void previewBookKeys(const std::function<void()>& insert, const std::function<void()>& escape);
     // Esc in the search box ends a search that is showing and never closes the window. True when
     // it was taken.
     bool bookKeyPressed(QKeyEvent* event);
@@ -194,6 +194,9 @@ private:
     void buildMenus();
     void fillMenu(QMenu* menu, bool tree);
     bool exportRefused() const;
+    // A key's release as previewBookKeys answers it; false when the key is none of them.
+    bool bookKeyReleased(QKeyEvent* event, const std::function<void()>& insert,
+                         const std::function<void()>& escape);
     // The page's records in one transaction; false after a failure, told with the operation's
     // text.
     bool readPage(const BookSelection& selection, const char* operationKey, QList<TJizda>& rows) const;

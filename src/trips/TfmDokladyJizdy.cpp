@@ -46,6 +46,13 @@ TfmDokladyJizdy::TfmDokladyJizdy(QWidget* parent)
     setObjectName(QStringLiteral("fmDokladyJizdy"));
     setModal(true);
     setUpBook(BookControlsOf(m_ui.get(), m_ui->lvDokladyJizdy));
+    // Insert opens the editor as New does, while New is enabled; Esc is the dialog's own.
+    previewBookKeys(
+        [this] {
+            if (m_ui->btPridat->isEnabled())
+                btPridatClick();
+        },
+        {});
     // Enter edits the focused record; no button of the window takes it.
     m_ui->btHledat->setAutoDefault(false);
     m_ui->btZavrit->setAutoDefault(false);
@@ -177,16 +184,6 @@ void TfmDokladyJizdy::pmVlozitClick()
     request.vehicleId = m_autoId;
     if (OpenEditor(DocumentEditor(), RecordKind::Document, request))
         btRefreshClick();
-}
-
-void TfmDokladyJizdy::keyReleaseEvent(QKeyEvent* event)
-{
-    const auto insert = [this] {
-        if (m_ui->btPridat->isEnabled())
-            btPridatClick();
-    };
-    if (!bookKeyReleased(event, insert, {}))
-        QDialog::keyReleaseEvent(event);
 }
 
 void TfmDokladyJizdy::keyPressEvent(QKeyEvent* event)

@@ -46,7 +46,6 @@ protected:
     void newRecord() override { btPridatClick(); }
     TfmFiltrJizdy& filterDialog() override;
     void done(int result) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

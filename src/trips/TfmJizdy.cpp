@@ -69,6 +69,7 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     m_ui->btPridat->setMenu(m_newMenu);
 
     setUpBook(BookControlsOf(m_ui.get(), m_ui->VSTS));
+    previewBookKeys([this] { popUpNewMenu(); }, [this] { close(); });
     m_exportMenu->addAction(AppIcon(56), QStringLiteral("PDF"))->setObjectName(QStringLiteral("PDF1"));
     connect(m_exportMenu, &QMenu::aboutToShow, this, &TfmJizdy::PopupMenu2Popup);
     m_ui->btTisk->setIcon(AppIcon(30));
@@ -283,13 +284,6 @@ void TfmJizdy::keyPressEvent(QKeyEvent* event)
 {
     if (!bookKeyPressed(event))
         QWidget::keyPressEvent(event);
-}
-
-void TfmJizdy::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!bookKeyReleased(
-            event, [this] { popUpNewMenu(); }, [this] { close(); }))
-        QWidget::keyReleaseEvent(event);
 }
 
 void TfmJizdy::closeEvent(QCloseEvent* event)

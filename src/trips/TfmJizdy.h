@@ -61,7 +61,6 @@ protected:
     TfmFiltrJizdy& filterDialog() override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void setOwnCaptions();

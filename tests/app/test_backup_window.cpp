@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "TestSupport.h"
 #include "app/TfmZaloha.h"
 #include "core/AppContext.h"
@@ -284,9 +285,9 @@ void TestBackupWindow::withoutSelectionNothingChanges()
     QVERIFY(m_window->chosenBackup().isEmpty());
     m_dialogs->answer(ResultYes);
     if (action == QLatin1String("Enter"))
-        QTest::keyClick(list(), Qt::Key_Return);
+        KeyClick(list(), Qt::Key_Return);
     else if (action == QLatin1String("Del"))
-        QTest::keyClick(list(), Qt::Key_Delete);
+        KeyClick(list(), Qt::Key_Delete);
     else
         click(action.toLatin1().constData());
 
@@ -319,7 +320,7 @@ void TestBackupWindow::chooseAsksFirst()
         const QRect cell = list()->visualItemRect(list()->item(1, 0));
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
     } else if (how == QLatin1String("Enter")) {
-        QTest::keyClick(list(), Qt::Key_Return);
+        KeyClick(list(), Qt::Key_Return);
     } else {
         click("btZvolit");
     }
@@ -357,7 +358,7 @@ void TestBackupWindow::deleteOne()
     select(1);
     m_dialogs->answer(answer);
     if (byKey)
-        QTest::keyClick(list(), Qt::Key_Delete);
+        KeyClick(list(), Qt::Key_Delete);
     else
         click("btSmazat");
 
@@ -447,19 +448,19 @@ void TestBackupWindow::refreshFolderAndHelp()
     copy("b.bkp", 1);
     copy("c.bkp", 3);
     QCOMPARE(names(), QStringList{"a.bkp"});
-    QTest::keyClick(list(), Qt::Key_F5);
+    KeyClick(list(), Qt::Key_F5);
     QCOMPARE(names(), QStringList({"b.bkp", "a.bkp", "c.bkp"}));
     QVERIFY(QFile::remove(BackupFolder() + "b.bkp"));
     click("btRefresh");
     QCOMPARE(names(), QStringList({"a.bkp", "c.bkp"}));
 
     click("btKAdr");
-    QTest::keyClick(list(), Qt::Key_F1);
+    KeyClick(list(), Qt::Key_F1);
     click("btNapoveda");
     QCOMPARE(m_desktop->openedUrls,
              QList<QUrl>({QUrl::fromLocalFile(BackupFolder()), QUrl(helpPage), QUrl(helpPage)}));
 
-    QTest::keyClick(list(), Qt::Key_Escape);
+    KeyClick(list(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
     QVERIFY(m_dialogs->shown.isEmpty());

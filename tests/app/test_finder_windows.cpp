@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "../core/FolderTrees.h"
+#include "KeyInput.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "app/TfmHledatDB.h"
@@ -297,7 +298,7 @@ void TestFinderWindows::closingEndsTheSearch()
     m_window->setSearchFolder(m_big);
     m_window->btHledat->click();
     QVERIFY(m_window->searching());
-    QTest::keyClick(list(), Qt::Key_Escape);
+    KeyClick(list(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
     QVERIFY(!m_window->searching());
@@ -360,17 +361,17 @@ void TestFinderWindows::keys()
     // Enter is Choose; while a search runs Choose is not offered and Enter does nothing.
     m_window->setSearchFolder(m_dir->path());
     m_window->btHledat->click();
-    QTest::keyClick(list(), Qt::Key_Return);
+    KeyClick(list(), Qt::Key_Return);
     QVERIFY(m_window->isVisible());
     QTRY_VERIFY(!m_window->searching());
     select(0);
-    QTest::keyClick(list(), Qt::Key_Return);
+    KeyClick(list(), Qt::Key_Return);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QCOMPARE(m_window->selectedFilePath(), m_root + "sub/vozlog.ini");
 
     m_window->show();
-    QTest::keyClick(m_window->DirectoryListBox1, Qt::Key_Escape);
+    KeyClick(m_window->DirectoryListBox1, Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
 }

@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "UnwritableSettings.h"
@@ -166,6 +167,8 @@ private:
     }
     void click(const char* name) { child<QPushButton>(name)->click(); }
     void open(int page = TfmNastaveni::General);
+    // Chooses the page that holds `control` in the page list, as the user does before using it.
+    QWidget* onItsPage(QWidget* control);
     QByteArray fileBytes() const;
     QString stored(const QString& section, const QString& key) const;
     bool hasKey(const QString& section, const QString& key) const;
@@ -199,6 +202,15 @@ void TestSettingsWindow::open(int page)
     m_window = std::make_unique<TfmNastaveni>();
     m_window->setPage(page);
     m_window->show();
+}
+
+QWidget* TestSettingsWindow::onItsPage(QWidget* control)
+{
+    auto* pages = child<QStackedWidget>("PageControl1");
+    for (int page = 0; page < pages->count(); ++page)
+        if (pages->widget(page)->isAncestorOf(control))
+            child<QListWidget>("lbNastaveni")->setCurrentRow(page);
+    return control;
 }
 
 QByteArray TestSettingsWindow::fileBytes() const
@@ -390,8 +402,9 @@ void TestSettingsWindow::valuesBeyondTheFieldsLimitsKeptUnlessEdited()
     } else {
         auto* combo = qobject_cast<QComboBox*>(widget);
         QLineEdit* text = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(widget);
-        QTest::keyClick(text, Qt::Key_Backspace);
-        QTest::keyClicks(text, shown.right(1));
+        onItsPage(text);
+        KeyClick(text, Qt::Key_Backspace);
+        KeyClicks(text, shown.right(1));
     }
     QCOMPARE(fieldText(), shown);
     click("btOk");
@@ -916,13 +929,14 @@ void TestSettingsWindow::enterSavesAndEscapeCancels()
 {
     open();
     child<QSpinBox>("edProcOdchylka")->setValue(45);
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    KeyClick(m_window.get(), Qt::Key_Escape);
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
     QVERIFY(!hasKey("ostatni", "ProcOdchylka"));
 
+    m_world->env.settings().WriteBool(QStringLiteral("pripojeni"), QStringLiteral("Proxy"), true);
     open();
     child<QSpinBox>("edProcOdchylka")->setValue(45);
-    QTest::keyClick(child<QLineEdit>("ledProxyUser"), Qt::Key_Return);
+    KeyClick(onItsPage(child<QLineEdit>("ledProxyUser")), Qt::Key_Return);
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QCOMPARE(stored("ostatni", "ProcOdchylka"), QStringLiteral("45"));
 }
@@ -971,9 +985,7 @@ void TestSettingsWindow::helpOpensTheSettingsPage()
     QFETCH(QString, url);
     appContext().WebLanguage = webLanguage;
     open();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    KeyClick(m_window.get(), Qt::Key_F1);
     click("btNapoveda");
     QCOMPARE(m_world->desktop.openedUrls, (QList<QUrl>{QUrl(url), QUrl(url)}));
 }

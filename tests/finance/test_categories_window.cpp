@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "FinanceFixtures.h"
+#include "KeyInput.h"
 #include "ListRows.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
@@ -239,8 +240,7 @@ void TestCategoriesWindow::blankIgnoredAndLongNamesStopped()
     QCOMPARE(storedNames(), before + QStringList{QStringLiteral("  Tyres ")});
 
     // Typing stops at the column's 50 characters.
-    nameEdit()->setFocus();
-    QTest::keyClicks(nameEdit(), QString(60, QLatin1Char('x')));
+    KeyClicks(nameEdit(), QString(60, QLatin1Char('x')));
     QCOMPARE(nameEdit()->text(), QString(50, QLatin1Char('x')));
     click("btUlozit");
     QVERIFY(m_world->dialogs.shown.isEmpty());
@@ -346,14 +346,22 @@ void TestCategoriesWindow::keys_data()
     AddLedgers();
     QTest::addColumn<QString>("focus"); // "list" or "name"
     QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("pressed");   // false: only the release, its press went elsewhere
     QTest::addColumn<QString>("effect"); // "saved", "deleted", "closed" or "none"
     for (const Ledger ledger : {Ledger::Expenditures, Ledger::Incomes}) {
         const char* n = LedgerName(ledger);
-        QTest::addRow("%s: Enter in the list", n) << ledger << "list" << int(Qt::Key_Return) << "saved";
-        QTest::addRow("%s: Enter in the name", n) << ledger << "name" << int(Qt::Key_Enter) << "saved";
-        QTest::addRow("%s: Del in the list", n) << ledger << "list" << int(Qt::Key_Delete) << "deleted";
-        QTest::addRow("%s: Del in the name", n) << ledger << "name" << int(Qt::Key_Delete) << "none";
-        QTest::addRow("%s: Esc in the name", n) << ledger << "name" << int(Qt::Key_Escape) << "closed";
+        QTest::addRow("%s: Enter in the list", n)
+            << ledger << "list" << int(Qt::Key_Return) << true << "saved";
+        QTest::addRow("%s: Enter in the name", n)
+            << ledger << "name" << int(Qt::Key_Enter) << true << "saved";
+        QTest::addRow("%s: Del in the list", n)
+            << ledger << "list" << int(Qt::Key_Delete) << true << "deleted";
+        QTest::addRow("%s: Del in the name", n) << ledger << "name" << int(Qt::Key_Delete) << true << "none";
+        QTest::addRow("%s: Esc in the name", n)
+            << ledger << "name" << int(Qt::Key_Escape) << true << "closed";
+        // The Del that closed a message box.
+        QTest::addRow("%s: Del released alone in the list", n)
+            << ledger << "list" << int(Qt::Key_Delete) << false << "none";
     }
 }
 
@@ -362,6 +370,7 @@ void TestCategoriesWindow::keys()
     QFETCH(Ledger, ledger);
     QFETCH(QString, focus);
     QFETCH(int, key);
+    QFETCH(bool, pressed);
     QFETCH(QString, effect);
     m_world->env.settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     AddCategory(Kind(ledger), QStringLiteral("Old"));
@@ -370,8 +379,10 @@ void TestCategoriesWindow::keys()
     select(QStringLiteral("Old"));
     nameEdit()->setText(QStringLiteral("New"));
     QWidget* target = focus == QLatin1String("list") ? static_cast<QWidget*>(list()) : nameEdit();
-    target->setFocus();
-    QTest::keyClick(target, Qt::Key(key));
+    if (!pressed)
+        KeyRelease(target, Qt::Key(key));
+    else
+        KeyClick(target, Qt::Key(key));
 
     QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(m_window->isVisible(), effect != QLatin1String("closed"));
@@ -421,7 +432,7 @@ void TestCategoriesWindow::commandsOpenTheMode()
         const auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("lvKategorie"));
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             names << list->topLevelItem(i)->text(0);
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        KeyClick(dialog, Qt::Key_Escape);
         return dialog->result();
     });
     QVERIFY(Commands::run(command));

@@ -12,6 +12,7 @@
 
 #include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
+#include "KeyInput.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
@@ -140,13 +141,13 @@ private:
                 child<QPushButton>(dialog, "btPrepocitat")->click();
                 break;
             case Leave::Enter:
-                QTest::keyClick(scopeCombo, Qt::Key_Return);
+                KeyClick(scopeCombo, Qt::Key_Return);
                 break;
             case Leave::Close:
                 child<QPushButton>(dialog, "btZavrit")->click();
                 break;
             case Leave::Escape:
-                QTest::keyClick(rateEdit, Qt::Key_Escape);
+                KeyClick(rateEdit, Qt::Key_Escape);
                 break;
             }
             m_focusAfter = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
@@ -232,7 +233,7 @@ void TestCurrencyConversionWindow::typingKeepsDigitsAndOneSeparator()
     QString typed;
     m_dialogs->answer([&typed](QDialog* dialog) {
         auto* rateEdit = child<QLineEdit>(dialog, "ledKurz");
-        QTest::keyClicks(rateEdit, QStringLiteral("a2-5,5,0x. 1"));
+        KeyClicks(rateEdit, QStringLiteral("a2-5,5,0x. 1"));
         typed = rateEdit->text();
         return int(QDialog::Rejected);
     });

@@ -21,6 +21,7 @@
 
 #include "../support/FakeMainWindow.h"
 #include "FinanceFixtures.h"
+#include "KeyInput.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
@@ -290,12 +291,12 @@ void TestLedgerEditor::typing()
     AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     runNew([&](TfmVydajeEdit& d) {
         auto* edit = d.findChild<QLineEdit*>(field);
-        QTest::keyClicks(edit, keys);
+        KeyClicks(edit, keys);
         QCOMPARE(edit->text(), text);
         // Backspace still edits, and a removed separator may be typed again.
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, separator + QStringLiteral("3"));
+            KeyClick(edit, Qt::Key_Backspace);
+        KeyClicks(edit, separator + QStringLiteral("3"));
         QCOMPARE(edit->text(), retyped);
         d.btStorno->click();
     });
@@ -373,7 +374,7 @@ void TestLedgerEditor::prefill()
             QCOMPARE(d.moPopis->toPlainText(), description);
             QCOMPARE(d.dtpDatum->date(), QDate(2024, 5, 17));
             if (!expenditures) {
-                QTest::keyClick(d.ledCena, Qt::Key_Escape);
+                KeyClick(d.ledCena, Qt::Key_Escape);
                 return;
             }
             QCOMPARE(d.ledZivotnost->text(),
@@ -387,7 +388,7 @@ void TestLedgerEditor::prefill()
             QVERIFY(!d.cbOpakovanyVydaj->isChecked());
             QCOMPARE(d.cboTypOpakovani->currentIndex(), int(Repeat::Monthly));
             QVERIFY(!d.dtpOpakovatDo->isEnabled());
-            QTest::keyClick(d.ledCena, Qt::Key_Escape);
+            KeyClick(d.ledCena, Qt::Key_Escape);
         },
         from));
     QVERIFY(!m_open);
@@ -413,7 +414,7 @@ void TestLedgerEditor::newSingleWithPointsAndDocument()
         d.cboBodyNazev->setEditText(QStringLiteral("Club"));
         d.btVybrat1->click();
         QCOMPARE(d.ledPopisDokumentu1->text(), QStringLiteral("invoice.pdf"));
-        QTest::keyClick(d.ledZivotnost, Qt::Key_Return);
+        KeyClick(d.ledZivotnost, Qt::Key_Return);
     }));
     QVERIFY(!m_open);
     const QList<int> ids = allIds();

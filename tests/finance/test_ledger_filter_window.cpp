@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "FinanceFixtures.h"
+#include "KeyInput.h"
 #include "TestSupport.h"
 #include "core/TextAid.h"
 #include "finance/LedgerFilter.h"
@@ -116,9 +117,9 @@ void TestLedgerFilterWindow::amountTyping()
     keys.replace(QLatin1Char('#'), separator);
     text.replace(QLatin1Char('#'), separator);
     TfmFiltrVydaje& d = open();
-    QTest::keyClicks(d.edCena, keys);
+    KeyClicks(d.edCena, keys);
     QCOMPARE(d.edCena->text(), text);
-    QTest::keyClick(d.edCena, Qt::Key_Backspace);
+    KeyClick(d.edCena, Qt::Key_Backspace);
     QCOMPARE(d.edCena->text(), text.chopped(1));
 }
 
@@ -127,7 +128,7 @@ void TestLedgerFilterWindow::enterAndEsc()
     // Enter anywhere is OK: the chosen category's index is kept for the print.
     TfmFiltrVydaje& d = open();
     d.cboTypVydaje->setCurrentIndex(2);
-    QTest::keyClick(d.cboTypVydaje, Qt::Key_Return);
+    KeyClick(d.cboTypVydaje, Qt::Key_Return);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(d.isHidden());
     QCOMPARE(d.lbTypVydaje->text(), QStringLiteral("2"));
@@ -136,12 +137,12 @@ void TestLedgerFilterWindow::enterAndEsc()
     d.show();
     d.setResult(QDialog::Rejected);
     d.edCena->setText(QStringLiteral("1.2.3"));
-    QTest::keyClick(d.edPoznamka, Qt::Key_Enter);
+    KeyClick(d.edPoznamka, Qt::Key_Enter);
     QVERIFY(d.isVisible());
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmWarn"));
 
-    QTest::keyClick(d.edCena, Qt::Key_Escape);
+    KeyClick(d.edCena, Qt::Key_Escape);
     QVERIFY(d.isHidden());
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(d.filter().amount, QStringLiteral("1.2.3")); // kept for the next use

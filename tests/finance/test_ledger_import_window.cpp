@@ -18,6 +18,7 @@
 
 #include "../gui/CsvImportDriver.h"
 #include "FinanceFixtures.h"
+#include "KeyInput.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
@@ -181,7 +182,7 @@ void TestLedgerImportWindow::importFromTheLedgerWindow()
         // the engine does not promise to keep).
         combo->setCurrentIndex(combo->findData(m_category));
         // Enter in the separator box starts the import.
-        QTest::keyClick(separatorBox(window)->lineEdit(), Qt::Key_Return);
+        KeyClick(separatorBox(window)->lineEdit(), Qt::Key_Return);
         return window->isVisible() ? int(QDialog::Rejected) : window->result();
     });
     QCOMPARE(size, LedgerOfRow().isExpenditures() ? QSize(587, 406) : QSize(611, 428));
@@ -277,10 +278,10 @@ void TestLedgerImportWindow::escCancelsAndF1OpensHelp()
         appContext().WebLanguage = language;
         bool closedByEsc = false;
         clickImport([&](TfmImportVydaju* window) {
-            QTest::keyClick(child<QTableView>(window, QStringLiteral("SG1")), Qt::Key_F1);
+            KeyClick(child<QTableView>(window, QStringLiteral("SG1")), Qt::Key_F1);
             if (!window->isVisible())
                 qFatal("F1 closed the window");
-            QTest::keyClick(child<QTableView>(window, QStringLiteral("SG1")), Qt::Key_Escape);
+            KeyClick(child<QTableView>(window, QStringLiteral("SG1")), Qt::Key_Escape);
             closedByEsc = !window->isVisible() && window->result() == QDialog::Rejected;
             return window->result();
         });

@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include "FinanceFixtures.h"
+#include "KeyInput.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
 #include "core/AppContext.h"
@@ -595,27 +596,53 @@ void TestLedgerWindow::sixthSelectionDropsTheFirst()
 void TestLedgerWindow::keys_data()
 {
     QTest::addColumn<bool>("choose");
-    QTest::addColumn<int>("left");
-    QTest::newRow("browse") << false << 0;
-    QTest::newRow("choose: Delete is hidden") << true << 1;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("pressed"); // false: only the release reaches the list
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Del") << false << int(Qt::Key_Delete) << true << "deleted";
+    QTest::newRow("Del, choose mode: Delete is hidden") << true << int(Qt::Key_Delete) << true << "nothing";
+    QTest::newRow("Del released alone") << false << int(Qt::Key_Delete) << false << "nothing";
+    QTest::newRow("Ins") << false << int(Qt::Key_Insert) << true << "editor";
+    QTest::newRow("Ins, choose mode: New is hidden") << true << int(Qt::Key_Insert) << true << "nothing";
+    QTest::newRow("F14") << false << int(Qt::Key_F14) << true << "editor";
+    QTest::newRow("F5") << false << int(Qt::Key_F5) << true << "reloaded";
+    QTest::newRow("F1") << false << int(Qt::Key_F1) << true << "help";
+    QTest::newRow("F1, choose mode") << true << int(Qt::Key_F1) << true << "help";
 }
 
 void TestLedgerWindow::keys()
 {
     QFETCH(bool, choose);
-    QFETCH(int, left);
+    QFETCH(int, key);
+    QFETCH(bool, pressed);
+    QFETCH(QString, outcome);
     if (choose && !LedgerOfRow().hasChooseMode)
         QSKIP("no choose mode");
     settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PotvrzovatSmazani"), false);
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel")); // New needs one
     AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
     open();
     m_window->setChooseMode(choose, false);
-    m_window->lvVydaje->setFocus();
     selectRow(0);
-    QTest::keyClick(m_window->lvVydaje, Qt::Key_Delete);
-    QCOMPARE(RowCount(LedgerOfRow().table), left);
-    // Esc closes in both modes.
-    QTest::keyClick(m_window->lvVydaje, Qt::Key_Escape);
+    // A row the list does not show until it reloads.
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("2.00"));
+    // The keys act on their release, wherever the focus is in the window.
+    if (pressed)
+        KeyPress(m_window->lvVydaje, Qt::Key(key));
+    QCOMPARE(RowCount(LedgerOfRow().table), 2);
+    QVERIFY(m_world->dialogs.shown.isEmpty());
+    KeyRelease(m_window->lvVydaje, Qt::Key(key));
+
+    QCOMPARE(RowCount(LedgerOfRow().table), outcome == QLatin1String("deleted") ? 1 : 2);
+    QCOMPARE(m_window->lvVydaje->topLevelItemCount(), outcome == QLatin1String("reloaded") ? 2 : 1);
+    QStringList shown;
+    for (const ShownDialog& dialog : std::as_const(m_world->dialogs.shown))
+        shown << dialog.className;
+    const QString editor = QLatin1String(LedgerOfRow().isExpenditures() ? "TfmVydajeEdit" : "TfmPrijmyEdit");
+    QCOMPARE(shown, outcome == QLatin1String("editor") ? QStringList{editor} : QStringList());
+    QCOMPARE(m_world->desktop.openedUrls.size(), outcome == QLatin1String("help") ? 1 : 0);
+    // Esc closes in both modes, on its press.
+    KeyPress(m_window->lvVydaje, Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
 }
 
@@ -906,8 +933,7 @@ void TestLedgerWindow::commandsReloadActivePage()
     } else {
         AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), fuel);
         QWidget* view = tree ? static_cast<QWidget*>(m_window->VST) : m_window->lvVydaje;
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_F5);
+        KeyClick(view, Qt::Key_F5);
     }
     QCOMPARE(m_window->treePageActive(), tree);
     if (tree) {

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "gui/CsvImportDialog.h"
 
 namespace ImportDriver
@@ -45,7 +46,7 @@ inline bool assign(CsvImportDialog* window, int column, const char* itemName)
 // The window's result after a key in the grid (Rejected while it stays open).
 inline int press(QDialog* window, Qt::Key key)
 {
-    QTest::keyClick(child<QTableView>(window, QStringLiteral("SG1")), key);
+    KeyClick(child<QTableView>(window, QStringLiteral("SG1")), key);
     return window->isVisible() ? int(QDialog::Rejected) : window->result();
 }
 

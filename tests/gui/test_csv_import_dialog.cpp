@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "CsvImportDriver.h"
+#include "KeyInput.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "gui/CsvImportDialog.h"
@@ -152,14 +153,14 @@ private slots:
     void keys()
     {
         appContext().WebLanguage = QStringLiteral("cz");
-        QTest::keyClick(child<QComboBox>(m_window.get(), "cboOddelovac")->lineEdit(), Qt::Key_Return);
-        QTest::keyClick(child<QTableView>(m_window.get(), "SG1"), Qt::Key_F1);
+        KeyClick(child<QComboBox>(m_window.get(), "cboOddelovac")->lineEdit(), Qt::Key_Return);
+        KeyClick(child<QTableView>(m_window.get(), "SG1"), Qt::Key_F1);
         appContext().WebLanguage = QStringLiteral("en");
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Choose the file to import first.")});
         QCOMPARE(m_desktop->openedUrls,
                  QList<QUrl>{QUrl(QStringLiteral("https://www.vozlog.org/vozlog-napoveda/import-csv/"))});
-        QTest::keyClick(child<QTableView>(m_window.get(), "SG1"), Qt::Key_Escape);
+        KeyClick(child<QTableView>(m_window.get(), "SG1"), Qt::Key_Escape);
         QVERIFY(!m_window->isVisible());
         QCOMPARE(m_window->result(), int(QDialog::Rejected));
     }

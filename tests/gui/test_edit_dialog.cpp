@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "TestSupport.h"
 #include "core/Errors.h"
 #include "core/LongOperation.h"
@@ -132,9 +133,8 @@ void TestEditDialog::saveOutcome()
             break;
         }
     };
-    dialog->field->setFocus();
-    QTest::keyClicks(dialog->field, QStringLiteral("typed"));
-    QTest::keyClick(dialog->field, Qt::Key_Return);
+    KeyClicks(dialog->field, QStringLiteral("typed"));
+    KeyClick(dialog->field, Qt::Key_Return);
 
     QCOMPARE(dialog->confirmed, 1);
     // The save runs as long work with its progress, which has ended however the save ended.
@@ -182,8 +182,11 @@ void TestEditDialog::keysWhereverTheFocusIs()
                       : focus == QLatin1String("ok")      ? static_cast<QWidget*>(dialog->ok)
                       : focus == QLatin1String("cancel")  ? static_cast<QWidget*>(dialog->cancel)
                                                           : static_cast<QWidget*>(dialog->field);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
+    if (focus == QLatin1String("drop-down")) {
+        dialog->list->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(target->window()));
+    }
+    KeyPress(target, Qt::Key(key));
     QCOMPARE(dialog->confirmed, confirmed);
     QCOMPARE(dialog->isVisible(), open);
     if (!open)
@@ -214,12 +217,11 @@ void TestEditDialog::typingRule()
     FilterTyping(dialog->field, [](const QLineEdit* field, const QString& text) {
         return field->text().size() < 2 && text.at(0).isDigit();
     });
-    dialog->field->setFocus();
-    QTest::keyClicks(dialog->field, typed);
+    KeyClicks(dialog->field, typed);
     QCOMPARE(dialog->field->text(), held);
     // Control keys pass: Backspace removes the last character.
     if (!held.isEmpty()) {
-        QTest::keyClick(dialog->field, Qt::Key_Backspace);
+        KeyClick(dialog->field, Qt::Key_Backspace);
         QCOMPARE(dialog->field->text(), held.chopped(1));
     }
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "TestSupport.h"
 #include "core/FieldText.h"
 #include "gui/DesktopPrograms.h"
@@ -285,7 +286,7 @@ private slots:
                     dialog->findChild<QPushButton*>(action == QLatin1String("ok") ? "btOk" : "btCancel"),
                     Qt::LeftButton);
             else
-                QTest::keyClick(edit, action == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Escape);
+                KeyClick(edit, action == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Escape);
             return dialog->result();
         });
         QString value = QStringLiteral("Benzina");

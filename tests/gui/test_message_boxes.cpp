@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "FakeMainWindow.h"
+#include "KeyInput.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -178,7 +179,7 @@ private slots:
             if (parts[0] == QLatin1String("click"))
                 QTest::mouseClick(button, Qt::LeftButton);
             else
-                QTest::keyClick(button, Qt::Key_Escape);
+                KeyClick(button, Qt::Key_Escape);
         }
         QVERIFY(!box->isVisible());
         QTEST(box->result(), "result");

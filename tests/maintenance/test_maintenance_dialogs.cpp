@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "MaintenanceFixtures.h"
 #include "core/TextAid.h"
 #include "maintenance/EditFields.h"
@@ -252,7 +253,7 @@ void TestMaintenanceDialogs::digitsOnly()
     km->clear();
     km->insert(QStringLiteral("12a3")); // as a paste does
     QCOMPARE(km->text(), QStringLiteral("123"));
-    QTest::keyClicks(km, QStringLiteral("-4x5"));
+    KeyClicks(km, QStringLiteral("-4x5"));
     QCOMPARE(km->text(), QStringLiteral("12345"));
     auto* odometer = child<QLineEdit>(*m_item, "ledTachometr");
     odometer->setText(QStringLiteral("12345678"));
@@ -273,9 +274,8 @@ void TestMaintenanceDialogs::enterInDescriptionIsOk()
 {
     fill(0, false, QStringLiteral("30000"), QString(), QString(), QDate(2025, 1, 1));
     auto* memo = child<QPlainTextEdit>(*m_item, "moPopis");
-    memo->setFocus();
-    QTest::keyClicks(memo, QStringLiteral("Oil"));
-    QTest::keyClick(memo, Qt::Key_Return);
+    KeyClicks(memo, QStringLiteral("Oil"));
+    KeyClick(memo, Qt::Key_Return);
     QCOMPARE(memo->toPlainText(), QStringLiteral("Oil")); // no line break: OK ran
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT popis FROM udrzba")).toString(),
              QStringLiteral("Oil"));
@@ -359,9 +359,10 @@ void TestMaintenanceDialogs::inspection()
     QVERIFY(!statistics->isChecked());
     QCOMPARE(child<QPlainTextEdit>(d, "moPopis")->toPlainText(), QStringLiteral("STK 'Brno'"));
     // Typed 999 is kept and stored.
+    d.show();
     auto* edit = child<QLineEdit>(d, "ledOpakovat");
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("999"));
+    KeyClicks(edit, QStringLiteral("999"));
     d.btOkClick();
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT opakovat_mesice FROM prohlidky")).toInt(), 999);
     QCOMPARE(Count(QStringLiteral("prohlidky")), 1);

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "MaintenanceFixtures.h"
 #include "UnwritableSettings.h"
 #include "core/Commands.h"
@@ -527,17 +528,16 @@ void TestMaintenanceWindow::keysActOnPress()
     dialogs.answer(working([&dialogs](TfmUdrzba& w) {
         auto* list = w.findChild<QTreeWidget*>(QStringLiteral("lvSeznamUdr"));
         select(w, 0);
-        list->setFocus();
-        QTest::keyRelease(list, Qt::Key_Return); // a release alone (a dialog closed by Enter) does nothing
+        KeyRelease(list, Qt::Key_Return); // a release alone (a dialog closed by Enter) does nothing
         QCOMPARE(dialogs.shown.size(), 1);
-        QTest::keyPress(list, Qt::Key_Return); // Edit
+        KeyPress(list, Qt::Key_Return); // Edit
         QCOMPARE(dialogs.shown.size(), 2);
         QCOMPARE(dialogs.shown.last().objectName, QStringLiteral("TfmUdrzbaEdit"));
         QCOMPARE(dialogs.shown.last().caption, Preloz("Dialogs", "dlgMntEditRecord"));
-        QTest::keyPress(list, Qt::Key_Insert); // New
+        KeyPress(list, Qt::Key_Insert); // New
         QCOMPARE(dialogs.shown.last().caption, Preloz("Dialogs", "dlgMntNewRecord"));
-        QTest::keyPress(list, Qt::Key_F1);
-        QTest::keyPress(list, Qt::Key_Escape);
+        KeyPress(list, Qt::Key_F1);
+        KeyPress(list, Qt::Key_Escape);
     }));
     DesktopRecorder desktop;
     m_window->showBrowse();

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "MaintenanceFixtures.h"
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
@@ -125,6 +126,7 @@ private slots:
     void odometerChecks();
     void odometerDeleteAsksNothing();
     void odometerFailures();
+    void odometerKeys();
 
     void notesOrderAndSort();
     void notesSearch();
@@ -365,21 +367,21 @@ void TestVehicleRecordWindows::tyresKeys()
         select(w, "lvPneu", 0);
         note->setPlainText(QStringLiteral("abc"));
         note->moveCursor(QTextCursor::Start);
-        QTest::keyClick(note, Qt::Key_Delete); // edits the note, deletes no change
+        KeyClick(note, Qt::Key_Delete); // edits the note, deletes no change
         QCOMPARE(note->toPlainText(), QStringLiteral("bc"));
-        QTest::keyClick(odometer, Qt::Key_Delete);
-        QTest::keyClick(child<QDateEdit>(w, "dtpDatum"), Qt::Key_Delete);
+        KeyClick(odometer, Qt::Key_Delete);
+        KeyClick(child<QDateEdit>(w, "dtpDatum"), Qt::Key_Delete);
         QCOMPARE(Count(QStringLiteral("pneu")), 2);
         odometer->setText(QStringLiteral("15000"));
-        QTest::keyClick(note, Qt::Key_Return); // Enter saves, also in the note
+        KeyClick(note, Qt::Key_Return); // Enter saves, also in the note
         QCOMPARE(Count(QStringLiteral("pneu")), 3);
         QVERIFY(note->toPlainText().isEmpty());
-        QTest::keyRelease(child<QTreeWidget>(w, "lvPneu"), Qt::Key_Delete); // a release alone: nothing
+        KeyRelease(child<QTreeWidget>(w, "lvPneu"), Qt::Key_Delete); // a release alone: nothing
         QCOMPARE(Count(QStringLiteral("pneu")), 3);
         select(w, "lvPneu", 0);
-        QTest::keyPress(child<QTreeWidget>(w, "lvPneu"), Qt::Key_Delete);
+        KeyPress(child<QTreeWidget>(w, "lvPneu"), Qt::Key_Delete);
         QCOMPARE(Count(QStringLiteral("pneu")), 2);
-        QTest::keyPress(child<QPushButton>(w, "btUlozit"), Qt::Key_Escape);
+        KeyPress(child<QPushButton>(w, "btUlozit"), Qt::Key_Escape);
         QVERIFY(!w.isVisible());
     }));
     m_tyres->showForCurrentVehicle();
@@ -566,6 +568,23 @@ void TestVehicleRecordWindows::odometerDeleteAsksNothing()
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(Count(QStringLiteral("vymena_tacho")), 0);
     QCOMPARE(m_world->window.listReloads, 1);
+}
+
+void TestVehicleRecordWindows::odometerKeys()
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(working<TfmVymenaTacho>([](TfmVymenaTacho& w) {
+        // The readings take digits only, as they are typed.
+        auto* reading = child<QLineEdit>(w, "ledTachoStare");
+        KeyClicks(reading, QStringLiteral("12a3-4"));
+        QCOMPARE(reading->text(), QStringLiteral("1234"));
+        // Esc closes the window, as a dialog's Esc does.
+        KeyClick(reading, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }));
+    m_odometer->showForCurrentVehicle();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(Count(QStringLiteral("vymena_tacho")), 0);
 }
 
 void TestVehicleRecordWindows::odometerFailures()
@@ -857,7 +876,7 @@ void TestVehicleRecordWindows::notesResize()
         w.resize(500, 520);
         QTRY_COMPARE(list->columnWidth(1), 375);
         QCOMPARE(list->columnWidth(0), 100);
-        QTest::keyPress(list, Qt::Key_Escape);
+        KeyPress(list, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
     }));
     m_notes->showForCurrentVehicle();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
 #include "core/Commands.h"
@@ -330,16 +331,16 @@ void TestContactDialogs::textsRoundTripAsTyped()
 void TestContactDialogs::typingStopsAtTheLimits()
 {
     QDialog* dialog = shown(QStringLiteral("contact"), QStringLiteral("pridat"));
-    QTest::keyClicks(edit(dialog, "ledPSC"), QStringLiteral("12345678901"));
+    KeyClicks(edit(dialog, "ledPSC"), QStringLiteral("12345678901"));
     QCOMPARE(edit(dialog, "ledPSC")->text(), QStringLiteral("1234567890"));
 
     auto* memo = child<QPlainTextEdit>(dialog, "moPoznamka");
-    QTest::keyClicks(memo, QString(99, QLatin1Char('a')));
-    QTest::keyClicks(memo, QStringLiteral("bc"));
+    KeyClicks(memo, QString(99, QLatin1Char('a')));
+    KeyClicks(memo, QStringLiteral("bc"));
     QCOMPARE(memo->toPlainText(), QString(99, QLatin1Char('a')) + QLatin1Char('b'));
     // Typed in the middle: the text stays whole and the extra character goes.
     memo->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(memo, QStringLiteral("Z"));
+    KeyClicks(memo, QStringLiteral("Z"));
     QCOMPARE(memo->toPlainText(), QString(99, QLatin1Char('a')) + QLatin1Char('b'));
     // A paste is cut as well.
     memo->clear();
@@ -617,7 +618,7 @@ void TestContactDialogs::enterAndEscAnswerEverywhere()
     memo->setPlainText(QStringLiteral("note"));
     QWidget* target = dialog->findChild<QWidget*>(focus);
     QVERIFY(target);
-    QTest::keyClick(target, Qt::Key(key));
+    KeyClick(target, Qt::Key(key));
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(saved ? QDialog::Accepted : QDialog::Rejected));

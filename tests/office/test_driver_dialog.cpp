@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
 #include "core/Commands.h"
@@ -285,7 +286,7 @@ void TestDriverDialog::pickerMergesInItsOwnOrder()
             else if (how == QLatin1String("Cancel"))
                 picker->findChild<QPushButton*>(QStringLiteral("btStorno"))->click();
             else
-                QTest::keyClick(list, how == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+                KeyClick(list, how == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
             return picker->result();
         });
         field<QToolButton>("BitBtn1")->click();
@@ -529,7 +530,7 @@ void TestDriverDialog::enterAndEscWhereverTheFocusIs()
     auto* memo = field<QPlainTextEdit>("moPoznamka");
     memo->setPlainText(QStringLiteral("first line"));
     QWidget* target = m_dialog->findChild<QWidget*>(focus);
-    QTest::keyClick(target, Qt::Key(key));
+    KeyClick(target, Qt::Key(key));
 
     QTEST(m_dialog->result(), "result");
     QVERIFY(!m_dialog->isVisible());
@@ -545,7 +546,7 @@ void TestDriverDialog::noteTypingStopsAtItsLimit()
     memo->insertPlainText(QString(95, QLatin1Char('a')));
     memo->insertPlainText(QString(30, QLatin1Char('b')));
     QCOMPARE(memo->toPlainText(), QString(95, QLatin1Char('a')) + QString(5, QLatin1Char('b')));
-    QTest::keyClicks(memo, QStringLiteral("c"));
+    KeyClicks(memo, QStringLiteral("c"));
     QCOMPARE(memo->toPlainText().size(), 100);
     clickOk();
     QCOMPARE(Drivers::Read(Database::main(), driverNamed(QStringLiteral("Novak")))->note.size(), 100);

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "ListRows.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
@@ -407,8 +408,7 @@ void TestOfficeCodeListWindows::keys()
     select(QStringLiteral("Old"));
     nameEdit()->setText(QStringLiteral("New"));
     QWidget* target = focus == QLatin1String("memo") ? static_cast<QWidget*>(memo()) : nameEdit();
-    target->setFocus();
-    QTest::keyClick(target, Qt::Key(key));
+    KeyClick(target, Qt::Key(key));
 
     QVERIFY(m_world->dialogs.shown.isEmpty());
     if (effect == QLatin1String("saved"))
@@ -439,16 +439,14 @@ void TestOfficeCodeListWindows::memoLimitsTypingOnly()
 
     // Typing stops at 50 characters.
     memo()->clear();
-    memo()->setFocus();
-    QTest::keyClicks(memo(), QString(60, QLatin1Char('x')));
+    KeyClicks(memo(), QString(60, QLatin1Char('x')));
     QCOMPARE(memo()->toPlainText(), QString(50, QLatin1Char('x')));
 }
 
 void TestOfficeCodeListWindows::groupNameTakesThreeCharacters()
 {
     open(List::LicenceGroups);
-    nameEdit()->setFocus();
-    QTest::keyClicks(nameEdit(), QStringLiteral("ABCD"));
+    KeyClicks(nameEdit(), QStringLiteral("ABCD"));
     QCOMPARE(nameEdit()->text(), QStringLiteral("ABC"));
 }
 
@@ -519,7 +517,7 @@ void TestOfficeCodeListWindows::commandsOpenTheWindows()
     m_world->dialogs.answer([&shownWord](QDialog* dialog) {
         if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblCo")))
             shownWord = label->text();
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        KeyClick(dialog, Qt::Key_Escape);
         return dialog->result();
     });
     QVERIFY(Commands::run(command));

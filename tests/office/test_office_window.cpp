@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "OfficeFixtures.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
@@ -627,16 +628,15 @@ void TestOfficeWindow::keys()
     open(QStringLiteral("2"));
     list()->setCurrentItem(list()->topLevelItem(0));
     QWidget* target = window().findChild<QWidget*>(focus);
-    target->setFocus();
     // The key acts on its release, once.
-    QTest::keyPress(target, Qt::Key(key));
+    KeyPress(target, Qt::Key(key));
     QCOMPARE(RowCount(QStringLiteral("firmy"), QStringLiteral("id = ?"), {id}), 1);
-    QTest::keyRelease(target, Qt::Key(key));
+    KeyRelease(target, Qt::Key(key));
     QCOMPARE(RowCount(QStringLiteral("firmy"), QStringLiteral("id = ?"), {id}), deleted ? 0 : 1);
     QVERIFY(window().isVisible());
 
     // Esc closes the window as Close does.
-    QTest::keyClick(target, Qt::Key_Escape);
+    KeyClick(target, Qt::Key_Escape);
     QVERIFY(!window().isVisible());
     QCOMPARE(window().result(), int(QDialog::Accepted));
     QVERIFY(m_world->dialogs.shown.isEmpty());
@@ -649,19 +649,18 @@ void TestOfficeWindow::enterThatClosedABoxEditsNothing()
     addContact(QStringLiteral("Employee"), {}, {}, {}, id);
     open(QStringLiteral("2"));
     list()->setCurrentItem(list()->topLevelItem(0));
-    list()->setFocus();
     // Enter closes the refusal on its press; its release then reaches the list.
     m_world->dialogs.answer([](QDialog* box) {
-        QTest::keyPress(box, Qt::Key_Return);
+        KeyPress(box, Qt::Key_Return);
         return int(ResultOk);
     });
-    QTest::keyClick(list(), Qt::Key_Delete);
+    KeyClick(list(), Qt::Key_Delete);
     QCOMPARE(m_world->dialogs.texts(), QStringList{Preloz("Dialogs", "dlgOfcCantDelUsedCompanyContacts")});
-    QTest::keyRelease(list(), Qt::Key_Return);
+    KeyRelease(list(), Qt::Key_Return);
     QCOMPARE(m_world->dialogs.shown.size(), 1); // no edit dialog
 
     // Enter pressed and released in the list edits the company.
-    QTest::keyClick(list(), Qt::Key_Return);
+    KeyClick(list(), Qt::Key_Return);
     QCOMPARE(m_world->dialogs.shown.size(), 2);
     QCOMPARE(m_world->dialogs.shown.last().className, QStringLiteral("TfmFirmyEdit"));
 }
@@ -765,9 +764,9 @@ void TestOfficeWindow::editDialogs()
     else if (trigger == QLatin1String("double click"))
         emit list()->itemDoubleClicked(list()->topLevelItem(0), 0);
     else
-        QTest::keyClick(focus, trigger == QLatin1String("Ins")  ? Qt::Key_Insert
-                               : trigger == QLatin1String("F2") ? Qt::Key_F2
-                                                                : Qt::Key_Return);
+        KeyClick(focus, trigger == QLatin1String("Ins")  ? Qt::Key_Insert
+                        : trigger == QLatin1String("F2") ? Qt::Key_F2
+                                                         : Qt::Key_Return);
 
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().className, dialog);
@@ -838,7 +837,7 @@ void TestOfficeWindow::commandsOpenTheKind()
     QString first;
     m_world->dialogs.answer([&first](QDialog* dialog) {
         first = dialog->findChild<QTreeWidget*>(QStringLiteral("lvKancelar"))->topLevelItem(0)->text(0);
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        KeyClick(dialog->findChild<QTreeWidget*>(QStringLiteral("lvKancelar")), Qt::Key_Escape);
         return dialog->result();
     });
     QVERIFY(Commands::run(command));

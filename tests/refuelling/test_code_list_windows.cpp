@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "FakeMainWindow.h"
+#include "KeyInput.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -292,7 +293,7 @@ void TestCodeListWindows::nameListAddsEditsAndRenames()
     nameEdit()->setText(QStringLiteral("Alpha "));
     if (stations)
         child<QPlainTextEdit>("moPoznamka")->setPlainText(QStringLiteral("by the lake"));
-    QTest::keyClick(nameEdit(), Qt::Key_Return);
+    KeyClick(nameEdit(), Qt::Key_Return);
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(storedNames(n.table).size(), rows + 1);
     QCOMPARE(storedNames(n.table).last(), QStringLiteral("Alpha "));
@@ -368,7 +369,7 @@ void TestCodeListWindows::blankNameSavesNothing()
     const QStringList before = storedNames(n.table);
     for (const QString& blank : {QString(), QStringLiteral("   ")}) {
         nameEdit()->setText(blank);
-        QTest::keyClick(nameEdit(), Qt::Key_Return);
+        KeyClick(nameEdit(), Qt::Key_Return);
         click("btUlozit");
     }
     QVERIFY(m_dialogs->shown.isEmpty());
@@ -509,8 +510,7 @@ void TestCodeListWindows::delKey()
     openNameList(kind);
     select(QStringLiteral("Gone"));
     QWidget* target = child(qPrintable(focus));
-    target->setFocus();
-    QTest::keyClick(target, Qt::Key_Delete);
+    KeyClick(target, Qt::Key_Delete);
 
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(storedNames(n.table).contains(QStringLiteral("Gone")), !deleted);
@@ -541,7 +541,7 @@ void TestCodeListWindows::escCloses()
 {
     openNameList(QStringLiteral("fuels"));
     nameEdit()->setText(QStringLiteral("Unsaved"));
-    QTest::keyClick(nameEdit(), Qt::Key_Escape);
+    KeyClick(nameEdit(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QVERIFY(!storedNames(QStringLiteral("nazvy_paliv")).contains(QStringLiteral("Unsaved")));
@@ -630,7 +630,7 @@ void TestCodeListWindows::pointsSaveEditAndTotal()
     openPoints();
     child<QDateEdit>("dtpDatum")->setDate(QDate(2021, 5, 6));
     typePoints(QStringLiteral("-"), QStringLiteral("15"), QStringLiteral("Club"));
-    QTest::keyClick(quantity(), Qt::Key_Return);
+    KeyClick(quantity(), Qt::Key_Return);
 
     QVERIFY(m_dialogs->shown.isEmpty());
     const int id = Scalar(Database::main(), QStringLiteral("SELECT MAX(id) FROM body")).toInt();
@@ -716,7 +716,7 @@ void TestCodeListWindows::blankQuantitySavesNothing()
     for (const QString& blank : {QString(), QStringLiteral("  ")}) {
         quantity()->setText(blank);
         nameCombo()->setEditText(QStringLiteral("Club"));
-        QTest::keyClick(nameCombo()->lineEdit(), Qt::Key_Return);
+        KeyClick(nameCombo()->lineEdit(), Qt::Key_Return);
     }
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM body")).toInt(), 0);
@@ -747,8 +747,7 @@ void TestCodeListWindows::quantityTakesDigitsOnly()
     QFETCH(QString, typed);
     QFETCH(QString, pasted);
     openPoints();
-    quantity()->setFocus();
-    QTest::keyClicks(quantity(), typed);
+    KeyClicks(quantity(), typed);
     if (!pasted.isEmpty())
         quantity()->insert(pasted);
     QTEST(quantity()->text(), "expected");
@@ -840,8 +839,7 @@ void TestCodeListWindows::pointsDeletion()
     doubleClickPoints(20);
     if (confirm)
         m_dialogs->answer(answer);
-    list()->setFocus();
-    QTest::keyClick(list(), Qt::Key_Delete);
+    KeyClick(list(), Qt::Key_Delete);
 
     QCOMPARE(m_dialogs->shown.size(), confirm ? 1 : 0);
     if (confirm)
@@ -854,8 +852,7 @@ void TestCodeListWindows::pointsDeletion()
     // Del in the quantity or the name field edits that field.
     m_dialogs->shown.clear();
     for (QWidget* field : {static_cast<QWidget*>(quantity()), static_cast<QWidget*>(nameCombo())}) {
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_Delete);
+        KeyClick(field, Qt::Key_Delete);
     }
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM body")).toInt(), deleted ? 1 : 2);
@@ -945,7 +942,7 @@ void TestCodeListWindows::closingEndsTheEdit()
     clickHeader(2);
     doubleClickPoints(20);
     QCOMPARE(points()->idupr, id);
-    QTest::keyClick(quantity(), Qt::Key_Escape);
+    KeyClick(quantity(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QCOMPARE(points()->idupr, 0);
@@ -988,7 +985,7 @@ void TestCodeListWindows::commandsOpenTheWindows()
     m_main->connected = true;
     QVERIFY(Commands::enabled(command));
     m_dialogs->answer([](QDialog* dialog) {
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        KeyClick(dialog, Qt::Key_Escape);
         return dialog->result();
     });
     QVERIFY(Commands::run(command));

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -152,7 +153,7 @@ void TestDriverPicker::callerGetsTheSelectedDriver()
             picker->findChild<QPushButton*>(QStringLiteral("btOk"))->click();
             break;
         case 1:
-            QTest::keyClick(list, Qt::Key_Return);
+            KeyClick(list, Qt::Key_Return);
             break;
         case 2:
             emit list->itemDoubleClicked(jan, 0);
@@ -161,7 +162,7 @@ void TestDriverPicker::callerGetsTheSelectedDriver()
             picker->findChild<QPushButton*>(QStringLiteral("btStorno"))->click();
             break;
         default:
-            QTest::keyClick(list, Qt::Key_Escape);
+            KeyClick(list, Qt::Key_Escape);
         }
         return picker->result();
     });

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "MainListWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
@@ -346,12 +347,11 @@ void TestFilterWindow::priceKeyFilter()
     TfmFiltrHlavni& window = ProgramWindow<TfmFiltrHlavni>();
     window.show();
     QLineEdit* price = edit(&window, "edCena");
-    price->setFocus();
-    QTest::keyClicks(price, QStringLiteral("1a2.,3,4-"));
+    KeyClicks(price, QStringLiteral("1a2.,3,4-"));
     QCOMPARE(price->text(), QStringLiteral("12,34"));
-    QTest::keyClick(price, Qt::Key_Backspace);
+    KeyClick(price, Qt::Key_Backspace);
     QCOMPARE(price->text(), QStringLiteral("12,3"));
-    QTest::keyClick(price, Qt::Key_Tab);
+    KeyClick(price, Qt::Key_Tab);
     QVERIFY(!price->hasFocus());
     window.hide();
 }
@@ -360,14 +360,14 @@ void TestFilterWindow::enterIsOkAndEscCancel()
 {
     filter([](QDialog* w) {
         edit(w, "ledText")->setText(QStringLiteral("abc"));
-        QTest::keyClick(edit(w, "ledText"), Qt::Key_Return);
+        KeyClick(edit(w, "ledText"), Qt::Key_Return);
         return w->result();
     });
     QCOMPARE(odometers(), QList<int>{10000});
     QVERIFY(Commands::run(Commands::mmFiltr)); // normal list again
     filter([](QDialog* w) {
         edit(w, "ledText")->setText(QStringLiteral("it's"));
-        QTest::keyClick(combo(w, "cboPlatba"), Qt::Key_Escape);
+        KeyClick(combo(w, "cboPlatba"), Qt::Key_Escape);
         return w->isVisible() ? int(QDialog::Accepted) : w->result();
     });
     QCOMPARE(appContext().ListMode, MainListMode::Normal);

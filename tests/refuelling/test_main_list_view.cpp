@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -329,7 +330,7 @@ void TestMainListView::refreshKeepsTheModeButNotTheFilter()
 {
     m_frame->list->AktualizujSeznamVST(true, false);
     Fixture::AddRefuelling(m_car, {QDate(2021, 6, 1), 11900, 50});
-    QTest::keyClick(&m_frame->window, Qt::Key_F5);
+    KeyClick(m_frame->list, Qt::Key_F5);
     QCOMPARE(m_frame->rows().size(), size_t(5));
     QCOMPARE(appContext().ListMode, MainListMode::TankVolumeCheck);
 
@@ -343,7 +344,7 @@ void TestMainListView::enterAndDoubleClickEdit()
     int edits = 0;
     Commands::registerCommand(Commands::mmUpravitZaznam, [&] { ++edits; });
     m_frame->list->AktualizujSeznamVST(false, false);
-    QTest::keyClick(&m_frame->window, Qt::Key_Return);
+    KeyClick(m_frame->list, Qt::Key_Return);
     QCOMPARE(edits, 1);
     const QRect row = m_frame->list->visualRect(m_frame->list->listModel()->index(1, 0));
     QTest::mouseClick(m_frame->list->viewport(), Qt::LeftButton, {}, row.center());

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -422,7 +423,7 @@ void TestRefuellingWindow::typingFilters()
     QLineEdit* e = edit(field.toLatin1().constData());
     e->setEnabled(true);
     e->clear();
-    QTest::keyClicks(e, typed);
+    KeyClicks(e, typed);
     QTEST(e->text(), "expected");
 }
 
@@ -733,11 +734,11 @@ void TestRefuellingWindow::enterSavesAndEscCancels()
 {
     open("RefuelingNewRecord");
     typeValidEntry();
-    QTest::keyClick(edit("moPoznamky"), Qt::Key_Return);
+    KeyClick(edit("moPoznamky"), Qt::Key_Return);
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
     QCOMPARE(m_saves, 1);
     open("RefuelingNewRecord");
-    QTest::keyClick(combo("cboPumpa"), Qt::Key_Escape);
+    KeyClick(combo("cboPumpa"), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
     QCOMPARE(m_saves, 1);

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "RefuellingFixtures.h"
 #include "TestSupport.h"
 #include "core/Commands.h"
@@ -307,9 +308,7 @@ void TestTripsWindow::keysClose()
     QFETCH(int, key);
     runOn(m_first);
     QWidget* window = floatingList();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    QTest::keyClick(listOf(window), Qt::Key(key));
+    KeyClick(listOf(window), Qt::Key(key));
     // It fades out from full opacity, step by step, and only then hides.
     auto* list = static_cast<TfmJizdyFloat*>(window);
     QVERIFY(list->fadingOut());

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "LongWorkRecord.h"
 #include "TestSupport.h"
 #include "VehicleFixtures.h"
@@ -206,7 +207,7 @@ void TestVehicleWindow::failedCheckMarksItsField()
     QVERIFY(marked->font().bold());
     QCOMPARE(m_window->focusWidget(), target);
     // Any change clears it: a full field loses a character, an empty one gets one.
-    QTest::keyClick(target, target->text().isEmpty() ? Qt::Key_1 : Qt::Key_Backspace);
+    KeyClick(target, target->text().isEmpty() ? Qt::Key_1 : Qt::Key_Backspace);
     QVERIFY(!marked->font().bold());
 }
 
@@ -226,8 +227,7 @@ void TestVehicleWindow::enterSavesWhereverTheFocusIs()
     edit("ledNazev")->setText(QStringLiteral("Fabia"));
     edit("ledNadrz")->setText(QStringLiteral("45"));
     QWidget* target = child(qPrintable(focus));
-    target->setFocus();
-    QTest::keyClick(target, Qt::Key_Return);
+    KeyClick(target, Qt::Key_Return);
 
     QVERIFY(m_world->dialogs.shown.isEmpty());
     QCOMPARE(storedNames(), QStringList{"Fabia"});
@@ -300,7 +300,7 @@ void TestVehicleWindow::failedSaveKeepsTheFields()
     // Cancel of the save's progress, after the row is written and before it is committed.
     const LongWorkRecord progress(stopped ? std::function<void()>(LongOperation::requestStop)
                                           : std::function<void()>());
-    QTest::keyClick(edit("ledNazev"), Qt::Key_Return);
+    KeyClick(edit("ledNazev"), Qt::Key_Return);
 
     if (stopped) {
         QVERIFY(m_world->dialogs.shown.isEmpty());
@@ -412,8 +412,7 @@ void TestVehicleWindow::typingFilters()
     QLocale::setDefault(QLocale(locale));
     open();
     QLineEdit* target = edit(qPrintable(field));
-    target->setFocus();
-    QTest::keyClicks(target, typed);
+    KeyClicks(target, typed);
     if (!pasted.isEmpty())
         target->insert(pasted);
     QTEST(target->text(), "expected");
@@ -544,7 +543,7 @@ void TestVehicleWindow::closingReloadsTheMainWindow()
     click("btUpravit");
     QCOMPARE(m_window->idupr, id);
     if (how == QLatin1String("Esc"))
-        QTest::keyClick(edit("ledSPZ"), Qt::Key_Escape);
+        KeyClick(edit("ledSPZ"), Qt::Key_Escape);
     else if (how == QLatin1String("close"))
         m_window->close();
     else
@@ -567,7 +566,7 @@ void TestVehicleWindow::commandOpensTheWindow()
     m_world->main.connected = true;
     QVERIFY(Commands::enabled(Commands::mmSpravaVozidel));
     m_world->dialogs.answer([](QDialog* dialog) {
-        QTest::keyClick(dialog->findChild<QLineEdit*>("ledNazev"), Qt::Key_Escape);
+        KeyClick(dialog->findChild<QLineEdit*>("ledNazev"), Qt::Key_Escape);
         return dialog->result();
     });
     QVERIFY(Commands::run(Commands::mmSpravaVozidel));

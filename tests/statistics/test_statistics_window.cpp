@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "KeyInput.h"
 #include "StatsFixtures.h"
 #include "core/LongOperation.h"
 #include "core/WebAddresses.h"
@@ -356,9 +357,9 @@ void TestStatisticsWindow::driverPicker()
 void TestStatisticsWindow::escapeAndHelp()
 {
     QVERIFY(open());
-    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    KeyClick(m_window.get(), Qt::Key_F1);
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl(WebAddresses::HomePage(appContext().WebLanguage))});
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    KeyClick(m_window.get(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Accepted));
 }

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "BookWindowWorld.h"
+#include "KeyInput.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
 #include "gui/ProgramWindow.h"
@@ -169,7 +170,8 @@ void TestBookFilterWindow::run(const QString& step)
     } else if (step == QLatin1String("back")) {
         in<QPushButton>(&book(), "btHledat")->click();
     } else if (step == QLatin1String("f5")) {
-        QTest::keyClick(&book(), Qt::Key_F5);
+        const bool tree = in<QTabWidget>(&book(), "PageControl1")->currentIndex() == 1;
+        KeyClick(in<QTreeView>(&book(), tree ? "VST" : "VSTS"), Qt::Key_F5);
     } else if (step == QLatin1String("tree") || step == QLatin1String("list")) {
         in<QTabWidget>(&book(), "PageControl1")->setCurrentIndex(step == QLatin1String("tree") ? 1 : 0);
     } else if (step == QLatin1String("vehicle")) {
@@ -363,7 +365,7 @@ void TestBookFilterWindow::enterAndEscInBothDialogs()
         documents ? &ProgramWindow<TfmFiltrDokladyJizdy>() : &ProgramWindow<TfmFiltrJizdy>();
     QVERIFY(documents == !dialog->PopupMenu1());
     dialog->show();
-    QTest::keyClick(in<QLineEdit>(dialog, "ledUcel"), Qt::Key(key));
+    KeyClick(in<QLineEdit>(dialog, "ledUcel"), Qt::Key(key));
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), result);
 }
@@ -382,10 +384,10 @@ void TestBookFilterWindow::popUpsKeepTheirKeys()
     QCheckBox* byDate = in<QCheckBox>(&dialog, "cbDatum");
     menu->popup(byDate->mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Down);
+    KeyClick(menu, Qt::Key_Down);
+    KeyClick(menu, Qt::Key_Down);
     QCOMPARE(menu->activeAction(), in<QAction>(menu, "pmMinulyMesic"));
-    QTest::keyClick(menu, Qt::Key_Return);
+    KeyClick(menu, Qt::Key_Return);
     QVERIFY(!menu->isVisible());
     QVERIFY(dialog.isVisible());
     QVERIFY(byDate->isChecked());
@@ -397,7 +399,7 @@ void TestBookFilterWindow::popUpsKeepTheirKeys()
     from->showPopup();
     QWidget* list = QApplication::activePopupWidget();
     QVERIFY(list);
-    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    KeyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
     QVERIFY(!from->view()->isVisible());
     QVERIFY(dialog.isVisible());
     QCOMPARE(from->currentText(), QStringLiteral("Br"));
@@ -408,22 +410,18 @@ void TestBookFilterWindow::searchBoxKeys()
 {
     QLineEdit* box = in<QLineEdit>(&book(), "ledHledat");
     QVERIFY(QTest::qWaitForWindowExposed(&book()));
-    QApplication::setActiveWindow(&book());
-    box->setFocus();
-    QVERIFY(box->hasFocus());
     box->setText(QStringLiteral("ostrava"));
-    QTest::keyClick(box, Qt::Key_Return);
+    KeyClick(box, Qt::Key_Return);
     QCOMPARE(ids(book().listModel()->rows()), QList<int>{m_w.f.newYear});
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Back);
-    QTest::keyClick(box, Qt::Key_Escape);
+    KeyClick(box, Qt::Key_Escape);
     QVERIFY(book().searchState() == TfmJizdy::SearchState::Search);
     QCOMPARE(book().listModel()->rows().size(), 5);
     QVERIFY(book().isVisible());
     // The Esc that ended the search is spent: a lone release in the list (of an Esc that closed
     // a pop-up) leaves the book open.
     QTreeView* list = in<QTreeView>(&book(), "VSTS");
-    list->setFocus();
-    QTest::keyRelease(list, Qt::Key_Escape);
+    KeyRelease(list, Qt::Key_Escape);
     QVERIFY(book().isVisible());
 }
 
@@ -489,9 +487,7 @@ void TestBookFilterWindow::documentsSearchAndFilter()
     QVERIFY(documents.Filtrovano);
     QCOMPARE(in<QPushButton>(&documents, "btHledat")->text(), Preloz("Buttons", "Back"));
     // Esc in the search box ends the search and keeps the window open.
-    QApplication::setActiveWindow(&documents);
-    in<QLineEdit>(&documents, "ledHledat")->setFocus();
-    QTest::keyClick(in<QLineEdit>(&documents, "ledHledat"), Qt::Key_Escape);
+    KeyClick(in<QLineEdit>(&documents, "ledHledat"), Qt::Key_Escape);
     QVERIFY(documents.isVisible());
     QCOMPARE(documents.listModel()->rows().size(), 4);
     QVERIFY(documents.searchState() == TfmDokladyJizdy::SearchState::Search);

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "../refuelling/RefuellingFixtures.h"
+#include "KeyInput.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "gui/SortableList.h"
@@ -168,7 +169,7 @@ void TestCustomerPicker::callerGetsTheSelectedContact()
             picker->findChild<QPushButton*>(QStringLiteral("btOk"))->click();
             break;
         case 1:
-            QTest::keyClick(rows, Qt::Key_Return);
+            KeyClick(rows, Qt::Key_Return);
             break;
         case 2:
             emit rows->itemDoubleClicked(jan, 0);
@@ -177,7 +178,7 @@ void TestCustomerPicker::callerGetsTheSelectedContact()
             picker->findChild<QPushButton*>(QStringLiteral("btStorno"))->click();
             break;
         case 4:
-            QTest::keyClick(rows, Qt::Key_Escape);
+            KeyClick(rows, Qt::Key_Escape);
             break;
         }
         return picker->result();

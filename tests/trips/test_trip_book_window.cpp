@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "TripBookFixture.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -76,6 +77,8 @@ private slots:
     void deleteFocusedTrip_data();
     void deleteFocusedTrip();
     void deleteIgnoresYearAndMonthRows();
+    void keys_data();
+    void keys();
     void enterThatAnsweredABoxEditsNothing();
     void dialogsBelongToTheBook();
     void editItemOfSeveralTrips_data();
@@ -189,7 +192,7 @@ void TestTripBookWindow::vehicleChoice()
     b.showBook();
     const auto choose = [&](int index) {
         if (byKeyboard)
-            QTest::keyClick(combo(b), index < combo(b)->currentIndex() ? Qt::Key_Up : Qt::Key_Down);
+            KeyClick(combo(b), index < combo(b)->currentIndex() ? Qt::Key_Up : Qt::Key_Down);
         else
             combo(b)->setCurrentIndex(index);
     };
@@ -251,14 +254,13 @@ void TestTripBookWindow::escapeClosingADropDownKeepsTheBook()
     QWidget* popup = QApplication::activePopupWidget();
     QVERIFY(popup);
     // The press closes the list; its release then reaches the combo and, through it, the book.
-    QTest::keyPress(popup, Qt::Key_Escape);
+    KeyPress(popup, Qt::Key_Escape);
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QTest::keyRelease(combo(b), Qt::Key_Escape);
+    KeyRelease(combo(b), Qt::Key_Escape);
     QVERIFY(b.isVisible());
     QVERIFY(m_env->settings().ReadBool("oknoJizd", "zobrazit", false));
     // Esc in the book itself still closes it.
-    b.VSTS()->setFocus();
-    QTest::keyClick(b.VSTS(), Qt::Key_Escape);
+    KeyClick(b.VSTS(), Qt::Key_Escape);
     QVERIFY(!b.isVisible());
 }
 
@@ -343,8 +345,7 @@ void TestTripBookWindow::deleteFocusedTrip()
     // Only the focused row goes, whatever else is selected.
     b.VSTS()->selectAll();
     b.VSTS()->selectionModel()->setCurrentIndex(b.listModel()->index(1, 0), QItemSelectionModel::NoUpdate);
-    b.VSTS()->setFocus();
-    QTest::keyClick(b.VSTS(), Qt::Key_Delete);
+    KeyClick(b.VSTS(), Qt::Key_Delete);
     QCOMPARE(m_dialogs->shown.size(), ask ? 1 : 0);
     if (ask)
         QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "DeleteRecordQuestion"));
@@ -370,25 +371,81 @@ void TestTripBookWindow::deleteIgnoresYearAndMonthRows()
     QCOMPARE(Scalar(Database::main(), "SELECT COUNT(*) FROM jizdy WHERE id=?", {m_f.t2}).toInt(), 0);
 }
 
+void TestTripBookWindow::keys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome"); // deleted, new menu, editor, reloaded, closed or nothing
+    QTest::newRow("Del in the list") << "VSTS" << int(Qt::Key_Delete) << "deleted";
+    QTest::newRow("Del on the Close button") << "btZavrit" << int(Qt::Key_Delete) << "deleted";
+    QTest::newRow("Del in the search field") << "ledHledat" << int(Qt::Key_Delete) << "nothing";
+    QTest::newRow("Ins in the list") << "VSTS" << int(Qt::Key_Insert) << "new menu";
+    QTest::newRow("Ins in the search field") << "ledHledat" << int(Qt::Key_Insert) << "new menu";
+    QTest::newRow("Enter in the list") << "VSTS" << int(Qt::Key_Return) << "editor";
+    QTest::newRow("keypad Enter in the list") << "VSTS" << int(Qt::Key_Enter) << "editor";
+    QTest::newRow("F2 in the list") << "VSTS" << int(Qt::Key_F2) << "editor";
+    QTest::newRow("F5 in the list") << "VSTS" << int(Qt::Key_F5) << "reloaded";
+    QTest::newRow("F5 in the search field") << "ledHledat" << int(Qt::Key_F5) << "reloaded";
+    QTest::newRow("Esc in the list") << "VSTS" << int(Qt::Key_Escape) << "closed";
+    QTest::newRow("Esc on the Close button") << "btZavrit" << int(Qt::Key_Escape) << "closed";
+    QTest::newRow("Esc in the search field") << "ledHledat" << int(Qt::Key_Escape) << "nothing";
+}
+
+void TestTripBookWindow::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
+    TfmJizdy& b = book();
+    b.showBook();
+    b.VSTS()->setCurrentIndex(b.listModel()->index(1, 0)); // T2
+    // A trip the list shows after a reload.
+    Fixture::AddTrip(m_f.a, QDateTime(QDate(2022, 3, 20), QTime(8, 0)), 1390, 1400);
+    const int rows = b.listModel()->rowCount();
+    auto* newMenu = b.findChild<QMenu*>(QStringLiteral("PopupMenu4"));
+    QWidget* target = b.findChild<QWidget*>(focus);
+
+    // The keys act on their release, wherever the focus is.
+    KeyPress(target, Qt::Key(key));
+    QVERIFY(b.isVisible());
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(b.listModel()->rowCount(), rows);
+    KeyRelease(target, Qt::Key(key));
+
+    QCOMPARE(Scalar(Database::main(), "SELECT COUNT(*) FROM jizdy WHERE id=?", {m_f.t2}).toInt(),
+             outcome == QLatin1String("deleted") ? 0 : 1);
+    QCOMPARE(newMenu->isVisible(), outcome == QLatin1String("new menu"));
+    newMenu->hide();
+    QStringList captions;
+    for (const ShownDialog& dialog : std::as_const(m_dialogs->shown))
+        captions << dialog.caption;
+    QCOMPARE(captions, outcome == QLatin1String("editor") ? QStringList{Preloz("Dialogs", "dlgRBEditTrip")}
+                                                          : QStringList());
+    QCOMPARE(b.isVisible(), outcome != QLatin1String("closed"));
+    // Delete reloads the list too: the new trip in, the deleted one out.
+    if (b.isVisible())
+        QCOMPARE(b.listModel()->rowCount(), outcome == QLatin1String("reloaded") ? rows + 1 : rows);
+}
+
 void TestTripBookWindow::enterThatAnsweredABoxEditsNothing()
 {
     m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", true);
     TfmJizdy& b = book();
     b.showBook();
     b.VSTS()->setCurrentIndex(b.listModel()->index(1, 0));
-    b.VSTS()->setFocus();
     // Enter answers the question on its press; its release then reaches the list.
     m_dialogs->answer([](QDialog* box) {
-        QTest::keyPress(box, Qt::Key_Return);
+        KeyPress(box, Qt::Key_Return);
         return int(ResultNo);
     });
-    QTest::keyClick(b.VSTS(), Qt::Key_Delete);
-    QTest::keyRelease(b.VSTS(), Qt::Key_Return);
+    KeyClick(b.VSTS(), Qt::Key_Delete);
+    KeyRelease(b.VSTS(), Qt::Key_Return);
     QCOMPARE(m_dialogs->shown.size(), 1); // the question, no trip editor
     QVERIFY(b.isVisible());
 
     // Enter pressed and released in the list edits the trip.
-    QTest::keyClick(b.VSTS(), Qt::Key_Return);
+    KeyClick(b.VSTS(), Qt::Key_Return);
     QCOMPARE(m_dialogs->shown.size(), 2);
     QCOMPARE(m_dialogs->shown.last().caption, Preloz("Dialogs", "dlgRBEditTrip"));
 }
@@ -489,8 +546,7 @@ void TestTripBookWindow::closing()
     if (how == "Close") {
         b.findChild<QPushButton*>(QStringLiteral("btZavrit"))->click();
     } else if (how == "Esc") {
-        b.VSTS()->setFocus();
-        QTest::keyClick(b.VSTS(), Qt::Key_Escape);
+        KeyClick(b.VSTS(), Qt::Key_Escape);
     } else if (how == "box") {
         QCloseEvent event;
         QApplication::sendEvent(&b, &event);

@@ -16,6 +16,7 @@
 
 #include "../refuelling/RefuellingFixtures.h"
 #include "FakeMainWindow.h"
+#include "KeyInput.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
@@ -248,14 +249,14 @@ void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit()
     QCOMPARE(edit->text(), shown); // the opener's value whole
     edit->setFocus();
     edit->end(false);
-    QTest::keyClick(edit, Qt::Key_7);
+    KeyClick(edit, Qt::Key_7);
     QCOMPARE(edit->text(), shown);
     // Deleting and typing back never takes the text past what the user may type.
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClick(edit, Qt::Key_7);
+    KeyClick(edit, Qt::Key_Backspace);
+    KeyClick(edit, Qt::Key_7);
     QCOMPARE(edit->text(), shown.chopped(1));
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("123456789"));
+    KeyClicks(edit, QStringLiteral("123456789"));
     QCOMPARE(edit->text(), QStringLiteral("123456789").left(limit));
     QCOMPARE(edit->maxLength(), limit);
     // A short opener's value next time leaves the limit as designed.
@@ -341,11 +342,11 @@ void TestTripCostWindow::keyFilters()
     showWindow();
     QLineEdit* edit = field(name.toLatin1().constData());
     edit->clear();
-    QTest::keyClicks(edit, typed);
+    KeyClicks(edit, typed);
     QFETCH(QString, shown);
     QCOMPARE(edit->text(), shown);
     // Backspace still works.
-    QTest::keyClick(edit, Qt::Key_Backspace);
+    KeyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), shown.chopped(1));
 }
 
@@ -432,7 +433,7 @@ void TestTripCostWindow::failedCheckMarksItsField()
     field("ledCestujici")->setText(passengers);
     field("ledSpotreba")->setText(consumption);
     field("ledCenaL")->setText(price);
-    QTest::keyClick(field("ledJizdy"), Qt::Key_Return); // Enter calculates, wherever the focus is
+    KeyClick(field("ledJizdy"), Qt::Key_Return); // Enter calculates, wherever the focus is
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.at(0).className, QStringLiteral("TfmError"));
     QCOMPARE(find<QListWidget>("lbSouhrn")->count(), 0);
@@ -442,7 +443,7 @@ void TestTripCostWindow::failedCheckMarksItsField()
     QCOMPARE(window().focusWidget(), line);
     // The other captions stay normal; a change of the field makes its caption normal again.
     QVERIFY(!find<QLabel>("lblJizdy")->font().bold());
-    QTest::keyClick(line, Qt::Key_1);
+    KeyClick(line, Qt::Key_1);
     QVERIFY(!label->font().bold());
 }
 
@@ -499,12 +500,12 @@ void TestTripCostWindow::saveIntoAFileIsAnError()
 void TestTripCostWindow::keys()
 {
     showWindow();
-    QTest::keyClick(field("ledCenaL"), Qt::Key_F1);
+    KeyClick(field("ledCenaL"), Qt::Key_F1);
     QCOMPARE(m_desktop->openedUrls, (QList<QUrl>{QUrl(WebAddresses::HomePage(appContext().WebLanguage))}));
     fillExample();
-    QTest::keyClick(find<QComboBox>("cboKam")->lineEdit(), Qt::Key_Enter);
+    KeyClick(find<QComboBox>("cboKam")->lineEdit(), Qt::Key_Enter);
     QCOMPARE(find<QListWidget>("lbSouhrn")->count(), 15);
-    QTest::keyClick(field("ledVzdalenost"), Qt::Key_Escape);
+    KeyClick(field("ledVzdalenost"), Qt::Key_Escape);
     QVERIFY(!window().isVisible());
     QCOMPARE(window().result(), int(QDialog::Accepted));
 }

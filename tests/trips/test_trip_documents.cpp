@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include "BookRecordFixture.h"
+#include "KeyInput.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
@@ -66,6 +67,8 @@ private slots:
     void treeMonthsAscendingAndCounts();
     void newOnlyForOneVehicle();
     void closingStoresOnlyTheTree();
+    void keys_data();
+    void keys();
     void newDocument_data();
     void newDocument();
     void newResetsStartAndEvidence();
@@ -268,7 +271,7 @@ void TestTripDocuments::newOnlyForOneVehicle()
     in<QComboBox>(&window(), "cboAuto")->setCurrentIndex(0);
     QVERIFY(!in<QToolButton>(&window(), "btPridat")->isEnabled());
     QVERIFY(!window().listMenu()->findChild<QAction*>(QStringLiteral("pmNovyZaznam"))->isEnabled());
-    QTest::keyClick(window().lvDokladyJizdy(), Qt::Key_Insert);
+    KeyClick(window().lvDokladyJizdy(), Qt::Key_Insert);
     window().btPridatClick();
     QVERIFY(m_dialogs->shown.isEmpty());
     in<QComboBox>(&window(), "cboAuto")->setCurrentIndex(1);
@@ -282,6 +285,49 @@ void TestTripDocuments::closingStoresOnlyTheTree()
     QCOMPARE(ini.ReadInteger(QStringLiteral("SloupceDokladyJizdyStrom"), QStringLiteral("PocetSloupcu"), 0),
              14);
     QVERIFY(!ini.SectionExists(QStringLiteral("SloupceDokladyJizdy")));
+}
+
+void TestTripDocuments::keys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome"); // deleted, editor, reloaded, closed or nothing
+    QTest::newRow("Del in the list") << "lvDokladyJizdy" << int(Qt::Key_Delete) << "deleted";
+    QTest::newRow("Del in the search field") << "ledHledat" << int(Qt::Key_Delete) << "nothing";
+    QTest::newRow("Ins in the list") << "lvDokladyJizdy" << int(Qt::Key_Insert) << "editor";
+    QTest::newRow("Ins in the search field") << "ledHledat" << int(Qt::Key_Insert) << "editor";
+    QTest::newRow("Enter in the list") << "lvDokladyJizdy" << int(Qt::Key_Return) << "editor";
+    QTest::newRow("F2 in the list") << "lvDokladyJizdy" << int(Qt::Key_F2) << "editor";
+    QTest::newRow("F5 in the list") << "lvDokladyJizdy" << int(Qt::Key_F5) << "reloaded";
+    QTest::newRow("F5 in the search field") << "ledHledat" << int(Qt::Key_F5) << "reloaded";
+    QTest::newRow("Esc in the list") << "lvDokladyJizdy" << int(Qt::Key_Escape) << "closed";
+    QTest::newRow("Esc on the Close button") << "btZavrit" << int(Qt::Key_Escape) << "closed";
+    QTest::newRow("Esc in the search field") << "ledHledat" << int(Qt::Key_Escape) << "nothing";
+}
+
+void TestTripDocuments::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PotvrzovatSmazani"), false);
+    selectListRows({m_docs.at(1)});
+    // A document the list shows after a reload.
+    Fixture::AddDocument(m_c, {at(4, 1, 8), 1100, 1150, 11});
+    const int rows = window().listModel()->rowCount();
+    KeyClick(window().findChild<QWidget*>(focus), Qt::Key(key));
+
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM doklady_jizdy WHERE id=?"), {m_docs.at(1)}),
+             outcome == QLatin1String("deleted") ? 0 : 1);
+    QStringList shown;
+    for (const ShownDialog& dialog : std::as_const(m_dialogs->shown))
+        shown << dialog.className;
+    QCOMPARE(shown, outcome == QLatin1String("editor") ? QStringList{QStringLiteral("TfmJizdyDokladyEdit")}
+                                                       : QStringList());
+    QCOMPARE(window().isVisible(), outcome != QLatin1String("closed"));
+    // Delete reloads the list too: the new document in, the deleted one out.
+    if (window().isVisible())
+        QCOMPARE(window().listModel()->rowCount(), outcome == QLatin1String("reloaded") ? rows + 1 : rows);
 }
 
 void TestTripDocuments::newDocument_data()
@@ -370,7 +416,7 @@ void TestTripDocuments::newResetsStartAndEvidence()
     QCOMPARE(in<QLabel>(&editor, "lblDoklad")->text(), QStringLiteral("Evidence number:"));
     // Letters never reach the evidence number.
     QLineEdit* evidence = in<QLineEdit>(&editor, "ledDoklad");
-    QTest::keyClicks(evidence, QStringLiteral("1a2"));
+    KeyClicks(evidence, QStringLiteral("1a2"));
     QCOMPARE(evidence->text(), QStringLiteral("12"));
     editor.hide();
 }

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "../refuelling/RefuellingFixtures.h"
+#include "KeyInput.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "store/Connection.h"
@@ -226,7 +227,7 @@ void TestTripEditDialog::odometerFieldsKeepDigits()
         QLineEdit* edit = find<QLineEdit>(name);
         edit->clear();
         edit->insert(pasted);
-        QTest::keyClicks(edit, typed);
+        KeyClicks(edit, typed);
         QTEST(edit->text(), "shown");
     }
 }
@@ -446,8 +447,7 @@ void TestTripEditDialog::enterInAMemoConfirms()
     m_editor->setMode(EditMode::ReturnTrip);
     m_editor->setDriverId(PickedId::of(m_driver));
     auto* memo = find<QPlainTextEdit>("moPoznamka");
-    memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_Return);
+    KeyClick(memo, Qt::Key_Return);
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(!m_editor->isVisible());
     QVERIFY(memo->toPlainText().isEmpty());
@@ -461,8 +461,7 @@ void TestTripEditDialog::escCancels()
 {
     showNewTrip(QStringLiteral("1050"), QStringLiteral("1100"));
     auto* memo = find<QPlainTextEdit>("moUcel");
-    memo->setFocus();
-    QTest::keyClick(memo, Qt::Key_Escape);
+    KeyClick(memo, Qt::Key_Escape);
     QVERIFY(!m_editor->isVisible());
     QCOMPARE(m_editor->result(), int(QDialog::Rejected));
     QCOMPARE(tripCount(), 1);
