@@ -216,12 +216,9 @@ void TestStatisticsWindow::steppedDateComputesOnceSettled()
     const auto forget = qScopeGuard([] { LongOperation::setBeginObserver({}); });
     QDateEdit* from = child<QDateEdit>("dtpDatumOd");
     const QDate start = from->date();
-    QApplication::setActiveWindow(m_window.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    from->setFocus();
     from->setCurrentSection(QDateTimeEdit::DaySection);
     for (int i = 0; i < 10; ++i) {
-        QTest::keyClick(m_window->windowHandle(), Qt::Key_Up);
+        KeyClick(from, Qt::Key_Up);
         QTest::qWait(30);
     }
     QVERIFY(StatsFixture::SettleDates(m_window.get()));
