@@ -1,0 +1,763 @@
+#!/usr/bin/python3
+"""End-to-end scenarios of Vozlog: the built program under a virtual X server (Xvfb) with a window
+manager (openbox), driven with real X input (XTest through xdotool).
+
+    vozlog_e2e.py --build BUILD_DIR SCENARIO      run one scenario
+    vozlog_e2e.py --list                          the scenarios, one a line: name, time limit
+
+Each scenario starts its own X server, window manager and program in a fresh HOME (with its own
+XDG_RUNTIME_DIR and FIREBIRD_LOCK) and removes them when it ends. What the program shows is read
+from a probe plug-in loaded into it (e2e_probe.cpp), which answers over a local socket on the
+program's window thread; the probe only reads, every input goes through the X server.
+
+Every wait is bounded: "until the probe shows X, at most N seconds". A question the probe leaves
+unanswered means that the window thread is stuck, and the scenario fails as hung. A scenario that
+runs past its time limit fails too. On a failure the screen (PNG), the probe's window list and the
+program's output are written to the output folder and named in the message.
+"""
+import argparse
+import contextlib
+import json
+import os
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+SOURCE = HERE.parent.parent
+SCREEN = (1280, 1024)
+
+
+class Failure(Exception):
+    """A scenario's check failed."""
+
+
+class Hung(Failure):
+    """The program's window thread answers no more."""
+
+
+class TimeLimit(BaseException):
+    """The scenario ran past its time limit (not an Exception: no handler inside swallows it)."""
+
+
+# --- language texts --------------------------------------------------------------------------
+
+class Texts:
+    """The English language file: texts by section and key (sections and keys without regard to
+    case), so that scenarios find buttons and boxes by the texts the program shows."""
+
+    def __init__(self, path):
+        self.sections = {}
+        section = None
+        for raw in Path(path).read_text(encoding="utf-8-sig", errors="replace").splitlines():
+            line = raw.strip()
+            if line.startswith("[") and line.endswith("]"):
+                section = self.sections.setdefault(line[1:-1].lower(), {})
+            elif section is not None and "=" in line and not line.startswith(";"):
+                key, value = line.split("=", 1)
+                section.setdefault(key.strip().lower(), value)
+
+    def __call__(self, section, key):
+        return self.sections[section.lower()][key.lower()]
+
+
+# --- screenshots -----------------------------------------------------------------------------
+
+def xwd_to_png(xwd_path, png_path):
+    """Xvfb's frame buffer file (XWD, 24 or 32 bits a pixel, TrueColor) as a PNG file."""
+    data = Path(xwd_path).read_bytes()
+    header = struct.unpack(">25I", data[:100])
+    header_size, _, _, depth, width, height = header[:6]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    red_mask, green_mask, blue_mask = header[15:18]
+    ncolors = header[19]
+    offset = header_size + ncolors * 12
+    if bits_per_pixel != 32:
+        raise ValueError(f"{bits_per_pixel} bits a pixel")
+    order = "<" if byte_order == 0 else ">"
+
+    def shift(mask):
+        return (mask & -mask).bit_length() - 1
+
+    rs, gs, bs = shift(red_mask), shift(green_mask), shift(blue_mask)
+    rows = bytearray()
+    for y in range(height):
+        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
+        pixels = struct.unpack(f"{order}{width}I", line)
+        rows.append(0)
+        rows += bytes(b for p in pixels for b in ((p >> rs) & 255, (p >> gs) & 255, (p >> bs) & 255))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+    Path(png_path).write_bytes(png)
+
+
+# --- the probe -------------------------------------------------------------------------------
+
+class Probe:
+    """The client of the probe plug-in: one question, one answer, within `timeout` seconds."""
+
+    def __init__(self, path, timeout):
+        self.path = path
+        self.timeout = timeout
+        self.sock = None
+        self.buffer = b""
+
+    def connect(self):
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        sock.settimeout(self.timeout)
+        sock.connect(self.path)
+        self.sock = sock
+
+    def close(self):
+        if self.sock:
+            self.sock.close()
+            self.sock = None
+
+    def ask(self, question):
+        if not self.sock:
+            self.connect()
+        try:
+            self.sock.sendall(json.dumps(question).encode() + b"\n")
+            deadline = time.monotonic() + self.timeout
+            while b"\n" not in self.buffer:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise socket.timeout()
+                self.sock.settimeout(left)
+                part = self.sock.recv(1 << 16)
+                if not part:
+                    raise ConnectionError("the probe closed the connection")
+                self.buffer += part
+        except socket.timeout:
+            self.close()
+            self.buffer = b""
+            raise Hung(f"the program's window thread did not answer within {self.timeout:g} s "
+                       f"(question {question})")
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return json.loads(line)
+
+
+# --- one scenario's world --------------------------------------------------------------------
+
+class World:
+    """The X server, the window manager and the program of one scenario, in a temporary root."""
+
+    def __init__(self, build, out, name, probe_timeout=3.0, slow=1.0):
+        self.build = Path(build).resolve()
+        self.out = Path(out).resolve()
+        self.name = name
+        self.slow = slow
+        self.program_path = self.build / "bin" / "vozlog"
+        self.texts = Texts(self.build / "share" / "vozlog" / "lang" / "english.lng")
+        base = os.environ.get("TMPDIR") or "/tmp"
+        os.makedirs(base, exist_ok=True)
+        self.root = Path(tempfile.mkdtemp(prefix="vozlog-e2e-", dir=base))
+        self.home = self.root / "home"
+        self.run_dir = self.root / "run"
+        self.fb_dir = self.root / "fb"
+        for folder in (self.home, self.run_dir, self.fb_dir, self.root / "firebird-lock"):
+            folder.mkdir(mode=0o700)
+        self.data = self.home / ".local" / "share" / "Vozlog"
+        self.processes = []  # (name, Popen), each the leader of its own process group
+        self.display = None
+        self.program = None
+        self.program_log = None
+        self.probe = Probe(str(self.root / "probe.sock"), probe_timeout * slow)
+        self.log_lines = []
+        self.origins = {}  # window id: (its place, since when)
+
+    # processes ---------------------------------------------------------------------------
+
+    def base_env(self):
+        env = {
+            "PATH": "/usr/bin:/bin",
+            "HOME": str(self.home),
+            "XDG_RUNTIME_DIR": str(self.run_dir),
+            "FIREBIRD_LOCK": str(self.root / "firebird-lock"),
+            "TMPDIR": str(self.root),
+            "LANG": "C.UTF-8",
+        }
+        if self.display:
+            env["DISPLAY"] = self.display
+        return env
+
+    def spawn(self, name, args, env, log=None, pass_fds=()):
+        out = open(log, "wb") if log else subprocess.DEVNULL
+        process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                   stderr=subprocess.STDOUT, start_new_session=True, pass_fds=pass_fds)
+        if log:
+            out.close()
+        self.processes.append((name, process))
+        return process
+
+    def note(self, text):
+        self.log_lines.append(f"{time.monotonic() - START:7.2f} {text}")
+        print(self.log_lines[-1], flush=True)
+
+    def start_x(self):
+        """Xvfb on a free display (it names the display itself), then openbox, ready once it has
+        run its start-up command."""
+        read, write = os.pipe()
+        self.spawn("Xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                            "-nolisten", "tcp", "-fbdir", str(self.fb_dir), "-noreset"],
+                   self.base_env(), log=self.root / "xvfb.log", pass_fds=(write,))
+        os.close(write)
+        number = b""
+        deadline = time.monotonic() + 20 * self.slow
+        os.set_blocking(read, False)
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline:
+                raise Failure("Xvfb did not start: " + (self.root / "xvfb.log").read_text(errors="replace"))
+            try:
+                part = os.read(read, 16)
+                if not part:
+                    raise Failure("Xvfb ended: " + (self.root / "xvfb.log").read_text(errors="replace"))
+                number += part
+            except BlockingIOError:
+                time.sleep(0.01)
+        os.close(read)
+        self.display = ":" + number.decode().strip()
+        ready = self.root / "openbox-ready"
+        self.spawn("openbox", ["openbox", "--sm-disable", "--startup", f"touch {ready}"], self.base_env(),
+                   log=self.root / "openbox.log")
+        self.wait(ready.exists, 20, "the window manager to start")
+        self.note(f"X server {self.display} and window manager ready")
+
+    def start_program(self, *args):
+        env = self.base_env()
+        env.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_PLUGIN_PATH": str(self.build / "test-plugins"),
+            "QT_QPA_GENERIC_PLUGINS": "vozloge2eprobe",
+            "VOZLOG_E2E_PROBE": self.probe.path,
+            "QT_ACCESSIBILITY": "0",
+            "NO_AT_BRIDGE": "1",
+        })
+        if os.path.exists(self.probe.path):
+            os.unlink(self.probe.path)
+        self.program_log = self.out / "program.log"
+        self.program = self.spawn("vozlog", [str(self.program_path), *args], env, log=self.program_log)
+
+        def listening():
+            if self.program.poll() is not None:
+                raise Failure(f"the program ended at its start with code {self.program.returncode}")
+            return os.path.exists(self.probe.path)
+
+        self.wait(listening, 20, "the program to start")
+        self.probe.close()
+        # The start connects the database and builds the windows before it serves events.
+        with self.patience(30):
+            self.windows()
+        self.note("program started")
+
+    @contextlib.contextmanager
+    def patience(self, seconds):
+        """Work the program does on its window thread by design (creating or converting a
+        database): the probe's questions wait up to `seconds` for the answer meanwhile."""
+        before = self.probe.timeout
+        self.probe.timeout = seconds * self.slow
+        try:
+            yield
+        finally:
+            self.probe.timeout = before
+
+    def program_ended(self):
+        return self.program is not None and self.program.poll() is not None
+
+    def wait_program_end(self, seconds, what="the program to end"):
+        self.wait(self.program_ended, seconds, what)
+        self.probe.close()
+        return self.program.returncode
+
+    def stop_all(self):
+        """Ends every process the scenario started (each with its process group): SIGTERM, then
+        SIGKILL for what is left after a moment."""
+        self.probe.close()
+        for _, process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        deadline = time.monotonic() + 3
+        for _, process in reversed(self.processes):
+            try:
+                process.wait(max(0.05, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                pass
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+            try:
+                process.wait(2)
+            except subprocess.TimeoutExpired:
+                pass
+
+    def remove(self):
+        # Every process is gone by now; the scenario leaves nothing behind.
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # waiting -----------------------------------------------------------------------------
+
+    def wait(self, condition, seconds, what):
+        """Polls `condition` until it gives a true value, at most `seconds` (scaled for slow
+        machines); a Failure names `what` was awaited."""
+        deadline = time.monotonic() + seconds * self.slow
+        delay = 0.01
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure(f"waited {seconds * self.slow:g} s for {what}")
+            time.sleep(delay)
+            delay = min(delay * 1.5, 0.1)
+
+    # the probe ---------------------------------------------------------------------------
+
+    def ask(self, question):
+        if self.program_ended():
+            raise Failure(f"the program ended (code {self.program.returncode}) while "
+                          f"the scenario asked {question}")
+        return self.probe.ask(question)
+
+    def windows(self):
+        return self.ask({"q": "windows"})
+
+    def shown_windows(self):
+        return [w for w in self.windows()["windows"] if w["visible"]]
+
+    def window(self, name):
+        """The shown window of that object name or class, or None."""
+        for w in self.shown_windows():
+            if name in (w["name"], w["class"]):
+                return w
+        return None
+
+    def widget(self, window, name="", **extra):
+        answer = self.ask({"q": "widget", "window": window, "name": name, **extra})
+        return answer if answer.get("found") else None
+
+    def wait_window(self, name, seconds=10, what=None):
+        return self.wait(lambda: self.window(name), seconds, what or f"the window {name}")
+
+    def wait_window_gone(self, name, seconds=10, what=None):
+        self.wait(lambda: self.program_ended() or not self.window(name), seconds,
+                  what or f"the window {name} to close")
+
+    def wait_widget(self, window, name, check, seconds=10, what=None, **extra):
+        """Until the widget exists and `check(answer)` holds; returns the answer."""
+        def ready():
+            answer = self.widget(window, name, **extra)
+            return answer if answer and check(answer) else None
+        return self.wait(ready, seconds, what or f"{window}.{name}")
+
+    def value(self, window, name):
+        answer = self.widget(window, name)
+        if not answer:
+            raise Failure(f"no widget {name} in {window}")
+        return answer.get("value")
+
+    def wait_active(self, name, seconds=10):
+        """Until the window shows and has the keyboard focus (keys go to the active window)."""
+        return self.wait(lambda: (w := self.window(name)) and w["active"] and w, seconds,
+                         f"the window {name} to be active")
+
+    # input -------------------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        env = self.base_env()
+        result = subprocess.run(["xdotool", *map(str, args)], env=env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=10)
+        if result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))}: {result.stderr.decode(errors='replace')}")
+
+    def click_at(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", int(x), int(y), "click", button)
+
+    def click_rect(self, rect, button=1):
+        x, y, w, h = rect
+        self.click_at(x + w // 2, y + h // 2, button)
+
+    def click(self, window, name, button=1, **extra):
+        """A click in the middle of a widget (or of its item, with row, path or tab), once it is
+        shown and enabled and its window has settled."""
+        def ready():
+            answer = self.widget(window, name, **extra)
+            if not answer or not answer["visible"] or not answer["enabled"]:
+                return None
+            if extra and "item" not in answer:
+                raise Failure(f"{window}.{name} has no item {extra}")
+            return self.on_screen(answer, answer["item"] if extra else answer["inWindow"])
+
+        place = self.wait(ready, 10, f"{window}.{name} to be shown and enabled")
+        self.note(f"click {window}.{name} {extra or ''} at {place}")
+        self.click_rect(place, button)
+
+    def on_screen(self, answer, rect):
+        """A rectangle given in its top-level window (answer["windowXid"]) on the screen, once the
+        window has stayed in one place for a tenth of a second. The place comes from the X server:
+        the program may not have heard of a move by the window manager."""
+        xid = answer.get("windowXid", "0")
+        if xid == "0":
+            return None
+        now = time.monotonic()
+        origin = self.window_origin(xid)
+        seen = self.origins.get(xid)
+        if origin is None:
+            return None
+        if not seen or seen[0] != origin:
+            self.origins[xid] = (origin, now)
+            return None
+        if now - seen[1] < 0.1:
+            return None
+        x, y, width, height = rect
+        return [origin[0] + x, origin[1] + y, width, height]
+
+    def window_origin(self, xid):
+        """Where the X server has the window (xwininfo asks it)."""
+        result = subprocess.run(["xwininfo", "-id", xid], env=self.base_env(), stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=10)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.decode(errors="replace").splitlines():
+            if ":" in line:
+                key, value = line.split(":", 1)
+                values[key.strip()] = value.strip()
+        try:
+            if values.get("Map State") != "IsViewable":
+                return None
+            return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        except (KeyError, ValueError):
+            return None
+
+    def key(self, *keys, delay=None):
+        """Keys to the window that has the keyboard focus."""
+        args = ["key", "--clearmodifiers"]
+        if delay is not None:
+            args += ["--delay", str(delay)]
+        self.xdotool(*args, *keys)
+
+    def fill(self, window, name, text):
+        """Types `text` into a field in place of what it holds, and checks that it took it."""
+        self.click(window, name)
+        self.wait_widget(window, name, lambda a: a["focus"], 5, f"{window}.{name} to take the focus")
+        self.key("ctrl+a")
+        self.type(text)
+        self.wait_widget(window, name, lambda a: a.get("value") == text, 5, f"{window}.{name} to read {text!r}")
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "5", "--", text)
+
+    def menu(self, *path):
+        """Opens a main-menu command through the menu bar: a click on each item of the path, each
+        submenu awaited."""
+        for i, name in enumerate(path):
+            def placed():
+                action = self.ask({"q": "action", "name": name})
+                if not action["found"]:
+                    return None
+                if not action["enabled"]:
+                    raise Failure(f"the menu item {name} is disabled")
+                return self.on_screen(action, action["inWindow"])
+
+            place = self.wait(placed, 10, f"the menu item {name}")
+            self.note(f"menu {name} at {place}")
+            self.click_rect(place)
+            if i + 1 < len(path):
+                following = path[i + 1]
+                self.wait(lambda: self.ask({"q": "action", "name": following})["found"], 5,
+                          f"the menu {name} to open")
+
+    # files and failure output ------------------------------------------------------------
+
+    def screenshot(self, name):
+        target = self.out / f"{name}.png"
+        try:
+            xwd_to_png(self.fb_dir / "Xvfb_screen0", target)
+            return target
+        except Exception as e:  # a failure report must not fail on its picture
+            self.note(f"no screenshot: {e}")
+            return None
+
+    def failure_report(self):
+        """The screen, the probe's window list and the program's output, written to the output
+        folder; returns the lines that name them."""
+        lines = []
+        shot = self.screenshot("failure-screen")
+        if shot:
+            lines.append(f"screen: {shot}")
+        listing = self.out / "failure-windows.json"
+        try:
+            if self.program and self.program.poll() is None:
+                self.probe.close()
+                answer = self.probe.ask({"q": "windows"})
+                listing.write_text(json.dumps(answer, indent=1, ensure_ascii=False))
+                shown = [f"{w['name'] or '?'} ({w['class']}, \"{w['title']}\"{', modal' if w['modal'] else ''}"
+                         f"{', active' if w['active'] else ''})" for w in answer["windows"] if w["visible"]]
+                lines.append(f"windows shown: {'; '.join(shown) or 'none'}; active modal: "
+                             f"{answer['activeModal'].get('name') or '-'} (list in {listing})")
+                for w in answer["windows"]:
+                    label = BOX_LABELS.get(w["class"])
+                    if w["visible"] and label:
+                        text = self.probe.ask({"q": "widget", "window": w["class"], "name": label})
+                        lines.append(f"{w['class']} says: {text.get('value')!r}")
+            else:
+                lines.append("the program was not running")
+        except Exception as e:
+            lines.append(f"the probe gave no window list: {e}")
+        if self.program_log and self.program_log.exists():
+            lines.append(f"program output: {self.program_log}")
+            tail = self.program_log.read_text(errors="replace").splitlines()[-15:]
+            lines += ["  | " + line for line in tail]
+        return lines
+
+    # settings file -----------------------------------------------------------------------
+
+    def ini(self):
+        path = self.data / "vozlog.ini"
+        return read_ini(path) if path.exists() else {}
+
+
+def read_ini(path):
+    sections = {}
+    section = None
+    for raw in Path(path).read_text(encoding="utf-8", errors="replace").splitlines():
+        line = raw.strip()
+        if line.startswith("[") and line.endswith("]"):
+            section = sections.setdefault(line[1:-1].lower(), {})
+        elif section is not None and "=" in line:
+            key, value = line.split("=", 1)
+            section[key.strip().lower()] = value.strip()
+    return sections
+
+
+START = time.monotonic()
+# The message boxes and the labels of their texts.
+BOX_LABELS = {"TfmAnoNe": "lblDotaz", "TfmInfo": "lblZprava", "TfmWarn": "lblZprava", "TfmError": "lblZprava"}
+
+
+# --- helpers shared by the scenarios -----------------------------------------------------------
+
+def base_dir(build):
+    """The data folder that the first start leaves (database with one vehicle and one refuelling,
+    settings); the other scenarios start from a copy of it."""
+    return Path(build).resolve() / "e2e" / "base"
+
+
+def use_base(w):
+    base = base_dir(w.build)
+    if not (base / "vozlog.fdb").exists():
+        # Run by hand without the first start before: make the base now.
+        w.note("no base data folder yet: running first_start to make it")
+        run_scenario("first_start", w.build, w.out.parent / "first_start")
+        if not (base / "vozlog.fdb").exists():
+            raise Failure("first_start did not leave the base data folder")
+    w.data.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copytree(base, w.data)
+
+
+def sql(w, statements):
+    """Runs SQL statements on the scenario's database with isql-fb, embedded, while the program is
+    not running (embedded Firebird opens a file for one process), as the program's user."""
+    script = "SET AUTODDL OFF;\n" + statements.strip() + "\nCOMMIT;\n"
+    result = subprocess.run(["isql-fb", "-q", "-b", "-ch", "UTF8", "-user", "vozlog", str(w.data / "vozlog.fdb")],
+                            input=script.encode(), capture_output=True, env=w.base_env(), timeout=60)
+    if result.returncode != 0:
+        raise Failure("isql-fb failed: " + (result.stdout + result.stderr).decode(errors="replace"))
+    return result.stdout.decode(errors="replace")
+
+
+def start(w, *args):
+    """X server, window manager and the program, up to its main window."""
+    w.start_x()
+    w.start_program(*args)
+    return w.wait_active("fmMain", 30)
+
+
+def answer_box(w, box, button, seconds=10):
+    """A message box: waits for it, answers it with a real click on `button` and waits until it
+    has gone. A box that another modal window covers takes no input: that is named."""
+    w.wait_window(box, seconds, f"the box {box}")
+    w.click(box, button)
+
+    def gone():
+        return w.program_ended() or not w.window(box)
+
+    try:
+        w.wait(gone, 5, f"the box {box} to close after a click on {button}")
+    except Failure:
+        modal = w.windows()["activeModal"]
+        raise Failure(f"the box {box} took no input: a click on {button} left it open; the active modal "
+                      f"window is {modal.get('name') or modal.get('class') or 'none'}")
+
+
+def box_text(w, box):
+    return w.value(box, BOX_LABELS[box])
+
+
+def exit_program(w, seconds=15):
+    w.menu("mmHlavni", "mmKonec")
+    code = w.wait_program_end(seconds, "the program to end after File > Exit")
+    if code != 0:
+        raise Failure(f"the program ended with code {code}")
+
+
+# --- scenarios ---------------------------------------------------------------------------------
+
+def first_start(w):
+    """A fresh home: the language choice (English, shown twice on a first start), the "No database
+    was found" window, New; a vehicle in Vehicle management; a refuelling through the editor; the
+    main list shows it; File > Exit writes the settings. Leaves the base data folder."""
+    w.start_x()
+    w.start_program()
+    choices = 0
+    while not w.window("TfmNeniDB"):
+        w.wait(lambda: w.window("TfmVyberJazyka") or w.window("TfmNeniDB"), 15,
+               "the language choice or the no-database window")
+        if w.window("TfmVyberJazyka"):
+            choices += 1
+            if choices > 2:
+                raise Failure("the language choice keeps coming back")
+            shown = w.wait_active("TfmVyberJazyka")
+            languages = w.widget("TfmVyberJazyka", "FileListBox1")
+            english = [r[0] for r in languages["rows"]].index("english.lng")
+            w.click("TfmVyberJazyka", "FileListBox1", row=english)
+            w.click("TfmVyberJazyka", "btPokracovat")
+            w.wait(lambda: not (x := w.window("TfmVyberJazyka")) or x["xid"] != shown["xid"], 10,
+                   "the language choice to close")
+    if w.ini().get("lokalizace", {}).get("jazyk") != "english":
+        raise Failure(f"the language choice wrote {w.ini().get('lokalizace')}")
+    w.wait_active("TfmNeniDB")
+    heading = w.value("TfmNeniDB", "lblNadpis")
+    if heading != w.texts("Dialogs", "dlgNoDBNoDBFound"):
+        raise Failure(f"the no-database window says {heading!r}")
+    w.click("TfmNeniDB", "btNovaDB")
+    # The new database is created and filled on the window thread, as the start does.
+    with w.patience(60):
+        w.wait_active("fmMain", 60)
+
+    w.menu("mmNastroje", "mmSpravaVozidel")
+    w.wait_active("TfmVozidla")
+    w.fill("TfmVozidla", "ledNazev", "Test car")
+    w.key("Return")  # Save, wherever the focus is
+    w.wait_widget("TfmVozidla", "lvVozidla", lambda a: [r[0] for r in a["rows"]] == ["Test car"], 10,
+                  "the new vehicle in the list")
+    w.key("Escape")
+    w.wait_window_gone("TfmVozidla")
+    w.wait_widget("fmMain", "cboAuto", lambda a: a["value"] == "Test car", 10, "the vehicle chosen")
+
+    w.menu("mmUpravy", "mmNovyZaznam")
+    w.wait_active("TfmTankovani")
+    for field, text in (("ledTachometr", "1000"), ("ledCena", "900"), ("ledLitru", "45"),
+                        ("ledCenaZaLitr", "20")):
+        w.fill("TfmTankovani", field, text)
+    w.key("Return")  # Save
+    w.wait_window_gone("TfmTankovani")
+    rows = w.wait_widget("fmMain", "VSTS", lambda a: a["value"] == 1, 10, "the refuelling in the main list")["rows"]
+    if rows[0][0] != "1,000" or rows[0][2] != "45":
+        raise Failure(f"the main list shows {rows}")
+
+    exit_program(w)
+    ini = w.ini()
+    for section, key in (("okno", "width"), ("okno", "stav"), ("vozidla", "zvolenevozidlo"),
+                         ("sloupcetankovani", "pocetsloupcu")):
+        if key not in ini.get(section, {}):
+            raise Failure(f"the settings lack [{section}] {key} after the exit: {ini}")
+
+    base = base_dir(w.build)
+    fresh = base.with_name("base.new")
+    shutil.rmtree(fresh, ignore_errors=True)
+    shutil.copytree(w.data, fresh)
+    shutil.rmtree(base, ignore_errors=True)
+    fresh.rename(base)
+
+
+# --- the table of scenarios --------------------------------------------------------------------
+# name, function, time limit in seconds (a hang fails the scenario there at the latest)
+
+SCENARIOS = [
+    ("first_start", first_start, 90),
+]
+
+
+def run_scenario(name, build, out, slow=1.0):
+    """Runs one scenario; True when it passed. A failure prints its reason and what was on the
+    screen."""
+    table = {entry[0]: entry for entry in SCENARIOS}
+    _, function, limit = table[name]
+    out = Path(out)
+    out.mkdir(parents=True, exist_ok=True)
+    for old in out.glob("failure-*"):
+        old.unlink()
+    w = World(build, out, name, slow=slow)
+
+    def over_time(*_):
+        raise TimeLimit()
+
+    previous = signal.signal(signal.SIGALRM, over_time)
+    signal.alarm(int(limit * slow))
+    began = time.monotonic()
+    try:
+        w.note(f"scenario {name}")
+        function(w)
+        signal.alarm(0)
+        w.note(f"PASS {name} ({time.monotonic() - began:.1f} s)")
+        return True
+    except TimeLimit:
+        reason = f"hung: ran past its time limit of {int(limit * slow)} s"
+    except Hung as e:
+        reason = f"hung: {e}"
+    except Failure as e:
+        reason = str(e)
+    except Exception:
+        reason = "the driver failed:\n" + traceback.format_exc()
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, previous)
+    try:
+        details = w.failure_report()
+    finally:
+        w.stop_all()
+        w.remove()
+    print(f"FAIL {name} ({time.monotonic() - began:.1f} s): {reason}")
+    for line in details:
+        print("  " + line)
+    return False
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("scenario", nargs="?")
+    parser.add_argument("--build", default=str(SOURCE / "build"), help="the build tree (default: build)")
+    parser.add_argument("--out", help="the folder for failure output (default: BUILD/e2e/out/SCENARIO)")
+    parser.add_argument("--list", action="store_true", help="list the scenarios with their time limits")
+    args = parser.parse_args()
+    slow = float(os.environ.get("VOZLOG_E2E_SLOW", "1"))
+    if args.list:
+        for name, _, limit in SCENARIOS:
+            print(name, limit)
+        return 0
+    if args.scenario not in {entry[0] for entry in SCENARIOS}:
+        parser.error(f"unknown scenario {args.scenario!r}; --list names them")
+    out = args.out or str(Path(args.build).resolve() / "e2e" / "out" / args.scenario)
+    return 0 if run_scenario(args.scenario, args.build, out, slow) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
