@@ -16,6 +16,8 @@
 //                                         "item" are rectangles in the top-level window
 //   {"q": "action", "name": N}            a menu item or tool button of a shown menu, menu bar
 //                                         or tool bar, by its action's object name
+//   {"q": "keys"}                         the key presses and releases that widgets received
+//                                         last (each by its first receiver)
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,6 +30,8 @@
 #include <QGenericPlugin>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -80,11 +84,18 @@ QJsonObject describeBrief(const QWidget* widget)
                        {"window", widget->window()->objectName()}};
 }
 
+// A class name without its namespace: Trips::TfmJizdy answers to TfmJizdy.
+QString plainClassName(const QWidget* widget)
+{
+    const QString name = QString::fromLatin1(widget->metaObject()->className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
 QJsonObject describeWindow(const QWidget* window)
 {
     const QWindow* handle = window->windowHandle();
     return QJsonObject{{"name", window->objectName()},
-                       {"class", QString::fromLatin1(window->metaObject()->className())},
+                       {"class", plainClassName(window)},
                        {"title", window->windowTitle()},
                        {"visible", window->isVisible()},
                        {"modal", window->isModal()},
@@ -186,7 +197,7 @@ QWidget* findWindow(const QString& name)
     QWidget* hidden = nullptr;
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (window->objectName() != name && QLatin1String(window->metaObject()->className()) != name)
+        if (window->objectName() != name && plainClassName(window) != name)
             continue;
         if (window->isVisible())
             return window;
@@ -328,6 +339,45 @@ QJsonObject answerAction(const QJsonObject& question)
     return QJsonObject{{"found", false}};
 }
 
+// The key events the program's widgets received last, oldest first: a key that "did nothing"
+// either never reached the program or reached it and was left unanswered. Only watched.
+class KeyLog : public QObject
+{
+public:
+    KeyLog() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QJsonArray recent() const { return m_recent; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((press || event->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const auto* widget = static_cast<const QWidget*>(watched);
+            // A key travels from the focused control up to its parents: the first receiver is enough.
+            if (!(m_last == event && m_lastType == event->type())) {
+                m_recent.append(QJsonObject{{"type", press ? "press" : "release"},
+                                            {"key", QKeySequence(key->key()).toString()},
+                                            {"autoRepeat", key->isAutoRepeat()},
+                                            {"widget", widget->objectName()},
+                                            {"class", QString::fromLatin1(widget->metaObject()->className())},
+                                            {"window", widget->window()->objectName()}});
+                while (m_recent.size() > 40)
+                    m_recent.removeFirst();
+            }
+            m_last = event;
+            m_lastType = event->type();
+        }
+        return false;
+    }
+
+private:
+    QJsonArray m_recent;
+    const QEvent* m_last = nullptr; // compared only
+    QEvent::Type m_lastType = QEvent::None;
+};
+
 class Probe : public QObject
 {
 public:
@@ -341,14 +391,14 @@ public:
         }
         connect(&m_server, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QLocalSocket::readyRead, this, [socket] { answer(socket); });
+                connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
                 connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
 
 private:
-    static void answer(QLocalSocket* socket)
+    void answer(QLocalSocket* socket)
     {
         while (socket->canReadLine()) {
             const QJsonObject question = QJsonDocument::fromJson(socket->readLine()).object();
@@ -360,6 +410,8 @@ private:
                 reply = answerWidget(question);
             else if (kind == QLatin1String("action"))
                 reply = answerAction(question);
+            else if (kind == QLatin1String("keys"))
+                reply = QJsonObject{{"keys", m_keys.recent()}};
             else
                 reply = QJsonObject{{"error", "unknown question"}};
             socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
@@ -368,6 +420,7 @@ private:
     }
 
     QLocalServer m_server;
+    KeyLog m_keys;
 };
 
 } // namespace

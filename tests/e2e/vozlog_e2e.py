@@ -178,6 +178,7 @@ class World:
         self.probe = Probe(str(self.root / "probe.sock"), probe_timeout * slow)
         self.log_lines = []
         self.origins = {}  # window id: (its place, since when)
+        self.last_click = None  # (place, when)
 
     # processes ---------------------------------------------------------------------------
 
@@ -387,11 +388,19 @@ class World:
             raise Failure(f"xdotool {' '.join(map(str, args))}: {result.stderr.decode(errors='replace')}")
 
     def click_at(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", int(x), int(y), "click", button)
+        self.xdotool("mousemove", int(x), int(y), "click", button)
 
     def click_rect(self, rect, button=1):
         x, y, w, h = rect
-        self.click_at(x + w // 2, y + h // 2, button)
+        place = (x + w // 2, y + h // 2)
+        # Two clicks at one place in quick succession are a double click: a second single click
+        # there waits out the double-click interval, as a user's would.
+        if self.last_click and self.last_click[0] == place:
+            left = DOUBLE_CLICK_SECONDS - (time.monotonic() - self.last_click[1])
+            if left > 0:
+                time.sleep(left)
+        self.click_at(*place, button)
+        self.last_click = (place, time.monotonic())
 
     def click(self, window, name, button=1, **extra):
         """A click in the middle of a widget (or of its item, with row, path or tab), once it is
@@ -466,7 +475,8 @@ class World:
 
     def menu(self, *path):
         """Opens a main-menu command through the menu bar: a click on each item of the path, each
-        submenu awaited."""
+        submenu awaited. A submenu that its item's hover opened a moment before may close again
+        under the click: the item is clicked again then."""
         for i, name in enumerate(path):
             def placed():
                 action = self.ask({"q": "action", "name": name})
@@ -476,13 +486,20 @@ class World:
                     raise Failure(f"the menu item {name} is disabled")
                 return self.on_screen(action, action["inWindow"])
 
-            place = self.wait(placed, 10, f"the menu item {name}")
-            self.note(f"menu {name} at {place}")
-            self.click_rect(place)
-            if i + 1 < len(path):
-                following = path[i + 1]
-                self.wait(lambda: self.ask({"q": "action", "name": following})["found"], 5,
-                          f"the menu {name} to open")
+            following = path[i + 1] if i + 1 < len(path) else None
+            for attempt in range(3):
+                place = self.wait(placed, 10, f"the menu item {name}")
+                self.note(f"menu {name} at {place}")
+                self.click_rect(place)
+                if not following:
+                    break
+                try:
+                    self.wait(lambda: self.ask({"q": "action", "name": following})["found"], 2,
+                              f"the menu {name} to open")
+                    break
+                except Failure:
+                    if attempt == 2:
+                        raise
 
     # files and failure output ------------------------------------------------------------
 
@@ -534,6 +551,31 @@ class World:
         return read_ini(path) if path.exists() else {}
 
 
+def set_ini(path, section, key, value):
+    """Sets one key of the settings file (while the program is not running), in its section."""
+    path = Path(path)
+    lines = path.read_text(encoding="utf-8").splitlines() if path.exists() else []
+    current = None
+    insert_at = None
+    for i, raw in enumerate(lines):
+        line = raw.strip()
+        if line.startswith("[") and line.endswith("]"):
+            if current == section.lower() and insert_at is None:
+                insert_at = i
+            current = line[1:-1].lower()
+        elif current == section.lower() and "=" in line and line.split("=", 1)[0].strip().lower() == key.lower():
+            lines[i] = f"{key}={value}"
+            path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+            return
+    if current == section.lower() and insert_at is None:
+        insert_at = len(lines)
+    if insert_at is None:
+        lines += [f"[{section}]", f"{key}={value}"]
+    else:
+        lines.insert(insert_at, f"{key}={value}")
+    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
 def read_ini(path):
     sections = {}
     section = None
@@ -548,6 +590,8 @@ def read_ini(path):
 
 
 START = time.monotonic()
+# Qt's double-click interval (400 ms) with a margin.
+DOUBLE_CLICK_SECONDS = 0.6
 # The message boxes and the labels of their texts.
 BOX_LABELS = {"TfmAnoNe": "lblDotaz", "TfmInfo": "lblZprava", "TfmWarn": "lblZprava", "TfmError": "lblZprava"}
 
@@ -688,11 +732,317 @@ def first_start(w):
     fresh.rename(base)
 
 
+# --- keys of the list windows ------------------------------------------------------------------
+
+# A few records of every kind for vehicle 1 (the base's "Test car") and the shared code lists.
+RECORDS = """
+INSERT INTO pozice (id, nazev) VALUES (gen_id(gid_pozice,1), 'Clerk');
+INSERT INTO pozice (id, nazev) VALUES (gen_id(gid_pozice,1), 'Manager');
+INSERT INTO kategorie_firem (id, nazev) VALUES (gen_id(gid_kategorie_firem,1), 'Garage');
+INSERT INTO kategorie_firem (id, nazev) VALUES (gen_id(gid_kategorie_firem,1), 'Insurer');
+INSERT INTO ridicaky (id, skupina, popis) VALUES (gen_id(gid_ridicaky,1), 'B', 'Cars');
+INSERT INTO ridicaky (id, skupina, popis) VALUES (gen_id(gid_ridicaky,1), 'C', 'Lorries');
+INSERT INTO ridici (id, jmeno, prijmeni) VALUES (gen_id(gid_ridici,1), 'Anna', 'First');
+INSERT INTO ridici (id, jmeno, prijmeni) VALUES (gen_id(gid_ridici,1), 'Bert', 'Second');
+INSERT INTO firmy (id, nazev) VALUES (gen_id(gid_firmy,1), 'Fleet Ltd');
+INSERT INTO firmy (id, nazev) VALUES (gen_id(gid_firmy,1), 'Tyres Ltd');
+INSERT INTO kontakty (id, jmeno, prijmeni) VALUES (gen_id(gid_kontakty,1), 'Carl', 'Contact');
+INSERT INTO kontakty (id, jmeno, prijmeni) VALUES (gen_id(gid_kontakty,1), 'Dora', 'Contact');
+INSERT INTO typy_prijmu (id, popis) VALUES (gen_id(gid_typy_prijmu,1), 'Rent');
+INSERT INTO vydaje (id, aid, popis, cena, datum, typ) VALUES (gen_id(gid_vydaje,1), 1, 'Wipers', 300, '2024-03-01', 1);
+INSERT INTO vydaje (id, aid, popis, cena, datum, typ) VALUES (gen_id(gid_vydaje,1), 1, 'Wash', 100, '2024-04-01', 1);
+INSERT INTO prijmy (id, aid, popis, cena, datum, typ) VALUES (gen_id(gid_prijmy,1), 1, 'Lent out', 500, '2024-03-05', 1);
+INSERT INTO prijmy (id, aid, popis, cena, datum, typ) VALUES (gen_id(gid_prijmy,1), 1, 'Lent again', 600, '2024-04-05', 1);
+INSERT INTO jizdy (id, aid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_jizdy,1), 1, 1, '2024-03-01 08:00', '2024-03-01 09:00', 1000, 1050, 'Home', 'Office', 'Work', 0);
+INSERT INTO jizdy (id, aid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_jizdy,1), 1, 1, '2024-03-02 08:00', '2024-03-02 09:00', 1050, 1100, 'Office', 'Home', 'Work', 0);
+INSERT INTO doklady_jizdy (id, aid, rid, datum_vydeje, cislo_dokladu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_doklady_jizdy,1), 1, 1, '2024-03-01 08:00', 1, 1000, 1050, 'Home', 'Office', 'Work', 0);
+INSERT INTO doklady_jizdy (id, aid, rid, datum_vydeje, cislo_dokladu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_doklady_jizdy,1), 1, 1, '2024-03-02 08:00', 2, 1050, 1100, 'Office', 'Home', 'Work', 0);
+INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, popis) VALUES (gen_id(gid_udrzba,1), 1, 900, '2024-01-01', 0, 0, 'Oil change');
+INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, popis) VALUES (gen_id(gid_udrzba,1), 1, 950, '2024-02-01', 0, 0, 'Brakes');
+INSERT INTO pneu (id, aid, datum, tachometr, typ_pneu, poznamka) VALUES (gen_id(gid_pneu,1), 1, '2024-01-01', 900, 0, 'Winter');
+INSERT INTO pneu (id, aid, datum, tachometr, typ_pneu, poznamka) VALUES (gen_id(gid_pneu,1), 1, '2024-04-01', 1100, 1, 'Summer');
+INSERT INTO poznamky (id, aid, datum, poznamka) VALUES (gen_id(gid_poznamky,1), 1, '2024-01-01', 'First note');
+INSERT INTO poznamky (id, aid, datum, poznamka) VALUES (gen_id(gid_poznamky,1), 1, '2024-02-01', 'Second note');
+INSERT INTO vymena_tacho (id, aid, datum, tacho_stare, tacho_nove) VALUES (gen_id(gid_vymena_tacho,1), 1, '2023-01-01', 500, 0);
+INSERT INTO body (id, datum, body, nazev) VALUES (gen_id(gid_body,1), '2024-01-01', 10, 'Card');
+INSERT INTO body (id, datum, body, nazev) VALUES (gen_id(gid_body,1), '2024-02-01', 20, 'Card');
+"""
+
+
+def start_with_records(w, language=None):
+    use_base(w)
+    sql(w, RECORDS)
+    # The start's due check would open the maintenance window over the main window.
+    set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
+    if language:
+        set_ini(w.data / "vozlog.ini", "lokalizace", "jazyk", language)
+    start(w)
+
+
+def rows(w, window, view):
+    answer = w.widget(window, view)
+    if not answer:
+        raise Failure(f"no list {view} in {window}")
+    return answer["rows"]
+
+
+def describe_keys(events):
+    if not events:
+        return "no key at all"
+    return ", ".join(f"{e['type']} {e['key']} in {e['widget'] or e['class']}" for e in events)
+
+
+def after_key(w, window, key, condition, what, seconds=5):
+    """Sends `key` to the active window and waits until `condition` holds; a key that does
+    nothing is named with what the program received of it."""
+    before = len(w.ask({"q": "keys"})["keys"])
+    w.key(key)
+    try:
+        return w.wait(condition, seconds, what)
+    except Failure:
+        events = w.ask({"q": "keys"})["keys"]
+        received = events[before:] if before < len(events) else events[-4:]
+        raise KeyDidNothing(f"{key} did nothing in {window}: {what} did not happen "
+                            f"(the program received {describe_keys(received)})")
+
+
+def select_row(w, window, view, row):
+    answer = w.widget(window, view)
+    if answer and answer["currentRow"] == row and answer["selectedRows"] == 1 and answer["focus"]:
+        return
+    w.click(window, view, row=row)
+    w.wait_widget(window, view, lambda a: a["currentRow"] == row and a["focus"], 5,
+                  f"row {row} of {window}.{view} to be chosen")
+
+
+def opens(editor, closing_key="Escape"):
+    """The key opens the editor `editor`, which the closing key closes again."""
+    def step(w, window, view, key):
+        after_key(w, window, key, lambda: (x := w.window(editor)) and x["active"], f"the editor {editor} to open")
+        w.key(closing_key)
+        w.wait_window_gone(editor)
+        w.wait_active(window)
+    step.needs_row = True
+    return step
+
+
+def opens_menu(menu):
+    """The key pops up the menu `menu`; Esc closes it."""
+    def step(w, window, view, key):
+        after_key(w, window, key, lambda: w.windows()["activePopup"].get("name") == menu,
+                  f"the menu {menu} to pop up")
+        w.key("Escape")
+        w.wait(lambda: not w.windows()["activePopup"], 5, f"the menu {menu} to close")
+    step.needs_row = False
+    return step
+
+
+def deletes():
+    """The key asks whether to delete the chosen row; Yes (a click) deletes it."""
+    def step(w, window, view, key):
+        count = len(rows(w, window, view))
+        after_key(w, window, key, lambda: w.window("TfmAnoNe"), "the question whether to delete")
+        answer_box(w, "TfmAnoNe", "btAno")
+        w.wait(lambda: len(rows(w, window, view)) == count - 1, 10, f"a row fewer in {window}")
+        w.wait_active(window)
+    step.needs_row = True
+    return step
+
+
+def reloads():
+    """The key reloads the list: the chosen row is chosen no more."""
+    def step(w, window, view, key):
+        after_key(w, window, key, lambda: w.widget(window, view)["selectedRows"] == 0,
+                  f"{window}.{view} to reload")
+    step.needs_row = True
+    return step
+
+
+def saves(field, text):
+    """Typed into `field`, the key saves a new row with it."""
+    def step(w, window, view, key):
+        before = rows(w, window, view)
+        w.fill(window, field, text)
+        after_key(w, window, key, lambda: len(rows(w, window, view)) == len(before) + 1,
+                  f"a new row in {window} after typing {text!r}")
+        added = [r for r in rows(w, window, view) if r not in before]
+        step.added = rows(w, window, view).index(added[0]) if added else 0
+    step.needs_row = False
+    return step
+
+
+def deletes_saved():
+    """The row the previous step saved, chosen, is deleted by the key after a Yes."""
+    def step(w, window, view, key):
+        select_row(w, window, view, getattr(step.after, "added", 0))
+        count = len(rows(w, window, view))
+        after_key(w, window, key, lambda: w.window("TfmAnoNe"), "the question whether to delete")
+        answer_box(w, "TfmAnoNe", "btAno")
+        w.wait(lambda: len(rows(w, window, view)) == count - 1, 10, f"a row fewer in {window}")
+    step.needs_row = False
+    return step
+
+
+def closes():
+    def step(w, window, view, key):
+        after_key(w, window, key, lambda: not w.window(window), f"{window} to close")
+    step.needs_row = False
+    return step
+
+
+class KeyDidNothing(Failure):
+    """A key left the window as it was: the next key can still be tried."""
+
+
+def recover(w, window):
+    """After a failed step: the boxes, pop-ups and editors it left open are closed with Esc (their
+    own key, on its press), so that the list window is on top again."""
+    for _ in range(4):
+        shown = w.windows()
+        if shown["activePopup"]:
+            w.key("Escape")
+        elif (modal := shown["activeModal"].get("class")) and modal != window:
+            w.key("Escape")
+            w.wait(lambda: w.windows()["activeModal"].get("class") != modal, 5, f"{modal} to close")
+        else:
+            return
+
+
+def check_keys(w, windows):
+    """Opens each list window from the main menu and checks its keys, one after another. A key
+    that does nothing is noted and the next key tried; a window whose step failed otherwise is
+    closed by its Close button. So one run tells about every window and key; the scenario fails at
+    the end naming them all."""
+    failures = []
+    for menu, window, view, steps in windows:
+        w.wait_active("fmMain")
+        w.menu(*menu)
+        w.wait_active(window)
+        previous = None
+        for key, step in steps:
+            try:
+                if getattr(step, "needs_row", False):
+                    select_row(w, window, view, 0)
+                step.after = previous
+                step(w, window, view, key)
+                previous = step
+            except Hung:
+                raise
+            except Failure as e:
+                failures.append(f"{window}: {e}")
+                w.note(f"noted: {window}: {e}")
+                w.screenshot(f"failure-{window}-{key}")
+                recover(w, window)
+                if not isinstance(e, KeyDidNothing):
+                    break
+        if w.window(window):
+            w.click(window, "btZavrit")
+            w.wait_window_gone(window)
+    if failures:
+        raise Failure("keys that failed:\n  " + "\n  ".join(failures))
+
+
+OFFICE = ("mmNastroje", "mmKancelar")
+FINANCE = ("mmNastroje", "mmFinance")
+VEHICLE = ("mmNastroje", "mmVozidlo")
+OTHER = ("mmNastroje", "mmOstatni")
+
+
+def keys_office(w):
+    """The office window with drivers, contacts and companies: Ins opens the new-record editor,
+    Enter and F2 the editor of the chosen row, Del deletes it after a question, Esc closes."""
+    start_with_records(w)
+    office = "TfmKancelar"
+    check_keys(w, [
+        (OFFICE + ("mmRidici",), office, "lvKancelar",
+         [("Insert", opens("TfmRidiciEdit")), ("Return", opens("TfmRidiciEdit")), ("F2", opens("TfmRidiciEdit")),
+          ("Delete", deletes()), ("Escape", closes())]),
+        (OFFICE + ("mmKontakty",), office, "lvKancelar",
+         [("Insert", opens("TfmKontaktyEdit")), ("Return", opens("TfmKontaktyEdit")), ("Delete", deletes()),
+          ("Escape", closes())]),
+        (OFFICE + ("mmFirmy",), office, "lvKancelar",
+         [("Insert", opens("TfmFirmyEdit")), ("F2", opens("TfmFirmyEdit")), ("Delete", deletes()),
+          ("Escape", closes())]),
+    ])
+
+
+def keys_code_lists(w):
+    """The code lists (company categories, positions, licence groups, petrol stations, fuel names,
+    fidelity points, expenditure and income categories): Enter saves the typed entry, Del deletes
+    the chosen row after a question, Esc closes."""
+    start_with_records(w)
+
+    def code_list(menu, window, view, field, text):
+        return (menu, window, view, [("Return", saves(field, text)), ("Delete", deletes_saved()),
+                                     ("Escape", closes())])
+
+    check_keys(w, [
+        code_list(OFFICE + ("mmKategorieFirem",), "TfmKatgPozice", "lvSeznam", "ledNazev", "Dealer"),
+        code_list(OFFICE + ("mmPozice",), "TfmKatgPozice", "lvSeznam", "ledNazev", "Driver"),
+        code_list(OTHER + ("mmSkupinyRO",), "TfmSkupinyRO", "lvSeznam", "ledSkupina", "T"),
+        code_list(OTHER + ("mmPumpy",), "TfmPumpy", "lvPumpy", "ledNazevPumpy", "Corner station"),
+        code_list(OTHER + ("mmPaliva",), "TfmPaliva", "lvPaliva", "ledNazevPaliva", "Biogas"),
+        code_list(OTHER + ("mmVernostniBody",), "TfmBody", "lvBody", "ledBody", "15"),
+        code_list(FINANCE + ("mmKatVydaju",), "TfmKategorie", "lvKategorie", "ledNazevKategorie", "Parking"),
+        code_list(FINANCE + ("mmKatPrijmu",), "TfmKategorie", "lvKategorie", "ledNazevKategorie", "Lending"),
+    ])
+
+
+def keys_ledgers(w):
+    """Expenditures and incomes: Ins opens the editor of a new entry, F14 the chosen entry's, Del
+    deletes the chosen entry after a question, F5 reloads, Esc closes."""
+    start_with_records(w)
+
+    def ledger(item, window, view, editor):
+        return (FINANCE + (item,), window, view,
+                [("Insert", opens(editor)), ("F14", opens(editor)), ("F5", reloads()), ("Delete", deletes()),
+                 ("Escape", closes())])
+
+    check_keys(w, [ledger("mmVydaje", "TfmVydaje", "lvVydaje", "TfmVydajeEdit"),
+                   ledger("mmPrijmy", "TfmPrijmy", "lvPrijmy", "TfmPrijmyEdit")])
+
+
+def keys_trips(w):
+    """The trip book (Ins pops up the New menu, Enter and F2 edit the chosen trip, Del deletes it,
+    F5 reloads, Esc closes) and the trip documents (the same, Ins opens the editor). The trip
+    documents are in the menu of the Czech language only, so the program speaks Czech here."""
+    start_with_records(w, language="czech")
+    check_keys(w, [
+        (VEHICLE + ("mmKnihaJizd",), "TfmJizdy", "VSTS",
+         [("Insert", opens_menu("PopupMenu4")), ("Return", opens("TfmJizdyEdit")), ("F2", opens("TfmJizdyEdit")),
+          ("F5", reloads()), ("Delete", deletes()), ("Escape", closes())]),
+        (VEHICLE + ("mmDokladyJizd",), "TfmDokladyJizdy", "lvDokladyJizdy",
+         [("Insert", opens("TfmJizdyDokladyEdit")), ("Return", opens("TfmJizdyDokladyEdit")),
+          ("F2", opens("TfmJizdyDokladyEdit")), ("F5", reloads()), ("Delete", deletes()), ("Escape", closes())]),
+    ])
+
+
+def keys_on_press(w):
+    """The windows whose keys act on their press: maintenance (Ins, Enter, F2, Del, Esc), tyres
+    (Enter saves, Del deletes, Esc closes), notes and the odometer replacement (Esc closes).
+    Vehicle management's Enter and Esc are part of first_start."""
+    start_with_records(w)
+    check_keys(w, [
+        (VEHICLE + ("mmUdrzba",), "TfmUdrzba", "lvSeznamUdr",
+         [("Insert", opens("TfmUdrzbaEdit")), ("Return", opens("TfmUdrzbaEdit")), ("F2", opens("TfmUdrzbaEdit")),
+          ("Delete", deletes()), ("Escape", closes())]),
+        (VEHICLE + ("mmVymenaPneu",), "TfmPneu", "lvPneu",
+         [("Return", saves("ledTachometr", "1200")), ("Delete", deletes_saved()), ("Escape", closes())]),
+        (VEHICLE + ("mmPoznamky",), "TfmPoznamky", "lvPoznamky", [("Escape", closes())]),
+        (VEHICLE + ("mmVymenaTacho",), "TfmVymenaTacho", "", [("Escape", closes())]),
+    ])
+
+
 # --- the table of scenarios --------------------------------------------------------------------
 # name, function, time limit in seconds (a hang fails the scenario there at the latest)
 
 SCENARIOS = [
     ("first_start", first_start, 90),
+    ("keys_office", keys_office, 90),
+    ("keys_code_lists", keys_code_lists, 120),
+    ("keys_ledgers", keys_ledgers, 90),
+    ("keys_trips", keys_trips, 90),
+    ("keys_on_press", keys_on_press, 90),
 ]
 
 
