@@ -75,20 +75,20 @@ QRect windowRect(const QWidget* widget, const QRect& local)
     return QRect(widget->mapTo(widget->window(), local.topLeft()), local.size());
 }
 
-QJsonObject describeBrief(const QWidget* widget)
-{
-    if (!widget)
-        return {};
-    return QJsonObject{{"name", widget->objectName()},
-                       {"class", QString::fromLatin1(widget->metaObject()->className())},
-                       {"window", widget->window()->objectName()}};
-}
-
 // A class name without its namespace: Trips::TfmJizdy answers to TfmJizdy.
 QString plainClassName(const QWidget* widget)
 {
     const QString name = QString::fromLatin1(widget->metaObject()->className());
     return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+QJsonObject describeBrief(const QWidget* widget)
+{
+    if (!widget)
+        return {};
+    return QJsonObject{{"name", widget->objectName()},
+                       {"class", plainClassName(widget)},
+                       {"window", widget->window()->objectName()}};
 }
 
 QJsonObject describeWindow(const QWidget* window)
@@ -247,7 +247,7 @@ QJsonObject answerWidget(const QJsonObject& question)
         return QJsonObject{{"found", false}, {"missing", "widget"}};
     QJsonObject answer{{"found", true},
                        {"name", widget->objectName()},
-                       {"class", QString::fromLatin1(widget->metaObject()->className())},
+                       {"class", plainClassName(widget)},
                        {"geometry", rectJson(screenRect(widget, widget->rect()))},
                        {"visible", widget->isVisible()},
                        {"enabled", widget->isEnabled()},
@@ -333,7 +333,7 @@ QJsonObject answerAction(const QJsonObject& question)
                                {"checked", action->isChecked()},
                                {"text", action->text()},
                                {"container", widget->objectName()},
-                               {"containerClass", QString::fromLatin1(widget->metaObject()->className())}};
+                               {"containerClass", plainClassName(widget)}};
         }
     }
     return QJsonObject{{"found", false}};
@@ -361,7 +361,7 @@ protected:
                                             {"key", QKeySequence(key->key()).toString()},
                                             {"autoRepeat", key->isAutoRepeat()},
                                             {"widget", widget->objectName()},
-                                            {"class", QString::fromLatin1(widget->metaObject()->className())},
+                                            {"class", plainClassName(widget)},
                                             {"window", widget->window()->objectName()}});
                 while (m_recent.size() > 40)
                     m_recent.removeFirst();

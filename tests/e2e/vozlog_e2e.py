@@ -17,6 +17,7 @@ program's output are written to the output folder and named in the message.
 """
 import argparse
 import contextlib
+import datetime
 import json
 import os
 import shutil
@@ -634,10 +635,22 @@ def start(w, *args):
     return w.wait_active("fmMain", 30)
 
 
+# How long a user reads a box before answering it: longer than the long-work runner's delay before
+# its progress window shows (400 ms), as a person's reading is.
+READING_SECONDS = 1.0
+
+
+def read_box(w, box, seconds=10):
+    """Waits for the box and reads it for a moment, as a user would."""
+    shown = w.wait_window(box, seconds, f"the box {box}")
+    time.sleep(READING_SECONDS)
+    return shown
+
+
 def answer_box(w, box, button, seconds=10):
-    """A message box: waits for it, answers it with a real click on `button` and waits until it
-    has gone. A box that another modal window covers takes no input: that is named."""
-    w.wait_window(box, seconds, f"the box {box}")
+    """A message box: waits for it, reads it, answers it with a real click on `button` and waits
+    until it has gone. A box that another modal window covers takes no input: that is named."""
+    read_box(w, box, seconds)
     w.click(box, button)
 
     def gone():
@@ -1033,6 +1046,133 @@ def keys_on_press(w):
     ])
 
 
+# --- long work and its boxes ------------------------------------------------------------------
+
+PROGRESS = "LongWorkProgress"
+
+
+def refuelling_csv(path, count):
+    """A valid file of `count` refuellings of one vehicle without any before them: date (several a
+    day, from 1 January 2000), odometer, total price and volume."""
+    first = datetime.date(2000, 1, 1)
+    with open(path, "w", encoding="utf-8") as out:
+        for i in range(count):
+            day = first + datetime.timedelta(days=i // 20)
+            out.write(f"{day.day}.{day.month:02d}.{day.year},{1000 + i * 10},{50 + i % 7}.00,{30 + i % 5}.00\n")
+
+
+def choose_file(w, owner, button, path):
+    """The file dialog that `button` opens: the path typed into its file name and Enter."""
+    w.click(owner, button)
+    w.wait_active("QFileDialog")
+    w.wait_widget("QFileDialog", "fileNameEdit", lambda a: a["focus"], 5, "the file dialog's name field")
+    w.type(str(path))
+    w.key("Return")
+    w.wait_window_gone("QFileDialog")
+
+
+def assign_columns(w, window, grid, items):
+    """Through the grid's pop-up menu: column n of the file holds the field of items[n]."""
+    for column, item in enumerate(items):
+        w.click(window, grid, row=1, column=column)
+        w.click(window, grid, button=3, row=1, column=column)
+        w.wait(lambda: w.windows()["activePopup"].get("name") == "PopupMenu1", 5, "the column menu")
+        w.menu(item)
+        w.wait(lambda: not w.windows()["activePopup"], 5, "the column menu to close")
+
+
+def open_refuelling_import(w, path):
+    w.menu("mmHlavni", "mmImport", "mmImportCSV")
+    w.wait_active("TfmImportCSV")
+    choose_file(w, "TfmImportCSV", "BitBtn1", path)
+    w.wait_widget("TfmImportCSV", "SG1", lambda a: a["value"] == 2, 10, "the file's first line in the grid")
+    assign_columns(w, "TfmImportCSV", "SG1", ["Datum1", "Tachometr1", "Cena1", "Litry1"])
+
+
+def main_list_count(w):
+    return w.widget("fmMain", "VSTS")["value"]
+
+
+def start_for_import(w):
+    use_base(w)
+    # The imported refuellings are the vehicle's only ones.
+    sql(w, "DELETE FROM tankovani;")
+    start(w)
+
+
+def import_csv_small(w):
+    """File > Import > From CSV of a 5-row file: the import's backup says "The database backup has
+    been made" while the work runs; the box takes a click on OK, and the import completes."""
+    start_for_import(w)
+    path = w.home / "five.csv"
+    refuelling_csv(path, 5)
+    open_refuelling_import(w, path)
+    w.click("TfmImportCSV", "btImport")
+    w.wait_window("TfmInfo", 15, "the box of the import's backup")
+    if box_text(w, "TfmInfo") != w.texts("Dialogs", "DBBackupCreated"):
+        raise Failure(f"the box says {box_text(w, 'TfmInfo')!r}")
+    answer_box(w, "TfmInfo", "btOk")
+    w.wait_window_gone("TfmImportCSV", 30, "the import to complete")
+    w.wait(lambda: main_list_count(w) == 5, 10, "the 5 refuellings in the main list")
+    backups = list((w.data / "backup").iterdir())
+    if not backups:
+        raise Failure("the import made no backup")
+
+
+def import_csv_large(w):
+    """The import of a 100,000-row file, whose progress shows before the backup's box: the box is
+    answered by Enter; then a second import of the same file is cancelled from its progress and
+    stores nothing; the first completes with every row."""
+    start_for_import(w)
+    path = w.home / "large.csv"
+    rows_in_file = 100_000
+    refuelling_csv(path, rows_in_file)
+    open_refuelling_import(w, path)
+    w.click("TfmImportCSV", "btImport")
+    w.wait_window(PROGRESS, 15, "the progress of the import")
+    read_box(w, "TfmInfo", 60)
+    w.key("Return")
+    try:
+        w.wait(lambda: not w.window("TfmInfo"), 5, "the box to close on Enter")
+    except Failure:
+        modal = w.windows()["activeModal"]
+        raise Failure(f"the box TfmInfo took no input: Enter left it open; the active modal window is "
+                      f"{modal.get('name') or 'none'}")
+    w.wait_window_gone("TfmImportCSV", 120, "the import to complete")
+    w.wait(lambda: main_list_count(w) == rows_in_file, 60, f"the {rows_in_file} refuellings in the main list")
+
+    open_refuelling_import(w, path)
+    w.click("TfmImportCSV", "btImport")
+    w.wait_window(PROGRESS, 15, "the progress of the second import")
+    # Cancelled before the backup's box: the box never comes, nothing is stored.
+    w.click(PROGRESS, "btCancel")
+    w.wait_window_gone(PROGRESS, 60, "the cancelled import to stop")
+    if w.window("TfmInfo"):
+        answer_box(w, "TfmInfo", "btOk")
+    w.wait_active("TfmImportCSV")
+    w.click("TfmImportCSV", "btStorno")
+    w.wait_window_gone("TfmImportCSV")
+    if main_list_count(w) != rows_in_file:
+        raise Failure(f"the cancelled import changed the list: {main_list_count(w)} rows")
+
+
+def import_check_unreadable(w):
+    """Check it in the CSV import on a file that can no longer be read (it became a folder after
+    its preview): the error box takes a click on OK and the import window stays usable."""
+    start_for_import(w)
+    path = w.home / "gone.csv"
+    refuelling_csv(path, 5)
+    open_refuelling_import(w, path)
+    path.unlink()
+    path.mkdir()
+    w.click("TfmImportCSV", "btTest")
+    w.wait_window("TfmError", 15, "the box that the file cannot be read")
+    answer_box(w, "TfmError", "btOk")
+    w.wait_active("TfmImportCSV", 10)
+    w.click("TfmImportCSV", "btStorno")
+    w.wait_window_gone("TfmImportCSV")
+
+
 # --- the table of scenarios --------------------------------------------------------------------
 # name, function, time limit in seconds (a hang fails the scenario there at the latest)
 
@@ -1043,6 +1183,9 @@ SCENARIOS = [
     ("keys_ledgers", keys_ledgers, 90),
     ("keys_trips", keys_trips, 90),
     ("keys_on_press", keys_on_press, 90),
+    ("import_csv_small", import_csv_small, 60),
+    ("import_csv_large", import_csv_large, 240),
+    ("import_check_unreadable", import_check_unreadable, 60),
 ]
 
 
