@@ -238,7 +238,7 @@ class World:
         self.wait(ready.exists, 20, "the window manager to start")
         self.note(f"X server {self.display} and window manager ready")
 
-    def start_program(self, *args):
+    def start_program(self, *args, tmpfs=None):
         env = self.base_env()
         env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -251,7 +251,17 @@ class World:
         if os.path.exists(self.probe.path):
             os.unlink(self.probe.path)
         self.program_log = self.out / "program.log"
-        self.program = self.spawn("vozlog", [str(self.program_path), *args], env, log=self.program_log)
+        command = [str(self.program_path), *args]
+        if tmpfs:
+            # A small file system on `folder` that only the program sees: its own mount namespace
+            # (as root directly, else inside a user namespace), gone with the program.
+            folder, size = tmpfs
+            mount = ["unshare", "--mount", "--propagation", "private"]
+            if os.geteuid() != 0:
+                mount[1:1] = ["--user", "--map-root-user"]
+            command = mount + ["sh", "-c", 'mount -t tmpfs -o size="$1" tmpfs "$2" && shift 2 && exec "$@"', "sh",
+                               size, str(folder)] + command
+        self.program = self.spawn("vozlog", command, env, log=self.program_log)
 
         def listening():
             if self.program.poll() is not None:
@@ -1147,6 +1157,9 @@ def import_csv_large(w):
     # Cancelled before the backup's box: the box never comes, nothing is stored.
     w.click(PROGRESS, "btCancel")
     w.wait_window_gone(PROGRESS, 60, "the cancelled import to stop")
+    # A backup made before the Cancel may still be told of.
+    w.wait(lambda: w.window("TfmInfo") or (x := w.window("TfmImportCSV")) and x["active"], 10,
+           "the import window back")
     if w.window("TfmInfo"):
         answer_box(w, "TfmInfo", "btOk")
     w.wait_active("TfmImportCSV")
@@ -1173,6 +1186,85 @@ def import_check_unreadable(w):
     w.wait_window_gone("TfmImportCSV")
 
 
+def work_done(w, seconds, what):
+    """Until no progress window shows and the main window is active again."""
+    w.wait(lambda: not w.window(PROGRESS) and (m := w.window("fmMain")) and m["active"], seconds, what)
+
+
+def backup_files(w, folder=None):
+    folder = folder or (w.data / "backup")
+    return sorted(p.name for p in Path(folder).iterdir()) if Path(folder).exists() else []
+
+
+def make_backup(w, description):
+    """File > Back up database, with a description typed into its question."""
+    w.menu("mmHlavni", "mmVytvoritZalohu")
+    w.wait_active("InputQueryTranslated")
+    w.fill("InputQueryTranslated", "edValue", description)
+    w.key("Return")
+    w.wait_window_gone("InputQueryTranslated")
+
+
+def backup(w):
+    """File > Back up database: the copy is made in the backup folder and the program is usable
+    at once after it."""
+    use_base(w)
+    start(w)
+    before = backup_files(w)
+    make_backup(w, "By hand")
+    work_done(w, 30, "the backup to end")
+    w.wait(lambda: len(backup_files(w)) == len(before) + 1, 10, "a new file in the backup folder")
+
+
+def backup_full_disk(w):
+    """File > Back up database into a backup folder on a full file system: the error box takes a
+    click on OK, no partial copy is left, and the program goes on."""
+    use_base(w)
+    folder = w.root / "small-disk"
+    folder.mkdir()
+    set_ini(w.data / "vozlog.ini", "adresare", "zalohy", str(folder) + "/")
+    w.start_x()
+    w.start_program(tmpfs=(folder, "256k"))
+    w.wait_active("fmMain", 30)
+    make_backup(w, "No room")
+    answer_box(w, "TfmError", "btOk", 30)
+    work_done(w, 15, "the program to be usable after the failed backup")
+    if backup_files(w, folder):
+        raise Failure(f"the failed backup left {backup_files(w, folder)}")
+
+
+def db_maintenance(w, notes=0):
+    """File > Database maintenance: the backup before it says "The database backup has been made"
+    while the work runs; the box takes a click on OK and the maintenance completes."""
+    use_base(w)
+    if notes:
+        # About 20 MB of notes, so that the rebuild takes a while.
+        sql(w, f"""
+SET TERM ^ ;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN
+  WHILE (i < {notes}) DO BEGIN
+    INSERT INTO poznamky (id, aid, datum, poznamka) VALUES (gen_id(gid_poznamky, 1), 1, '2020-01-01',
+      LPAD(:i, 480, 'Maintenance note '));
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+""")
+    size = (w.data / "vozlog.fdb").stat().st_size
+    w.note(f"database of {size / 1e6:.1f} MB")
+    start(w)
+    w.menu("mmHlavni", "mmUdrzbaDB")
+    answer_box(w, "TfmInfo", "btOk", 60)
+    work_done(w, 120, "the maintenance to complete")
+    if (w.data / "vl.fbk").exists():
+        raise Failure("the maintenance left its temporary file")
+    exit_program(w)
+
+
+def db_maintenance_large(w):
+    db_maintenance(w, notes=35_000)
+
+
 # --- the table of scenarios --------------------------------------------------------------------
 # name, function, time limit in seconds (a hang fails the scenario there at the latest)
 
@@ -1186,6 +1278,10 @@ SCENARIOS = [
     ("import_csv_small", import_csv_small, 60),
     ("import_csv_large", import_csv_large, 240),
     ("import_check_unreadable", import_check_unreadable, 60),
+    ("backup", backup, 60),
+    ("backup_full_disk", backup_full_disk, 60),
+    ("db_maintenance", db_maintenance, 60),
+    ("db_maintenance_large", db_maintenance_large, 120),
 ]
 
 
