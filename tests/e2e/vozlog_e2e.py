@@ -428,6 +428,28 @@ class World:
         self.note(f"click {window}.{name} {extra or ''} at {place}")
         self.click_rect(place, button)
 
+    def place(self, window, name, **extra):
+        """Where a click on the widget (or its item) would go, once it is shown, enabled and
+        settled: for clicks sent in one quick sequence."""
+        def ready():
+            answer = self.widget(window, name, **extra)
+            if not answer or not answer["visible"] or not answer["enabled"]:
+                return None
+            return self.on_screen(answer, answer["item"] if extra else answer["inWindow"])
+
+        return self.wait(ready, 10, f"{window}.{name} to be shown and enabled")
+
+    def click_quickly(self, *rects, pause=0.01):
+        """Clicks in the middle of each rectangle, `pause` seconds apart, in one go."""
+        args = []
+        for i, (x, y, width, height) in enumerate(rects):
+            if i:
+                args += ["sleep", str(pause)]
+            args += ["mousemove", x + width // 2, y + height // 2, "click", 1]
+        self.note(f"clicks at {rects}, {pause} s apart")
+        self.xdotool(*args)
+        self.last_click = None
+
     def on_screen(self, answer, rect):
         """A rectangle given in its top-level window (answer["windowXid"]) on the screen, once the
         window has stayed in one place for a tenth of a second. The place comes from the X server:
@@ -1265,6 +1287,88 @@ def db_maintenance_large(w):
     db_maintenance(w, notes=35_000)
 
 
+# --- statistics input ---------------------------------------------------------------------------
+
+def start_statistics(w, vehicles=1):
+    """`vehicles` vehicles with a tank, each with 3,000 refuellings from 1 January 2024 (so that the
+    statistics' From date starts on day 1), the statistics window open on the first."""
+    use_base(w)
+    sql(w, f"""
+UPDATE auta SET nadrz = 50;
+DELETE FROM tankovani;
+SET TERM ^ ;
+EXECUTE BLOCK AS DECLARE v INTEGER = 1; DECLARE i INTEGER; BEGIN
+  WHILE (v <= {vehicles}) DO BEGIN
+    IF (v > 1) THEN
+      INSERT INTO auta (id, nazev, spz, nadrz, typ_vozidla, palivo, majitel)
+        SELECT gen_id(gid_auta, 1), 'Car ' || :v, spz, nadrz, typ_vozidla, palivo, majitel FROM auta WHERE id = 1;
+    i = 0;
+    WHILE (i < 3000) DO BEGIN
+      INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, phm, pumpa,
+        zpusob_platby, misto_jizdy)
+      VALUES (gen_id(gid_tankovani, 1), gen_id(gid_auta, 0), DATEADD(:i / 8 DAY TO DATE '2024-01-01'),
+        1000 + :i * 50, 60, 40, 1.5, 'a', 1, 1, 1, 3);
+      i = i + 1;
+    END
+    v = v + 1;
+  END
+END^
+SET TERM ; ^
+""")
+    set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
+    set_ini(w.data / "vozlog.ini", "vozidla", "NaposledyPouziteVozidlo", "1")
+    set_ini(w.data / "vozlog.ini", "vozidla", "ZvoleneVozidlo", "1")
+    start(w)
+    w.menu("mmNastroje", "mmStatistiky")
+    w.wait_active("TfmStatistiky", 20)
+
+
+def statistics_date_keys(w):
+    """Ten Up presses, 30 ms apart, in the day section of the statistics' From date move it by ten
+    days: every press counts while the statistics recompute."""
+    start_statistics(w)
+    before = w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["value"] == "2024-01-01", 10,
+                           "the From date on the first refuelling, 1 January 2024")
+    w.click("TfmStatistiky", "dtpDatumOd")
+    w.key("Home")  # the cursor to the first section
+    w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["focus"] and a["sectionKind"] == "day", 5,
+                  "the day section of the From date")
+    w.key(*["Up"] * 10, delay=30)
+    expected = "2024-01-11"
+    try:
+        w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["value"] == expected, 10,
+                      f"the From date to read {expected}")
+    except Failure:
+        shown = w.widget("TfmStatistiky", "dtpDatumOd")
+        ups = sum(1 for k in w.ask({"q": "keys"})["keys"] if k["key"] == "Up" and k["type"] == "press")
+        raise Failure(f"ten Up presses moved the From date from {before['value']} to {shown['value']} "
+                      f"({shown['text']!r}) instead of {expected}; {ups} of the presses reached a widget")
+
+
+def statistics_export_after_page_switch(w):
+    """A click on Export right after a switch to the overall statistics of all vehicles (which the
+    switch computes), then on PDF: the PDF of the statistics is written to the export folder."""
+    start_statistics(w, vehicles=10)
+    export = w.data / "export"
+    before = set(export.iterdir()) if export.exists() else set()
+    tab = w.place("TfmStatistiky", "PageControl1", tab=1)
+    export_button = w.place("TfmStatistiky", "btExport")
+    # The second click follows the first at once, as a user's does: the page's figures are
+    # computed meanwhile.
+    w.click_quickly(tab, export_button)
+    # The menu is a pop-up that the program places itself: its item is clicked as soon as it shows.
+    try:
+        pdf = w.wait(lambda: (a := w.ask({"q": "action", "name": "PDF1"}))["found"] and a, 15, "the Export menu")
+    except Failure:
+        raise Failure("the click on Export right after the page switch was lost: its menu did not open")
+    w.click_quickly(pdf["geometry"])
+    try:
+        w.wait(lambda: any(p.suffix.lower() == ".pdf" for p in set(export.iterdir()) - before), 20,
+               "a PDF in the export folder")
+    except Failure:
+        raise Failure("the click on Export > PDF right after the page switch was lost: no PDF was written")
+
+
 # --- the table of scenarios --------------------------------------------------------------------
 # name, function, time limit in seconds (a hang fails the scenario there at the latest)
 
@@ -1282,6 +1386,8 @@ SCENARIOS = [
     ("backup_full_disk", backup_full_disk, 60),
     ("db_maintenance", db_maintenance, 60),
     ("db_maintenance_large", db_maintenance_large, 120),
+    ("statistics_date_keys", statistics_date_keys, 60),
+    ("statistics_export_after_page_switch", statistics_export_after_page_switch, 60),
 ]
 
 
