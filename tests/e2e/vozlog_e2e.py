@@ -609,6 +609,20 @@ def set_ini(path, section, key, value):
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
+def drop_section(path, section):
+    """Removes a section of the settings file (while the program is not running)."""
+    path = Path(path)
+    kept = []
+    inside = False
+    for raw in path.read_text(encoding="utf-8").splitlines():
+        line = raw.strip()
+        if line.startswith("[") and line.endswith("]"):
+            inside = line[1:-1].lower() == section.lower()
+        if not inside:
+            kept.append(raw)
+    path.write_text("\n".join(kept) + "\n", encoding="utf-8")
+
+
 def read_ini(path):
     sections = {}
     section = None
@@ -1287,6 +1301,32 @@ def db_maintenance_large(w):
     db_maintenance(w, notes=35_000)
 
 
+def sigterm_with_box(w):
+    """SIGTERM while the box of long work is open (the CSV import's backup box) ends the program
+    within 5 seconds, with its settings written (the window placement it saves at its end)."""
+    use_base(w)
+    sql(w, "DELETE FROM tankovani;")
+    ini = w.data / "vozlog.ini"
+    drop_section(ini, "okno")
+    start(w)
+    path = w.home / "five.csv"
+    refuelling_csv(path, 5)
+    open_refuelling_import(w, path)
+    w.click("TfmImportCSV", "btImport")
+    read_box(w, "TfmInfo", 15)
+    w.note("SIGTERM")
+    w.program.send_signal(signal.SIGTERM)
+    try:
+        w.wait_program_end(5, "the program to end after SIGTERM")
+    except Failure:
+        modal = w.windows()["activeModal"]
+        raise Failure(f"the program did not end within 5 s of SIGTERM while the box was open (the active "
+                      f"modal window is {modal.get('name') or 'none'})")
+    written = read_ini(ini).get("okno", {})
+    if "stav" not in written or "width" not in written:
+        raise Failure(f"the program ended without writing its settings: [okno] is {written}")
+
+
 # --- statistics input ---------------------------------------------------------------------------
 
 def start_statistics(w, vehicles=1):
@@ -1386,6 +1426,7 @@ SCENARIOS = [
     ("backup_full_disk", backup_full_disk, 60),
     ("db_maintenance", db_maintenance, 60),
     ("db_maintenance_large", db_maintenance_large, 120),
+    ("sigterm_with_box", sigterm_with_box, 60),
     ("statistics_date_keys", statistics_date_keys, 60),
     ("statistics_export_after_page_switch", statistics_export_after_page_switch, 60),
 ]
@@ -1408,12 +1449,10 @@ def run_scenario(name, build, out, slow=1.0):
     previous = signal.signal(signal.SIGALRM, over_time)
     signal.alarm(int(limit * slow))
     began = time.monotonic()
+    reason = None
     try:
         w.note(f"scenario {name}")
         function(w)
-        signal.alarm(0)
-        w.note(f"PASS {name} ({time.monotonic() - began:.1f} s)")
-        return True
     except TimeLimit:
         reason = f"hung: ran past its time limit of {int(limit * slow)} s"
     except Hung as e:
@@ -1425,12 +1464,19 @@ def run_scenario(name, build, out, slow=1.0):
     finally:
         signal.alarm(0)
         signal.signal(signal.SIGALRM, previous)
+    details = []
     try:
-        details = w.failure_report()
+        if reason:
+            details = w.failure_report()
     finally:
+        # Whatever happened, nothing the scenario started outlives it.
         w.stop_all()
         w.remove()
-    print(f"FAIL {name} ({time.monotonic() - began:.1f} s): {reason}")
+    elapsed = time.monotonic() - began
+    if not reason:
+        print(f"PASS {name} ({elapsed:.1f} s)")
+        return True
+    print(f"FAIL {name} ({elapsed:.1f} s): {reason}")
     for line in details:
         print("  " + line)
     return False
