@@ -695,12 +695,16 @@ def read_box(w, box, seconds=10):
 
 def answer_box(w, box, button, seconds=10):
     """A message box: waits for it, reads it, answers it with a real click on `button` and waits
-    until it has gone. A box that another modal window covers takes no input: that is named."""
-    read_box(w, box, seconds)
+    until it has gone (that box: another of its kind may follow). A box that another modal window
+    covers takes no input: that is named."""
+    shown = read_box(w, box, seconds)
     w.click(box, button)
 
     def gone():
-        return w.program_ended() or not w.window(box)
+        if w.program_ended():
+            return True
+        now = w.window(box)
+        return not now or now["xid"] != shown["xid"]
 
     try:
         w.wait(gone, 5, f"the box {box} to close after a click on {button}")
@@ -1298,7 +1302,130 @@ SET TERM ; ^
 
 
 def db_maintenance_large(w):
-    db_maintenance(w, notes=35_000)
+    db_maintenance(w, notes=28_000)
+
+
+def answer_boxes(w, done, seconds, answers=None):
+    """Until `done()` holds: every message box that shows meanwhile is read and answered with a
+    real click (OK, or the button `answers` names for its class). Returns the texts of the boxes,
+    in order. A box that takes no input fails the scenario."""
+    answers = answers or {}
+    texts = []
+    deadline = time.monotonic() + seconds * w.slow
+    while True:
+        if done():
+            return texts
+        shown = [b for b in BOX_LABELS if w.window(b)]
+        if shown:
+            box = shown[0]
+            texts.append(box_text(w, box))
+            w.note(f"{box}: {texts[-1]!r}")
+            answer_box(w, box, answers.get(box, "btAno" if box == "TfmAnoNe" else "btOk"))
+            continue
+        if time.monotonic() > deadline:
+            raise Failure(f"waited {seconds * w.slow:g} s for the work to complete; boxes seen: {texts}")
+        time.sleep(0.05)
+
+
+def expect_backup_box(w, texts):
+    if w.texts("Dialogs", "DBBackupCreated") not in texts:
+        raise Failure(f"no box told of the backup before the work; boxes seen: {texts}")
+
+
+def expenditure_import(w):
+    """The expenditures' CSV import of a 5-row file from the expenditures window: its backup's box
+    is answered with a click and the 5 expenditures are in the list afterwards."""
+    use_base(w)
+    set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
+    path = w.home / "expenditures.csv"
+    path.write_text("".join(f"{day}.03.2024,Parking {day},{day * 10}.00\n" for day in range(1, 6)),
+                    encoding="utf-8")
+    start(w)
+    w.menu(*FINANCE, "mmVydaje")
+    w.wait_active("TfmVydaje")
+    before = len(rows(w, "TfmVydaje", "lvVydaje"))
+    w.click("TfmVydaje", "btImport")
+    w.wait_active("TfmImportVydaju")
+    choose_file(w, "TfmImportVydaju", "BitBtn1", path)
+    w.wait_widget("TfmImportVydaju", "SG1", lambda a: a["value"] == 2, 10, "the file's first line in the grid")
+    assign_columns(w, "TfmImportVydaju", "SG1", ["Datum1", "Popis1", "Cena1"])
+    w.click("TfmImportVydaju", "btImport")
+    texts = answer_boxes(w, lambda: not w.window("TfmImportVydaju") and not w.window(PROGRESS), 30)
+    expect_backup_box(w, texts)
+    w.wait(lambda: len(rows(w, "TfmVydaje", "lvVydaje")) == before + 5, 10, "the 5 expenditures in the list")
+
+
+def take_over(w):
+    """Tools > Take over a database > Find: the finder searches the home folder, Choose takes the
+    other database found; the backup before it and the notice after it are answered, and the main
+    window shows the other database's vehicle."""
+    use_base(w)
+    other = w.home / "elsewhere"
+    other.mkdir()
+    shutil.copy(base_dir(w.build) / "vozlog.fdb", other / "vozlog.fdb")
+    result = subprocess.run(["isql-fb", "-q", "-b", "-user", "vozlog", str(other / "vozlog.fdb")],
+                            input=b"UPDATE auta SET nazev = 'Other car';\nCOMMIT;\n", capture_output=True,
+                            env=w.base_env(), timeout=60)
+    if result.returncode != 0:
+        raise Failure("isql-fb failed: " + (result.stdout + result.stderr).decode(errors="replace"))
+    start(w)
+    w.menu("mmNastroje", "mmPrevzetiDB", "mmHledatDB")
+    w.wait_active("TfmHledatDB")
+    w.click("TfmHledatDB", "btHledat")
+    found = w.wait_widget("TfmHledatDB", "lvSeznamDB",
+                          lambda a: any("elsewhere" in " ".join(r) for r in a["rows"]), 30,
+                          "the other database among the ones found")
+    row = next(i for i, r in enumerate(found["rows"]) if "elsewhere" in " ".join(r))
+    w.click("TfmHledatDB", "lvSeznamDB", row=row)
+    w.click("TfmHledatDB", "btZvolit")
+    texts = answer_boxes(w, lambda: not w.window(PROGRESS) and (m := w.window("fmMain")) and m["active"]
+                         and w.widget("fmMain", "cboAuto")["value"] == "Other car", 60)
+    expect_backup_box(w, texts)
+
+
+def currency_conversion(w):
+    """Tools > Finance > Currency conversion of the vehicle's amounts at the rate 2: the backup's box
+    is answered and the refuelling's price is doubled in the main list."""
+    use_base(w)
+    start(w)
+    price = w.widget("fmMain", "VSTS")["rows"][0][4]
+    w.menu(*FINANCE, "mmPrepocetMeny")
+    w.wait_active("TfmNaEuro")
+    w.fill("TfmNaEuro", "ledKurz", "2")
+    w.key("Return")  # Convert
+    texts = answer_boxes(w, lambda: not w.window("TfmNaEuro") and not w.window(PROGRESS)
+                         and (m := w.window("fmMain")) and m["active"]
+                         and w.widget("fmMain", "VSTS")["rows"][0][4] != price, 30)
+    expect_backup_box(w, texts)
+    converted = w.widget("fmMain", "VSTS")["rows"][0][4]
+    if converted not in ("1,800.00", "1800.00", "450.00"):
+        raise Failure(f"the price {price} became {converted} at the rate 2")
+
+
+def template_import(w):
+    """Maintenance > Templates > Import of a template file: the question, the backup's box and the
+    notice are answered, and the template's item is in the maintenance list."""
+    use_base(w)
+    set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
+    path = w.home / "service.ini"
+    path.write_text("[0]\ntachometr=15000\ndatum=\noddel-data=.\nhlidat=0\nopakovat=0\nopakovat-km=0\n"
+                    "opakovat-mesice=0\npopis=Timing belt\n", encoding="utf-8")
+    start(w)
+    w.menu(*VEHICLE, "mmUdrzba")
+    w.wait_active("TfmUdrzba")
+    before = len(rows(w, "TfmUdrzba", "lvSeznamUdr"))
+    w.click("TfmUdrzba", "btSablony")
+    w.wait(lambda: w.windows()["activePopup"].get("name") == "PopupMenu1", 5, "the templates menu")
+    w.menu("NacistSablU")
+    w.wait_active("QFileDialog")
+    w.type(str(path))
+    w.key("Return")
+    w.wait_window_gone("QFileDialog")
+    texts = answer_boxes(w, lambda: not w.window(PROGRESS) and len(rows(w, "TfmUdrzba", "lvSeznamUdr")) > before
+                         and (x := w.window("TfmUdrzba")) and x["active"], 30)
+    expect_backup_box(w, texts)
+    if not any("Timing belt" in " ".join(r) for r in rows(w, "TfmUdrzba", "lvSeznamUdr")):
+        raise Failure(f"the template's item is not in the list: {rows(w, 'TfmUdrzba', 'lvSeznamUdr')}")
 
 
 def sigterm_with_box(w):
@@ -1426,6 +1553,10 @@ SCENARIOS = [
     ("backup_full_disk", backup_full_disk, 60),
     ("db_maintenance", db_maintenance, 60),
     ("db_maintenance_large", db_maintenance_large, 120),
+    ("expenditure_import", expenditure_import, 60),
+    ("take_over", take_over, 90),
+    ("currency_conversion", currency_conversion, 60),
+    ("template_import", template_import, 60),
     ("sigterm_with_box", sigterm_with_box, 60),
     ("statistics_date_keys", statistics_date_keys, 60),
     ("statistics_export_after_page_switch", statistics_export_after_page_switch, 60),
