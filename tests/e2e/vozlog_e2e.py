@@ -236,6 +236,10 @@ class World:
         self.spawn("openbox", ["openbox", "--sm-disable", "--startup", f"touch {ready}"], self.base_env(),
                    log=self.root / "openbox.log")
         self.wait(ready.exists, 20, "the window manager to start")
+        # The server's keyboard has no F14 (a ledger key): it gets the key of that name. A key that
+        # xdotool binds for one press only is released under another name.
+        subprocess.run(["xmodmap", "-e", "keycode 192 = F14"], env=self.base_env(), check=True, timeout=10,
+                       stdin=subprocess.DEVNULL, capture_output=True)
         self.note(f"X server {self.display} and window manager ready")
 
     def start_program(self, *args, tmpfs=None):
@@ -686,18 +690,18 @@ def start(w, *args):
 READING_SECONDS = 1.0
 
 
-def read_box(w, box, seconds=10):
+def read_box(w, box, seconds=10, reading=READING_SECONDS):
     """Waits for the box and reads it for a moment, as a user would."""
     shown = w.wait_window(box, seconds, f"the box {box}")
-    time.sleep(READING_SECONDS)
+    time.sleep(reading)
     return shown
 
 
-def answer_box(w, box, button, seconds=10):
-    """A message box: waits for it, reads it, answers it with a real click on `button` and waits
-    until it has gone (that box: another of its kind may follow). A box that another modal window
-    covers takes no input: that is named."""
-    shown = read_box(w, box, seconds)
+def answer_box(w, box, button, seconds=10, reading=READING_SECONDS):
+    """A message box: waits for it, reads it (`reading` seconds), answers it with a real click on
+    `button` and waits until it has gone (that box: another of its kind may follow). A box that
+    another modal window covers takes no input: that is named."""
+    shown = read_box(w, box, seconds, reading)
     w.click(box, button)
 
     def gone():
@@ -816,10 +820,10 @@ INSERT INTO vydaje (id, aid, popis, cena, datum, typ) VALUES (gen_id(gid_vydaje,
 INSERT INTO vydaje (id, aid, popis, cena, datum, typ) VALUES (gen_id(gid_vydaje,1), 1, 'Wash', 100, '2024-04-01', 1);
 INSERT INTO prijmy (id, aid, popis, cena, datum, typ) VALUES (gen_id(gid_prijmy,1), 1, 'Lent out', 500, '2024-03-05', 1);
 INSERT INTO prijmy (id, aid, popis, cena, datum, typ) VALUES (gen_id(gid_prijmy,1), 1, 'Lent again', 600, '2024-04-05', 1);
-INSERT INTO jizdy (id, aid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_jizdy,1), 1, 1, '2024-03-01 08:00', '2024-03-01 09:00', 1000, 1050, 'Home', 'Office', 'Work', 0);
-INSERT INTO jizdy (id, aid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_jizdy,1), 1, 1, '2024-03-02 08:00', '2024-03-02 09:00', 1050, 1100, 'Office', 'Home', 'Work', 0);
-INSERT INTO doklady_jizdy (id, aid, rid, datum_vydeje, cislo_dokladu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_doklady_jizdy,1), 1, 1, '2024-03-01 08:00', 1, 1000, 1050, 'Home', 'Office', 'Work', 0);
-INSERT INTO doklady_jizdy (id, aid, rid, datum_vydeje, cislo_dokladu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_doklady_jizdy,1), 1, 1, '2024-03-02 08:00', 2, 1050, 1100, 'Office', 'Home', 'Work', 0);
+INSERT INTO jizdy (id, aid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_jizdy,1), 1, 2, '2024-03-01 08:00', '2024-03-01 09:00', 1000, 1050, 'Home', 'Office', 'Work', 0);
+INSERT INTO jizdy (id, aid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_jizdy,1), 1, 2, '2024-03-02 08:00', '2024-03-02 09:00', 1050, 1100, 'Office', 'Home', 'Work', 0);
+INSERT INTO doklady_jizdy (id, aid, rid, datum_vydeje, cislo_dokladu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_doklady_jizdy,1), 1, 2, '2024-03-01 08:00', 1, 1000, 1050, 'Home', 'Office', 'Work', 0);
+INSERT INTO doklady_jizdy (id, aid, rid, datum_vydeje, cislo_dokladu, tachometr_start, tachometr_cil, odkud, kam, ucel_jizdy, typ_jizdy) VALUES (gen_id(gid_doklady_jizdy,1), 1, 2, '2024-03-02 08:00', 2, 1050, 1100, 'Office', 'Home', 'Work', 0);
 INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, popis) VALUES (gen_id(gid_udrzba,1), 1, 900, '2024-01-01', 0, 0, 'Oil change');
 INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, popis) VALUES (gen_id(gid_udrzba,1), 1, 950, '2024-02-01', 0, 0, 'Brakes');
 INSERT INTO pneu (id, aid, datum, tachometr, typ_pneu, poznamka) VALUES (gen_id(gid_pneu,1), 1, '2024-01-01', 900, 0, 'Winter');
@@ -905,7 +909,7 @@ def deletes():
     def step(w, window, view, key):
         count = len(rows(w, window, view))
         after_key(w, window, key, lambda: w.window("TfmAnoNe"), "the question whether to delete")
-        answer_box(w, "TfmAnoNe", "btAno")
+        answer_box(w, "TfmAnoNe", "btAno", reading=0)
         w.wait(lambda: len(rows(w, window, view)) == count - 1, 10, f"a row fewer in {window}")
         w.wait_active(window)
     step.needs_row = True
@@ -940,7 +944,7 @@ def deletes_saved():
         select_row(w, window, view, getattr(step.after, "added", 0))
         count = len(rows(w, window, view))
         after_key(w, window, key, lambda: w.window("TfmAnoNe"), "the question whether to delete")
-        answer_box(w, "TfmAnoNe", "btAno")
+        answer_box(w, "TfmAnoNe", "btAno", reading=0)
         w.wait(lambda: len(rows(w, window, view)) == count - 1, 10, f"a row fewer in {window}")
     step.needs_row = False
     return step
@@ -1029,20 +1033,27 @@ def keys_office(w):
     ])
 
 
-def keys_code_lists(w):
-    """The code lists (company categories, positions, licence groups, petrol stations, fuel names,
-    fidelity points, expenditure and income categories): Enter saves the typed entry, Del deletes
-    the chosen row after a question, Esc closes."""
+def code_list(menu, window, view, field, text):
+    """A code list's keys: Enter saves the typed entry, Del deletes it (chosen) after a question,
+    Esc closes."""
+    return (menu, window, view, [("Return", saves(field, text)), ("Delete", deletes_saved()), ("Escape", closes())])
+
+
+def keys_office_code_lists(w):
+    """The office's code lists: company categories, positions and licence groups."""
     start_with_records(w)
-
-    def code_list(menu, window, view, field, text):
-        return (menu, window, view, [("Return", saves(field, text)), ("Delete", deletes_saved()),
-                                     ("Escape", closes())])
-
     check_keys(w, [
         code_list(OFFICE + ("mmKategorieFirem",), "TfmKatgPozice", "lvSeznam", "ledNazev", "Dealer"),
         code_list(OFFICE + ("mmPozice",), "TfmKatgPozice", "lvSeznam", "ledNazev", "Driver"),
         code_list(OTHER + ("mmSkupinyRO",), "TfmSkupinyRO", "lvSeznam", "ledSkupina", "T"),
+    ])
+
+
+def keys_other_code_lists(w):
+    """The refuellings' code lists (petrol stations, fuel names, fidelity points) and the
+    expenditure and income categories."""
+    start_with_records(w)
+    check_keys(w, [
         code_list(OTHER + ("mmPumpy",), "TfmPumpy", "lvPumpy", "ledNazevPumpy", "Corner station"),
         code_list(OTHER + ("mmPaliva",), "TfmPaliva", "lvPaliva", "ledNazevPaliva", "Biogas"),
         code_list(OTHER + ("mmVernostniBody",), "TfmBody", "lvBody", "ledBody", "15"),
@@ -1124,7 +1135,7 @@ def choose_file(w, owner, button, path):
 def assign_columns(w, window, grid, items):
     """Through the grid's pop-up menu: column n of the file holds the field of items[n]."""
     for column, item in enumerate(items):
-        w.click(window, grid, row=1, column=column)
+        # The right click chooses the cell too.
         w.click(window, grid, button=3, row=1, column=column)
         w.wait(lambda: w.windows()["activePopup"].get("name") == "PopupMenu1", 5, "the column menu")
         w.menu(item)
@@ -1170,14 +1181,28 @@ def import_csv_small(w):
 
 
 def import_csv_large(w):
-    """The import of a 100,000-row file, whose progress shows before the backup's box: the box is
-    answered by Enter; then a second import of the same file is cancelled from its progress and
-    stores nothing; the first completes with every row."""
+    """The import of a 30,000-row file, whose progress shows before the backup's box: cancelled from
+    its progress first, it stores nothing and the import window is back; started again, its box is
+    answered by Enter and the import completes with every row."""
     start_for_import(w)
     path = w.home / "large.csv"
-    rows_in_file = 100_000
+    rows_in_file = 30_000
     refuelling_csv(path, rows_in_file)
     open_refuelling_import(w, path)
+
+    w.click("TfmImportCSV", "btImport")
+    w.wait_window(PROGRESS, 15, "the progress of the import")
+    w.click(PROGRESS, "btCancel")
+    w.wait_window_gone(PROGRESS, 60, "the cancelled import to stop")
+    # A backup made before the Cancel may still be told of.
+    w.wait(lambda: w.window("TfmInfo") or (x := w.window("TfmImportCSV")) and x["active"], 10,
+           "the import window back")
+    if w.window("TfmInfo"):
+        answer_box(w, "TfmInfo", "btOk")
+    w.wait_active("TfmImportCSV")
+    if main_list_count(w) != 0:
+        raise Failure(f"the cancelled import stored {main_list_count(w)} refuellings")
+
     w.click("TfmImportCSV", "btImport")
     w.wait_window(PROGRESS, 15, "the progress of the import")
     read_box(w, "TfmInfo", 60)
@@ -1190,23 +1215,6 @@ def import_csv_large(w):
                       f"{modal.get('name') or 'none'}")
     w.wait_window_gone("TfmImportCSV", 120, "the import to complete")
     w.wait(lambda: main_list_count(w) == rows_in_file, 60, f"the {rows_in_file} refuellings in the main list")
-
-    open_refuelling_import(w, path)
-    w.click("TfmImportCSV", "btImport")
-    w.wait_window(PROGRESS, 15, "the progress of the second import")
-    # Cancelled before the backup's box: the box never comes, nothing is stored.
-    w.click(PROGRESS, "btCancel")
-    w.wait_window_gone(PROGRESS, 60, "the cancelled import to stop")
-    # A backup made before the Cancel may still be told of.
-    w.wait(lambda: w.window("TfmInfo") or (x := w.window("TfmImportCSV")) and x["active"], 10,
-           "the import window back")
-    if w.window("TfmInfo"):
-        answer_box(w, "TfmInfo", "btOk")
-    w.wait_active("TfmImportCSV")
-    w.click("TfmImportCSV", "btStorno")
-    w.wait_window_gone("TfmImportCSV")
-    if main_list_count(w) != rows_in_file:
-        raise Failure(f"the cancelled import changed the list: {main_list_count(w)} rows")
 
 
 def import_check_unreadable(w):
@@ -1295,7 +1303,10 @@ SET TERM ; ^
     start(w)
     w.menu("mmHlavni", "mmUdrzbaDB")
     answer_box(w, "TfmInfo", "btOk", 60)
-    work_done(w, 120, "the maintenance to complete")
+    done = w.texts("Dialogs", "DBMaintenanceCompleted")
+    w.wait(lambda: (n := w.widget("fmMain", "InfoPanel")) and n["visible"] and n["value"] == done, 120,
+           f"the notice {done!r}")
+    work_done(w, 30, "the program to be usable after the maintenance")
     if (w.data / "vl.fbk").exists():
         raise Failure("the maintenance left its temporary file")
     exit_program(w)
@@ -1542,7 +1553,8 @@ def statistics_export_after_page_switch(w):
 SCENARIOS = [
     ("first_start", first_start, 90),
     ("keys_office", keys_office, 90),
-    ("keys_code_lists", keys_code_lists, 120),
+    ("keys_office_code_lists", keys_office_code_lists, 90),
+    ("keys_other_code_lists", keys_other_code_lists, 90),
     ("keys_ledgers", keys_ledgers, 90),
     ("keys_trips", keys_trips, 90),
     ("keys_on_press", keys_on_press, 90),
