@@ -30,10 +30,10 @@
 #include <QGenericPlugin>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -293,9 +293,9 @@ QJsonObject answerWidget(const QJsonObject& question)
         if (table) {
             const QHeaderView* header = table->horizontalHeader();
             const int section = question["header"].toInt();
-            answer["item"] = rectJson(windowRect(
-                header, QRect(header->sectionViewportPosition(section), 0, header->sectionSize(section),
-                              header->height())));
+            answer["item"] =
+                rectJson(windowRect(header, QRect(header->sectionViewportPosition(section), 0,
+                                                  header->sectionSize(section), header->height())));
         }
     }
     return answer;
