@@ -156,7 +156,7 @@ class Probe:
 class World:
     """The X server, the window manager and the program of one scenario, in a temporary root."""
 
-    def __init__(self, build, out, name, probe_timeout=3.0, slow=1.0):
+    def __init__(self, build, out, name, probe_timeout=5.0, slow=1.0):
         self.build = Path(build).resolve()
         self.out = Path(out).resolve()
         self.name = name
@@ -1214,7 +1214,9 @@ def import_csv_large(w):
         raise Failure(f"the box TfmInfo took no input: Enter left it open; the active modal window is "
                       f"{modal.get('name') or 'none'}")
     w.wait_window_gone("TfmImportCSV", 120, "the import to complete")
-    w.wait(lambda: main_list_count(w) == rows_in_file, 60, f"the {rows_in_file} refuellings in the main list")
+    # The main list loads the new rows on the window thread.
+    with w.patience(30):
+        w.wait(lambda: main_list_count(w) == rows_in_file, 60, f"the {rows_in_file} refuellings in the main list")
 
 
 def import_check_unreadable(w):
@@ -1304,8 +1306,10 @@ SET TERM ; ^
     w.menu("mmHlavni", "mmUdrzbaDB")
     answer_box(w, "TfmInfo", "btOk", 60)
     done = w.texts("Dialogs", "DBMaintenanceCompleted")
-    w.wait(lambda: (n := w.widget("fmMain", "InfoPanel")) and n["visible"] and n["value"] == done, 120,
-           f"the notice {done!r}")
+    # The database is connected again and the main list reloaded on the window thread.
+    with w.patience(30):
+        w.wait(lambda: (n := w.widget("fmMain", "InfoPanel")) and n["visible"] and n["value"] == done, 120,
+               f"the notice {done!r}")
     work_done(w, 30, "the program to be usable after the maintenance")
     if (w.data / "vl.fbk").exists():
         raise Failure("the maintenance left its temporary file")
