@@ -27,6 +27,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 import zlib
@@ -180,6 +181,8 @@ class World:
         self.log_lines = []
         self.origins = {}  # window id: (its place, since when)
         self.last_click = None  # (place, when)
+        self.x_thread = None
+        self.x_failure = None
 
     # processes ---------------------------------------------------------------------------
 
@@ -209,7 +212,28 @@ class World:
         self.log_lines.append(f"{time.monotonic() - START:7.2f} {text}")
         print(self.log_lines[-1], flush=True)
 
+    def start_x_in_background(self):
+        """Starts the X server and the window manager while the scenario lays out its data."""
+        def run():
+            try:
+                self._start_x()
+            except BaseException as e:  # told by start_x, on the scenario's own thread
+                self.x_failure = e
+
+        self.x_thread = threading.Thread(target=run, daemon=True)
+        self.x_thread.start()
+
     def start_x(self):
+        """The X server and window manager, ready."""
+        if self.x_thread:
+            self.x_thread.join()
+            self.x_thread = None
+            if self.x_failure:
+                raise self.x_failure
+        elif not self.display:
+            self._start_x()
+
+    def _start_x(self):
         """Xvfb on a free display (it names the display itself), then openbox, ready once it has
         run its start-up command."""
         read, write = os.pipe()
@@ -301,6 +325,8 @@ class World:
     def stop_all(self):
         """Ends every process the scenario started (each with its process group): SIGTERM, then
         SIGKILL for what is left after a moment."""
+        if self.x_thread:
+            self.x_thread.join(30)
         self.probe.close()
         for _, process in reversed(self.processes):
             if process.poll() is None:
@@ -859,7 +885,7 @@ def describe_keys(events):
     return ", ".join(f"{e['type']} {e['key']} in {e['widget'] or e['class']}" for e in events)
 
 
-def after_key(w, window, key, condition, what, seconds=5):
+def after_key(w, window, key, condition, what, seconds=3):
     """Sends `key` to the active window and waits until `condition` holds; a key that does
     nothing is named with what the program received of it."""
     before = len(w.ask({"q": "keys"})["keys"])
@@ -1599,6 +1625,7 @@ def run_scenario(name, build, out, slow=1.0):
     reason = None
     try:
         w.note(f"scenario {name}")
+        w.start_x_in_background()
         function(w)
     except TimeLimit:
         reason = f"hung: ran past its time limit of {int(limit * slow)} s"
