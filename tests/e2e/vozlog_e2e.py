@@ -1263,8 +1263,14 @@ def import_check_unreadable(w):
 
 
 def work_done(w, seconds, what):
-    """Until no progress window shows and the main window is active again."""
-    w.wait(lambda: not w.window(PROGRESS) and (m := w.window("fmMain")) and m["active"], seconds, what)
+    """Until no progress window and no modal window shows, and the main window takes input again."""
+    def done():
+        shown = w.windows()
+        main = next((x for x in shown["windows"] if x["name"] == "fmMain"), None)
+        return (not any(x["name"] == PROGRESS for x in shown["windows"]) and not shown["activeModal"]
+                and main and main["enabled"] and w.widget("fmMain", "VSTS")["enabled"])
+
+    w.wait(done, seconds, what)
 
 
 def backup_files(w, folder=None):
@@ -1286,10 +1292,10 @@ def backup(w):
     at once after it."""
     use_base(w)
     start(w)
-    before = backup_files(w)
     make_backup(w, "By hand")
+    w.wait(lambda: any("-By hand-" in name and name.endswith(".bak") for name in backup_files(w)), 30,
+           "the backup's file in the backup folder")
     work_done(w, 30, "the backup to end")
-    w.wait(lambda: len(backup_files(w)) == len(before) + 1, 10, "a new file in the backup folder")
 
 
 def backup_full_disk(w):
