@@ -40,8 +40,8 @@ void copyDatabase(const QString& kind, const QString& source, const QString& tar
 
 // The databases of the kinds this file makes itself are shared by all test programs of a CTest
 // run, in the folder VOZLOG_TEST_DATABASES that CTest makes empty before the run's first test:
-// each kind is then made once per run instead of once in each of a hundred programs, which was
-// nearly half of the suite's time. A program started on its own makes its own, as
+// each kind is then made once per run instead of once in each of a hundred programs, which took
+// about a sixth of the suite's time. A program started on its own makes its own, as
 // InstallDatabase does. A program that finds a kind missing makes it under a name of its own
 // and renames it into place, so the others only ever copy a whole database; two that make it at
 // once each make one, and the first renamed stays.
