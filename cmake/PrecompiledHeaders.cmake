@@ -10,10 +10,9 @@
 # stops with an error.
 #
 # The lists hold Qt and standard headers that most sources include; anything else is simply
-# parsed. The program's own headers are left out: they are small, so precompiling them saved
-# nothing measurable, and every change to one would rebuild everything. The tests' shared
-# fixtures are the exception (see below). GCC loads a precompiled header whole for every file, so
-# a longer list makes each file slower there.
+# parsed. The project's own headers are left out: they are small, so precompiling them saved
+# nothing measurable, and every change to one would rebuild everything. GCC loads a precompiled
+# header whole for every file, so a longer list makes each file slower there.
 #
 # They are on by default only with Clang. Measured on a clean Debug build of the whole tree, Clang
 # takes about a third less CPU time with them; GCC takes about a third more, since it maps the
@@ -62,14 +61,9 @@ set(VOZLOG_PCH_HEADERS
     <QVBoxLayout>
     <QWidget>)
 
-# The tests' header adds Qt Test, what the tests' shared fixtures bring into many of them, and the
-# fixtures' own headers (tests/support), which nearly every test includes: parsing those and the
-# program's headers they include was a sixth of a test's compile time.
+# The tests' header adds Qt Test and what the tests' shared fixtures bring into many of them.
 set(VOZLOG_TEST_PCH_HEADERS ${VOZLOG_PCH_HEADERS} <QTemporaryDir> <QtTest> <QAction> <QCheckBox> <QDateEdit>
     <QMenu> <QPlainTextEdit> <QProcess> <QTcpSocket> <QToolButton> <QTreeWidget>)
-foreach(header TestSupport.h TestDatabase.h WindowTestWorld.h FakeMainWindow.h LongWorkRecord.h)
-    list(APPEND VOZLOG_TEST_PCH_HEADERS ${CMAKE_SOURCE_DIR}/tests/support/${header})
-endforeach()
 
 # Makes ${target} compile ${headers} into its precompiled header.
 function(vozlog_make_pch target headers)
