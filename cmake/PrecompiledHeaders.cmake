@@ -72,18 +72,12 @@ function(vozlog_make_pch target headers)
     endif()
 endfunction()
 
-# Makes ${target} compile with the precompiled header of ${pch_target}. With SKIP_AUTOMOC_SOURCE
-# the target's moc collection is compiled without it: a test includes its own moc output, which
-# leaves that file empty, and loading the header would cost more than the file itself.
+# Makes ${target} compile with the precompiled header of ${pch_target}.
 function(vozlog_use_pch target pch_target)
     if(NOT VOZLOG_PRECOMPILED_HEADERS)
         return()
     endif()
     target_precompile_headers(${target} REUSE_FROM ${pch_target})
-    if("SKIP_AUTOMOC_SOURCE" IN_LIST ARGN)
-        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
 endfunction()
 
 # The libraries' header, made by a target of its own. A target needs a source: an empty one.

@@ -4,10 +4,10 @@
 #include <QJsonDocument>
 #include <QList>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include "PythonScript.h"
 #include "output/CsvImportModel.h"
 
 // Reads CSV files back with Python's csv module, as another program would, and as the
@@ -18,7 +18,7 @@ namespace CsvTools
 // The rows of a CSV file as Python's csv module reads it, or an error text.
 inline QList<QStringList> readWithPython(const QString& path, QString* error)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString python = SystemPython();
     if (python.isEmpty()) {
         *error = QStringLiteral("python3 not found");
         return {};

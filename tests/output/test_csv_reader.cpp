@@ -6,10 +6,10 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "PythonScript.h"
 #include "TestSupport.h"
 #include "core/TextAid.h"
 #include "core/TextDecoding.h"
@@ -44,7 +44,7 @@ QString fixture(const QString& name)
 QString writeWithPython(const QString& path, const QList<QStringList>& rows, const QString& quoting,
                         const QString& delimiter, const QString& terminator, const QString& encoding)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString python = SystemPython();
     if (python.isEmpty())
         return QStringLiteral("python3 not found");
     QJsonArray json;

@@ -3,23 +3,18 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace
-{
-
-// Debian's interpreter is the one its python3 packages serve; a PATH may put another first.
-QString python()
+QString SystemPython()
 {
     const QString system =
         QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    return system.isEmpty() ? QStringLiteral("python3") : system;
+    return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
 }
-
-} // namespace
 
 QJsonDocument RunSupportScript(const QString& script, const QStringList& arguments, QString& error)
 {
     QProcess process;
-    process.start(python(), QStringList{QStringLiteral(SOURCE_DIR "/tests/support/") + script} + arguments);
+    process.start(SystemPython(),
+                  QStringList{QStringLiteral(SOURCE_DIR "/tests/support/") + script} + arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         error = process.errorString() + QLatin1Char(' ') +

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+// Debian's python3, which its python3-* packages serve, or else the first python3 on PATH (empty
+// when there is none). A PATH may put another first, such as a version manager's wrapper script,
+// which took seconds to start.
+QString SystemPython();
+
 // Runs a python3 script of tests/support (`script` is its file name there) with Debian's
 // interpreter and reads the JSON document it prints. When the script cannot run, fails or prints
 // no JSON, `error` says why (with the script's standard error) and the document is empty.

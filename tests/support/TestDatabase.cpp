@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QtTest>
@@ -9,6 +11,69 @@
 #include "store/DatabaseCreation.h"
 #include "store/DefaultRows.h"
 #include "store/LocalDatabase.h"
+
+namespace
+{
+
+QString sha1(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// The current language's file, by path, size and time: the default rows are its texts.
+QString languageIdentity()
+{
+    const QFileInfo languageFile(LanguageFilePath(CurrentLanguage()));
+    return QStringLiteral("%1-%2-%3")
+        .arg(languageFile.absoluteFilePath())
+        .arg(languageFile.size())
+        .arg(languageFile.lastModified().toMSecsSinceEpoch());
+}
+
+void copyDatabase(const QString& kind, const QString& source, const QString& target)
+{
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        qFatal("The fixture %s cannot be copied to %s", qPrintable(kind), qPrintable(target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The databases of the kinds this file makes itself are shared by all test programs of a CTest
+// run, in the folder VOZLOG_TEST_DATABASES that CTest makes empty before the run's first test:
+// each kind is then made once per run instead of once in each of a hundred programs, which took
+// about a sixth of the suite's time. A program started on its own makes its own, as
+// InstallDatabase does. A program that finds a kind missing makes it under a name of its own
+// and renames it into place, so the others only ever copy a whole database; two that make it at
+// once each make one, and the first renamed stays.
+void installSupportDatabase(const QString& kind, const QString& target,
+                            const std::function<void(const QString&)>& build)
+{
+    const QString folder = qEnvironmentVariable("VOZLOG_TEST_DATABASES");
+    if (folder.isEmpty()) {
+        InstallDatabase(kind, target, build);
+        return;
+    }
+    // Within a program a kind stays the file it first got, as with InstallDatabase.
+    static QMap<QString, QString> chosen;
+    if (!chosen.contains(kind)) {
+        const QDir dir(folder);
+        const QString name = sha1(kind + QLatin1Char('-') + languageIdentity());
+        const QString path = dir.filePath(name + QStringLiteral(".fdb"));
+        if (!QFileInfo::exists(path)) {
+            if (!dir.mkpath(QStringLiteral(".")))
+                qFatal("The folder %s for the test databases cannot be made", qPrintable(folder));
+            const QString own =
+                dir.filePath(QStringLiteral("%1.%2.fdb").arg(name).arg(QCoreApplication::applicationPid()));
+            build(own);
+            if (!QFile::rename(own, path)) // another program was first
+                QFile::remove(own);
+        }
+        chosen.insert(kind, path);
+    }
+    copyDatabase(kind, chosen.value(kind), target);
+}
+
+} // namespace
 
 TestDatabase::TestDatabase(Fill fill, const QString& charset) : m_db(&Database::main())
 {
@@ -31,30 +96,24 @@ TestDatabase::TestDatabase(const QString& connectionName, const QString& path, F
 // The default rows are texts of the current language, so its file is part of the kind.
 void TestDatabase::create(Fill fill, const QString& charset)
 {
-    const QFileInfo languageFile(LanguageFilePath(CurrentLanguage()));
-    const QString kind = QStringLiteral("testdb-%1-%2-%3-%4-%5")
-                             .arg(static_cast<int>(fill))
-                             .arg(charset, languageFile.absoluteFilePath())
-                             .arg(languageFile.size())
-                             .arg(languageFile.lastModified().toMSecsSinceEpoch());
-    InstallDatabase(
-        QString::fromLatin1(QCryptographicHash::hash(kind.toUtf8(), QCryptographicHash::Sha1).toHex()),
-        m_params.databaseName, [&](const QString& path) {
-            Database db(QStringLiteral("fixture"));
-            ConnectionParams params = m_params;
-            params.databaseName = path;
-            try {
-                CreateDatabaseFile(db, params, charset);
-                if (fill != Fill::Nothing)
-                    CreateTables(db);
-                if (fill == Fill::DefaultRows)
-                    FillDefaultRows(db);
-            } catch (const VozlogError& e) {
-                qFatal("The test database %s could not be created: %s", qPrintable(path),
-                       qPrintable(e.message()));
-            }
-            db.close();
-        });
+    const QString kind =
+        sha1(QStringLiteral("testdb-%1-%2-%3").arg(static_cast<int>(fill)).arg(charset, languageIdentity()));
+    installSupportDatabase(kind, m_params.databaseName, [&](const QString& path) {
+        Database db(QStringLiteral("fixture"));
+        ConnectionParams params = m_params;
+        params.databaseName = path;
+        try {
+            CreateDatabaseFile(db, params, charset);
+            if (fill != Fill::Nothing)
+                CreateTables(db);
+            if (fill == Fill::DefaultRows)
+                FillDefaultRows(db);
+        } catch (const VozlogError& e) {
+            qFatal("The test database %s could not be created: %s", qPrintable(path),
+                   qPrintable(e.message()));
+        }
+        db.close();
+    });
     try {
         m_db->open(m_params);
     } catch (const VozlogError& e) {
@@ -87,15 +146,12 @@ void InstallDatabase(const QString& kind, const QString& target,
         build(path);
         built.insert(kind, path);
     }
-    QFile::remove(target);
-    if (!QFile::copy(built.value(kind), target))
-        qFatal("The fixture %s cannot be copied to %s", qPrintable(kind), qPrintable(target));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    copyDatabase(kind, built.value(kind), target);
 }
 
 void InstallNewDatabase(const QString& target)
 {
-    InstallDatabase(QStringLiteral("new"), target, [](const QString& path) {
+    installSupportDatabase(QStringLiteral("new"), target, [](const QString& path) {
         Database db(QStringLiteral("fixture"));
         CreateDatabase(db, ParamsFor(path), QStringLiteral("UTF8"));
         db.close();
@@ -104,7 +160,7 @@ void InstallNewDatabase(const QString& target)
 
 void InstallForeignDatabase(const QString& target)
 {
-    InstallDatabase(QStringLiteral("foreign"), target, [](const QString& path) {
+    installSupportDatabase(QStringLiteral("foreign"), target, [](const QString& path) {
         Database db(QStringLiteral("fixture"));
         CreateDatabaseFile(db, ParamsFor(path), QStringLiteral("UTF8"));
         Exec(db,

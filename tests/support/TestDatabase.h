@@ -9,9 +9,10 @@
 
 #include "store/Database.h"
 
-// A fresh embedded database made by the program's own creation code (once per test program and
-// kind, then copied), open for one test and removed at the end. Texts of the default rows come
-// from the current language (set up a TestEnvironment first).
+// A fresh embedded database made by the program's own creation code (once per CTest run and kind,
+// or once per test program started on its own, then copied), open for one test and removed at
+// the end. Texts of the default rows come from the current language (set up a TestEnvironment
+// first).
 class TestDatabase
 {
 public:
@@ -54,11 +55,12 @@ ConnectionParams ParamsFor(const QString& path);
 void InstallDatabase(const QString& kind, const QString& target,
                      const std::function<void(const QString&)>& build);
 
-// A new database made by the program's own creation code (English default rows), left closed.
+// A new database made by the program's own creation code (English default rows), left closed;
+// made once per CTest run like TestDatabase's.
 void InstallNewDatabase(const QString& target);
 
 // A Firebird database of another program, left closed: a table of its own, none of this
-// program's.
+// program's. Made once per CTest run like TestDatabase's.
 void InstallForeignDatabase(const QString& target);
 
 // Every row of the tables (each with an id) of the program's connection, in one text, to compare
