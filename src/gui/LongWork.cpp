@@ -1,7 +1,10 @@
 #include "gui/LongWork.h"
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -11,8 +14,10 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QList>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,12 +25,21 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WindowThread.h"
 #include "gui/MainWindowApi.h"
 #include "store/Database.h"
+
+// Qt's own entries for input as the window system hands it over (the test library's way in too):
+// the event is handled from the start, shortcuts, double clicks, modality and focus included.
+void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                         Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
+                         int timestamp);
+void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                       const QString& text, bool autorep, ushort count);
 
 namespace LongWork
 {
@@ -103,6 +117,8 @@ private:
     bool m_stopping = false;
 };
 
+void inputHoldStops();
+
 // The window thread's side of one run: its progress window, the questions of the work that are
 // open, and the notices the work told, which wait for its end.
 class Run
@@ -119,33 +135,35 @@ public:
                 m_window = main->widget();
     }
 
-    // Whether user input is left waiting: while nothing of the work shows, it is handled once the
-    // work has returned, so that no command starts half-way through the work and none is lost.
-    bool holdsInput() const { return !m_shown; }
-    bool shown() const { return m_shown; }
+    // Whether user input is kept back: while nothing of the work shows, it is handled once the work
+    // has returned, so that no command starts half-way through the work and none is lost. What
+    // shows (the progress, a question, a box) takes its input itself.
+    bool holdsInput() const { return !m_shown && m_openQuestions == 0 && !boxOnTop(); }
+    const QList<QPointer<QWidget>>& modalsBefore() const { return m_modalsBefore; }
 
     // The delay of the progress is over: it shows as soon as no box stands in its way.
-    void progressDue(QEventLoop& loop)
+    void progressDue()
     {
         m_due = true;
-        showProgressWhenDue(loop);
+        showProgressWhenDue();
     }
 
     // Every poll of the window thread: the progress is brought up to date, a question still open
     // when the work is to stop is closed, and a progress that waited for a box shows.
-    void poll(QEventLoop& loop)
+    void poll()
     {
         refresh();
         if (m_openQuestions > 0 && LongOperation::stopRequested())
             if (QWidget* box = boxOnTop())
                 box->close();
-        showProgressWhenDue(loop);
+        showProgressWhenDue();
     }
 
     // Shows a question of the work on the window thread and gives its answer.
     int ask(const std::function<int()>& show)
     {
         ++m_openQuestions;
+        inputHoldStops();
         // A question is answered with the pointer, not under the busy one of the progress.
         if (m_shown)
             QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -208,7 +226,7 @@ private:
         return modal;
     }
 
-    void showProgressWhenDue(QEventLoop& loop)
+    void showProgressWhenDue()
     {
         if (!m_due || m_shown || m_openQuestions > 0 || boxOnTop())
             return;
@@ -226,8 +244,7 @@ private:
                 }
         QApplication::setOverrideCursor(Qt::BusyCursor);
         m_progress->show();
-        // The waiting input goes on to the progress window's modality from here on.
-        loop.quit();
+        inputHoldStops();
     }
 
     QPointer<QWidget> m_window;
@@ -242,6 +259,205 @@ private:
     std::mutex m_noticesMutex;
     std::vector<std::function<void()>> m_notices;
 };
+
+// The user input that came while work ran with nothing of it shown. Real input is read from the
+// window system all along (left in the window system's queue, it would reach its windows only
+// once they are blocked by a progress or a box that showed after it came, and be dropped there);
+// what is meant for the program's windows is kept here instead and handed over again, in its
+// order, once the work has returned and no box of its end stands in the way. Window thread only.
+class HeldInput : public QObject
+{
+public:
+    static HeldInput& instance()
+    {
+        static auto* held = new HeldInput(qApp);
+        return *held;
+    }
+
+    void begin(Run* run)
+    {
+        m_runs.push_back(run);
+        if (m_events.empty())
+            m_modalsAtHold = run->modalsBefore();
+    }
+
+    // Input goes to what the work shows from now on; a key or button pressed before and released
+    // then has its release blocked there. The press was meant as a whole click: its release is
+    // kept as well, so that nothing stays held down.
+    void completePresses()
+    {
+        QList<std::pair<QWindow*, QMouseEvent*>> buttons;
+        QList<std::pair<QWindow*, QKeyEvent*>> keys;
+        for (const Event& held : m_events) {
+            const QEvent::Type type = held.event->type();
+            if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+                auto* mouse = static_cast<QMouseEvent*>(held.event.get());
+                const auto same = [&](const auto& press) {
+                    return press.first == held.window && press.second->button() == mouse->button();
+                };
+                if (type == QEvent::MouseButtonPress)
+                    buttons.append({held.window, mouse});
+                else if (const auto it = std::find_if(buttons.begin(), buttons.end(), same);
+                         it != buttons.end())
+                    buttons.erase(it);
+            } else if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+                auto* key = static_cast<QKeyEvent*>(held.event.get());
+                const auto same = [&](const auto& press) {
+                    return press.first == held.window && press.second->key() == key->key();
+                };
+                if (type == QEvent::KeyPress)
+                    keys.append({held.window, key});
+                else if (const auto it = std::find_if(keys.begin(), keys.end(), same); it != keys.end())
+                    keys.erase(it);
+            }
+        }
+        for (const auto& [window, press] : buttons) {
+            auto release = std::make_unique<QMouseEvent>(
+                QEvent::MouseButtonRelease, press->position(), press->globalPosition(), press->button(),
+                press->buttons() & ~press->button(), press->modifiers());
+            release->setTimestamp(press->timestamp());
+            m_events.push_back({window, std::move(release)});
+        }
+        for (const auto& [window, press] : keys)
+            m_events.push_back({window, std::make_unique<QKeyEvent>(QEvent::KeyRelease, press->key(),
+                                                                    press->modifiers(), press->text())});
+    }
+
+    // The run has returned: what it held goes on as soon as the window thread is free.
+    void end(Run* run)
+    {
+        m_runs.removeOne(run);
+        if (m_runs.isEmpty() && !m_events.empty())
+            QMetaObject::invokeMethod(this, &HeldInput::deliverNext, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWindowType() || m_delivering > 0 || !isInput(event))
+            return false;
+        // While held input is handed over, what comes meanwhile follows it.
+        const bool hold = m_runs.isEmpty() ? m_handingOver && !m_events.empty() : m_runs.last()->holdsInput();
+        if (!hold)
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // The key's press is kept; the shortcut it may be is looked for when it is handed over.
+            event->accept();
+            return true;
+        case QEvent::MouseButtonDblClick:
+            // The second press makes it again when it is handed over.
+            return true;
+        case QEvent::MouseMove:
+            // A pointer that only passes over changes nothing worth keeping.
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+                return false;
+            break;
+        default:
+            break;
+        }
+        m_events.push_back({static_cast<QWindow*>(watched), std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+private:
+    struct Event {
+        QPointer<QWindow> window;
+        std::unique_ptr<QEvent> event;
+    };
+
+    explicit HeldInput(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+    static bool isInput(const QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A box that the end of the work showed (its notices, an error the caller shows): the input
+    // came before it and is not meant for it, so it waits until the box is answered.
+    bool boxOfTheEndOpen() const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && !m_modalsAtHold.contains(modal);
+    }
+
+    // One event at a time, the next one queued before it: should the event open a window of its
+    // own loop (a dialog), the rest goes on there as it would have come from the window system.
+    void deliverNext()
+    {
+        if (!m_runs.isEmpty())
+            return; // more work began: its end hands over all that waits
+        if (!m_handingOver) {
+            if (m_events.empty())
+                return;
+            if (boxOfTheEndOpen()) {
+                constexpr int kBoxPollMilliseconds = 50;
+                QTimer::singleShot(kBoxPollMilliseconds, this, &HeldInput::deliverNext);
+                return;
+            }
+            m_handingOver = true;
+        }
+        if (m_events.empty()) {
+            m_handingOver = false;
+            return;
+        }
+        Event held = std::move(m_events.front());
+        m_events.pop_front();
+        QMetaObject::invokeMethod(this, &HeldInput::deliverNext, Qt::QueuedConnection);
+        if (held.window) {
+            ++m_delivering;
+            const auto done = qScopeGuard([this] { --m_delivering; });
+            deliver(held.window, *held.event);
+        }
+    }
+
+    static void deliver(QWindow* window, QEvent& event)
+    {
+        switch (event.type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto& key = static_cast<const QKeyEvent&>(event);
+            qt_handleKeyEvent(window, key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                              ushort(key.count()));
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            const auto& mouse = static_cast<const QMouseEvent&>(event);
+            qt_handleMouseEvent(window, mouse.position(), mouse.globalPosition(), mouse.buttons(),
+                                mouse.button(), mouse.type(), mouse.modifiers(), int(mouse.timestamp()));
+            break;
+        }
+        default:
+            QCoreApplication::sendEvent(window, &event);
+            break;
+        }
+    }
+
+    QList<Run*> m_runs;
+    std::deque<Event> m_events;
+    QList<QPointer<QWidget>> m_modalsAtHold;
+    bool m_handingOver = false;
+    int m_delivering = 0;
+};
+
+void inputHoldStops()
+{
+    HeldInput::instance().completePresses();
+}
 
 // The run whose work this thread does; none on every other thread.
 thread_local Run* t_run = nullptr;
@@ -285,6 +501,9 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     }
 
     Run state(owner);
+    HeldInput& held = HeldInput::instance();
+    held.begin(&state);
+    const auto handOver = qScopeGuard([&] { held.end(&state); });
     std::exception_ptr error;
     bool stopped = false;
     bool attachFailed = false;
@@ -310,9 +529,9 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         QEventLoop loop;
         QTimer showTimer;
         showTimer.setSingleShot(true);
-        QObject::connect(&showTimer, &QTimer::timeout, [&] { state.progressDue(loop); });
+        QObject::connect(&showTimer, &QTimer::timeout, [&] { state.progressDue(); });
         QTimer pollTimer;
-        QObject::connect(&pollTimer, &QTimer::timeout, [&] { state.poll(loop); });
+        QObject::connect(&pollTimer, &QTimer::timeout, [&] { state.poll(); });
         QObject::connect(
             worker, &QThread::finished, &loop,
             [&] {
@@ -323,9 +542,8 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         worker->start();
         showTimer.start(g_showDelay);
         pollTimer.start(kPollMilliseconds);
-        // Input waits while nothing of the work shows (the loop is left when the progress shows).
         while (!finished)
-            loop.exec(state.holdsInput() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+            loop.exec();
         worker->wait();
         delete worker;
         state.endProgress();

@@ -1,9 +1,8 @@
 // The long-work runner: the work runs on a worker with its own attachment while the window thread
 // goes on; Cancel half-way leaves the data and the files as they were; what the work throws
 // reaches the window thread; what the work tells shows after it, what it asks stands above its
-// progress, and a stop closes an open question. (That user input waits for quick work, as real
-// input from the window system does, only the end-to-end suite can show: the test library hands
-// its input to the windows at once.)
+// progress, and a stop closes an open question; input given meanwhile reaches its target after
+// the work, however the work ends.
 
 #include <atomic>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -59,6 +59,8 @@ private slots:
     void questionStandsAboveTheProgress();
     void progressWaitsForAnOpenQuestion();
     void stopClosesAnOpenQuestion();
+    void inputDuringTheWorkFollowsIt_data();
+    void inputDuringTheWorkFollowsIt();
     void progressShowsItsTextsWhole_data();
     void progressShowsItsTextsWhole();
 
@@ -363,6 +365,99 @@ void TestLongWork::stopClosesAnOpenQuestion()
     QVERIFY(!wentOn);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!VisibleProgressWindow());
+}
+
+void TestLongWork::inputDuringTheWorkFollowsIt_data()
+{
+    QTest::addColumn<int>("showDelay");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("releaseUnderProgress");
+    QTest::newRow("quick work") << 5000 << QString() << false;
+    QTest::newRow("the progress shows after the input") << 100 << QString() << false;
+    QTest::newRow("the button is let go under the progress") << 100 << QString() << true;
+    QTest::newRow("a notice of the work") << 5000 << QStringLiteral("notice") << false;
+    QTest::newRow("an error the caller shows") << 5000 << QStringLiteral("error") << false;
+}
+
+void TestLongWork::inputDuringTheWorkFollowsIt()
+{
+    // Two keys and a click given early in the work, as the window system hands them over: none is
+    // acted on while the work runs, under its progress or under a box of its end, and none is lost.
+    QFETCH(int, showDelay);
+    QFETCH(QString, end);
+    QFETCH(bool, releaseUnderProgress);
+    LongWork::setShowDelayForTesting(showDelay);
+    QPushButton* button = ownerControl();
+    auto* edit = new QLineEdit(m_owner.get());
+    edit->setGeometry(0, 100, 200, 30);
+    edit->show();
+    m_owner->activateWindow();
+    QApplication::setActiveWindow(m_owner.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
+    edit->setFocus();
+    QStringList clicks;
+    connect(button, &QPushButton::clicked, [&] {
+        clicks << (LongOperation::running()            ? QStringLiteral("during the work")
+                   : QApplication::activeModalWidget() ? QStringLiteral("under a box")
+                                                       : QStringLiteral("after"));
+    });
+    m_dialogs->answer([](QDialog* box) {
+        QTimer::singleShot(150, box, &QDialog::accept);
+        return box->exec();
+    });
+    std::atomic<bool> inputGiven = false;
+    QTimer::singleShot(20, [&] {
+        QWindow* window = m_owner->windowHandle();
+        QTest::keyClick(window, 'a');
+        QTest::keyClick(window, 'b');
+        if (releaseUnderProgress)
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+        else
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+        inputGiven = true;
+    });
+    std::atomic<bool> progressShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        // The window under the progress is blocked: the release does not reach it.
+        if (releaseUnderProgress && !progressShown && VisibleProgressWindow())
+            QTest::mouseRelease(m_owner->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                button->geometry().center());
+        progressShown = progressShown || VisibleProgressWindow();
+    });
+    watch.start(5);
+    bool done = false;
+    try {
+        done = LongWork::run(
+            m_owner.get(), QStringLiteral("Working"),
+            [&] {
+                for (int i = 0; i < 400 && (!inputGiven || (showDelay < 1000 && !progressShown)); ++i)
+                    QThread::msleep(5);
+                QThread::msleep(50);
+                if (end == QLatin1String("notice"))
+                    ShowInfo(QStringLiteral("The backup has been made"));
+                if (end == QLatin1String("error"))
+                    throw std::runtime_error("the work failed");
+            },
+            LongWork::Attach::None);
+    } catch (const std::runtime_error&) {
+        // What the caller does first comes before the input: here it shows the error.
+        QVERIFY(clicks.isEmpty());
+        ShowError(QStringLiteral("The work failed"));
+        done = true;
+    }
+    QVERIFY(done);
+    QVERIFY(inputGiven);
+    QCOMPARE(bool(progressShown), showDelay < 1000);
+    // The caller goes on before the input is handled (the box of the error row has been answered
+    // by now, and the input may have followed it).
+    if (end != QLatin1String("error")) {
+        QVERIFY(clicks.isEmpty());
+        QCOMPARE(edit->text(), QString());
+    }
+    QTRY_COMPARE(clicks, QStringList{QStringLiteral("after")});
+    QTRY_COMPARE(edit->text(), QStringLiteral("ab"));
+    QVERIFY(!button->isDown());
 }
 
 void TestLongWork::progressShowsItsTextsWhole_data()
