@@ -286,41 +286,26 @@ public:
     // kept as well, so that nothing stays held down.
     void completePresses()
     {
-        QList<std::pair<QWindow*, QMouseEvent*>> buttons;
-        QList<std::pair<QWindow*, QKeyEvent*>> keys;
+        std::vector<const Event*> open;
         for (const Event& held : m_events) {
-            const QEvent::Type type = held.event->type();
-            if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
-                auto* mouse = static_cast<QMouseEvent*>(held.event.get());
-                const auto same = [&](const auto& press) {
-                    return press.first == held.window && press.second->button() == mouse->button();
-                };
-                if (type == QEvent::MouseButtonPress)
-                    buttons.append({held.window, mouse});
-                else if (const auto it = std::find_if(buttons.begin(), buttons.end(), same);
-                         it != buttons.end())
-                    buttons.erase(it);
-            } else if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-                auto* key = static_cast<QKeyEvent*>(held.event.get());
-                const auto same = [&](const auto& press) {
-                    return press.first == held.window && press.second->key() == key->key();
-                };
-                if (type == QEvent::KeyPress)
-                    keys.append({held.window, key});
-                else if (const auto it = std::find_if(keys.begin(), keys.end(), same); it != keys.end())
-                    keys.erase(it);
+            const std::optional<Stroke> stroke = strokeOf(*held.event);
+            if (!stroke)
+                continue;
+            if (stroke->press) {
+                open.push_back(&held);
+                continue;
             }
+            const auto released = [&](const Event* press) {
+                return press->window == held.window && strokeOf(*press->event)->sameAs(*stroke);
+            };
+            if (const auto it = std::find_if(open.begin(), open.end(), released); it != open.end())
+                open.erase(it);
         }
-        for (const auto& [window, press] : buttons) {
-            auto release = std::make_unique<QMouseEvent>(
-                QEvent::MouseButtonRelease, press->position(), press->globalPosition(), press->button(),
-                press->buttons() & ~press->button(), press->modifiers());
-            release->setTimestamp(press->timestamp());
-            m_events.push_back({window, std::move(release)});
-        }
-        for (const auto& [window, press] : keys)
-            m_events.push_back({window, std::make_unique<QKeyEvent>(QEvent::KeyRelease, press->key(),
-                                                                    press->modifiers(), press->text())});
+        std::vector<Event> releases;
+        for (const Event* press : open)
+            releases.push_back({press->window, releaseOf(*press->event)});
+        for (Event& release : releases)
+            m_events.push_back(std::move(release));
     }
 
     // The run has returned: what it held goes on as soon as the window thread is free.
@@ -366,7 +351,45 @@ private:
         std::unique_ptr<QEvent> event;
     };
 
+    // The press or release of a mouse button or a key, and which one it is.
+    struct Stroke {
+        bool press;
+        bool mouse;
+        int which;
+        bool sameAs(const Stroke& other) const { return mouse == other.mouse && which == other.which; }
+    };
+
     explicit HeldInput(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+    static std::optional<Stroke> strokeOf(const QEvent& event)
+    {
+        switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            return Stroke{event.type() == QEvent::MouseButtonPress, true,
+                          int(static_cast<const QMouseEvent&>(event).button())};
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return Stroke{event.type() == QEvent::KeyPress, false,
+                          static_cast<const QKeyEvent&>(event).key()};
+        default:
+            return std::nullopt;
+        }
+    }
+
+    static std::unique_ptr<QEvent> releaseOf(const QEvent& press)
+    {
+        if (press.type() == QEvent::KeyPress) {
+            const auto& key = static_cast<const QKeyEvent&>(press);
+            return std::make_unique<QKeyEvent>(QEvent::KeyRelease, key.key(), key.modifiers(), key.text());
+        }
+        const auto& mouse = static_cast<const QMouseEvent&>(press);
+        auto release = std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, mouse.position(),
+                                                     mouse.globalPosition(), mouse.button(),
+                                                     mouse.buttons() & ~mouse.button(), mouse.modifiers());
+        release->setTimestamp(mouse.timestamp());
+        return release;
+    }
 
     static bool isInput(const QEvent* event)
     {
