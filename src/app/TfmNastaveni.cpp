@@ -118,7 +118,7 @@ TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), m_ui(std::make_un
 
     m_ui->btStorno->setIcon(AppIcon(12));
     m_ui->btOk->setIcon(AppIcon(13));
-    m_ui->btSmazatPosledniTextyTankovani->setIcon(AppIcon(12));
+    m_ui->btSmazatPosledniTextyTankovani->setIcon(AppIcon(9));
     m_ui->btNapoveda->setIcon(AppIcon(54));
     // The folder choices have no caption of their own: a folder picture says what they do.
     for (QPushButton* browse : {m_ui->BitBtn1, m_ui->BitBtn2, m_ui->BitBtn3})

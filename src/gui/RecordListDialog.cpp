@@ -95,7 +95,7 @@ void RecordListDialog::translateButtons(QPushButton* edit, QPushButton* save, QP
     close->setText(Preloz("Buttons", "Close"));
     edit->setIcon(AppIcon(8));
     save->setIcon(AppIcon(11));
-    remove->setIcon(AppIcon(12));
+    remove->setIcon(AppIcon(9));
 }
 
 int RecordListDialog::selectedId(const QTreeWidget* list)

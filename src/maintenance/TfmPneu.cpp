@@ -143,7 +143,7 @@ void TfmPneu::FormShow()
     ApplyListLook(m_ui->lvPneu, true);
     m_ui->btUpravit->setIcon(AppIcon(8));
     m_ui->btUlozit->setIcon(AppIcon(11));
-    m_ui->btSmazat->setIcon(AppIcon(12));
+    m_ui->btSmazat->setIcon(AppIcon(9));
     setWindowTitle(DialogText("dlgTChCaption"));
     m_ui->lblDatum->setText(DialogText("dlgTChDate"));
     m_ui->lblTachometr->setText(DialogText("dlgTChOdometer"));

@@ -53,7 +53,7 @@ void TfmVymenaTacho::FormShow()
 {
     m_ui->btUpravit->setIcon(AppIcon(8));
     m_ui->btUlozit->setIcon(AppIcon(11));
-    m_ui->btSmazat->setIcon(AppIcon(12));
+    m_ui->btSmazat->setIcon(AppIcon(9));
     setWindowTitle(DialogText("dlgORCaption"));
     m_ui->lblDatum->setText(DialogText("dlgORDate"));
     m_ui->lblTachoStare->setText(DialogText("dlgOROdoOld"));

@@ -14,6 +14,7 @@ Commands::Table commandTable()
     return {{
         {.name = mmRidici,
          .caption = LangKey{"MenuTools", "Drivers"},
+         .icon = 68,
          .enabled = DatabaseConnected,
          .run = [] { ShowKancelar(TfmKancelar::KindDrivers); }},
         {.name = mmKontakty,

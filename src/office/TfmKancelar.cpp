@@ -83,7 +83,7 @@ constexpr int kCompanyEmail = 4;
 constexpr int kCompanyWeb = 5;
 
 // Pictures of the kind buttons.
-constexpr int kDriversImage = 34;
+constexpr int kDriversImage = 68;
 constexpr int kContactsImage = 67;
 constexpr int kCompaniesImage = 70;
 

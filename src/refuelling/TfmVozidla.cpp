@@ -139,7 +139,7 @@ void TfmVozidla::translate()
     m_ui->btUpravit->setIcon(AppIcon(8));
     m_ui->btUlozit->setIcon(AppIcon(11));
     m_ui->btSmazat->setIcon(AppIcon(14));
-    m_ui->BitBtn1->setIcon(AppIcon(72));
+    m_ui->BitBtn1->setIcon(AppIcon(37));
     m_ui->BitBtn1->setToolTip(Preloz("Hints", "ComputeReserveTank"));
 
     TranslateDocumentSlots(slotControls());

@@ -50,6 +50,7 @@ Commands::Table commandTable()
     table.commands = {
         {.name = mmNovaJizda,
          .caption = LangKey{"MenuEdit", "NewTrip"},
+         .icon = 71,
          .flags = NeedsVehicle,
          .enabled = DatabaseConnected,
          .run = mmNovaJizdaClick},

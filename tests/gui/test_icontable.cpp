@@ -1,6 +1,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "ThemeIcons.h"
 #include "gui/IconTable.h"
 
 namespace
@@ -110,11 +111,14 @@ void TestIconTable::everyNumberHasAPicture()
 
 void TestIconTable::namedPicturesComeFromTheTheme()
 {
-    AppIcon(0); // chooses the theme on first use
+    // Each named number shows breeze's own picture, not the drawn stand-in: a misspelt name or
+    // one breeze lacks would leave a button with a frame and a dot.
     for (int index = 0; index < IconTable::kImageCount; ++index) {
         const QString name = IconTable::iconName(index);
-        if (!name.isEmpty())
-            QVERIFY2(QIcon::hasThemeIcon(name), qPrintable(QString::number(index) + " " + name));
+        if (!name.isEmpty()) {
+            const QString problem = NotAThemePicture(AppIcon(index));
+            QVERIFY2(problem.isEmpty(), qPrintable(QString::number(index) + " " + name + ": " + problem));
+        }
     }
     // The numbers the main window's commands use all have a picture of their own.
     for (int index : {7,  8,  9,  10, 11, 15, 19, 20, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 36, 37, 38,
