@@ -22,25 +22,42 @@
 #include "app/TfmHledatNastaveni.h"
 #include "app/TfmMain.h"
 #include "app/TfmNastaveni.h"
+#include "app/TfmNeniDB.h"
+#include "app/TfmZaloha.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "finance/TfmKategorie.h"
+#include "finance/TfmNaEuro.h"
+#include "finance/TfmVydaje.h"
 #include "finance/TfmVydajeEdit.h"
 #include "gui/IconTable.h"
 #include "gui/MessageBoxes.h"
+#include "maintenance/TfmOprLekEdit.h"
 #include "maintenance/TfmPneu.h"
 #include "maintenance/TfmPoznamky.h"
 #include "maintenance/TfmUdrzba.h"
 #include "maintenance/TfmVymenaTacho.h"
+#include "office/TfmFirmyEdit.h"
 #include "office/TfmKancelar.h"
 #include "office/TfmKatgPozice.h"
+#include "office/TfmKontaktyEdit.h"
+#include "office/TfmRidiciEdit.h"
+#include "office/TfmSkupinyRO.h"
+#include "refuelling/TfmBody.h"
 #include "refuelling/TfmFiltrHlavni.h"
+#include "refuelling/TfmImportCSV.h"
+#include "refuelling/TfmPaliva.h"
 #include "refuelling/TfmPumpy.h"
+#include "refuelling/TfmTankovani.h"
 #include "refuelling/TfmVozidla.h"
+#include "statistics/TfmStatistiky.h"
 #include "store/Database.h"
+#include "trips/TfmDokladyJizdy.h"
+#include "trips/TfmFiltrJizdy.h"
 #include "trips/TfmJizdy.h"
 #include "trips/TfmJizdyEdit.h"
+#include "trips/TfmNaklady.h"
 
 namespace
 {
@@ -218,6 +235,31 @@ const QList<QPair<QString, TestWindowIcons::Opener>>& TestWindowIcons::windows()
         {"TfmPoznamky", shown<TfmPoznamky>()},
         {"TfmJizdy", shown<Trips::TfmJizdy>()},
         {"TfmJizdyEdit", shown<TfmJizdyEdit>()},
+        {"TfmNaklady",
+         [](TestWindowIcons& t) -> std::unique_ptr<QWidget> {
+             t.openDatabase();
+             auto window = std::make_unique<Trips::TfmNaklady>();
+             window->FormShow();
+             window->show();
+             settle();
+             return window;
+         }},
+        {"TfmDokladyJizdy", shown<Trips::TfmDokladyJizdy>()},
+        {"TfmFiltrJizdy", shown<Trips::TfmFiltrJizdy>()},
+        {"TfmVydaje", shown<TfmVydaje>()},
+        {"TfmNaEuro", shown<TfmNaEuro>()},
+        {"TfmStatistiky", shown<TfmStatistiky>()},
+        {"TfmZaloha", shown<TfmZaloha>()},
+        {"TfmNeniDB", shown<TfmNeniDB>()},
+        {"TfmSkupinyRO", shown<TfmSkupinyRO>()},
+        {"TfmRidiciEdit", shown<TfmRidiciEdit>()},
+        {"TfmKontaktyEdit", shown<TfmKontaktyEdit>()},
+        {"TfmFirmyEdit", shown<TfmFirmyEdit>()},
+        {"TfmBody", shown<TfmBody>()},
+        {"TfmPaliva", shown<TfmPaliva>()},
+        {"TfmImportCSV", shown<TfmImportCSV>()},
+        {"TfmTankovani", shown<TfmTankovani>()},
+        {"TfmOprLekEdit", shown<TfmOprLekEdit>()},
     };
     return list;
 }
@@ -274,6 +316,8 @@ void TestWindowIcons::buttonsShowWhatTheyDo_data()
     row("TfmUdrzba", "btSablony", QStringLiteral("arrow-down"));
     row("TfmJizdyEdit", "btVyletInfo", QStringLiteral("arrow-down"));
     row("TfmJizdy", "HTML1", QStringLiteral("text-html"));
+    row("TfmVydaje", "HTML1", QStringLiteral("text-html"));
+    row("TfmStatistiky", "HTML1", QStringLiteral("text-html"));
     // The trip editor's quick times: a clock for a time of day, a stopwatch for the duration.
     row("TfmJizdyEdit", "btCasOdjezdu", QStringLiteral("clock"));
     row("TfmJizdyEdit", "btCasPrijezdu", QStringLiteral("clock"));
