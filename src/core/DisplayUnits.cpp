@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include <QLocale>
 
@@ -24,23 +26,67 @@ constexpr Unit kUnits[] = {
     {235.21458, 0.2641720524, 0.6213711922, "MPG (US)"},
 };
 
-double roundToSignificant(double value, int precision)
+// The decimal a double stands for, rounded half away from zero to `decimals` decimals, and to
+// `precision` significant digits where that is coarser and the whole part has no more digits
+// than that (a larger whole part is never cut: 121218951.23 stays whole). 0 means no limit of
+// significant digits.
+//
+// The decimal is the value's 15 significant digits: every decimal of up to 15 digits (a NUMERIC
+// or DECIMAL column's value comes as the nearest double) reads back exactly, 37.275 included,
+// whose double lies a little below it; and the binary noise of adding or scaling such values
+// (37.27499999999999 for a sum that is 37.275) is gone. A computed value that is really below
+// the half way at 15 digits (37.274999999) stays below it.
+double roundDecimal(double value, int decimals, int precision)
 {
     if (value == 0 || !std::isfinite(value))
         return value;
-    // A whole number of at most `precision` digits (a distance in km, a count) is its own rounding;
-    // the list formats one on every row, and the text round trip costs far more than the rest.
+    decimals = std::max(decimals, 0);
+    // A whole number of at most `precision` digits (a distance in km, a count) is its own
+    // rounding; the list formats one on every row, and the text round trip costs far more.
     static const auto powers = [] {
         std::array<double, 16> p{};
         for (size_t i = 0; i < p.size(); ++i)
             p[i] = std::pow(10.0, double(i));
         return p;
     }();
-    if (precision >= 0 && size_t(precision) < powers.size() && std::trunc(value) == value &&
-        std::fabs(value) < powers[size_t(precision)])
+    if (std::trunc(value) == value && std::fabs(value) < powers[15])
         return value;
-    // The decimal text of the rounded value read back: no binary drift from scaling by powers of ten.
-    return QByteArray::number(value, 'e', precision - 1).toDouble();
+
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string text(buffer, written.ptr); // "[-]d.dddddddddddddde[+-]x"
+    const bool negative = text.front() == '-';
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(start, 1) + text.substr(start + 2, e - start - 2);
+    // value = 0.<mantissa> x 10^whole
+    int whole = std::atoi(text.c_str() + e + 1) + 1;
+    int keep = whole + decimals;
+    if (precision > 0 && whole <= precision)
+        keep = std::min(keep, precision);
+    if (keep >= int(mantissa.size()))
+        return value;
+    if (keep < 0)
+        return 0.0;
+    std::string kept = mantissa.substr(0, std::size_t(keep));
+    if (mantissa[std::size_t(keep)] >= '5') {
+        int i = keep - 1;
+        for (; i >= 0 && kept[std::size_t(i)] == '9'; --i)
+            kept[std::size_t(i)] = '0';
+        if (i >= 0) {
+            ++kept[std::size_t(i)];
+        } else {
+            kept.insert(kept.begin(), '1');
+            ++whole;
+        }
+    }
+    if (kept.find_first_not_of('0') == std::string::npos)
+        return 0.0; // never a "-0.00"
+    const std::string rounded = std::string(negative ? "-" : "") + "0." + kept + "e" + std::to_string(whole);
+    double result = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
+    return result;
 }
 
 // The default locale's number symbols, kept for this thread while that locale stays the default:
@@ -103,27 +149,25 @@ void SetDisplayUnits(int unitIndex)
 
 QString FormatNumber(double value, int precision, int decimals)
 {
-    const double rounded = roundToSignificant(value, precision);
-    if (precision >= 3)
+    decimals = std::max(decimals, 0);
+    // The nearest double of a decimal with at most `decimals` decimals: its fixed text with that
+    // many decimals is that decimal.
+    const double rounded = roundDecimal(value, decimals, precision);
+    if (QString text = plainFixed(rounded, decimals); !text.isNull())
+        return text;
+    return QLocale().toString(rounded, 'f', decimals);
+}
+
+QString FormatFixed(double value, int decimals, const QLocale& locale)
+{
+    decimals = std::max(decimals, 0);
+    const double rounded = roundDecimal(value, decimals, 0);
+    if (locale == QLocale())
         if (QString text = plainFixed(rounded, decimals); !text.isNull())
             return text;
-    const QLocale locale;
-    if (std::isfinite(rounded) && std::fabs(rounded) >= std::pow(10.0, precision)) {
-        // Too many digits before the decimal point: mantissa without trailing zeros, "E", exponent.
-        QString text = locale.toString(rounded, 'e', precision - 1);
-        const qsizetype e = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-        QString mantissa = text.left(e);
-        const QString point = locale.decimalPoint();
-        if (mantissa.contains(point)) {
-            while (mantissa.endsWith(locale.zeroDigit()))
-                mantissa.chop(1);
-            if (mantissa.endsWith(point))
-                mantissa.chop(point.size());
-        }
-        const int exponent = QStringView(text).mid(e + 1).toString().remove(locale.positiveSign()).toInt();
-        return mantissa + QLatin1Char('E') + QString::number(exponent);
-    }
-    return locale.toString(rounded, 'f', decimals);
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(rounded, 'f', decimals);
 }
 
 double ConvertDistance(double kilometres)
@@ -190,11 +234,7 @@ QString FormatConsumption(double litresPer100km)
 {
     if (litresPer100km <= 0)
         return QStringLiteral(" - ");
-    if (QString text = plainFixed(ConvertConsumption(litresPer100km), 2); !text.isNull())
-        return text;
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(ConvertConsumption(litresPer100km), 'f', 2);
+    return FormatFixed(ConvertConsumption(litresPer100km), 2);
 }
 
 QString FormatPricePerVolume(double pricePerLitre, int decimals)
@@ -225,14 +265,20 @@ double ConsumptionFromShown(double shownConsumption)
 
 double RoundDecimals(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return value;
-    return QByteArray::number(value, 'f', std::max(decimals, 0)).toDouble();
+    return roundDecimal(value, decimals, 0);
 }
 
 QString FormatGeneral(double value, const QLocale& locale)
 {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(value, 'g', 15);
+    if (!std::isfinite(value))
+        return plain.toString(value);
+    // 15 significant digits, written out in full however large or small.
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    double decimal = 0;
+    std::from_chars(buffer, written.ptr, decimal);
+    return plain.toString(decimal == 0 ? 0.0 : decimal, 'f', QLocale::FloatingPointShortest);
 }

@@ -55,15 +55,26 @@ double PricePerVolumeFromShown(double shownPricePerVolume);
 // x itself in litres per 100 km; in miles per gallon constant / x, and 0 for x <= 0.
 double ConsumptionFromShown(double shownConsumption);
 
-// x rounded to `decimals` decimals: the nearest decimal, read back from its decimal text.
+// Numbers as the user reads them. A double here stands for a decimal: a stored NUMERIC or DECIMAL
+// value, or a figure computed from such values. Its decimal is its 15 significant digits, so a
+// stored 37.275 is 37.275 (not the binary 37.27499999999999857891...) and the noise of sums and
+// products of stored values is gone; that decimal is rounded half away from zero (37.275 gives
+// 37.28, -37.275 gives -37.28, 2.675 gives 2.68). A computed value that lies below the half way
+// within those 15 digits (37.274999999) rounds down. No text is ever in exponent form.
+
+// x rounded to `decimals` decimals as above.
 double RoundDecimals(double value, int decimals);
 
-// The number format used above: value rounded to `precision` significant digits, with thousands
-// separators and exactly `decimals` decimals; scientific when it has more than `precision`
-// digits before the decimal point.
+// The number format: rounded to `precision` significant digits (when the whole part has no more
+// digits than that; a larger whole part is written in full) and to `decimals` decimals, with the
+// default locale's thousands and decimal separators and exactly `decimals` decimals.
 QString FormatNumber(double value, int precision, int decimals);
 
+// Fixed format: rounded to `decimals` decimals, exactly that many, the decimal separator of
+// `locale` (the default locale unless given), no thousands separators.
+QString FormatFixed(double value, int decimals, const QLocale& locale = QLocale());
+
 // The shortest general form of a number: up to 15 significant digits, the decimal separator of
-// `locale` (the default locale unless given), no thousands separators (55 → "55", 5.5 → "5.5"
-// or "5,5").
+// `locale` (the default locale unless given), no thousands separators, never an exponent
+// (55 → "55", 5.5 → "5.5" or "5,5").
 QString FormatGeneral(double value, const QLocale& locale = QLocale());

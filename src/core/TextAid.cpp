@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "core/AppContext.h"
+#include "core/DisplayUnits.h"
 #include "core/Ini.h"
 
 namespace
@@ -173,13 +174,14 @@ QString DelphiFormat(const QString& format, const QVariantList& args)
             piece = QString::number(arg.toLongLong(), 16).toUpper();
             break;
         case 'f':
-            piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
-            piece.remove(loc.groupSeparator());
+            piece = FormatFixed(arg.toDouble(), hasPrecision ? precision : 2, loc);
             break;
         case 'n':
-        case 'm':
-            piece = loc.toString(arg.toDouble(), 'f', hasPrecision ? precision : 2);
+        case 'm': {
+            const int decimals = hasPrecision ? precision : 2;
+            piece = loc.toString(RoundDecimals(arg.toDouble(), decimals), 'f', decimals);
             break;
+        }
         case 'e':
             piece = loc.toString(arg.toDouble(), 'e', hasPrecision ? precision : 15);
             break;
@@ -205,6 +207,13 @@ QString CountWordKey(qint64 count, const QString& singularKey)
     if (count >= 2 && count <= 4)
         return QStringLiteral("2_4_Items");
     return QStringLiteral("5_More_Items");
+}
+
+QString CaptionWithUnit(const QString& caption, const QString& unit)
+{
+    if (unit.trimmed().isEmpty())
+        return caption;
+    return caption + QStringLiteral(" (") + unit + QLatin1Char(')');
 }
 
 QString PrvniVelke(const QString& text)

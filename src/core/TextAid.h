@@ -56,6 +56,10 @@ QString DelphiFormat(const QString& format, const QStringList& args);
 // The text with its first letter in upper case.
 QString PrvniVelke(const QString& text);
 
+// A caption with its unit in brackets: "Amount (CZK)". A unit that is empty or blank (a currency
+// or unit text cleared in the settings) leaves the caption alone rather than end it in "()".
+QString CaptionWithUnit(const QString& caption, const QString& unit);
+
 // The key (section "Other") of the word after a count of items: singularKey for one,
 // "2_4_Items" for two to four, "5_More_Items" for any other count, none included.
 QString CountWordKey(qint64 count, const QString& singularKey);

@@ -121,7 +121,7 @@ QString CategoryLabel(const LedgerKind& kind)
 
 QString AmountCaption(const QString& currency)
 {
-    return Preloz("Other", "ColAmount") + QStringLiteral(" (") + currency + QLatin1Char(')');
+    return CaptionWithUnit(Preloz("Other", "ColAmount"), currency);
 }
 
 ExportName LedgerExportName(const LedgerSnapshot& snapshot, const QString& extension,

@@ -108,8 +108,7 @@ ExportProgress textProgress()
 
 QString amountCaption()
 {
-    return Preloz("Other", "ColAmount") + QStringLiteral(" (") + Settings::CurrencySymbol(settings()) +
-           QLatin1Char(')');
+    return CaptionWithUnit(Preloz("Other", "ColAmount"), Settings::CurrencySymbol(settings()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/DisplayUnits.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -289,8 +290,7 @@ void TfmUdrzba::buildColumns()
         break;
     case Category::Opravy:
         captions = {other("ColDate"), other("ColDescription"),
-                    other("Price") + QStringLiteral(" (") + Settings::CurrencySymbol(settings()) +
-                        QLatin1Char(')')};
+                    CaptionWithUnit(other("Price"), Settings::CurrencySymbol(settings()))};
         widths = {90, 370, 115};
         m_list->setColumnKinds({SortKind::Date, SortKind::Text, SortKind::Number});
         break;
@@ -329,7 +329,7 @@ void TfmUdrzba::fillRows(const QList<ListRow>& rows, bool plainOdometer)
             break;
         case Category::Opravy:
             item = m_list->makeRow(
-                {DateFormat::FormatShortDate(row.date), row.description, locale.toString(row.price, 'f', 2)},
+                {DateFormat::FormatShortDate(row.date), row.description, FormatNumber(row.price, 15, 2)},
                 row.id);
             SortableList::setSortValue(item, 0, row.date);
             SortableList::setSortValue(item, 2, row.price);

@@ -49,13 +49,13 @@ QStringList MainListCaptions()
         case Unit::None:
             break;
         case Unit::Volume:
-            caption += QStringLiteral(" (") + volume + QLatin1Char(')');
+            caption = CaptionWithUnit(caption, volume);
             break;
         case Unit::PerVolume:
             caption += QLatin1Char('/') + volume;
             break;
         case Unit::Distance:
-            caption += QStringLiteral(" (") + distance + QLatin1Char(')');
+            caption = CaptionWithUnit(caption, distance);
             break;
         }
         captions << caption;

@@ -22,11 +22,11 @@ QStringList ListExportCaptions()
     const QString volume = Settings::Objem.read();
     return {Preloz("Other", "ColOdometer"),
             Preloz("Other", "ColDate"),
-            Preloz("Other", "ColVolume") + QStringLiteral(" (") + volume + QLatin1Char(')'),
+            CaptionWithUnit(Preloz("Other", "ColVolume"), volume),
             Preloz("Other", "ColPrice") + QLatin1Char('/') + volume,
             Preloz("Other", "ColPrice"),
             Preloz("Other", "ColAverage"),
-            Preloz("Other", "ColDistance") + QStringLiteral(" (") + Settings::Delka.read() + QLatin1Char(')'),
+            CaptionWithUnit(Preloz("Other", "ColDistance"), Settings::Delka.read()),
             Preloz("Other", "ColNote"),
             Preloz("Other", "ColDriver")};
 }

@@ -199,10 +199,9 @@ ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts, qs
     table.set(QStringLiteral("sloupecTachometr"), Preloz("Other", "ColOdometer"));
     table.set(QStringLiteral("sloupecCena"), Preloz("Other", "ColPrice"));
     table.set(QStringLiteral("sloupecCena/l"), Preloz("Other", "ColPrice") + QLatin1Char('/') + volume);
-    table.set(QStringLiteral("sloupecCerpano"),
-              Preloz("Other", "ColVolumeShort") + QStringLiteral(" (") + volume + QLatin1Char(')'));
-    table.set(QStringLiteral("sloupecUjeto"), Preloz("Other", "ColDistanceShort") + QStringLiteral(" (") +
-                                                  Settings::Delka.read() + QLatin1Char(')'));
+    table.set(QStringLiteral("sloupecCerpano"), CaptionWithUnit(Preloz("Other", "ColVolumeShort"), volume));
+    table.set(QStringLiteral("sloupecUjeto"),
+              CaptionWithUnit(Preloz("Other", "ColDistanceShort"), Settings::Delka.read()));
     table.set(QStringLiteral("sloupecSpotreba"), Preloz("Other", "ColAverage"));
     table.set(QStringLiteral("sloupecPoznamka"), Preloz("Other", "ColNote"));
     table.set(QStringLiteral("sloupecRidic"), Preloz("Other", "ColDriver"));

@@ -39,9 +39,7 @@ QString Count(double value)
 // Two decimals, no thousands separators.
 QString Plain(double value)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 2);
+    return FormatFixed(value, 2);
 }
 
 QString DateText(const QDate& date)
@@ -372,7 +370,8 @@ void Build::vehicleRows()
     item(!m_modelYear.isEmpty() && m_modelYear != QLatin1String("0"), "dlgStatModelYear", m_modelYear);
     item(!m_vin.isEmpty(), "dlgStatVIN", m_vin);
     item(!m_type.isEmpty(), "dlgStatVehicleType", m_type);
-    item(!m_engine.isEmpty(), "dlgStatCubature", m_engine);
+    // An empty engine size is stored as 0, like an empty model year.
+    item(!m_engine.isEmpty() && m_engine != QLatin1String("0"), "dlgStatCubature", m_engine);
     item(!m_fuel.isEmpty(), "dlgStatFuel", m_fuel);
     item(!m_bought.isEmpty(), "dlgStatDateOfBuy", m_bought);
     item(!m_owner.isEmpty(), "dlgStatOwner", m_owner);

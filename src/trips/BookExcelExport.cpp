@@ -90,8 +90,8 @@ public:
                 writeTime(cell, record.Odjezd);
                 break;
             case ColArrDate:
-                if (m_kind == RecordKind::Document)
-                    cell.setNumberFormat(XlsxFormat::Integer).setNumber(double(record.Doklad));
+                if (m_kind == RecordKind::Document) // a document number is read as it was typed, ungrouped
+                    cell.setNumberFormat(XlsxFormat::Decimals(0)).setNumber(double(record.Doklad));
                 else
                     writeTime(cell, record.Prijezd);
                 break;

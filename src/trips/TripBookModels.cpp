@@ -119,7 +119,7 @@ QString ColumnCaption(int column, RecordKind kind)
                       column == 0 ? QStringLiteral("ColIssueDate") : QStringLiteral("ColEvidenceNo"));
     const QString caption = Preloz(QStringLiteral("Other"), QString::fromLatin1(kCaptionKeys[column]));
     if (column == ColDistance)
-        return caption + QStringLiteral(" (") + Settings::Delka.read() + QStringLiteral(")");
+        return CaptionWithUnit(caption, Settings::Delka.read());
     return caption;
 }
 
@@ -133,7 +133,7 @@ QString CellText(const TJizda& row, int column, RecordKind kind)
     if (!row.isTrip())
         return {};
     if (kind == RecordKind::Document && column == ColArrDate)
-        return QLocale().toString(row.Doklad);
+        return QString::number(row.Doklad); // a document number, as typed: no thousands separator
     switch (column) {
     case ColDepDate:
         return Refuelling::TripTimeText(row.Odjezd);

@@ -244,8 +244,8 @@ ReportVariables TripReportVariables(const TripReportTexts& texts)
                     {"slUcel", "ColPurpose"}};
     for (const auto& caption : captions)
         table.set(QString::fromLatin1(caption.variable), tripReportOther(caption.key));
-    table.set(QStringLiteral("slUjeto"), tripReportOther("ColDistanceShort") + QStringLiteral(" (") +
-                                             Settings::Delka.read() + QLatin1Char(')'));
+    table.set(QStringLiteral("slUjeto"),
+              CaptionWithUnit(tripReportOther("ColDistanceShort"), Settings::Delka.read()));
     table.set(QStringLiteral("polozek"), PrvniVelke(tripReportOther("5_More_Items")) + QLatin1Char(':'));
     table.setPageFooterTexts();
     return table.callback();

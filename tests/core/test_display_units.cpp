@@ -68,7 +68,7 @@ private slots:
         QTest::newRow("miles UK point") << "en_US" << 1 << "distance" << 1234.4 << "767.02";
         QTest::newRow("miles US comma") << "cs_CZ" << 2 << "distance" << 1234.4 << "767,02";
         QTest::newRow("miles with thousands") << "en_US" << 1 << "distance" << 100000.0 << "62,137.12";
-        QTest::newRow("8 significant digits") << "en_US" << 0 << "distance" << 123456789.0 << "1.2345679E8";
+        QTest::newRow("nine digits in full") << "en_US" << 0 << "distance" << 123456789.0 << "123,456,789";
         QTest::newRow("8 digits still fixed") << "en_US" << 0 << "distance" << 99999999.0 << "99,999,999";
         QTest::newRow("rounded to 8 digits first")
             << "en_US" << 1 << "distance" << 16093440.0 << "10,000,000.00";
@@ -120,14 +120,75 @@ private slots:
         for (const double value : {0.0, 0.004, 0.005, 0.015, 1.005, 6.5, 42.125, 99.995, 999.994, 999.996,
                                    -0.5, -12.34, -999.4, 1234.5}) {
             for (const int decimals : {0, 2, 3}) {
-                const double rounded = std::stod(QByteArray::number(value, 'e', 7).toStdString());
-                QCOMPARE(FormatNumber(value, 8, decimals), shown.toString(rounded, 'f', decimals));
+                QCOMPARE(FormatNumber(value, 8, decimals),
+                         shown.toString(RoundDecimals(value, decimals), 'f', decimals));
             }
             QLocale plain = shown;
             plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
             if (value > 0)
-                QCOMPARE(FormatConsumption(value), plain.toString(value, 'f', 2));
+                QCOMPARE(FormatConsumption(value), plain.toString(RoundDecimals(value, 2), 'f', 2));
         }
+    }
+
+    // Amounts, volumes, prices and distances as shown and exported: never in exponent form, and a
+    // stored decimal rounded half away from zero as the decimal it is, not as its binary double.
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        const QString number = QStringLiteral("number"); // FormatNumber with precision 8
+        const QString fixed = QStringLiteral("fixed");
+        const QString general = QStringLiteral("general");
+        QTest::newRow("10^8") << number << "en_US" << 1e8 << 2 << "100,000,000.00";
+        QTest::newRow("1.2e8 total") << number << "en_US" << 121218951.23 << 2 << "121,218,951.23";
+        QTest::newRow("1.2e8 total Czech")
+            << number << "cs_CZ" << 121218951.23 << 2 << "121" + nbsp + "218" + nbsp + "951,23";
+        QTest::newRow("10^9 half") << number << "en_US" << 1000000000.5 << 2 << "1,000,000,000.50";
+        QTest::newRow("10^10") << number << "cs_CZ" << 98765432109.87 << 2
+                               << "98" + nbsp + "765" + nbsp + "432" + nbsp + "109,87";
+        QTest::newRow("10^11") << number << "en_US" << 123456789012.34 << 2 << "123,456,789,012.34";
+        QTest::newRow("10^12") << number << "en_US" << 999999999999.99 << 2 << "999,999,999,999.99";
+        QTest::newRow("10^12 whole") << number << "en_US" << 1e12 << 0 << "1,000,000,000,000";
+        QTest::newRow("negative 1.2e8") << number << "en_US" << -121218951.23 << 2 << "-121,218,951.23";
+        QTest::newRow("8 significant digits below 10^8")
+            << number << "en_US" << 12345678.91 << 2 << "12,345,679.00";
+        QTest::newRow("37.275 up") << number << "en_US" << 37.275 << 2 << "37.28";
+        QTest::newRow("37.275 up Czech") << number << "cs_CZ" << 37.275 << 2 << "37,28";
+        QTest::newRow("34.315 up") << number << "en_US" << 34.315 << 2 << "34.32";
+        QTest::newRow("0.125 up") << number << "en_US" << 0.125 << 2 << "0.13";
+        QTest::newRow("2.675 up") << number << "cs_CZ" << 2.675 << 2 << "2,68";
+        QTest::newRow("1.005 up") << number << "en_US" << 1.005 << 2 << "1.01";
+        QTest::newRow("negative half away from zero") << number << "en_US" << -37.275 << 2 << "-37.28";
+        QTest::newRow("thousands half") << number << "en_US" << 1234.565 << 2 << "1,234.57";
+        QTest::newRow("price third decimal") << number << "en_US" << 25.5555 << 3 << "25.556";
+        QTest::newRow("whole half") << number << "en_US" << 2.5 << 0 << "3";
+        QTest::newRow("below half") << number << "en_US" << 37.274 << 2 << "37.27";
+        QTest::newRow("computed below half") << number << "en_US" << 37.274999999 << 2 << "37.27";
+        QTest::newRow("above half") << number << "en_US" << 2.6751 << 2 << "2.68";
+        QTest::newRow("negative below half") << number << "en_US" << -2.6749 << 2 << "-2.67";
+        QTest::newRow("sum of stored decimals") << number << "en_US" << 0.025 + 34.3 << 2 << "34.33";
+        QTest::newRow("no minus zero") << number << "en_US" << -0.004 << 2 << "0.00";
+        QTest::newRow("fixed 10^9") << fixed << "cs_CZ" << 1234567890.125 << 2 << "1234567890,13";
+        QTest::newRow("fixed half") << fixed << "en_US" << 34.315 << 2 << "34.32";
+        QTest::newRow("general 1.2e8") << general << "en_US" << 121218951.0 << 0 << "121218951";
+        QTest::newRow("general 10^15") << general << "cs_CZ" << 2.5e15 << 0 << "2500000000000000";
+        QTest::newRow("general small") << general << "en_US" << 0.00005 << 0 << "0.00005";
+    }
+    void numbers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QLocale::setDefault(QLocale(locale));
+        const QString got = kind == QLatin1String("number")  ? FormatNumber(value, 8, decimals)
+                            : kind == QLatin1String("fixed") ? FormatFixed(value, decimals)
+                                                             : FormatGeneral(value);
+        QTEST(got, "expected");
+        QVERIFY(!got.contains(QLatin1Char('E'), Qt::CaseInsensitive));
     }
 
     void conversions_data()

@@ -156,6 +156,10 @@ private slots:
                                         << "%.2f l" << QVariantList{1234.567} << "1234,57 l";
         QTest::newRow("number with thousands") << "en_US"
                                                << "%.1n" << QVariantList{1234.56} << "1,234.6";
+        QTest::newRow("stored half rounds up") << "cs_CZ"
+                                               << "%.2f Kč" << QVariantList{37.275} << "37,28 Kč";
+        QTest::newRow("large number in full") << "en_US"
+                                              << "%.2n" << QVariantList{121218951.235} << "121,218,951.24";
         QTest::newRow("percent sign") << "C"
                                       << "100%% of %s" << QVariantList{"it"} << "100% of it";
         QTest::newRow("missing argument stays") << "C"

@@ -80,6 +80,7 @@ private slots:
     void emptyPageGivesNothing_data();
     void emptyPageGivesNothing();
     void wordOfIncomesFollowsTheList();
+    void amountCaptionWithoutCurrency();
     void previewPrintsThePage();
     void shiftTemplateKeptForTheLedger();
     void failuresAreShownAndOpenNothing_data();
@@ -397,6 +398,25 @@ void TestLedgerWindowExports::emptyPageGivesNothing()
     QVERIFY(m_world->dialogs.shown.isEmpty());
     QVERIFY(exportedFiles().isEmpty());
     QVERIFY(m_world->desktop.openedUrls.isEmpty());
+}
+
+// With the currency text cleared in the settings the amount column is captioned "Amount", in
+// the list, the tree and the export, never "Amount ()".
+void TestLedgerWindowExports::amountCaptionWithoutCurrency()
+{
+    m_world->env.settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("Mena"), QString());
+    addRows();
+    open();
+    const QString amount = Preloz("Other", "ColAmount");
+    QCOMPARE(m_window->lvVydaje->headerItem()->text(2), amount);
+    QCOMPARE(m_window->VST->model()->headerData(2, Qt::Horizontal).toString(), amount);
+
+    m_window->findChild<QAction*>(QStringLiteral("CSV1"))->trigger();
+    QFile written(exportFile(kVehicle, QStringLiteral("csv")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray header = written.readLine();
+    QVERIFY2(header.contains("\"" + amount.toUtf8() + "\""), header.constData());
+    QVERIFY2(!header.contains("()"), header.constData());
 }
 
 void TestLedgerWindowExports::wordOfIncomesFollowsTheList()

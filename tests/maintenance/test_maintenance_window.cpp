@@ -334,6 +334,7 @@ void TestMaintenanceWindow::repairs()
     QFETCH(QString, sum);
     QFETCH(QString, none);
     QLocale::setDefault(locale);
+    settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("Mena"), QStringLiteral("EUR"));
     AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("Brakes"),
               {AddExpenditure(m_car, 100.00), AddExpenditure(m_car, 250.50), AddExpenditure(m_car, 49.50)});
     AddRepair(m_car, QDate(2024, 6, 1), QStringLiteral("Lamp"));
@@ -342,10 +343,8 @@ void TestMaintenanceWindow::repairs()
         click(w, "btOpravy");
         QCOMPARE(column(w, 1), (QStringList{QStringLiteral("Lamp"), QStringLiteral("Brakes")}));
         QCOMPARE(column(w, 2), (QStringList{none, sum}));
-        QVERIFY(w.findChild<QTreeWidget*>(QStringLiteral("lvSeznamUdr"))
-                    ->headerItem()
-                    ->text(2)
-                    .startsWith(Preloz("Other", "Price") + QStringLiteral(" (")));
+        QCOMPARE(w.findChild<QTreeWidget*>(QStringLiteral("lvSeznamUdr"))->headerItem()->text(2),
+                 Preloz("Other", "Price") + QStringLiteral(" (EUR)"));
     }));
     m_world->window.vehicleIndex = 0;
     m_window->showBrowse();

@@ -103,6 +103,9 @@ private slots:
     void columnsHideAndShowFromTheHeader();
     void focusedAndSelectedRows();
     void replacementGreysOlderRows();
+    void largeTotalInFull_data();
+    void largeTotalInFull();
+    void storedPriceRoundsAsItsDecimal();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
@@ -404,6 +407,59 @@ void TestMainListView::replacementGreysOlderRows()
         if (colour.isValid())
             QCOMPARE(colour.value<QColor>(), QColor(0x80, 0x80, 0x80));
     }
+}
+
+// Sums of nine digits and more stay in full in the status bar, with the locale's separators.
+void TestMainListView::largeTotalInFull_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("total");
+    const QString nbsp = QStringLiteral("\u00A0");
+    QTest::newRow("English") << "en_US"
+                             << "121,304,340.87";
+    QTest::newRow("Czech") << "cs_CZ"
+                           << "121" + nbsp + "304" + nbsp + "340,87";
+}
+
+void TestMainListView::largeTotalInFull()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, total);
+    // 1,213 refuellings of 99,999.99 each beside the four of 4,353.00: 121,304,340.87 in all.
+    Transaction tx(Database::main());
+    Exec(Database::main(),
+         QStringLiteral("EXECUTE BLOCK (car INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; BEGIN "
+                        "WHILE (i < n) DO BEGIN INSERT INTO tankovani (id, aid, datum, tachometr, litru, "
+                        "cena_za_l, celkova_cena, plna) VALUES (gen_id(gid_tankovani, 1), :car, "
+                        "DATEADD(:i DAY TO DATE '2022-01-01'), 20000 + :i * 100, 50, 99.999, 99999.99, 'p'); "
+                        "i = i + 1; END END"),
+         {m_car, 1213});
+    tx.commit();
+    QLocale::setDefault(QLocale(locale));
+    m_frame->list->AktualizujSeznamVST(false, false);
+    const QString summary = m_frame->panels[0]->text();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY2(summary.endsWith(Preloz(QStringLiteral("Other"), QStringLiteral("Total")) +
+                              QStringLiteral(": ") + total + QLatin1Char(' ') + appContext().CurrencySymbol),
+             qPrintable(summary));
+    QVERIFY2(!summary.contains(QStringLiteral("E8")), qPrintable(summary));
+}
+
+// A stored price per litre with a 5 in its third decimal, shown with two: the stored decimal is
+// rounded half up, as written, not the double just below it.
+void TestMainListView::storedPriceRoundsAsItsDecimal()
+{
+    Fixture::AddRefuelling(
+        m_car, {QDate(2021, 5, 1), 11700, 20, 37.275, QStringLiteral("p"), {}, {}, {}, {}, {}, {}, 745.5});
+    Fixture::AddRefuelling(
+        m_car, {QDate(2021, 6, 1), 12200, 20, 34.315, QStringLiteral("p"), {}, {}, {}, {}, {}, {}, 686.3});
+    m_frame->list->AktualizujSeznamVST(false, false);
+    MainListModel* model = m_frame->list->listModel();
+    QStringList prices;
+    for (int r = 0; r < model->rowCount(); ++r)
+        prices << model->data(model->index(r, MainListModel::PricePerVolume)).toString();
+    QVERIFY2(prices.contains(QStringLiteral("37.28")), qPrintable(prices.join(QLatin1Char('|'))));
+    QVERIFY2(prices.contains(QStringLiteral("34.32")), qPrintable(prices.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(TestMainListView)

@@ -50,6 +50,8 @@ private slots:
     void driverPicker();
     void escapeAndHelp();
     void vehicleWithoutRefuellings();
+    void vehicleFiguresAsRead_data();
+    void vehicleFiguresAsRead();
     void command();
 
 private:
@@ -370,6 +372,50 @@ void TestStatisticsWindow::vehicleWithoutRefuellings()
     QCOMPARE(child<QDateEdit>("dtpDatumOd")->date(), QDate(1899, 12, 30));
     QCOMPARE(m_dialogs->texts(), QStringList{Dlg("dlgStatNoRecordsFound")});
     QCOMPARE(child<QTreeWidget>("lvStat")->topLevelItemCount(), 0);
+}
+
+// The vehicle's rows as the list shows them: a price of nine digits in full, in either locale,
+// and no engine-size row for a vehicle whose engine size was left empty (stored as 0).
+void TestStatisticsWindow::vehicleFiguresAsRead_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("price");
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("shownPrice");
+    QTest::addColumn<QString>("shownEngine"); // empty: no row
+    const QString nbsp = QStringLiteral("\u00A0");
+    QTest::newRow("English, no engine size") << "en_US" << 121218951 << 0 << "121,218,951.00"
+                                             << "";
+    QTest::newRow("Czech, no engine size")
+        << "cs_CZ" << 121218951 << 0 << "121" + nbsp + "218" + nbsp + "951,00"
+        << "";
+    QTest::newRow("engine size") << "en_US" << 350000 << 1598 << "350,000.00"
+                                 << "1598";
+}
+
+void TestStatisticsWindow::vehicleFiguresAsRead()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, price);
+    QFETCH(int, engine);
+    QFETCH(QString, shownPrice);
+    QFETCH(QString, shownEngine);
+    Exec(Database::main(), QStringLiteral("UPDATE auta SET cena=?, motorizace=? WHERE id=?"),
+         {price, engine, m_vehicle});
+    QLocale::setDefault(QLocale(locale));
+    const bool shown = open();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(shown);
+    QTreeWidget* list = child<QTreeWidget>("lvStat");
+    QMap<QString, QString> values;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        values.insert(list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1));
+    QCOMPARE(values.value(Dlg("dlgStatVehiclePrice")), shownPrice);
+    QCOMPARE(values.contains(Dlg("dlgStatCubature")), !shownEngine.isEmpty());
+    if (!shownEngine.isEmpty())
+        QCOMPARE(values.value(Dlg("dlgStatCubature")), shownEngine);
+    for (const QString& value : values)
+        QVERIFY2(!value.contains(QStringLiteral("E8")), qPrintable(value));
 }
 
 void TestStatisticsWindow::command()

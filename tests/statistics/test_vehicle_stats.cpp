@@ -358,7 +358,6 @@ void TestVehicleStats::briefReport()
     const VehicleStats stats = BuildYear(car);
     const QStringList expected{
         QStringLiteral("Model year: 2015"),
-        QStringLiteral("Engine size: 0"), // a vehicle without an engine size stores 0
         QStringLiteral("\\n"),
         QStringLiteral("\\n"),
         QStringLiteral("Driver of the last refuelling: Jan Novak"),

@@ -380,7 +380,7 @@ void TestBookExcelExport::treeRowsAndOutline()
     QCOMPARE(b9.type, trips ? QStringLiteral("date") : QStringLiteral("number"));
     if (!trips) {
         QCOMPARE(b9.value.toDouble(), 2000.0);
-        QCOMPARE(b9.numberFormat, QStringLiteral("#,##0"));
+        QCOMPARE(b9.numberFormat, QStringLiteral("0")); // a document number, ungrouped
         QCOMPARE(sheet.cell(5, 1).value.toString(), ColumnCaption(ColDepDate, RecordKind::Document));
     }
 
@@ -416,7 +416,7 @@ void TestBookExcelExport::documentsListTypedByColumn()
     QCOMPARE(sheet.cell(6, 1).value.toString(), QStringLiteral("0012"));
     QCOMPARE(sheet.cell(6, 2).type, QStringLiteral("number"));
     QCOMPARE(sheet.cell(6, 2).value.toDouble(), 2147483647.0);
-    QCOMPARE(sheet.cell(6, 2).numberFormat, QStringLiteral("#,##0"));
+    QCOMPARE(sheet.cell(6, 2).numberFormat, QStringLiteral("0")); // a document number, ungrouped
     QCOMPARE(sheet.cell(6, 3).type, QStringLiteral("date"));
     QCOMPARE(sheet.cell(6, 3).value.toDateTime(), document.Odjezd);
     QCOMPARE(sheet.cell(6, 4).value.toDouble(), 1234.0);

@@ -345,9 +345,9 @@ void TestBookFileExports::csvReadsBack()
                                 ColumnCaption(ColArrDate, k), ColumnCaption(ColFrom, k),
                                 ColumnCaption(ColOdoEnd, k)};
         for (const TJizda& r : p.rows)
-            expected << QStringList{r.Poznamka, BookFieldText(r, ColDepDate, k), QLocale().toString(r.Doklad),
+            expected << QStringList{r.Poznamka, BookFieldText(r, ColDepDate, k), QString::number(r.Doklad),
                                     r.Odkud, BookFieldText(r, ColOdoEnd, k)};
-        QCOMPARE(expected.last().at(2), QStringLiteral("2,147,483,647"));
+        QCOMPARE(expected.last().at(2), QStringLiteral("2147483647")); // a number, not a quantity: ungrouped
     } else {
         expected << fourteenCaptions(k);
         for (const TJizda& r : p.rows) {

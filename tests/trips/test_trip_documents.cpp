@@ -64,6 +64,8 @@ private slots:
     void reloadingVehiclesChoosesTheFirst();
     void deleteAfterSwitchingOnTheTree();
     void listSortsNumbersByValue();
+    void documentNumbersAsTyped_data();
+    void documentNumbersAsTyped();
     void treeMonthsAscendingAndCounts();
     void newOnlyForOneVehicle();
     void closingStoresOnlyTheTree();
@@ -245,6 +247,45 @@ void TestTripDocuments::listSortsNumbersByValue()
     in<QComboBox>(&window(), "cboAuto")->setCurrentIndex(0);
     in<QComboBox>(&window(), "cboAuto")->setCurrentIndex(3);
     QCOMPARE(listNumbers(), (QList<qint64>{100, 10, 9}));
+}
+
+void TestTripDocuments::documentNumbersAsTyped_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("Czech") << "cs_CZ";
+}
+
+// A document number is an identifier: the list and the tree show it as typed, without the
+// locale's thousands separator, while the odometer readings beside it keep theirs.
+void TestTripDocuments::documentNumbersAsTyped()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    Fixture::AddDocument(m_c, {at(3, 7, 10), 12000, 12500, 1001, QStringLiteral("Praha")});
+    in<QComboBox>(&window(), "cboAuto")->setCurrentIndex(0);
+    in<QComboBox>(&window(), "cboAuto")->setCurrentIndex(3);
+    const QString grouped = QLocale().toString(12000);
+    QVERIFY(grouped.size() > 5); // the locale does group
+
+    TripBookListModel* list = window().listModel();
+    int row = 0;
+    while (row < list->rowCount() && list->rowAt(list->index(row, 0))->Doklad != 1001)
+        ++row;
+    QVERIFY(row < list->rowCount());
+    QCOMPARE(list->index(row, ColArrDate).data().toString(), QStringLiteral("1001"));
+    QCOMPARE(list->index(row, ColOdoStart).data().toString(), grouped);
+
+    in<QTabWidget>(&window(), "PageControl1")->setCurrentIndex(1);
+    TripBookTreeModel* tree = window().treeModel();
+    const QModelIndex year = tree->index(0, 0);
+    window().VST()->expand(year);
+    const QModelIndex march = tree->index(1, 0, year);
+    window().VST()->expand(march);
+    QStringList numbers;
+    for (int r = 0; r < tree->rowCount(march); ++r)
+        numbers << tree->index(r, ColArrDate, march).data().toString();
+    QVERIFY2(numbers.contains(QStringLiteral("1001")), qPrintable(numbers.join(QLatin1Char('|'))));
 }
 
 void TestTripDocuments::treeMonthsAscendingAndCounts()
