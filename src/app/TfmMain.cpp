@@ -357,6 +357,11 @@ QList<double> TfmMain::filteredPricesPerLitre() const
     return VSTS->filteredPricesPerLitre();
 }
 
+QList<double> TfmMain::shownPricesPerLitre() const
+{
+    return VSTS->shownPricesPerLitre();
+}
+
 void TfmMain::refuellingChanged(int id)
 {
     VSTS->refuellingChanged(id);

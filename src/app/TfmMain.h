@@ -68,6 +68,7 @@ public:
     void showSuspiciousRefuellings(int deviation) override;
     VehicleStatus vehicleStatus() const override;
     QList<double> filteredPricesPerLitre() const override;
+    QList<double> shownPricesPerLitre() const override;
     void VypoctiRychlouSpotrebu(int vehicleId) override;
     void NactiDataPosledniVymenyTacho(int vehicleId) override;
     int focusedRefuellingId() const override;

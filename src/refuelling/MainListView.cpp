@@ -304,6 +304,14 @@ void MainListView::showFilteredList(FilteredList filtered)
     setFocus();
 }
 
+QList<double> MainListView::shownPricesPerLitre() const
+{
+    QList<double> prices;
+    for (const TTankovani& row : m_model->rows())
+        prices << row.CenaZaL;
+    return prices;
+}
+
 void MainListView::reloadInMode()
 {
     const MainListMode mode = appContext().ListMode;

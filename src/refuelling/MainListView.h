@@ -73,6 +73,8 @@ public:
     // The price per litre of each row of the last filtered list, in its order; kept through the
     // normal reloads until the next filtered load.
     const QList<double>& filteredPricesPerLitre() const { return m_filteredPrices; }
+    // The price per litre of each row the list shows, in its order, whatever its mode.
+    QList<double> shownPricesPerLitre() const;
     // The two status routines; they throw DatabaseError.
     void VypoctiRychlouSpotrebu(int vehicleId);
     // While the returned guard lives, VypoctiRychlouSpotrebu reads each vehicle's status only the

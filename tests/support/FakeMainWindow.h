@@ -32,6 +32,7 @@ public:
     void showSuspiciousRefuellings(int) override { ++listReloads; }
     VehicleStatus vehicleStatus() const override { return status; }
     QList<double> filteredPricesPerLitre() const override { return filteredPrices; }
+    QList<double> shownPricesPerLitre() const override { return shownPrices; }
     void VypoctiRychlouSpotrebu(int) override { ++statusReads; }
     void NactiDataPosledniVymenyTacho(int) override { ++statusReads; }
     int focusedRefuellingId() const override { return focusedRefuelling; }
@@ -50,6 +51,7 @@ public:
     QString vehicleText;
     VehicleStatus status; // what the main list would have read for the current vehicle
     QList<double> filteredPrices;
+    QList<double> shownPrices; // of the rows the main list shows
     bool connected = false;
     int vehicleReloads = 0;
     int listReloads = 0;
