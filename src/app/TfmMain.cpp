@@ -397,6 +397,11 @@ QPoint TfmMain::popupPoint() const
     return VSTS->popupPoint();
 }
 
+QRect TfmMain::popupRow() const
+{
+    return VSTS->popupRow();
+}
+
 bool TfmMain::databaseConnected() const
 {
     return Database::main().isOpen();

@@ -75,6 +75,7 @@ public:
     QList<int> selectedRefuellingIds() const override;
     QWidget* mainListWidget() const override;
     QPoint popupPoint() const override;
+    QRect popupRow() const override;
     void NastavJazykExecute() override;
     void refreshCommandStates() override;
     void setCurrentVehicleIndex(int index) override;

@@ -76,6 +76,8 @@ public:
     virtual QList<int> selectedRefuellingIds() const = 0;
     // The screen point where the list's pop-up menu PopupMenu1 was last opened.
     virtual QPoint popupPoint() const = 0;
+    // The screen rectangle of the list's row that pop-up menu was opened on; empty when unknown.
+    virtual QRect popupRow() const = 0;
     // Only the last odometer replacement's values; does nothing while no vehicle is selected.
     // Throws DatabaseError.
     virtual void NactiDataPosledniVymenyTacho(int vehicleId) = 0;

@@ -349,6 +349,10 @@ void MainListView::VSTSContextMenu(const QPoint& position)
     if (!PreparePopupMenu(m_frame.popup, focusedId(), int(selectedIds().size()), vehicleId))
         return;
     m_popupPoint = viewport()->mapToGlobal(position);
+    const QRect cell = visualRect(indexAt(position));
+    m_popupRow = cell.isValid() ? QRect(viewport()->mapToGlobal(QPoint(0, cell.top())),
+                                        QSize(viewport()->width(), cell.height()))
+                                : QRect();
     m_frame.popup->popup(m_popupPoint);
 }
 

@@ -100,6 +100,8 @@ public:
     void applyStoredSort();
     // The screen point where the pop-up menu was last opened.
     QPoint popupPoint() const { return m_popupPoint; }
+    // The screen rectangle of the row under that point, the list's whole width.
+    QRect popupRow() const { return m_popupRow; }
     // The texts of the year and month choices (cboRok, cboMesic) that the exports name.
     QString yearText() const;
     QString monthText() const;
@@ -124,6 +126,7 @@ private:
     SortableList* m_sorting;
     MainListFrame m_frame;
     QPoint m_popupPoint;
+    QRect m_popupRow;
     VehicleStatus m_status;
     VehicleLog m_log; // the current vehicle's, as the last load read it
     // The statuses read while readStatusOncePerVehicle holds, by vehicle; none while it does not.

@@ -38,6 +38,7 @@ public:
     int focusedRefuellingId() const override { return focusedRefuelling; }
     QList<int> selectedRefuellingIds() const override { return selectedRefuellings; }
     QPoint popupPoint() const override { return popupAt; }
+    QRect popupRow() const override { return popupRowAt; }
     void NastavJazykExecute() override { ++captionRefreshes; }
     void refreshCommandStates() override { ++stateRefreshes; }
     void setCurrentVehicleIndex(int index) override { vehicleIndex = index; }
@@ -60,6 +61,7 @@ public:
     QList<int> selectedRefuellings;
     QWidget* list = nullptr; // a test's own main list, if it has one
     QPoint popupAt;
+    QRect popupRowAt; // empty: no row known
     int captionRefreshes = 0;
     int stateRefreshes = 0;
     int reconnects = 0;
