@@ -357,6 +357,11 @@ QList<double> TfmMain::filteredPricesPerLitre() const
     return VSTS->filteredPricesPerLitre();
 }
 
+QList<double> TfmMain::shownPricesPerLitre() const
+{
+    return VSTS->shownPricesPerLitre();
+}
+
 void TfmMain::refuellingChanged(int id)
 {
     VSTS->refuellingChanged(id);
@@ -390,6 +395,11 @@ QWidget* TfmMain::mainListWidget() const
 QPoint TfmMain::popupPoint() const
 {
     return VSTS->popupPoint();
+}
+
+QRect TfmMain::popupRow() const
+{
+    return VSTS->popupRow();
 }
 
 bool TfmMain::databaseConnected() const

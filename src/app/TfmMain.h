@@ -68,12 +68,14 @@ public:
     void showSuspiciousRefuellings(int deviation) override;
     VehicleStatus vehicleStatus() const override;
     QList<double> filteredPricesPerLitre() const override;
+    QList<double> shownPricesPerLitre() const override;
     void VypoctiRychlouSpotrebu(int vehicleId) override;
     void NactiDataPosledniVymenyTacho(int vehicleId) override;
     int focusedRefuellingId() const override;
     QList<int> selectedRefuellingIds() const override;
     QWidget* mainListWidget() const override;
     QPoint popupPoint() const override;
+    QRect popupRow() const override;
     void NastavJazykExecute() override;
     void refreshCommandStates() override;
     void setCurrentVehicleIndex(int index) override;

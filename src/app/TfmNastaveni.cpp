@@ -172,6 +172,9 @@ TfmNastaveni::TfmNastaveni(QWidget* parent) : QDialog(parent), m_ui(std::make_un
             &TfmNastaveni::cboJednotkaSpotrebyChange);
     connect(m_ui->cbMenaZeSystemu, &QCheckBox::toggled, this, &TfmNastaveni::currencyFromSystemToggled);
     connect(m_ui->cboMena, &QComboBox::editTextChanged, this, &TfmNastaveni::priceDecimalsByCurrency);
+    // The labels that name the units follow them as they change, either way, not only at showing.
+    for (QComboBox* unit : {m_ui->cboDelka, m_ui->cboObjem})
+        connect(unit, &QComboBox::currentTextChanged, this, &TfmNastaveni::unitLabels);
     connect(m_ui->FileListBox1, &QListWidget::currentItemChanged, this, &TfmNastaveni::languageFileChosen);
 
     // Other
@@ -567,6 +570,7 @@ void TfmNastaveni::cboJednotkaSpotrebyChange()
         SetDisplayUnits(unit); // for the whole program, at once
         m_ui->cboDelka->setCurrentIndex(unit == 0 ? 0 : 1);
         m_ui->cboObjem->setCurrentIndex(unit == 0 ? 0 : 1);
+        unitLabels();
     }
     showAverage(Settings::PrumSpotrebaHodnota.read());
 }

@@ -1,11 +1,15 @@
 #include "gui/FieldAids.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -131,6 +135,23 @@ void FitComboToItems(QComboBox* combo)
     // Its size hint then follows its items, and a layout never gives it less than that hint.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setSizePolicy(QSizePolicy::Minimum, combo->sizePolicy().verticalPolicy());
+}
+
+void FitFieldToDigits(QLineEdit* edit, int characters)
+{
+    // The digits, the text margins Qt keeps inside a line edit (2 pixels each side), the field's
+    // own margins and the frame the style draws around it.
+    const QFontMetrics metrics(edit->font());
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QSize text(metrics.horizontalAdvance(QString(std::max(characters, 1), QLatin1Char('0'))) + 4 +
+                         margins.left() + margins.right(),
+                     metrics.height());
+    const QSize needed = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit);
+    edit->setMinimumWidth(needed.width());
 }
 
 void SetBold(QWidget* caption, bool bold)

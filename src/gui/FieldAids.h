@@ -50,6 +50,10 @@ void SetBold(QWidget* caption, bool bold);
 // least width stays the one Qt worked out first, so a layout could cut longer items).
 void FitComboToItems(QComboBox* combo);
 
+// A text field at least wide enough to show `characters` digits whole (a number field as long
+// as its limit), however little room its layout would otherwise give it.
+void FitFieldToDigits(QLineEdit* edit, int characters);
+
 // Average size of a character of the font: the width of "A".."Z" and "a".."z" divided by 52
 // (whole number) and the text height.
 QSize GetAverageCharSize(const QFont& font);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include <QApplication>
 #include <QDate>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
@@ -70,7 +73,22 @@ public:
     bool grid = false;
     bool follow = false;
     bool colouredRows = false;
-    qint32 rowColour = 0; // as stored; resolved at each drawing, so system colours follow the palette
+    qint32 rowColour = 0;        // as stored; resolved at each drawing, so system colours follow the palette
+    bool wrapLastColumn = false; // the last column's texts wrap at its width (WrapLastColumn)
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* tree = wrapLastColumn ? qobject_cast<const QTreeView*>(parent()) : nullptr;
+        if (!tree || index.column() != tree->header()->count() - 1)
+            return QStyledItemDelegate::sizeHint(option, index);
+        // The view asks without a width; the text wraps at the column's.
+        QStyleOptionViewItem wrapped = option;
+        initStyleOption(&wrapped, index);
+        wrapped.rect = QRect(0, 0, tree->columnWidth(index.column()), 1);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        const QWidget* widget = option.widget ? option.widget : tree;
+        return widget->style()->sizeFromContents(QStyle::CT_ItemViewItem, &wrapped, QSize(), widget);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -100,6 +118,25 @@ protected:
         }
         keepTextReadable(option);
     }
+};
+
+// Calls its function after every resize of the object it watches.
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QObject* parent, std::function<void()> resized)
+        : QObject(parent), m_resized(std::move(resized))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
 };
 
 ListLookDelegate* lookDelegate(QAbstractItemView* view)
@@ -268,4 +305,46 @@ int DateCellWidth(const QAbstractItemView* view, const QString& timeFormat)
         }
     }
     return widest;
+}
+
+void WrapLastColumn(QTreeView* view)
+{
+    lookDelegate(view)->wrapLastColumn = true;
+    view->setWordWrap(true);
+    view->setUniformRowHeights(false);
+    view->setTextElideMode(Qt::ElideNone);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    // The last column always takes what the others leave of the list's width, at once, whoever
+    // sets widths (a list's own defaults, a reload, the user) and whenever the list changes size.
+    const auto fit = [view, header] {
+        const int count = header->count();
+        if (count == 0)
+            return;
+        int others = 0;
+        for (int column = 0; column < count - 1; ++column)
+            if (!header->isSectionHidden(column))
+                others += header->sectionSize(column);
+        const int width = std::max(header->minimumSectionSize(), view->viewport()->width() - others);
+        if (header->sectionSize(count - 1) != width)
+            header->resizeSection(count - 1, width);
+    };
+    view->viewport()->installEventFilter(new ResizeWatcher(view->viewport(), fit));
+    QObject::connect(header, &QHeaderView::sectionCountChanged, view, fit);
+    QObject::connect(header, &QHeaderView::sectionResized, view, [view, header, fit](int column) {
+        fit();
+        // Row heights are measured at the column's width; a new width measures them again.
+        if (column == header->count() - 1)
+            view->doItemsLayout();
+    });
+    fit();
+}
+
+void FitColumnToCaption(QTreeView* view, int column)
+{
+    QHeaderView* header = view->header();
+    const int needed = header->sectionSizeHint(column);
+    if (view->columnWidth(column) < needed)
+        view->setColumnWidth(column, needed);
 }

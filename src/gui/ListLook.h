@@ -50,3 +50,11 @@ int WidestCellWidth(const QTreeWidget* list, int column);
 // format; with `timeFormat` given, a blank and the time in it), as CellWidthFor. A column of
 // dates is made at least this wide, so no date is ever cut.
 int DateCellWidth(const QAbstractItemView* view, const QString& timeFormat = QString());
+
+// Lists whose last column holds free text (a description, a note) longer than the window is wide:
+// that column takes the room the other columns leave and wraps its texts, each row as high as
+// its text needs, so every text shows whole without a horizontal scroll bar.
+void WrapLastColumn(QTreeView* view);
+
+// Widens `column` of `view` to show its header caption whole (never narrows it).
+void FitColumnToCaption(QTreeView* view, int column);

@@ -64,6 +64,8 @@ public:
     // The price per litre of each row of the main list's last filtered load, in its order; kept
     // through the normal reloads until the next filtered load.
     virtual QList<double> filteredPricesPerLitre() const = 0;
+    // The price per litre of each row the main list shows now, filtered or not, in its order.
+    virtual QList<double> shownPricesPerLitre() const = 0;
     // Reads the status of the vehicle with this id again: the last odometer replacement, the
     // latest trip's and refuelling's odometer, the current odometer and the quick consumption.
     // Throws DatabaseError.
@@ -74,6 +76,8 @@ public:
     virtual QList<int> selectedRefuellingIds() const = 0;
     // The screen point where the list's pop-up menu PopupMenu1 was last opened.
     virtual QPoint popupPoint() const = 0;
+    // The screen rectangle of the list's row that pop-up menu was opened on; empty when unknown.
+    virtual QRect popupRow() const = 0;
     // Only the last odometer replacement's values; does nothing while no vehicle is selected.
     // Throws DatabaseError.
     virtual void NactiDataPosledniVymenyTacho(int vehicleId) = 0;

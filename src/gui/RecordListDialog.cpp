@@ -115,7 +115,10 @@ void CodeListWindow::setControls(const Controls& controls)
     m_c.list->setColumnCount(int(m_shape.columns.size()));
     for (int column = 0; column < m_shape.columns.size(); ++column)
         m_c.list->setColumnWidth(column, m_shape.columns.at(column).width);
-    m_c.list->header()->setStretchLastSection(false); // the columns keep the widths they are given
+    if (m_shape.wrapNote)
+        WrapLastColumn(m_c.list);
+    else
+        m_c.list->header()->setStretchLastSection(false); // the columns keep the widths they are given
     m_c.name->setMaxLength(m_shape.nameLength);
     connect(m_c.list, &QTreeWidget::itemDoubleClicked, this, [this] { btUpravitClick(); });
     connect(m_c.edit, &QPushButton::clicked, this, &CodeListWindow::btUpravitClick);
@@ -186,6 +189,8 @@ void CodeListWindow::AktualizujSeznam(bool SameColWidth)
         for (int column = 0; column < m_shape.columns.size(); ++column)
             m_c.list->setColumnWidth(column, m_shape.columns.at(column).width);
     }
+    if (m_shape.wrapNote)
+        FitColumnToCaption(m_c.list, 0);
     if (m_shape.focusListAfterLoad)
         m_c.list->setFocus();
 }

@@ -97,6 +97,9 @@ public:
         bool delInMemoDeletes = false;             // Del released in the memo deletes the chosen row
         bool focusListAfterLoad = false;           // a reload gives the list the focus
         const char* saveErrorKey = "CantSaveData"; // section "Dialogs": a database error of Save
+        // The note column fills the list and wraps its texts, the name column is at least as wide
+        // as its caption: for notes far longer than the window is wide.
+        bool wrapNote = false;
     };
     // The window's caption and labels; a caption without a key keeps the window's caption.
     struct Texts {

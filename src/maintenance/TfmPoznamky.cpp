@@ -63,6 +63,7 @@ TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->moPoznamka, &QPlainTextEdit::textChanged, this, &TfmPoznamky::moPoznamkaChange);
     connect(m_ui->lvPoznamky, &QTreeWidget::itemDoubleClicked, this, &TfmPoznamky::btUpravitClick);
+    m_ui->lvPoznamky->viewport()->installEventFilter(this);
 }
 
 TfmPoznamky::~TfmPoznamky() = default;
@@ -116,8 +117,7 @@ void TfmPoznamky::FormShow()
     list->setColumnCount(2);
     list->setHeaderLabels({OtherText("ColDate"), OtherText("ColNote")});
     m_list->hideArrows();
-    list->setColumnWidth(0, std::max(90, DateCellWidth(list)));
-    list->setColumnWidth(1, 450);
+    fitColumns(90, 450);
     AktualizujPoznamky();
     KeepMinimumSize(this, kNotesMinimumSize);
 }
@@ -128,9 +128,26 @@ void TfmPoznamky::resizeEvent(QResizeEvent* event)
     // The columns are made at the first showing; a resize before it has nothing to size.
     if (m_ui->lvPoznamky->columnCount() < 2)
         return;
+    fitColumns(qRound(width() * 0.20), qRound(width() * 0.75));
+}
+
+bool TfmPoznamky::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list's room shrinks when its vertical scroll bar comes: the note column gives way.
+    QTreeWidget* list = m_ui->lvPoznamky;
+    if (watched == list->viewport() && event->type() == QEvent::Resize && list->columnCount() >= 2 &&
+        list->columnWidth(0) + list->columnWidth(1) > list->viewport()->width())
+        fitColumns(list->columnWidth(0), list->columnWidth(1));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmPoznamky::fitColumns(int date, int note)
+{
+    QTreeWidget* list = m_ui->lvPoznamky;
     // The dates show whole however narrow the window.
-    m_ui->lvPoznamky->setColumnWidth(0, std::max(qRound(width() * 0.20), DateCellWidth(m_ui->lvPoznamky)));
-    m_ui->lvPoznamky->setColumnWidth(1, qRound(width() * 0.75));
+    date = std::max(date, DateCellWidth(list));
+    list->setColumnWidth(0, date);
+    list->setColumnWidth(1, std::clamp(list->viewport()->width() - date, 0, note));
 }
 
 void TfmPoznamky::setUpdateMode(bool update)

@@ -43,9 +43,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
+    // The date column at least `date` wide and wide enough for a date, the note column `note`
+    // wide as far as the list has room for it beside the date: the columns never run past the
+    // list's right edge, so it never needs a horizontal scroll bar.
+    void fitColumns(int date, int note);
     void moPoznamkaChange();
     void setUpdateMode(bool update);
     void setSearchMode(bool back);

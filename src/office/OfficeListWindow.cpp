@@ -11,9 +11,11 @@ constexpr int kNoteLength = 50;
 CodeListWindow::Shape officeShape(List list)
 {
     CodeListWindow::Shape shape;
-    if (list == List::LicenceGroups)
+    if (list == List::LicenceGroups) {
         shape.columns = {{LangKey{"Other", "ColDLGroups"}, 80}, {LangKey{"Other", "ColDescription"}, 170}};
-    else
+        // The descriptions are whole sentences, far wider than the window.
+        shape.wrapNote = true;
+    } else
         shape.columns = {{LangKey{"Other", "ColName"}, 220}};
     shape.nameLength = DescriptionOf(list).nameLength;
     shape.noteLength = kNoteLength;

@@ -35,7 +35,7 @@ void TfmFirmyEdit::translate()
                     {m_ui->lblEmail, "dlgCompEditEmail"},   {m_ui->lblWeb, "dlgCompEditWeb"},
                     {m_ui->lblUlice, "dlgCompEditStreet"},  {m_ui->lblMesto, "dlgCompEditCity"},
                     {m_ui->lblStat, "dlgCompEditCountry"},  {m_ui->lblPSC, "dlgCompEditZIPCode"},
-                    {m_ui->Label3, "dlgCompEditNote"}};
+                    {m_ui->Label3, "dlgCompEditNote"},      {m_ui->lblPridanDne, "dlgOfcLastSaved"}};
     for (const auto& caption : captions)
         caption.label->setText(Preloz("Dialogs", QLatin1String(caption.key)));
     m_ui->BitBtn2->setIcon(AppIcon(12));

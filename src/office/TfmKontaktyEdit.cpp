@@ -50,7 +50,8 @@ void TfmKontaktyEdit::translate()
                     {m_ui->lblMesto, "dlgContEditCity"},
                     {m_ui->lblStat, "dlgContEditCountry"},
                     {m_ui->lblPSC, "dlgContEditZIPCode"},
-                    {m_ui->Label3, "dlgContEditNote"}};
+                    {m_ui->Label3, "dlgContEditNote"},
+                    {m_ui->lblPridanDne, "dlgOfcLastSaved"}};
     for (const auto& caption : captions)
         caption.label->setText(Preloz("Dialogs", QLatin1String(caption.key)));
     m_ui->BitBtn3->setIcon(AppIcon(12));

@@ -37,7 +37,7 @@ TfmRidiciEdit::TfmRidiciEdit(QWidget* parent)
     UseProgramDateFormats(this);
     m_ui->dtpNarozeni->setMinimumDate(kNoDate);
     m_ui->dtpNarozeni->setSpecialValueText(QStringLiteral(" "));
-    m_ui->lvSkupinyRO->header()->setStretchLastSection(false);
+    WrapLastColumn(m_ui->lvSkupinyRO);
     m_ui->lvSkupinyRO->setColumnWidth(0, kHeldGroupWidth);
     m_ui->lvSkupinyRO->setColumnWidth(1, kHeldDescriptionWidth);
 
@@ -61,6 +61,7 @@ void TfmRidiciEdit::translate()
     m_ui->Label1->setText(Preloz("Dialogs", "dlgDrvEditDLGroups"));
     m_ui->lvSkupinyRO->headerItem()->setText(0, Preloz("Other", "ColDLGroups"));
     m_ui->lvSkupinyRO->headerItem()->setText(1, Preloz("Other", "ColDescription"));
+    FitColumnToCaption(m_ui->lvSkupinyRO, 0);
     m_ui->BitBtn1->setIcon(AppIcon(7));
     m_ui->BitBtn2->setIcon(AppIcon(9));
     m_ui->BitBtn4->setIcon(AppIcon(12));

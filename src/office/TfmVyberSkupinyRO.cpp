@@ -47,7 +47,8 @@ TfmVyberSkupinyRO::TfmVyberSkupinyRO(QWidget* parent)
 {
     m_ui->setupUi(this);
     setFixedSize(562, 268);
-    m_ui->lvSeznam->header()->setStretchLastSection(false);
+    // The descriptions are whole sentences: they wrap in the room the code column leaves.
+    WrapLastColumn(m_ui->lvSeznam);
     connect(m_ui->btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btStorno, &QPushButton::clicked, this, &QDialog::reject);
     PreviewEnterEsc(
@@ -89,6 +90,7 @@ void TfmVyberSkupinyRO::AktualizujSeznam(bool SameColWidth)
     list->clearSelection();
     list->setColumnWidth(0, widths[0]);
     list->setColumnWidth(1, widths[1]);
+    FitColumnToCaption(list, 0);
     list->setFocus();
 }
 

@@ -304,6 +304,14 @@ void MainListView::showFilteredList(FilteredList filtered)
     setFocus();
 }
 
+QList<double> MainListView::shownPricesPerLitre() const
+{
+    QList<double> prices;
+    for (const TTankovani& row : m_model->rows())
+        prices << row.CenaZaL;
+    return prices;
+}
+
 void MainListView::reloadInMode()
 {
     const MainListMode mode = appContext().ListMode;
@@ -341,6 +349,10 @@ void MainListView::VSTSContextMenu(const QPoint& position)
     if (!PreparePopupMenu(m_frame.popup, focusedId(), int(selectedIds().size()), vehicleId))
         return;
     m_popupPoint = viewport()->mapToGlobal(position);
+    const QRect cell = visualRect(indexAt(position));
+    m_popupRow = cell.isValid() ? QRect(viewport()->mapToGlobal(QPoint(0, cell.top())),
+                                        QSize(viewport()->width(), cell.height()))
+                                : QRect();
     m_frame.popup->popup(m_popupPoint);
 }
 

@@ -73,6 +73,8 @@ public:
     // The price per litre of each row of the last filtered list, in its order; kept through the
     // normal reloads until the next filtered load.
     const QList<double>& filteredPricesPerLitre() const { return m_filteredPrices; }
+    // The price per litre of each row the list shows, in its order, whatever its mode.
+    QList<double> shownPricesPerLitre() const;
     // The two status routines; they throw DatabaseError.
     void VypoctiRychlouSpotrebu(int vehicleId);
     // While the returned guard lives, VypoctiRychlouSpotrebu reads each vehicle's status only the
@@ -98,6 +100,8 @@ public:
     void applyStoredSort();
     // The screen point where the pop-up menu was last opened.
     QPoint popupPoint() const { return m_popupPoint; }
+    // The screen rectangle of the row under that point, the list's whole width.
+    QRect popupRow() const { return m_popupRow; }
     // The texts of the year and month choices (cboRok, cboMesic) that the exports name.
     QString yearText() const;
     QString monthText() const;
@@ -122,6 +126,7 @@ private:
     SortableList* m_sorting;
     MainListFrame m_frame;
     QPoint m_popupPoint;
+    QRect m_popupRow;
     VehicleStatus m_status;
     VehicleLog m_log; // the current vehicle's, as the last load read it
     // The statuses read while readStatusOncePerVehicle holds, by vehicle; none while it does not.

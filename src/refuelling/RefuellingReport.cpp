@@ -122,10 +122,12 @@ ReportDefinition RefuellingReportDefinition()
         data.items << hidden;
     }
 
-    ReportBand summary{ReportBand::Kind::Summary, 7, {}, false, {}};
-    ReportItem count = ReportItem::textItem(1, 1, 45, 5.5, QStringLiteral("[polozek]"));
+    // The sums under their columns, and on a line of its own under them the count and the
+    // average consumption: beside the sums there is no room for them in every language and unit.
+    ReportBand summary{ReportBand::Kind::Summary, 13, {}, false, {}};
+    ReportItem count = ReportItem::textItem(1, 7, kReportWidth - 2, 5.5, QStringLiteral("[polozek]"));
     count.font.bold = true;
-    // The count and the average consumption: numbers, never cut.
+    // Numbers, never cut.
     count.overflow = ReportItem::Overflow::Wrap;
     using Function = ReportAggregate::Function;
     summary.items << reportRule(0) << count

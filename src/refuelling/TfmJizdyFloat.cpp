@@ -1,12 +1,16 @@
 #include "refuelling/TfmJizdyFloat.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -112,7 +116,28 @@ void TfmJizdyFloat::keepLeastWidth(int column, int, int newSize)
         m_ui->lvJizdyFloat->setColumnWidth(column, m_leastWidths.at(column));
 }
 
-void TfmJizdyFloat::showTrips(const QList<Refuelling::RefuellingTrip>& trips, const QPoint& topLeft)
+QPoint TfmJizdyFloat::placeBeside(const QPoint& topLeft, const QRect& row) const
+{
+    if (row.isEmpty())
+        return topLeft;
+    const QScreen* screen = QGuiApplication::screenAt(row.center());
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    // The frame's size as the window system last gave it; before the first showing, the
+    // window's own size and a title bar's height.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize frame = isVisible() ? frameGeometry().size() : size() + QSize(0, titleBar);
+    QPoint place(topLeft.x(), row.bottom() + 1);
+    if (room.isValid()) {
+        if (place.y() + frame.height() > room.bottom() + 1 && row.top() - frame.height() >= room.top())
+            place.setY(row.top() - frame.height());
+        place.setX(
+            std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
+    }
+    return place;
+}
+
+void TfmJizdyFloat::showTrips(const QList<Refuelling::RefuellingTrip>& trips, const QPoint& topLeft,
+                              const QRect& row)
 {
     QTreeWidget* list = m_ui->lvJizdyFloat;
     list->clear();
@@ -141,7 +166,7 @@ void TfmJizdyFloat::showTrips(const QList<Refuelling::RefuellingTrip>& trips, co
         list->resizeColumnToContents(c);
     ApplyListLook(list, true);
     setWindowTitle(Preloz(QStringLiteral("Dialogs"), QStringLiteral("TripsForRecord")));
-    move(topLeft);
+    move(placeBeside(topLeft, row));
     m_fade->stop();
     m_fadeOut->stop();
     setWindowOpacity(0.0);
@@ -174,5 +199,5 @@ void pmJizdyKZaznamuClick()
         ShowInfo(Preloz(QStringLiteral("Dialogs"), QStringLiteral("NoTripsForRecord")));
         return;
     }
-    ProgramWindow<TfmJizdyFloat>().showTrips(trips, main->popupPoint());
+    ProgramWindow<TfmJizdyFloat>().showTrips(trips, main->popupPoint(), main->popupRow());
 }

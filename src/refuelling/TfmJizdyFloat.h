@@ -39,14 +39,19 @@ public:
     bool fadingOut() const;
 
     // Replaces the list's columns and rows with these trips, takes the list look and caption
-    // from the settings and the language, puts the top left corner at `topLeft` and fades the
-    // window in, without making it modal. An open window is refilled in place.
-    void showTrips(const QList<Refuelling::RefuellingTrip>& trips, const QPoint& topLeft);
+    // from the settings and the language, puts the top left corner at `topLeft`, moved below
+    // `row` (a screen rectangle) or, where the screen has no room below it, above it, so that the
+    // row the trips belong to stays in sight, and fades the window in, without making it modal.
+    // An open window is refilled in place.
+    void showTrips(const QList<Refuelling::RefuellingTrip>& trips, const QPoint& topLeft,
+                   const QRect& row = {});
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Where the window goes for showTrips.
+    QPoint placeBeside(const QPoint& topLeft, const QRect& row) const;
     void fillColumns();
     void fadeOutStep();
     void keepLeastWidth(int column, int oldSize, int newSize);

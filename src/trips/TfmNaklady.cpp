@@ -35,14 +35,25 @@
 namespace Trips
 {
 
+namespace
+{
+constexpr int kPlaceCharacters = 18;
+} // namespace
+
 TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmNaklady>())
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("fmNaklady"));
     setModal(true);
-    for (QComboBox* place : {m_ui->cboOdkud, m_ui->cboPres, m_ui->cboKam})
+    for (QComboBox* place : {m_ui->cboOdkud, m_ui->cboPres, m_ui->cboKam}) {
         place->lineEdit()->setMaxLength(50);
+        // Room for a town's name at least, and for the longest place offered.
+        place->setMinimumContentsLength(kPlaceCharacters);
+        FitComboToItems(place);
+    }
     m_fields = numberFields();
+    for (const NumberField& field : m_fields)
+        FitFieldToDigits(field.edit, field.limit);
     for (const NumberField& field : m_fields) {
         connect(field.edit, &QLineEdit::textChanged, this, [field] {
             KeepDigitsOnly(field.edit, field.decimal);
@@ -106,6 +117,7 @@ void TfmNaklady::SetInitialValue(TripCostField field, double value)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString text = locale.toString(value, 'f', 2);
     f.edit->setMaxLength(std::max(f.limit, int(text.size())));
+    FitFieldToDigits(f.edit, f.edit->maxLength());
     f.edit->setText(text);
 }
 
@@ -205,7 +217,8 @@ void mmNakladyNaCestuClick()
     // In the units of the settings, as the window's labels name them.
     window.SetInitialValue(TripCostField::Consumption,
                            ConvertConsumption(main->vehicleStatus().quickConsumption));
-    const QList<double> prices = main->filteredPricesPerLitre();
+    // The mean of the prices the main list shows, as it is shown: filtered or not.
+    const QList<double> prices = main->shownPricesPerLitre();
     if (!prices.isEmpty())
         window.SetInitialValue(TripCostField::PricePerLitre,
                                ConvertPricePerVolume(std::accumulate(prices.begin(), prices.end(), 0.0) /

@@ -56,7 +56,7 @@ private:
 };
 
 // The main window's Calculate trip costs command: the current vehicle's average consumption and
-// the mean price per litre of the filtered main list filled in, then the calculator shown.
+// the mean price per litre of the rows the main list shows filled in, then the calculator shown.
 void mmNakladyNaCestuClick();
 
 } // namespace Trips

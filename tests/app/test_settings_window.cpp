@@ -125,6 +125,8 @@ private slots:
     void defaultsButtons_data();
     void defaultsButtons();
     void unitTakesEffectAtOnceAndStaysAfterCancel();
+    void unitLabelsFollowTheUnits_data();
+    void unitLabelsFollowTheUnits();
     void averageInMilesPerGallonIsStoredInLitres();
     void storedAverageOfZeroOrLessShowsAndSavesZero();
     void toleranceAddsAndShowsAgain();
@@ -497,6 +499,48 @@ void TestSettingsWindow::unitTakesEffectAtOnceAndStaysAfterCancel()
     QCOMPARE(appContext().ConsumptionUnit, 1);
     QCOMPARE(FormatConsumption(6.5), QStringLiteral("43.46"));
     QCOMPARE(fileBytes(), before);
+}
+
+void TestSettingsWindow::unitLabelsFollowTheUnits_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("typedVolume"); // typed over the volume unit afterwards, if any
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("distance");
+    QTest::newRow("litres to UK gallons") << 0 << 1 << QString() << "gal"
+                                          << "mi";
+    QTest::newRow("gallons back to litres") << 1 << 0 << QString() << "l"
+                                            << "km";
+    QTest::newRow("UK to US gallons") << 1 << 2 << QString() << "gal"
+                                      << "mi";
+    QTest::newRow("typed volume unit") << 0 << 0 << "ltr"
+                                       << "ltr"
+                                       << "km";
+}
+
+// The price-decimals label names the volume unit, the distance label the distance unit and the
+// average its consumption unit, as soon as they change, whichever way.
+void TestSettingsWindow::unitLabelsFollowTheUnits()
+{
+    QFETCH(int, stored);
+    QFETCH(int, chosen);
+    QFETCH(QString, typedVolume);
+    QFETCH(QString, volume);
+    QFETCH(QString, distance);
+    QVERIFY(Settings::JednotkaSpotreby.write(stored));
+    QVERIFY(Settings::Objem.write(stored == 0 ? QStringLiteral("l") : QStringLiteral("gal")));
+    QVERIFY(Settings::Delka.write(stored == 0 ? QStringLiteral("km") : QStringLiteral("mi")));
+    open(TfmNastaveni::Localization);
+    auto* units = child<QComboBox>("cboJednotkaSpotreby");
+    units->setCurrentIndex(chosen);
+    if (!typedVolume.isEmpty())
+        child<QComboBox>("cboObjem")->setEditText(typedVolume);
+    QCOMPARE(child<QLabel>("Label13")->text(), Preloz("Other", "Price") + QLatin1Char('/') + volume +
+                                                   QStringLiteral(" - ") +
+                                                   Preloz("Settings", "DecimalPlaces"));
+    QCOMPARE(child<QLabel>("Label6")->text(), distance + QLatin1Char(':'));
+    QCOMPARE(child<QLabel>("Label3")->text(), QLatin1Char('(') + units->currentText() + QLatin1Char(')'));
 }
 
 void TestSettingsWindow::averageInMilesPerGallonIsStoredInLitres()

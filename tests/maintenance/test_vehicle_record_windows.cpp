@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -138,6 +139,8 @@ private slots:
     void notesPasteIsCut();
     void notesTextsKeptExactly();
     void notesResize();
+    void notesListNeedsNoSideScrolling_data();
+    void notesListNeedsNoSideScrolling();
 
     void commands();
 
@@ -881,6 +884,49 @@ void TestVehicleRecordWindows::notesResize()
     }));
     m_notes->showForCurrentVehicle();
     QCOMPARE(dialogs.shown.size(), 1);
+}
+
+void TestVehicleRecordWindows::notesListNeedsNoSideScrolling_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("notes");
+    for (const QString& language : {QStringLiteral("english"), QStringLiteral("czech")}) {
+        QTest::addRow("%s, empty", qPrintable(language)) << language << 0;
+        QTest::addRow("%s, more notes than rows", qPrintable(language)) << language << 40;
+    }
+}
+
+// The columns stay within the list, as it opens, at its least size and when its vertical scroll
+// bar comes, so no horizontal one shows.
+void TestVehicleRecordWindows::notesListNeedsNoSideScrolling()
+{
+    QFETCH(QString, language);
+    QFETCH(int, notes);
+    m_world->env.setLanguage(language);
+    for (int i = 0; i < notes; ++i)
+        AddNote(m_car, kToday.addDays(-i), QStringLiteral("note %1").arg(i));
+    QStringList wide;
+    ScriptedDialogs dialogs;
+    dialogs.answer(working<TfmPoznamky>([&wide](TfmPoznamky& w) {
+        auto* list = child<QTreeWidget>(w, "lvPoznamky");
+        const auto look = [&wide, list](const char* size) {
+            QTest::qWait(20); // the layout that follows
+            if (list->horizontalScrollBar()->isVisible() ||
+                list->columnWidth(0) + list->columnWidth(1) > list->viewport()->width())
+                wide << QStringLiteral("%1: columns %2 + %3 in %4")
+                            .arg(QLatin1String(size))
+                            .arg(list->columnWidth(0))
+                            .arg(list->columnWidth(1))
+                            .arg(list->viewport()->width());
+        };
+        look("opened");
+        w.resize(w.minimumSize());
+        look("least");
+    }));
+    m_notes->showForCurrentVehicle();
+    m_world->env.setLanguage(QStringLiteral("english"));
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY2(wide.isEmpty(), qPrintable(wide.join(QLatin1Char('\n'))));
 }
 
 // --- commands ---------------------------------------------------------------------------------

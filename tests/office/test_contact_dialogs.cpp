@@ -6,6 +6,8 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -126,6 +128,8 @@ private slots:
     void failedSaveKeepsTheDialogAndWritesNothing();
     void enterAndEscAnswerEverywhere_data();
     void enterAndEscAnswerEverywhere();
+    void everyFieldHasItsCaption_data();
+    void everyFieldHasItsCaption();
 
 private:
     // A dialog of the kind ("contact" or "company") shown in a mode.
@@ -625,6 +629,43 @@ void TestContactDialogs::enterAndEscAnswerEverywhere()
     const QString table = contact ? QStringLiteral("kontakty") : QStringLiteral("firmy");
     QCOMPARE(RowCount(table, QStringLiteral("poznamka = 'note'")), saved ? 1 : 0);
     QCOMPARE(memo->toPlainText(), QStringLiteral("note")); // no line break went in
+}
+
+void TestContactDialogs::everyFieldHasItsCaption_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("language");
+    for (const QString& language : {QStringLiteral("english"), QStringLiteral("czech")}) {
+        QTest::addRow("contact, %s", qPrintable(language)) << "contact" << language;
+        QTest::addRow("company, %s", qPrintable(language)) << "company" << language;
+    }
+}
+
+// Each field of the form, the read-only time of the last save included, has a caption on its
+// left in its row.
+void TestContactDialogs::everyFieldHasItsCaption()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, language);
+    m_env->setLanguage(language);
+    QDialog* dialog = shown(kind, QStringLiteral("pridat"));
+    auto* grid = dialog->findChild<QGridLayout*>(QStringLiteral("fieldGrid"));
+    QVERIFY(grid);
+    QStringList unlabelled;
+    for (int i = 0; i < grid->count(); ++i) {
+        QWidget* field = grid->itemAt(i)->widget();
+        if (!field || qobject_cast<QLabel*>(field) || qobject_cast<QAbstractButton*>(field) ||
+            !field->isVisible())
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        QLayoutItem* left = grid->itemAtPosition(row, 0);
+        auto* caption = left ? qobject_cast<QLabel*>(left->widget()) : nullptr;
+        if (!caption || !caption->isVisible() || caption->text().trimmed().isEmpty())
+            unlabelled << field->objectName();
+    }
+    m_env->setLanguage(QStringLiteral("english"));
+    QCOMPARE(unlabelled, QStringList());
 }
 
 QTEST_MAIN(TestContactDialogs)

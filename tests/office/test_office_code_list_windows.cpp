@@ -210,8 +210,10 @@ void TestOfficeCodeListWindows::opensInDatabaseOrder()
         QCOMPARE(this->list()->columnCount(), 2);
         QCOMPARE(this->list()->headerItem()->text(0), Preloz("Other", "ColDLGroups"));
         QCOMPARE(this->list()->headerItem()->text(1), Preloz("Other", "ColDescription"));
-        QCOMPARE(this->list()->columnWidth(0), 80);
-        QCOMPARE(this->list()->columnWidth(1), 170);
+        // The code column as designed or as wide as its caption; the descriptions fill the rest.
+        QCOMPARE(this->list()->columnWidth(0), std::max(80, this->list()->header()->sectionSizeHint(0)));
+        QCOMPARE(this->list()->columnWidth(0) + this->list()->columnWidth(1),
+                 this->list()->viewport()->width());
         QCOMPARE(this->list()->findItems(QStringLiteral("Z"), Qt::MatchExactly).first()->text(1),
                  QStringLiteral("last added"));
     } else {

@@ -61,6 +61,7 @@ public:
     }
     VehicleStatus vehicleStatus() const override { return view->vehicleStatus(); }
     QList<double> filteredPricesPerLitre() const override { return view->filteredPricesPerLitre(); }
+    QList<double> shownPricesPerLitre() const override { return view->shownPricesPerLitre(); }
 
     QWidget window;
     QComboBox* cboAuto = new QComboBox(&window);

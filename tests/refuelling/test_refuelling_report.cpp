@@ -84,6 +84,8 @@ private slots:
     void lineHighlights_data();
     void lineHighlights();
     void pdfPagesAndPageNumbers();
+    void summaryCountOnOneLine_data();
+    void summaryCountOnOneLine();
     void builtInSavedAsTemplatePrintsTheSame();
 
 private:
@@ -320,6 +322,44 @@ void TestRefuellingReport::pdfPagesAndPageNumbers()
     QVERIFY2(second.contains(QStringLiteral("40 records / 6.50 l/100 km")), qPrintable(second));
     QVERIFY2(second.contains(QStringLiteral("48,000.00")), qPrintable(second));
     QVERIFY2(second.contains(QStringLiteral("Page: 2 / 2")), qPrintable(second));
+}
+
+void TestRefuellingReport::summaryCountOnOneLine_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("rows");
+    for (const auto& [language, locale] : {std::pair{"english", "en_US"}, std::pair{"czech", "cs_CZ"}}) {
+        QTest::addRow("%s, litres, 12 rows", language) << language << locale << 0 << 12;
+        QTest::addRow("%s, UK gallons, 1,234 rows", language) << language << locale << 1 << 1234;
+    }
+}
+
+// The footer's count of rows and average consumption is printed on one line whole, the unit last.
+void TestRefuellingReport::summaryCountOnOneLine()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QFETCH(int, unit);
+    QFETCH(int, rows);
+    QLocale::setDefault(QLocale(locale));
+    m_world->env.setLanguage(language);
+    SetDisplayUnits(unit);
+    std::vector<TTankovani> list;
+    for (int i = 0; i < rows; ++i)
+        list.push_back(Fixture::ListRow(QDate(2021, 1, 1).addDays(i), 10000 + 500 * i, 40, 30, 1200, 6, 500,
+                                        QString(), QString(), MarkNone));
+    const RefuellingReportTexts texts = RefuellingReportHeading(contextOf(MainListMode::Normal));
+    const ReportVariables variables = RefuellingReportVariables(texts, rows, 6.5);
+    const QString count = variables(QStringLiteral("polozek")).toString();
+    const ReportDefinition definition = RefuellingReportDefinition();
+    const ReportDocument document = LayoutReport(definition, RefuellingReportData(list), variables);
+    const QString path = m_world->file(QStringLiteral("count.pdf"));
+    ReportRenderer::writePdf(document, path, texts.heading);
+    const QString last = PdfTools::text(path, PdfTools::info(path, QStringLiteral("Pages")).toInt());
+    SetDisplayUnits(0);
+    QVERIFY2(last.contains(count), qPrintable(count + QStringLiteral(" not on one line in:\n") + last));
 }
 
 // The built-in report written out as a template file is a template a user can start from: read

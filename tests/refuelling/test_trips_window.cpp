@@ -5,7 +5,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -78,6 +80,8 @@ private slots:
     void commandRule();
     void showsTheTripsNonModalAtThePopupPoint_data();
     void showsTheTripsNonModalAtThePopupPoint();
+    void opensBesideItsRow_data();
+    void opensBesideItsRow();
     void refillsAnOpenWindowInPlace();
     void noTripsLeavesTheListAsItWas();
     void noTripsMakesNoWindow();
@@ -223,6 +227,37 @@ void TestTripsWindow::showsTheTripsNonModalAtThePopupPoint()
     QCOMPARE(list->columnWidth(8), 250);
     // The second trip departs at midnight: its date alone.
     QCOMPARE(list->topLevelItem(1)->text(0), midnightTrip);
+}
+
+void TestTripsWindow::opensBesideItsRow_data()
+{
+    QTest::addColumn<int>("rowFromBottom"); // the row's top, from the bottom of the screen's room
+    QTest::newRow("room below the row") << 500;
+    QTest::newRow("row at the foot of the screen") << 40;
+}
+
+// The window leaves the row it belongs to in sight: under it, or over it where the screen has no
+// room under it; it starts where the menu was opened and stays on the screen.
+void TestTripsWindow::opensBesideItsRow()
+{
+    QFETCH(int, rowFromBottom);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect row(screen.left() + 10, screen.bottom() + 1 - rowFromBottom, 700, 18);
+    const QPoint point(row.left() + 130, row.top() + 9);
+    m_world->main.popupRowAt = row;
+    runOn(m_first, point);
+    QWidget* window = floatingList();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    const QRect shown = window->frameGeometry();
+    QVERIFY2(!shown.intersects(row), qPrintable(QStringLiteral("window %1,%2 %3x%4 over row at %5")
+                                                    .arg(shown.x())
+                                                    .arg(shown.y())
+                                                    .arg(shown.width())
+                                                    .arg(shown.height())
+                                                    .arg(row.top())));
+    QCOMPARE(shown.x(), point.x());
+    QVERIFY(screen.contains(shown));
 }
 
 void TestTripsWindow::refillsAnOpenWindowInPlace()

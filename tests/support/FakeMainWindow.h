@@ -32,11 +32,13 @@ public:
     void showSuspiciousRefuellings(int) override { ++listReloads; }
     VehicleStatus vehicleStatus() const override { return status; }
     QList<double> filteredPricesPerLitre() const override { return filteredPrices; }
+    QList<double> shownPricesPerLitre() const override { return shownPrices; }
     void VypoctiRychlouSpotrebu(int) override { ++statusReads; }
     void NactiDataPosledniVymenyTacho(int) override { ++statusReads; }
     int focusedRefuellingId() const override { return focusedRefuelling; }
     QList<int> selectedRefuellingIds() const override { return selectedRefuellings; }
     QPoint popupPoint() const override { return popupAt; }
+    QRect popupRow() const override { return popupRowAt; }
     void NastavJazykExecute() override { ++captionRefreshes; }
     void refreshCommandStates() override { ++stateRefreshes; }
     void setCurrentVehicleIndex(int index) override { vehicleIndex = index; }
@@ -50,6 +52,7 @@ public:
     QString vehicleText;
     VehicleStatus status; // what the main list would have read for the current vehicle
     QList<double> filteredPrices;
+    QList<double> shownPrices; // of the rows the main list shows
     bool connected = false;
     int vehicleReloads = 0;
     int listReloads = 0;
@@ -58,6 +61,7 @@ public:
     QList<int> selectedRefuellings;
     QWidget* list = nullptr; // a test's own main list, if it has one
     QPoint popupAt;
+    QRect popupRowAt; // empty: no row known
     int captionRefreshes = 0;
     int stateRefreshes = 0;
     int reconnects = 0;

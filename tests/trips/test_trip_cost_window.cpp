@@ -12,8 +12,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
+#include "../refuelling/MainListWindow.h"
 #include "../refuelling/RefuellingFixtures.h"
 #include "FakeMainWindow.h"
 #include "KeyInput.h"
@@ -36,6 +39,18 @@ namespace
 
 const QDateTime kNow(QDate(2024, 2, 1), QTime(10, 20, 30));
 
+// The width a line edit has for its text: its contents less the text margins and the two pixels
+// Qt keeps free on each side.
+int textRoom(const QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    return contents.marginsRemoved(edit->textMargins()).width() - 4;
+}
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -57,6 +72,9 @@ private slots:
     void openerFillsTheInitialData_data();
     void openerFillsTheInitialData();
     void openerFillsTheShownUnits();
+    void openerTakesThePricesOfTheListAsShown();
+    void fieldsShowTheirTextsWhole_data();
+    void fieldsShowTheirTextsWhole();
     void longOpenerValueKeepsTheTypingLimit_data();
     void longOpenerValueKeepsTheTypingLimit();
     void formShowEmptiesTheTripAndReadsThePlaces();
@@ -119,7 +137,7 @@ void TestTripCostWindow::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
     m_main->status.quickConsumption = 0;
-    m_main->filteredPrices.clear();
+    m_main->shownPrices.clear();
 }
 
 void TestTripCostWindow::cleanup()
@@ -175,7 +193,7 @@ void TestTripCostWindow::openerFillsTheInitialData()
     QFETCH(QString, locale);
     QLocale::setDefault(QLocale(locale));
     m_main->status.quickConsumption = 7.456;
-    m_main->filteredPrices = {38.0, 40.0};
+    m_main->shownPrices = {38.0, 40.0};
     const int reads = m_main->statusReads;
     QStringList seen;
     const auto look = [&seen](QDialog* dialog) {
@@ -190,8 +208,8 @@ void TestTripCostWindow::openerFillsTheInitialData()
     QFETCH(QString, price);
     QCOMPARE(seen, (QStringList{"fmNaklady", consumption, price}));
 
-    // Without filtered prices the price stays; the consumption follows the vehicle.
-    m_main->filteredPrices.clear();
+    // Without prices shown the price stays; the consumption follows the vehicle.
+    m_main->shownPrices.clear();
     m_main->status.quickConsumption = 0;
     m_dialogs->answer(look);
     mmNakladyNaCestuClick();
@@ -199,7 +217,7 @@ void TestTripCostWindow::openerFillsTheInitialData()
     QCOMPARE(seen.at(2), price);
 
     // A price longer than the field takes when typed is shown whole.
-    m_main->filteredPrices = {1234.5};
+    m_main->shownPrices = {1234.5};
     m_dialogs->answer(look);
     mmNakladyNaCestuClick();
     QTEST(seen.at(2), "largePrice");
@@ -210,7 +228,7 @@ void TestTripCostWindow::openerFillsTheShownUnits()
     // 7.456 l/100 km and 39 a litre in miles per UK gallon and a price per gallon.
     SetDisplayUnits(1);
     m_main->status.quickConsumption = 7.456;
-    m_main->filteredPrices = {38.0, 40.0};
+    m_main->shownPrices = {38.0, 40.0};
     QStringList seen;
     m_dialogs->answer([&seen](QDialog* dialog) {
         seen = {dialog->findChild<QLineEdit*>(QStringLiteral("ledSpotreba"))->text(),
@@ -220,6 +238,77 @@ void TestTripCostWindow::openerFillsTheShownUnits()
     mmNakladyNaCestuClick();
     SetDisplayUnits(0);
     QCOMPARE(seen, (QStringList{"37.89", "177.30"}));
+}
+
+// The main list as it shows after the start, unfiltered: its prices per litre give the mean.
+void TestTripCostWindow::openerTakesThePricesOfTheListAsShown()
+{
+    const int car = Fixture::AddVehicle(QStringLiteral("Listed"));
+    Fixture::AddRefuelling(car, {QDate(2023, 6, 1), 1000, 40, 38.0});
+    Fixture::AddRefuelling(car, {QDate(2023, 6, 20), 1500, 35, 41.0});
+    QString price;
+    {
+        Fixture::MainListWindow list;
+        QVERIFY(Fixture::ShowVehicleList(list, car, QStringLiteral("Listed"), 0, 0));
+        QCOMPARE(appContext().ListMode, MainListMode::Normal);
+        m_dialogs->answer([&price](QDialog* dialog) {
+            price = dialog->findChild<QLineEdit*>(QStringLiteral("ledCenaL"))->text();
+            return int(QDialog::Accepted);
+        });
+        mmNakladyNaCestuClick();
+    }
+    setMainWindow(m_main.get());
+    QCOMPARE(price, QStringLiteral("39.50"));
+}
+
+void TestTripCostWindow::fieldsShowTheirTextsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("english") << "english"
+                             << "en_US";
+    QTest::newRow("czech") << "czech"
+                           << "cs_CZ";
+}
+
+// Every number field shows as many digits as may be typed into it, and the places a common
+// town's name, at the window's first size and at its least, whatever the captions' lengths.
+void TestTripCostWindow::fieldsShowTheirTextsWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    m_env->setLanguage(language);
+    m_main->status.quickConsumption = 6.666;
+    m_main->shownPrices = {38.5};
+    QStringList cut;
+    m_dialogs->answer([&cut](QDialog* dialog) {
+        const auto look = [&cut, dialog](const char* size) {
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                const bool place = qobject_cast<QComboBox*>(edit->parentWidget());
+                const QString text =
+                    place ? QStringLiteral("Hradec Králové") : QString(edit->maxLength(), QLatin1Char('8'));
+                edit->setText(text);
+                const int needed = edit->fontMetrics().horizontalAdvance(text);
+                if (needed > textRoom(edit))
+                    cut << QStringLiteral("%1 at %2 size: %3 needs %4, has %5")
+                               .arg(place ? edit->parentWidget()->objectName() : edit->objectName(),
+                                    QLatin1String(size), text)
+                               .arg(needed)
+                               .arg(textRoom(edit));
+            }
+        };
+        if (!QTest::qWaitForWindowExposed(dialog))
+            cut << QStringLiteral("the window did not show");
+        look("default");
+        dialog->resize(dialog->minimumSizeHint());
+        QCoreApplication::processEvents();
+        look("least");
+        return int(QDialog::Accepted);
+    });
+    mmNakladyNaCestuClick();
+    m_env->setLanguage(QStringLiteral("english"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit_data()
@@ -241,7 +330,7 @@ void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit()
     QFETCH(QString, shown);
     QFETCH(int, limit);
     m_main->status.quickConsumption = consumption;
-    m_main->filteredPrices = {price};
+    m_main->shownPrices = {price};
     m_dialogs->answer([](QDialog*) { return int(QDialog::Accepted); });
     mmNakladyNaCestuClick();
     window().show();
@@ -261,7 +350,7 @@ void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit()
     QCOMPARE(edit->maxLength(), limit);
     // A short opener's value next time leaves the limit as designed.
     m_main->status.quickConsumption = 1;
-    m_main->filteredPrices = {1};
+    m_main->shownPrices = {1};
     m_dialogs->answer([](QDialog*) { return int(QDialog::Accepted); });
     mmNakladyNaCestuClick();
     QCOMPARE(edit->text(), QStringLiteral("1.00"));
