@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +23,7 @@ namespace Statistics
 {
 
 class MarksItem;
+struct BarMarksLayout;
 
 // What the marks (the labels at the points of a pie or bar chart) say.
 enum class MarksStyle { Label, Percent, Value, LabelPercent, LabelValue, Legend };
@@ -95,6 +97,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MarksItem;
+    // The parts of a mark's text (such as the label and the value), each kept whole on a line.
+    QStringList markParts(int point) const;
+    // How the marks of the bars stand in a plot of this size.
+    BarMarksLayout barMarksLayout(const QRectF& plot) const;
     void updateMarks();
     void settle() const;
     bool fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const;
@@ -119,8 +126,12 @@ private:
     // What the axes are fitted from besides the points: the values' span.
     double m_low = 0;
     double m_high = 1;
+    // The highest bar's value, which its mark stands above.
+    double m_tallest = 0;
     bool m_counts = false;
     QString m_leftTitle;
+    // The category labels' colour, as the chart's theme gives it.
+    QBrush m_labelsBrush;
     mutable bool m_fitting = false;
     bool m_afterDoubleClick = false;
 };
