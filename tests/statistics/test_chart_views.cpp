@@ -987,7 +987,7 @@ void TestChartViews::titlesAndMarksInPlace()
                                 ->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea()))
                                 .boundingRect();
         const auto message = [&](const QString& text) {
-            return qPrintable(QLatin1String(where) + ": " + text);
+            return (QLatin1String(where) + ": " + text).toUtf8();
         };
         // Axis titles.
         QStringList titles;
@@ -1006,21 +1006,23 @@ void TestChartViews::titlesAndMarksInPlace()
                     text.rect.left() < plot.center().x() && text.rect.right() > plot.center().x())
                     continue;
                 ++beside;
-                QVERIFY2(edges.contains(text.rect), message(title + " leaves the chart"));
+                QVERIFY2(edges.contains(text.rect), message(title + " leaves the chart").constData());
                 QVERIFY2(!text.rect.intersects(plot.adjusted(1, 1, -1, -1)),
-                         message(title + " is over the plot"));
+                         message(title + " is over the plot").constData());
                 if (axis->orientation() == Qt::Horizontal) {
-                    QVERIFY2(text.rect.top() >= plot.bottom() - 1, message(title + " is not under the plot"));
+                    QVERIFY2(text.rect.top() >= plot.bottom() - 1,
+                             message(title + " is not under the plot").constData());
                     QVERIFY2(std::abs(text.rect.center().x() - plot.center().x()) < plot.width() / 4,
-                             message(title + " is not under the plot's middle"));
+                             message(title + " is not under the plot's middle").constData());
                 } else {
                     QVERIFY2(text.rect.right() <= plot.left() + 1,
-                             message(title + " is not left of the plot"));
+                             message(title + " is not left of the plot").constData());
                     QVERIFY2(std::abs(text.rect.center().y() - plot.center().y()) < plot.height() / 4,
-                             message(title + " is not beside the plot's middle"));
+                             message(title + " is not beside the plot's middle").constData());
                 }
             }
-            QVERIFY2(beside == 1, message(QStringLiteral("%1 drawn %2 times").arg(title).arg(beside)));
+            QVERIFY2(beside == 1,
+                     message(QStringLiteral("%1 drawn %2 times").arg(title).arg(beside)).constData());
         }
         QCOMPARE(titles.size(), 2);
         // Marks.
@@ -1033,18 +1035,18 @@ void TestChartViews::titlesAndMarksInPlace()
         QStringList texts;
         for (const PaintedText& mark : marks)
             texts << mark.text;
-        QVERIFY2(marks.size() == bars.size(), message(texts.join(QLatin1Char('|'))));
+        QVERIFY2(marks.size() == bars.size(), message(texts.join(QLatin1Char('|'))).constData());
         const QString crowded = Overlapping(marks);
-        QVERIFY2(crowded.isEmpty(), message(crowded));
+        QVERIFY2(crowded.isEmpty(), message(crowded).constData());
         for (int i = 0; i < marks.size(); ++i) {
             const QRectF& mark = marks[i].rect;
             QCOMPARE(marks[i].text.simplified(), chart->markText(i).simplified());
-            QVERIFY2(edges.contains(mark), message(marks[i].text + " leaves the chart"));
+            QVERIFY2(edges.contains(mark), message(marks[i].text + " leaves the chart").constData());
             QVERIFY2(std::abs(mark.center().x() - bars[i].center().x()) <= 2,
-                     message(marks[i].text + " is not centred on its bar"));
+                     message(marks[i].text + " is not centred on its bar").constData());
             QVERIFY2(mark.bottom() <= bars[i].top() + mark.height() / 2 + 2 &&
                          mark.bottom() >= bars[i].top() - 12,
-                     message(marks[i].text + " is not at its bar's top"));
+                     message(marks[i].text + " is not at its bar's top").constData());
         }
     };
     QVERIFY(QTest::qWaitFor([&] { return !chart->chart()->plotArea().isEmpty(); }));
@@ -1059,7 +1061,7 @@ void TestChartViews::titlesAndMarksInPlace()
     check("saved image");
     if (QTest::currentTestFailed())
         return;
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath(QStringLiteral("chart.pdf")));
     ChartPage(*chart, printer);
