@@ -289,8 +289,9 @@ private:
         return tops;
     }
 
-    // Centred over each bar, just above it; where the plot's top leaves no room, inside the bar's
-    // top. Each box stays within its bar's share of the plot's width, so no two cover each other.
+    // Centred on each bar, just beyond its end; where the plot's edge leaves no room, inside the
+    // bar's end. Each box stays within its bar's share of the plot's width, so no two cover each
+    // other.
     std::vector<Mark> barMarks(const QFont& font) const
     {
         QChart* chart = m_owner->chart();
@@ -312,9 +313,11 @@ private:
                 widest = std::max(widest, metrics.horizontalAdvance(line));
             const QSizeF text(widest + padX, lines.size() * metrics.height() + 2 * kPadY);
             mark.box.setSize(layout.upright ? text.transposed() : text);
-            const QPointF top = chart->mapToPosition(QPointF(i, std::max(0.0, points[size_t(i)].value)),
-                                                     m_owner->barSeries());
-            mark.box.moveCenter(QPointF(top.x(), top.y() - kGap - mark.box.height() / 2));
+            // Beyond the bar's end: above a bar that rises, below one that falls.
+            const double value = points[size_t(i)].value;
+            const QPointF end = chart->mapToPosition(QPointF(i, value), m_owner->barSeries());
+            const qreal away = (kGap + mark.box.height() / 2) * (value < 0 ? 1 : -1);
+            mark.box.moveCenter(QPointF(end.x(), end.y() + away));
             mark.box.moveTop(std::max(mark.box.top(), area.top()));
             mark.box.moveBottom(std::min(mark.box.bottom(), area.bottom()));
             out.push_back(mark);
@@ -495,6 +498,7 @@ void StatChart::draw(const ChartData& data)
     m_leftTitle = data.leftTitle;
     m_counts = data.counts;
     m_tallest = high;
+    m_deepest = low;
 
     const auto titled = [&](QAbstractAxis* x, QAbstractAxis* y) {
         x->setTitleText(data.bottomTitle);
@@ -696,13 +700,24 @@ bool StatChart::fitAxes() const
     QValueAxis* values = line ? m_lineY : m_barY;
     const qreal lineHeight = QFontMetricsF(values->labelsFont()).height();
     const int most = std::clamp(int(plot.height() / (lineHeight * 2)), 1, 8);
-    double high = m_high;
-    if (m_kind == ChartKind::Bar && m_barMarks.visible && m_tallest > 0) {
-        // Room above the tallest bar for its mark, up to a third of the plot.
-        const qreal room = std::min(barMarksLayout(plot).height + 2 * kMarkGap, plot.height() / 3);
-        high = std::max(high, m_low + (m_tallest - m_low) / (1 - room / plot.height()));
+    double low = m_low, high = m_high;
+    if (m_kind == ChartKind::Bar && m_barMarks.visible && (m_tallest > 0 || m_deepest < 0)) {
+        // Room beyond the longest bars' ends for their marks: up to a third of the plot on one
+        // side, a quarter on each of both.
+        const bool both = m_tallest > 0 && m_deepest < 0;
+        const double share =
+            std::min((barMarksLayout(plot).height + 2 * kMarkGap) / plot.height(), both ? 0.25 : 1.0 / 3);
+        if (both) {
+            const double span = (m_tallest - m_deepest) / (1 - 2 * share);
+            high = std::max(high, m_tallest + share * span);
+            low = std::min(low, m_deepest - share * span);
+        } else if (m_tallest > 0) {
+            high = std::max(high, m_low + (m_tallest - m_low) / (1 - share));
+        } else {
+            low = std::min(low, m_high - (m_high - m_deepest) / (1 - share));
+        }
     }
-    const AxisScale scale = NiceScale(m_low, high, m_counts, most);
+    const AxisScale scale = NiceScale(low, high, m_counts, most);
     if (values->min() != scale.min || values->max() != scale.max ||
         values->tickCount() != scale.intervals() + 1 || values->labelFormat() != scale.labelFormat()) {
         values->setRange(scale.min, scale.max);

@@ -126,8 +126,9 @@ private:
     // What the axes are fitted from besides the points: the values' span.
     double m_low = 0;
     double m_high = 1;
-    // The highest bar's value, which its mark stands above.
+    // The values of the bars reaching furthest up and down, beyond which their marks stand.
     double m_tallest = 0;
+    double m_deepest = 0;
     bool m_counts = false;
     QString m_leftTitle;
     // The category labels' colour, as the chart's theme gives it.

@@ -931,6 +931,8 @@ void TestChartViews::titlesAndMarksInPlace_data()
         const QString name = QString::fromLatin1(language);
         QTest::addRow("%s monthly expenditures", language)
             << name << int(TfmStatistiky::PageCharts) << 7 << false << 12;
+        QTest::addRow("%s monthly balance", language)
+            << name << int(TfmStatistiky::PageCharts) << 13 << false << 12;
         QTest::addRow("%s driver comparison opened", language)
             << name << int(TfmStatistiky::PageDrivers) << 0 << true << 3;
         QTest::addRow("%s driver comparison without drivers", language)
@@ -939,8 +941,9 @@ void TestChartViews::titlesAndMarksInPlace_data()
 }
 
 // At the window's default size, with the marks on: the axis titles beside their axes, outside
-// the plot and inside the chart; a mark for every bar, centred over it, inside the chart and apart
-// from the others; the same on the screen, in the saved image and on the printed page.
+// the plot and inside the chart; a mark for every bar, centred on it just beyond its end, inside
+// the chart and apart from the others; the same on the screen, in the saved image and on the
+// printed page.
 void TestChartViews::titlesAndMarksInPlace()
 {
     QFETCH(QString, language);
@@ -956,10 +959,13 @@ void TestChartViews::titlesAndMarksInPlace()
         m_world.env().setLanguage(QStringLiteral("english"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     });
-    // Twelve months of expenditures in thousands; three drivers of the refuellings.
+    // Twelve months of expenditures in thousands, two of incomes; three drivers of the refuellings.
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 1, 2), 500, 30, 30, QStringLiteral("p"), {}, m_driver});
     for (int month = 1; month <= 12; ++month)
         StatsFixture::AddExpenditure(m_vehicle, 1000 + month * 337.5, QDate(2021, month, 10));
+    // Two months of gains among the losses of the balance.
+    for (const int month : {3, 7})
+        StatsFixture::AddIncome(m_vehicle, 6000, QDate(2021, month, 20));
     for (const auto& [first, last] : {std::pair{"Eva", "Malá"}, std::pair{"Petr", "Svoboda"}}) {
         const int driver = Fixture::AddDriver(QString::fromUtf8(first), QString::fromUtf8(last));
         Fixture::AddRefuelling(m_vehicle, {QDate(2021, 5, 1), 2500, 30, 30, QStringLiteral("p"), {}, driver});
@@ -1044,9 +1050,12 @@ void TestChartViews::titlesAndMarksInPlace()
             QVERIFY2(edges.contains(mark), message(marks[i].text + " leaves the chart").constData());
             QVERIFY2(std::abs(mark.center().x() - bars[i].center().x()) <= 2,
                      message(marks[i].text + " is not centred on its bar").constData());
-            QVERIFY2(mark.bottom() <= bars[i].top() + mark.height() / 2 + 2 &&
-                         mark.bottom() >= bars[i].top() - 12,
-                     message(marks[i].text + " is not at its bar's top").constData());
+            // Just beyond the bar's end, or over the end where the plot's edge leaves no room.
+            const bool rises = chart->points()[size_t(i)].value >= 0;
+            const QRectF& bar = bars[i];
+            QVERIFY2(rises ? mark.top() <= bar.top() + 2 && mark.bottom() >= bar.top() - 12
+                           : mark.bottom() >= bar.bottom() - 2 && mark.top() <= bar.bottom() + 12,
+                     message(marks[i].text + " is not at its bar's end").constData());
         }
     };
     QVERIFY(QTest::qWaitFor([&] { return !chart->chart()->plotArea().isEmpty(); }));
