@@ -98,6 +98,8 @@ QImage SquareMarker()
 
 // Room around a mark's text inside its box, and between boxes.
 constexpr qreal kMarkPadX = 3, kMarkPadY = 1, kMarkGap = 2;
+// How far the plot may change before the marks' room is measured anew.
+constexpr qreal kMarkSlack = 24;
 
 } // namespace
 
@@ -666,7 +668,8 @@ BarMarksLayout StatChart::barMarksLayout(const QRectF& plot) const
 
 void StatChart::updateMarks()
 {
-    // The marks above the bars take room under the plot's top.
+    // The marks beyond the bars take room at the plot's edges.
+    m_markShare = -1;
     fitAxes();
     m_marksItem->relayout();
 }
@@ -683,6 +686,10 @@ void StatChart::settle() const
         if (!fitAxes())
             break;
     }
+    // Whatever the last round changed is laid out before it is drawn.
+    QCoreApplication::sendPostedEvents();
+    if (QGraphicsLayout* layout = m_chart->layout())
+        layout->activate();
     m_marksItem->relayout();
 }
 
@@ -705,8 +712,15 @@ bool StatChart::fitAxes() const
         // Room beyond the longest bars' ends for their marks: up to a third of the plot on one
         // side, a quarter on each of both.
         const bool both = m_tallest > 0 && m_deepest < 0;
-        const double share =
-            std::min((barMarksLayout(plot).height + 2 * kMarkGap) / plot.height(), both ? 0.25 : 1.0 / 3);
+        // Kept while the plot changes by a few pixels only: the new scale's labels change the plot's
+        // width, which may change how the marks stand and the room they need, and so on.
+        if (m_markShare < 0 || std::abs(plot.width() - m_markPlot.width()) > kMarkSlack ||
+            std::abs(plot.height() - m_markPlot.height()) > kMarkSlack) {
+            m_markShare =
+                std::min((barMarksLayout(plot).height + 2 * kMarkGap) / plot.height(), both ? 0.25 : 1.0 / 3);
+            m_markPlot = plot.size();
+        }
+        const double share = m_markShare;
         if (both) {
             const double span = (m_tallest - m_deepest) / (1 - 2 * share);
             high = std::max(high, m_tallest + share * span);

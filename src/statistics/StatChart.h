@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 
 #include "statistics/ChartData.h"
@@ -129,6 +130,10 @@ private:
     // The values of the bars reaching furthest up and down, beyond which their marks stand.
     double m_tallest = 0;
     double m_deepest = 0;
+    // The share of the plot's height kept for the marks beyond the bars, and the plot's size it
+    // was measured for; below 0 when not measured.
+    mutable double m_markShare = -1;
+    mutable QSizeF m_markPlot;
     bool m_counts = false;
     QString m_leftTitle;
     // The category labels' colour, as the chart's theme gives it.
