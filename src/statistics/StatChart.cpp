@@ -96,6 +96,96 @@ QImage SquareMarker()
     return marker;
 }
 
+// Room around a mark's text inside its box, and between boxes.
+constexpr qreal kMarkPadX = 3, kMarkPadY = 1, kMarkGap = 2;
+// How far the plot may change before the marks' room is measured anew.
+constexpr qreal kMarkSlack = 24;
+
+} // namespace
+
+// How the marks of bars stand: every step-th bar has one, centred over it, in lines no wider
+// than the bars' spacing, or turned upright where even one word is wider.
+struct BarMarksLayout {
+    int step = 1;
+    bool upright = false;
+    std::vector<QStringList> lines; // of each bar; empty for a bar without a mark
+    qreal height = 0;               // of the tallest box
+};
+
+namespace
+{
+
+BarMarksLayout LayOutBarMarks(const std::vector<QStringList>& parts, const QFontMetricsF& metrics,
+                              qreal pitch, qreal plotHeight)
+{
+    const int count = int(parts.size());
+    const qreal padX = 2 * kMarkPadX + 2;
+    const qreal padY = 2 * kMarkPadY;
+    // A mark's lines within width: whole on one line, else each part (such as the label and the
+    // value) on lines of its own; none when a word is wider.
+    const auto linesOf = [&](const QStringList& mark, qreal width) -> QStringList {
+        const QString whole = mark.join(QLatin1Char(' '));
+        if (metrics.horizontalAdvance(whole) <= width)
+            return {whole};
+        QStringList out;
+        for (const QString& part : mark) {
+            const QStringList wrapped = WrapLabel(part, metrics, width);
+            if (wrapped.isEmpty())
+                return {};
+            out << wrapped;
+        }
+        return out;
+    };
+    BarMarksLayout layout;
+    const auto level = [&](int step) {
+        layout = BarMarksLayout{step, false, std::vector<QStringList>(size_t(count)), 0};
+        const qreal width = step * pitch - kMarkGap - padX;
+        for (int i = 0; i < count; i += step) {
+            QStringList& lines = layout.lines[size_t(i)];
+            lines = linesOf(parts[size_t(i)], width);
+            if (lines.isEmpty() || lines.size() > 3)
+                return false;
+            layout.height = std::max(layout.height, lines.size() * metrics.height() + padY);
+        }
+        return true;
+    };
+    if (count == 0 || level(1))
+        return layout;
+    // Upright, one line each, when a line's height fits between the bars.
+    if (pitch - kMarkGap >= metrics.height() + padY) {
+        BarMarksLayout upright{1, true, std::vector<QStringList>(size_t(count)), 0};
+        bool fits = true;
+        for (int i = 0; i < count && fits; ++i) {
+            const QString whole = parts[size_t(i)].join(QLatin1Char(' '));
+            upright.lines[size_t(i)] = QStringList{whole};
+            upright.height = std::max(upright.height, metrics.horizontalAdvance(whole) + padX);
+            fits = upright.height <= plotHeight;
+        }
+        if (fits)
+            return upright;
+    }
+    // Otherwise every step-th bar's, as many as fit.
+    for (int step = 2; step < count; ++step)
+        if (level(step))
+            return layout;
+    level(count);
+    return layout;
+}
+
+// A mark's text, its lines centred on each other.
+class MarkText : public QGraphicsSimpleTextItem
+{
+public:
+    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setFont(font());
+        painter->setPen(brush().color());
+        painter->drawText(boundingRect(), Qt::AlignCenter, text());
+    }
+};
+
 } // namespace
 
 // The marks of the pie or the bars, as items over the chart where Qt's own labels cannot show
@@ -136,9 +226,12 @@ public:
                 box->setPen(QPen(Qt::gray));
                 box->setBrush(QColor(255, 255, 225));
             }
-            auto* text = new QGraphicsSimpleTextItem(mark.text, this);
+            auto* text = new MarkText(mark.text, this);
             text->setFont(font);
             const QRectF textRect = text->boundingRect();
+            text->setTransformOriginPoint(textRect.center());
+            if (mark.upright)
+                text->setRotation(-90);
             text->setPos(mark.box.center() - textRect.center());
         }
     }
@@ -146,7 +239,7 @@ public:
 private:
     static constexpr qreal kPieSize = 0.6;
     // Room around a mark's text inside its box, and between boxes.
-    static constexpr qreal kPadX = 3, kPadY = 1, kGap = 2;
+    static constexpr qreal kPadX = kMarkPadX, kPadY = kMarkPadY, kGap = kMarkGap;
     // The horizontal run of a leader line from the pie to its column of marks.
     static constexpr qreal kLeader = 16;
 
@@ -161,6 +254,7 @@ private:
         QString text;
         QRectF box;
         bool leader = false;
+        bool upright = false;
         QPointF from, to;
     };
 
@@ -197,37 +291,38 @@ private:
         return tops;
     }
 
-    // Centred above each bar, inside the plot's sides and top; where a mark would cover one
-    // placed before it, inside the bar's top instead, or else that bar goes without.
+    // Centred on each bar, just beyond its end; where the plot's edge leaves no room, inside the
+    // bar's end. Each box stays within its bar's share of the plot's width, so no two cover each
+    // other.
     std::vector<Mark> barMarks(const QFont& font) const
     {
         QChart* chart = m_owner->chart();
         const QFontMetricsF metrics(font);
         const QRectF area = chart->plotArea();
         const std::vector<ChartPoint>& points = m_owner->points();
+        const BarMarksLayout layout = m_owner->barMarksLayout(area);
+        const qreal padX = 2 * kPadX + 2;
         std::vector<Mark> out;
         for (int i = 0; i < int(points.size()); ++i) {
+            const QStringList& lines = layout.lines[size_t(i)];
+            if (lines.isEmpty())
+                continue;
             Mark mark;
-            mark.text = m_owner->markText(i);
-            mark.box.setSize(BoxSize(metrics, mark.text));
-            const QPointF top = chart->mapToPosition(QPointF(i, std::max(0.0, points[size_t(i)].value)),
-                                                     m_owner->barSeries());
-            // Above the bar, or else just inside its top.
-            for (const qreal rise : {mark.box.height(), -mark.box.height() / 2 - kGap}) {
-                mark.box.moveCenter(top - QPointF(0, rise));
-                mark.box.moveLeft(std::max(mark.box.left(), area.left()));
-                mark.box.moveRight(std::min(mark.box.right(), QRectF(chart->rect()).right() - 2));
-                mark.box.moveTop(std::max(mark.box.top(), area.top()));
-                if (mark.box.bottom() > area.bottom())
-                    continue;
-                const bool covers = std::any_of(out.begin(), out.end(), [&](const Mark& placed) {
-                    return placed.box.adjusted(-kGap, -kGap, kGap, kGap).intersects(mark.box);
-                });
-                if (!covers) {
-                    out.push_back(mark);
-                    break;
-                }
-            }
+            mark.text = lines.join(QLatin1Char('\n'));
+            mark.upright = layout.upright;
+            qreal widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            const QSizeF text(widest + padX, lines.size() * metrics.height() + 2 * kPadY);
+            mark.box.setSize(layout.upright ? text.transposed() : text);
+            // Beyond the bar's end: above a bar that rises, below one that falls.
+            const double value = points[size_t(i)].value;
+            const QPointF end = chart->mapToPosition(QPointF(i, value), m_owner->barSeries());
+            const qreal away = (kGap + mark.box.height() / 2) * (value < 0 ? 1 : -1);
+            mark.box.moveCenter(QPointF(end.x(), end.y() + away));
+            mark.box.moveTop(std::max(mark.box.top(), area.top()));
+            mark.box.moveBottom(std::min(mark.box.bottom(), area.bottom()));
+            out.push_back(mark);
         }
         return out;
     }
@@ -352,6 +447,7 @@ StatChart::StatChart(QChartView* view, const QString& lineName, const QString& p
     m_chart->addAxis(m_barY, Qt::AlignLeft);
     m_bar->attachAxis(m_barX);
     m_bar->attachAxis(m_barY);
+    m_labelsBrush = m_barX->labelsBrush();
 
     m_marksItem = new MarksItem(this);
     connect(m_chart, &QChart::plotAreaChanged, this, [this] {
@@ -403,6 +499,8 @@ void StatChart::draw(const ChartData& data)
     m_line->setName(data.title);
     m_leftTitle = data.leftTitle;
     m_counts = data.counts;
+    m_tallest = high;
+    m_deepest = low;
 
     const auto titled = [&](QAbstractAxis* x, QAbstractAxis* y) {
         x->setTitleText(data.bottomTitle);
@@ -528,6 +626,11 @@ void StatChart::setMarksStyle(MarksStyle style)
 
 QString StatChart::markText(int point) const
 {
+    return markParts(point).join(QLatin1Char(' '));
+}
+
+QStringList StatChart::markParts(int point) const
+{
     const Marks& marks = m_kind == ChartKind::Pie ? m_pieMarks : m_barMarks;
     const ChartPoint& p = m_points[size_t(point)];
     double total = 0;
@@ -538,24 +641,36 @@ QString StatChart::markText(int point) const
     const QString value = MarkNumber(p.value, 3);
     switch (marks.style) {
     case MarksStyle::Label:
-        return p.label;
+        return {p.label};
     case MarksStyle::Percent:
-        return percent;
+        return {percent};
     case MarksStyle::Value:
-        return value;
+        return {value};
     case MarksStyle::LabelPercent:
-        return p.label + QLatin1Char(' ') + percent;
+        return {p.label, percent};
     case MarksStyle::LabelValue:
-        return p.label + QLatin1Char(' ') + value;
+        return {p.label, value};
     case MarksStyle::Legend:
         // As the legend lists the point: its value and label.
-        return value + QLatin1Char(' ') + p.label;
+        return {value, p.label};
     }
-    return QString();
+    return {};
+}
+
+BarMarksLayout StatChart::barMarksLayout(const QRectF& plot) const
+{
+    std::vector<QStringList> parts;
+    for (int i = 0; i < int(m_points.size()); ++i)
+        parts.push_back(markParts(i));
+    return LayOutBarMarks(parts, QFontMetricsF(m_chart->font()),
+                          plot.width() / std::max<qsizetype>(1, m_points.size()), plot.height());
 }
 
 void StatChart::updateMarks()
 {
+    // The marks beyond the bars take room at the plot's edges.
+    m_markShare = -1;
+    fitAxes();
     m_marksItem->relayout();
 }
 
@@ -571,6 +686,10 @@ void StatChart::settle() const
         if (!fitAxes())
             break;
     }
+    // Whatever the last round changed is laid out before it is drawn.
+    QCoreApplication::sendPostedEvents();
+    if (QGraphicsLayout* layout = m_chart->layout())
+        layout->activate();
     m_marksItem->relayout();
 }
 
@@ -588,7 +707,31 @@ bool StatChart::fitAxes() const
     QValueAxis* values = line ? m_lineY : m_barY;
     const qreal lineHeight = QFontMetricsF(values->labelsFont()).height();
     const int most = std::clamp(int(plot.height() / (lineHeight * 2)), 1, 8);
-    const AxisScale scale = NiceScale(m_low, m_high, m_counts, most);
+    double low = m_low, high = m_high;
+    if (m_kind == ChartKind::Bar && m_barMarks.visible && (m_tallest > 0 || m_deepest < 0)) {
+        // Room beyond the longest bars' ends for their marks: up to a third of the plot on one
+        // side, a quarter on each of both.
+        const bool both = m_tallest > 0 && m_deepest < 0;
+        // Kept while the plot changes by a few pixels only: the new scale's labels change the plot's
+        // width, which may change how the marks stand and the room they need, and so on.
+        if (m_markShare < 0 || std::abs(plot.width() - m_markPlot.width()) > kMarkSlack ||
+            std::abs(plot.height() - m_markPlot.height()) > kMarkSlack) {
+            m_markShare =
+                std::min((barMarksLayout(plot).height + 2 * kMarkGap) / plot.height(), both ? 0.25 : 1.0 / 3);
+            m_markPlot = plot.size();
+        }
+        const double share = m_markShare;
+        if (both) {
+            const double span = (m_tallest - m_deepest) / (1 - 2 * share);
+            high = std::max(high, m_tallest + share * span);
+            low = std::min(low, m_deepest - share * span);
+        } else if (m_tallest > 0) {
+            high = std::max(high, m_low + (m_tallest - m_low) / (1 - share));
+        } else {
+            low = std::min(low, m_high - (m_high - m_deepest) / (1 - share));
+        }
+    }
+    const AxisScale scale = NiceScale(low, high, m_counts, most);
     if (values->min() != scale.min || values->max() != scale.max ||
         values->tickCount() != scale.intervals() + 1 || values->labelFormat() != scale.labelFormat()) {
         values->setRange(scale.min, scale.max);
@@ -710,11 +853,21 @@ bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
         }
     }
 
+    // An axis without a label is left out of the chart's layout, and its title stays where it was
+    // made, over the chart's corner; the title also gets only the room left beside a label's
+    // height. So an axis without labels keeps one of a full line's height, drawn in no colour.
+    const bool blank = texts.isEmpty();
+    if (blank) {
+        angle = 0;
+        shown << 0;
+        texts << QStringLiteral("0");
+    }
     // An axis' labels must differ: of two alike, the later keeps its place by a trailing blank.
     for (qsizetype k = 1; k < texts.size(); ++k)
         while (texts.first(k).contains(texts[k]))
             texts[k] += QLatin1Char(' ');
-    bool same = axis->labelsAngle() == angle && axis->categoriesLabels() == texts;
+    bool same = axis->labelsAngle() == angle && axis->categoriesLabels() == texts &&
+                (axis->labelsBrush().color().alpha() == 0) == blank;
     for (int k = 0; same && k < texts.size(); ++k)
         same = axis->endValue(texts[k]) == shown[k];
     if (same)
@@ -724,6 +877,7 @@ bool StatChart::fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const
     for (int k = 0; k < texts.size(); ++k)
         axis->append(texts[k], shown[k]);
     axis->setLabelsAngle(angle);
+    axis->setLabelsBrush(blank ? QBrush(Qt::transparent) : m_labelsBrush);
     return true;
 }
 

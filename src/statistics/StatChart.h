@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QBrush>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 
 #include "statistics/ChartData.h"
@@ -22,6 +24,7 @@ namespace Statistics
 {
 
 class MarksItem;
+struct BarMarksLayout;
 
 // What the marks (the labels at the points of a pie or bar chart) say.
 enum class MarksStyle { Label, Percent, Value, LabelPercent, LabelValue, Legend };
@@ -95,6 +98,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MarksItem;
+    // The parts of a mark's text (such as the label and the value), each kept whole on a line.
+    QStringList markParts(int point) const;
+    // How the marks of the bars stand in a plot of this size.
+    BarMarksLayout barMarksLayout(const QRectF& plot) const;
     void updateMarks();
     void settle() const;
     bool fitCategoryLabels(QCategoryAxis* axis, const QRectF& plot) const;
@@ -119,8 +127,17 @@ private:
     // What the axes are fitted from besides the points: the values' span.
     double m_low = 0;
     double m_high = 1;
+    // The values of the bars reaching furthest up and down, beyond which their marks stand.
+    double m_tallest = 0;
+    double m_deepest = 0;
+    // The share of the plot's height kept for the marks beyond the bars, and the plot's size it
+    // was measured for; below 0 when not measured.
+    mutable double m_markShare = -1;
+    mutable QSizeF m_markPlot;
     bool m_counts = false;
     QString m_leftTitle;
+    // The category labels' colour, as the chart's theme gives it.
+    QBrush m_labelsBrush;
     mutable bool m_fitting = false;
     bool m_afterDoubleClick = false;
 };

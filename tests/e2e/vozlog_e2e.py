@@ -79,7 +79,7 @@ def xwd_to_png(xwd_path, png_path):
     header = struct.unpack(">25I", data[:100])
     header_size, _, _, depth, width, height = header[:6]
     byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
-    red_mask, green_mask, blue_mask = header[15:18]
+    red_mask, green_mask, blue_mask = header[14:17]
     ncolors = header[19]
     offset = header_size + ncolors * 12
     if bits_per_pixel != 32:

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -12,11 +13,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QtCharts/QBarSeries>
@@ -95,6 +98,20 @@ QList<PaintedText> PaintedTexts(const StatChart* chart)
     return out;
 }
 
+// The texts of the chart outside its legend.
+QList<PaintedText> TextsBesideLegend(const StatChart* chart)
+{
+    QList<PaintedText> out;
+    for (QGraphicsItem* item : chart->view()->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text && text->isVisible() && !text->toPlainText().isEmpty() &&
+            !chart->chart()->legend()->isAncestorOf(text))
+            out << PaintedText{text->toPlainText(),
+                               chart->view()->mapFromScene(text->sceneBoundingRect()).boundingRect()};
+    }
+    return out;
+}
+
 // The marks drawn over the chart.
 QList<PaintedText> PaintedMarks(const StatChart* chart)
 {
@@ -118,6 +135,21 @@ QString Overlapping(const QList<PaintedText>& texts)
             if (texts[i].rect.adjusted(1, 1, -1, -1).intersects(texts[j].rect.adjusted(1, 1, -1, -1)))
                 return QStringLiteral("'%1' and '%2'").arg(texts[i].text, texts[j].text);
     return QString();
+}
+
+// The bars Qt Charts drew, in the view's coordinates, from left to right.
+QList<QRectF> PaintedBars(const StatChart* chart)
+{
+    QList<QRectF> out;
+    for (QGraphicsItem* item : chart->view()->scene()->items()) {
+        const auto* bar = dynamic_cast<QGraphicsRectItem*>(item);
+        if (bar && bar->isVisible() && bar->brush().color() == Qt::red && !bar->rect().isEmpty() &&
+            !chart->chart()->legend()->isAncestorOf(bar) &&
+            !(bar->parentItem() && bar->parentItem()->data(0) == QStringLiteral("marks")))
+            out << chart->view()->mapFromScene(bar->sceneBoundingRect()).boundingRect();
+    }
+    std::sort(out.begin(), out.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    return out;
 }
 
 int AddExpenditureType(const QString& text)
@@ -162,6 +194,8 @@ private slots:
     void labelsReadCleanly_data();
     void labelsReadCleanly();
     void smallCounts();
+    void titlesAndMarksInPlace_data();
+    void titlesAndMarksInPlace();
 
 private:
     template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
@@ -884,6 +918,163 @@ void TestChartViews::smallCounts()
         std::sort(ticks.begin(), ticks.end());
         QCOMPARE(ticks, (QStringList{"0", "1", "2", "3", "4"}));
     }
+}
+
+void TestChartViews::titlesAndMarksInPlace_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("startPage"); // the window opens on the page, as its menu command does
+    QTest::addColumn<int>("bars");       // none: no refuelling has a driver
+    for (const char* language : {"english", "czech"}) {
+        const QString name = QString::fromLatin1(language);
+        QTest::addRow("%s monthly expenditures", language)
+            << name << int(TfmStatistiky::PageCharts) << 7 << false << 12;
+        QTest::addRow("%s monthly balance", language)
+            << name << int(TfmStatistiky::PageCharts) << 13 << false << 12;
+        QTest::addRow("%s driver comparison opened", language)
+            << name << int(TfmStatistiky::PageDrivers) << 0 << true << 3;
+        QTest::addRow("%s driver comparison without drivers", language)
+            << name << int(TfmStatistiky::PageDrivers) << 0 << true << 0;
+    }
+}
+
+// At the window's default size, with the marks on: the axis titles beside their axes, outside
+// the plot and inside the chart; a mark for every bar, centred on it just beyond its end, inside
+// the chart and apart from the others; the same on the screen, in the saved image and on the
+// printed page.
+void TestChartViews::titlesAndMarksInPlace()
+{
+    QFETCH(QString, language);
+    QFETCH(int, page);
+    QFETCH(int, index);
+    QFETCH(bool, startPage);
+    QFETCH(int, bars);
+    const bool czech = language == QStringLiteral("czech");
+    m_world.env().setLanguage(language);
+    QLocale::setDefault(czech ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
+                              : QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] {
+        m_world.env().setLanguage(QStringLiteral("english"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    });
+    // Twelve months of expenditures in thousands, two of incomes; three drivers of the refuellings.
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 1, 2), 500, 30, 30, QStringLiteral("p"), {}, m_driver});
+    for (int month = 1; month <= 12; ++month)
+        StatsFixture::AddExpenditure(m_vehicle, 1000 + month * 337.5, QDate(2021, month, 10));
+    // Two months of gains among the losses of the balance.
+    for (const int month : {3, 7})
+        StatsFixture::AddIncome(m_vehicle, 6000, QDate(2021, month, 20));
+    for (const auto& [first, last] : {std::pair{"Eva", "Malá"}, std::pair{"Petr", "Svoboda"}}) {
+        const int driver = Fixture::AddDriver(QString::fromUtf8(first), QString::fromUtf8(last));
+        Fixture::AddRefuelling(m_vehicle, {QDate(2021, 5, 1), 2500, 30, 30, QStringLiteral("p"), {}, driver});
+    }
+    if (bars == 0)
+        Exec(Database::main(), QStringLiteral("UPDATE tankovani SET rid = NULL"));
+
+    if (startPage)
+        m_window->setStartPage(TfmStatistiky::StartPage::DriverComparison);
+    QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
+    if (!startPage) {
+        pages()->setCurrentIndex(page);
+        choose(page == TfmStatistiky::PageCharts ? "cboGraf" : "cboGrafPorovnani2", index);
+    }
+    StatChart* chart = m_window->GrafObj;
+    QCOMPARE(chart, m_window->chartOf(page));
+    QCOMPARE(chart->activeKind(), ChartKind::Bar);
+    QCOMPARE(int(chart->points().size()), bars);
+    m_window->Zobrazit1->trigger();
+    QVERIFY(chart->targetMarks()->visible);
+
+    const auto check = [&](const char* where) {
+        const QRectF edges(QPointF(0, 0), chart->view()->size());
+        const QRectF plot = chart->view()
+                                ->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea()))
+                                .boundingRect();
+        const auto message = [&](const QString& text) {
+            return (QLatin1String(where) + ": " + text).toUtf8();
+        };
+        // Axis titles.
+        QStringList titles;
+        for (const QAbstractAxis* axis : chart->chart()->axes()) {
+            if (!axis->isVisible() || axis->titleText().isEmpty())
+                continue;
+            const QString title =
+                QTextDocumentFragment::fromHtml(axis->titleText()).toPlainText().simplified();
+            titles << title;
+            int beside = 0;
+            for (const PaintedText& text : TextsBesideLegend(chart)) {
+                if (text.text.simplified() != title)
+                    continue;
+                // The chart's own title may read the same: above the plot, across its middle.
+                if (title == chart->chart()->title() && text.rect.bottom() <= plot.top() &&
+                    text.rect.left() < plot.center().x() && text.rect.right() > plot.center().x())
+                    continue;
+                ++beside;
+                QVERIFY2(edges.contains(text.rect), message(title + " leaves the chart").constData());
+                QVERIFY2(!text.rect.intersects(plot.adjusted(1, 1, -1, -1)),
+                         message(title + " is over the plot").constData());
+                if (axis->orientation() == Qt::Horizontal) {
+                    QVERIFY2(text.rect.top() >= plot.bottom() - 1,
+                             message(title + " is not under the plot").constData());
+                    QVERIFY2(std::abs(text.rect.center().x() - plot.center().x()) < plot.width() / 4,
+                             message(title + " is not under the plot's middle").constData());
+                } else {
+                    QVERIFY2(text.rect.right() <= plot.left() + 1,
+                             message(title + " is not left of the plot").constData());
+                    QVERIFY2(std::abs(text.rect.center().y() - plot.center().y()) < plot.height() / 4,
+                             message(title + " is not beside the plot's middle").constData());
+                }
+            }
+            QVERIFY2(beside == 1,
+                     message(QStringLiteral("%1 drawn %2 times").arg(title).arg(beside)).constData());
+        }
+        QCOMPARE(titles.size(), 2);
+        // Marks.
+        const QList<QRectF> bars = PaintedBars(chart);
+        QCOMPARE(bars.size(), int(chart->points().size()));
+        QList<PaintedText> marks = PaintedMarks(chart);
+        std::sort(marks.begin(), marks.end(), [](const PaintedText& a, const PaintedText& b) {
+            return a.rect.center().x() < b.rect.center().x();
+        });
+        QStringList texts;
+        for (const PaintedText& mark : marks)
+            texts << mark.text;
+        QVERIFY2(marks.size() == bars.size(), message(texts.join(QLatin1Char('|'))).constData());
+        const QString crowded = Overlapping(marks);
+        QVERIFY2(crowded.isEmpty(), message(crowded).constData());
+        for (int i = 0; i < marks.size(); ++i) {
+            const QRectF& mark = marks[i].rect;
+            QCOMPARE(marks[i].text.simplified(), chart->markText(i).simplified());
+            QVERIFY2(edges.contains(mark), message(marks[i].text + " leaves the chart").constData());
+            QVERIFY2(std::abs(mark.center().x() - bars[i].center().x()) <= 2,
+                     message(marks[i].text + " is not centred on its bar").constData());
+            // Just beyond the bar's end, or over the end where the plot's edge leaves no room.
+            const bool rises = chart->points()[size_t(i)].value >= 0;
+            const QRectF& bar = bars[i];
+            QVERIFY2(rises ? mark.top() <= bar.top() + 2 && mark.bottom() >= bar.top() - 12
+                           : mark.bottom() >= bar.bottom() - 2 && mark.top() <= bar.bottom() + 12,
+                     message(marks[i].text + " is not at its bar's end").constData());
+        }
+    };
+    QVERIFY(QTest::qWaitFor([&] { return !chart->chart()->plotArea().isEmpty(); }));
+    QCoreApplication::processEvents();
+    check("screen");
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir folder;
+    QString error;
+    QVERIFY2(SaveChart(*chart, folder.filePath(QStringLiteral("chart.bmp")), ChartFileType::Bmp, &error),
+             qPrintable(error));
+    check("saved image");
+    if (QTest::currentTestFailed())
+        return;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("chart.pdf")));
+    ChartPage(*chart, printer);
+    check("print");
 }
 
 QTEST_MAIN(TestChartViews)
