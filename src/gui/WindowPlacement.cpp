@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -33,16 +34,19 @@ int storedLength(const Ini& ini, const QString& section, const QString& key, int
 
 } // namespace
 
-QRect ClampToScreen(const QRect& wanted, const QRect& available)
+QRect ClampToScreen(const QRect& wanted, const QRect& available, const QMargins& frame)
 {
-    const int width = std::min(wanted.width(), available.width());
-    const int height = std::min(wanted.height(), available.height());
-    return QRect(clampStart(wanted.x(), width, available.x(), available.width()),
-                 clampStart(wanted.y(), height, available.y(), available.height()), width, height);
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int outerWidth = int(std::min<qint64>(qint64(wanted.width()) + frameWidth, available.width()));
+    const int outerHeight = int(std::min<qint64>(qint64(wanted.height()) + frameHeight, available.height()));
+    return QRect(clampStart(wanted.x(), outerWidth, available.x(), available.width()),
+                 clampStart(wanted.y(), outerHeight, available.y(), available.height()),
+                 std::max(outerWidth - frameWidth, 1), std::max(outerHeight - frameHeight, 1));
 }
 
 QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& defaultSize,
-                         const QRect& available, const QSize& minimum)
+                         const QRect& available, const QSize& minimum, const QMargins& frame)
 {
     const int width =
         storedLength(ini, section, QStringLiteral("width"), defaultSize.width(), minimum.width());
@@ -52,16 +56,81 @@ QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& de
         ini.ReadInteger(section, QStringLiteral("left"), available.x() + available.width() / 2 - width / 2);
     const int top =
         ini.ReadInteger(section, QStringLiteral("top"), available.y() + available.height() / 2 - height / 2);
-    return ClampToScreen(QRect(left, top, width, height), available);
+    return ClampToScreen(QRect(left, top, width, height), available, frame);
 }
+
+namespace
+{
+
+QRect availableArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The title bar and borders around the window, as far as the window manager has told them.
+QMargins frameOf(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// Waits for the window to show with its frame, then pulls it inside the screen with that frame,
+// once: later moves are the user's.
+class FrameKeeper : public QObject
+{
+public:
+    explicit FrameKeeper(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+        case QEvent::Expose:
+            break;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+        if (!m_window->isVisible() || m_window->windowState() != Qt::WindowNoState)
+            return false;
+        const QMargins frame = frameOf(m_window);
+        if (frame.isNull())
+            return false;
+        const QRect wanted(m_window->pos(), m_window->size());
+        const QRect placed = ClampToScreen(wanted, availableArea(m_window), frame);
+        m_window->removeEventFilter(this);
+        deleteLater();
+        if (placed != wanted) {
+            m_window->resize(placed.size());
+            m_window->move(placed.topLeft());
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
 
 void RestoreNormalGeometry(QWidget* window, const Ini& ini, const QString& section, const QSize& defaultSize)
 {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect placed = ReadNormalGeometry(ini, section, defaultSize, available, window->minimumSize());
+    const QMargins frame = window->isVisible() ? frameOf(window) : QMargins();
+    const QRect placed =
+        ReadNormalGeometry(ini, section, defaultSize, availableArea(window), window->minimumSize(), frame);
     window->resize(placed.size());
     window->move(placed.topLeft());
+    if (frame.isNull() && !window->findChild<FrameKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+        new FrameKeeper(window);
 }
 
 void WriteNormalGeometry(Ini& ini, const QString& section, const QWidget* window)
