@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "core/Ini.h"
 
@@ -71,53 +73,79 @@ QRect availableArea(const QWidget* window)
 // The title bar and borders around the window, as far as the window manager has told them.
 QMargins frameOf(const QWidget* window)
 {
-    const QRect inner = window->geometry();
-    const QRect outer = window->frameGeometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    const QWindow* handle = window->windowHandle();
+    return handle && window->isVisible() ? handle->frameMargins() : QMargins();
 }
 
 // Waits for the window to show with its frame, then pulls it inside the screen with that frame,
-// once: later moves are the user's.
+// once: later moves are the user's. The window manager tells the frame a moment after the window
+// maps, with no event of its own: the window is asked again at its moves and for a short while
+// after it shows.
 class FrameKeeper : public QObject
 {
 public:
+    static constexpr const char* kName = "vozlog_frame_keeper";
+
     explicit FrameKeeper(QWidget* window) : QObject(window), m_window(window)
     {
+        setObjectName(QLatin1String(kName));
         window->installEventFilter(this);
+        m_poll.setInterval(50);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (++m_polls > kPolls)
+                finish();
+            else
+                check();
+        });
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::Show:
+            m_polls = 0;
+            m_poll.start();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-        case QEvent::Expose:
+            check();
             break;
         default:
-            return QObject::eventFilter(watched, event);
-        }
-        if (!m_window->isVisible() || m_window->windowState() != Qt::WindowNoState)
-            return false;
-        const QMargins frame = frameOf(m_window);
-        if (frame.isNull())
-            return false;
-        const QRect wanted(m_window->pos(), m_window->size());
-        const QRect placed = ClampToScreen(wanted, availableArea(m_window), frame);
-        m_window->removeEventFilter(this);
-        deleteLater();
-        if (placed != wanted) {
-            m_window->resize(placed.size());
-            m_window->move(placed.topLeft());
+            break;
         }
         return false;
     }
 
 private:
+    static constexpr int kPolls = 60; // three seconds
+
+    void check()
+    {
+        if (!m_window->isVisible() || m_window->windowState() != Qt::WindowNoState)
+            return;
+        const QMargins frame = frameOf(m_window);
+        if (frame.isNull())
+            return;
+        const QRect wanted(m_window->windowHandle()->framePosition(), m_window->size());
+        const QRect placed = ClampToScreen(wanted, availableArea(m_window), frame);
+        finish();
+        if (placed != wanted) {
+            m_window->resize(placed.size());
+            m_window->move(placed.topLeft());
+        }
+    }
+    void finish()
+    {
+        m_poll.stop();
+        m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget* m_window;
+    QTimer m_poll;
+    int m_polls = 0;
 };
 
 } // namespace
@@ -129,7 +157,8 @@ void RestoreNormalGeometry(QWidget* window, const Ini& ini, const QString& secti
         ReadNormalGeometry(ini, section, defaultSize, availableArea(window), window->minimumSize(), frame);
     window->resize(placed.size());
     window->move(placed.topLeft());
-    if (frame.isNull() && !window->findChild<FrameKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    if (frame.isNull() &&
+        !window->findChild<QObject*>(QLatin1String(FrameKeeper::kName), Qt::FindDirectChildrenOnly))
         new FrameKeeper(window);
 }
 
