@@ -25,9 +25,13 @@ QString typeText(const QString& path)
 bool openLocal(const QString& target, const char* noProgramKey, const char* notStartedKey,
                const QStringList& arguments)
 {
-    if (platform().openUrl(QUrl::fromLocalFile(target)))
+    const QUrl url = QUrl::fromLocalFile(target);
+    if (platform().openUrl(url))
         return true;
-    const char* key = HasProgramForFile(target) ? notStartedKey : noProgramKey;
+    // The desktop has just asked for the program (each question takes a while): its answer
+    // stands when it gave one.
+    const bool program = !RefusedForWantOfProgram(url) && HasProgramForFile(target);
+    const char* key = program ? notStartedKey : noProgramKey;
     ShowError(DelphiFormat(Preloz("Dialogs", key), arguments));
     return false;
 }
