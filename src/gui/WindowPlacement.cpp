@@ -86,7 +86,7 @@ class FrameKeeper : public QObject
 public:
     static constexpr const char* kName = "vozlog_frame_keeper";
 
-    explicit FrameKeeper(QWidget* window) : QObject(window), m_window(window)
+    FrameKeeper(QWidget* window, QSize placed) : QObject(window), m_window(window), m_placed(placed)
     {
         setObjectName(QLatin1String(kName));
         window->installEventFilter(this);
@@ -98,6 +98,9 @@ public:
                 check();
         });
     }
+
+    // The window was placed again, at this size.
+    void placedAgain(QSize placed) { m_placed = placed; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -125,6 +128,10 @@ private:
     {
         if (!m_window->isVisible() || m_window->windowState() != Qt::WindowNoState)
             return;
+        if (m_window->size() != m_placed) {
+            finish(); // sized since by someone else: theirs to keep
+            return;
+        }
         const QMargins frame = frameOf(m_window);
         if (frame.isNull())
             return;
@@ -144,6 +151,7 @@ private:
     }
 
     QWidget* m_window;
+    QSize m_placed;
     QTimer m_poll;
     int m_polls = 0;
 };
@@ -157,9 +165,13 @@ void RestoreNormalGeometry(QWidget* window, const Ini& ini, const QString& secti
         ReadNormalGeometry(ini, section, defaultSize, availableArea(window), window->minimumSize(), frame);
     window->resize(placed.size());
     window->move(placed.topLeft());
-    if (frame.isNull() &&
-        !window->findChild<QObject*>(QLatin1String(FrameKeeper::kName), Qt::FindDirectChildrenOnly))
-        new FrameKeeper(window);
+    if (!frame.isNull())
+        return;
+    if (auto* keeper = static_cast<FrameKeeper*>(
+            window->findChild<QObject*>(QLatin1String(FrameKeeper::kName), Qt::FindDirectChildrenOnly)))
+        keeper->placedAgain(window->size());
+    else
+        new FrameKeeper(window, window->size());
 }
 
 void WriteNormalGeometry(Ini& ini, const QString& section, const QWidget* window)
