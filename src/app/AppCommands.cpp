@@ -1,5 +1,6 @@
 #include "app/AppCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -12,6 +13,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "gui/CommandRules.h"
+#include "gui/FileOpening.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -33,13 +35,13 @@ void openFolder(const QString& folder)
     platform().openUrl(QUrl::fromLocalFile(folder));
 }
 
-// Opens the document with its program; a missing one is reported rather than left to the desktop,
-// which would fail without a word.
+// Opens the document with its program; a missing one, or one that does not open, is reported
+// rather than left to the desktop, which would fail without a word.
 void openProgramDocument(const QString& fileName)
 {
     const QString path = programDocumentPath(fileName);
     if (QFileInfo::exists(path))
-        platform().openUrl(QUrl::fromLocalFile(path));
+        OpenDocumentFile(path, QDir::toNativeSeparators(path));
     else
         ShowWarning(DelphiFormat(Preloz("Dialogs", "CantFindDocument"), QStringList{path}));
 }
@@ -54,7 +56,7 @@ void openAlcoholmeter()
     const QString path = programDocumentPath(QStringLiteral("Alkoholmetr-") + appContext().LanguageName +
                                              QStringLiteral(".xlsx"));
     if (QFileInfo::exists(path))
-        platform().openUrl(QUrl::fromLocalFile(path));
+        OpenDocumentFile(path, QDir::toNativeSeparators(path));
     else
         ShowWarning(Preloz("Dialogs", "CantFindAlcoholMFile"));
 }

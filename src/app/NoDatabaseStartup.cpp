@@ -1,7 +1,5 @@
 #include "app/NoDatabaseStartup.h"
 
-#include <optional>
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,22 +38,31 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::endProgram(int code)
 NoDatabaseStartup::Outcome NoDatabaseStartup::run()
 {
     ChooseLanguage(m_owner);
-    {
-        TfmNeniDB dialog(m_owner);
-        execModal(&dialog);
-        m_choice = dialog.choice();
+    // A way that put no database in place (a refused file, a stopped copy) leads back to the
+    // four choices: a main window without a database has nothing to show or do.
+    for (;;) {
+        {
+            TfmNeniDB dialog(m_owner);
+            execModal(&dialog);
+            m_choice = dialog.choice();
+        }
+        std::optional<Outcome> outcome;
+        if (m_choice == QLatin1String("nova"))
+            outcome = createNewDatabase();
+        else if (m_choice == QLatin1String("prevzit"))
+            outcome = takeOverDatabase();
+        else if (m_choice == QLatin1String("pouzit"))
+            outcome = useDatabaseInFolder();
+        else {
+            m_choice = QStringLiteral("konec");
+            return endProgram(0);
+        }
+        if (outcome)
+            return *outcome;
     }
-    if (m_choice == QLatin1String("nova"))
-        return createNewDatabase();
-    if (m_choice == QLatin1String("prevzit"))
-        return takeOverDatabase();
-    if (m_choice == QLatin1String("pouzit"))
-        return useDatabaseInFolder();
-    m_choice = QStringLiteral("konec");
-    return endProgram(0);
 }
 
-NoDatabaseStartup::Outcome NoDatabaseStartup::createNewDatabase()
+std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::createNewDatabase()
 {
     AppContext& ctx = appContext();
     try {
@@ -74,7 +81,7 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::createNewDatabase()
     return Outcome::Connect;
 }
 
-NoDatabaseStartup::Outcome NoDatabaseStartup::takeOverDatabase()
+std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::takeOverDatabase()
 {
     // The user either names the file or, when the finder is there, lets it search.
     bool search = false;
@@ -94,29 +101,29 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::takeOverDatabase()
     if (source.isEmpty())
         return endProgram(0);
     try {
-        // The copy is long work; a stop leaves no copy, and the window opens without a database.
+        // The copy is long work; a stop leaves no copy, and the choices show again.
         std::optional<DatabaseReplacement> replacement;
         if (!LongWork::run(
                 m_owner, Preloz("Dialogs", "SavingData"),
                 [&] { replacement.emplace(source, CopySteps(source, 0, 1)); }, LongWork::Attach::None))
-            return Outcome::OpenWithoutDatabase;
+            return std::nullopt;
         if (!replacement->putInPlace())
             return endProgram(1);
     } catch (const std::exception& e) {
-        // Nothing was put in place: the window opens without a database, and no success is told.
+        // Nothing was put in place, and no success is told: the choices show again.
         if (search)
             ShowStandardError("CantGetDB", e);
         else
             ShowErrorCaptioned(QStringLiteral("Vozlog - ") + Preloz("Other", "Warning"),
                                StandardErrorText("CantGetDB", e));
-        return Outcome::OpenWithoutDatabase;
+        return std::nullopt;
     }
     ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
     m_choice.clear();
     return Outcome::Connect;
 }
 
-NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
+std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder()
 {
     AppContext& ctx = appContext();
     const QString filter = Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog.fdb VOZLOG.FDB)");
@@ -149,7 +156,7 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::useDatabaseInFolder()
         ctx.DataFolder = savedDataFolder;
         OdpojDBExecute();
         ShowStandardError("CantOpenDB", e);
-        return Outcome::OpenWithoutDatabase;
+        return std::nullopt;
     }
     if (!connected) {
         // Reported by the connection; the settings stay as they were.

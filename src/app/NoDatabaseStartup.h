@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -15,9 +16,8 @@ class NoDatabaseStartup
 {
 public:
     enum class Outcome {
-        Connect,            // a database is in place: go on with the connection
-        EndProgram,         // the program ends now, with exitCode()
-        OpenWithoutDatabase // creation ends, the window opens without a database
+        Connect,   // a database is in place: go on with the connection
+        EndProgram // the program ends now, with exitCode()
     };
 
     NoDatabaseStartup(QWidget* owner, MainWindowApi& window);
@@ -32,10 +32,11 @@ public:
     static std::function<QString(QWidget*)>& databaseFinder();
 
 private:
+    // The ways return nothing when they put no database in place and the choices show again.
     Outcome endProgram(int code);
-    Outcome createNewDatabase();
-    Outcome takeOverDatabase();
-    Outcome useDatabaseInFolder();
+    std::optional<Outcome> createNewDatabase();
+    std::optional<Outcome> takeOverDatabase();
+    std::optional<Outcome> useDatabaseInFolder();
 
     QWidget* m_owner;
     MainWindowApi& m_window;

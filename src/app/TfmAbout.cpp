@@ -1,12 +1,15 @@
 #include "app/TfmAbout.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/DateFormat.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "core/Version.h"
 #include "core/WebAddresses.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -17,8 +20,11 @@
 namespace
 {
 
-// The date of this program release, shown as it stands.
-const QString kProgramDate = QStringLiteral("03.07.2022");
+// The date of this release.
+QDate releaseDate()
+{
+    return QDate::fromString(QString::fromLatin1(kReleaseDate), Qt::ISODate);
+}
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QPoint at)
 {
@@ -73,18 +79,18 @@ TfmAbout::TfmAbout(const QString& databaseVersion, QWidget* parent)
     lbVerze->move(lbNazev->x() + lbNazev->width() + 10, lbNazev->y());
 
     const int below = lbNazev->y() + lbNazev->height() + 16;
-    lbDatum =
-        addLabel(this, QStringLiteral("lbDatum"),
-                 Preloz("Splash", "ProgDate") + QStringLiteral(": ") + kProgramDate + QStringLiteral(" | ") +
-                     Preloz("Dialogs", "DBVersion") + QStringLiteral(": ") + databaseVersion,
-                 QPoint(24, below));
+    lbDatum = addLabel(this, QStringLiteral("lbDatum"),
+                       Preloz("Splash", "ProgDate") + QStringLiteral(": ") +
+                           DateFormat::FormatShortDate(releaseDate()) + QStringLiteral(" | ") +
+                           Preloz("Dialogs", "DBVersion") + QStringLiteral(": ") + databaseVersion,
+                       QPoint(24, below));
     lbDodatky = addLabel(this, QStringLiteral("lbDodatky"),
                          Preloz("Dialogs", "IconSource") + QStringLiteral(": ") + WebAddresses::IconSet,
                          QPoint(24, below + 32));
-    lbPoznamka =
-        addLabel(this, QStringLiteral("lbPoznamka"),
-                 QStringLiteral("This program is free software and comes with no warranty of any kind."),
-                 QPoint(24, below + 56));
+    lbPoznamka = addLabel(
+        this, QStringLiteral("lbPoznamka"),
+        DelphiFormat(Preloz("Dialogs", "AboutLicenceNotice"), {QString::number(releaseDate().year())}),
+        QPoint(24, below + 56));
 
     lbWeb = new QLabel(this);
     lbWeb->setObjectName(QStringLiteral("lbWeb"));

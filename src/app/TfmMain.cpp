@@ -233,8 +233,6 @@ bool TfmMain::FormCreate(const QStringList& arguments)
         case NoDatabaseStartup::Outcome::EndProgram:
             endProgram(noDatabase.exitCode());
             return false;
-        case NoDatabaseStartup::Outcome::OpenWithoutDatabase:
-            return true;
         case NoDatabaseStartup::Outcome::Connect:
             break;
         }
@@ -617,16 +615,19 @@ void TfmMain::setFirstShowSteps()
     };
     own(ConsumptionUnit, [] { SetDisplayUnits(Settings::JednotkaSpotreby.read()); });
     own(VehicleChecks, [this] {
-        // Each vehicle in turn becomes the current one for its checks; the last stays selected.
+        // Each vehicle in turn becomes the current one for its checks; afterwards the vehicle
+        // chosen before them is current again (the walk is no choice of the user's).
         if (!appContext().StartupInProgress || !Settings::UpozornitPriStartu.read() ||
             !FirstShow::hasVehicleChecks())
             return;
         // Each vehicle's status is read once for all of its checks.
         const auto onceEach = VSTS->readStatusOncePerVehicle();
+        const int chosen = m_frame.cboAuto->currentIndex();
         for (int i = 0; i < m_frame.cboAuto->count(); ++i) {
             m_frame.cboAuto->setCurrentIndex(i);
             FirstShow::runVehicleChecks();
         }
+        m_frame.cboAuto->setCurrentIndex(chosen);
     });
     own(LastUsedVehicle, [this] {
         if (Settings::NaposledyPouziteVozidlo.read()) {
@@ -634,9 +635,8 @@ void TfmMain::setFirstShowSteps()
             const int id = Settings::ZvoleneVozidlo.read().toInt(&isNumber);
             m_frame.cboAuto->setCurrentIndex(isNumber ? m_frame.cboAuto->findData(id) : -1);
         }
-        // The vehicle chosen now (the remembered one, else the last one the checks walked
-        // through, else the first) is the one whose refuellings the list and its status bar show:
-        // choosing it by index loads nothing.
+        // The vehicle chosen now (the remembered one, else the first) is the one whose
+        // refuellings the list and its status bar show: choosing it by index loads nothing.
         AktualizujSeznamVST(false, false);
     });
     own(EndOfStartup, [] { appContext().StartupInProgress = false; });

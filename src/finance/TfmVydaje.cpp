@@ -45,6 +45,7 @@
 #include "gui/DropDownCombo.h"
 #include "gui/ExportWriting.h"
 #include "gui/FieldAids.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/LongWork.h"
@@ -1265,7 +1266,7 @@ void TfmVydaje::runReport(bool pdf)
         ShowStandardError(pdf ? QStringLiteral("CantExportPDF") : QStringLiteral("CantPrintRecords"), e);
         return;
     }
-    platform().openUrl(QUrl::fromLocalFile(path));
+    OpenExportedFile(path);
 }
 
 void TfmVydaje::btExportClick()

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QUrl>
 
 #include "core/AppContext.h"
 #include "core/Errors.h"
@@ -15,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
@@ -94,17 +94,6 @@ int storedRecord(const DocumentSlotControls& c, const DocumentSlotHost& host)
     if (c.name->text().isEmpty() || !host.storedId)
         return 0;
     return host.storedId();
-}
-
-// Why a copy of a document did not open: no program for its type, or one that did not start.
-QString DocumentNotOpenedText(const QString& path)
-{
-    const QMimeType type = FileTypeOf(path);
-    const QString typeText = type.comment().isEmpty()
-                                 ? type.name()
-                                 : type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')');
-    const char* key = HasProgramForFile(path) ? "DocumentNotOpened" : "DocumentNoProgram";
-    return DelphiFormat(Preloz("Dialogs", key), {QFileInfo(path).fileName(), typeText});
 }
 
 } // namespace
@@ -187,11 +176,7 @@ bool ShowStoredDocument(QWidget* owner, DocumentTable table, int id, int slot)
             path = Documents::WriteTemporaryCopy(document.bytes, document.name, folder);
         }))
         return false;
-    if (!platform().openUrl(QUrl::fromLocalFile(path))) {
-        ShowError(DocumentNotOpenedText(path));
-        return false;
-    }
-    return true;
+    return OpenDocumentFile(path, QFileInfo(path).fileName());
 }
 
 void ExportStoredDocument(QWidget* parent, DocumentTable table, int id, int slot)

@@ -1,13 +1,10 @@
 #include "gui/ExportWriting.h"
 
-#include <QFileInfo>
-#include <QUrl>
-
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/FileOpening.h"
 #include "gui/MessageBoxes.h"
-#include "gui/Platform.h"
 #include "store/Database.h"
 
 QString WriteExport(QWidget* owner, const ExportName& name, const std::function<void(QIODevice&)>& write,
@@ -40,8 +37,9 @@ QString WriteExport(QWidget* owner, const ExportName& name, const std::function<
         ShowInfo(Preloz(*outcome.createdInfo));
     if (outcome.opens == ExportOpens::Nothing)
         return path;
-    const QFileInfo written(path);
-    platform().openUrl(QUrl::fromLocalFile(outcome.opens == ExportOpens::File ? written.absoluteFilePath()
-                                                                              : written.absolutePath()));
+    if (outcome.opens == ExportOpens::File)
+        OpenExportedFile(path);
+    else
+        OpenExportFolder(path);
     return path;
 }

@@ -15,7 +15,8 @@ class QWidget;
 // worker, with `progressText` as the progress's first text ("ExportingData" when empty) and the
 // database attached when `attach` says so. `write` takes values only, reports its progress and
 // steps between rows; the file is written whole (WholeFileSave), so a stop or a failure leaves
-// none. Then the information box, when there is one, and the file or the export folder is opened.
+// none. Then the information box, when there is one, and the file or the export folder is opened
+// (gui/FileOpening.h: one that does not open is told with where the file was saved).
 // A stop tells nothing. A failure shows the standard error box: "CantObtainData" when reading the
 // database failed, the outcome's failure key for anything else; nothing is opened. Returns the
 // file written, empty after a stop or a failure.

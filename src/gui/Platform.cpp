@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -23,6 +24,13 @@ namespace
 
 // Asks xdg-mime which program opens a MIME type: its desktop file id, empty when none or when it
 // cannot be asked.
+// The local file the desktop last refused to open because no program opens its type.
+QUrl& refusedForWantOfProgram()
+{
+    static QUrl url;
+    return url;
+}
+
 QString askDesktopForProgram(const QString& mimeType)
 {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
@@ -58,8 +66,11 @@ Platform realPlatform()
     // The desktop hands a local file to its launcher and reports success even when nothing opens
     // it: a file of a type without a program is not handed over at all, so the caller can say so.
     p.openUrl = [](const QUrl& url) {
-        if (url.isLocalFile() && !HasProgramForFile(url.toLocalFile()))
+        refusedForWantOfProgram() = QUrl();
+        if (url.isLocalFile() && !HasProgramForFile(url.toLocalFile())) {
+            refusedForWantOfProgram() = url;
             return false;
+        }
         return QDesktopServices::openUrl(url);
     };
     p.startDetached = [](const QString& program, const QStringList& arguments) {
@@ -139,6 +150,11 @@ bool HasProgramForFile(const QString& path)
     const QStringList broader = type.allAncestors();
     return std::any_of(broader.begin(), broader.end(),
                        [](const QString& name) { return platform().hasAssociatedProgram(name); });
+}
+
+bool RefusedForWantOfProgram(const QUrl& url)
+{
+    return std::exchange(refusedForWantOfProgram(), QUrl()) == url;
 }
 
 bool OpenStoredUrl(const QString& text)

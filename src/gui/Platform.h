@@ -92,6 +92,11 @@ QMimeType FileTypeOf(const QString& path);
 // type it belongs to (hasAssociatedProgram).
 bool HasProgramForFile(const QString& path);
 
+// Whether the desktop's last opening was of `url` and refused it for want of a program for its
+// type (as the desktop's own openUrl finds it; a scripted desktop never says so). Asked once
+// after that opening: the answer is forgotten with the question.
+bool RefusedForWantOfProgram(const QUrl& url);
+
 // Opens a URL that came from stored data: only http, https and mailto; text without a scheme
 // gets "http://". Returns false (and opens nothing) for any other scheme.
 bool OpenStoredUrl(const QString& text);

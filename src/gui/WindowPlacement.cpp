@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "core/Ini.h"
 
@@ -33,16 +36,19 @@ int storedLength(const Ini& ini, const QString& section, const QString& key, int
 
 } // namespace
 
-QRect ClampToScreen(const QRect& wanted, const QRect& available)
+QRect ClampToScreen(const QRect& wanted, const QRect& available, const QMargins& frame)
 {
-    const int width = std::min(wanted.width(), available.width());
-    const int height = std::min(wanted.height(), available.height());
-    return QRect(clampStart(wanted.x(), width, available.x(), available.width()),
-                 clampStart(wanted.y(), height, available.y(), available.height()), width, height);
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int outerWidth = int(std::min<qint64>(qint64(wanted.width()) + frameWidth, available.width()));
+    const int outerHeight = int(std::min<qint64>(qint64(wanted.height()) + frameHeight, available.height()));
+    return QRect(clampStart(wanted.x(), outerWidth, available.x(), available.width()),
+                 clampStart(wanted.y(), outerHeight, available.y(), available.height()),
+                 std::max(outerWidth - frameWidth, 1), std::max(outerHeight - frameHeight, 1));
 }
 
 QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& defaultSize,
-                         const QRect& available, const QSize& minimum)
+                         const QRect& available, const QSize& minimum, const QMargins& frame)
 {
     const int width =
         storedLength(ini, section, QStringLiteral("width"), defaultSize.width(), minimum.width());
@@ -52,16 +58,120 @@ QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& de
         ini.ReadInteger(section, QStringLiteral("left"), available.x() + available.width() / 2 - width / 2);
     const int top =
         ini.ReadInteger(section, QStringLiteral("top"), available.y() + available.height() / 2 - height / 2);
-    return ClampToScreen(QRect(left, top, width, height), available);
+    return ClampToScreen(QRect(left, top, width, height), available, frame);
 }
+
+namespace
+{
+
+QRect availableArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The title bar and borders around the window, as far as the window manager has told them.
+QMargins frameOf(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && window->isVisible() ? handle->frameMargins() : QMargins();
+}
+
+// Waits for the window to show with its frame, then pulls it inside the screen with that frame,
+// once: later moves are the user's. The window manager tells the frame a moment after the window
+// maps, with no event of its own: the window is asked again at its moves and for a short while
+// after it shows.
+class FrameKeeper : public QObject
+{
+public:
+    static constexpr const char* kName = "vozlog_frame_keeper";
+
+    FrameKeeper(QWidget* window, QSize placed) : QObject(window), m_window(window), m_placed(placed)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+        m_poll.setInterval(50);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (++m_polls > kPolls)
+                finish();
+            else
+                check();
+        });
+    }
+
+    // The window was placed again, at this size.
+    void placedAgain(QSize placed) { m_placed = placed; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            m_polls = 0;
+            m_poll.start();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            check();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kPolls = 60; // three seconds
+
+    void check()
+    {
+        if (!m_window->isVisible() || m_window->windowState() != Qt::WindowNoState)
+            return;
+        if (m_window->size() != m_placed) {
+            finish(); // sized since by someone else: theirs to keep
+            return;
+        }
+        const QMargins frame = frameOf(m_window);
+        if (frame.isNull())
+            return;
+        const QRect wanted(m_window->windowHandle()->framePosition(), m_window->size());
+        const QRect placed = ClampToScreen(wanted, availableArea(m_window), frame);
+        finish();
+        if (placed != wanted) {
+            m_window->resize(placed.size());
+            m_window->move(placed.topLeft());
+        }
+    }
+    void finish()
+    {
+        m_poll.stop();
+        m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    QSize m_placed;
+    QTimer m_poll;
+    int m_polls = 0;
+};
+
+} // namespace
 
 void RestoreNormalGeometry(QWidget* window, const Ini& ini, const QString& section, const QSize& defaultSize)
 {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect placed = ReadNormalGeometry(ini, section, defaultSize, available, window->minimumSize());
+    const QMargins frame = window->isVisible() ? frameOf(window) : QMargins();
+    const QRect placed =
+        ReadNormalGeometry(ini, section, defaultSize, availableArea(window), window->minimumSize(), frame);
     window->resize(placed.size());
     window->move(placed.topLeft());
+    if (!frame.isNull())
+        return;
+    if (auto* keeper = static_cast<FrameKeeper*>(
+            window->findChild<QObject*>(QLatin1String(FrameKeeper::kName), Qt::FindDirectChildrenOnly)))
+        keeper->placedAgain(window->size());
+    else
+        new FrameKeeper(window, window->size());
 }
 
 void WriteNormalGeometry(Ini& ini, const QString& section, const QWidget* window)

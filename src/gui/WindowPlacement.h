@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -17,21 +18,25 @@ class QWidget;
 namespace WindowPlacement
 {
 
-// A window of the given size at the given place, pulled inside the available area of the
-// screen: a size larger than the area shrinks to it; a right or bottom edge beyond the area moves
-// the window back by the excess, then a left or top edge before the area moves it forward (in
-// this order, so a window as large as the area sits at its top left).
-QRect ClampToScreen(const QRect& wanted, const QRect& available);
+// A window at the given place (its frame's top left, as a window's position is) with the given
+// inner size, pulled inside the available area of the screen together with its `frame` (the
+// title bar and borders a window manager adds; none where there is none): a frame larger than
+// the area shrinks to it; a right or bottom edge beyond the area moves the window back by the
+// excess, then a left or top edge before the area moves it forward (in this order, so a window
+// as large as the area sits at its top left). Returns the place and the inner size.
+QRect ClampToScreen(const QRect& wanted, const QRect& available, const QMargins& frame = {});
 
 // The normal-state geometry stored in a settings section (keys width, height, left, top):
 // missing size keys, or sizes of 0 or less, take the default size, and a size below `minimum`
 // grows to it; missing left/top centre the window in the area; the result is clamped to the
-// area.
+// area with the window's `frame`.
 QRect ReadNormalGeometry(const Ini& ini, const QString& section, const QSize& defaultSize,
-                         const QRect& available, const QSize& minimum = QSize());
+                         const QRect& available, const QSize& minimum = QSize(), const QMargins& frame = {});
 
-// Resizes and moves the window to its geometry stored in the section, inside the available area
-// of its screen.
+// Resizes and moves the window to its geometry stored in the section, so that the window with
+// its frame lies inside the available area of its screen. The window manager tells the frame
+// only once the window shows: the first time the window shows with a frame, the window is
+// clamped again with it.
 void RestoreNormalGeometry(QWidget* window, const Ini& ini, const QString& section, const QSize& defaultSize);
 // Stores the window's normal-state geometry in the section (keys width, height, left, top), as
 // RestoreNormalGeometry reads it back.

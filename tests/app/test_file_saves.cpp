@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeType>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -27,6 +28,8 @@
 #include "core/FileNames.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
+#include "gui/Platform.h"
 #include "output/ReportTemplateFile.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/RefuellingReport.h"
@@ -74,6 +77,8 @@ private slots:
 
     void everyWriter_data();
     void everyWriter();
+    void exportThatDoesNotOpenIsExplained_data();
+    void exportThatDoesNotOpenIsExplained();
 
 private:
     // A writer: the file it writes, and the writing itself, which returns the failures the user
@@ -292,6 +297,46 @@ void TestFileSaves::everyWriter()
         QVERIFY(written.size() > 0);
         QCOMPARE(contents(victim), QByteArray("the file the link points to"));
     }
+}
+
+void TestFileSaves::exportThatDoesNotOpenIsExplained_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("reason"); // the text the box shows
+    QTest::addColumn<bool>("folder");    // the export opens its folder rather than its file
+    // No program for text, PDF or HTML files here; one for workbooks and documents, which does
+    // not start.
+    QTest::newRow("refuelling TXT") << "refuelling TXT"
+                                    << "ExportNoProgram" << false;
+    QTest::newRow("refuelling PDF") << "refuelling PDF"
+                                    << "ExportNoProgram" << false;
+    QTest::newRow("refuelling Excel") << "refuelling Excel"
+                                      << "ExportNotOpened" << false;
+    QTest::newRow("refuelling CSV") << "refuelling CSV"
+                                    << "ExportFolderNoProgram" << true;
+    QTest::newRow("statistics HTML") << "statistics HTML"
+                                     << "ExportNoProgram" << false;
+    QTest::newRow("statistics Word") << "statistics Word"
+                                     << "ExportNotOpened" << false;
+}
+
+void TestFileSaves::exportThatDoesNotOpenIsExplained()
+{
+    // The file is written and kept; the user is told where it is and why it did not open.
+    QFETCH(QString, writer);
+    QFETCH(QString, reason);
+    QFETCH(bool, folder);
+    m_world->desktop.opens = false;
+    const Writer w = this->writer(writer);
+    const QStringList errors = w.run();
+    QVERIFY(QFileInfo(w.target).isFile());
+    const QString opened = folder ? QFileInfo(w.target).absolutePath() : w.target;
+    QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(opened)});
+    const QMimeType type = FileTypeOf(w.target);
+    QStringList arguments{QDir::toNativeSeparators(w.target)};
+    if (!folder)
+        arguments << type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')');
+    QCOMPARE(errors, QStringList{DelphiFormat(Preloz("Dialogs", reason), arguments)});
 }
 
 QTEST_MAIN(TestFileSaves)

@@ -221,11 +221,11 @@ void TestFinderCommands::startUpTakesOverAFoundDatabase()
         QVERIFY(!QFileInfo::exists(dataFolder + "vozlog.fdb"));
         return;
     }
-    QVERIFY(created);
     // Worded for the start-up's take-over: there is no current database to back up.
     QCOMPARE(m_dialogs->shown.at(4).caption, Preloz("Dialogs", "dlgSDBConfirmDBGet"));
     QCOMPARE(m_dialogs->shown.at(4).text, Preloz("Dialogs", "dlgSDBDBGetConfirmation"));
     if (found == "database") {
+        QVERIFY(created);
         QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "DBCopiedSet"));
         QVERIFY(Database::main().isOpen());
         QVERIFY(QFileInfo::exists(dataFolder + "vozlog.fdb"));
@@ -235,7 +235,11 @@ void TestFinderCommands::startUpTakesOverAFoundDatabase()
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBCopiedSet")));
         QVERIFY(!Database::main().isOpen());
         QVERIFY(!QFileInfo::exists(dataFolder + "vozlog.fdb"));
-        QCOMPARE(window.noDatabaseChoice(), QString("prevzit"));
+        // Back to the four choices after the refusal; leaving there ends the program.
+        QCOMPARE(classes.mid(5), (QStringList{"TfmError", "TfmNeniDB"}));
+        QVERIFY(!created);
+        QCOMPARE(window.exitCode(), 0);
+        QCOMPARE(window.noDatabaseChoice(), QString("konec"));
     }
 }
 

@@ -6,12 +6,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "Accelerators.h"
 #include "FakeMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
@@ -23,9 +25,11 @@
 #include "app/TfmNastaveni.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/DateFormat.h"
 #include "core/Ini.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "core/Version.h"
 #include "gui/CommandRules.h"
 #include "gui/IconTable.h"
 #include "maintenance/MaintenanceCommands.h"
@@ -150,6 +154,9 @@ QImage pictureOf(const QIcon& icon)
     return icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// The day this release is dated.
+const QDate kReleaseDay = QDate::fromString(QString::fromLatin1(kReleaseDate), Qt::ISODate);
+
 } // namespace
 
 class TestMainMenu : public QObject
@@ -166,6 +173,8 @@ private slots:
     void menuOrder_data();
     void menuOrder();
     void captionsFollowLanguage();
+    void noAcceleratorTakenTwice_data();
+    void noAcceleratorTakenTwice();
     void composedCaptions_data();
     void composedCaptions();
     void czechOnlyItems_data();
@@ -204,6 +213,8 @@ private slots:
     void toolBarToggles();
     void toolBarReset();
     void aboutBox();
+    void aboutBoxAgreesWithThePackage_data();
+    void aboutBoxAgreesWithThePackage();
     void aboutBoxWithoutDatabase();
     void aboutBoxWithoutVersionTable();
     void highDpiIcons();
@@ -248,6 +259,27 @@ void TestMainMenu::setLanguage(const QString& language)
 {
     m_env->settings().WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), language);
     m_menu->NastavJazykExecute();
+}
+
+void TestMainMenu::noAcceleratorTakenTwice_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("english") << "english";
+    QTest::newRow("czech") << "czech";
+}
+
+void TestMainMenu::noAcceleratorTakenTwice()
+{
+    // Alt and a letter opens one menu, and a letter in an open menu picks one item: two items of
+    // one level with the same letter leave the second out of reach (and the key may run the
+    // wrong one). Every menu of the main window, the context menu included.
+    QFETCH(QString, language);
+    setLanguage(language);
+    m_frame->window.show();
+    const QStringList clashes = ClashingAccelerators(&m_frame->window);
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+    // The check sees the accelerators the menu bar has.
+    QVERIFY(!AcceleratorOf(item("mmHlavni")->text()).isNull());
 }
 
 void TestMainMenu::everyItemRunsARegisteredCommand()
@@ -1148,7 +1180,8 @@ void TestMainMenu::aboutBox()
     QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmAbout"));
     QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Vozlog"));
     QVERIFY(dialogs.shown[0].text.contains("v." + VersionTextFull()));
-    QVERIFY(dialogs.shown[0].text.contains(Preloz("Splash", "ProgDate", "english") + ": 03.07.2022 | " +
+    QVERIFY(dialogs.shown[0].text.contains(Preloz("Splash", "ProgDate", "english") + ": " +
+                                           DateFormat::FormatShortDate(kReleaseDay) + " | " +
                                            Preloz("Dialogs", "DBVersion", "english") + ": 2.10"));
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl("https://www.vozlog.org/vozlog/")});
 
@@ -1157,6 +1190,53 @@ void TestMainMenu::aboutBox()
     QCOMPARE(about.lbVerze->x(), about.lbNazev->x() + about.lbNazev->width() + 10);
     QCOMPARE(about.lbDatum->text().right(5), QStringLiteral(": 2.1"));
     QCOMPARE(about.size(), QSize(538, 317));
+}
+
+void TestMainMenu::aboutBoxAgreesWithThePackage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("date"); // the release date as its users write it
+    QTest::newRow("english") << "english"
+                             << "en_US" << kReleaseDay.toString("M/d/yyyy");
+    QTest::newRow("czech") << "czech"
+                           << "cs_CZ" << kReleaseDay.toString("dd.MM.yyyy");
+}
+
+void TestMainMenu::aboutBoxAgreesWithThePackage()
+{
+    // The box speaks the user's language, dates the program from its release in the user's
+    // format, and tells the licence the package's copyright file and metadata tell.
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QFETCH(QString, date);
+    const QLocale saved;
+    const auto restore = qScopeGuard([saved] { QLocale::setDefault(saved); });
+    QLocale::setDefault(QLocale(locale));
+    setLanguage(language);
+
+    TfmAbout about(QStringLiteral("2.10"));
+    QVERIFY2(about.lbDatum->text().contains(": " + date + " | "), qPrintable(about.lbDatum->text()));
+    const QString notice = about.lbPoznamka->text();
+    QCOMPARE(notice, DelphiFormat(Preloz("Dialogs", "AboutLicenceNotice", language),
+                                  {QString::number(kReleaseDay.year())}));
+    if (language != QLatin1String("english"))
+        QVERIFY(notice != DelphiFormat(Preloz("Dialogs", "AboutLicenceNotice", "english"),
+                                       {QString::number(kReleaseDay.year())}));
+    else
+        QVERIFY2(notice.contains("All rights reserved."), qPrintable(notice));
+
+    // The package says the same: proprietary, all rights reserved, as of the release's year.
+    QFile copyright(QStringLiteral(SOURCE_DIR "/packaging/copyright"));
+    QVERIFY(copyright.open(QIODevice::ReadOnly));
+    const QString copyrightText = QString::fromUtf8(copyright.readAll());
+    const QString programFiles = copyrightText.section(QStringLiteral("\n\n"), 1, 1);
+    QVERIFY2(programFiles.startsWith("Files: *\n"), qPrintable(programFiles));
+    QVERIFY(programFiles.contains(QString("Copyright: %1 ").arg(kReleaseDay.year())));
+    QVERIFY(programFiles.contains("License: LicenseRef-proprietary\n All rights reserved."));
+    QFile metainfo(QStringLiteral(SOURCE_DIR "/packaging/org.vozlog.Vozlog.metainfo.xml.in"));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    QVERIFY(metainfo.readAll().contains("<project_license>LicenseRef-proprietary</project_license>"));
 }
 
 void TestMainMenu::aboutBoxWithoutDatabase()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeType>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
+#include "gui/Platform.h"
 
 namespace
 {
@@ -38,6 +40,8 @@ private slots:
     void commandOpensItsDocument();
     void missingDocumentIsReported_data();
     void missingDocumentIsReported();
+    void documentThatDoesNotOpenIsExplained_data();
+    void documentThatDoesNotOpenIsExplained();
     void pdfDocuments_data();
     void pdfDocuments();
     void loanForms();
@@ -132,6 +136,38 @@ void TestShippedDocuments::missingDocumentIsReported()
             : DelphiFormat(Preloz("Dialogs", "CantFindDocument", language), QStringList{documentPath(file)});
     QCOMPARE(dialogs.shown[0].text, expected);
     QVERIFY(!expected.contains(QStringLiteral("CantFind"))); // a text of the language file, not its key
+}
+
+void TestShippedDocuments::documentThatDoesNotOpenIsExplained_data()
+{
+    commands_data();
+}
+
+// Without a program for the document's type, or with one that does not start, the user learns
+// which file it is, where, and why it did not open.
+void TestShippedDocuments::documentThatDoesNotOpenIsExplained()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, language);
+    QFETCH(QString, file);
+    m_env->setLanguage(language);
+    DesktopRecorder desktop;
+    desktop.opens = false;
+    const QString path = documentPath(file);
+    const QMimeType type = FileTypeOf(path);
+    const QStringList arguments{QDir::toNativeSeparators(path),
+                                type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')')};
+    for (const char* reason : {"DocumentNoProgram", "DocumentNotOpened"}) {
+        setAssociatedPrograms(qstrcmp(reason, "DocumentNotOpened") == 0 ? QStringList{type.name()}
+                                                                        : QStringList());
+        ScriptedDialogs dialogs;
+        QVERIFY(Commands::run(command));
+        QCOMPARE(desktop.openedUrls.last(), QUrl::fromLocalFile(path));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].className, QStringLiteral("TfmError"));
+        QCOMPARE(dialogs.shown[0].text, DelphiFormat(Preloz("Dialogs", reason, language), arguments));
+    }
+    setAssociatedPrograms({});
 }
 
 void TestShippedDocuments::pdfDocuments_data()

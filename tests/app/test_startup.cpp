@@ -132,6 +132,7 @@ private slots:
     void useDatabaseInAnotherFolder();
     void useFileThatIsNoDatabase_data();
     void useFileThatIsNoDatabase();
+    void useRefusedThenLeave();
     void takeOverDatabase();
     void takeOverRefusesNonDatabase();
     void unknownLanguageEndsCleanly();
@@ -408,8 +409,9 @@ void TestStartup::firstShowingRunsItsStepsInOrder()
     QCOMPARE(ran, (QStringList{"consumption Berlingo", "due Berlingo", "consumption Octavia", "due Octavia",
                                "trip book"}));
     QVERIFY(!appContext().StartupInProgress);
-    QCOMPARE(window.currentVehicleText(), QString("Octavia")); // the last one checked stays chosen
-    QCOMPARE(ListBackups(false).size(), 1);                    // the start-up backup
+    // The walk through the vehicles is no choice: the first stays chosen.
+    QCOMPARE(window.currentVehicleText(), QString("Berlingo"));
+    QCOMPARE(ListBackups(false).size(), 1); // the start-up backup
     const QHeaderView* header = window.findChild<QTreeView*>("VSTS")->header();
     QCOMPARE(header->sortIndicatorSection(), 1);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
@@ -499,7 +501,7 @@ void TestStartup::listShowsTheChosenVehicleAfterStart_data()
     // By name: Berlingo (0, one refuelling), Fabia (1, two, the remembered one), Octavia (2, three).
     QTest::newRow("remembered, due check") << true << true << true << 1;
     QTest::newRow("remembered, no due check") << true << false << true << 1;
-    QTest::newRow("not remembered, due check leaves the last") << false << true << true << 2;
+    QTest::newRow("not remembered, due check walks all, the first stays") << false << true << true << 0;
     QTest::newRow("not remembered, no due check") << false << false << true << 0;
     QTest::newRow("remembered vehicle deleted") << true << true << false << -1;
 }
@@ -676,7 +678,8 @@ void TestStartup::useFileThatIsNoDatabase_data()
 void TestStartup::useFileThatIsNoDatabase()
 {
     // A file named like the database that is none of this program's: refused for what it is,
-    // before anything is written, and nothing may point later starts at it.
+    // before anything is written, and nothing may point later starts at it. The four choices
+    // show again, and a database chosen then is used.
     QFETCH(bool, foreign);
     const QString other = m_home->path() + "/elsewhere/";
     if (foreign) {
@@ -685,24 +688,64 @@ void TestStartup::useFileThatIsNoDatabase()
     } else {
         writeNoDatabase(other + "vozlog.fdb");
     }
+    const QString good = m_home->path() + "/good/";
+    const QStringList ids = prepareDatabase(good + "vozlog.fdb");
     answerUseDatabaseIn(other + "vozlog.fdb");
+    m_dialogs->answer(QDialog::Accepted); // the refusal read
+    QStringList offeredAgain;
+    m_dialogs->answer([&offeredAgain](QDialog* dialog) {
+        for (QToolButton* button : dialog->findChildren<QToolButton*>())
+            if (button->isVisible() && button->isEnabled() && !button->text().isEmpty())
+                offeredAgain << button->objectName();
+        return press("btPouzitDB")(dialog);
+    });
+    m_desktop->openFileAnswers << good + "vozlog.fdb";
     {
         TfmMain window;
         QVERIFY(window.FormCreate({"vozlog"}));
-        QCOMPARE(m_dialogs->shown.last().className, QString("TfmError"));
-        const QString refusal = m_dialogs->shown.last().text;
+        const QStringList classes = classesShown(*m_dialogs);
+        QCOMPARE(classes.mid(0, 5),
+                 (QStringList{"TfmVyberJazyka", "TfmVyberJazyka", "TfmNeniDB", "TfmError", "TfmNeniDB"}));
+        const QString refusal = m_dialogs->shown.at(3).text;
         QVERIFY2(refusal.startsWith(Preloz("Dialogs", "CantOpenDB")), qPrintable(refusal));
         if (foreign) {
             QVERIFY2(refusal.contains(Preloz("Dialogs", "NotVozlogDatabase")), qPrintable(refusal));
             // The one box: neither the version check's nor the list's on tables it does not have.
-            QCOMPARE(classesShown(*m_dialogs),
-                     (QStringList{"TfmVyberJazyka", "TfmVyberJazyka", "TfmNeniDB", "TfmError"}));
+            QCOMPARE(classes.count("TfmError"), 1);
         }
-        QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBOpenedSetAndChangedDirs")));
+        offeredAgain.sort();
+        QCOMPARE(offeredAgain, (QStringList{"btKonec", "btNovaDB", "btPouzitDB", "btPrevzitDB"}));
+        QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
+        QVERIFY(window.noDatabaseChoice().isEmpty());
+        QVERIFY(Database::main().isOpen());
+        QCOMPARE(appContext().DataFolder, good);
+        window.show();
+        QVERIFY(window.menuBar()->findChild<QMenu*>() != nullptr);
+        QCOMPARE(window.vehicleCount(), ids.size());
+        QCOMPARE(window.currentVehicleIndex(), 0);
+    }
+    QCOMPARE(Ini(iniPath()).ReadString("adresare", "databaze"), good);
+}
+
+void TestStartup::useRefusedThenLeave()
+{
+    // Leaving at the choices shown again ends the program, and nothing points at the file.
+    const QString other = m_home->path() + "/elsewhere/";
+    writeNoDatabase(other + "vozlog.fdb");
+    answerUseDatabaseIn(other + "vozlog.fdb");
+    m_dialogs->answer(QDialog::Accepted); // the refusal read
+    m_dialogs->answer(press("btKonec"));
+    {
+        TfmMain window;
+        QVERIFY(!window.FormCreate({"vozlog"}));
+        QVERIFY(window.programEnded());
+        QCOMPARE(window.exitCode(), 0);
+        QCOMPARE(window.noDatabaseChoice(), QString("konec"));
         QVERIFY(!Database::main().isOpen());
         QCOMPARE(appContext().DataFolder, dataFolder());
     }
     QVERIFY(!Ini(iniPath()).SectionExists("adresare"));
+    QVERIFY(!Ini(iniPath()).SectionExists("okno"));
 
     // The next start asks again instead of failing on the file for good.
     m_dialogs->shown.clear();
@@ -744,15 +787,17 @@ void TestStartup::takeOverRefusesNonDatabase()
     m_dialogs->answer(chooseLanguage("english.lng"));
     m_dialogs->answer(press("btPrevzitDB"));
     m_desktop->openFileAnswers << source;
+    m_dialogs->answer(QDialog::Accepted); // the refusal read
+    m_dialogs->answer(press("btKonec"));
     {
         TfmMain window;
-        // The window opens without a database; nobody is told that the copy worked.
-        QVERIFY(window.FormCreate({"vozlog"}));
+        // Nobody is told that the copy worked; the choices show again, and leaving there ends.
+        QVERIFY(!window.FormCreate({"vozlog"}));
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "DBCopiedSet")));
         QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantGetDB")));
+        QCOMPARE(classesShown(*m_dialogs).mid(2), (QStringList{"TfmNeniDB", "TfmError", "TfmNeniDB"}));
         QVERIFY(!QFileInfo::exists(dataFolder() + "vozlog.fdb"));
-        QCOMPARE(window.noDatabaseChoice(), QString("prevzit"));
-        window.show(); // the first showing does nothing without a database
+        QCOMPARE(window.noDatabaseChoice(), QString("konec"));
         QVERIFY(!Database::main().isOpen());
     }
     const Ini saved(iniPath());

@@ -19,6 +19,8 @@ private slots:
     void dpiAllowance();
     void clamping_data();
     void clamping();
+    void clampingWithFrame_data();
+    void clampingWithFrame();
     void storedPlacement();
     void storedNonsense_data();
     void storedNonsense();
@@ -86,6 +88,34 @@ void TestWindowPlacement::clamping()
     QFETCH(QRect, available);
     QFETCH(QRect, placed);
     QCOMPARE(ClampToScreen(wanted, available), placed);
+}
+
+void TestWindowPlacement::clampingWithFrame_data()
+{
+    // The place is the frame's top left, the size the inside; the frame must end on the screen.
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QMargins>("frame"); // left, title bar, right, bottom border
+    QTest::addColumn<QRect>("placed");
+    const QMargins frame(1, 22, 1, 4);
+    QTest::newRow("inside") << QRect(100, 50, 670, 530) << frame << QRect(100, 50, 670, 530);
+    // The inside alone would end at the bottom edge; with the title bar it would not.
+    QTest::newRow("far below") << QRect(100, 99999, 670, 530) << frame << QRect(100, 468, 670, 530);
+    QTest::newRow("far right") << QRect(5000, 50, 670, 530) << frame << QRect(608, 50, 670, 530);
+    QTest::newRow("wider than the screen, far below, left of it")
+        << QRect(-5000, 99999, 30000, 530) << frame << QRect(0, 468, 1278, 530);
+    QTest::newRow("larger than the screen") << QRect(300, 200, 2500, 1500) << frame << QRect(0, 0, 1278, 998);
+    QTest::newRow("no frame") << QRect(300, 200, 2500, 1500) << QMargins() << QRect(0, 0, 1280, 1024);
+}
+
+void TestWindowPlacement::clampingWithFrame()
+{
+    QFETCH(QRect, wanted);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, placed);
+    const QRect screen(0, 0, 1280, 1024);
+    QCOMPARE(ClampToScreen(wanted, screen, frame), placed);
+    const QRect outer = placed.adjusted(0, 0, frame.left() + frame.right(), frame.top() + frame.bottom());
+    QVERIFY(screen.contains(outer));
 }
 
 void TestWindowPlacement::storedPlacement()

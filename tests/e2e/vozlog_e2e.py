@@ -20,6 +20,7 @@ import contextlib
 import datetime
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -1586,6 +1587,105 @@ def statistics_export_after_page_switch(w):
 # --- the table of scenarios --------------------------------------------------------------------
 # name, function, time limit in seconds (a hang fails the scenario there at the latest)
 
+def choose_language(w, language="english"):
+    """The language choice: the language file picked and Continue; waits until it has closed."""
+    shown = w.wait_active("TfmVyberJazyka", 15)
+    languages = w.widget("TfmVyberJazyka", "FileListBox1")
+    row = [r[0] for r in languages["rows"]].index(language + ".lng")
+    w.click("TfmVyberJazyka", "FileListBox1", row=row)
+    w.click("TfmVyberJazyka", "btPokracovat")
+    w.wait(lambda: not (x := w.window("TfmVyberJazyka")) or x["xid"] != shown["xid"], 10,
+           "the language choice to close")
+
+
+NO_DATABASE_CHOICES = ("btNovaDB", "btPrevzitDB", "btPouzitDB", "btKonec")
+
+
+def use_refused_database(w):
+    """No database yet: "Use" on a file that is no database is refused with its reason, and the
+    no-database window comes back with its four choices (not a main window without a database);
+    Exit there ends the program and points no later start at the file."""
+    w.data.mkdir(parents=True)
+    set_ini(w.data / "vozlog.ini", "lokalizace", "jazyk", "english")
+    refused = w.home / "elsewhere" / "vozlog.fdb"
+    refused.parent.mkdir()
+    refused.write_bytes(b"x" * 4096)
+    w.start_x()
+    w.start_program()
+    choose_language(w)
+    w.wait_active("TfmNeniDB", 15)
+    choose_file(w, "TfmNeniDB", "btPouzitDB", refused)
+    w.wait_window("TfmError", 30, "the refusal of the file")
+    if not box_text(w, "TfmError").startswith(w.texts("Dialogs", "CantOpenDB")):
+        raise Failure(f"the refusal says {box_text(w, 'TfmError')!r}")
+    answer_box(w, "TfmError", "btOk")
+    w.wait_active("TfmNeniDB", 15)
+    for button in NO_DATABASE_CHOICES:
+        shown = w.widget("TfmNeniDB", button)
+        if not shown or not shown.get("visible", True) or not shown.get("enabled", True):
+            raise Failure(f"the no-database window shows again without {button}: {shown}")
+    if w.window("fmMain") and w.window("fmMain").get("visible"):
+        raise Failure("a main window shows beside the no-database window")
+    w.screenshot("no-database-again")
+    w.click("TfmNeniDB", "btKonec")
+    code = w.wait_program_end(15, "the program to end after Exit")
+    if code != 0:
+        raise Failure(f"the program ended with code {code}")
+    if "adresare" in w.ini():
+        raise Failure(f"the refused file's folder was written to the settings: {w.ini()['adresare']}")
+
+
+def frame_of(w, xid):
+    """The window's frame (title bar and borders included) on the screen, from the X server: the
+    window's own place and size with the frame extents the window manager set on it."""
+    client = subprocess.run(["xwininfo", "-id", xid], env=w.base_env(), stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=10)
+    extents = subprocess.run(["xprop", "-id", xid, "_NET_FRAME_EXTENTS"], env=w.base_env(),
+                             stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+    values = {}
+    for line in client.stdout.decode(errors="replace").splitlines():
+        if ":" in line:
+            key, value = line.split(":", 1)
+            values[key.strip()] = value.strip()
+    found = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", extents.stdout.decode(errors="replace"))
+    try:
+        x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        width, height = int(values["Width"]), int(values["Height"])
+    except (KeyError, ValueError):
+        return None
+    if not found:
+        return None  # not framed yet
+    left, right, top, bottom = (int(v) for v in found.groups())
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def window_frame_on_screen(w):
+    """A stored main-window geometry far outside the screen and larger than it: the window opens
+    with its whole frame (title bar and borders) on the screen."""
+    use_base(w)
+    for key, value in (("stav", "normal"), ("width", "30000"), ("height", "-50"), ("left", "-5000"),
+                       ("top", "99999")):
+        set_ini(w.data / "vozlog.ini", "okno", key, value)
+    main = start(w)
+    seen = []
+
+    def inside():
+        frame = frame_of(w, main["xid"])
+        seen[:] = [frame]
+        if not frame:
+            return False
+        x, y, width, height = frame
+        return x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1]
+
+    try:
+        w.wait(inside, 5, "the main window's frame to lie on the screen")
+    except Failure:
+        w.screenshot("frame-outside")
+        raise Failure(f"the main window's frame is {seen[0]} on a screen of {SCREEN[0]}x{SCREEN[1]}")
+    w.screenshot("frame-inside")
+    exit_program(w)
+
+
 SCENARIOS = [
     ("first_start", first_start, 90),
     ("keys_office", keys_office, 90),
@@ -1603,6 +1703,8 @@ SCENARIOS = [
     ("db_maintenance_large", db_maintenance_large, 120),
     ("expenditure_import", expenditure_import, 60),
     ("take_over", take_over, 90),
+    ("use_refused_database", use_refused_database, 60),
+    ("window_frame_on_screen", window_frame_on_screen, 60),
     ("currency_conversion", currency_conversion, 60),
     ("template_import", template_import, 60),
     ("sigterm_with_box", sigterm_with_box, 60),

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeType>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
@@ -35,6 +36,7 @@
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydaje.h"
 #include "gui/DropDownCombo.h"
+#include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/ReportTemplateSlot.h"
 #include "output/ReportTemplateFile.h"
@@ -74,6 +76,7 @@ private slots:
     void exportMenu();
     void filesOfTheListPage_data();
     void filesOfTheListPage();
+    void pdfThatDoesNotOpenIsExplained();
     void treeExportsExpandTheWholeTree();
     void csvImportsBackAsTheSameRows_data();
     void csvImportsBackAsTheSameRows();
@@ -253,6 +256,24 @@ void TestLedgerWindowExports::filesOfTheListPage()
         QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
     }
     QVERIFY(!VisibleProgressWindow());
+}
+
+void TestLedgerWindowExports::pdfThatDoesNotOpenIsExplained()
+{
+    // Without a program for PDF files the file stays, and the user is told where it is and why
+    // it did not open.
+    addRows();
+    open();
+    m_world->desktop.opens = false;
+    m_window->PDF1->trigger();
+    const QString path = exportFile(QStringLiteral("Car (AB 123)"), QStringLiteral("pdf"));
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(m_world->desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    const QMimeType type = FileTypeOf(path);
+    QCOMPARE(m_world->dialogs.texts(),
+             QStringList{DelphiFormat(
+                 Preloz("Dialogs", "ExportNoProgram"),
+                 {QDir::toNativeSeparators(path), type.comment() + QStringLiteral(" (application/pdf)")})});
 }
 
 void TestLedgerWindowExports::treeExportsExpandTheWholeTree()

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeType>
 #include <QPrintPreviewDialog>
 #include <QTreeWidget>
 #include <QtTest>
@@ -25,6 +26,7 @@
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/Platform.h"
 #include "maintenance/MaintenanceReport.h"
 #include "maintenance/TfmUdrzba.h"
 #include "output/ReportRenderer.h"
@@ -103,6 +105,7 @@ private slots:
     void cleanupTestCase();
 
     void pdfNameAndProperties();
+    void pdfThatDoesNotOpenIsExplained();
     void rowsAsTheListShowsThem_data();
     void rowsAsTheListShowsThem();
     void repairsPricesAndSum();
@@ -215,6 +218,23 @@ void TestMaintenancePrint::pdfNameAndProperties()
              qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Records:\\s+1\\b"))), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Page: 1 / 1")), qPrintable(text));
+}
+
+void TestMaintenancePrint::pdfThatDoesNotOpenIsExplained()
+{
+    // Without a program for PDF files the file stays, and the user is told where it is and why
+    // it did not open.
+    AddItem(m_car, 0, 15000, QDate(2026, 5, 1), QStringLiteral("Oil"));
+    m_desktop->opens = false;
+    const QString path = exportPdf();
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    const QMimeType type = FileTypeOf(path);
+    QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
+    QCOMPARE(
+        m_dialogs->shown.last().text,
+        DelphiFormat(dialogText("ExportNoProgram"), {QDir::toNativeSeparators(path),
+                                                     type.comment() + QStringLiteral(" (application/pdf)")}));
 }
 
 void TestMaintenancePrint::rowsAsTheListShowsThem_data()

@@ -133,7 +133,7 @@ DesktopRecorder::DesktopRecorder() : m_saved(platform())
     Platform& p = platform();
     p.openUrl = [this](const QUrl& url) {
         openedUrls.append(url);
-        return true;
+        return opens;
     };
     p.startDetached = [this](const QString& program, const QStringList& arguments) {
         startedProcesses.append(QStringList{program} + arguments);

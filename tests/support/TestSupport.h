@@ -71,6 +71,9 @@ public:
     DesktopRecorder();
     ~DesktopRecorder();
     QList<QUrl> openedUrls;
+    // Whether the desktop hands the URLs over (they are recorded either way): false as when no
+    // program opens them or the one set does not start.
+    bool opens = true;
     QList<QStringList> startedProcesses; // program first, then the arguments
     QStringList openFileAnswers;
     QStringList saveFileAnswers;

@@ -32,6 +32,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "Accelerators.h"
 #include "TestSupport.h"
 #include "core/Commands.h"
 #include "gui/ListLook.h"
@@ -463,6 +464,8 @@ QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowNa
         window->show();
     settle();
     QStringList problems;
+    for (const QString& found : ClashingAccelerators(window))
+        problems << QStringLiteral("%1 [%2] %3").arg(windowName, language, found);
     for (const QString& found : CutTexts(window))
         problems << QStringLiteral("%1 [%2, default %3x%4] %5")
                         .arg(windowName, language)

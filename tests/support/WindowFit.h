@@ -25,7 +25,8 @@ class TestEnvironment;
 // text and the room it needs and has.
 QStringList CutTexts(QWidget* window);
 
-// Checks `window` as it opens (its default size) and shrunk to its minimum size; each problem
+// Checks `window` as it opens (its default size) and shrunk to its minimum size, and for
+// accelerators that two of its items share (ClashingAccelerators); each problem
 // is prefixed with "<windowName> [<language>, default|minimum]". The window is shown first when
 // it is not; it is left at its minimum size.
 QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowName, const QString& language);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeType>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QtTest>
@@ -26,6 +27,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "output/ExportFiles.h"
 #include "output/TextExport.h"
@@ -205,6 +207,7 @@ private slots:
 
     void windowExports_data();
     void windowExports();
+    void exportThatDoesNotOpenIsExplained();
     void filteredHeadingInTheFile_data();
     void filteredHeadingInTheFile();
     void nothingOnEmptyPages_data();
@@ -664,6 +667,25 @@ void TestBookFileExports::windowExports()
         if (vehicle == QLatin1String("octavia"))
             QCOMPARE(read.at(1).at(ColNote), kBadNote);
     }
+}
+
+void TestBookFileExports::exportThatDoesNotOpenIsExplained()
+{
+    // Without a program for HTML files the file stays, and the user is told where it is and why
+    // it did not open.
+    m_w.main->vehicleId = m_octavia;
+    m_w.main->vehicleText = QStringLiteral("Octavia [1AB 2345]");
+    QWidget* window = openWindow(false);
+    m_w.desktop->opens = false;
+    in<QMenu>(window, "PopupMenu2")->findChild<QAction*>(QStringLiteral("HTML1"))->trigger();
+    QCOMPARE(exportFiles().size(), 1);
+    const QString path = exportFolder() + exportFiles().first();
+    QCOMPARE(m_w.desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    const QMimeType type = FileTypeOf(path);
+    QCOMPARE(m_w.dialogs->texts(),
+             QStringList{DelphiFormat(dialogs("ExportNoProgram"),
+                                      {QDir::toNativeSeparators(path), type.comment() + QStringLiteral(" (") +
+                                                                           type.name() + QLatin1Char(')')})});
 }
 
 // The heading of the HTML written by a window: the filter's three lines only for a filtered page
