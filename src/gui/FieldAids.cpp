@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -131,6 +133,26 @@ void FitComboToItems(QComboBox* combo)
     // Its size hint then follows its items, and a layout never gives it less than that hint.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setSizePolicy(QSizePolicy::Minimum, combo->sizePolicy().verticalPolicy());
+}
+
+void FitFieldToLongestEntry(QLineEdit* edit)
+{
+    // As the field works out its own size hint, with its longest entry in place of its usual
+    // seventeen characters.
+    const QFontMetrics metrics(edit->font());
+    const QMargins text = edit->textMargins();
+    const QMargins contents = edit->contentsMargins();
+    const int width = metrics.horizontalAdvance(QString(edit->maxLength(), QLatin1Char('0'))) + 2 * 2 +
+                      text.left() + text.right() + contents.left() + contents.right();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QSize least =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, metrics.height()), edit);
+    edit->setMinimumWidth(least.width());
 }
 
 void SetBold(QWidget* caption, bool bold)

@@ -50,6 +50,10 @@ void SetBold(QWidget* caption, bool bold);
 // least width stays the one Qt worked out first, so a layout could cut longer items).
 void FitComboToItems(QComboBox* combo);
 
+// A line edit never narrower than it takes to show its longest entry (its maximum length in
+// digits): a number field keeps room for any number it takes however small its window.
+void FitFieldToLongestEntry(QLineEdit* edit);
+
 // Average size of a character of the font: the width of "A".."Z" and "a".."z" divided by 52
 // (whole number) and the text height.
 QSize GetAverageCharSize(const QFont& font);
