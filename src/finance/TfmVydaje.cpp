@@ -74,6 +74,10 @@ const SettingKey<bool> ZobrazitKategorii{"sloupce", "ZobrazitKategorii", false};
 
 constexpr int kDateColumn = 0;
 constexpr int kAmountColumn = 2;
+constexpr int kDescriptionColumn = 1;
+constexpr int kCategoryColumn = 3;
+// The widest a description column grows to fit its texts.
+constexpr int kWidestDescription = 600;
 constexpr int kRowImage = 0;
 constexpr int kSeriesRowImage = 80;
 constexpr int kListPageImage = 74;
@@ -697,6 +701,8 @@ void TfmVydaje::VytvorSloupce()
     lvVydaje->setHeaderLabels(captions);
     for (int i = 0; i < widths.size(); ++i)
         lvVydaje->setColumnWidth(i, widths.at(i));
+    // The amount stays in view however small the window.
+    KeepFirstColumnsInView(lvVydaje, 3);
     m_sorting->setColumnKinds({SortKind::Date, SortKind::Text, SortKind::Number, SortKind::Text});
     // A sort on the category column falls back to the date when the column goes.
     if (state().sortColumn >= lvVydaje->columnCount()) {
@@ -725,6 +731,7 @@ void TfmVydaje::VytvorSloupceStromu()
         m_treeLayout->setDefaultWidth(column, widths.at(column));
     m_treeLayout->setDesigned(widths);
     m_treeLayout->restore(settings());
+    KeepFirstColumnsInView(VST, 3);
     showTreeSort();
 }
 
@@ -750,6 +757,17 @@ void TfmVydaje::showRows(const QList<LedgerRow>& rows, bool markSeries)
         items.append(row);
     }
     m_sorting->addRows(items);
+    // A longer description or category widens its column (a description up to a limit, beyond
+    // which it ends elided); the amount stays in view however small the window.
+    for (const int column : {kDescriptionColumn, kCategoryColumn}) {
+        if (column >= lvVydaje->columnCount())
+            continue;
+        const int widest = WidestCellWidth(lvVydaje, column);
+        lvVydaje->setColumnWidth(
+            column, std::max(lvVydaje->columnWidth(column),
+                             column == kDescriptionColumn ? std::min(widest, kWidestDescription) : widest));
+    }
+    KeepFirstColumnsInView(lvVydaje, 3);
     m_shownRows = rows;
     applySort();
 }
