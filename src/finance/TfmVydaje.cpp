@@ -1,5 +1,6 @@
 #include "finance/TfmVydaje.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
@@ -849,6 +851,7 @@ void TfmVydaje::cboVydajeStromSelect()
     showSums(m_tree, sums.total, s.categoryId > 0 ? std::nullopt : sums.incomes);
     m_treeModel->sortChildren(state().treeSortColumn, state().treeSortReverse);
     m_treeModel->setCategories(categories, ReadTreeLook());
+    widenTreeColumns();
     showTreeSort();
     updateNewSource();
 }
@@ -926,6 +929,8 @@ void TfmVydaje::loadTreeChildren(const QModelIndex& category)
         return;
     }
     m_treeModel->setChildren(category, rows);
+    // The rows show once the category has opened.
+    QTimer::singleShot(0, this, &TfmVydaje::widenTreeColumns);
 }
 
 void TfmVydaje::pmRozbalitVseClick()
@@ -957,6 +962,18 @@ void TfmVydaje::expandTree(const UnreadTreeRows& unread)
             m_treeModel->setChildren(category, unread.rows.value(node->id));
         VST->expand(category);
     }
+    widenTreeColumns();
+}
+
+void TfmVydaje::widenTreeColumns()
+{
+    const QAbstractItemView* view = VST; // its own column hint is protected
+    // A longer category name or description widens its column (a description up to a limit,
+    // beyond which it ends elided); the amount stays in view however small the window.
+    VST->setColumnWidth(0, std::max(VST->columnWidth(0), view->sizeHintForColumn(0)));
+    VST->setColumnWidth(
+        1, std::max(VST->columnWidth(1), std::min(view->sizeHintForColumn(1), kWidestDescription)));
+    KeepFirstColumnsInView(VST, 3);
 }
 
 void TfmVydaje::pmSbalitVseClick()

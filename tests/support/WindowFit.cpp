@@ -520,7 +520,8 @@ private:
     void checkViewRoom(QAbstractItemView* view)
     {
         const QAbstractItemModel* model = view->model();
-        if (!model || view->inherits("QCalendarView"))
+        // A list checked as a window of its own has no window around it to be small in.
+        if (!model || view->inherits("QCalendarView") || view == m_window)
             return;
         QHeaderView* header = headerOf(view);
         int captions = -1;
