@@ -187,7 +187,7 @@ FileFinderWindow::FileFinderWindow(const Setup& setup, QWidget* parent) : QDialo
     left->addWidget(Label1);
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
-    top->addWidget(m_list, 3);
+    top->addWidget(m_list, 4);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btZvolit, btSmazat, btPrejit})
         buttons->addWidget(button);

@@ -661,9 +661,20 @@ bool TfmMain::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     // The status bar's panels take a new text: the window is never narrower than they need to
-    // show theirs whole.
-    if (event->type() == QEvent::LayoutRequest && layout())
-        setMinimumSize(kLeastSize.expandedTo(layout()->totalMinimumSize()));
+    // show theirs whole, nor wider than the screen lets it be.
+    if (event->type() == QEvent::LayoutRequest && layout()) {
+        QSize least = kLeastSize.expandedTo(layout()->totalMinimumSize());
+        if (const QScreen* shown = screen())
+            least = least.boundedTo(shown->availableGeometry().size() - (frameGeometry().size() - size()));
+        setMinimumSize(least);
+        // A window made wider by that stays on its screen.
+        if (const QScreen* shown = screen(); shown && isVisible() && !isMaximized()) {
+            const QRect available = shown->availableGeometry();
+            const QRect frame = frameGeometry();
+            if (frame.right() > available.right())
+                move(std::max(available.left(), available.right() + 1 - frame.width()), frame.top());
+        }
+    }
     return handled;
 }
 
