@@ -145,6 +145,9 @@ FileFinderWindow::FileFinderWindow(const Setup& setup, QWidget* parent) : QDialo
     DirectoryListBox1->setHeaderHidden(true);
     for (int column = 1; column < m_folders->columnCount(); ++column)
         DirectoryListBox1->hideColumn(column);
+    // A long folder name shows whole: the tree scrolls sideways to it.
+    DirectoryListBox1->header()->setStretchLastSection(false);
+    DirectoryListBox1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (const QString& root : driveRoots())
         DriveComboBox1->addItem(root, root);
 
@@ -184,7 +187,7 @@ FileFinderWindow::FileFinderWindow(const Setup& setup, QWidget* parent) : QDialo
     left->addWidget(Label1);
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
-    top->addWidget(m_list, 3);
+    top->addWidget(m_list, 4);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btZvolit, btSmazat, btPrejit})
         buttons->addWidget(button);
@@ -303,6 +306,7 @@ void FileFinderWindow::rebuildList()
     m_list->setColumnCount(static_cast<int>(captions.size()));
     m_list->setHeaderLabels(captions);
     ApplyListLook(m_list, true);
+    FitListLeastWidthToCaptions(m_list);
     for (int i = 0; i < m_setup.columns.size(); ++i) {
         const auto& [column, width] = m_setup.columns.at(i);
         // A date column shows every date whole, whatever the date format.
@@ -382,9 +386,9 @@ void FileFinderWindow::addRow(quint64 search, const FoundFile& file)
         const Column column = m_setup.columns.at(i).first;
         const QString text = columnText(column, file);
         item->setText(i, text);
-        // Names and numbers show whole: their column grows to the widest found so far. The folder
-        // column may be as long as a path goes; it keeps its width.
-        if (column != Column::Path && CellWidthFor(m_list, text) > m_list->columnWidth(i))
+        // Every text shows whole: its column grows to the widest found so far (the list scrolls
+        // sideways to a long folder).
+        if (CellWidthFor(m_list, text) > m_list->columnWidth(i))
             m_list->setColumnWidth(i, CellWidthFor(m_list, text));
     }
 }

@@ -1,6 +1,9 @@
 #include "app/TfmDiag.h"
 
+#include <algorithm>
+
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include "gui/ProgramWindow.h"
 #include "gui/SystemMessages.h"
@@ -50,6 +53,11 @@ void TfmDiag::BitBtn1Click()
         const QStringList tables = Catalogue::UserTables(Database::main());
         m_ui->ListBox1->clear();
         m_ui->ListBox1->addItems(tables);
+        // Every table's name shows whole, up to the list's designed greatest width.
+        m_ui->ListBox1->setMinimumWidth(
+            std::min(m_ui->ListBox1->maximumWidth(), m_ui->ListBox1->sizeHintForColumn(0) +
+                                                         2 * m_ui->ListBox1->frameWidth() +
+                                                         style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     });
 }
 

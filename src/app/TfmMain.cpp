@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
@@ -62,13 +61,15 @@ const QString kWindowSection = QStringLiteral("okno");
 constexpr int kAutoWidth = 160;
 constexpr int kMesicWidth = 130;
 constexpr int kRokWidth = 110;
+// The least the window can be made, whatever its bars need beyond that.
+constexpr QSize kLeastSize(600, 500);
 
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fmMain"));
-    setMinimumSize(600, 500);
+    setMinimumSize(kLeastSize);
     resize(775, 603);
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
     createFrame();
@@ -155,13 +156,16 @@ void TfmMain::createFrame()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    // The summary, the fidelity points and the count share the bar 70:15:15, each on one line and
+    // never narrower than its text: a panel whose text needs more than its share takes it from the
+    // others as far as their own texts allow, and the window is never narrower than all three.
+    constexpr std::array<int, 3> shares{70, 15, 15};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setTextFormat(Qt::PlainText);
-        // The panels keep their share of the width; a text longer than that takes a second line.
-        panel->setWordWrap(true);
-        StatusBar1->addWidget(panel);
+        panel->setWordWrap(false);
+        StatusBar1->addWidget(panel, shares[i]);
         m_statusPanels[i] = panel;
     }
     setStatusBar(StatusBar1);
@@ -663,12 +667,25 @@ void TfmMain::clearFirstShowSteps()
     m_ownSteps.clear();
 }
 
-void TfmMain::resizeEvent(QResizeEvent* event)
+bool TfmMain::event(QEvent* event)
 {
-    QMainWindow::resizeEvent(event);
-    const auto widths = StatusPanelWidths(frameGeometry().width());
-    for (int i = 0; i < 3; ++i)
-        m_statusPanels[i]->setFixedWidth(widths[i]);
+    const bool handled = QMainWindow::event(event);
+    // The status bar's panels take a new text: the window is never narrower than they need to
+    // show theirs whole, nor wider than the screen lets it be.
+    if (event->type() == QEvent::LayoutRequest && layout()) {
+        QSize least = kLeastSize.expandedTo(layout()->totalMinimumSize());
+        if (const QScreen* shown = screen())
+            least = least.boundedTo(shown->availableGeometry().size() - (frameGeometry().size() - size()));
+        setMinimumSize(least);
+        // A window made wider by that stays on its screen.
+        if (const QScreen* shown = screen(); shown && isVisible() && !isMaximized()) {
+            const QRect available = shown->availableGeometry();
+            const QRect frame = frameGeometry();
+            if (frame.right() > available.right())
+                move(std::max(available.left(), available.right() + 1 - frame.width()), frame.top());
+        }
+    }
+    return handled;
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)

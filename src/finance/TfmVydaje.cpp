@@ -1,5 +1,6 @@
 #include "finance/TfmVydaje.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
@@ -75,6 +77,10 @@ const SettingKey<bool> ZobrazitKategorii{"sloupce", "ZobrazitKategorii", false};
 
 constexpr int kDateColumn = 0;
 constexpr int kAmountColumn = 2;
+constexpr int kDescriptionColumn = 1;
+constexpr int kCategoryColumn = 3;
+// The widest a description column grows to fit its texts.
+constexpr int kWidestDescription = 600;
 constexpr int kRowImage = 0;
 constexpr int kSeriesRowImage = 80;
 constexpr int kListPageImage = 74;
@@ -697,6 +703,8 @@ void TfmVydaje::VytvorSloupce()
     lvVydaje->setHeaderLabels(captions);
     for (int i = 0; i < widths.size(); ++i)
         lvVydaje->setColumnWidth(i, widths.at(i));
+    // The amount stays in view however small the window.
+    KeepFirstColumnsInView(lvVydaje, 3);
     m_sorting->setColumnKinds({SortKind::Date, SortKind::Text, SortKind::Number, SortKind::Text});
     // A sort on the category column falls back to the date when the column goes.
     if (state().sortColumn >= lvVydaje->columnCount()) {
@@ -725,6 +733,7 @@ void TfmVydaje::VytvorSloupceStromu()
         m_treeLayout->setDefaultWidth(column, widths.at(column));
     m_treeLayout->setDesigned(widths);
     m_treeLayout->restore(settings());
+    KeepFirstColumnsInView(VST, 3);
     showTreeSort();
 }
 
@@ -750,6 +759,17 @@ void TfmVydaje::showRows(const QList<LedgerRow>& rows, bool markSeries)
         items.append(row);
     }
     m_sorting->addRows(items);
+    // A longer description or category widens its column (a description up to a limit, beyond
+    // which it ends elided); the amount stays in view however small the window.
+    for (const int column : {kDescriptionColumn, kCategoryColumn}) {
+        if (column >= lvVydaje->columnCount())
+            continue;
+        const int widest = WidestCellWidth(lvVydaje, column);
+        lvVydaje->setColumnWidth(
+            column, std::max(lvVydaje->columnWidth(column),
+                             column == kDescriptionColumn ? std::min(widest, kWidestDescription) : widest));
+    }
+    KeepFirstColumnsInView(lvVydaje, 3);
     m_shownRows = rows;
     applySort();
 }
@@ -831,6 +851,7 @@ void TfmVydaje::cboVydajeStromSelect()
     showSums(m_tree, sums.total, s.categoryId > 0 ? std::nullopt : sums.incomes);
     m_treeModel->sortChildren(state().treeSortColumn, state().treeSortReverse);
     m_treeModel->setCategories(categories, ReadTreeLook());
+    widenTreeColumns();
     showTreeSort();
     updateNewSource();
 }
@@ -908,6 +929,8 @@ void TfmVydaje::loadTreeChildren(const QModelIndex& category)
         return;
     }
     m_treeModel->setChildren(category, rows);
+    // The rows show once the category has opened.
+    QTimer::singleShot(0, this, &TfmVydaje::widenTreeColumns);
 }
 
 void TfmVydaje::pmRozbalitVseClick()
@@ -939,6 +962,18 @@ void TfmVydaje::expandTree(const UnreadTreeRows& unread)
             m_treeModel->setChildren(category, unread.rows.value(node->id));
         VST->expand(category);
     }
+    widenTreeColumns();
+}
+
+void TfmVydaje::widenTreeColumns()
+{
+    const QAbstractItemView* view = VST; // its own column hint is protected
+    // A longer category name or description widens its column (a description up to a limit,
+    // beyond which it ends elided); the amount stays in view however small the window.
+    VST->setColumnWidth(0, std::max(VST->columnWidth(0), view->sizeHintForColumn(0)));
+    VST->setColumnWidth(
+        1, std::max(VST->columnWidth(1), std::min(view->sizeHintForColumn(1), kWidestDescription)));
+    KeepFirstColumnsInView(VST, 3);
 }
 
 void TfmVydaje::pmSbalitVseClick()

@@ -211,6 +211,7 @@ private:
     // A header click on the tree chose its sort (SortableList turns it).
     void treeHeaderClick(int column, bool reversed);
     void showTreeSort();
+    void widenTreeColumns();
     void loadTreeChildren(const QModelIndex& category);
     // Reads the rows of every category not yet expanded and expands them all; throws
     // DatabaseError.

@@ -244,6 +244,31 @@ int CellWidthFor(const QAbstractItemView* view, const QString& text)
     return QFontMetrics(ListCellFont(view)).horizontalAdvance(text) + 2 * margin + 2;
 }
 
+void FitListLeastWidthToCaptions(QTreeView* view)
+{
+    const QHeaderView* header = view->header();
+    const QFontMetrics metrics(header->font());
+    // A header section keeps a margin each side of its caption and room for the sort mark.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int captions = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column))
+            captions +=
+                metrics.horizontalAdvance(header->model()->headerData(column, Qt::Horizontal).toString()) +
+                4 * margin;
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(std::min(captions, kLeastListWidth) + 2 * view->frameWidth() + bar);
+}
+
+void KeepFirstColumnsInView(QTreeView* view, int columns)
+{
+    int width = 0;
+    for (int visual = 0; visual < std::min(columns, view->header()->count()); ++visual)
+        width += view->header()->sectionSize(view->header()->logicalIndex(visual));
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(width + 2 * view->frameWidth() + bar);
+}
+
 int WidestCellWidth(const QTreeWidget* list, int column)
 {
     // A list may hold tens of thousands of rows, too many to shape every text. A text's

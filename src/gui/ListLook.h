@@ -46,6 +46,18 @@ int CellWidthFor(const QAbstractItemView* view, const QString& text);
 // CellWidthFor, each cell in its own font where it has one (a bold total).
 int WidestCellWidth(const QTreeWidget* list, int column);
 
+// The least width a list keeps usable at: its columns' captions side by side, up to this.
+constexpr int kLeastListWidth = 200;
+
+// A list never narrower than its shown columns' captions side by side (up to kLeastListWidth),
+// its frame and a scroll bar, however small its window: called again when its captions change.
+void FitListLeastWidthToCaptions(QTreeView* view);
+
+// A list never narrower than its first `columns` columns as wide as they are now, with its frame
+// and a scroll bar: the figure a list is about stays in view however small its window. Called
+// again when those columns change width.
+void KeepFirstColumnsInView(QTreeView* view, int columns);
+
 // The width a column needs for its widest date as the program writes dates (the short date
 // format; with `timeFormat` given, a blank and the time in it), as CellWidthFor. A column of
 // dates is made at least this wide, so no date is ever cut.

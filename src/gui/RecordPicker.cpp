@@ -71,6 +71,7 @@ void RecordPicker::fill()
         rows->headerItem()->setText(column, Preloz(QStringLiteral("Other"), m_kind.captionKeys.at(column)));
         rows->setColumnWidth(column, m_kind.columnWidths.value(column, 100));
     }
+    FitListLeastWidthToCaptions(rows);
     // Odd rows shaded, grid and font from the settings, read at each painting.
     FollowListLook(rows, true);
     rows->clear();

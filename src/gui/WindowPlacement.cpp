@@ -197,14 +197,6 @@ bool StateIsMaximized(const QString& stav)
     return stav == QLatin1String("max");
 }
 
-std::array<int, 3> StatusPanelWidths(int outerWidth)
-{
-    // trunc(w × 0.7) and trunc(w × 0.15), computed exactly in integers.
-    const int seventy = static_cast<int>(static_cast<long long>(outerWidth) * 70 / 100);
-    const int fifteen = static_cast<int>(static_cast<long long>(outerWidth) * 15 / 100);
-    return {seventy, fifteen, fifteen};
-}
-
 QRect InfoPanelRect(const QSize& outerSize)
 {
     return QRect(outerSize.width() / 2 - 150, outerSize.height() / 2 - 20, 300, 40);

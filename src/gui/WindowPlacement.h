@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include <QList>
 #include <QMargins>
 #include <QRect>
@@ -49,9 +47,6 @@ int ScaleForDpi(int width, int dpiAddedPercent);
 
 // [okno] stav: "max" opens maximised; "normal", "min" and anything else open normal.
 bool StateIsMaximized(const QString& stav);
-
-// Status-bar panels 0, 1, 2: 70 %, 15 % and 15 % of the window's outer width, truncated.
-std::array<int, 3> StatusPanelWidths(int outerWidth);
 
 // The busy notice: 300 × 40 in the middle of the window (halves truncated).
 QRect InfoPanelRect(const QSize& outerSize);

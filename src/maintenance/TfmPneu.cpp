@@ -76,6 +76,8 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     const QList<int> widths = designedWidths(m_ui->lvPneu);
     for (int i = 0; i < 3; ++i)
         m_ui->lvPneu->setColumnWidth(i, widths.at(i));
+    // The odometer reading stays in view however small the window.
+    KeepFirstColumnsInView(m_ui->lvPneu, 2);
     FitComboToItems(m_ui->cboPneu);
     // The columns keep the widths they are given; none stretches to the list's edge.
     QTreeWidget* view = m_ui->lvPneu;

@@ -450,11 +450,13 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
     const auto other = [](const char* key) {
         return Preloz(QStringLiteral("Other"), QString::fromLatin1(key));
     };
-    const QString points = QString::number(data.fidelityPoints);
+    // The points read the same whether the list has rows or not.
+    const QString points =
+        other("FidelityPoints") + QStringLiteral(": ") + QString::number(data.fidelityPoints);
     StatusTexts texts;
     if (data.count == 0) {
         texts.summary = other("NoRecFound");
-        texts.points = points + QLatin1Char(' ') + other("FidelityPoints");
+        texts.points = points;
         texts.count = CountText(0, QString());
         return texts;
     }
@@ -485,7 +487,7 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
             FormatDistance(double(data.distanceTotal)) + QLatin1Char(' ') + Settings::Delka.read() +
             QStringLiteral(" | ") + other("Total") + QStringLiteral(": ") +
             FormatNumber(data.priceTotal, 8, 2) + QLatin1Char(' ') + currency;
-        texts.points = other("FidelityPoints") + QStringLiteral(": ") + points;
+        texts.points = points;
         texts.count = CountText(data.count, QStringLiteral("1_item"));
         break;
     }

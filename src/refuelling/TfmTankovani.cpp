@@ -118,6 +118,7 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
                    {m_ui->ledLitru, true, true},       {m_ui->ledCenaZaLitr, true, true},
                    {m_ui->ledKurz, true, false},       {m_ui->ledBody, false, false}};
     for (const auto& n : numbers) {
+        FitFieldToDigits(n.edit, n.edit->maxLength());
         FilterTyping(n.edit, [decimals = n.decimals](const QLineEdit* edit, const QString& typed) {
             return AcceptsNumberKey(edit->text(), typed, decimals);
         });

@@ -63,8 +63,9 @@ const QString kLongVehicle = QStringLiteral("Škoda Octavia Combi 2.0 TDI – sl
 const QString kLongStation = QStringLiteral("Čerpací stanice Hradec Králové – Pražská třída");
 const QString kBackupName = QStringLiteral("Vozlog (28-12-2026 23-58-57) -u- před převodem měny.bkp");
 
-// Vehicles, refuellings and a petrol station with the widest values; `db` is open.
-void addFixtureRows(Database& db)
+// Vehicles, refuellings (unless `refuellings` is false) and a petrol station with the widest
+// values; `db` is open.
+void addFixtureRows(Database& db, bool refuellings = true)
 {
     Transaction transaction(db);
     const int vehicle =
@@ -76,6 +77,8 @@ void addFixtureRows(Database& db)
     Exec(db, "INSERT INTO pumpy (id, nazev) VALUES (gen_id(gid_pumpy, 1), ?)", {kLongStation});
     int odometer = 187'654;
     for (const QDate& date : {QDate(2026, 11, 30), kLateDate.date()}) {
+        if (!refuellings)
+            break;
         Exec(db,
              "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) "
              "VALUES (gen_id(gid_tankovani, 1), ?, ?, ?, ?, ?, ?, 'p')",
@@ -147,7 +150,8 @@ private:
     static void addLanguageRows();
     void useLanguage(const QString& language);
     void openDatabase();
-    std::unique_ptr<TfmMain> openFirstMainWindow();
+    void useUsersFolders();
+    std::unique_ptr<TfmMain> openFirstMainWindow(bool refuellings = true);
     std::unique_ptr<FileFinderWindow> searchedFinder(const QString& kind);
     std::unique_ptr<TfmZaloha> backupList();
     QString dataFolder() const { return m_home->path() + QStringLiteral("/data/Vozlog/"); }
@@ -159,6 +163,7 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<FakeMainWindow> m_fakeMain;
     std::unique_ptr<QTemporaryDir> m_files;
+    QLocale m_locale;
 };
 
 void TestAppWindowsFit::init()
@@ -169,6 +174,7 @@ void TestAppWindowsFit::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
     m_files = std::make_unique<QTemporaryDir>();
+    m_locale = QLocale();
     Commands::clearForTesting();
 }
 
@@ -183,11 +189,22 @@ void TestAppWindowsFit::cleanup()
     m_dialogs.reset();
     m_env.reset();
     m_home.reset();
+    QLocale::setDefault(m_locale);
 }
 
 void TestAppWindowsFit::useLanguage(const QString& language)
 {
-    m_env->setLanguage(language);
+    UseWindowFitLanguage(*m_env, language);
+}
+
+void TestAppWindowsFit::useUsersFolders()
+{
+    // Folders as a user has them (their length, not the test's own temporary folders).
+    const QString home = QStringLiteral("/home/jaroslava.novakova/.local/share/Vozlog/");
+    for (const auto& [key, folder] :
+         {std::pair{"export", QStringLiteral("Exporty tankování/")}, std::pair{"databaze", QString()},
+          std::pair{"zalohy", QStringLiteral("Záložní kopie/")}})
+        m_env->settings().WriteString(QStringLiteral("adresare"), QLatin1String(key), home + folder);
 }
 
 void TestAppWindowsFit::openDatabase()
@@ -240,7 +257,7 @@ std::unique_ptr<TfmZaloha> TestAppWindowsFit::backupList()
     return window;
 }
 
-std::unique_ptr<TfmMain> TestAppWindowsFit::openFirstMainWindow()
+std::unique_ptr<TfmMain> TestAppWindowsFit::openFirstMainWindow(bool refuellings)
 {
     // A first start on a database already in place: only the language chosen, no stored
     // placement, no stored bars.
@@ -251,7 +268,7 @@ std::unique_ptr<TfmMain> TestAppWindowsFit::openFirstMainWindow()
     {
         Database setup(QStringLiteral("setup"));
         setup.open(ParamsFor(dataFolder() + QStringLiteral("vozlog.fdb")));
-        addFixtureRows(setup);
+        addFixtureRows(setup, refuellings);
     }
     RegisterCommands();
     auto window = std::make_unique<TfmMain>();
@@ -267,9 +284,13 @@ const QList<QPair<QString, TestAppWindowsFit::Opener>>& TestAppWindowsFit::windo
     // Each window opened the way the program opens it; adding a window is one row.
     static const QList<QPair<QString, Opener>> list{
         {"TfmMain", [](TestAppWindowsFit& t) -> std::unique_ptr<QWidget> { return t.openFirstMainWindow(); }},
+        // The status bar of a vehicle without refuellings.
+        {"TfmMain empty list",
+         [](TestAppWindowsFit& t) -> std::unique_ptr<QWidget> { return t.openFirstMainWindow(false); }},
         {"TfmNastaveni",
          [](TestAppWindowsFit& t) -> std::unique_ptr<QWidget> {
              t.openDatabase();
+             t.useUsersFolders();
              auto window = std::make_unique<TfmNastaveni>();
              window->setPage(TfmNastaveni::General);
              return window;
@@ -438,12 +459,7 @@ void TestAppWindowsFit::settingsKeepOneWidthAndShowWholePaths()
     QFETCH(QString, language);
     useLanguage(language);
     openDatabase();
-    // Folders as a user has them (their length, not the test's own temporary folders).
-    const QString home = QStringLiteral("/home/jaroslava.novakova/.local/share/Vozlog/");
-    for (const auto& [key, folder] :
-         {std::pair{"export", QStringLiteral("Exporty tankování/")}, std::pair{"databaze", QString()},
-          std::pair{"zalohy", QStringLiteral("Záložní kopie/")}})
-        m_env->settings().WriteString(QStringLiteral("adresare"), QLatin1String(key), home + folder);
+    useUsersFolders();
     TfmNastaveni window;
     window.setPage(TfmNastaveni::General);
     window.show();

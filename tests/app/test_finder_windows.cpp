@@ -182,8 +182,10 @@ void TestFinderWindows::searchListsTheFiles()
     QCOMPARE(list()->columnCount(), headers.size());
     for (int i = 0; i < headers.size(); ++i) {
         QCOMPARE(list()->headerItem()->text(i), headers.at(i));
-        // The date column is at least as wide as the widest date.
-        const int least = i == 1 ? DateCellWidth(list(), DateFormat::LongTimeFormat()) : 0;
+        // The date column is at least as wide as the widest date; every column, the folder's
+        // too, as its text.
+        const int least = std::max(i == 1 ? DateCellWidth(list(), DateFormat::LongTimeFormat()) : 0,
+                                   CellWidthFor(list(), row.at(i)));
         QCOMPARE(list()->columnWidth(i), std::max(widths.at(i), least));
     }
     QVERIFY(m_window->selectedFilePath().isEmpty());

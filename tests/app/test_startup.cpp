@@ -861,9 +861,13 @@ void TestStartup::statusBarAndBusyNotice()
     QCoreApplication::processEvents();
     QCOMPARE(window.frameGeometry().size(), QSize(1000, 700));
     const auto* bar = window.findChild<QStatusBar*>("StatusBar1");
-    QCOMPARE(bar->findChild<QLabel*>("StatusPanel0")->width(), 700);
-    QCOMPARE(bar->findChild<QLabel*>("StatusPanel1")->width(), 150);
-    QCOMPARE(bar->findChild<QLabel*>("StatusPanel2")->width(), 150);
+    // Texts shorter than their shares: the panels share the bar 70:15:15 (to a pixel of rounding).
+    const int summary = bar->findChild<QLabel*>("StatusPanel0")->width();
+    const int points = bar->findChild<QLabel*>("StatusPanel1")->width();
+    const int count = bar->findChild<QLabel*>("StatusPanel2")->width();
+    QVERIFY2(qAbs(points - count) <= 1 && qAbs(summary * 15 - points * 70) <= 70,
+             qPrintable(QStringLiteral("%1, %2, %3").arg(summary).arg(points).arg(count)));
+    QVERIFY(summary + points + count > 950);
     // The list fills the space between the control bar and the status bar.
     const auto* list = window.findChild<QTreeView*>("VSTS");
     QCOMPARE(list->geometry().bottom() + 1, bar->geometry().top());

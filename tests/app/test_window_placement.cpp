@@ -26,8 +26,6 @@ private slots:
     void storedNonsense();
     void windowState_data();
     void windowState();
-    void statusPanels_data();
-    void statusPanels();
     void infoPanel();
     void bandRows();
     void switches_data();
@@ -187,28 +185,6 @@ void TestWindowPlacement::windowState()
     QFETCH(QString, stav);
     QFETCH(bool, maximized);
     QCOMPARE(StateIsMaximized(stav), maximized);
-}
-
-void TestWindowPlacement::statusPanels_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("p0");
-    QTest::addColumn<int>("p1");
-    QTest::newRow("1000") << 1000 << 700 << 150;
-    QTest::newRow("670") << 670 << 469 << 100;
-    QTest::newRow("601") << 601 << 420 << 90;
-    QTest::newRow("10") << 10 << 7 << 1;
-}
-
-void TestWindowPlacement::statusPanels()
-{
-    QFETCH(int, width);
-    QFETCH(int, p0);
-    QFETCH(int, p1);
-    const auto widths = StatusPanelWidths(width);
-    QCOMPARE(widths[0], p0);
-    QCOMPARE(widths[1], p1);
-    QCOMPARE(widths[2], p1);
 }
 
 void TestWindowPlacement::infoPanel()

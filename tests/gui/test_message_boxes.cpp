@@ -233,6 +233,10 @@ private slots:
         QCOMPARE(notice.width(), 376);
         QVERIFY(notice.height() >= 158);
         QVERIFY(child<QPushButton>(&notice, "btOk")->geometry().bottom() < notice.height());
+        // The texts stand beside the picture, with no blank stretch between them.
+        const QRect picture = child(&notice, "Image1")->geometry();
+        const int gap = child(&notice, "Label1")->geometry().left() - picture.right();
+        QVERIFY2(gap <= 16, qPrintable(QString::number(gap)));
     }
 
     void noticeLinkWithoutVehicleManagement()

@@ -187,7 +187,7 @@ void TestMainList::emptyVehicle()
     for (ListCheck check : {ListCheck::None, ListCheck::TankVolume, ListCheck::Suspicious}) {
         const StatusTexts texts = MainListStatus(data, check, 0, 30);
         QCOMPARE(texts.summary, QStringLiteral("No records found"));
-        QCOMPARE(texts.points, std::optional<QString>(QStringLiteral("120 Fidelity points")));
+        QCOMPARE(texts.points, std::optional<QString>(QStringLiteral("Fidelity points: 120")));
         QCOMPARE(texts.count, QStringLiteral("0 records"));
     }
     QCOMPARE(ReadOdometerStatus(Database::main(), car, {}).quickConsumption, 0.0);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<ListWindow> m_main;
     int m_car = 0;
     QList<int> m_refuellings;
+    std::unique_ptr<QTemporaryDir> m_importFolder;
 };
 
 void TestRefuellingWindowsFit::init()
@@ -100,6 +102,7 @@ void TestRefuellingWindowsFit::cleanup()
     m_desktop.reset();
     m_dialogs.reset();
     m_env.reset();
+    m_importFolder.reset();
     QLocale::setDefault(QLocale::c());
 }
 
@@ -157,7 +160,9 @@ void TestRefuellingWindowsFit::open(const QString& language)
 
 QString TestRefuellingWindowsFit::writeImportFile()
 {
-    const QString path = m_env->dataFolder() + QStringLiteral("tankování.csv");
+    // In a folder of a length a user's has (the tests' own folders are far longer).
+    m_importFolder = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/vozlog-XXXXXX"));
+    const QString path = m_importFolder->filePath(QStringLiteral("tankování.csv"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("The test file cannot be written");

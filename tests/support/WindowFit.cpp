@@ -10,8 +10,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,13 +22,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
@@ -42,6 +48,12 @@ namespace
 
 // Row limit per list: enough to find the widest value of a fixture.
 constexpr int kRowsLooked = 400;
+// The least a list needs to be usable: a width for its captions up to kLeastListWidth (the
+// program's own rule), and this many rows.
+constexpr int kLeastListRows = 2;
+// A line edit that takes at most this many characters holds a number or a code: its longest
+// entry shows whole.
+constexpr int kShortFieldLength = 12;
 
 QString widgetName(const QWidget* widget)
 {
@@ -83,7 +95,16 @@ QString problem(const QWidget* widget, const QString& text, const QString& what,
 class Checker
 {
 public:
-    explicit Checker(QWidget* window) : m_window(window) {}
+    // The lists whose first column of figures a window showed at its default size, and that
+    // column: it stays in view when the window is made smaller.
+    using FiguresInView = QHash<const QAbstractItemView*, int>;
+
+    // With `shown`, the lists' columns of figures in view are noted there (`note`) or, as the
+    // window is made smaller, checked against it.
+    explicit Checker(QWidget* window, FiguresInView* shown = nullptr, bool note = false)
+        : m_window(window), m_shown(shown), m_note(note)
+    {
+    }
 
     QStringList problems;
 
@@ -124,8 +145,10 @@ private:
         // A header is an item view over its list's model, but shows only the captions: the
         // list's columns are checked with the list.
         else if (auto* view = qobject_cast<QAbstractItemView*>(widget);
-                 view && !qobject_cast<QHeaderView*>(view))
+                 view && !qobject_cast<QHeaderView*>(view)) {
             checkView(view);
+            checkViewRoom(view);
+        }
     }
 
     void checkButton(QAbstractButton* button)
@@ -193,6 +216,17 @@ private:
         const QString text = label->text();
         const bool rich = label->textFormat() == Qt::RichText ||
                           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        // A panel of a status bar shows its text on one line, whole.
+        if (qobject_cast<QStatusBar*>(label->parentWidget())) {
+            const QFontMetrics metrics(label->font());
+            const int needs = textWidth(metrics, text);
+            if (needs > contents.width())
+                add(problem(label, text, QStringLiteral("width on one line"), needs, contents.width()));
+            if (label->height() > 2 * metrics.height())
+                add(problem(label, text, QStringLiteral("height of one line"), metrics.height(),
+                            label->height()));
+            return;
+        }
         if (label->wordWrap()) {
             const int needs = label->heightForWidth(label->width());
             if (needs > label->height())
@@ -240,6 +274,10 @@ private:
             if (needs > field.width())
                 add(problem(combo, text, QStringLiteral("width"), needs, field.width()));
         }
+        // What is typed into an editable one, an item or not, shows whole too.
+        if (combo->isEditable() && metrics.horizontalAdvance(combo->currentText()) > field.width())
+            add(problem(combo, combo->currentText(), QStringLiteral("width"),
+                        metrics.horizontalAdvance(combo->currentText()), field.width()));
         if (metrics.height() > field.height() + 2)
             add(problem(combo, combo->currentText(), QStringLiteral("height"), metrics.height(),
                         field.height()));
@@ -265,6 +303,25 @@ private:
         const int needs = metrics.horizontalAdvance(text) + 4;
         if (needs > field.width())
             add(problem(spin, text, QStringLiteral("width"), needs, field.width()));
+        // A number field has room for its longest valid value.
+        QStringList extremes;
+        if (auto* whole = qobject_cast<QSpinBox*>(spin))
+            for (int value : {whole->minimum(), whole->maximum()})
+                extremes << (value == whole->minimum() && !whole->specialValueText().isEmpty()
+                                 ? whole->specialValueText()
+                                 : whole->prefix() +
+                                       (whole->isGroupSeparatorShown() ? whole->locale().toString(value)
+                                                                       : QString::number(value)) +
+                                       whole->suffix());
+        else if (auto* real = qobject_cast<QDoubleSpinBox*>(spin))
+            for (double value : {real->minimum(), real->maximum()})
+                extremes << (value == real->minimum() && !real->specialValueText().isEmpty()
+                                 ? real->specialValueText()
+                                 : real->prefix() + real->textFromValue(value) + real->suffix());
+        for (const QString& extreme : std::as_const(extremes))
+            if (metrics.horizontalAdvance(extreme) + 4 > field.width())
+                add(problem(spin, extreme, QStringLiteral("width for the longest value"),
+                            metrics.horizontalAdvance(extreme) + 4, field.width()));
         if (metrics.height() > field.height() + 2)
             add(problem(spin, text, QStringLiteral("height"), metrics.height(), field.height()));
     }
@@ -299,115 +356,219 @@ private:
         }
     }
 
+    // The room a line edit draws its text in, as it works it out when painting.
+    static QRect lineEditRoom(const QLineEdit* edit)
+    {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->contentsRect();
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        if (edit->isReadOnly())
+            option.state |= QStyle::State_ReadOnly;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        // A line edit keeps a couple of pixels each side of its text.
+        return contents.marginsRemoved(edit->textMargins()).adjusted(2, 0, -2, 0);
+    }
+
     void checkLineEdit(QLineEdit* edit)
     {
-        // What a user types may be longer than any field; one line must still show whole.
+        // The field of a spin box or a combo box is checked with it.
+        if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) ||
+            qobject_cast<QComboBox*>(edit->parentWidget()))
+            return;
         const QFontMetrics metrics(edit->font());
-        const QRect room = edit->contentsRect().marginsRemoved(edit->textMargins());
+        const QRect room = lineEditRoom(edit);
         if (metrics.height() > room.height() + 2)
             add(problem(edit, edit->text(), QStringLiteral("height"), metrics.height(), room.height()));
-    }
-
-    // The kind of a column: dates, numbers, or neither; texts that are all dates (with or without a
-    // time) or all numbers (with group separators, decimals, a sign and a short unit) are checked.
-    static bool isDate(const QString& text)
-    {
-        static const QRegularExpression date(QStringLiteral(
-            R"(^\d{1,4}[ ./-]{1,2}\d{1,2}[ ./-]{1,2}\d{1,4}( \d{1,2}:\d{2}(:\d{2})?( ?[AaPp][Mm])?)?$)"));
-        return date.match(text).hasMatch();
-    }
-
-    static bool isNumber(const QString& text)
-    {
-        static const QRegularExpression number(
-            QStringLiteral(R"(^[-−+]?\d[\d \x{00A0}\x{202F},.']*( ?[^\d\s]{1,4})?$)"));
-        return number.match(text).hasMatch();
-    }
-
-    static void collectRows(const QAbstractItemModel* model, const QModelIndex& parent, int depth,
-                            QList<QPair<QModelIndex, int>>& rows)
-    {
-        for (int row = 0; row < model->rowCount(parent) && rows.size() < kRowsLooked; ++row) {
-            const QModelIndex index = model->index(row, 0, parent);
-            rows << qMakePair(index, depth);
-            if (model->hasChildren(index))
-                collectRows(model, index, depth + 1, rows);
+        // The value it holds shows whole; a short field (a number, a code) has room for its
+        // longest entry, counted in digits.
+        const QString shown = edit->displayText();
+        if (metrics.horizontalAdvance(shown) > room.width())
+            add(problem(edit, shown, QStringLiteral("width"), metrics.horizontalAdvance(shown),
+                        room.width()));
+        if (edit->maxLength() <= kShortFieldLength && edit->echoMode() == QLineEdit::Normal) {
+            const QString longest(edit->maxLength(), QLatin1Char('0'));
+            if (metrics.horizontalAdvance(longest) > room.width())
+                add(problem(edit, longest, QStringLiteral("width for the longest entry"),
+                            metrics.horizontalAdvance(longest), room.width()));
         }
     }
 
+    static QHeaderView* headerOf(QAbstractItemView* view)
+    {
+        if (auto* tree = qobject_cast<QTreeView*>(view))
+            return tree->header();
+        if (auto* table = qobject_cast<QTableView*>(view))
+            return table->horizontalHeader();
+        return nullptr;
+    }
+
+    // The rows a user can bring into view: every row of the list, in a tree only those whose
+    // parents are expanded; each with its depth.
+    static void collectRows(const QAbstractItemView* view, const QModelIndex& parent, int depth,
+                            QList<QPair<QModelIndex, int>>& rows)
+    {
+        const QAbstractItemModel* model = view->model();
+        const auto* tree = qobject_cast<const QTreeView*>(view);
+        const auto* table = qobject_cast<const QTableView*>(view);
+        for (int row = 0; row < model->rowCount(parent) && rows.size() < kRowsLooked; ++row) {
+            if ((tree && tree->isRowHidden(row, parent)) || (table && table->isRowHidden(row)))
+                continue;
+            const QModelIndex index = model->index(row, 0, parent);
+            rows << qMakePair(index, depth);
+            if (tree && model->hasChildren(index) && tree->isExpanded(index))
+                collectRows(view, index, depth + 1, rows);
+        }
+    }
+
+    // Whether the texts of a column are all figures: numbers with group separators, decimals, a sign
+    // and a short unit; dates (with or without a time) are none.
+    static bool holdsFigures(const QList<QPair<QModelIndex, int>>& rows, int column)
+    {
+        static const QRegularExpression number(
+            QStringLiteral(R"(^[-−+]?\d[\d \x{00A0}\x{202F},.']*( ?[^\d\s]{1,4})?$)"));
+        static const QRegularExpression date(QStringLiteral(
+            R"(^\d{1,4}[ ./-]{1,2}\d{1,2}[ ./-]{1,2}\d{1,4}( \d{1,2}:\d{2}(:\d{2})?( ?[AaPp][Mm])?)?$)"));
+        bool any = false;
+        for (const auto& [first, depth] : rows) {
+            const QVariant value = first.siblingAtColumn(column).data(Qt::DisplayRole);
+            if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+                return false;
+            const QString text = value.toString();
+            if (text.isEmpty())
+                continue;
+            if (!number.match(text).hasMatch() || date.match(text).hasMatch())
+                return false;
+            any = true;
+        }
+        return any;
+    }
+
+    // The width a cell needs to show its text unelided: the text in the cell's font, the
+    // delegate's margins, and its check box, icon and (in the first column of a tree) indentation.
+    static int cellNeeds(const QAbstractItemView* view, const QModelIndex& index, int depth, bool firstColumn)
+    {
+        QFont font = ListCellFont(view);
+        if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid())
+            font = cellFont.value<QFont>().resolve(font);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        int width = textWidth(QFontMetrics(font), index.data(Qt::DisplayRole).toString()) + 2 * margin;
+        if (!index.data(Qt::DecorationRole).isNull())
+            width += (view->iconSize().isValid() ? view->iconSize().width() : 16) + 2 * margin;
+        if (index.data(Qt::CheckStateRole).isValid())
+            width += view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 2 * margin;
+        if (const auto* tree = qobject_cast<const QTreeView*>(view); tree && firstColumn)
+            width += tree->indentation() * (depth + (tree->rootIsDecorated() ? 1 : 0));
+        return width;
+    }
+
+    // Every cell of every shown column shows its text whole in its column's width: an elided text
+    // is cut. A column the list can scroll to is there to see; one it cannot scroll to is cut too.
     void checkView(QAbstractItemView* view)
     {
         const QAbstractItemModel* model = view->model();
         if (!model)
             return;
-        QHeaderView* header = nullptr;
+        QHeaderView* header = headerOf(view);
         auto* tree = qobject_cast<QTreeView*>(view);
-        if (tree)
-            header = tree->header();
-        else if (auto* table = view->findChild<QHeaderView*>();
-                 table && table->orientation() == Qt::Horizontal)
-            header = table;
         QList<QPair<QModelIndex, int>> rows;
-        collectRows(model, view->rootIndex(), 0, rows);
-        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+        collectRows(view, view->rootIndex(), 0, rows);
+        const int columns = model->columnCount(view->rootIndex());
+        const bool scrolls = view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        for (int column = 0; column < columns; ++column) {
             if (header && header->isSectionHidden(column))
                 continue;
+            // A list view has one column, as wide as its viewport.
+            if (!header && column > 0)
+                break;
+            const QString caption = model->headerData(column, Qt::Horizontal).toString();
+            const QString where = QStringLiteral("column %1 (%2)").arg(column).arg(caption);
             const int has = header ? header->sectionSize(column) : view->viewport()->width();
-            // The levels of a tree hold rows of their own kinds (a year or a category above its
-            // dated rows): each level's texts in a column are judged apart.
-            struct Level {
-                bool dates = true;
-                bool numbers = true;
-                int needs = 0;
-                QString widest;
-            };
-            QMap<int, Level> levels;
-            for (const auto& [first, depth] : rows) {
-                const QModelIndex index = first.siblingAtColumn(column);
-                if (tree && tree->isRowHidden(index.row(), index.parent()))
+            if (header && !scrolls &&
+                header->sectionViewportPosition(column) + has > view->viewport()->width())
+                add(problem(view, caption, where + QStringLiteral(" beyond the list's edge, right edge"),
+                            header->sectionViewportPosition(column) + has, view->viewport()->width()));
+            const bool first = header && header->visualIndex(column) == 0;
+            int needs = 0;
+            QString widest;
+            for (const auto& [firstCell, depth] : rows) {
+                const QModelIndex index = firstCell.siblingAtColumn(column);
+                // A row whose first cell spans the whole row has no cells of its own.
+                if (tree && column > 0 && tree->isFirstColumnSpanned(index.row(), index.parent()))
                     continue;
-                Level& level = levels[depth];
-                if (!level.dates && !level.numbers)
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (text.isEmpty())
                     continue;
-                const QVariant value = index.data(Qt::DisplayRole);
-                QString text = value.toString();
-                if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
-                    level.numbers = false;
-                } else if (text.isEmpty()) {
-                    continue;
-                } else {
-                    level.dates = level.dates && isDate(text);
-                    level.numbers = level.numbers && isNumber(text);
-                }
-                if (!level.dates && !level.numbers)
-                    continue;
-                // Lists that follow the settings draw their cells in the settings' font size,
-                // not in the view's own font.
-                QFont font = ListCellFont(view);
-                if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid())
-                    font = cellFont.value<QFont>().resolve(font);
-                int width = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
-                if (!index.data(Qt::DecorationRole).isNull())
-                    width += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
-                if (tree && column == tree->header()->logicalIndex(0))
-                    width += tree->indentation() * (depth + (tree->rootIsDecorated() ? 1 : 0));
-                if (width > level.needs) {
-                    level.needs = width;
-                    level.widest = text;
+                int width = cellNeeds(view, index, depth, first || !header);
+                if (tree && tree->isFirstColumnSpanned(index.row(), index.parent()))
+                    width -= header->length() - has;
+                if (width > needs) {
+                    needs = width;
+                    widest = text;
                 }
             }
-            for (const Level& level : std::as_const(levels))
-                if ((level.dates || level.numbers) && level.needs > has)
-                    add(problem(view, level.widest,
-                                QStringLiteral("column %1 (%2)")
-                                    .arg(column)
-                                    .arg(model->headerData(column, Qt::Horizontal).toString()),
-                                level.needs, has));
+            if (needs > has)
+                add(problem(view, widest, where, needs, has));
         }
     }
 
+    // A list stays usable at any size of its window: as wide as its columns' captions (up to
+    // kLeastListWidth; a list without captions shows its texts whole, checked with its cells) and
+    // tall enough for a couple of rows.
+    void checkViewRoom(QAbstractItemView* view)
+    {
+        const QAbstractItemModel* model = view->model();
+        // A list checked as a window of its own has no window around it to be small in.
+        if (!model || view->inherits("QCalendarView") || view == m_window)
+            return;
+        QHeaderView* header = headerOf(view);
+        int captions = -1;
+        if (header && !header->isHidden()) {
+            captions = 0;
+            const QFontMetrics metrics(header->font());
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int column = 0; column < header->count(); ++column)
+                if (!header->isSectionHidden(column))
+                    captions +=
+                        metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) +
+                        4 * margin;
+        }
+        const int needs = std::min(captions, kLeastListWidth);
+        if (captions >= 0 && view->viewport()->width() < needs)
+            add(problem(view, QString(), QStringLiteral("list width"), needs, view->viewport()->width()));
+        // Its first column of figures (an amount, a distance), in view without scrolling at the
+        // window's default size, stays in view at its least size.
+        if (m_shown && header && !header->isHidden()) {
+            QList<QPair<QModelIndex, int>> rows;
+            collectRows(view, view->rootIndex(), 0, rows);
+            for (int visual = 0; visual < header->count(); ++visual) {
+                const int column = header->logicalIndex(visual);
+                if (header->isSectionHidden(column) || !holdsFigures(rows, column))
+                    continue;
+                const int right = header->sectionPosition(column) + header->sectionSize(column);
+                if (m_note && right <= view->viewport()->width())
+                    m_shown->insert(view, column);
+                else if (!m_note && m_shown->value(view, -1) == column && right > view->viewport()->width())
+                    add(problem(
+                        view, model->headerData(column, Qt::Horizontal).toString(),
+                        QStringLiteral("first column of figures, in view at the default size, right edge"),
+                        right, view->viewport()->width()));
+                break;
+            }
+        }
+        const int rowHeight = std::max(view->sizeHintForRow(0), QFontMetrics(ListCellFont(view)).height());
+        const int rowsNeeded = kLeastListRows * rowHeight;
+        if (view->viewport()->height() < rowsNeeded)
+            add(problem(view, QString(), QStringLiteral("list height for %1 rows").arg(kLeastListRows),
+                        rowsNeeded, view->viewport()->height()));
+    }
+
     QWidget* m_window;
+    FiguresInView* m_shown;
+    bool m_note;
 };
 
 void settle()
@@ -449,13 +610,18 @@ void checkPages(QWidget* window, Checker& checker)
     }
 }
 
+QStringList cutTexts(QWidget* window, Checker::FiguresInView* shown, bool note)
+{
+    Checker checker(window, shown, note);
+    checkPages(window, checker);
+    return checker.problems;
+}
+
 } // namespace
 
 QStringList CutTexts(QWidget* window)
 {
-    Checker checker(window);
-    checkPages(window, checker);
-    return checker.problems;
+    return cutTexts(window, nullptr, false);
 }
 
 QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowName, const QString& language)
@@ -466,7 +632,8 @@ QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowNa
     QStringList problems;
     for (const QString& found : ClashingAccelerators(window))
         problems << QStringLiteral("%1 [%2] %3").arg(windowName, language, found);
-    for (const QString& found : CutTexts(window))
+    Checker::FiguresInView figures;
+    for (const QString& found : cutTexts(window, &figures, true))
         problems << QStringLiteral("%1 [%2, default %3x%4] %5")
                         .arg(windowName, language)
                         .arg(window->width())
@@ -475,7 +642,7 @@ QStringList CutTextsAtDefaultAndMinimum(QWidget* window, const QString& windowNa
     // Asking for less than the least a window allows leaves it at its minimum.
     window->resize(1, 1);
     settle();
-    for (const QString& found : CutTexts(window))
+    for (const QString& found : cutTexts(window, &figures, false))
         problems << QStringLiteral("%1 [%2, minimum %3x%4] %5")
                         .arg(windowName, language)
                         .arg(window->width())

@@ -15,11 +15,18 @@ class TestEnvironment;
 // widget's font exceeds the room the style gives it inside the widget:
 // - buttons, check boxes and radio buttons: their text (and icon) in the contents rectangle;
 // - labels: their text in the contents rectangle; a wrapped label needs the height it asks for;
-// - combo boxes: every item's text in the edit field; spin boxes and date fields: the shown value;
+// - combo boxes: every item's text in the edit field, and what is typed into an editable one;
+//   spin boxes and date fields: the shown value, number spin boxes also their least and greatest;
 // - group boxes: their title; tab bars: every tab's text within its tab, every tab within the bar;
-// - text fields: one line's height;
-// - lists (tree, table and list views): every column whose texts are all dates (and times) or
-//   all numbers fits its widest text; in a tree each level of rows is judged on its own.
+// - line edits: one line's height and the value they hold; one that takes at most a dozen
+//   characters (a number, a code) also that many digits;
+// - status bar panels: their text whole on one line;
+// - lists (tree, table and list views): every cell's text of every shown column in its column's
+//   width (an elided text is cut), over the rows a user can bring into view; a column the list
+//   cannot scroll to is cut; the list itself as wide as its captions (up to kLeastListWidth) and
+//   as tall as two rows.
+// CutTextsAtDefaultAndMinimum also finds a list whose first column of figures (all numbers, an
+// amount) is in view at the default size and no longer at the minimum size.
 // Only what is visible counts; pages of tab widgets and stacked widgets are checked each in
 // turn. Every problem names the widget (object name, else class and its parent's name), the
 // text and the room it needs and has.
