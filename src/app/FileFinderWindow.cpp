@@ -132,7 +132,7 @@ FileFinderWindow::FileFinderWindow(const Setup& setup, QWidget* parent) : QDialo
     setWindowTitle(Preloz("Dialogs", setup.keyPrefix + QLatin1String("Caption")));
     // Wide enough for the list to show a file's name, date and kind beside each other.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    resize(screen ? QSize(860, 460).boundedTo(screen->availableGeometry().size()) : QSize(860, 460));
+    resize(screen ? QSize(900, 460).boundedTo(screen->availableGeometry().size()) : QSize(900, 460));
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
@@ -314,6 +314,22 @@ void FileFinderWindow::rebuildList()
                                       ? std::max(width, DateCellWidth(m_list, DateFormat::LongTimeFormat()))
                                       : width);
     }
+    keepSizeInView();
+}
+
+void FileFinderWindow::keepSizeInView()
+{
+    // A file's size is the figure the list is about: its column stays in view at any size of the
+    // window, with the columns before it.
+    for (int i = 0; i < m_setup.columns.size(); ++i) {
+        const Column column = m_setup.columns.at(i).first;
+        if (column != Column::SizeKB && column != Column::SizeB)
+            continue;
+        const int least = m_list->minimumWidth();
+        KeepFirstColumnsInView(m_list, i + 1);
+        m_list->setMinimumWidth(std::max(least, m_list->minimumWidth()));
+        return;
+    }
 }
 
 void FileFinderWindow::showEvent(QShowEvent* event)
@@ -382,15 +398,20 @@ void FileFinderWindow::addRow(quint64 search, const FoundFile& file)
     if (search != m_search || !m_searching)
         return;
     auto* item = new QTreeWidgetItem(m_list);
+    bool widened = false;
     for (int i = 0; i < m_setup.columns.size(); ++i) {
         const Column column = m_setup.columns.at(i).first;
         const QString text = columnText(column, file);
         item->setText(i, text);
         // Every text shows whole: its column grows to the widest found so far (the list scrolls
         // sideways to a long folder).
-        if (CellWidthFor(m_list, text) > m_list->columnWidth(i))
+        if (CellWidthFor(m_list, text) > m_list->columnWidth(i)) {
             m_list->setColumnWidth(i, CellWidthFor(m_list, text));
+            widened = true;
+        }
     }
+    if (widened)
+        keepSizeInView();
 }
 
 void FileFinderWindow::walkEnded(quint64 search)

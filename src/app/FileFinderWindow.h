@@ -112,6 +112,7 @@ protected:
 private:
     void showDriveRoot(int index);
     void rebuildList();
+    void keepSizeInView();
     void setSearching(bool searching);
     void cancelSearch();
     void addRow(quint64 search, const FoundFile& file);

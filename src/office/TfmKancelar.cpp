@@ -224,8 +224,10 @@ void TfmKancelar::VytvorSloupce()
     for (const Column& column : columns)
         captions << Preloz("Other", column.key);
     list->setHeaderLabels(captions);
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i) {
         list->setColumnWidth(i, columns.at(i).width);
+        FitColumnToCaption(list, i);
+    }
     QList<SortKind> kinds;
     if (kind() == KindDrivers)
         kinds = {SortKind::Text, SortKind::Text, SortKind::Text, SortKind::Date};
@@ -258,6 +260,16 @@ void TfmKancelar::cboKancelarSelect()
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
     WidenToValues(list, columnsOf(kind()));
+    // The first phone number of a contact or a company stays in view however small the window.
+    list->setMinimumWidth(0);
+    if (kind() != KindDrivers) {
+        const QList<Column>& columns = columnsOf(kind());
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).fitsWidest) {
+                KeepFirstColumnsInView(list, i + 1);
+                break;
+            }
+    }
 }
 
 QTreeWidgetItem* TfmKancelar::selectedRow() const

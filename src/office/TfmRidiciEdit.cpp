@@ -62,6 +62,10 @@ void TfmRidiciEdit::translate()
     m_ui->lvSkupinyRO->headerItem()->setText(0, Preloz("Other", "ColDLGroups"));
     m_ui->lvSkupinyRO->headerItem()->setText(1, Preloz("Other", "ColDescription"));
     FitColumnToCaption(m_ui->lvSkupinyRO, 0);
+    // Room for two groups whose descriptions wrap onto a second line, under the captions.
+    QTreeWidget* groups = m_ui->lvSkupinyRO;
+    groups->setMinimumHeight(groups->header()->sizeHint().height() + 4 * groups->fontMetrics().lineSpacing() +
+                             2 * groups->frameWidth() + 8);
     m_ui->BitBtn1->setIcon(AppIcon(7));
     m_ui->BitBtn2->setIcon(AppIcon(9));
     m_ui->BitBtn4->setIcon(AppIcon(12));

@@ -102,6 +102,7 @@ void TfmJizdyFloat::fillColumns()
     for (const Refuelling::TripColumn& column : columns)
         captions << column.caption;
     list->setHeaderLabels(captions);
+    FitListLeastWidthToCaptions(list);
     for (int c = 0; c < columns.size(); ++c) {
         list->setColumnHidden(c, false);
         list->setColumnWidth(c, columns.at(c).width);

@@ -54,6 +54,8 @@ constexpr int kLeastListRows = 2;
 // A line edit that takes at most this many characters holds a number or a code: its longest
 // entry shows whole.
 constexpr int kShortFieldLength = 12;
+// The least width of a column of free text that may end a long text with an ellipsis.
+constexpr int kReadableColumnWidth = 100;
 
 QString widgetName(const QWidget* widget)
 {
@@ -510,9 +512,25 @@ private:
                     widest = text;
                 }
             }
-            if (needs > has)
+            if (needs > has && !userWidens(header, column, rows, has))
                 add(problem(view, widest, where, needs, has));
         }
+    }
+
+    // A column of free text (names, addresses, notes the user typed) that the user can widen
+    // by dragging its edge, and that shows its caption and a readable start of its texts,
+    // may end a long text with an ellipsis, as lists do: the user widens it, and the width is
+    // kept. Figures and short program-made values have no such excuse.
+    static bool userWidens(const QHeaderView* header, int column, const QList<QPair<QModelIndex, int>>& rows,
+                           int has)
+    {
+        if (!header || header->sectionResizeMode(column) != QHeaderView::Interactive ||
+            holdsFigures(rows, column))
+            return false;
+        const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        return has >=
+               std::max(kReadableColumnWidth, header->fontMetrics().horizontalAdvance(caption) + 2 * margin);
     }
 
     // A list stays usable at any size of its window: as wide as its columns' captions (up to

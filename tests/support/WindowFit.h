@@ -22,7 +22,8 @@ class TestEnvironment;
 //   characters (a number, a code) also that many digits;
 // - status bar panels: their text whole on one line;
 // - lists (tree, table and list views): every cell's text of every shown column in its column's
-//   width (an elided text is cut), over the rows a user can bring into view; a column the list
+//   width (an elided text is cut; a column of free text the user can widen may elide once it
+//   shows its caption and 100 pixels), over the rows a user can bring into view; a column the list
 //   cannot scroll to is cut; the list itself as wide as its captions (up to kLeastListWidth) and
 //   as tall as two rows.
 // CutTextsAtDefaultAndMinimum also finds a list whose first column of figures (all numbers, an
