@@ -91,7 +91,7 @@ QList<TripColumn> TripColumns()
             {other("ColPurpose"), 150},
             {other("ColTripCtg"), 250},
             {other("ColNote"), 200},
-            {other("ColDistance") + QStringLiteral(" (") + Settings::Delka.read() + QLatin1Char(')'), 65}};
+            {CaptionWithUnit(other("ColDistance"), Settings::Delka.read()), 65}};
 }
 
 QString TripTimeText(const QDateTime& time)

@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/LongOperation.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
 #include "refuelling/MainList.h"
 #include "refuelling/RefuellingCourse.h"
 #include "refuelling/TankRule.h"
@@ -70,10 +71,10 @@ const std::vector<const char*>& DriverComparisonKeys()
 namespace
 {
 
-// "Text (unit)".
+// "Text (unit)", or the text alone without a unit.
 QString WithUnit(const char* key, const QString& unit)
 {
-    return Dlg(key) + QStringLiteral(" (") + unit + QLatin1Char(')');
+    return CaptionWithUnit(Dlg(key), unit);
 }
 
 QString Title(const std::vector<const char*>& keys, int index)
