@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include "core/AppContext.h"
+#include "core/Decimal.h"
 
 namespace
 {
@@ -52,16 +53,10 @@ double roundDecimal(double value, int decimals, int precision)
     if (std::trunc(value) == value && std::fabs(value) < powers[15])
         return value;
 
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string text(buffer, written.ptr); // "[-]d.dddddddddddddde[+-]x"
-    const bool negative = text.front() == '-';
-    const std::size_t start = negative ? 1 : 0;
-    const std::size_t e = text.find('e');
-    const std::string mantissa = text.substr(start, 1) + text.substr(start + 2, e - start - 2);
+    const Decimal decimal = Decimal::of(value);
+    const std::string& mantissa = decimal.digits;
     // value = 0.<mantissa> x 10^whole
-    int whole = std::atoi(text.c_str() + e + 1) + 1;
+    int whole = decimal.exponent;
     int keep = whole + decimals;
     if (precision > 0 && whole <= precision)
         keep = std::min(keep, precision);
@@ -83,10 +78,7 @@ double roundDecimal(double value, int decimals, int precision)
     }
     if (kept.find_first_not_of('0') == std::string::npos)
         return 0.0; // never a "-0.00"
-    const std::string rounded = std::string(negative ? "-" : "") + "0." + kept + "e" + std::to_string(whole);
-    double result = 0;
-    std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
-    return result;
+    return Decimal::toDouble(decimal.negative, kept, whole);
 }
 
 // The default locale's number symbols, kept for this thread while that locale stays the default:

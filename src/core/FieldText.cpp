@@ -7,6 +7,8 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+
+#include "core/Decimal.h"
 bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal)
 {
     if (typed.isEmpty())
@@ -24,26 +26,14 @@ double TruncateToDecimals(double value, int digits)
         return value;
     // The value's decimal digits (15 significant, so binary noise such as 0.28999999999999998 for
     // 0.29 or 2.0999999999999996 for 0.7 * 3 is gone); then the digits are cut, not the double.
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string text(buffer, written.ptr); // "[-]d.dddddddddddddde[+-]x"
-    const bool negative = text.front() == '-';
-    const std::size_t start = negative ? 1 : 0;
-    const std::size_t e = text.find('e');
-    std::string mantissa = text.substr(start, 1) + text.substr(start + 2, e - start - 2);
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    // value = 0.<mantissa> x 10^(exponent + 1)
-    const int keep = exponent + 1 + digits;
+    const Decimal decimal = Decimal::of(value);
+    const int keep = decimal.exponent + digits;
     if (keep <= 0)
         return 0.0;
-    if (keep >= int(mantissa.size()))
+    if (keep >= int(decimal.digits.size()))
         return value;
-    mantissa.resize(std::size_t(keep));
-    const std::string cut =
-        std::string(negative ? "-" : "") + "0." + mantissa + "e" + std::to_string(exponent + 1);
-    double result = 0;
-    std::from_chars(cut.data(), cut.data() + cut.size(), result);
+    const double result =
+        Decimal::toDouble(decimal.negative, decimal.digits.substr(0, std::size_t(keep)), decimal.exponent);
     return result == 0 ? 0.0 : result;
 }
 
