@@ -22,8 +22,6 @@
 namespace
 {
 
-// Asks xdg-mime which program opens a MIME type: its desktop file id, empty when none or when it
-// cannot be asked.
 // The local file the desktop last refused to open because no program opens its type.
 QUrl& refusedForWantOfProgram()
 {
@@ -31,6 +29,8 @@ QUrl& refusedForWantOfProgram()
     return url;
 }
 
+// Asks xdg-mime which program opens a MIME type: its desktop file id, empty when none or when it
+// cannot be asked.
 QString askDesktopForProgram(const QString& mimeType)
 {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));

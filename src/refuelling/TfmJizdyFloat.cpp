@@ -1,6 +1,5 @@
 #include "refuelling/TfmJizdyFloat.h"
 
-#include <algorithm>
 #include <exception>
 
 #include <QCloseEvent>
@@ -21,6 +20,7 @@
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
+#include "gui/WindowPlacement.h"
 #include "store/Database.h"
 #include "ui_TfmJizdyFloat.h"
 
@@ -128,13 +128,11 @@ QPoint TfmJizdyFloat::placeBeside(const QPoint& topLeft, const QRect& row) const
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const QSize frame = isVisible() ? frameGeometry().size() : size() + QSize(0, titleBar);
     QPoint place(topLeft.x(), row.bottom() + 1);
-    if (room.isValid()) {
-        if (place.y() + frame.height() > room.bottom() + 1 && row.top() - frame.height() >= room.top())
-            place.setY(row.top() - frame.height());
-        place.setX(
-            std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
-    }
-    return place;
+    if (!room.isValid())
+        return place;
+    if (place.y() + frame.height() > room.bottom() + 1 && row.top() - frame.height() >= room.top())
+        place.setY(row.top() - frame.height());
+    return WindowPlacement::ClampToScreen(QRect(place, frame), room).topLeft();
 }
 
 void TfmJizdyFloat::showTrips(const QList<Refuelling::RefuellingTrip>& trips, const QPoint& topLeft,
