@@ -1,12 +1,12 @@
 #include "trips/BookCommands.h"
 
 #include <algorithm>
-#include <exception>
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTreeView>
 
+#include "core/LongOperation.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "trips/BookWindowParts.h"
@@ -104,25 +104,17 @@ void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids,
     if (!InTransaction("CantObtainData", [&](Database& db) { places = ReadAllPlaces(db, kind); }))
         return;
     editor.prepareMultiEdit(places);
-    if (execModal(&editor) != QDialog::Accepted)
-        return;
-    const MultiEditChange change = editor.multiEditChange();
-    QString newDriverName;
-    if (!InTransaction("CantObtainData",
-                       [&](Database& db) { newDriverName = DriverName(db, change.driverId); }))
-        return;
     MultiEditResult result;
-    const MultiEditReporter reporter{
-        [](const QString& warning) { ShowWarning(warning); },
-        [](const std::exception& e) { ShowStandardError(QStringLiteral("CantObtainData"), e); }};
-    try {
-        result = ApplyMultiEdit(Database::main(), kind, ids, change, newDriverName, reporter);
-    } catch (const std::exception& e) {
-        // The records changed before stay changed: the window shows them.
-        ShowStandardError(QStringLiteral("CantSaveData"), e);
-        reload();
+    editor.setMultiEditSave([&](Database& db, const MultiEditChange& change) {
+        result = ApplyMultiEdit(db, kind, ids, change, LongOperation::rowSteps());
+    });
+    const bool saved = execModal(&editor) == QDialog::Accepted;
+    editor.setMultiEditSave(nullptr);
+    if (!saved)
         return;
-    }
+    // Told once everything is stored: a failure before would have stored none of it.
+    for (const QString& warning : result.warnings)
+        ShowWarning(warning);
     reload();
     if (!result.log.isEmpty())
         WriteCollisionLog(result.log);

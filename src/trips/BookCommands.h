@@ -40,10 +40,10 @@ struct EditorRequest {
 // and shows it. False when it was cancelled, when reading failed (shown) or the record is gone.
 bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& request);
 
-// The multiple edit of the records: the editor with don't-change entries; after OK the new
-// driver's name is read (a failure is shown and changes nothing), each record is updated,
-// drivers checked for collisions, the window reloaded (also after a failed update, shown) and
-// the collision log written.
+// The multiple edit of the records: the editor with don't-change entries; its OK applies the
+// change to every record as one unit, as long work of the editor (a failure or a stop changes no
+// record and keeps the editor open with its input). Once stored, the collisions are told, the
+// window reloaded and the collision log written.
 void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids,
                   const std::function<void()>& reload);
 

@@ -58,6 +58,16 @@ QString dateTimeText(const QDateTime& moment)
     return DateFormat::FormatDateTime(moment);
 }
 
+// A driver's first name and surname, for the collision log; empty for a driver that is gone.
+QString driverName(Database& db, int id)
+{
+    QSqlQuery q = Exec(db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {id});
+    if (q.next())
+        return q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    throwIfFetchFailed(db, q);
+    return {};
+}
+
 } // namespace
 
 std::optional<BookRecord> ReadRecord(Database& db, RecordKind kind, int id)
@@ -246,52 +256,32 @@ QString CollisionLogLine(RecordKind kind, const DriverCollision& c, const QStrin
            QLatin1Char(')');
 }
 
-QString DriverName(Database& db, const PickedId& driverId)
-{
-    const std::optional<int> id = driverId.id();
-    if (!id)
-        return {};
-    QSqlQuery q = Exec(db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {*id});
-    if (q.next())
-        return q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
-    throwIfFetchFailed(db, q);
-    return {};
-}
-
 MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& ids,
-                               const MultiEditChange& change, const QString& newDriverName,
-                               const MultiEditReporter& reporter)
+                               const MultiEditChange& change, const LongOperation::RowProgress& progress)
 {
+    Transaction tx(db);
     MultiEditResult result;
     const std::optional<int> newDriver = change.driverId.id();
-    for (const int id : ids) {
+    const QString newDriverName = newDriver ? driverName(db, *newDriver) : QString();
+    for (qsizetype done = 0; done < ids.size(); ++done) {
+        if (progress)
+            progress(done, ids.size());
+        const int id = ids.at(done);
         bool withDriver = !change.driverId.isUnchanged();
-        if (newDriver) {
-            std::optional<DriverCollision> collision;
-            try {
-                Transaction tx(db);
-                collision = FindDriverCollision(db, kind, id, *newDriver);
-                tx.commit();
-            } catch (const std::exception& e) {
+        if (newDriver)
+            if (const std::optional<DriverCollision> collision =
+                    FindDriverCollision(db, kind, id, *newDriver)) {
                 withDriver = false;
-                if (reporter.checkFailed)
-                    reporter.checkFailed(e);
-            }
-            if (collision) {
-                withDriver = false;
-                if (reporter.warn)
-                    reporter.warn(CollisionWarning(kind, *collision));
+                result.warnings << CollisionWarning(kind, *collision);
                 result.log << CollisionLogLine(kind, *collision, newDriverName);
             }
-        }
         const BoundStatement s = MultiEditStatement(kind, change, id, withDriver);
         if (s.sql.isEmpty())
             continue;
-        Transaction tx(db);
         Exec(db, s.sql, s.values);
-        tx.commit();
         ++result.statements;
     }
+    tx.commit();
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/LongOperation.h"
 #include "core/PickedId.h"
 #include "store/Database.h"
 #include "trips/TripBook.h"
@@ -109,25 +110,19 @@ std::optional<DriverCollision> FindDriverCollision(Database& db, RecordKind kind
 QString CollisionWarning(RecordKind kind, const DriverCollision& collision);
 QString CollisionLogLine(RecordKind kind, const DriverCollision& collision, const QString& newDriver);
 
-// What a multiple edit tells as it goes: the warning of a collision and a collision test that
-// failed (that row keeps its driver).
-struct MultiEditReporter {
-    std::function<void(const QString& warning)> warn;
-    std::function<void(const std::exception& error)> checkFailed;
-};
 struct MultiEditResult {
-    QStringList log; // one line per record whose driver stayed for a collision
+    QStringList warnings; // one per record whose driver stayed for a collision, in the order edited
+    QStringList log;      // the collision log's line of each of them
     int statements = 0;
 };
-// The new driver's first name and surname, for the collision log; empty for no driver, an
-// unchanged one or a driver that is gone.
-QString DriverName(Database& db, const PickedId& driverId);
-// Applies the change to each record in the order given, each in a transaction of its own that
-// is committed before the next record (so a failure leaves the earlier records changed). A
-// failed UPDATE ends the edit with its DatabaseError. `newDriverName` goes into the log lines.
+// Applies the change to each record in the order given, as one unit: one transaction (the
+// caller's when one runs) for the new driver's name, every collision test and every UPDATE, so
+// a failure anywhere leaves every record as it was and throws its DatabaseError. A record whose
+// new driver has another record at the time keeps its driver (the later records see the drivers
+// given to the earlier ones) and gets its other changes. `progress` is told before each record.
 MultiEditResult ApplyMultiEdit(Database& db, RecordKind kind, const QList<int>& ids,
-                               const MultiEditChange& change, const QString& newDriverName,
-                               const MultiEditReporter& reporter);
+                               const MultiEditChange& change,
+                               const LongOperation::RowProgress& progress = {});
 
 // Writes the collision log to the export folder (created when missing) as UTF-8 with CR LF,
 // replacing a file of the name; then tells the user and opens it. A failure is shown and

@@ -15,6 +15,7 @@
 #include "core/TextAid.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
+#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SortableList.h"
 #include "refuelling/RefuellingEntry.h"
@@ -73,8 +74,21 @@ void TripEditBase::showEvent(QShowEvent* event)
 
 void TripEditBase::btOkClick()
 {
-    if (m_mode == Trips::EditMode::MultiEdit || confirm())
+    if (m_mode == Trips::EditMode::MultiEdit ? saveMultiEdit() : confirm())
         accept();
+}
+
+bool TripEditBase::saveMultiEdit()
+{
+    Q_ASSERT(m_multiEditSave);
+    const Trips::MultiEditChange change = multiEditChange();
+    try {
+        return LongWork::runInTransaction(this, Preloz("Dialogs", "SavingData"),
+                                          [&](Database& db) { m_multiEditSave(db, change); });
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantSaveData"), e);
+        return false;
+    }
 }
 
 void OfferPlaceList(QComboBox* combo, const QStringList& places)

@@ -39,7 +39,8 @@ public:
     PickedId customerId() const { return m_customerId; }
     void setCustomerId(PickedId id) { m_customerId = id; }
 
-    // OK: a multiple edit only closes (its opener writes); the other modes check and write.
+    // OK: a multiple edit stores the user's changes through the save its opener set; the other
+    // modes check and write. Either way a failure keeps the editor open with its input.
     void btOkClick();
 
     // What the commands of both books fill before they show the editor.
@@ -53,6 +54,11 @@ public:
     void prepareMultiEdit(const QStringList& places);
     // The changes the user made in a multiple edit.
     Trips::MultiEditChange multiEditChange() const;
+    // What OK of a multiple edit stores: the changes, in the one transaction of long work of the
+    // editor (progress and Cancel when it lasts). The opener sets it before it shows the editor in
+    // that mode and empties it afterwards.
+    using MultiEditSave = std::function<void(Database&, const Trips::MultiEditChange&)>;
+    void setMultiEditSave(MultiEditSave save) { m_multiEditSave = std::move(save); }
     // Enables what a multiple edit disabled, the memos with them.
     void enableSingleRecordControls();
     // The starting odometer field.
@@ -119,12 +125,16 @@ protected:
 
 private:
     void clearPerson(PickedId* id, QLineEdit* field);
+    // Runs the multiple edit's save; true when it stored everything (a failure is shown, a stop
+    // stores nothing).
+    bool saveMultiEdit();
 
     Trips::EditMode m_mode = Trips::EditMode::New;
     int m_recordId = 0;
     int m_vehicleId = 0;
     PickedId m_driverId;
     PickedId m_customerId;
+    MultiEditSave m_multiEditSave;
 };
 
 // A place box's list, each place once, sorted as the locale sorts, and its text emptied.

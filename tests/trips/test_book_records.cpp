@@ -57,7 +57,7 @@ private slots:
     void collisionsKeepTheDriverAndAreLogged();
     void documentCollisionsBySecond_data();
     void documentCollisionsBySecond();
-    void failedUpdateEndsTheEdit();
+    void failedUpdateChangesNothing();
     void collisionLogFile();
     void collisionLogFolderFails();
     void evidenceNumbers_data();
@@ -252,7 +252,7 @@ void TestBookRecords::multiEditChangesOnlyTheSetColumns()
         before[id] = Fixture::RowText(QStringLiteral("jizdy"), id);
     MultiEditChange change;
     change.to = QStringLiteral("Ostrava");
-    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, ids, change, {}, {});
+    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, ids, change);
     QCOMPARE(result.statements, 3);
     QVERIFY(result.log.isEmpty());
     for (int id : ids) {
@@ -268,11 +268,9 @@ void TestBookRecords::multiEditChangesOnlyTheSetColumns()
 void TestBookRecords::multiEditWithNothingSetRunsNoStatement()
 {
     const QStringList before = Fixture::RowText(QStringLiteral("jizdy"), m_t1);
-    int warnings = 0;
-    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, {m_t1, m_t2}, {}, {},
-                                                  {[&](const QString&) { ++warnings; }, {}});
+    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, {m_t1, m_t2}, {});
     QCOMPARE(result.statements, 0);
-    QCOMPARE(warnings, 0);
+    QVERIFY(result.warnings.isEmpty());
     QCOMPARE(Fixture::RowText(QStringLiteral("jizdy"), m_t1), before);
 }
 
@@ -315,13 +313,11 @@ void TestBookRecords::collisionsKeepTheDriverAndAreLogged()
     Fixture::Trip second{at(2, 9), 3100, 3110, at(2, 10, 30), QStringLiteral("Kolín")};
     second.driver = m_other;
     const int c2 = Fixture::AddTrip(m_a, second);
-    QStringList warnings;
     MultiEditChange change;
     change.driverId = PickedId::of(m_driver);
     change.purpose = QStringLiteral("Audit");
-    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, {c1, m_t2, c2}, change,
-                                                  DriverName(Database::main(), change.driverId),
-                                                  {[&](const QString& w) { warnings << w; }, {}});
+    const MultiEditResult result = ApplyMultiEdit(Database::main(), RecordKind::Trip, {c1, m_t2, c2}, change);
+    const QStringList& warnings = result.warnings;
     QCOMPARE(warnings.size(), 2);
     QVERIFY(warnings.first().startsWith(
         QStringLiteral("The driver is on another trip at that time:\nVehicle: Beta\n")));
@@ -387,28 +383,34 @@ void TestBookRecords::documentCollisionsBySecond()
     }
 }
 
-void TestBookRecords::failedUpdateEndsTheEdit()
+void TestBookRecords::failedUpdateChangesNothing()
 {
-    // The engine refuses the second record's update: the first stays changed, the third is not reached.
+    // The engine refuses the middle record's update, after the first was given the driver and the
+    // note: the edit is one unit, so no record keeps a change.
     Database& db = Database::main();
+    const QList<int> ids{m_t1, m_t2, m_t3};
+    QMap<int, QStringList> before;
+    for (int id : ids)
+        before[id] = Fixture::RowText(QStringLiteral("jizdy"), id);
     Exec(db, QStringLiteral("CREATE EXCEPTION test_refused 'refused'"));
     Exec(db, QStringLiteral("CREATE TRIGGER test_refuse FOR jizdy BEFORE UPDATE AS BEGIN IF (NEW.id = %1) "
                             "THEN EXCEPTION test_refused; END")
                  .arg(m_t2));
     MultiEditChange change;
+    change.driverId = PickedId::of(m_driver);
     change.note = QStringLiteral("checked");
     bool threw = false;
     try {
-        ApplyMultiEdit(db, RecordKind::Trip, {m_t1, m_t2, m_t3}, change, {}, {});
-    } catch (const DatabaseError&) {
-        threw = true;
+        ApplyMultiEdit(db, RecordKind::Trip, ids, change);
+    } catch (const DatabaseError& e) {
+        threw = e.message().contains(QStringLiteral("refused"));
     }
     Exec(db, QStringLiteral("DROP TRIGGER test_refuse"));
     Exec(db, QStringLiteral("DROP EXCEPTION test_refused"));
     QVERIFY(threw);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE poznamka='checked'")), 1);
-    QCOMPARE(Scalar(db, QStringLiteral("SELECT poznamka FROM jizdy WHERE id=?"), {m_t1}).toString(),
-             QStringLiteral("checked"));
+    QVERIFY(!db.inTransaction());
+    for (int id : ids)
+        QCOMPARE(Fixture::RowText(QStringLiteral("jizdy"), id), before[id]);
 }
 
 void TestBookRecords::collisionLogFile()

@@ -4,6 +4,7 @@
 // the controls it disables; reads and writes the engine refuses.
 
 #include <memory>
+#include <optional>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include "BookRecordFixture.h"
+#include "KeyInput.h"
+#include "LongWorkRecord.h"
 #include "TripBookFixture.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
@@ -122,7 +125,8 @@ private slots:
     void multipleEditLeavingEverythingWritesNothing();
     void multipleEditSkipsYearAndMonthRows();
     void multipleEditCollisionsAndLog();
-    void multipleEditFailedUpdateKeepsTheRowsBefore();
+    void multipleEditFailureChangesNothing_data();
+    void multipleEditFailureChangesNothing();
     void failedReadsOpenNoEditor_data();
     void failedReadsOpenNoEditor();
 
@@ -506,10 +510,18 @@ void TestTripBookCommands::multipleEditCollisionsAndLog()
     QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(log)});
 }
 
-void TestTripBookCommands::multipleEditFailedUpdateKeepsTheRowsBefore()
+void TestTripBookCommands::multipleEditFailureChangesNothing_data()
 {
-    // The list shows T3, T2, T1. Jan (T1's driver) drives B while T2 runs, so T2 would go to the
-    // log; T1's update is refused.
+    QTest::addColumn<bool>("stopped"); // Cancel half-way; else the engine refuses the middle trip
+    QTest::newRow("an update refused") << false;
+    QTest::newRow("stopped half-way") << true;
+}
+
+void TestTripBookCommands::multipleEditFailureChangesNothing()
+{
+    QFETCH(bool, stopped);
+    // The list shows T3, T2, T1. Jan (T1's driver) drives B while T2 runs: T2 keeps its driver
+    // and goes to the log, once the edit is saved.
     const QString log = m_env->dataFolder() + QStringLiteral("out/Colliding drivers.txt");
     QFile::remove(log);
     const int jan = count(QStringLiteral("SELECT rid FROM jizdy WHERE id=?"), {m_f.t1});
@@ -517,34 +529,72 @@ void TestTripBookCommands::multipleEditFailedUpdateKeepsTheRowsBefore()
                           QDateTime(QDate(2022, 3, 5), QTime(9, 0))};
     during2.driver = jan;
     Fixture::AddTrip(m_f.b, during2);
-    // Shown only once the book reloads.
-    Fixture::AddTrip(m_f.a, {QDateTime(QDate(2022, 6, 1), QTime(8, 0)), 2000, 2010,
-                             QDateTime(QDate(2022, 6, 1), QTime(9, 0))});
-    selectListRows({m_f.t1, m_f.t2, m_f.t3}, m_f.t1);
-    EditorView seen;
-    answerEditor(seen, [jan](QDialog* editor) {
+    const QList<int> ids{m_f.t3, m_f.t2, m_f.t1};
+    const auto rows = [&ids] {
+        QStringList all;
+        for (int id : ids)
+            all << Fixture::RowText(QStringLiteral("jizdy"), id);
+        return all;
+    };
+    const QStringList before = rows();
+    TfmJizdy& b = book();
+    KeyClick(b.VSTS(), Qt::Key_Home);
+    KeyClick(b.VSTS(), Qt::Key_End, Qt::ShiftModifier);
+
+    QStringList afterFailure;
+    bool stayedOpen = false;
+    bool workStopped = false;
+    QString noteKept;
+    qsizetype boxesAtFailure = 0;
+    m_dialogs->answer([&](QDialog* editor) {
+        editor->show();
         static_cast<TripEditBase*>(editor)->setDriverId(PickedId::of(jan));
-        in<QPlainTextEdit>(editor, "moPoznamka")->setPlainText(QStringLiteral("checked"));
+        in<QLineEdit>(editor, "ledRidic")->setText(QStringLiteral("Jan Novak"));
+        QPlainTextEdit* note = in<QPlainTextEdit>(editor, "moPoznamka");
+        KeyClick(note, Qt::Key_A, Qt::ControlModifier);
+        KeyClicks(note, QStringLiteral("checked"));
+        {
+            std::optional<RefusedTripUpdate> refused;
+            std::optional<LongWorkRecord> watch;
+            if (stopped)
+                watch.emplace(StopAtHalf);
+            else
+                refused.emplace(m_f.t2);
+            KeyClick(note, Qt::Key_Return);
+            workStopped = watch && watch->stopped();
+            afterFailure = rows();
+            stayedOpen = editor->isVisible();
+            noteKept = note->toPlainText();
+            boxesAtFailure = m_dialogs->shown.size();
+        }
+        // The same input again, with nothing in its way, is saved.
+        KeyClick(note, Qt::Key_Return);
+        return editor->result();
     });
-    {
-        RefusedTripUpdate refused(m_f.t1);
-        book().btUpravitClick();
+    m_dialogs->answer(int(QDialog::Accepted)); // the error, when refused
+    KeyClick(b.VSTS(), Qt::Key_F2);
+
+    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Edit several trips"));
+    QCOMPARE(workStopped, stopped);
+    QCOMPARE(afterFailure, before);
+    QVERIFY(stayedOpen);
+    QCOMPARE(noteKept, QStringLiteral("checked"));
+    // Nothing told of the collision then: the refusal's error alone, or nothing after a stop.
+    QCOMPARE(boxesAtFailure, stopped ? 1 : 2);
+    if (!stopped) {
+        QVERIFY(m_dialogs->shown.at(1).text.startsWith(QStringLiteral("The data could not be saved.")));
+        QVERIFY(m_dialogs->shown.at(1).text.contains(QStringLiteral("refused")));
     }
-    QCOMPARE(m_dialogs->shown.size(), 3); // the editor, T2's warning, the error
-    QVERIFY(m_dialogs->shown.at(1).text.contains(QStringLiteral("Vehicle: B")));
-    QVERIFY(m_dialogs->shown.at(2).text.startsWith(QStringLiteral("The data could not be saved.")));
-    QVERIFY(m_dialogs->shown.at(2).text.contains(QStringLiteral("refused")));
-    QVERIFY(!Database::main().inTransaction());
-    // The rows before stay changed (T2 without the colliding driver), the refused one is not.
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE poznamka='checked' AND id IN (?, ?)"),
-                   {m_f.t3, m_f.t2}),
-             2);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE poznamka='checked'")), 2);
+    // Saved the second time: T2's warning, the log's information box, the log opened.
+    QCOMPARE(m_dialogs->shown.size(), boxesAtFailure + 2);
+    QVERIFY(m_dialogs->shown.at(boxesAtFailure).text.contains(QStringLiteral("Vehicle: B")));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE aid=? AND poznamka='checked'"), {m_f.a}),
+             3);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE rid=?"), {jan}), 3); // T1, T3, B's
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE id=? AND rid IS NULL"), {m_f.t2}), 1);
-    // The book shows what was written; no log is written or opened.
-    QCOMPARE(book().listModel()->rowCount(), 4);
-    QVERIFY(!QFile::exists(log));
-    QVERIFY(m_desktop->openedUrls.isEmpty());
+    QVERIFY(QFile::exists(log));
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl::fromLocalFile(log)});
+    QVERIFY(!Database::main().inTransaction());
 }
 
 void TestTripBookCommands::failedReadsOpenNoEditor_data()
@@ -553,20 +603,24 @@ void TestTripBookCommands::failedReadsOpenNoEditor_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column"); // renamed, so its read fails
     QTest::addColumn<bool>("editorShown");
+    QTest::addColumn<QString>("error"); // how the box begins
+    const QString read = QStringLiteral("The data could not be read.");
     QTest::newRow("new, place lists") << BookCommand::New << "jizdy"
-                                      << "pres" << false;
+                                      << "pres" << false << read;
     QTest::newRow("new, start odometer") << BookCommand::New << "jizdy"
-                                         << "tachometr_cil" << false;
+                                         << "tachometr_cil" << false << read;
     QTest::newRow("paste, the record") << BookCommand::Paste << "jizdy"
-                                       << "ucel_jizdy" << false;
+                                       << "ucel_jizdy" << false << read;
     QTest::newRow("return trip, place lists") << BookCommand::ReturnTrip << "jizdy"
-                                              << "kam" << false;
+                                              << "kam" << false << read;
     QTest::newRow("return trip, the source") << BookCommand::ReturnTrip << "jizdy"
-                                             << "ucel_jizdy" << false;
+                                             << "ucel_jizdy" << false << read;
     QTest::newRow("multiple edit, places") << BookCommand::MultiEdit << "jizdy"
-                                           << "odkud" << false;
-    QTest::newRow("multiple edit, the new driver") << BookCommand::MultiEdit << "ridici"
-                                                   << "prijmeni" << true;
+                                           << "odkud" << false << read;
+    // Read with the change it is for, as part of the save.
+    QTest::newRow("multiple edit, the new driver")
+        << BookCommand::MultiEdit << "ridici"
+        << "prijmeni" << true << QStringLiteral("The data could not be saved.");
 }
 
 void TestTripBookCommands::failedReadsOpenNoEditor()
@@ -575,6 +629,7 @@ void TestTripBookCommands::failedReadsOpenNoEditor()
     QFETCH(QString, table);
     QFETCH(QString, column);
     QFETCH(bool, editorShown);
+    QFETCH(QString, error);
     const int jan = count(QStringLiteral("SELECT rid FROM jizdy WHERE id=?"), {m_f.t1});
     if (command == BookCommand::MultiEdit)
         selectListRows({m_f.t2, m_f.t3}, m_f.t2);
@@ -606,7 +661,7 @@ void TestTripBookCommands::failedReadsOpenNoEditor()
     }
     QCOMPARE(m_dialogs->shown.size(), editorShown ? 2 : 1);
     QCOMPARE(m_dialogs->shown.first().className.endsWith(QStringLiteral("TfmJizdyEdit")), editorShown);
-    QVERIFY(m_dialogs->shown.last().text.startsWith(QStringLiteral("The data could not be read.")));
+    QVERIFY(m_dialogs->shown.last().text.startsWith(error));
     QVERIFY(!Database::main().inTransaction());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy")), 4);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE poznamka='checked'")), 0);

@@ -53,7 +53,7 @@ private slots:
     void escCancels();
     void placeListsAreSorted();
     void failedWriteKeepsTheInput();
-    void multipleEditWritesNothing();
+    void multipleEditOkRunsItsOpenersSave();
     void editUpdatesTheTrip();
     void estimatePanel_data();
     void estimatePanel();
@@ -506,14 +506,31 @@ void TestTripEditDialog::failedWriteKeepsTheInput()
     QCOMPARE(tripCount(), 2);
 }
 
-void TestTripEditDialog::multipleEditWritesNothing()
+void TestTripEditDialog::multipleEditOkRunsItsOpenersSave()
 {
+    // OK of a multiple edit hands the changes to its opener's save, in a transaction, and runs
+    // none of the checks or the write of one trip (an emptied odometer is no error there).
     m_editor->setMode(EditMode::MultiEdit);
+    m_editor->prepareMultiEdit({QStringLiteral("Brno")});
+    int saves = 0;
+    bool inTransaction = false;
+    MultiEditChange got;
+    m_editor->setMultiEditSave([&](Database& db, const MultiEditChange& change) {
+        ++saves;
+        inTransaction = db.inTransaction();
+        got = change;
+    });
     m_editor->show();
     find<QLineEdit>("ledTachoStart")->clear();
+    find<QComboBox>("cboKam")->setCurrentIndex(1);
     find<QPushButton>("btOk")->click();
+    m_editor->setMultiEditSave(nullptr);
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(m_editor->result(), int(QDialog::Accepted));
+    QCOMPARE(saves, 1);
+    QVERIFY(inTransaction);
+    QCOMPARE(got.to, std::optional<QString>(QStringLiteral("Brno")));
+    QVERIFY(!got.from && !got.purpose && got.driverId.isUnchanged());
     QCOMPARE(tripCount(), 1);
 }
 
