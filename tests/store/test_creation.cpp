@@ -144,6 +144,21 @@ private slots:
         QVERIFY(!QFile::exists(LocalDatabasePath()));
     }
 
+    // A new database keeps the engine's forced writes, read back from its header on a later
+    // attachment: a commit returns once its pages are on the disk, so a machine that stops
+    // (power, a system crash) loses no committed change.
+    void createdDatabaseWritesThrough()
+    {
+        m_env->settings().WriteString("adresare", "databaze", m_dir->path());
+        Database db("created");
+        CreateDatabase(db, LocalConnectionParams(), "UTF8");
+        db.close();
+        db.open(LocalConnectionParams());
+        QCOMPARE(Scalar(db, "SELECT mon$forced_writes FROM mon$database").toInt(), 1);
+        db.close();
+        DropDatabase(LocalConnectionParams());
+    }
+
     // The file cannot be created: the engine's reason, nothing left behind, an existing file
     // untouched and the connection closed.
     void fileCannotBeCreated_data()
