@@ -293,18 +293,23 @@ bool TfmMain::setUpFolders()
 void TfmMain::removeLeftovers()
 {
     // What a program that ended without its clean-up left in the folders it writes into: the
-    // temporary files of saves beside the database, the settings and the backups, the downloads in
-    // the private temporary folder, and the maintenance's work file. Told only when it stays.
+    // temporary files of saves beside the database, the settings, the backups and the exports,
+    // the downloads in the private temporary folder, and the maintenance's backup. The data
+    // folder stands for the folders its settings name; the private temporary folder for itself.
+    // Told only when something stays.
     const AppContext& ctx = appContext();
-    const QString workFolder = MaintenanceWorkFolder();
-    const QStringList failures = m_temporaryFiles.claimAndClean({
-        {ctx.DataFolder, {}},
-        {LocalDatabaseFolder(), {}},
-        {Settings::DefaultBackupFolder(ctx.DataFolder), {}},
-        {BackupFolder(), {}},
-        {ctx.TempFolder, {}},
-        {workFolder, {MaintenanceWorkFileName()}},
-    });
+    const TemporaryFilesFolder work{MaintenanceWorkFolder(), {MaintenanceWorkFileName()}};
+    QList<TemporaryFilesFolder> named{{ctx.DataFolder, {}},
+                                      {LocalDatabaseFolder(), {}},
+                                      {Settings::DefaultBackupFolder(ctx.DataFolder), {}},
+                                      {BackupFolder(), {}},
+                                      {Settings::DefaultExportFolder(ctx.DataFolder), {}},
+                                      {Settings::ExportFolder(), {}}};
+    if (ctx.TempFolder.isEmpty())
+        named << work; // the maintenance works in the data folder then
+    QStringList failures = m_temporaryFiles.claimAndClean(ctx.DataFolder, named);
+    if (!ctx.TempFolder.isEmpty())
+        failures << m_temporaryFiles.claimAndClean(ctx.TempFolder, {work});
     if (!failures.isEmpty())
         ShowWarning(
             DelphiFormat(Preloz("Dialogs", "CantRemoveLeftovers"), {failures.join(QLatin1Char('\n'))}));

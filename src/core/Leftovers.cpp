@@ -138,18 +138,40 @@ bool share(int lock)
 
 TemporaryFilesClaims::~TemporaryFilesClaims()
 {
-    for (const int lock : m_locks)
-        ::close(lock);
+    for (const Claim& claim : m_claims)
+        ::close(claim.lock);
 }
 
-QStringList TemporaryFilesClaims::claimAndClean(const QList<TemporaryFilesFolder>& folders)
+QStringList TemporaryFilesClaims::claimAndClean(const QString& lockFolder,
+                                                const QList<TemporaryFilesFolder>& folders)
 {
-    // One claim per folder, however often and by whichever path it is named: a second lock of
-    // this program on the same file would stand against its first.
+    const QString resolvedLockFolder = QFileInfo(lockFolder).canonicalFilePath();
+    if (resolvedLockFolder.isEmpty())
+        return {};
+    // One lock per folder, taken once: a second lock of this program on the same file would stand
+    // against its first.
+    if (std::find(m_claims.begin(), m_claims.end(), resolvedLockFolder) != m_claims.end())
+        return {};
+    const QByteArray lockPath =
+        QFile::encodeName(resolvedLockFolder + QLatin1Char('/') + QLatin1String(kLockName));
+    const int lock = ::open(lockPath.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return {};
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        // Another program runs: its files stay; this one claims the folders as it does.
+        if (share(lock))
+            m_claims.push_back({resolvedLockFolder, lock});
+        else
+            ::close(lock);
+        return {};
+    }
+    m_claims.push_back({resolvedLockFolder, lock});
+
+    // No other program uses the folders: what is there was left by one that ended.
     QList<TemporaryFilesFolder> distinct;
     for (const TemporaryFilesFolder& folder : folders) {
         const QString resolved = QFileInfo(folder.path).canonicalFilePath();
-        if (resolved.isEmpty() || std::find(m_claimed.begin(), m_claimed.end(), resolved) != m_claimed.end())
+        if (resolved.isEmpty() || m_cleaned.contains(resolved))
             continue;
         auto same = std::find_if(distinct.begin(), distinct.end(),
                                  [&](const TemporaryFilesFolder& d) { return d.path == resolved; });
@@ -158,28 +180,16 @@ QStringList TemporaryFilesClaims::claimAndClean(const QList<TemporaryFilesFolder
         else
             same->workFiles << folder.workFiles;
     }
-
     QStringList failures;
     for (const TemporaryFilesFolder& folder : std::as_const(distinct)) {
         const int fd = ::open(QFile::encodeName(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        const int lock = ::openat(fd, kLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (lock >= 0) {
-            if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
-                // No other program uses the folder: what is there was left by one that ended.
-                Cleaning(fd, folder.path, failures).run(folder.workFiles);
-                ::flock(lock, LOCK_SH);
-                m_locks.push_back(lock);
-                m_claimed.push_back(folder.path);
-            } else if (share(lock)) {
-                m_locks.push_back(lock);
-                m_claimed.push_back(folder.path);
-            } else {
-                ::close(lock);
-            }
-        }
+        Cleaning(fd, folder.path, failures).run(folder.workFiles);
         ::close(fd);
+        m_cleaned << folder.path;
     }
+    // Claimed from now on as every other program claims it.
+    ::flock(lock, LOCK_SH);
     return failures;
 }

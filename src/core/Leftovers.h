@@ -19,8 +19,9 @@ struct TemporaryFilesFolder {
     QStringList workFiles;
 };
 
-// The claims of this program on its folders: a shared lock on a lock file (".vozlog.lock") in each,
-// held as long as the object lives, which every running program holds on the folders it uses.
+// The claims of this program: a shared lock on a lock file (".vozlog.lock") in a folder that
+// stands for the folders of one kind (the data folder for those its settings name, the private
+// temporary folder for itself), held as long as the object lives. Every running program holds them.
 class TemporaryFilesClaims
 {
 public:
@@ -29,14 +30,20 @@ public:
     TemporaryFilesClaims(const TemporaryFilesClaims&) = delete;
     TemporaryFilesClaims& operator=(const TemporaryFilesClaims&) = delete;
 
-    // Claims each folder (the same folder named twice counts once; one that does not exist or
-    // takes no lock file is passed over) and, in each that no other program claims, removes the
-    // leftovers: entries directly in it with the whole-file save's names or a work file's name
-    // that belong to this user (a leftover folder with the files in it; a link is never
-    // followed). Returns what could not be removed, one "<path>: <reason>" each.
-    QStringList claimAndClean(const QList<TemporaryFilesFolder>& folders);
+    // Claims `lockFolder` and, when no other program claims it, removes the leftovers of `folders`:
+    // entries directly in each with the whole-file save's names or a work file's name that belong
+    // to this user (a leftover folder with the files in it; a link is never followed). A folder
+    // named twice, or cleaned by an earlier call, is cleaned once; one that does not exist is passed
+    // over, and so is everything when the lock folder takes no lock file or was claimed by an
+    // earlier call. Returns what could not be removed, one "<path>: <reason>" each.
+    QStringList claimAndClean(const QString& lockFolder, const QList<TemporaryFilesFolder>& folders);
 
 private:
-    std::vector<int> m_locks;
-    std::vector<QString> m_claimed; // the folders, as the system resolves them
+    struct Claim {
+        QString folder; // as the system resolves it
+        int lock = -1;
+        bool operator==(const QString& other) const { return folder == other; }
+    };
+    std::vector<Claim> m_claims;
+    QStringList m_cleaned; // the folders cleaned, as the system resolves them
 };

@@ -959,17 +959,17 @@ void TestStartup::leftoversGoAtStart()
     const QString backups = m_home->path() + "/backups/";
     prepareSecondStart({{"adresare", "zalohy", backups}});
     const QString temp = m_home->path() + "/runtime/vozlog/";
-    const QStringList folders{dataFolder(), dataFolder() + "backup/", backups, temp};
+    const QStringList folders{dataFolder(), dataFolder() + "backup/", backups, dataFolder() + "export/",
+                              temp};
     for (const QString& folder : folders)
         QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     std::optional<TemporaryFilesClaims> other;
     if (otherRunning) {
+        // As the other program claimed them at its start.
         other.emplace();
-        QList<TemporaryFilesFolder> claimed;
-        for (const QString& folder : folders)
-            claimed << TemporaryFilesFolder{folder, {"vl.fbk"}};
-        QVERIFY(other->claimAndClean(claimed).isEmpty());
+        QVERIFY(other->claimAndClean(dataFolder(), {}).isEmpty());
+        QVERIFY(other->claimAndClean(temp, {}).isEmpty());
     }
 
     const auto plant = [](const QString& path) {
