@@ -64,8 +64,7 @@ void rebuildDatabaseFile()
 {
     const QString file = LocalDatabasePath();
     const LocalCredentials credentials = LocalDatabaseCredentials();
-    const QString workFolder =
-        appContext().TempFolder.isEmpty() ? appContext().DataFolder : appContext().TempFolder;
+    const QString workFolder = MaintenanceWorkFolder();
     // The notice keeps the text of the last table cleaned while the file is rebuilt.
     const QString text = Preloz("Dialogs", OrphanTables().last().noticeKey);
     OdpojDBExecute();

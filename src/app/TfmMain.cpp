@@ -45,6 +45,7 @@
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
+#include "store/DatabaseMaintenance.h"
 #include "store/LocalDatabase.h"
 #include "store/MainWindowData.h"
 #include "store/StoreFeedback.h"
@@ -218,6 +219,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     if (!ctx.TempFolder.isEmpty())
         QFile::remove(ctx.TempFolder + QStringLiteral("vl_temp_file.tmp"));
     SysAid::RemoveLeftoverTemporaryCopies(ctx.TempFolder);
+    removeLeftovers();
     ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
 
     // Database location.
@@ -286,6 +288,31 @@ bool TfmMain::setUpFolders()
         }
     }
     return true;
+}
+
+void TfmMain::removeLeftovers()
+{
+    // What a program that ended without its clean-up left in the folders it writes into: the
+    // temporary files of saves beside the database, the settings, the backups and the exports,
+    // the downloads in the private temporary folder, and the maintenance's backup. The data
+    // folder stands for the folders its settings name; the private temporary folder for itself.
+    // Told only when something stays.
+    const AppContext& ctx = appContext();
+    const TemporaryFilesFolder work{MaintenanceWorkFolder(), {MaintenanceWorkFileName()}};
+    QList<TemporaryFilesFolder> named{{ctx.DataFolder, {}},
+                                      {LocalDatabaseFolder(), {}},
+                                      {Settings::DefaultBackupFolder(ctx.DataFolder), {}},
+                                      {BackupFolder(), {}},
+                                      {Settings::DefaultExportFolder(ctx.DataFolder), {}},
+                                      {Settings::ExportFolder(), {}}};
+    if (ctx.TempFolder.isEmpty())
+        named << work; // the maintenance works in the data folder then
+    QStringList failures = m_temporaryFiles.claimAndClean(ctx.DataFolder, named);
+    if (!ctx.TempFolder.isEmpty())
+        failures << m_temporaryFiles.claimAndClean(ctx.TempFolder, {work});
+    if (!failures.isEmpty())
+        ShowWarning(
+            DelphiFormat(Preloz("Dialogs", "CantRemoveLeftovers"), {failures.join(QLatin1Char('\n'))}));
 }
 
 void TfmMain::readLanguage()

@@ -10,6 +10,7 @@
 
 #include "app/MainMenu.h"
 #include "core/FirstShowSteps.h"
+#include "core/Leftovers.h"
 #include "gui/MainWindowApi.h"
 #include "gui/WindowPlacement.h"
 
@@ -115,6 +116,7 @@ private:
     void endProgram(int code);
     bool setUpFolders();
     void readLanguage();
+    void removeLeftovers();
     void applyPlacement();
     QSize firstWindowSize();
     bool sizeStored() const;
@@ -141,7 +143,8 @@ private:
     MainMenu* m_menu = nullptr;
 
     std::unique_ptr<Ini> m_settings;
-    bool m_ended = false; // the program was ended during creation
+    TemporaryFilesClaims m_temporaryFiles; // the folders this program writes temporary files into
+    bool m_ended = false;                  // the program was ended during creation
     int m_exitCode = 0;
     QString m_noDatabaseChoice;
     bool m_controlBarLoaded = false; // [panely] was applied, so it is saved back

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include "core/FileNames.h"
 
@@ -314,6 +315,13 @@ void SaveFileWholeAt(const QString& target, const std::function<void(const QStri
     WholeFileSave save(target, access, WholeFileSave::Writer::Path);
     write(save.temporaryPath());
     save.commit();
+}
+
+bool IsWholeFileSaveTemporaryName(const QString& name, bool folder)
+{
+    static const QRegularExpression file(QStringLiteral("^\\.vozlog-[a-z0-9]{8}\\.tmp$"));
+    static const QRegularExpression privateFolder(QStringLiteral("^\\.vozlog-[A-Za-z0-9]{6}$"));
+    return (folder ? privateFolder : file).match(name).hasMatch();
 }
 
 void SetWholeFileSaveSpaceForTests(qint64 bytes, const QString& onlyTarget)

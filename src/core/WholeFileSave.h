@@ -101,6 +101,11 @@ void SaveFileWhole(const QString& target, const QByteArray& bytes, FileAccess ac
 void SaveFileWholeAt(const QString& target, const std::function<void(const QString& temporaryPath)>& write,
                      FileAccess access = FileAccess::Normal);
 
+// Whether `name` is one a save gives its temporary file (Writer::Device: ".vozlog-", eight small
+// letters or digits, ".tmp") or, with `folder`, the folder it makes (Writer::Path: ".vozlog-" and
+// six letters or digits): what a save that never ended leaves behind.
+bool IsWholeFileSaveTemporaryName(const QString& name, bool folder);
+
 // Tests: from now on every save (or only the saves of `onlyTarget`, when given) finds only `bytes`
 // bytes free on the disk, as a full disk would. A write past them stores what fits and fails with
 // "No space left on device"; a file that a writer of its own made larger fails its check the same

@@ -158,8 +158,16 @@ bool createServerBackup(const QString& description, bool byUser)
     if (!SplitServerLocation(params.databaseName, &location))
         return false;
     try {
-        BackupDatabase(ServiceTarget{location.server, params.user, params.password}, location.path,
-                       ServerBackupFileName(location.path, Now(), description));
+        // The server's own file would be its user's, readable as its umask allows: the backup comes
+        // through the service into a file of this user's, for the owner only.
+        const QString folder = BackupFolder();
+        if (!QDir().mkpath(folder))
+            throw FileError(QStringLiteral("The backup folder %1 cannot be created.").arg(folder));
+        WholeFileSave file(JoinPath(folder, ServerBackupLocalName(location.path, Now(), description)),
+                           FileAccess::OwnerOnly);
+        BackupDatabaseInto(ServiceTarget{location.server, params.user, params.password}, location.path,
+                           file.device());
+        file.commit();
     } catch (const VozlogError& e) {
         showBackupFailure(e, byUser);
         return false;
@@ -239,6 +247,14 @@ QString ServerBackupFileName(const QString& databasePath, const QDateTime& time,
         base.truncate(dot);
     return base + QStringLiteral(" (") + timeText(time) + QStringLiteral(") -") +
            BackupDescriptionForFileName(description) + QStringLiteral("-.fbk");
+}
+
+QString ServerBackupLocalName(const QString& databasePath, const QDateTime& time, const QString& description)
+{
+    const QString onServer = ServerBackupFileName(databasePath, time, description);
+    const int separator =
+        std::max(onServer.lastIndexOf(QLatin1Char('/')), onServer.lastIndexOf(QLatin1Char('\\')));
+    return onServer.mid(separator + 1);
 }
 
 QFileInfoList ListBackups(bool all)

@@ -7,7 +7,7 @@
 #include <QString>
 
 // Backup copies of the database: local copies in the backup folder, or the backup a Firebird
-// server writes next to its database.
+// server makes of its database, fetched into the backup folder.
 
 // [adresare] zalohy, default DataFolder + "backup/"; trailing "/".
 QString BackupFolder();
@@ -30,6 +30,9 @@ bool SplitServerLocation(const QString& location, ServerLocation* result);
 // The database path without its extension + " (dd-mm-yyyy hh-mm-ss) -<description>-.fbk".
 QString ServerBackupFileName(const QString& databasePath, const QDateTime& time, const QString& description);
 
+// The name of a server database's backup in the backup folder: ServerBackupFileName's file name.
+QString ServerBackupLocalName(const QString& databasePath, const QDateTime& time, const QString& description);
+
 // The copies in the backup folder: all ("*.b??") or only the automatic ones ("*.bkp"), newest
 // first (by modification time, then by name). A folder that does not exist has none; one that
 // cannot be read throws FileError.
@@ -50,7 +53,8 @@ void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& af
 // The one backup entry point; what it shows goes through StoreFeedback. Local database: copies the
 // database (CopyDatabaseSnapshot) into the backup folder (replacing a copy of the same name); an
 // automatic copy then shows "DBBackupCreated" and prunes to [obecne] PocetZaloh. Remote database: the
-// server writes its backup next to the database; waits for its outcome. On failure shows the standard
+// server's backup comes through its services into the backup folder (ServerBackupLocalName), for
+// the owner only, written whole; waits for its outcome. On failure shows the standard
 // error box with the reason, led by "CantBackupDB" for a copy the user asked for and by
 // "CantBackupDBActionTerminate" for an automatic one, and returns false (a remote location without a
 // server gives false without a message); the caller then stops without a message of its own.

@@ -23,6 +23,17 @@ namespace
 
 constexpr qint64 kCopyChunk = 1 << 20;
 
+// `message` with the copy's path, as given and as the engine may have resolved it, replaced by
+// the source's.
+QString namingSource(QString message, const QString& copy, const QString& source)
+{
+    const QString resolved = QFileInfo(copy).canonicalFilePath();
+    message.replace(copy, source);
+    if (!resolved.isEmpty())
+        message.replace(resolved, source);
+    return message;
+}
+
 } // namespace
 
 void CheckIsProgramDatabase(const QString& path)
@@ -104,7 +115,13 @@ DatabaseReplacement::DatabaseReplacement(const QString& source, const std::funct
         throw FileError(QStringLiteral("%1 does not exist.").arg(source));
     auto copy = std::make_unique<WholeFileSave>(target, FileAccess::OwnerOnly);
     CopyFileInto(source, *copy, afterChunk);
-    CheckIsProgramDatabase(copy->temporaryPath());
+    try {
+        CheckIsProgramDatabase(copy->temporaryPath());
+    } catch (const DatabaseError& e) {
+        // The engine names the file it was given: the copy, whose name means nothing to the user,
+        // who chose the source.
+        throw DatabaseError(namingSource(e.message(), copy->temporaryPath(), source), e.className());
+    }
     m_copy = std::move(copy);
 }
 

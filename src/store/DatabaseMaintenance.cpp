@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/AppContext.h"
 #include "core/FileNames.h"
 #include "core/WholeFileSave.h"
 #include "store/DatabaseFile.h"
@@ -37,11 +38,22 @@ void DeleteOrphanRows(Database& db, const std::function<void(const OrphanTable&)
     tx.commit();
 }
 
+QString MaintenanceWorkFolder()
+{
+    const AppContext& ctx = appContext();
+    return ctx.TempFolder.isEmpty() ? ctx.DataFolder : ctx.TempFolder;
+}
+
+QString MaintenanceWorkFileName()
+{
+    return QStringLiteral("vl.fbk");
+}
+
 void RebuildDatabaseFile(const QString& database, const QString& workFolder, const QString& user,
                          const QString& password, const std::function<void()>& betweenSteps)
 {
     const ServiceTarget engine{QString(), user, password};
-    const QString backup = JoinPath(workFolder, QStringLiteral("vl.fbk"));
+    const QString backup = JoinPath(workFolder, MaintenanceWorkFileName());
     QFile::remove(backup);
     try {
         BackupDatabase(engine, database, backup);

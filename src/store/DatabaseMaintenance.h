@@ -26,9 +26,14 @@ const QList<OrphanTable>& OrphanTables();
 // Throws DatabaseError.
 void DeleteOrphanRows(Database& db, const std::function<void(const OrphanTable&)>& beforeTable = {});
 
+// Where the rebuild keeps its backup while it runs: the private temporary folder, or the data
+// folder when there is none; and the backup's name there.
+QString MaintenanceWorkFolder();
+QString MaintenanceWorkFileName();
+
 // Rebuilds the closed local database file `database` through the engine's own backup and restore:
-// a backup into "vl.fbk" in `workFolder`, restored into a new file beside the database, checked to
-// open, and only then renamed over it in one step. Runs in this process through the services API
+// a backup into MaintenanceWorkFileName() in `workFolder`, restored into a new file beside the database,
+// checked to open, and only then renamed over it in one step. Runs in this process through the services API
 // as `user`. On any failure the database file is unchanged and FileError or DatabaseError is
 // thrown. The temporary files are gone afterwards in either case. `betweenSteps`, when given, runs
 // after the backup and after the restore; whatever it throws leaves the database file unchanged too.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include "core/LongOperation.h"
 #include "store/Database.h"
@@ -128,6 +129,36 @@ public:
                                 .arg(lines.value(lines.size() - 1).trimmed()));
     }
 
+    // Starts the action, whose output is the data of a file, and hands that data to `out` as it
+    // comes until the service ends or `out` takes no more. The error of a failed service comes
+    // with the last query.
+    void fetch(const QByteArray& action, QIODevice& out)
+    {
+        const LongOperation::Scope operation;
+        DetachedInput detached;
+        ISC_STATUS_ARRAY status;
+        if (isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(action.size()),
+                              action.constData()))
+            throw DatabaseError(FirebirdStatusText(status));
+        const char items[] = {char(isc_info_svc_to_eof)};
+        QByteArray buffer(32 * 1024, Qt::Uninitialized);
+        for (;;) {
+            if (isc_service_query(status, &m_handle, nullptr, 0, nullptr, sizeof items, items,
+                                  static_cast<unsigned short>(buffer.size()), buffer.data()))
+                throw DatabaseError(FirebirdStatusText(status), QStringLiteral("EIBInterBaseError"));
+            if (buffer[0] != isc_info_svc_to_eof)
+                break;
+            const int length = isc_vax_integer(buffer.constData() + 1, 2);
+            if (length <= 0 || length > buffer.size() - 3)
+                break;
+            if (out.write(buffer.constData() + 3, length) != length)
+                return; // the device keeps its failure for its owner
+            LongOperation::noteStep();
+        }
+        if (FirebirdCallFailed(status))
+            throw DatabaseError(FirebirdStatusText(status));
+    }
+
 private:
     isc_svc_handle m_handle = 0;
 };
@@ -143,6 +174,17 @@ QStringList BackupDatabase(const ServiceTarget& target, const QString& database,
     addActionString(action, char(isc_spb_bkp_file), backupFile);
     action.append(char(isc_spb_verbose));
     return service.run(action, QStringLiteral("closing file, committing, and finishing"));
+}
+
+void BackupDatabaseInto(const ServiceTarget& target, const QString& database, QIODevice& out)
+{
+    Service service(target);
+    QByteArray action;
+    action.append(char(isc_action_svc_backup));
+    addActionString(action, char(isc_spb_dbname), database);
+    // The service's standard output: the data come back through the query.
+    addActionString(action, char(isc_spb_bkp_file), QStringLiteral("stdout"));
+    service.fetch(action, out);
 }
 
 QStringList RestoreDatabase(const ServiceTarget& target, const QString& backupFile, const QString& database)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 // Backups and restores through the Firebird services API, in this process: no external tool,
 // no password on a command line, and the real outcome of the service.
 
@@ -19,6 +21,12 @@ struct ServiceTarget {
 // DatabaseError with the service's message when the service cannot start or fails. Returns the
 // service's output lines.
 QStringList BackupDatabase(const ServiceTarget& target, const QString& database, const QString& backupFile);
+
+// Writes a backup of `database` (as the service's side sees it) into `out` on this side, as the
+// service sends it: the file is the caller's own, wherever the service runs. Throws DatabaseError
+// when the service cannot start or fails. A write that fails ends it; `out` keeps that failure
+// (a whole-file save's finish() throws it).
+void BackupDatabaseInto(const ServiceTarget& target, const QString& database, QIODevice& out);
 
 // Restores `backupFile` into a new database file `database` (which must not exist yet).
 // Throws DatabaseError like BackupDatabase; a failed restore may leave a partial file behind,

@@ -275,6 +275,9 @@ void TestBackupCommands::restoreFailureKeepsTheDatabase()
     const QString text = m_world->dialogs.shown[2].text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantRestoreDBBackup")), qPrintable(text));
     QVERIFY2(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")), qPrintable(text));
+    // The reason names the file the user chose, never the copy the program checked it in.
+    QVERIFY2(text.contains(path), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String(".vozlog-")), qPrintable(text));
     QVERIFY(!m_world->dialogs.anyContains(Preloz("Dialogs", "DBBackupRestored")));
     QVERIFY(Database::main().isOpen());
     QCOMPARE(m_world->vehicles(), QStringList({"A-car", "B-car"}));

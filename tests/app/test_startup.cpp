@@ -37,6 +37,7 @@
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"
 #include "core/Ini.h"
+#include "core/Leftovers.h"
 #include "core/LongOperation.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -140,6 +141,8 @@ private slots:
     void databaseFileCannotBeOpened();
     void statusBarAndBusyNotice();
     void documentCopiesLastAsLongAsTheProgram();
+    void leftoversGoAtStart_data();
+    void leftoversGoAtStart();
     void languageChoiceThatCannotBeSaved();
     void automaticSettingsSavesToldOnce_data();
     void automaticSettingsSavesToldOnce();
@@ -935,6 +938,94 @@ void TestStartup::documentCopiesLastAsLongAsTheProgram()
     QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
     QCOMPARE(fileBytes(running + "shown.pdf"), QByteArray("shown"));
     QCOMPARE(fileBytes(temp + "vozlog-2.3.deb"), QByteArray("package"));
+}
+
+void TestStartup::leftoversGoAtStart_data()
+{
+    QTest::addColumn<bool>("otherRunning"); // another program claims the folders
+    QTest::addColumn<bool>("blocked");      // one leftover folder holds what no save puts there
+    QTest::newRow("alone") << false << false;
+    QTest::newRow("another program runs") << true << false;
+    QTest::newRow("one cannot be removed") << false << true;
+}
+
+// A program killed in a backup, a restore or the maintenance left its temporary files beside
+// the database, in the backup folders and in its private temporary folder; the next start
+// removes exactly those, unless another program still uses the folders.
+void TestStartup::leftoversGoAtStart()
+{
+    QFETCH(bool, otherRunning);
+    QFETCH(bool, blocked);
+    const QString backups = m_home->path() + "/backups/";
+    prepareSecondStart({{"adresare", "zalohy", backups}});
+    const QString temp = m_home->path() + "/runtime/vozlog/";
+    const QStringList folders{dataFolder(), dataFolder() + "backup/", backups, dataFolder() + "export/",
+                              temp};
+    for (const QString& folder : folders)
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    std::optional<TemporaryFilesClaims> other;
+    if (otherRunning) {
+        // As the other program claimed them at its start.
+        other.emplace();
+        QVERIFY(other->claimAndClean(dataFolder(), {}).isEmpty());
+        QVERIFY(other->claimAndClean(temp, {}).isEmpty());
+    }
+
+    const auto plant = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    const QString outside = m_home->path() + "/outside.txt";
+    QVERIFY(plant(outside));
+    QStringList leftovers;
+    QStringList foreign;
+    for (const QString& folder : folders) {
+        leftovers << folder + ".vozlog-bt67csc1.tmp" << folder + ".vozlog-Xq3zP9/vozlog.fdb";
+        foreign << folder + ".vozlog-notes.txt" << folder + "other.tmp" << folder + ".vozlog-bt67csc.tmp"
+                << folder + ".vozlog-BT67CSC1.tmp" << folder + "vozlog-bt67csc1.tmp"
+                << folder + ".vozlog-Xq3zP/keep.fdb";
+        for (const QString& path : leftovers.mid(leftovers.size() - 2) + foreign.mid(foreign.size() - 6))
+            QVERIFY2(plant(path), qPrintable(path));
+        // A link under a leftover's name is no leftover; what it points at stays too.
+        QVERIFY(QFile::link(outside, folder + ".vozlog-link0001.tmp"));
+        foreign << folder + ".vozlog-link0001.tmp";
+    }
+    leftovers << temp + "vl.fbk"; // the maintenance's backup
+    QVERIFY(plant(temp + "vl.fbk"));
+    foreign << dataFolder() + "vl.fbk"; // only where the maintenance keeps it
+    QVERIFY(plant(dataFolder() + "vl.fbk"));
+    const QString stuck = backups + ".vozlog-Ab12Cd";
+    if (blocked)
+        QVERIFY(QDir().mkpath(stuck + "/inner"));
+
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+
+    for (const QString& path : std::as_const(leftovers))
+        QVERIFY2(QFileInfo::exists(path) == otherRunning, qPrintable(path));
+    if (!otherRunning) {
+        // The leftover folders went with their files.
+        for (const QString& folder : folders)
+            QVERIFY(!QFileInfo::exists(folder + ".vozlog-Xq3zP9"));
+    }
+    for (const QString& path : std::as_const(foreign))
+        QVERIFY2(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), qPrintable(path));
+    QVERIFY(QFileInfo::exists(outside));
+    QVERIFY(Database::main().isOpen());
+    if (blocked) {
+        // Only what stays is told, naming it and why.
+        QVERIFY(QFileInfo::exists(stuck + "/inner"));
+        QCOMPARE(classesShown(*m_dialogs), QStringList{"TfmWarn"});
+        const QString text = m_dialogs->shown.first().text;
+        QVERIFY2(text.startsWith(Preloz("Dialogs", "CantRemoveLeftovers").section("%s", 0, 0)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QFileInfo(stuck).canonicalFilePath() + ": "), qPrintable(text));
+        QCOMPARE(text.count(".vozlog-"), 1);
+    } else {
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
 }
 
 void TestStartup::languageChoiceThatCannotBeSaved()

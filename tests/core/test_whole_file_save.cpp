@@ -214,6 +214,28 @@ private slots:
         QCOMPARE(entries(), QStringList{QStringLiteral("file.csv")});
     }
 
+    // What a save leaves while it runs is what the start-up takes for a leftover once its
+    // program is gone: the name of its kind, and not of the other kind.
+    void temporaryNamesAreKnown_data()
+    {
+        QTest::addColumn<bool>("pathWriter");
+        QTest::newRow("device") << false;
+        QTest::newRow("own writer") << true;
+    }
+    void temporaryNamesAreKnown()
+    {
+        QFETCH(bool, pathWriter);
+        for (int i = 0; i < 20; ++i) {
+            WholeFileSave running(m_target, FileAccess::Normal,
+                                  pathWriter ? WholeFileSave::Writer::Path : WholeFileSave::Writer::Device);
+            const QStringList names = entries();
+            QCOMPARE(names.size(), 1);
+            QVERIFY2(IsWholeFileSaveTemporaryName(names.first(), pathWriter), qPrintable(names.first()));
+            QVERIFY(!IsWholeFileSaveTemporaryName(names.first(), !pathWriter));
+        }
+        QVERIFY(entries().isEmpty());
+    }
+
 private:
     QStringList entries() const { return EntriesOf(m_dir->path()); }
 

@@ -1,8 +1,11 @@
 // The database on a Firebird server: connecting by "host:/path" and "host/port:/path", a refused
-// login, and the server backup, whose file gbak restores. Needs the server that
-// tools/fbserver-for-tests.sh starts; without it every test here is skipped, saying why.
+// login, and the server backup, which comes into the backup folder for the owner only and which
+// gbak restores. Needs the server that tools/fbserver-for-tests.sh starts; without it every test
+// here is skipped, saying why.
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QUuid>
 #include <QtTest>
@@ -152,25 +155,33 @@ void TestRemote::serverBackupRestoresWithGbak()
     QVERIFY(PripojDBExecute());
     ServerLocation location;
     QVERIFY(SplitServerLocation(m_location, &location));
-    const QString backup = ServerBackupFileName(location.path, Now(), QStringLiteral("Remote test"));
-    m_created << backup;
+    const QString onServer = ServerBackupFileName(location.path, Now(), QStringLiteral("Remote test"));
+    const QString backup =
+        BackupFolder() + ServerBackupLocalName(location.path, Now(), QStringLiteral("Remote test"));
+    m_created << onServer << backup;
 
     QVERIFY(CreateDatabaseBackup(QStringLiteral("Remote test"), false));
     QVERIFY(m_dialogs->shown.isEmpty());
 
-    // gbak restores the server's file into a new database on the server; the credentials go to
-    // it through its environment.
+    // The server's user would own a file it wrote, readable by others as its umask allows: the
+    // backup is a file of this user's, readable by the owner alone, and none stays on the server.
+    struct stat info {
+    };
+    QCOMPARE(::stat(QFile::encodeName(backup).constData(), &info), 0);
+    QCOMPARE(info.st_uid, ::getuid());
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+    QVERIFY(!QFileInfo::exists(onServer));
+    QCOMPARE(EntriesOf(BackupFolder()), QStringList{QFileInfo(backup).fileName()});
+
+    // gbak restores the file into a new database on the server; the credentials go to it through
+    // its environment.
     const QString restored = m_server.location(
         QStringLiteral("vozlog-restored-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)), true);
-    ServerLocation target;
-    QVERIFY(SplitServerLocation(restored, &target));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ISC_USER"), m_server.user);
     environment.insert(QStringLiteral("ISC_PASSWORD"), m_server.password);
-    const int exitCode = RunAndWait(QStringLiteral("gbak"),
-                                    {QStringLiteral("-c"), QStringLiteral("-se"),
-                                     location.server + QStringLiteral(":service_mgr"), backup, target.path},
-                                    environment);
+    const int exitCode =
+        RunAndWait(QStringLiteral("gbak"), {QStringLiteral("-c"), backup, restored}, environment);
     m_created << restored;
     QCOMPARE(exitCode, 0);
     Peek peek(paramsFor(restored));
@@ -187,6 +198,7 @@ void TestRemote::serverBackupFailure()
 
     QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
+    QCOMPARE(EntriesOf(BackupFolder()), QStringList());
 }
 
 QTEST_MAIN(TestRemote)
