@@ -40,30 +40,6 @@ int noteCount(Database& db)
     return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM poznamky")).toInt();
 }
 
-// Rows for a statement that runs for a good while: each row it updates counts all of them.
-constexpr int kLongRows = 2500;
-
-void makeLongRows(Database& db)
-{
-    {
-        Transaction transaction(db);
-        Exec(db, QStringLiteral("CREATE TABLE long_rows (id INTEGER NOT NULL, amount DOUBLE PRECISION)"));
-        transaction.commit();
-    }
-    Transaction transaction(db);
-    Exec(db,
-         QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN "
-                        "WHILE (i < %1) DO BEGIN INSERT INTO long_rows VALUES (:i, :i); i = i + 1; END END")
-             .arg(kLongRows));
-    transaction.commit();
-}
-
-// The rows of long_rows whose amount is no longer their id.
-int changedLongRows(Database& db)
-{
-    return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM long_rows WHERE amount <> id")).toInt();
-}
-
 } // namespace
 
 class TestLongWork : public QObject
@@ -224,7 +200,7 @@ void TestLongWork::stopBreaksOffTheRunningStatement()
     // A stop asked while one long statement runs ends the work there, not after the statement: it
     // fails on the engine, and the work ends as stopped, rolled back, with no error shown.
     QFETCH(bool, byButton);
-    makeLongRows(m_db->db());
+    MakeLongRows(m_db->db());
     std::atomic<bool> statementBegun = false;
     bool statementReturned = false;
     bool stopAsked = false;
@@ -244,8 +220,7 @@ void TestLongWork::stopBreaksOffTheRunningStatement()
         Database& db = Database::main();
         Transaction transaction(db);
         statementBegun = true;
-        Exec(db, QStringLiteral("UPDATE long_rows r SET amount = amount / 25 "
-                                "+ 0 * (SELECT COUNT(*) FROM long_rows c WHERE c.id <> r.id)"));
+        Exec(db, SlowUpdateOfLongRows());
         statementReturned = true;
         LongOperation::step();
         transaction.commit();
@@ -254,7 +229,7 @@ void TestLongWork::stopBreaksOffTheRunningStatement()
     QVERIFY(!done);
     QVERIFY(!statementReturned);
     QCOMPARE(m_dialogs->texts(), QStringList());
-    QCOMPARE(changedLongRows(m_db->db()), 0);
+    QCOMPARE(ChangedLongRows(m_db->db()), 0);
     QVERIFY(!VisibleProgressWindow());
     QVERIFY(!LongOperation::running());
 }
