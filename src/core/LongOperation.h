@@ -11,8 +11,10 @@
 // window thread reads both. Everything here may be called from any thread.
 //
 // A stop comes from the Cancel of the progress or from a request to end the program; the work
-// learns of it at its next step(), which throws Cancelled: the work's transaction rolls back, what
-// it began to write is removed on the way out, and the runner returns false.
+// learns of it at its next step(), which throws Cancelled, or, when a statement runs on its
+// database attachment then, at that statement, which the runner breaks off on the engine and which
+// throws Cancelled too: the work's transaction rolls back, what it began to write is removed on the
+// way out, and the runner returns false.
 namespace LongOperation
 {
 

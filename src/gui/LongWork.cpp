@@ -148,10 +148,13 @@ public:
         showProgressWhenDue();
     }
 
-    // Every poll of the window thread: the progress is brought up to date, a question still open
-    // when the work is to stop is closed, and a progress that waited for a box shows.
+    // Every poll of the window thread: a statement of work that is to stop is broken off, the
+    // progress is brought up to date, a question still open when the work is to stop is closed, and
+    // a progress that waited for a box shows.
     void poll()
     {
+        if (LongOperation::stopRequested())
+            breakOffStatement();
         refresh();
         if (m_openQuestions > 0 && LongOperation::stopRequested())
             if (QWidget* box = boxOnTop())
@@ -173,6 +176,22 @@ public:
             --m_openQuestions;
         });
         return show();
+    }
+
+    // The worker's attachment from `db`'s opening to its closing (nullptr): a stop breaks off the
+    // statement that runs there instead of waiting for its end and the work's next step. Asked at
+    // every poll while the stop lasts, since a statement may begin just after a cancel.
+    void setAttachment(Database* db)
+    {
+        const std::lock_guard lock(m_attachmentMutex);
+        m_attachment = db;
+    }
+
+    void breakOffStatement()
+    {
+        const std::lock_guard lock(m_attachmentMutex);
+        if (m_attachment)
+            m_attachment->cancelRunningStatement();
     }
 
     void keepNotice(std::function<void()> show)
@@ -258,6 +277,8 @@ private:
     int m_openQuestions = 0;
     std::mutex m_noticesMutex;
     std::vector<std::function<void()>> m_notices;
+    std::mutex m_attachmentMutex;
+    Database* m_attachment = nullptr;
 };
 
 // The user input that came while work ran with nothing of it shown. Real input is read from the
@@ -504,9 +525,18 @@ void runOnWorker(Run& run, const std::function<void()>& work, const std::optiona
         }
     }
     struct ThreadDatabase {
-        explicit ThreadDatabase(Database& db) { Database::useOnThisThread(&db); }
-        ~ThreadDatabase() { Database::useOnThisThread(nullptr); }
-    } current(db);
+        ThreadDatabase(Run& run, Database& db) : run(run)
+        {
+            Database::useOnThisThread(&db);
+            run.setAttachment(&db);
+        }
+        ~ThreadDatabase()
+        {
+            run.setAttachment(nullptr);
+            Database::useOnThisThread(nullptr);
+        }
+        Run& run;
+    } current(run, db);
     work();
 }
 

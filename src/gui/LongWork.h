@@ -16,6 +16,9 @@ class QWidget;
 // - The work reports progress (LongOperation::progress) and calls LongOperation::step() between
 //   rows or parts; the Cancel of the progress, or the end of the program, makes that step throw,
 //   and the work removes what it began to write on its way out (WholeFileSave does so for files).
+//   A statement that runs on the worker's attachment then is broken off on the engine and throws
+//   the same stop, so that one long statement does not hold the stop up. Engine services (backups,
+//   restores) run on a handle of their own and go on to their end; the stop follows them.
 // - The work must not touch widgets: it gets values and returns values.
 //
 // What the user sees and does meanwhile, and what the work may tell or ask, follows one rule, so

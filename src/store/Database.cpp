@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <utility>
 
 #include <ibase.h>
 
@@ -11,6 +12,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "core/LongOperation.h"
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
 #include "store/FirebirdStatus.h"
@@ -67,6 +69,20 @@ void clearStaleErrno()
     errno = 0;
 }
 
+// fb_cancel_operation with `option` on the attachment behind the driver's handle; whether the
+// engine took it (it refuses to raise a cancel while no call runs on the attachment).
+bool cancelOperation(const QVariant& native, ISC_USHORT option)
+{
+    if (native.metaType() != QMetaType::fromType<isc_db_handle>())
+        return false;
+    isc_db_handle attachment = *static_cast<const isc_db_handle*>(native.constData());
+    if (!attachment)
+        return false;
+    ISC_STATUS_ARRAY status{};
+    fb_cancel_operation(status, &attachment, option);
+    return !FirebirdCallFailed(status);
+}
+
 } // namespace
 
 DatabaseError DatabaseError::lostConnection()
@@ -98,6 +114,11 @@ void Database::open(const ConnectionParams& params)
         QSqlDatabase::removeDatabase(m_name);
         throw error;
     }
+    {
+        const std::lock_guard lock(m_cancelMutex);
+        m_nativeHandle = db.driver()->handle();
+        m_cancelRaised = false;
+    }
     // The engine takes over the termination signals at the process's first attachment.
     TerminationSignals::reassert();
 }
@@ -106,6 +127,14 @@ void Database::close()
 {
     m_lost = false;
     m_state = TransactionState::None;
+    {
+        // No cancel reaches the attachment from now on; one still pending in the engine is dropped,
+        // so that it cannot break off the rollback below.
+        const std::lock_guard lock(m_cancelMutex);
+        if (m_cancelRaised)
+            cancelOperation(m_nativeHandle, fb_cancel_disable);
+        m_nativeHandle = QVariant();
+    }
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -138,26 +167,61 @@ void Database::abandonTransaction()
     if (m_state != TransactionState::Running)
         return;
     if (isOpen())
-        handle().rollback();
+        endDriverTransaction(false);
     m_state = TransactionState::Abandoned;
 }
 
 void Database::commitTransaction()
 {
     m_state = TransactionState::None;
-    QSqlDatabase db = handle();
-    if (!db.commit()) {
-        const DatabaseError error = failure(db.lastError());
-        db.rollback(); // the driver may keep the failed transaction; the next one must begin
-        throw error;
+    if (!endDriverTransaction(true)) {
+        const QSqlError error = handle().lastError();
+        endDriverTransaction(false); // the driver may keep the failed transaction; the next one must begin
+        throw failure(error);
     }
 }
 
 void Database::rollbackTransaction()
 {
     if (m_state == TransactionState::Running && isOpen())
-        handle().rollback();
+        endDriverTransaction(false);
     m_state = TransactionState::None;
+}
+
+bool Database::endDriverTransaction(bool commit)
+{
+    QVariant native;
+    bool raised = false;
+    {
+        const std::lock_guard lock(m_cancelMutex);
+        native = std::exchange(m_nativeHandle, QVariant());
+        raised = m_cancelRaised;
+        // A cancel raised as the last statement ended may still be pending in the engine.
+        if (raised)
+            cancelOperation(native, fb_cancel_disable);
+    }
+    QSqlDatabase db = handle();
+    const bool ended = commit ? db.commit() : db.rollback();
+    {
+        const std::lock_guard lock(m_cancelMutex);
+        if (raised)
+            cancelOperation(native, fb_cancel_enable);
+        m_nativeHandle = native;
+    }
+    return ended;
+}
+
+void Database::cancelRunningStatement()
+{
+    const std::lock_guard lock(m_cancelMutex);
+    if (cancelOperation(m_nativeHandle, fb_cancel_raise))
+        m_cancelRaised = true;
+}
+
+bool Database::cancelledForStop()
+{
+    const std::lock_guard lock(m_cancelMutex);
+    return m_cancelRaised && LongOperation::stopRequested();
 }
 
 void Database::checkUsable()
@@ -174,6 +238,8 @@ void Database::checkUsable()
 
 DatabaseError Database::failure(const QSqlError& error)
 {
+    if (cancelledForStop())
+        throw LongOperation::Cancelled();
     if (m_lost)
         return DatabaseError::lostConnection();
     if (!attachmentBroken())

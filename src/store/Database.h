@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,8 +75,17 @@ public:
     void checkUsable();
 
     // The DatabaseError of a failed call of the driver on this database. When the engine reports
-    // the attachment broken, the connection is lost from now on and the error says so.
+    // the attachment broken, the connection is lost from now on and the error says so. A call
+    // broken off by cancelRunningStatement() while the long work it runs in is to stop throws
+    // LongOperation::Cancelled instead: it is that stop, no error.
     DatabaseError failure(const QSqlError& error);
+
+    // Breaks off the statement running on this attachment now, from any thread (the window thread
+    // stopping long work that runs on a worker): the engine makes it fail as soon as it can. Nothing
+    // while no statement runs, while a transaction ends (a commit or rollback is never broken off:
+    // the driver forgets a transaction whose end failed, and the engine would keep it and its
+    // locks), or once the attachment is closed.
+    void cancelRunningStatement();
 
     // The program's own connection (IBDatabase1) on the window thread. On the worker thread of a
     // long operation it is the operation's own attachment (see useOnThisThread), so that the
@@ -97,12 +108,23 @@ private:
     // Attaches again with the same parameters; the dead attachment goes without a commit.
     // Throws the connection-lost error while the server does not answer.
     void attachAgain();
+    // Ends the driver's transaction (commit or rollback) with no cancel let through meanwhile.
+    bool endDriverTransaction(bool commit);
+    // Whether a call failed because a stop of long work broke it off.
+    bool cancelledForStop();
 
     QString m_name;
     ConnectionParams m_params;
     bool m_lost = false;
     TransactionState m_state = TransactionState::None;
     quint64 m_transactionId = 0; // of the running or last transaction
+
+    // What another thread's cancelRunningStatement() reads, under the mutex: the engine's handle of
+    // the attachment (none while closed or while a transaction ends), and whether a cancel reached
+    // the engine since the attachment was made.
+    std::mutex m_cancelMutex;
+    QVariant m_nativeHandle;
+    bool m_cancelRaised = false;
 };
 
 // A unit of work on a Database, in one engine transaction.

@@ -1,5 +1,6 @@
 // The long-work runner: the work runs on a worker with its own attachment while the window thread
-// goes on; Cancel half-way leaves the data and the files as they were; what the work throws
+// goes on; Cancel half-way leaves the data and the files as they were, and breaks off a statement
+// that runs then; what the work throws
 // reaches the window thread; what the work tells shows after it, what it asks stands above its
 // progress, and a stop closes an open question; input given meanwhile reaches its target after
 // the work, however the work ends.
@@ -52,6 +53,8 @@ private slots:
     void workRunsOnItsOwnAttachment();
     void cancelHalfWayLeavesDataAndFiles_data();
     void cancelHalfWayLeavesDataAndFiles();
+    void stopBreaksOffTheRunningStatement_data();
+    void stopBreaksOffTheRunningStatement();
     void workerErrorReachesWindowThread();
     void windowThreadGoesOn();
     void boxOfTheWorkShowsOnWindowThread();
@@ -183,6 +186,52 @@ void TestLongWork::cancelHalfWayLeavesDataAndFiles()
     QCOMPARE(noteCount(m_db->db()), before);
     QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     QVERIFY(!LongOperation::stopRequested());
+}
+
+void TestLongWork::stopBreaksOffTheRunningStatement_data()
+{
+    QTest::addColumn<bool>("byButton"); // else as the end of the program asks it
+    QTest::newRow("Cancel") << true;
+    QTest::newRow("end of the program") << false;
+}
+
+void TestLongWork::stopBreaksOffTheRunningStatement()
+{
+    // A stop asked while one long statement runs ends the work there, not after the statement: it
+    // fails on the engine, and the work ends as stopped, rolled back, with no error shown.
+    QFETCH(bool, byButton);
+    MakeLongRows(m_db->db());
+    std::atomic<bool> statementBegun = false;
+    bool statementReturned = false;
+    bool stopAsked = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        QWidget* progress = VisibleProgressWindow();
+        if (stopAsked || !progress || !statementBegun)
+            return;
+        stopAsked = true;
+        if (byButton)
+            progress->findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+        else
+            LongOperation::requestStop();
+    });
+    watch.start(5);
+    const bool done = LongWork::run(m_owner.get(), QStringLiteral("Working"), [&] {
+        Database& db = Database::main();
+        Transaction transaction(db);
+        statementBegun = true;
+        Exec(db, SlowUpdateOfLongRows());
+        statementReturned = true;
+        LongOperation::step();
+        transaction.commit();
+    });
+    QVERIFY(stopAsked);
+    QVERIFY(!done);
+    QVERIFY(!statementReturned);
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(ChangedLongRows(m_db->db()), 0);
+    QVERIFY(!VisibleProgressWindow());
+    QVERIFY(!LongOperation::running());
 }
 
 void TestLongWork::workerErrorReachesWindowThread()

@@ -1,8 +1,10 @@
 // The database on a Firebird server: connecting by "host:/path" and "host/port:/path", a refused
-// login, and the server backup, which comes into the backup folder for the owner only and which
-// gbak restores. Needs the server that tools/fbserver-for-tests.sh starts; without it every test
-// here is skipped, saying why.
+// login, the server backup, which comes into the backup folder for the owner only and which
+// gbak restores, and a stop of long work breaking off its statement on the server. Needs the
+// server that tools/fbserver-for-tests.sh starts; without it every test here is skipped, saying
+// why.
 
+#include <atomic>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,14 +12,17 @@
 #include <QUuid>
 #include <QtTest>
 
+#include "LongWorkRecord.h"
 #include "StoreFixtures.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/CryptAid.h"
 #include "core/Ini.h"
+#include "core/LongOperation.h"
 #include "core/RunAndWait.h"
 #include "core/TextAid.h"
+#include "gui/LongWork.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
@@ -37,6 +42,7 @@ private slots:
     void wrongPasswordIsRefused();
     void serverBackupRestoresWithGbak();
     void serverBackupFailure();
+    void stopBreaksOffTheStatementOnTheServer();
 
 private:
     // A new database on the server with one vehicle; the program's settings point at it.
@@ -199,6 +205,36 @@ void TestRemote::serverBackupFailure()
     QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(EntriesOf(BackupFolder()), QStringList());
+}
+
+void TestRemote::stopBreaksOffTheStatementOnTheServer()
+{
+    // The cancel reaches the server's engine through the network: the statement there ends at once,
+    // and the work ends as stopped, with nothing changed.
+    QVERIFY(createOnServer(false, m_server.password));
+    QVERIFY(PripojDBExecute());
+    MakeLongRows(Database::main());
+    std::atomic<bool> statementBegun = false;
+    bool statementReturned = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (statementBegun)
+            LongOperation::requestStop();
+    });
+    watch.start(5);
+    const bool done = LongWork::run(nullptr, QStringLiteral("Working"), [&] {
+        Database& db = Database::main();
+        Transaction transaction(db);
+        statementBegun = true;
+        Exec(db, SlowUpdateOfLongRows());
+        statementReturned = true;
+        LongOperation::step();
+        transaction.commit();
+    });
+    QVERIFY(!done);
+    QVERIFY(!statementReturned);
+    QCOMPARE(m_dialogs->texts(), QStringList());
+    QCOMPARE(ChangedLongRows(Database::main()), 0);
 }
 
 QTEST_MAIN(TestRemote)

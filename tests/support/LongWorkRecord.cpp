@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/LongOperation.h"
+#include "store/Database.h"
 
 LongWorkRecord::LongWorkRecord(std::function<void()> atStep, Texts texts)
     : m_atStep(std::move(atStep)), m_textsNoted(texts)
@@ -80,4 +81,32 @@ QWidget* VisibleProgressWindow()
         if (window->objectName() == QLatin1String("LongWorkProgress") && window->isVisible())
             return window;
     return nullptr;
+}
+
+void MakeLongRows(Database& db)
+{
+    // Few rows keep the fixture quick; the statement's work grows with their square.
+    constexpr int kRows = 2500;
+    {
+        Transaction transaction(db);
+        Exec(db, QStringLiteral("CREATE TABLE long_rows (id INTEGER NOT NULL, amount DOUBLE PRECISION)"));
+        transaction.commit();
+    }
+    Transaction transaction(db);
+    Exec(db,
+         QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN "
+                        "WHILE (i < %1) DO BEGIN INSERT INTO long_rows VALUES (:i, :i); i = i + 1; END END")
+             .arg(kRows));
+    transaction.commit();
+}
+
+QString SlowUpdateOfLongRows()
+{
+    return QStringLiteral("UPDATE long_rows r SET amount = amount / 25 "
+                          "+ 0 * (SELECT COUNT(*) FROM long_rows c WHERE c.id <> r.id)");
+}
+
+int ChangedLongRows(Database& db)
+{
+    return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM long_rows WHERE amount <> id")).toInt();
 }

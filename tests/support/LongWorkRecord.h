@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
 class QWidget;
 
 // What long work showed at its steps while the record lives: the progress text at each step, the
@@ -57,3 +58,10 @@ void StopAtHalf();
 
 // The progress window of long work while it shows; none otherwise.
 QWidget* VisibleProgressWindow();
+
+// A table, long_rows, made and filled in `db`, for one statement that runs for a good while (some
+// seconds): SlowUpdateOfLongRows() changes every row, each of which counts all the others.
+// ChangedLongRows() counts the rows it has changed, none when it was rolled back.
+void MakeLongRows(Database& db);
+QString SlowUpdateOfLongRows();
+int ChangedLongRows(Database& db);
