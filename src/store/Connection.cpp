@@ -175,9 +175,18 @@ bool PripojDBExecute(UpgradeBackup backup)
     // The engine has started and the file is open: the warm-up's attachment is done with.
     EngineWarmUp::end();
     g_openingAttempt = 1;
-    if (g_versionCheck && OverVerziDBExecute(backup) == VersionCheckOutcome::EndProgram)
+    if (!g_versionCheck)
+        return true; // the database stays exactly as it is
+    switch (OverVerziDBExecute(backup)) {
+    case VersionCheckOutcome::EndProgram:
         return endProgram();
-    SearchIndexes::EnsureSearchIndexes(db);
+    case VersionCheckOutcome::LeftAsItIs:
+        break;
+    case VersionCheckOutcome::Current:
+        // Only a schema the program knows as its own gets them.
+        SearchIndexes::EnsureSearchIndexes(db);
+        break;
+    }
     return true;
 }
 
