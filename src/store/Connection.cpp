@@ -153,6 +153,13 @@ std::optional<QString> readRefusal(Database& db)
     return std::nullopt;
 }
 
+// Says what it is, then the engine's own words.
+QString unreadableDatabaseText(const ConnectionParams& params, const QString& refusal)
+{
+    return DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {params.user, params.databaseName}) +
+           QStringLiteral("\n\n") + refusal;
+}
+
 } // namespace
 
 bool HasNoDbCheckSwitch(const QStringList& arguments)
@@ -214,7 +221,7 @@ ConnectOutcome OpenConnection(UpgradeBackup backup)
     // in the version check: told once for what it is, and nothing is tried on it.
     if (const std::optional<QString> refusal = readRefusal(db)) {
         db.close();
-        storeFeedback().error(UnreadableDatabaseText(params, *refusal));
+        storeFeedback().error(unreadableDatabaseText(params, *refusal));
         return ConnectOutcome::Unreadable;
     }
     if (!g_versionCheck)
@@ -244,12 +251,6 @@ bool PripojDBExecute(UpgradeBackup backup)
         break;
     }
     return false;
-}
-
-QString UnreadableDatabaseText(const ConnectionParams& params, const QString& engineText)
-{
-    return DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {params.user, params.databaseName}) +
-           QStringLiteral("\n\n") + engineText;
 }
 
 void OdpojDBExecute()

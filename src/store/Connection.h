@@ -42,10 +42,6 @@ ConnectOutcome OpenConnection(UpgradeBackup backup = UpgradeBackup::Make);
 // false when the program must end (an unreadable database too; the end handler has been called).
 bool PripojDBExecute(UpgradeBackup backup = UpgradeBackup::Make);
 
-// The message for a database that `params`' user may attach to but not read, with the engine's
-// refusal below it.
-QString UnreadableDatabaseText(const ConnectionParams& params, const QString& engineText);
-
 // Closes the connection; a transaction still running is rolled back, never committed.
 void OdpojDBExecute();
 
