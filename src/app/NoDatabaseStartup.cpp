@@ -38,6 +38,11 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::endProgram(int code)
 NoDatabaseStartup::Outcome NoDatabaseStartup::run()
 {
     ChooseLanguage(m_owner);
+    return choose();
+}
+
+NoDatabaseStartup::Outcome NoDatabaseStartup::choose()
+{
     // A way that put no database in place (a refused file, a stopped copy) leads back to the
     // four choices: a main window without a database has nothing to show or do.
     for (;;) {

@@ -21,7 +21,10 @@ public:
     };
 
     NoDatabaseStartup(QWidget* owner, MainWindowApi& window);
+    // The language choice once more, then the choices.
     Outcome run();
+    // The choices alone, as after a refused file: for a start whose database turned out unusable.
+    Outcome choose();
     int exitCode() const { return m_exitCode; }
     // The way chosen in TfmNeniDB ("nova", "prevzit", "pouzit"), "konec" when the user ended
     // there, empty once the chosen way put a database in place.

@@ -247,9 +247,26 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
     // Connection, vehicles and the list.
     ctx.StartupInProgress = true;
-    if (!PripojDBExecute()) {
-        endProgram(1);
-        return false;
+    for (;;) {
+        const ConnectOutcome connection = OpenConnection();
+        if (connection == ConnectOutcome::Connected)
+            break;
+        if (connection == ConnectOutcome::EndProgram) {
+            endProgram(1);
+            return false;
+        }
+        // A database the user may not read has been told and closed: the start goes on as after a
+        // refused file, with the choices of a start without a database on this computer. The
+        // settings keep pointing at it until the user chooses otherwise.
+        ctx.RemoteDatabase = false;
+        m_menu->refreshCommandStates();
+        NoDatabaseStartup noDatabase(this, *this);
+        const NoDatabaseStartup::Outcome outcome = noDatabase.choose();
+        m_noDatabaseChoice = noDatabase.choice();
+        if (outcome == NoDatabaseStartup::Outcome::EndProgram) {
+            endProgram(noDatabase.exitCode());
+            return false;
+        }
     }
     if (QAction* extra = m_menu->action(QStringLiteral("mmExtra")))
         extra->setVisible(true);

@@ -1,9 +1,13 @@
 #include "store/Connection.h"
 
+#include <optional>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "core/AppContext.h"
 #include "core/CryptAid.h"
@@ -39,7 +43,8 @@ void showConnectFailure(const VozlogError& error)
         DelphiFormat(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()}));
 }
 
-// Ends the program after a failure that has been reported; false for the caller to return.
+// Asks for the program's end after a failure that has been reported; false for the caller to
+// return.
 bool endProgram()
 {
     EndProgramAfterFailure();
@@ -100,23 +105,59 @@ bool convertFile(const ConnectionParams& params)
     return true;
 }
 
-// Converts a local database file of an old on-disk structure with the progress. Returns false
-// when the program must end (and has asked for its end): the conversion failed, or it was stopped
-// and the program cannot go on without its database.
-bool convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseError& cause,
-                               UpgradeBackup backup)
+// Converts a local database file of an old on-disk structure with the progress, then opens it.
+// EndProgram (its end asked for) when the conversion failed, or was stopped and the program cannot
+// go on without its database.
+ConnectOutcome convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseError& cause,
+                                         UpgradeBackup backup)
 {
     if (g_openingAttempt > 1) {
         // The converted file still cannot be read: say so instead of going on without a database.
         showConnectFailure(cause);
-        return endProgram();
+        endProgram();
+        return ConnectOutcome::EndProgram;
     }
     storeFeedback().systemInformation(Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"));
     bool converted = false;
-    if (!storeFeedback().runLong(progressText(1), [&] { converted = convertFile(params); }) || !converted)
-        return endProgram();
+    if (!storeFeedback().runLong(progressText(1), [&] { converted = convertFile(params); }) || !converted) {
+        endProgram();
+        return ConnectOutcome::EndProgram;
+    }
     ++g_openingAttempt;
-    return PripojDBExecute(backup);
+    return OpenConnection(backup);
+}
+
+// The engine's SQL code of a missing right ("no permission for SELECT access to TABLE …").
+const QString kNoPermission = QStringLiteral("-551");
+
+// The engine's refusal when the user may not read what every start reads first, the version and
+// the vehicles; nothing when it may. The engine checks the right on the columns a statement reads
+// (a constant alone reads none). A table that is not there is not a refusal: the version check and
+// the list tell about a database that lacks it.
+std::optional<QString> readRefusal(Database& db)
+{
+    try {
+        Transaction look(db);
+        for (const char* table : {"verinfo", "auta"}) {
+            QSqlQuery query(db.handle());
+            query.setForwardOnly(true);
+            if (query.prepare(QStringLiteral("SELECT id FROM %1 WHERE 1 = 0").arg(QLatin1String(table))) &&
+                query.exec())
+                continue;
+            if (query.lastError().nativeErrorCode() == kNoPermission)
+                return query.lastError().databaseText().trimmed();
+        }
+    } catch (const DatabaseError&) {
+        // Not even a transaction: the steps that follow meet it and tell it.
+    }
+    return std::nullopt;
+}
+
+// Says what it is, then the engine's own words.
+QString unreadableDatabaseText(const ConnectionParams& params, const QString& refusal)
+{
+    return DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {params.user, params.databaseName}) +
+           QStringLiteral("\n\n") + refusal;
 }
 
 } // namespace
@@ -155,11 +196,11 @@ bool IsOldOnDiskStructureError(const QString& message)
     return message.toUpper().contains(QStringLiteral("UNSUPPORTED ON-DISK STRUCTURE"));
 }
 
-bool PripojDBExecute(UpgradeBackup backup)
+ConnectOutcome OpenConnection(UpgradeBackup backup)
 {
     Database& db = Database::main();
     if (db.isOpen())
-        return true;
+        return ConnectOutcome::Connected;
     const ConnectionParams params = CurrentConnectionParams();
     EngineWarmUp::settle();
     try {
@@ -170,15 +211,46 @@ bool PripojDBExecute(UpgradeBackup backup)
         if (IsOldOnDiskStructureError(e.message()) && !appContext().RemoteDatabase)
             return convertOldOnDiskStructure(params, e, backup);
         showConnectFailure(e);
-        return endProgram();
+        endProgram();
+        return ConnectOutcome::EndProgram;
     }
     // The engine has started and the file is open: the warm-up's attachment is done with.
     EngineWarmUp::end();
     g_openingAttempt = 1;
-    if (g_versionCheck && OverVerziDBExecute(backup) == VersionCheckOutcome::EndProgram)
-        return endProgram();
-    SearchIndexes::EnsureSearchIndexes(db);
-    return true;
+    // A user the database lets in but not read would meet a refusal at every step, first of all
+    // in the version check: told once for what it is, and nothing is tried on it.
+    if (const std::optional<QString> refusal = readRefusal(db)) {
+        db.close();
+        storeFeedback().error(unreadableDatabaseText(params, *refusal));
+        return ConnectOutcome::Unreadable;
+    }
+    if (!g_versionCheck)
+        return ConnectOutcome::Connected; // the database stays exactly as it is
+    switch (OverVerziDBExecute(backup)) {
+    case VersionCheckOutcome::EndProgram:
+        endProgram();
+        return ConnectOutcome::EndProgram;
+    case VersionCheckOutcome::LeftAsItIs:
+        break;
+    case VersionCheckOutcome::Current:
+        // Only a schema the program knows as its own gets them.
+        SearchIndexes::EnsureSearchIndexes(db);
+        break;
+    }
+    return ConnectOutcome::Connected;
+}
+
+bool PripojDBExecute(UpgradeBackup backup)
+{
+    switch (OpenConnection(backup)) {
+    case ConnectOutcome::Connected:
+        return true;
+    case ConnectOutcome::Unreadable:
+        return endProgram(); // told; without its data the program cannot go on
+    case ConnectOutcome::EndProgram:
+        break;
+    }
+    return false;
 }
 
 void OdpojDBExecute()

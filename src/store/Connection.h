@@ -21,14 +21,25 @@ void SetVersionCheckEnabled(bool enabled);
 ConnectionParams CurrentConnectionParams();
 ConnectionParams RemoteConnectionParams();
 
-// Opens the connection when it is not open (does nothing when it is) and then, unless the
-// version check is off, checks and upgrades the schema. A database file in an old on-disk
-// structure is converted first when an old backup tool is configured ([adresare] StaryGbak).
-//
-// What the user is told goes through StoreFeedback. Returns true when the program can go on (the
-// database may still be unchanged, for example without a version table, or when the backup before
-// an upgrade failed). Returns false when the program must end: the reason has been shown, the connection may
-// be closed, and the program end handler has been called. `backup` is for the upgrade of version 1.
+// What opening the connection came to.
+enum class ConnectOutcome {
+    Connected,  // open (the database may still be unchanged, for example without a version
+                // table, or when the backup before an upgrade failed)
+    Unreadable, // the user may attach to the database but not read it: told, and closed again
+    EndProgram, // the reason has been shown, the connection may be closed, and the program end
+                // handler has been called
+};
+
+// Opens the connection when it is not open (does nothing when it is), makes sure that the user
+// may read the database, and then, unless the version check is off, checks and upgrades the
+// schema; only a database of the program's own schema gets the search indexes. A database file
+// in an old on-disk structure is converted first when an old backup tool is configured
+// ([adresare] StaryGbak). What the user is told goes through StoreFeedback. `backup` is for the
+// upgrade of version 1.
+ConnectOutcome OpenConnection(UpgradeBackup backup = UpgradeBackup::Make);
+
+// OpenConnection for the callers that cannot go on without the database: true when it is open,
+// false when the program must end (an unreadable database too; the end handler has been called).
 bool PripojDBExecute(UpgradeBackup backup = UpgradeBackup::Make);
 
 // Closes the connection; a transaction still running is rolled back, never committed.

@@ -7,7 +7,9 @@
 class Database;
 
 // Indexes that the schema's version does not know: they only make reads of large logs quick,
-// so every connection adds the missing ones and a database without them stays the same version.
+// so a database without them stays the same version. They are added only to a database whose
+// version check found or made the program's own schema: one opened with the check switched off,
+// of a newer or unknown version, is left exactly as it is.
 namespace SearchIndexes
 {
 

@@ -341,7 +341,7 @@ VersionCheckOutcome runProtected(Database& db, const std::function<void(Upgrader
         showUpgradeFailure();
         return VersionCheckOutcome::EndProgram;
     }
-    return VersionCheckOutcome::Continue;
+    return VersionCheckOutcome::Current;
 }
 
 } // namespace
@@ -390,15 +390,15 @@ VersionCheckOutcome OverVerziDBExecute(UpgradeBackup backup)
     try {
         if (!Catalogue::TableExists(db, QStringLiteral("VERINFO"))) {
             storeFeedback().systemMessage(TooOldDatabaseText());
-            return VersionCheckOutcome::Continue;
+            return VersionCheckOutcome::LeftAsItIs;
         }
         // An empty table reads as version 0.0, which nothing upgrades.
         version = ReadDatabaseVersion(db);
         if (version.major == 2 && version.minor == 1 && version2FixesInPlace(db))
-            return VersionCheckOutcome::Continue;
+            return VersionCheckOutcome::Current;
     } catch (const VozlogError& e) {
         storeFeedback().systemError(StandardErrorText("CantTransferDB", e));
-        return VersionCheckOutcome::Continue;
+        return VersionCheckOutcome::LeftAsItIs;
     }
 
     const int minor = version.minor;
@@ -407,8 +407,8 @@ VersionCheckOutcome OverVerziDBExecute(UpgradeBackup backup)
     if (version.major == 1) {
         if (backup == UpgradeBackup::Make && minor < 10 &&
             !CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
-            return VersionCheckOutcome::Continue;
+            return VersionCheckOutcome::LeftAsItIs;
         return runProtected(db, [minor, czech](Upgrader& u) { runVersion1Ladder(u, minor, czech); });
     }
-    return VersionCheckOutcome::Continue;
+    return VersionCheckOutcome::LeftAsItIs;
 }

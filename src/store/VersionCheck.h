@@ -10,7 +10,9 @@
 // failed half-way is finished by the next opening.
 
 enum class VersionCheckOutcome {
-    Continue,   // go on (also with an unchanged database: no version table, failed backup, major 3 …)
+    Current,    // the database has the program's schema: found so, fixed or upgraded to it
+    LeftAsItIs, // go on with the database unchanged: no version table, a newer major version, a
+                // failed backup before an upgrade, a version that could not be read
     EndProgram, // the reason has been shown; the program must end
 };
 

@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include "TestDatabase.h"
+#include "TestServer.h"
 #include "TestSupport.h"
 #include "UnwritableSettings.h"
 #include "app/CommandRegistration.h"
@@ -35,6 +36,7 @@
 #include "app/VisualStyle.h"
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/CryptAid.h"
 #include "core/FirstShowSteps.h"
 #include "core/Ini.h"
 #include "core/Leftovers.h"
@@ -78,7 +80,10 @@ std::function<int(QDialog*)> chooseLanguage(const QString& file)
 std::function<int(QDialog*)> press(const QString& button)
 {
     return [button](QDialog* dialog) {
-        dialog->findChild<QToolButton*>(button)->click();
+        auto* pressed = dialog->findChild<QToolButton*>(button);
+        if (!pressed) // another window than the one expected
+            return int(QDialog::Rejected);
+        pressed->click();
         return int(QDialog::Accepted);
     };
 }
@@ -139,6 +144,8 @@ private slots:
     void unknownLanguageEndsCleanly();
     void dataFolderCannotBeCreated();
     void databaseFileCannotBeOpened();
+    void databaseTheUserMayNotRead_data();
+    void databaseTheUserMayNotRead();
     void statusBarAndBusyNotice();
     void documentCopiesLastAsLongAsTheProgram();
     void leftoversGoAtStart_data();
@@ -850,6 +857,89 @@ void TestStartup::databaseFileCannotBeOpened()
     }
     QCOMPARE(fileBytes(iniPath()), before);
     QCOMPARE(fileBytes(dataFolder() + "vozlog.fdb"), QByteArray(4096, 'x'));
+}
+
+void TestStartup::databaseTheUserMayNotRead_data()
+{
+    QTest::addColumn<bool>("server"); // else the local file
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("server database, leave") << true << "btKonec";
+    QTest::newRow("server database, a new one here") << true << "btNovaDB";
+    QTest::newRow("local file, another in its place") << false << "btPouzitDB";
+}
+
+void TestStartup::databaseTheUserMayNotRead()
+{
+    // A database made by another user, who granted nothing: the program's user gets in but may
+    // read nothing. One message says so, then the choices follow as after a refused file.
+    QFETCH(bool, server);
+    QFETCH(QString, button);
+    writeSettings({{"lokalizace", "jazyk", "english"}});
+    const QString owner = QStringLiteral("SOMEONE_ELSE");
+    std::unique_ptr<ServerDatabaseOfAnotherUser> other;
+    QString location = dataFolder() + "vozlog.fdb";
+    QString user = LocalDatabaseCredentials().user;
+    QStringList arguments{"vozlog"};
+    if (server) {
+        const TestServer testServer = FindTestServer();
+        if (!testServer.missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No test server: ") + testServer.missing));
+        other =
+            std::make_unique<ServerDatabaseOfAnotherUser>(testServer, m_home->path() + "/other.fdb", owner);
+        if (!other->failure().isEmpty())
+            QSKIP(
+                qPrintable(QStringLiteral("No database of another user on the server: ") + other->failure()));
+        location = other->location();
+        user = testServer.user;
+        writeSettings({{"pripojeni", "RemDBLocation", location},
+                       {"pripojeni", "RemDBUser", user},
+                       {"pripojeni", "RemDBPwd", Encrypt(testServer.password)}});
+        arguments << "-net";
+    } else {
+        Database made("fixture");
+        CreateDatabase(made, ConnectionParams{location, owner, QString()}, "UTF8");
+        made.close();
+    }
+    const QByteArray settingsBefore = fileBytes(iniPath());
+    const QString elsewhere = m_home->path() + "/elsewhere/vozlog.fdb";
+    const QStringList ids = prepareDatabase(elsewhere);
+    m_dialogs->answer(QDialog::Accepted); // the message read
+    m_dialogs->answer(press(button));
+    m_desktop->openFileAnswers << elsewhere;
+    {
+        TfmMain window;
+        const bool goesOn = window.FormCreate(arguments);
+        const QStringList classes = classesShown(*m_dialogs);
+        QCOMPARE(classes.mid(0, 2), (QStringList{"TfmError", "TfmNeniDB"}));
+        const QString message = m_dialogs->shown.at(0).text;
+        QVERIFY2(
+            message.startsWith(DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {user, location})),
+            qPrintable(message));
+        // Neither the version check's nor the list's refusal follows it.
+        QCOMPARE(classes.count("TfmError"), 1);
+        QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "CantTransferDB")));
+        QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "CantObtainData")));
+
+        QCOMPARE(goesOn, button != "btKonec");
+        QVERIFY(!appContext().RemoteDatabase);
+        if (button == "btKonec") {
+            QCOMPARE(window.exitCode(), 0);
+            QCOMPARE(window.noDatabaseChoice(), QString("konec"));
+            QVERIFY(!Database::main().isOpen());
+        } else {
+            // Goes on with the database chosen, on this computer.
+            QVERIFY(window.noDatabaseChoice().isEmpty());
+            QVERIFY(Database::main().isOpen());
+            QCOMPARE(Database::main().params().databaseName,
+                     button == "btNovaDB" ? dataFolder() + "vozlog.fdb" : elsewhere);
+            QCOMPARE(window.vehicleCount(), button == "btNovaDB" ? 0 : ids.size());
+        }
+    }
+    if (button == "btKonec") // nothing the user did not choose
+        QCOMPARE(fileBytes(iniPath()), settingsBefore);
+    if (server)
+        QCOMPARE(Ini(iniPath()).ReadString("pripojeni", "RemDBLocation"), location);
 }
 
 void TestStartup::statusBarAndBusyNotice()

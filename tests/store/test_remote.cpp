@@ -1,8 +1,8 @@
 // The database on a Firebird server: connecting by "host:/path" and "host/port:/path", a refused
-// login, the server backup, which comes into the backup folder for the owner only and which
-// gbak restores, and a stop of long work breaking off its statement on the server. Needs the
-// server that tools/fbserver-for-tests.sh starts; without it every test here is skipped, saying
-// why.
+// login, a database the user may not read, the server backup, which comes into the backup folder
+// for the owner only and which gbak restores, and a stop of long work breaking off its statement
+// on the server. Needs the server that tools/fbserver-for-tests.sh starts; without it every test
+// here is skipped, saying why.
 
 #include <atomic>
 #include <memory>
@@ -40,6 +40,7 @@ private slots:
     void connects_data();
     void connects();
     void wrongPasswordIsRefused();
+    void databaseTheUserMayNotRead();
     void serverBackupRestoresWithGbak();
     void serverBackupFailure();
     void stopBreaksOffTheStatementOnTheServer();
@@ -152,6 +153,45 @@ void TestRemote::wrongPasswordIsRefused()
     QVERIFY(!Database::main().isOpen());
     QCOMPARE(m_dialogs->shown.size(), 1);
     QVERIFY(m_dialogs->shown[0].text.startsWith(Preloz("Dialogs", "CantConnectToDBW")));
+}
+
+void TestRemote::databaseTheUserMayNotRead()
+{
+    // Another user's database on the server: the test user gets in, but may read nothing.
+    ServerDatabaseOfAnotherUser other(m_server, m_env->dataFolder() + QStringLiteral("made-by-another.fdb"),
+                                      QStringLiteral("VOZLOGOWNER"));
+    if (!other.failure().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No database of another user on the server: ") + other.failure()));
+    Ini& ini = m_env->settings();
+    ini.WriteString("pripojeni", "RemDBLocation", other.location());
+    ini.WriteString("pripojeni", "RemDBUser", m_server.user);
+    ini.WriteString("pripojeni", "RemDBPwd", Encrypt(m_server.password));
+
+    // One message that says what it is, and the connection closed again.
+    QCOMPARE(OpenConnection(), ConnectOutcome::Unreadable);
+    QCOMPARE(m_ends, 0);
+    QVERIFY(!Database::main().isOpen());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
+    const QString text = m_dialogs->shown[0].text;
+    QVERIFY2(text.startsWith(
+                 DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {m_server.user, other.location()})),
+             qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("VERINFO"), Qt::CaseInsensitive),
+             qPrintable(text)); // the engine's words
+
+    // Nothing was tried on it: none of the program's indexes was made (the catalogue reads).
+    Peek peek(paramsFor(other.location()));
+    QCOMPARE(peek.column(QStringLiteral("SELECT rdb$index_name FROM rdb$indices "
+                                        "WHERE rdb$index_name STARTING WITH 'IX_'")),
+             QStringList());
+
+    // A caller that cannot go on without the database ends the program after the same message.
+    m_dialogs->shown.clear();
+    QVERIFY(!PripojDBExecute());
+    QCOMPARE(m_ends, 1);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].text, text);
 }
 
 void TestRemote::serverBackupRestoresWithGbak()

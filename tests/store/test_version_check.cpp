@@ -17,6 +17,7 @@
 #include "store/Connection.h"
 #include "store/DefaultRows.h"
 #include "store/Schema.h"
+#include "store/SearchIndexes.h"
 #include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
@@ -61,13 +62,19 @@ private slots:
     void databasesLeftAlone_data();
     void databasesLeftAlone();
     void failedBackupLeavesVersionOne();
+    void searchIndexesOnlyOnTheProgramsVersion_data();
+    void searchIndexesOnlyOnTheProgramsVersion();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
     void build(Shape shape);
     QString version();
-    // Tables, column counts and fuel names: what an unchanged database keeps.
+    // Tables, column counts, indexes and fuel names: what an unchanged database keeps.
     QString snapshot();
+    // Those of the program's search indexes that the database has, sorted.
+    QStringList searchIndexes();
+    // Makes the backup before an upgrade fail: its folder would lie below a regular file.
+    void blockBackups();
     QStringList backupFiles() const { return QDir(BackupFolder()).entryList(QDir::Files); }
 
     std::unique_ptr<TestEnvironment> m_env;
@@ -128,11 +135,35 @@ QString TestVersionCheck::snapshot()
         "SELECT TRIM(r.rdb$relation_name) || ':' || (SELECT COUNT(*) FROM rdb$relation_fields f "
         "WHERE f.rdb$relation_name = r.rdb$relation_name) FROM rdb$relations r "
         "WHERE COALESCE(r.rdb$system_flag, 0) = 0 ORDER BY 1"));
+    parts << peek.column(QStringLiteral(
+        "SELECT TRIM(rdb$index_name) FROM rdb$indices WHERE COALESCE(rdb$system_flag, 0) = 0 ORDER BY 1"));
     if (parts.join(' ').contains(QLatin1String("NAZVY_PALIV:")))
         parts << peek.column(QStringLiteral("SELECT nazev FROM nazvy_paliv ORDER BY id"));
     if (parts.join(' ').contains(QLatin1String("VERINFO:")))
         parts << peek.column(QStringLiteral("SELECT verze_db_1 || '.' || verze_db_2 FROM verinfo"));
     return parts.join(QLatin1Char('|'));
+}
+
+QStringList TestVersionCheck::searchIndexes()
+{
+    QStringList names;
+    for (const SearchIndexes::Index& index : SearchIndexes::All())
+        names << index.name.toUpper();
+    Peek peek(dbPath());
+    QStringList present;
+    for (const QString& name :
+         peek.column(QStringLiteral("SELECT TRIM(rdb$index_name) FROM rdb$indices ORDER BY 1")))
+        if (names.contains(name))
+            present << name;
+    return present;
+}
+
+void TestVersionCheck::blockBackups()
+{
+    QFile blocker(m_env->dataFolder() + QStringLiteral("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_env->settings().WriteString("adresare", "zalohy", blocker.fileName() + QStringLiteral("/backup/"));
 }
 
 void TestVersionCheck::versionTwoFixes_data()
@@ -395,10 +426,7 @@ void TestVersionCheck::failedBackupLeavesVersionOne()
 {
     build(Shape::Version1);
     // A backup folder below a regular file cannot be made, even by root.
-    QFile blocker(m_env->dataFolder() + QStringLiteral("blocker"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    m_env->settings().WriteString("adresare", "zalohy", blocker.fileName() + QStringLiteral("/backup/"));
+    blockBackups();
     const QString before = snapshot();
 
     QVERIFY(PripojDBExecute());
@@ -408,6 +436,56 @@ void TestVersionCheck::failedBackupLeavesVersionOne()
     QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(snapshot(), before);
+}
+
+void TestVersionCheck::searchIndexesOnlyOnTheProgramsVersion_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QString>("setup"); // a statement run first, "-nodbcheck" or "backup fails"
+    QTest::addColumn<bool>("indexed");
+
+    QTest::newRow("the program's version") << int(Shape::New) << QString() << true;
+    QTest::newRow("version 1 upgraded") << int(Shape::Version1) << QString() << true;
+    QTest::newRow("-nodbcheck") << int(Shape::New) << "-nodbcheck" << false;
+    QTest::newRow("newer major version")
+        << int(Shape::New) << "UPDATE verinfo SET verze_db_1 = 3, verze_db_2 = 0" << false;
+    QTest::newRow("no version table") << int(Shape::New) << "DROP TABLE verinfo" << false;
+    QTest::newRow("version 1 whose backup fails") << int(Shape::Version1) << "backup fails" << false;
+}
+
+void TestVersionCheck::searchIndexesOnlyOnTheProgramsVersion()
+{
+    QFETCH(int, shape);
+    QFETCH(QString, setup);
+    QFETCH(bool, indexed);
+    build(Shape(shape));
+    if (setup == QLatin1String("-nodbcheck")) {
+        SetVersionCheckEnabled(!HasNoDbCheckSwitch({setup}));
+    } else if (setup == QLatin1String("backup fails")) {
+        blockBackups();
+    } else if (!setup.isEmpty()) {
+        Peek peek(dbPath());
+        Transaction tx(peek.db());
+        Exec(peek.db(), setup);
+        tx.commit();
+    }
+    const QString before = snapshot();
+    QVERIFY(searchIndexes().isEmpty());
+
+    QVERIFY(PripojDBExecute());
+    OdpojDBExecute();
+
+    QCOMPARE(m_ends, 0);
+    if (indexed) {
+        QStringList all;
+        for (const SearchIndexes::Index& index : SearchIndexes::All())
+            all << index.name.toUpper();
+        all.sort();
+        QCOMPARE(searchIndexes(), all);
+    } else {
+        // Left exactly as it was: not an index more.
+        QCOMPARE(snapshot(), before);
+    }
 }
 
 QTEST_MAIN(TestVersionCheck)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
@@ -163,4 +166,55 @@ private:
     TcpProxy m_proxy;
     QString m_failure;
     bool m_made = false;
+};
+
+// A database of the program on the test server that another user made: built by the program's
+// creation code as `owner` in a local file, then put into the server's folder for the server's
+// own account. The test user may attach to it but, granted nothing, not read it. Putting it there
+// needs write access to that folder (root, or a member of the server's group); failure() says
+// when there is none. The file is removed at the end.
+class ServerDatabaseOfAnotherUser
+{
+public:
+    ServerDatabaseOfAnotherUser(const TestServer& server, const QString& localCopy, const QString& owner)
+        : m_name(QStringLiteral("vozlog-other-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128))),
+          m_path(server.folder + QLatin1Char('/') + m_name), m_location(server.location(m_name, true))
+    {
+        try {
+            Database db(QStringLiteral("fixture"));
+            CreateDatabase(db, ConnectionParams{localCopy, owner, QString()}, QStringLiteral("UTF8"));
+            db.close();
+        } catch (const VozlogError& e) {
+            m_failure = e.message();
+            return;
+        }
+        if (!QFile::copy(localCopy, m_path)) {
+            m_failure =
+                QStringLiteral("%1 cannot be written (needs root or the server's group)").arg(server.folder);
+            return;
+        }
+        m_placed = true;
+        // The server's account owns the folder; the file becomes its own like the ones it creates.
+        const QFileInfo folder(server.folder);
+        if (::chown(QFile::encodeName(m_path).constData(), folder.ownerId(), folder.groupId()) != 0)
+            m_failure = QStringLiteral("%1 cannot be given to the server's account").arg(m_path);
+    }
+    ~ServerDatabaseOfAnotherUser()
+    {
+        if (m_placed)
+            QFile::remove(m_path);
+    }
+    ServerDatabaseOfAnotherUser(const ServerDatabaseOfAnotherUser&) = delete;
+    ServerDatabaseOfAnotherUser& operator=(const ServerDatabaseOfAnotherUser&) = delete;
+
+    QString failure() const { return m_failure; }
+    // "host/port:/folder/name", as the program's settings name it.
+    QString location() const { return m_location; }
+
+private:
+    const QString m_name;
+    const QString m_path;
+    const QString m_location;
+    QString m_failure;
+    bool m_placed = false;
 };
