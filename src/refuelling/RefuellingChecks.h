@@ -14,8 +14,9 @@ class Ini;
 
 // The checks a refuelling passes before the editor closes with OK, without widgets: the fields'
 // own checks, the tank volume, the trip book's bounds of the odometer, the look-up of the chosen
-// names' ids, the remembered values, and the neighbouring refuellings. The editor runs them in
-// this order and shows what they report. Database reads throw DatabaseError.
+// names' ids, and the neighbouring refuellings. The editor runs them in this order and shows what
+// they report; once the refuelling is stored it remembers its values. Database reads throw
+// DatabaseError.
 namespace Refuelling
 {
 
@@ -74,7 +75,8 @@ struct EntryIds {
 EntryIds LookUpEntryIds(Database& db, const QString& fuel, const QString& payment, const QString& station);
 
 // Remembers the date, the odometer, the exchange rate (only when above 0) and a note that is not
-// blank, for the editor's offers of the last used values ([tankovani], [PosledniTextyTankovani]).
+// blank, for the editor's offers of the last used values ([tankovani], [PosledniTextyTankovani]):
+// those of a refuelling that was stored, so an entry refused, failed or cancelled changes nothing.
 // False when the settings file cannot be written.
 [[nodiscard]] bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRate,
                                  const QString& note);

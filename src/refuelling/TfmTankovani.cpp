@@ -561,9 +561,6 @@ bool TfmTankovani::runChecks()
         m_ui->ledBody->setText(QStringLiteral("0"));
     if (m_driverId.isUnchanged())
         m_driverId = PickedId();
-    const std::optional<double> rate = ReadTypedNumber(m_ui->ledKurz->text());
-    if (!RememberEntry(settings(), datum, odometer, rate.value_or(0), m_ui->moPoznamky->text()))
-        NoteSettingsNotSaved(settings());
 
     if (checkOdometer) {
         NeighbourInput in;
@@ -608,6 +605,13 @@ void TfmTankovani::saveAndClose()
             ShowStandardError(QStringLiteral("CantSaveData"), e);
             return;
         }
+    }
+    // Offered as the last used values from now on: only what was stored.
+    if (mode() != Mode::Multiple) {
+        const std::optional<double> rate = ReadTypedNumber(m_ui->ledKurz->text());
+        if (!RememberEntry(settings(), datum, m_ui->ledTachometr->text().trimmed().toInt(), rate.value_or(0),
+                           m_ui->moPoznamky->text()))
+            NoteSettingsNotSaved(settings());
     }
     accept();
 }
