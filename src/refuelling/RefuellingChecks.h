@@ -43,16 +43,22 @@ struct EntryTexts {
     QString totalPrice;
     QString volume; // in the display volume unit
     QString pricePerVolume;
+    // The full figures behind a computed volume and price per unit (see StoredValue); none for
+    // typed ones.
+    std::optional<double> exactVolume = std::nullopt;
+    std::optional<double> exactPricePerVolume = std::nullopt;
 };
 
 // The fields' own checks in their order: a date after today, then a blank odometer, total
 // price, volume and price per unit, then a text that is no number. The first failure, or none.
 std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& today);
 
-// The tank check: the volume (display unit, converted to litres here) over a known tank volume
-// (litres). Refused: the editor stays open; Warned: it shows the warning and goes on.
+// The tank check: the volume (display unit, converted to litres here, from its full figure when
+// it was computed) over a known tank volume (litres). Refused: the editor stays open; Warned: it
+// shows the warning and goes on.
 enum class TankCheck { Passed, Refused, Warned };
-TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank);
+TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank,
+                    std::optional<double> exactVolume = std::nullopt);
 
 // The odometer's bounds from the vehicle's trips around the date, counting trips from the last
 // odometer replacement on (a null date: every trip). No trip before: lower 0; no trip after:

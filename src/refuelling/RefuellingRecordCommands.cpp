@@ -86,10 +86,12 @@ Record recordOf(const TfmTankovani& window)
     r.date = u->dtpDatum->date();
     r.odometer = u->ledTachometr->text().trimmed().toInt();
     r.totalPrice = ReadTypedNumber(u->ledCena->text()).value_or(0);
-    // Typed in the shown unit; stored in litres and per litre.
-    r.volume = StoredValue(EntryColumn::Volume, ReadTypedNumber(u->ledLitru->text()).value_or(0));
+    // Typed in the shown unit; stored in litres and per litre, from the full figure of a computed one.
+    r.volume = StoredValue(EntryColumn::Volume, ReadTypedNumber(u->ledLitru->text()).value_or(0),
+                           window.exactVolume());
     r.pricePerVolume =
-        StoredValue(EntryColumn::PricePerVolume, ReadTypedNumber(u->ledCenaZaLitr->text()).value_or(0));
+        StoredValue(EntryColumn::PricePerVolume, ReadTypedNumber(u->ledCenaZaLitr->text()).value_or(0),
+                    window.exactPricePerVolume());
     r.full = u->cbPlna->isChecked();
     r.payment = u->cboPlatba->currentText();
     r.fuel = u->cboTypPHM->currentText();

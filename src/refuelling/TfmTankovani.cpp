@@ -250,6 +250,8 @@ void TfmTankovani::FormShow()
     m_ui->cbRezerva->setTristate(false);
     m_ui->cbPlna->setTristate(false);
     m_documentChanges.clear();
+    m_computedVolume = {};
+    m_computedPricePerVolume = {};
 
     const QStringList kinds = {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"),
                                Preloz("Other", "CTHighway"), Preloz("Other", "CTCombined")};
@@ -345,9 +347,24 @@ void TfmTankovani::compute(Computation computation)
     m_ui->ledCena->setText(out.texts.total);
     m_ui->ledLitru->setText(out.texts.volume);
     m_ui->ledCenaZaLitr->setText(out.texts.pricePerVolume);
+    if (out.exactVolume)
+        m_computedVolume = {m_ui->ledLitru->text(), out.exactVolume};
+    if (out.exactPricePerVolume)
+        m_computedPricePerVolume = {m_ui->ledCenaZaLitr->text(), out.exactPricePerVolume};
     // A price typed in the foreign currency is converted once.
     m_ui->cbCiziMena->setChecked(false);
     prepocitano = true;
+}
+
+std::optional<double> TfmTankovani::exactVolume() const
+{
+    return m_ui->ledLitru->text() == m_computedVolume.text ? m_computedVolume.exact : std::nullopt;
+}
+
+std::optional<double> TfmTankovani::exactPricePerVolume() const
+{
+    return m_ui->ledCenaZaLitr->text() == m_computedPricePerVolume.text ? m_computedPricePerVolume.exact
+                                                                        : std::nullopt;
 }
 
 void TfmTankovani::choose(Computation computation)
@@ -510,8 +527,13 @@ bool TfmTankovani::runChecks()
     d = quint16(datum.day());
     m = quint16(datum.month());
     r = quint16(datum.year());
-    const EntryTexts entry{datum, m_ui->ledTachometr->text(), m_ui->ledCena->text(), m_ui->ledLitru->text(),
-                           m_ui->ledCenaZaLitr->text()};
+    const EntryTexts entry{datum,
+                           m_ui->ledTachometr->text(),
+                           m_ui->ledCena->text(),
+                           m_ui->ledLitru->text(),
+                           m_ui->ledCenaZaLitr->text(),
+                           exactVolume(),
+                           exactPricePerVolume()};
     std::optional<FieldFailure> failure = CheckFields(entry, Today());
     if (!failure)
         failure = CheckColumnRanges(entry);
@@ -524,7 +546,8 @@ bool TfmTankovani::runChecks()
         field->setFocus();
         return false;
     }
-    switch (CheckTank(entry.volume, CurrentVehicleStatus().tankVolume, Settings::OverovatNadrz.read())) {
+    switch (CheckTank(entry.volume, CurrentVehicleStatus().tankVolume, Settings::OverovatNadrz.read(),
+                      entry.exactVolume)) {
     case TankCheck::Refused:
         SetBold(m_ui->lblLitru, true);
         ShowError(Preloz("Dialogs", "dlgRefWrongRefueling"));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDate>
 #include <QDialog>
@@ -55,6 +56,12 @@ public:
     // when the write was stopped, and throws on failure; either keeps the window open.
     std::function<bool()> onSave;
 
+    // The full figure behind a volume or price per unit that the price triangle computed (see
+    // Refuelling::StoredValue), while its field shows what the computation wrote; none for a
+    // typed value.
+    std::optional<double> exactVolume() const;
+    std::optional<double> exactPricePerVolume() const;
+
     // The controls of the three document slots, and which of them changed since the window showed.
     DocumentSlotControlSet slotControls() const;
     const DocumentChanges& documentChanges() const { return m_documentChanges; }
@@ -95,6 +102,13 @@ private:
     void saveAndClose();
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;
+    // A field's text as a computation wrote it, and the full figure behind it.
+    struct ComputedFigure {
+        QString text;
+        std::optional<double> exact;
+    };
+    ComputedFigure m_computedVolume;
+    ComputedFigure m_computedPricePerVolume;
     PickedId m_driverId;
     int m_editedId = 0;
     Refuelling::EntryIds m_entryIds;
