@@ -187,9 +187,7 @@ void UpravitZaznamExecute(int id)
     u->ledTachometr->setText(QString::number(stored->odometer));
     u->ledCena->setText(FormatGeneral(stored->totalPrice));
     // In the shown unit, as the price triangle works on them.
-    u->ledLitru->setText(FormatVolume(stored->volume));
-    u->ledCenaZaLitr->setText(
-        FormatGeneral(ShownPricePerVolume(stored->pricePerVolume, Settings::DesMistaCenaL.read())));
+    window.showStoredFigures(stored->volume, stored->pricePerVolume);
     u->moPoznamky->setText(stored->note);
     u->cbPlna->setChecked(stored->full);
     u->cbRezerva->setChecked(false);

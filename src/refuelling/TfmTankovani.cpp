@@ -250,8 +250,11 @@ void TfmTankovani::FormShow()
     m_ui->cbRezerva->setTristate(false);
     m_ui->cbPlna->setTristate(false);
     m_documentChanges.clear();
-    m_computedVolume = {};
-    m_computedPricePerVolume = {};
+    // An edit keeps the stored figures its command showed.
+    if (mode() != Mode::Edit) {
+        m_computedVolume = {};
+        m_computedPricePerVolume = {};
+    }
 
     const QStringList kinds = {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"),
                                Preloz("Other", "CTHighway"), Preloz("Other", "CTCombined")};
@@ -365,6 +368,14 @@ std::optional<double> TfmTankovani::exactPricePerVolume() const
 {
     return m_ui->ledCenaZaLitr->text() == m_computedPricePerVolume.text ? m_computedPricePerVolume.exact
                                                                         : std::nullopt;
+}
+
+void TfmTankovani::showStoredFigures(double litres, double pricePerLitre)
+{
+    m_ui->ledLitru->setText(FormatVolume(litres));
+    m_ui->ledCenaZaLitr->setText(FormatGeneral(ShownPricePerVolume(pricePerLitre, priceDecimals())));
+    m_computedVolume = {m_ui->ledLitru->text(), ConvertVolume(litres)};
+    m_computedPricePerVolume = {m_ui->ledCenaZaLitr->text(), ConvertPricePerVolume(pricePerLitre)};
 }
 
 void TfmTankovani::choose(Computation computation)

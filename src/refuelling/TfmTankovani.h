@@ -56,11 +56,14 @@ public:
     // when the write was stopped, and throws on failure; either keeps the window open.
     std::function<bool()> onSave;
 
-    // The full figure behind a volume or price per unit that the price triangle computed (see
-    // Refuelling::StoredValue), while its field shows what the computation wrote; none for a
-    // typed value.
+    // The full figure behind a volume or price per unit that the price triangle computed or that
+    // a stored refuelling shows (see Refuelling::StoredValue), while its field shows what was
+    // written there; none for a typed value.
     std::optional<double> exactVolume() const;
     std::optional<double> exactPricePerVolume() const;
+    // Shows a stored refuelling's volume and price per unit in the display unit, rounded, and keeps
+    // the stored figures behind them: saved unchanged, they are stored as they were.
+    void showStoredFigures(double litres, double pricePerLitre);
 
     // The controls of the three document slots, and which of them changed since the window showed.
     DocumentSlotControlSet slotControls() const;
@@ -102,7 +105,7 @@ private:
     void saveAndClose();
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;
-    // A field's text as a computation wrote it, and the full figure behind it.
+    // A field's text as a computation or a stored refuelling wrote it, and the full figure behind it.
     struct ComputedFigure {
         QString text;
         std::optional<double> exact;

@@ -85,6 +85,8 @@ private slots:
     void editorRoundTrip();
     void editorComputedRoundedOnce_data();
     void editorComputedRoundedOnce();
+    void editKeepsWhatIsStored_data();
+    void editKeepsWhatIsStored();
     void rangeInTheTypedUnit_data();
     void rangeInTheTypedUnit();
     void filteredList_data();
@@ -352,6 +354,43 @@ void TestRefuellingUnits::editorComputedRoundedOnce()
             .value(0);
     QTEST(row.value("LITRU").toDouble(), "litres");
     QTEST(row.value("CENA_ZA_L").toDouble(), "perLitre");
+}
+
+void TestRefuellingUnits::editKeepsWhatIsStored_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("litres");
+    QTest::addColumn<double>("perLitre");
+
+    // Shown 10.59 gallons at 4.69: converted back they were 40.09 litres at 1.239.
+    QTest::newRow("MPG (US)") << 2 << 40.10 << 1.240;
+    // Shown 8.82 gallons at 6.61: converted back they were 40.10 litres at 1.454.
+    QTest::newRow("MPG (UK)") << 1 << 40.11 << 1.455;
+}
+
+// An edit in gallons shows the stored volume and price per unit rounded; saving it with only the
+// note changed keeps the stored litres and price per litre as they were.
+void TestRefuellingUnits::editKeepsWhatIsStored()
+{
+    QFETCH(int, unit);
+    QFETCH(double, litres);
+    QFETCH(double, perLitre);
+    Fixture::UseDisplayUnits(unit);
+    showList();
+    const int id =
+        Fixture::AddRefuelling(m_car, {QDate(2021, 3, 12), 11200, litres, perLitre, "p", "before"});
+    m_dialogs->answer([](QDialog* dialog) {
+        KeyClick(field(dialog, "moPoznamky"), Qt::Key_End);
+        KeyClicks(field(dialog, "moPoznamky"), " and after");
+        KeyClick(field(dialog, "moPoznamky"), Qt::Key_Return);
+        return dialog->result();
+    });
+    UpravitZaznamExecute(id);
+    const QStringList problems = m_dialogs->texts();
+    QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(RefuellingColumn(id, "poznamky").toString(), QStringLiteral("before and after"));
+    QCOMPARE(RefuellingColumn(id, "litru").toDouble(), litres);
+    QCOMPARE(RefuellingColumn(id, "cena_za_l").toDouble(), perLitre);
 }
 
 void TestRefuellingUnits::rangeInTheTypedUnit_data()
