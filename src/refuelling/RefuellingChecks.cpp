@@ -129,12 +129,13 @@ std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& to
     return std::nullopt;
 }
 
-TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank)
+TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank,
+                    std::optional<double> exactVolume)
 {
     if (tankVolume <= 0)
         return TankCheck::Passed;
     // Typed in the display unit; the tank is kept in litres.
-    const double litres = StoredValue(EntryColumn::Volume, ReadTypedNumber(volume).value_or(0));
+    const double litres = StoredValue(EntryColumn::Volume, ReadTypedNumber(volume).value_or(0), exactVolume);
     if (litres <= tankVolume)
         return TankCheck::Passed;
     return refuseOverTank ? TankCheck::Refused : TankCheck::Warned;

@@ -14,8 +14,9 @@ class Ini;
 
 // The checks a refuelling passes before the editor closes with OK, without widgets: the fields'
 // own checks, the tank volume, the trip book's bounds of the odometer, the look-up of the chosen
-// names' ids, the remembered values, and the neighbouring refuellings. The editor runs them in
-// this order and shows what they report. Database reads throw DatabaseError.
+// names' ids, and the neighbouring refuellings. The editor runs them in this order and shows what
+// they report; once the refuelling is stored it remembers its values. Database reads throw
+// DatabaseError.
 namespace Refuelling
 {
 
@@ -42,16 +43,22 @@ struct EntryTexts {
     QString totalPrice;
     QString volume; // in the display volume unit
     QString pricePerVolume;
+    // The full figures behind a computed volume and price per unit (see StoredValue); none for
+    // typed ones.
+    std::optional<double> exactVolume = std::nullopt;
+    std::optional<double> exactPricePerVolume = std::nullopt;
 };
 
 // The fields' own checks in their order: a date after today, then a blank odometer, total
 // price, volume and price per unit, then a text that is no number. The first failure, or none.
 std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& today);
 
-// The tank check: the volume (display unit, converted to litres here) over a known tank volume
-// (litres). Refused: the editor stays open; Warned: it shows the warning and goes on.
+// The tank check: the volume (display unit, converted to litres here, from its full figure when
+// it was computed) over a known tank volume (litres). Refused: the editor stays open; Warned: it
+// shows the warning and goes on.
 enum class TankCheck { Passed, Refused, Warned };
-TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank);
+TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank,
+                    std::optional<double> exactVolume = std::nullopt);
 
 // The odometer's bounds from the vehicle's trips around the date, counting trips from the last
 // odometer replacement on (a null date: every trip). No trip before: lower 0; no trip after:
@@ -74,7 +81,8 @@ struct EntryIds {
 EntryIds LookUpEntryIds(Database& db, const QString& fuel, const QString& payment, const QString& station);
 
 // Remembers the date, the odometer, the exchange rate (only when above 0) and a note that is not
-// blank, for the editor's offers of the last used values ([tankovani], [PosledniTextyTankovani]).
+// blank, for the editor's offers of the last used values ([tankovani], [PosledniTextyTankovani]):
+// those of a refuelling that was stored, so an entry refused, failed or cancelled changes nothing.
 // False when the settings file cannot be written.
 [[nodiscard]] bool RememberEntry(Ini& ini, const QDate& date, int odometer, double exchangeRate,
                                  const QString& note);

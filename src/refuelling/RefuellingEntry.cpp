@@ -28,33 +28,40 @@ bool blank(const QString& text)
 struct Converted {
     QString text;
     std::optional<LangKey> failure;
+    std::optional<double> exact; // the converted value before it was cut
 };
 
 // The field's value in the program's currency, cut to `decimals` decimals.
 Converted convert(const QString& text, const ForeignCurrency& currency, int decimals)
 {
     if (!currency.active)
-        return {text, std::nullopt};
+        return {text, std::nullopt, std::nullopt};
     const std::optional<double> rate = ReadTypedNumber(currency.rate);
     if (!rate || *rate <= 0)
-        return {text, LangKey{"Dialogs", "dlgRefNoXChangeRate"}};
+        return {text, LangKey{"Dialogs", "dlgRefNoXChangeRate"}, std::nullopt};
     const std::optional<double> value = ReadTypedNumber(text);
     if (!value || *value <= 0)
-        return {text, LangKey{"Dialogs", "dlgRefReqDataForConv"}};
-    return {FormatGeneral(TruncateToDecimals(*value * *rate, decimals)), std::nullopt};
+        return {text, LangKey{"Dialogs", "dlgRefReqDataForConv"}, std::nullopt};
+    const double converted = *value * *rate;
+    return {FormatGeneral(TruncateToDecimals(converted, decimals)), std::nullopt, converted};
 }
 
-// The quotient or product, rounded; none when it cannot be computed.
-std::optional<double> divide(const QString& dividend, const QString& divisor, int decimals)
+// The quotient; none when it cannot be computed.
+std::optional<double> quotient(std::optional<double> dividend, std::optional<double> divisor)
 {
-    const std::optional<double> a = ReadTypedNumber(dividend);
-    const std::optional<double> b = ReadTypedNumber(divisor);
-    if (!a || !b || *b == 0)
+    if (!dividend || !divisor || *divisor == 0)
         return std::nullopt;
-    const double quotient = *a / *b;
-    if (!std::isfinite(quotient))
+    const double result = *dividend / *divisor;
+    if (!std::isfinite(result))
         return std::nullopt;
-    return RoundPrice(quotient, decimals);
+    return result;
+}
+
+std::optional<double> rounded(std::optional<double> value, int decimals)
+{
+    if (!value)
+        return std::nullopt;
+    return RoundPrice(*value, decimals);
 }
 
 std::optional<double> multiply(const QString& x, const QString& y, int decimals)
@@ -85,28 +92,37 @@ double RoundPrice(double x, int decimals)
 ComputedPrices ComputePrices(Computation computation, const PriceTexts& prices,
                              const ForeignCurrency& currency, int decimals)
 {
-    ComputedPrices out{prices, {}};
+    ComputedPrices out{prices, {}, std::nullopt, std::nullopt};
     PriceTexts& p = out.texts;
     const auto take = [&out](const Converted& converted, QString& field) {
         field = converted.text;
         if (converted.failure)
             out.messages << *converted.failure;
     };
-    // The price per unit as the computation uses it: converted and rounded.
+    // The price per unit as the computation uses it: converted and rounded, its full figure kept.
     const auto roundedPricePerVolume = [&] {
-        take(convert(p.pricePerVolume, currency, decimals), p.pricePerVolume);
-        if (const std::optional<double> value = ReadTypedNumber(p.pricePerVolume))
+        const Converted converted = convert(p.pricePerVolume, currency, decimals);
+        take(converted, p.pricePerVolume);
+        if (const std::optional<double> value = ReadTypedNumber(p.pricePerVolume)) {
+            out.exactPricePerVolume = converted.exact.value_or(*value);
             p.pricePerVolume = FormatGeneral(RoundPrice(*value, decimals));
+        }
     };
     switch (computation) {
     case Computation::PricePerVolume:
         take(convert(p.total, currency, kTotalDecimals), p.total);
-        p.pricePerVolume = shown(divide(p.total, p.volume, decimals));
+        out.exactPricePerVolume = quotient(ReadTypedNumber(p.total), ReadTypedNumber(p.volume));
+        p.pricePerVolume = shown(rounded(out.exactPricePerVolume, decimals));
         break;
     case Computation::Volume:
         take(convert(p.total, currency, kTotalDecimals), p.total);
         roundedPricePerVolume();
-        p.volume = shown(divide(p.total, p.pricePerVolume, decimals));
+        out.exactVolume = quotient(ReadTypedNumber(p.total), out.exactPricePerVolume);
+        // Shown as the total over the price per unit as shown.
+        p.volume =
+            shown(rounded(quotient(ReadTypedNumber(p.total), ReadTypedNumber(p.pricePerVolume)), decimals));
+        if (p.volume.isEmpty())
+            out.exactVolume.reset();
         break;
     case Computation::Total:
         roundedPricePerVolume();
@@ -178,16 +194,18 @@ std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry)
         EntryField field;
         EntryColumn column;
         std::optional<double> value;
+        std::optional<double> exact;
     } fields[] = {
-        {EntryField::Odometer, EntryColumn::Odometer, ReadTypedNumber(entry.odometer)},
-        {EntryField::TotalPrice, EntryColumn::TotalPrice, ReadTypedNumber(entry.totalPrice)},
-        {EntryField::Volume, EntryColumn::Volume, ReadTypedNumber(entry.volume)},
-        {EntryField::PricePerVolume, EntryColumn::PricePerVolume, ReadTypedNumber(entry.pricePerVolume)},
+        {EntryField::Odometer, EntryColumn::Odometer, ReadTypedNumber(entry.odometer), std::nullopt},
+        {EntryField::TotalPrice, EntryColumn::TotalPrice, ReadTypedNumber(entry.totalPrice), std::nullopt},
+        {EntryField::Volume, EntryColumn::Volume, ReadTypedNumber(entry.volume), entry.exactVolume},
+        {EntryField::PricePerVolume, EntryColumn::PricePerVolume, ReadTypedNumber(entry.pricePerVolume),
+         entry.exactPricePerVolume},
     };
     for (const auto& f : fields) {
         if (!f.value)
             continue;
-        if (std::optional<QStringList> args = OutOfRange(f.column, *f.value))
+        if (std::optional<QStringList> args = OutOfRange(f.column, *f.value, f.exact))
             return FieldFailure{f.field,
                                 CheckMessage{QStringLiteral("dlgRefValueOutOfRange"), std::move(*args)}};
     }

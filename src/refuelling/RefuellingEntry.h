@@ -40,12 +40,18 @@ struct ForeignCurrency {
 struct ComputedPrices {
     PriceTexts texts;
     QList<LangKey> messages; // conversion failures, in the order they happened
+    // The full figures behind the volume and the price per unit that the computation wrote cut or
+    // rounded (a quotient, a price converted from the foreign currency, a typed price rounded);
+    // what StoredValue converts from gallons. None where it wrote none.
+    std::optional<double> exactVolume = std::nullopt;
+    std::optional<double> exactPricePerVolume = std::nullopt;
 };
 
 // One computation of the triangle with `decimals` decimals of the price per unit: the prices
 // converted first (total with 2 decimals, price per unit with `decimals`, cut towards zero),
 // then the third value from the other two in double precision, rounded. A division by zero or a
-// text that is no number computes nothing and leaves the computed field blank.
+// text that is no number computes nothing and leaves the computed field blank. The volume
+// computed from the total and the price per unit is the quotient of their full figures.
 ComputedPrices ComputePrices(Computation computation, const PriceTexts& prices,
                              const ForeignCurrency& currency, int decimals);
 
@@ -75,7 +81,8 @@ QString FidelityPoints(const PointsInput& input);
 
 // The checked fields against what their columns hold (after CheckFields): the odometer, the
 // total price, the volume and the price per unit, each as its column stores it (litres, price
-// per litre); "dlgRefValueOutOfRange" for the first that does not fit, in the typed unit.
+// per litre, from the full figure behind a computed one); "dlgRefValueOutOfRange" for the first
+// that does not fit, in the typed unit.
 std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry);
 
 // "<< DontChange >>": the entry of a field that a multiple edit leaves as it is.

@@ -27,9 +27,10 @@ QString dialogText(const char* key)
 }
 
 // A value outside its column's range, led by the column's caption.
-std::optional<QString> outOfRange(EntryColumn column, const QString& caption, double value)
+std::optional<QString> outOfRange(EntryColumn column, const QString& caption, double value,
+                                  std::optional<double> exact = std::nullopt)
 {
-    const QString failure = OutOfRangeText(column, value);
+    const QString failure = OutOfRangeText(column, value, exact);
     if (failure.isEmpty())
         return std::nullopt;
     return caption + QStringLiteral(": ") + failure;
@@ -123,7 +124,9 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int row, 
     }
 
     // Exactly one of the three money and volume values missing: computed from the other two,
-    // cut (not rounded) to the decimals its column shows.
+    // cut (not rounded) to the decimals its column shows. A computed price or volume keeps its
+    // full quotient too, which the conversion from gallons takes.
+    std::optional<double> exactPrice, exactVolume;
     const int missing = int(!total) + int(!price) + int(!volume);
     if (missing == 1) {
         if (!total) {
@@ -131,11 +134,13 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int row, 
         } else if (!price) {
             if (*volume == 0)
                 return dialogText("dlgICSVZeroDivisor");
-            price = TruncateToDecimals(*total / *volume, m_options.priceDecimals);
+            exactPrice = *total / *volume;
+            price = TruncateToDecimals(*exactPrice, m_options.priceDecimals);
         } else {
             if (*price == 0)
                 return dialogText("dlgICSVZeroDivisor");
-            volume = TruncateToDecimals(*total / *price, 2);
+            exactVolume = *total / *price;
+            volume = TruncateToDecimals(*exactVolume, 2);
         }
     }
 
@@ -164,15 +169,16 @@ std::variant<ImportedRefuelling, QString> RefuellingImportRules::check(int row, 
         return *failure;
     if (auto failure = outOfRange(EntryColumn::TotalPrice, caption(ImportField::TotalPrice), *total))
         return *failure;
-    if (auto failure = outOfRange(EntryColumn::PricePerVolume, caption(ImportField::PricePerUnit), *price))
+    if (auto failure =
+            outOfRange(EntryColumn::PricePerVolume, caption(ImportField::PricePerUnit), *price, exactPrice))
         return *failure;
-    if (auto failure = outOfRange(EntryColumn::Volume, caption(ImportField::Volume), *volume))
+    if (auto failure = outOfRange(EntryColumn::Volume, caption(ImportField::Volume), *volume, exactVolume))
         return *failure;
     r.odometer = int(*odometer);
     r.totalPrice = *total;
     // The file gives the shown unit, as the export writes it; the table holds litres.
-    r.pricePerUnit = StoredValue(EntryColumn::PricePerVolume, *price);
-    r.volume = StoredValue(EntryColumn::Volume, *volume);
+    r.pricePerUnit = StoredValue(EntryColumn::PricePerVolume, *price, exactPrice);
+    r.volume = StoredValue(EntryColumn::Volume, *volume, exactVolume);
     r.note = noteOnOneLine(cells.note.trimmed());
     if (r.note.size() > kNoteLength)
         return DelphiFormat(dialogText("dlgICSVNoteTooLong"), QStringList{QString::number(kNoteLength)});

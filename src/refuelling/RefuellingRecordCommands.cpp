@@ -86,10 +86,12 @@ Record recordOf(const TfmTankovani& window)
     r.date = u->dtpDatum->date();
     r.odometer = u->ledTachometr->text().trimmed().toInt();
     r.totalPrice = ReadTypedNumber(u->ledCena->text()).value_or(0);
-    // Typed in the shown unit; stored in litres and per litre.
-    r.volume = StoredValue(EntryColumn::Volume, ReadTypedNumber(u->ledLitru->text()).value_or(0));
+    // Typed in the shown unit; stored in litres and per litre, from the full figure of a computed one.
+    r.volume = StoredValue(EntryColumn::Volume, ReadTypedNumber(u->ledLitru->text()).value_or(0),
+                           window.exactVolume());
     r.pricePerVolume =
-        StoredValue(EntryColumn::PricePerVolume, ReadTypedNumber(u->ledCenaZaLitr->text()).value_or(0));
+        StoredValue(EntryColumn::PricePerVolume, ReadTypedNumber(u->ledCenaZaLitr->text()).value_or(0),
+                    window.exactPricePerVolume());
     r.full = u->cbPlna->isChecked();
     r.payment = u->cboPlatba->currentText();
     r.fuel = u->cboTypPHM->currentText();
@@ -185,9 +187,7 @@ void UpravitZaznamExecute(int id)
     u->ledTachometr->setText(QString::number(stored->odometer));
     u->ledCena->setText(FormatGeneral(stored->totalPrice));
     // In the shown unit, as the price triangle works on them.
-    u->ledLitru->setText(FormatVolume(stored->volume));
-    u->ledCenaZaLitr->setText(
-        FormatGeneral(ShownPricePerVolume(stored->pricePerVolume, Settings::DesMistaCenaL.read())));
+    window.showStoredFigures(stored->volume, stored->pricePerVolume);
     u->moPoznamky->setText(stored->note);
     u->cbPlna->setChecked(stored->full);
     u->cbRezerva->setChecked(false);

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
 #include "core/TextAid.h"
@@ -103,13 +104,15 @@ Range ColumnRange(EntryColumn column)
     return {0, 99.999};
 }
 
-double StoredValue(EntryColumn column, double shown)
+double StoredValue(EntryColumn column, double shown, std::optional<double> exact)
 {
+    // Gallons: the full figure, converted and then rounded. Litres: the figure as shown.
+    const double value = exact && appContext().VolumeFactor != 1 ? *exact : shown;
     switch (column) {
     case EntryColumn::Volume:
-        return RoundDecimals(VolumeFromShown(shown), columnDecimals(column));
+        return RoundDecimals(VolumeFromShown(value), columnDecimals(column));
     case EntryColumn::PricePerVolume:
-        return RoundDecimals(PricePerVolumeFromShown(shown), columnDecimals(column));
+        return RoundDecimals(PricePerVolumeFromShown(value), columnDecimals(column));
     case EntryColumn::Odometer:
     case EntryColumn::TotalPrice:
         break;
@@ -117,9 +120,9 @@ double StoredValue(EntryColumn column, double shown)
     return shown;
 }
 
-std::optional<QStringList> OutOfRange(EntryColumn column, double shown)
+std::optional<QStringList> OutOfRange(EntryColumn column, double shown, std::optional<double> exact)
 {
-    if (inRange(column, StoredValue(column, shown)))
+    if (inRange(column, StoredValue(column, shown, exact)))
         return std::nullopt;
     // The bounds in the shown unit, inside the range at the column's decimals.
     const Range range = ColumnRange(column);
@@ -133,9 +136,9 @@ std::optional<QStringList> OutOfRange(EntryColumn column, double shown)
     return QStringList{FormatGeneral(shown), FormatGeneral(low), FormatGeneral(high)};
 }
 
-QString OutOfRangeText(EntryColumn column, double shown)
+QString OutOfRangeText(EntryColumn column, double shown, std::optional<double> exact)
 {
-    const std::optional<QStringList> args = OutOfRange(column, shown);
+    const std::optional<QStringList> args = OutOfRange(column, shown, exact);
     return args ? DelphiFormat(Preloz("Dialogs", "dlgRefValueOutOfRange"), *args) : QString();
 }
 

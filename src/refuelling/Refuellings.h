@@ -33,12 +33,19 @@ Range ColumnRange(EntryColumn column);
 // A value as typed or imported, in the shown unit, as its column stores it: the volume in litres
 // and the price per litre, rounded to the column's decimals; the odometer and the total price
 // as they are.
-double StoredValue(EntryColumn column, double shown);
+//
+// `exact`, for a value computed from others (a quotient, a price converted from a foreign
+// currency) and then cut or rounded to the decimals it is shown with, is the computation's full
+// result. In gallons that result is converted instead, so the value is rounded once, to the
+// column's decimals: a price per gallon cut to hundredths is further off than the thousandths
+// that a price per litre keeps. In litres the value as shown is stored.
+double StoredValue(EntryColumn column, double shown, std::optional<double> exact = std::nullopt);
 // A shown value whose stored value is outside its column's range: the texts that fill
 // "dlgRefValueOutOfRange" (the value, and the range in the shown unit); none inside it.
-std::optional<QStringList> OutOfRange(EntryColumn column, double shown);
+std::optional<QStringList> OutOfRange(EntryColumn column, double shown,
+                                      std::optional<double> exact = std::nullopt);
 // That message filled; empty inside the range.
-QString OutOfRangeText(EntryColumn column, double shown);
+QString OutOfRangeText(EntryColumn column, double shown, std::optional<double> exact = std::nullopt);
 
 // A refuelling as the editor gives it; the code lists by the chosen names, whose ids the save
 // looks up (a name without a row refuses the save, as does a value outside its column's range).

@@ -250,6 +250,11 @@ void TfmTankovani::FormShow()
     m_ui->cbRezerva->setTristate(false);
     m_ui->cbPlna->setTristate(false);
     m_documentChanges.clear();
+    // An edit keeps the stored figures its command showed.
+    if (mode() != Mode::Edit) {
+        m_computedVolume = {};
+        m_computedPricePerVolume = {};
+    }
 
     const QStringList kinds = {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"),
                                Preloz("Other", "CTHighway"), Preloz("Other", "CTCombined")};
@@ -345,9 +350,32 @@ void TfmTankovani::compute(Computation computation)
     m_ui->ledCena->setText(out.texts.total);
     m_ui->ledLitru->setText(out.texts.volume);
     m_ui->ledCenaZaLitr->setText(out.texts.pricePerVolume);
+    if (out.exactVolume)
+        m_computedVolume = {m_ui->ledLitru->text(), out.exactVolume};
+    if (out.exactPricePerVolume)
+        m_computedPricePerVolume = {m_ui->ledCenaZaLitr->text(), out.exactPricePerVolume};
     // A price typed in the foreign currency is converted once.
     m_ui->cbCiziMena->setChecked(false);
     prepocitano = true;
+}
+
+std::optional<double> TfmTankovani::exactVolume() const
+{
+    return m_ui->ledLitru->text() == m_computedVolume.text ? m_computedVolume.exact : std::nullopt;
+}
+
+std::optional<double> TfmTankovani::exactPricePerVolume() const
+{
+    return m_ui->ledCenaZaLitr->text() == m_computedPricePerVolume.text ? m_computedPricePerVolume.exact
+                                                                        : std::nullopt;
+}
+
+void TfmTankovani::showStoredFigures(double litres, double pricePerLitre)
+{
+    m_ui->ledLitru->setText(FormatVolume(litres));
+    m_ui->ledCenaZaLitr->setText(FormatGeneral(ShownPricePerVolume(pricePerLitre, priceDecimals())));
+    m_computedVolume = {m_ui->ledLitru->text(), ConvertVolume(litres)};
+    m_computedPricePerVolume = {m_ui->ledCenaZaLitr->text(), ConvertPricePerVolume(pricePerLitre)};
 }
 
 void TfmTankovani::choose(Computation computation)
@@ -510,8 +538,13 @@ bool TfmTankovani::runChecks()
     d = quint16(datum.day());
     m = quint16(datum.month());
     r = quint16(datum.year());
-    const EntryTexts entry{datum, m_ui->ledTachometr->text(), m_ui->ledCena->text(), m_ui->ledLitru->text(),
-                           m_ui->ledCenaZaLitr->text()};
+    const EntryTexts entry{datum,
+                           m_ui->ledTachometr->text(),
+                           m_ui->ledCena->text(),
+                           m_ui->ledLitru->text(),
+                           m_ui->ledCenaZaLitr->text(),
+                           exactVolume(),
+                           exactPricePerVolume()};
     std::optional<FieldFailure> failure = CheckFields(entry, Today());
     if (!failure)
         failure = CheckColumnRanges(entry);
@@ -524,7 +557,8 @@ bool TfmTankovani::runChecks()
         field->setFocus();
         return false;
     }
-    switch (CheckTank(entry.volume, CurrentVehicleStatus().tankVolume, Settings::OverovatNadrz.read())) {
+    switch (CheckTank(entry.volume, CurrentVehicleStatus().tankVolume, Settings::OverovatNadrz.read(),
+                      entry.exactVolume)) {
     case TankCheck::Refused:
         SetBold(m_ui->lblLitru, true);
         ShowError(Preloz("Dialogs", "dlgRefWrongRefueling"));
@@ -561,9 +595,6 @@ bool TfmTankovani::runChecks()
         m_ui->ledBody->setText(QStringLiteral("0"));
     if (m_driverId.isUnchanged())
         m_driverId = PickedId();
-    const std::optional<double> rate = ReadTypedNumber(m_ui->ledKurz->text());
-    if (!RememberEntry(settings(), datum, odometer, rate.value_or(0), m_ui->moPoznamky->text()))
-        NoteSettingsNotSaved(settings());
 
     if (checkOdometer) {
         NeighbourInput in;
@@ -608,6 +639,13 @@ void TfmTankovani::saveAndClose()
             ShowStandardError(QStringLiteral("CantSaveData"), e);
             return;
         }
+    }
+    // Offered as the last used values from now on: only what was stored.
+    if (mode() != Mode::Multiple) {
+        const std::optional<double> rate = ReadTypedNumber(m_ui->ledKurz->text());
+        if (!RememberEntry(settings(), datum, m_ui->ledTachometr->text().trimmed().toInt(), rate.value_or(0),
+                           m_ui->moPoznamky->text()))
+            NoteSettingsNotSaved(settings());
     }
     accept();
 }

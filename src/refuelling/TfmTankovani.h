@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDate>
 #include <QDialog>
@@ -24,8 +25,9 @@ class TfmTankovani;
 // set by the command that prepares and shows it. It keeps total price, volume and price per
 // unit consistent, converts prices typed in a foreign currency, computes fidelity points,
 // offers the last used date, odometer and notes and lets the user pick a driver. Save runs the
-// checks in their order and then the command's write; any failure keeps the window open with
-// what the user typed. Enter anywhere saves, Esc cancels, F1 opens the help.
+// checks in their order and then the command's write, and only after that remembers the entry's
+// values; any failure keeps the window open with what the user typed. Enter anywhere saves, Esc cancels, F1
+// opens the help.
 class TfmTankovani : public QDialog
 {
     Q_OBJECT
@@ -53,6 +55,15 @@ public:
     // Runs when the checks of Save pass: writes what the window holds (the command's part). False
     // when the write was stopped, and throws on failure; either keeps the window open.
     std::function<bool()> onSave;
+
+    // The full figure behind a volume or price per unit that the price triangle computed or that
+    // a stored refuelling shows (see Refuelling::StoredValue), while its field shows what was
+    // written there; none for a typed value.
+    std::optional<double> exactVolume() const;
+    std::optional<double> exactPricePerVolume() const;
+    // Shows a stored refuelling's volume and price per unit in the display unit, rounded, and keeps
+    // the stored figures behind them: saved unchanged, they are stored as they were.
+    void showStoredFigures(double litres, double pricePerLitre);
 
     // The controls of the three document slots, and which of them changed since the window showed.
     DocumentSlotControlSet slotControls() const;
@@ -94,6 +105,13 @@ private:
     void saveAndClose();
 
     std::unique_ptr<Ui::TfmTankovani> m_ui;
+    // A field's text as a computation or a stored refuelling wrote it, and the full figure behind it.
+    struct ComputedFigure {
+        QString text;
+        std::optional<double> exact;
+    };
+    ComputedFigure m_computedVolume;
+    ComputedFigure m_computedPricePerVolume;
     PickedId m_driverId;
     int m_editedId = 0;
     Refuelling::EntryIds m_entryIds;

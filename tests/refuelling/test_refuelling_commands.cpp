@@ -1,7 +1,7 @@
 // The refuelling commands on a real database, the refuelling window worked through the scripted
-// dialogs: a new refuelling with its points, in gallons, an edit, a multiple edit of three rows,
-// the delete with and without its question, the notice without a vehicle, and the list's reload
-// in its mode.
+// dialogs: a new refuelling with its points, in gallons, the last used values remembered only
+// once a refuelling is stored, an edit, a multiple edit of three rows, the delete with and without
+// its question, the notice without a vehicle, and the list's reload in its mode.
 
 #include <memory>
 
@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "FakeMainWindow.h"
+#include "KeyInput.h"
 #include "LongWorkRecord.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
@@ -26,7 +27,9 @@
 #include "core/MainListMode.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
+#include "refuelling/RefuellingChecks.h"
 #include "refuelling/RefuellingCommands.h"
+#include "refuelling/RefuellingEntry.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "store/CodeLists.h"
 #include "store/Connection.h"
@@ -87,6 +90,8 @@ private slots:
     void failedWriteKeepsTheWindowOpen();
     void stoppedSaveStoresNothing_data();
     void stoppedSaveStoresNothing();
+    void rememberedOnlyOnceStored_data();
+    void rememberedOnlyOnceStored();
     void editRecord();
     void multipleEditOfThreeRowsChangesOneColumn();
     void deleteOnlyTheFocusedRow_data();
@@ -294,6 +299,81 @@ void TestRefuellingCommands::stoppedSaveStoresNothing()
     QCOMPARE(progress.texts().value(0), Preloz("Dialogs", "SavingData"));
     QCOMPARE(stored(), before);
     QCOMPARE(m_main->listReloads, 0);
+}
+
+void TestRefuellingCommands::rememberedOnlyOnceStored_data()
+{
+    QTest::addColumn<QString>("end"); // how the entry ends
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("saved") << "saved" << true;
+    QTest::newRow("refused by the neighbours") << "refused" << false;
+    QTest::newRow("write failed") << "failed" << false;
+    QTest::newRow("save stopped") << "stopped" << false;
+    QTest::newRow("cancelled") << "cancelled" << false;
+}
+
+// The date, odometer, exchange rate and note that the window offers as the last used ones are
+// those of the last refuelling stored: an entry that the checks refuse, whose write fails or is
+// stopped, or that is cancelled leaves them as they were. Typed as a user types it.
+void TestRefuellingCommands::rememberedOnlyOnceStored()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, stored);
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 10000, 30, 1.5});
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 10), 10500, 30, 1.5});
+    Ini& ini = m_env->settings();
+    QVERIFY(Refuelling::RememberEntry(ini, QDate(2021, 3, 1), 10000, 20, QStringLiteral("Town")));
+    const auto remembered = [&ini] {
+        return QStringList{Refuelling::LastUsedDate(ini, QDate()).toString(Qt::ISODate),
+                           Refuelling::LastUsedOdometer(ini),
+                           ini.ReadString("tankovani", "naposledy-kurz", "")} +
+               Refuelling::RememberedNotes(ini);
+    };
+    const QStringList before = remembered();
+    QCOMPARE(before, (QStringList{"2021-03-01", "10000", "20", "Town"}));
+    if (end == QLatin1String("failed")) {
+        Exec(db(), QStringLiteral("CREATE EXCEPTION refused 'refused'"));
+        Exec(db(), QStringLiteral("CREATE TRIGGER refuse_all FOR tankovani BEFORE INSERT AS BEGIN "
+                                  "EXCEPTION refused; END"));
+    }
+    const LongWorkRecord progress([&end] {
+        if (end == QLatin1String("stopped"))
+            LongOperation::requestStop();
+    });
+
+    bool stayedOpen = false;
+    m_dialogs->answer([&](QDialog* dialog) {
+        // A rate typed while the prices are blank, so leaving it converts nothing.
+        KeyClick(in<QCheckBox>(dialog, "cbCiziMena"), Qt::Key_Space);
+        KeyClick(field(dialog, "ledKurz"), Qt::Key_End);
+        KeyClick(field(dialog, "ledKurz"), Qt::Key_Home, Qt::ShiftModifier);
+        KeyClicks(field(dialog, "ledKurz"), "25");
+        KeyClick(in<QCheckBox>(dialog, "cbCiziMena"), Qt::Key_Space);
+        // Below the next refuelling's reading, dated after it, where the neighbours refuse it.
+        KeyClicks(field(dialog, "ledTachometr"), end == QLatin1String("refused") ? "10200" : "10800");
+        KeyClicks(field(dialog, "ledCena"), "60");
+        KeyClicks(field(dialog, "ledLitru"), "40");
+        KeyClicks(field(dialog, "moPoznamky"), "Highway"); // leaving the volume computes 1.5
+        if (end != QLatin1String("cancelled")) {
+            KeyClick(field(dialog, "moPoznamky"), Qt::Key_Return);
+            stayedOpen = dialog->isVisible();
+        }
+        if (dialog->isVisible())
+            KeyClick(field(dialog, "moPoznamky"), Qt::Key_Escape);
+        return dialog->result();
+    });
+    Refuelling::mmNovyZaznamClick();
+
+    QCOMPARE(stayedOpen, !stored && end != QLatin1String("cancelled"));
+    if (end == QLatin1String("refused"))
+        QVERIFY(m_dialogs->shown.value(1).text.startsWith(
+            Preloz("Dialogs", "dlgRefOdometerDateExcluded").section(QLatin1Char('%'), 0, 0)));
+    QCOMPARE(count("tankovani"), stored ? 3 : 2);
+    if (stored)
+        QCOMPARE(remembered(), (QStringList{"2021-03-15", "10800", "25", "Town", "Highway"}));
+    else
+        QCOMPARE(remembered(), before);
 }
 
 void TestRefuellingCommands::editRecord()

@@ -1,5 +1,6 @@
 // Refuellings imported from a CSV file through the shared import engine, on a real embedded
-// database: what is stored, and that a bad row or a failing insert stores nothing.
+// database: what is stored, a file in gallons with a computed value, and that a bad row or a
+// failing insert stores nothing.
 #include <memory>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "core/DisplayUnits.h"
 #include "output/CsvImportModel.h"
 #include "refuelling/RefuellingImport.h"
 #include "store/Backup.h"
@@ -45,6 +47,8 @@ private slots:
     void cleanup();
 
     void storesEveryRowOfAGoodFile();
+    void computedFromGallonsRoundedOnce_data();
+    void computedFromGallonsRoundedOnce();
     void aBadRowStoresNothing_data();
     void aBadRowStoresNothing();
     void aNoteTheDatabaseCannotHoldStoresNothing();
@@ -74,6 +78,7 @@ void TestRefuellingImport::init()
 
 void TestRefuellingImport::cleanup()
 {
+    SetDisplayUnits(0);
     OdpojDBExecute();
     m_dialogs.reset();
     m_env.reset();
@@ -151,6 +156,44 @@ void TestRefuellingImport::storesEveryRowOfAGoodFile()
                    {"CENA_ZA_L", 1.5},
                    {"POZNAMKY", ""}});
     QCOMPARE(Fixture::ChangedColumns(rows.at(1), second), QStringList());
+}
+
+void TestRefuellingImport::computedFromGallonsRoundedOnce_data()
+{
+    QTest::addColumn<int>("unit"); // 0 litres, 1 UK gallons, 2 US gallons
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("litres");
+    QTest::addColumn<double>("perLitre");
+
+    // 4.6997... a gallon: cut to 4.69 first it was 1.239 a litre.
+    QTest::newRow("price, US gallons") << 2 << "2/1/2021;1500;49.77;;10.59;" << 40.09 << 1.242;
+    QTest::newRow("price, UK gallons") << 1 << "2/1/2021;1500;49.77;;10.59;" << 48.14 << 1.034;
+    // 10.589... gallons: cut to 10.58 first they were 40.05 litres.
+    QTest::newRow("volume, US gallons") << 2 << "2/1/2021;1500;49.77;4.70;;" << 40.09 << 1.242;
+    // In litres the computed value is stored cut, as the file's value would be shown.
+    QTest::newRow("price, litres") << 0 << "2/1/2021;1500;49.77;;10.59;" << 10.59 << 4.69;
+    QTest::newRow("volume, litres") << 0 << "2/1/2021;1500;49.77;4.70;;" << 10.58 << 4.7;
+}
+
+// A file in gallons whose price per unit or volume is computed from the other two: the quotient
+// is converted at full precision and rounded once, to the column's decimals.
+void TestRefuellingImport::computedFromGallonsRoundedOnce()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, line);
+    connect(QStringLiteral("utf8"), QStringLiteral("UTF8"));
+    SetDisplayUnits(unit);
+    const CsvImportResult result = import({line});
+    QCOMPARE(result.problems.size(), 0);
+    QCOMPARE(result.imported, 1);
+    const QVariantMap row = Rows(Database::main(),
+                                 QStringLiteral("SELECT litru, cena_za_l, celkova_cena FROM tankovani "
+                                                "WHERE aid = ? AND tachometr = 1500"),
+                                 {m_vehicle})
+                                .value(0);
+    QTEST(row.value("LITRU").toDouble(), "litres");
+    QTEST(row.value("CENA_ZA_L").toDouble(), "perLitre");
+    QCOMPARE(row.value("CELKOVA_CENA").toDouble(), 49.77);
 }
 
 void TestRefuellingImport::aBadRowStoresNothing_data()

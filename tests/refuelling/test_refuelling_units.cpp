@@ -6,11 +6,13 @@
 
 #include <memory>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
+#include "KeyInput.h"
 #include "MainListWindow.h"
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
@@ -81,6 +83,10 @@ private slots:
     void listAndStatus();
     void editorRoundTrip_data();
     void editorRoundTrip();
+    void editorComputedRoundedOnce_data();
+    void editorComputedRoundedOnce();
+    void editKeepsWhatIsStored_data();
+    void editKeepsWhatIsStored();
     void rangeInTheTypedUnit_data();
     void rangeInTheTypedUnit();
     void filteredList_data();
@@ -252,6 +258,137 @@ void TestRefuellingUnits::editorRoundTrip()
     QCOMPARE(shown, (QStringList{shownVolume, price, total, total}));
     problems = m_dialogs->texts();
     QVERIFY2(problems.size() == 2, qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(RefuellingColumn(id, "litru").toDouble(), litres);
+    QCOMPARE(RefuellingColumn(id, "cena_za_l").toDouble(), perLitre);
+}
+
+void TestRefuellingUnits::editorComputedRoundedOnce_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("rate"); // a foreign currency's; empty: none
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("price"); // per unit; the blank one of the three is computed
+    QTest::addColumn<QString>("computed");
+    QTest::addColumn<double>("litres");
+    QTest::addColumn<double>("perLitre");
+
+    // 4.6953 a gallon, shown 4.7: converted from 4.7 it was 1.242 a litre.
+    QTest::newRow("MPG (US), price") << 2 << ""
+                                     << "49.77"
+                                     << "10.6"
+                                     << ""
+                                     << "4.7" << 40.13 << 1.240;
+    // 9.9739 gallons, shown 9.97: converted from 9.97 they were 37.74 litres.
+    QTest::newRow("MPG (US), volume") << 2 << ""
+                                      << "49.77"
+                                      << ""
+                                      << "4.99"
+                                      << "9.97" << 37.76 << 1.318;
+    // 13.208 gallons fill the 50-litre tank: converted from 13.21 they were 50.01 litres, refused.
+    QTest::newRow("MPG (US), full tank") << 2 << ""
+                                         << "66.04"
+                                         << ""
+                                         << "5"
+                                         << "13.21" << 50.0 << 1.321;
+    // 0.18 a gallon at 25.9 is 4.662, shown cut to 4.66: converted from 4.66 it was 1.231 a litre.
+    QTest::newRow("MPG (US), foreign price") << 2 << "25.9"
+                                             << ""
+                                             << "10"
+                                             << "0.18"
+                                             << "46.6" << 37.85 << 1.232;
+    // In litres what the field shows is stored.
+    QTest::newRow("l/100 km, price") << 0 << ""
+                                     << "49.77"
+                                     << "10.6"
+                                     << ""
+                                     << "4.7" << 10.6 << 4.7;
+    QTest::newRow("l/100 km, foreign price") << 0 << "25.9"
+                                             << ""
+                                             << "10"
+                                             << "0.18"
+                                             << "46.6" << 10.0 << 4.66;
+}
+
+// The volume or the price per unit that the window computes, or a price it converts from a
+// foreign currency, is shown cut or rounded to its decimals; in gallons the save converts the
+// full figure and rounds once, to the column's decimals. Typed as a user types it.
+void TestRefuellingUnits::editorComputedRoundedOnce()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, rate);
+    QFETCH(QString, total);
+    QFETCH(QString, volume);
+    QFETCH(QString, price);
+    Fixture::UseDisplayUnits(unit);
+    showList();
+    QString computed;
+    m_dialogs->answer([&](QDialog* dialog) {
+        if (!rate.isEmpty()) {
+            KeyClick(dialog->findChild<QCheckBox*>(QStringLiteral("cbCiziMena")), Qt::Key_Space);
+            KeyClick(field(dialog, "ledKurz"), Qt::Key_End);
+            KeyClick(field(dialog, "ledKurz"), Qt::Key_Home, Qt::ShiftModifier);
+            KeyClicks(field(dialog, "ledKurz"), rate);
+        }
+        KeyClicks(field(dialog, "ledTachometr"), "11200");
+        KeyClicks(field(dialog, "ledCena"), total);
+        KeyClicks(field(dialog, "ledLitru"), volume);
+        KeyClicks(field(dialog, "ledCenaZaLitr"), price);
+        KeyClick(field(dialog, "moPoznamky"), Qt::Key_Tab); // leaving the price computes
+        const char* blank = total.isEmpty() ? "ledCena" : (volume.isEmpty() ? "ledLitru" : "ledCenaZaLitr");
+        computed = field(dialog, blank)->text();
+        if (!rate.isEmpty())
+            computed = field(dialog, "ledCenaZaLitr")->text() + QLatin1Char(' ') + computed;
+        KeyClick(field(dialog, "moPoznamky"), Qt::Key_Return);
+        return dialog->result();
+    });
+    mmNovyZaznamClick();
+    QTEST(computed.section(QLatin1Char(' '), -1), "computed");
+    if (!rate.isEmpty())
+        QCOMPARE(computed.section(QLatin1Char(' '), 0, 0), QStringLiteral("4.66"));
+    const QStringList problems = m_dialogs->texts();
+    QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
+    const QVariantMap row =
+        Rows(Database::main(),
+             QStringLiteral("SELECT litru, cena_za_l FROM tankovani WHERE tachometr = 11200"))
+            .value(0);
+    QTEST(row.value("LITRU").toDouble(), "litres");
+    QTEST(row.value("CENA_ZA_L").toDouble(), "perLitre");
+}
+
+void TestRefuellingUnits::editKeepsWhatIsStored_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("litres");
+    QTest::addColumn<double>("perLitre");
+
+    // Shown 10.59 gallons at 4.69: converted back they were 40.09 litres at 1.239.
+    QTest::newRow("MPG (US)") << 2 << 40.10 << 1.240;
+    // Shown 8.82 gallons at 6.61: converted back they were 40.10 litres at 1.454.
+    QTest::newRow("MPG (UK)") << 1 << 40.11 << 1.455;
+}
+
+// An edit in gallons shows the stored volume and price per unit rounded; saving it with only the
+// note changed keeps the stored litres and price per litre as they were.
+void TestRefuellingUnits::editKeepsWhatIsStored()
+{
+    QFETCH(int, unit);
+    QFETCH(double, litres);
+    QFETCH(double, perLitre);
+    Fixture::UseDisplayUnits(unit);
+    showList();
+    const int id =
+        Fixture::AddRefuelling(m_car, {QDate(2021, 3, 12), 11200, litres, perLitre, "p", "before"});
+    m_dialogs->answer([](QDialog* dialog) {
+        KeyClick(field(dialog, "moPoznamky"), Qt::Key_End);
+        KeyClicks(field(dialog, "moPoznamky"), " and after");
+        KeyClick(field(dialog, "moPoznamky"), Qt::Key_Return);
+        return dialog->result();
+    });
+    UpravitZaznamExecute(id);
+    const QStringList problems = m_dialogs->texts();
+    QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(RefuellingColumn(id, "poznamky").toString(), QStringLiteral("before and after"));
     QCOMPARE(RefuellingColumn(id, "litru").toDouble(), litres);
     QCOMPARE(RefuellingColumn(id, "cena_za_l").toDouble(), perLitre);
 }

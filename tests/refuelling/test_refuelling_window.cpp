@@ -607,6 +607,7 @@ void TestRefuellingWindow::saveChecksInOrder()
         QVERIFY2(m_world->dialogs.shown.isEmpty(), qPrintable(m_world->dialogs.texts().join('\n')));
         QCOMPARE(m_window->result(), int(QDialog::Accepted));
         QCOMPARE(m_saves, 1);
+        QCOMPARE(m_world->env.settings().ReadString("tankovani", "naposledy-tacho", ""), typedOdometer);
         QCOMPARE(m_window->driverId(), PickedId());
         QCOMPARE(edit("ledBody")->text(), QStringLiteral("0"));
         return;
@@ -629,11 +630,8 @@ void TestRefuellingWindow::saveChecksInOrder()
         edit("ledLitru")->setText("45");
         QVERIFY(!bold("lblLitru"));
     }
-    // The values are remembered before the neighbouring refuellings are checked.
-    const bool neighbours =
-        key == QLatin1String("dlgRefOdometerDateExcluded") || key == QLatin1String("dlgRefOdometerExists");
-    QCOMPARE(m_world->env.settings().ReadString("tankovani", "naposledy-tacho", ""),
-             neighbours ? typedOdometer : QString());
+    // Nothing of a refused entry is remembered, whichever check refused it.
+    QVERIFY(!m_world->env.settings().ValueExists("tankovani", "naposledy-tacho"));
 }
 
 void TestRefuellingWindow::tankWarningGoesOn()
