@@ -69,13 +69,19 @@ void clearStaleErrno()
     errno = 0;
 }
 
+// The engine's attachment behind the driver's handle; none when the driver holds no attachment.
+isc_db_handle attachmentOf(const QVariant& native)
+{
+    if (native.metaType() != QMetaType::fromType<isc_db_handle>())
+        return 0;
+    return *static_cast<const isc_db_handle*>(native.constData());
+}
+
 // fb_cancel_operation with `option` on the attachment behind the driver's handle; whether the
 // engine took it (it refuses to raise a cancel while no call runs on the attachment).
 bool cancelOperation(const QVariant& native, ISC_USHORT option)
 {
-    if (native.metaType() != QMetaType::fromType<isc_db_handle>())
-        return false;
-    isc_db_handle attachment = *static_cast<const isc_db_handle*>(native.constData());
+    isc_db_handle attachment = attachmentOf(native);
     if (!attachment)
         return false;
     ISC_STATUS_ARRAY status{};
@@ -255,10 +261,7 @@ bool Database::attachmentBroken() const
 {
     if (!QSqlDatabase::contains(m_name))
         return false;
-    const QVariant native = handle().driver()->handle();
-    if (native.metaType() != QMetaType::fromType<isc_db_handle>())
-        return false;
-    isc_db_handle attachment = *static_cast<const isc_db_handle*>(native.constData());
+    isc_db_handle attachment = attachmentOf(handle().driver()->handle());
     if (!attachment)
         return false;
     ISC_STATUS_ARRAY status{};

@@ -99,9 +99,7 @@ public:
         const LongOperation::Scope operation;
         DetachedInput detached;
         ISC_STATUS_ARRAY status;
-        if (isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(action.size()),
-                              action.constData()))
-            throw DatabaseError(FirebirdStatusText(status));
+        start(action, status);
         QStringList lines;
         const char items[] = {char(isc_info_svc_line)};
         char buffer[2048];
@@ -137,9 +135,7 @@ public:
         const LongOperation::Scope operation;
         DetachedInput detached;
         ISC_STATUS_ARRAY status;
-        if (isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(action.size()),
-                              action.constData()))
-            throw DatabaseError(FirebirdStatusText(status));
+        start(action, status);
         const char items[] = {char(isc_info_svc_to_eof)};
         QByteArray buffer(32 * 1024, Qt::Uninitialized);
         for (;;) {
@@ -160,6 +156,14 @@ public:
     }
 
 private:
+    // Starts the action; a refused start throws with the engine's words.
+    void start(const QByteArray& action, ISC_STATUS_ARRAY status)
+    {
+        if (isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(action.size()),
+                              action.constData()))
+            throw DatabaseError(FirebirdStatusText(status));
+    }
+
     isc_svc_handle m_handle = 0;
 };
 

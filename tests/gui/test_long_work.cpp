@@ -216,15 +216,8 @@ void TestLongWork::stopBreaksOffTheRunningStatement()
             LongOperation::requestStop();
     });
     watch.start(5);
-    const bool done = LongWork::run(m_owner.get(), QStringLiteral("Working"), [&] {
-        Database& db = Database::main();
-        Transaction transaction(db);
-        statementBegun = true;
-        Exec(db, SlowUpdateOfLongRows());
-        statementReturned = true;
-        LongOperation::step();
-        transaction.commit();
-    });
+    const bool done = LongWork::run(m_owner.get(), QStringLiteral("Working"),
+                                    SlowUpdateOfLongRows(statementBegun, statementReturned));
     QVERIFY(stopAsked);
     QVERIFY(!done);
     QVERIFY(!statementReturned);

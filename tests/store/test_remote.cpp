@@ -262,15 +262,8 @@ void TestRemote::stopBreaksOffTheStatementOnTheServer()
             LongOperation::requestStop();
     });
     watch.start(5);
-    const bool done = LongWork::run(nullptr, QStringLiteral("Working"), [&] {
-        Database& db = Database::main();
-        Transaction transaction(db);
-        statementBegun = true;
-        Exec(db, SlowUpdateOfLongRows());
-        statementReturned = true;
-        LongOperation::step();
-        transaction.commit();
-    });
+    const bool done = LongWork::run(nullptr, QStringLiteral("Working"),
+                                    SlowUpdateOfLongRows(statementBegun, statementReturned));
     QVERIFY(!done);
     QVERIFY(!statementReturned);
     QCOMPARE(m_dialogs->texts(), QStringList());

@@ -100,10 +100,18 @@ void MakeLongRows(Database& db)
     transaction.commit();
 }
 
-QString SlowUpdateOfLongRows()
+std::function<void()> SlowUpdateOfLongRows(std::atomic<bool>& statementBegun, bool& statementReturned)
 {
-    return QStringLiteral("UPDATE long_rows r SET amount = amount / 25 "
-                          "+ 0 * (SELECT COUNT(*) FROM long_rows c WHERE c.id <> r.id)");
+    return [&statementBegun, &statementReturned] {
+        Database& db = Database::main();
+        Transaction transaction(db);
+        statementBegun = true;
+        Exec(db, QStringLiteral("UPDATE long_rows r SET amount = amount / 25 "
+                                "+ 0 * (SELECT COUNT(*) FROM long_rows c WHERE c.id <> r.id)"));
+        statementReturned = true;
+        LongOperation::step();
+        transaction.commit();
+    };
 }
 
 int ChangedLongRows(Database& db)

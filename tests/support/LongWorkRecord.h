@@ -3,6 +3,7 @@
 // What the tests of long work watch while it runs: the texts its progress showed and its steps,
 // an action at each step (a stop half-way), and its progress window.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -60,8 +61,10 @@ void StopAtHalf();
 QWidget* VisibleProgressWindow();
 
 // A table, long_rows, made and filled in `db`, for one statement that runs for a good while (some
-// seconds): SlowUpdateOfLongRows() changes every row, each of which counts all the others.
-// ChangedLongRows() counts the rows it has changed, none when it was rolled back.
+// seconds). SlowUpdateOfLongRows() is long work that changes every row in one statement, each row
+// counting all the others, in one transaction of Database::main(); it sets `statementBegun` before
+// the statement and `statementReturned` after it, then steps and commits. ChangedLongRows()
+// counts the rows it has changed, none when it was rolled back.
 void MakeLongRows(Database& db);
-QString SlowUpdateOfLongRows();
+std::function<void()> SlowUpdateOfLongRows(std::atomic<bool>& statementBegun, bool& statementReturned);
 int ChangedLongRows(Database& db);
