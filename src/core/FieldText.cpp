@@ -51,6 +51,7 @@ QString LargestNumberText(const NumberRule& rule)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(rule.largest, 'f', rule.decimals);
 }
+
 bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal)
 {
     if (typed.isEmpty())

@@ -38,8 +38,10 @@ public:
         if (watched != m_field || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        // A shortcut (Ctrl+V) types nothing, whatever text its key event carries.
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        // A shortcut with Ctrl (Ctrl+V) types nothing, whatever text its key event carries: a line
+        // edit never inserts the text of a key held with Ctrl or Ctrl+Shift.
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
             return false;
         const QString typed = key->text();
         return !typed.isEmpty() && typed.at(0).isPrint() && !m_accepts(m_field, typed);
