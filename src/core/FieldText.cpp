@@ -1,5 +1,6 @@
 #include "core/FieldText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -9,6 +10,48 @@
 #include <QRegularExpression>
 
 #include "core/Decimal.h"
+
+NumberRule NumberRule::whole(double largest)
+{
+    return NumberRule{0, largest};
+}
+
+NumberRule NumberRule::decimal(int precision, int scale)
+{
+    return NumberRule{scale, std::pow(10.0, precision - scale) - std::pow(10.0, -scale)};
+}
+
+bool FitsNumberRule(const QString& text, const NumberRule& rule)
+{
+    const QString number = text.trimmed();
+    if (number.isEmpty())
+        return true;
+    const QString separator = QLocale().decimalPoint();
+    const qsizetype point = rule.decimals > 0 ? number.indexOf(separator) : -1;
+    const QString whole = point < 0 ? number : number.left(point);
+    const QString fraction = point < 0 ? QString() : number.mid(point + separator.size());
+    const auto digitsOnly = [](const QString& part) {
+        return std::all_of(part.begin(), part.end(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    if (!digitsOnly(whole) || !digitsOnly(fraction) || fraction.size() > rule.decimals)
+        return false;
+    if (whole.isEmpty() && fraction.isEmpty())
+        return true; // a decimal separator typed first
+    // Digits only, so the conversion reads them whole. The value lies on the grid of the rule's
+    // last decimal, so half a step above the largest tells a larger value from rounding noise.
+    const double value =
+        (QStringLiteral("0") + whole + QLatin1Char('.') + fraction + QLatin1Char('0')).toDouble();
+    return value <= rule.largest + 0.5 * std::pow(10.0, -rule.decimals);
+}
+
+QString LargestNumberText(const NumberRule& rule)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(rule.largest, 'f', rule.decimals);
+}
+
 bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal)
 {
     if (typed.isEmpty())

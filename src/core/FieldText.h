@@ -6,6 +6,27 @@
 
 // Texts typed into fields: their numbers and their fields.
 
+// What a number field takes: digits, and in a field with decimals one decimal separator of the
+// locale followed by at most `decimals` digits; no sign, no thousands separators, blanks only
+// around the number; a value from 0 to `largest`.
+struct NumberRule {
+    int decimals = 0;
+    double largest = 0;
+
+    // Whole numbers up to `largest` (an integer column by default, a smallint column with 32767).
+    static NumberRule whole(double largest = 2147483647.0);
+    // The numbers a decimal(precision, scale) column holds, from 0.
+    static NumberRule decimal(int precision, int scale);
+};
+
+// Whether a field under the rule may hold the text: a blank text, a number the rule takes, or
+// one being typed (a decimal separator with no digit after it yet, or on its own).
+bool FitsNumberRule(const QString& text, const NumberRule& rule);
+
+// The largest value of the rule as the field takes it: the locale's decimal separator, no
+// thousands separators ("99999.99", "2147483647").
+QString LargestNumberText(const NumberRule& rule);
+
 // Whether a number field takes the typed key text: a digit, or, in a decimal field, the locale's
 // decimal separator while the field's text holds none.
 bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "core/Clock.h"
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
@@ -47,7 +48,7 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
         dtpDatumOd->setEnabled(on);
         dtpDatumDo->setEnabled(on);
     });
-    connect(edCena, &QLineEdit::textEdited, this, [this] { KeepDigitsOnly(edCena, true); });
+    HoldNumber(edCena, NumberRule::decimal(8, 2));
     connect(btOK, &QPushButton::clicked, this, &TfmFiltrVydaje::accept);
     connect(btStorno, &QPushButton::clicked, this, &TfmFiltrVydaje::reject);
 

@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/Commands.h"
+#include "core/FieldText.h"
 #include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -37,7 +38,7 @@ TfmNaEuro::TfmNaEuro(QWidget* parent)
 {
     m_ui->setupUi(this);
     setFixedSize(kWidth, kHeight);
-    connect(m_ui->ledKurz, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(m_ui->ledKurz, true); });
+    HoldNumber(m_ui->ledKurz, NumberRule::decimal(12, 6));
     connect(m_ui->btPrepocitat, &QPushButton::clicked, this, &TfmNaEuro::btPrepocitatClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
     FilterTyping(m_ui->ledKurz, [](const QLineEdit* field, const QString& typed) {

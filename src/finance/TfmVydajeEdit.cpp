@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/Clock.h"
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
@@ -104,9 +105,9 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
     dtpOpakovatDo->setDate(Today());
     cboBodyNazev->lineEdit()->setMaxLength(Finance::kProgrammeLength);
 
-    connect(ledCena, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledCena, true); });
-    connect(ledZivotnost, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledZivotnost, false); });
-    connect(ledBody, &QLineEdit::textChanged, this, [this] { KeepDigitsOnly(ledBody, false); });
+    HoldNumber(ledCena, NumberRule::decimal(8, 2));
+    HoldNumber(ledZivotnost, NumberRule::whole());
+    HoldNumber(ledBody, NumberRule::whole());
     connect(moPopis, &QPlainTextEdit::textChanged, this, &TfmVydajeEdit::limitDescription);
     connect(cbOpakovanyVydaj, &QCheckBox::toggled, this, &TfmVydajeEdit::updateEnabled);
 

@@ -11,9 +11,13 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextCursor>
+#include <QTimer>
+#include <QValidator>
 #include <QWidget>
 
 #include "core/FieldText.h"
+#include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 
 namespace
@@ -33,7 +37,13 @@ public:
     {
         if (watched != m_field || event->type() != QEvent::KeyPress)
             return false;
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // A shortcut with Ctrl (Ctrl+V) types nothing, whatever text its key event carries: a line
+        // edit never inserts the text of a key held with Ctrl or Ctrl+Shift.
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+            return false;
+        const QString typed = key->text();
         return !typed.isEmpty() && typed.at(0).isPrint() && !m_accepts(m_field, typed);
     }
 
@@ -42,7 +52,61 @@ private:
     std::function<bool(const QLineEdit*, const QString&)> m_accepts;
 };
 
+// Refuses the texts a number rule does not take. Qt asks it about every edit the user makes and
+// undoes a refused one; it also asks about texts the program sets, which it shows as they are.
+// So the warning waits until the event loop runs again and is shown only when the field no
+// longer holds the refused text: the user's edit was undone.
+class NumberValidator : public QValidator
+{
+public:
+    NumberValidator(QLineEdit* field, const NumberRule& rule)
+        : QValidator(field), m_field(field), m_rule(rule)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (FitsNumberRule(input, m_rule))
+            return Acceptable;
+        if (!m_warningDue) {
+            m_warningDue = true;
+            QTimer::singleShot(0, m_field, [this, refused = input] { warn(refused); });
+        }
+        return Invalid;
+    }
+
+private:
+    void warn(const QString& refused) const
+    {
+        m_warningDue = false;
+        if (m_field->text() == refused)
+            return;
+        constexpr int kShown = 40; // a long paste is named by its beginning
+        const QString named = refused.size() > kShown ? refused.left(kShown) + QChar(0x2026) : refused;
+        const QString separator = QLocale().decimalPoint();
+        ShowWarning(m_rule.decimals > 0 ? DelphiFormat(Preloz("Dialogs", "NumberFieldDecimal"),
+                                                       {named, LargestNumberText(m_rule), separator})
+                                        : DelphiFormat(Preloz("Dialogs", "NumberFieldWhole"),
+                                                       {named, LargestNumberText(m_rule)}));
+        m_field->setFocus();
+    }
+
+    QLineEdit* m_field;
+    NumberRule m_rule;
+    mutable bool m_warningDue = false;
+};
+
 } // namespace
+
+void HoldNumber(QLineEdit* field, const NumberRule& rule)
+{
+    field->setMaxLength(32767); // Qt's own limit: no number is cut
+    field->setValidator(new NumberValidator(field, rule));
+    FilterTyping(field, [decimal = rule.decimals > 0](const QLineEdit* edit, const QString& typed) {
+        return AcceptsNumberKey(edit->text(), typed, decimal);
+    });
+    FitFieldToDigits(field, int(LargestNumberText(rule).size()));
+}
 
 void FilterTyping(QLineEdit* field,
                   const std::function<bool(const QLineEdit* field, const QString& typed)>& accepts)
@@ -60,60 +124,11 @@ bool IsCtrlDown()
     return platform().keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-void KeepDigitsOnly(QLineEdit* edit, bool allowDecimal)
-{
-    const QString text = edit->text();
-    if (text.trimmed().isEmpty())
-        return;
-    if (IsWholeNumber(text))
-        return;
-
-    const QString separator = QLocale().decimalPoint();
-    QString cleaned;
-    int cursor = edit->cursorPosition();
-    const int oldCursor = cursor;
-    for (qsizetype i = 0; i < text.size();) {
-        if (allowDecimal && !separator.isEmpty() && QStringView(text).mid(i).startsWith(separator)) {
-            cleaned += separator;
-            i += separator.size();
-            continue;
-        }
-        const QChar c = text.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            cleaned += c;
-        else if (i < oldCursor)
-            --cursor;
-        ++i;
-    }
-    if (cleaned == text)
-        return;
-    edit->setText(cleaned);
-    edit->setCursorPosition(cursor);
-}
-
 QSize GetAverageCharSize(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return QSize(metrics.horizontalAdvance(letters) / 52, metrics.height());
-}
-
-void HoldDigitsOnly(QLineEdit* edit)
-{
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-        QString digits;
-        int cursor = edit->cursorPosition();
-        for (int i = 0; i < text.size(); ++i) {
-            if (text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
-                digits += text.at(i);
-            else if (i < edit->cursorPosition())
-                --cursor;
-        }
-        if (digits != text) {
-            edit->setText(digits.left(edit->maxLength()));
-            edit->setCursorPosition(std::min(cursor, int(edit->text().size())));
-        }
-    });
 }
 
 void HoldLength(QPlainTextEdit* edit, int maximum)

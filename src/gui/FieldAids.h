@@ -5,6 +5,7 @@
 #include <QSize>
 
 class QString;
+struct NumberRule;
 
 class QComboBox;
 class QFont;
@@ -20,16 +21,13 @@ bool IsShiftDown();
 
 bool IsCtrlDown();
 
-// The input filter of number fields, called from their change reaction. A blank text or a whole
-// number (optional sign, leading blanks) stays; anything else is rebuilt from its digits and,
-// when allowDecimal, the locale's decimal separator. The text is set only when it changes, and
-// the cursor stays after the same character.
-void KeepDigitsOnly(QLineEdit* edit, bool allowDecimal);
-
-// A field that holds only the digits 0-9 from now on: other characters are dropped as they are
-// typed or pasted (" 1 2a3" becomes "123", "-5" becomes "5"), the cursor staying after the same
-// digit, and the text is cut to the field's maximum length.
-void HoldDigitsOnly(QLineEdit* edit);
+// A number field from now on. A typed key that can be no part of a number (not a digit, nor the
+// locale's decimal separator where decimals go and the field holds none) is dropped without a
+// word. Whatever else would give the field a text the rule does not take (a key, a paste by
+// keys, menu or middle button, a drop) is refused whole: the field keeps its text and a warning
+// says what it takes. No length limit cuts a text: the rule's largest value decides, and the
+// field is wide enough to show it. A text set by the program is left as it is.
+void HoldNumber(QLineEdit* field, const NumberRule& rule);
 
 // A field whose typed characters pass a rule: a printable character typed into it that
 // `accepts(field, typed)` refuses is dropped before the field sees it. Control keys (Backspace,

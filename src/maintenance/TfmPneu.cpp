@@ -11,6 +11,7 @@
 
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
@@ -63,7 +64,7 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     m_ui->setupUi(this);
     setModal(true);
     UseProgramDateFormats(this);
-    HoldDigitsOnly(m_ui->ledTachometr);
+    HoldNumber(m_ui->ledTachometr, NumberRule::whole());
     HoldLength(m_ui->moPoznamka, kTyreNoteLength);
     m_list = new SortableList(m_ui->lvPneu, kLedgerSortArrows);
     // The date column counts as sorted from the start (so its first click reverses the dates the

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "core/Clock.h"
+#include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
@@ -37,9 +38,9 @@ TfmUdrzbaEdit::TfmUdrzbaEdit(QWidget* parent)
 {
     m_ui->setupUi(this);
     UseProgramDateFormats(this);
-    HoldDigitsOnly(m_ui->ledTachometr);
-    HoldDigitsOnly(m_ui->ledKM);
-    HoldDigitsOnly(m_ui->ledMesice);
+    HoldNumber(m_ui->ledTachometr, NumberRule::whole());
+    HoldNumber(m_ui->ledKM, NumberRule::whole());
+    HoldNumber(m_ui->ledMesice, NumberRule::whole(32767));
     HoldLength(m_ui->moPopis, 500);
 
     m_kmMenu = new QMenu(this);

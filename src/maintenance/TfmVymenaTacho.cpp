@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/FieldText.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -21,8 +22,8 @@ TfmVymenaTacho::TfmVymenaTacho(QWidget* parent)
     m_ui->setupUi(this);
     setModal(true);
     UseProgramDateFormats(this);
-    HoldDigitsOnly(m_ui->ledTachoStare);
-    HoldDigitsOnly(m_ui->ledTachoNove);
+    HoldNumber(m_ui->ledTachoStare, NumberRule::whole());
+    HoldNumber(m_ui->ledTachoNove, NumberRule::whole());
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmVymenaTacho::btUpravitClick);
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmVymenaTacho::btUlozitClick);
     connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmVymenaTacho::btSmazatClick);

@@ -9,6 +9,7 @@
 
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
@@ -55,7 +56,7 @@ TfmBody::TfmBody(QWidget* parent) : RecordListDialog(parent), m_ui(std::make_uni
     m_ui->cboZnamenko->addItems({QStringLiteral("+"), QStringLiteral("-")});
     m_ui->cboZnamenko->setCurrentIndex(0);
     m_ui->cboNazev->lineEdit()->setMaxLength(FidelityPoints::kNameLength);
-    connect(m_ui->ledBody, &QLineEdit::textChanged, this, &TfmBody::ledBodyChange);
+    HoldNumber(m_ui->ledBody, NumberRule::whole());
 
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmBody::btUpravitClick);
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmBody::btUlozitClick);
@@ -250,26 +251,6 @@ bool TfmBody::refusesKey(QObject* watched, const QKeyEvent* key)
     const QString typed = key->text();
     return watched == m_ui->ledBody && !typed.isEmpty() && typed.at(0).isPrint() &&
            !isQuantityDigit(typed.at(0));
-}
-
-void TfmBody::ledBodyChange()
-{
-    KeepDigitsOnly(m_ui->ledBody, false);
-    // A pasted whole number keeps its sign or blanks there; the sign has a list of its own.
-    const QString text = m_ui->ledBody->text();
-    if (std::all_of(text.cbegin(), text.cend(), isQuantityDigit))
-        return;
-    QString digits;
-    int cursor = m_ui->ledBody->cursorPosition();
-    const int oldCursor = cursor;
-    for (int i = 0; i < text.size(); ++i) {
-        if (isQuantityDigit(text.at(i)))
-            digits += text.at(i);
-        else if (i < oldCursor)
-            --cursor;
-    }
-    m_ui->ledBody->setText(digits);
-    m_ui->ledBody->setCursorPosition(cursor);
 }
 
 void ShowFidelityPointsWindow()

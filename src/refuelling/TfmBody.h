@@ -55,7 +55,6 @@ private:
     int lvBodyCompare(const FidelityPoints::Entry& a, const FidelityPoints::Entry& b) const;
     void sortRows();
     void showItems(int selectId);
-    void ledBodyChange();
 
     std::unique_ptr<Ui::TfmBody> m_ui;
     QList<FidelityPoints::Entry> m_rows;

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "core/Clock.h"
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
@@ -64,6 +65,7 @@ TfmFiltrHlavni::TfmFiltrHlavni(QWidget* parent)
     // The window sees keys and the clicks on its link before its controls.
     FilterTyping(m_ui->edCena,
                  [this](const QLineEdit*, const QString& typed) { return acceptsPriceKey(typed); });
+    HoldNumber(m_ui->edCena, NumberRule::decimal(7, 2)); // the prices the refuellings hold
     PreviewEnterEsc(
         this, [this] { m_ui->btOk->click(); }, [this] { m_ui->btStorno->click(); });
     m_ui->lbPoznamky->installEventFilter(this);

@@ -108,23 +108,22 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     PopupMenu6 = new QMenu(this);
     PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
 
-    // The number fields: typing takes digits (and a decimal separator where decimals go), their
-    // caption goes back to normal and their filter runs on every change.
+    // The number fields: each takes what its column holds (typing digits, and a decimal separator
+    // where decimals go), and their caption goes back to normal on every change.
     const struct {
         QLineEdit* edit;
-        bool decimals;
+        NumberRule rule;
         bool price; // one of the triangle's three
-    } numbers[] = {{m_ui->ledTachometr, false, false}, {m_ui->ledCena, true, true},
-                   {m_ui->ledLitru, true, true},       {m_ui->ledCenaZaLitr, true, true},
-                   {m_ui->ledKurz, true, false},       {m_ui->ledBody, false, false}};
+    } numbers[] = {{m_ui->ledTachometr, NumberRule::whole(), false},
+                   {m_ui->ledCena, NumberRule::decimal(7, 2), true},
+                   {m_ui->ledLitru, NumberRule::decimal(5, 2), true},
+                   {m_ui->ledCenaZaLitr, NumberRule::decimal(5, 3), true},
+                   {m_ui->ledKurz, NumberRule::decimal(12, 6), false},
+                   {m_ui->ledBody, NumberRule::whole(), false}};
     for (const auto& n : numbers) {
-        FitFieldToDigits(n.edit, n.edit->maxLength());
-        FilterTyping(n.edit, [decimals = n.decimals](const QLineEdit* edit, const QString& typed) {
-            return AcceptsNumberKey(edit->text(), typed, decimals);
-        });
+        HoldNumber(n.edit, n.rule);
         connect(n.edit, &QLineEdit::textChanged, this, [this, n] {
             SetBold(captionOf(n.edit), false);
-            KeepDigitsOnly(n.edit, n.decimals);
             if (n.price)
                 prepocitano = false;
         });

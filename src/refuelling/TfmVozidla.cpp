@@ -71,21 +71,19 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         m_marks.insert(m.edit, m.mark);
         connect(m.edit, &QLineEdit::textChanged, this, [this, edit = m.edit] { setMark(edit, false); });
     }
-    // Typing filters that swallow refused characters, and the filter of pasted text.
-    const auto filterTyping = [this](QLineEdit* edit, Typing typing) {
-        FilterTyping(edit, [this, typing](const QLineEdit* field, const QString& typed) {
-            return acceptsTyping(typing, field, typed);
-        });
-    };
-    for (QLineEdit* edit :
-         {m_ui->ledVyrobeno, m_ui->ledCena, m_ui->ledNadrz, m_ui->ledTachometr, m_ui->edMotorizace}) {
-        filterTyping(edit, Typing::Digits);
-        connect(edit, &QLineEdit::textChanged, this, [edit] { KeepDigitsOnly(edit, false); });
-    }
-    filterTyping(m_ui->ledRezerva, Typing::Reserve);
-    connect(m_ui->ledRezerva, &QLineEdit::textChanged, this,
-            [this] { KeepDigitsOnly(m_ui->ledRezerva, true); });
-    filterTyping(m_ui->ledSpotreba, Typing::Consumption);
+    // Each number field takes what its column holds; the consumption's typing filter swallows
+    // refused characters.
+    const struct {
+        QLineEdit* edit;
+        NumberRule rule;
+    } numbers[] = {
+        {m_ui->ledVyrobeno, NumberRule::whole(32767)}, {m_ui->ledCena, NumberRule::whole()},
+        {m_ui->ledNadrz, NumberRule::whole(32767)},    {m_ui->ledTachometr, NumberRule::whole()},
+        {m_ui->edMotorizace, NumberRule::whole()},     {m_ui->ledRezerva, NumberRule::decimal(4, 2)}};
+    for (const auto& n : numbers)
+        HoldNumber(n.edit, n.rule);
+    FilterTyping(m_ui->ledSpotreba,
+                 [](const QLineEdit*, const QString& typed) { return acceptsConsumptionKey(typed); });
 
     // Show and Export open the documents stored with the vehicle selected in the list, which may
     // differ from the one in the fields.
@@ -472,10 +470,8 @@ void TfmVozidla::FormClose()
     }
 }
 
-bool TfmVozidla::acceptsTyping(Typing typing, const QLineEdit* edit, const QString& typed) const
+bool TfmVozidla::acceptsConsumptionKey(const QString& typed)
 {
-    if (typing != Typing::Consumption)
-        return AcceptsNumberKey(edit->text(), typed, typing == Typing::Reserve);
     const QChar c = typed.at(0);
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || typed == QLocale().decimalPoint() ||
            c == QLatin1Char('/');

@@ -60,8 +60,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class Typing { Digits, Reserve, Consumption };
-
     void translate();
     void fillCodeLists();
     // Below 0 when a comes before b in the current order.
@@ -76,7 +74,8 @@ private:
     // The bold mark of a failed check: the field's caption, or the engine size's own text.
     void setMark(QLineEdit* edit, bool bold);
     void emptyEdits(bool plainEditsToo);
-    bool acceptsTyping(Typing typing, const QLineEdit* edit, const QString& typed) const;
+    // Digits, the locale's decimal separator and "/" (a consumption given as two numbers).
+    static bool acceptsConsumptionKey(const QString& typed);
     void FormClose();
 
     std::unique_ptr<Ui::TfmVozidla> m_ui;

@@ -1,6 +1,7 @@
 #include "trips/TfmNaklady.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <numeric>
 
@@ -38,6 +39,13 @@ namespace Trips
 namespace
 {
 constexpr int kPlaceCharacters = 18;
+
+// A number field takes as many whole digits as it is designed to show, a decimal field two
+// decimals too.
+NumberRule ruleOf(bool decimal, int limit)
+{
+    return decimal ? NumberRule::decimal(limit + 2, 2) : NumberRule::whole(std::pow(10.0, limit) - 1);
+}
 } // namespace
 
 TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmNaklady>())
@@ -52,17 +60,10 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         FitComboToItems(place);
     }
     m_fields = numberFields();
-    for (const NumberField& field : m_fields)
-        FitFieldToDigits(field.edit, field.limit);
+    // Other texts than the fields' numbers, pasted ones too, are refused with a warning.
     for (const NumberField& field : m_fields) {
-        connect(field.edit, &QLineEdit::textChanged, this, [field] {
-            KeepDigitsOnly(field.edit, field.decimal);
-            SetBold(field.caption, false);
-        });
-        // A longer opener's value raised the field's limit; each edit lowers it back as far as
-        // the text allows, never cutting what is shown.
-        connect(field.edit, &QLineEdit::textEdited, this,
-                [field] { field.edit->setMaxLength(std::max(field.limit, int(field.edit->text().size()))); });
+        HoldNumber(field.edit, ruleOf(field.decimal, field.limit));
+        connect(field.edit, &QLineEdit::textChanged, this, [field] { SetBold(field.caption, false); });
     }
     connect(m_ui->btVypocitat, &QPushButton::clicked, this, &TfmNaklady::btVypocitatClick);
     connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmNaklady::btUlozitClick);
@@ -88,7 +89,7 @@ TfmNaklady::~TfmNaklady() = default;
 QList<TfmNaklady::NumberField> TfmNaklady::numberFields() const
 {
     // In the order of TripCostField.
-    // The limits are those the window is designed with.
+    // The limits are the lengths the window is designed with.
     QList<NumberField> fields{{m_ui->ledVzdalenost, m_ui->lblVzdalenost, true, 0},
                               {m_ui->ledJizdy, m_ui->lblJizdy, false, 0},
                               {m_ui->ledCestujici, m_ui->lblCestujici, false, 0},
@@ -116,8 +117,9 @@ void TfmNaklady::SetInitialValue(TripCostField field, double value)
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString text = locale.toString(value, 'f', 2);
-    f.edit->setMaxLength(std::max(f.limit, int(text.size())));
-    FitFieldToDigits(f.edit, f.edit->maxLength());
+    // Wide enough for the longest the field takes, and for a longer opener's value.
+    FitFieldToDigits(f.edit,
+                     int(std::max(LargestNumberText(ruleOf(f.decimal, f.limit)).size(), text.size())));
     f.edit->setText(text);
 }
 

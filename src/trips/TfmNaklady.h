@@ -37,7 +37,7 @@ public:
     void btVypocitatClick();
     void btUlozitClick();
     // The opener's value with two decimals and the locale's separator, shown whole even when it is
-    // longer than the field takes when typed.
+    // longer than the field takes when typed or pasted.
     void SetInitialValue(TripCostField field, double value);
 
 private:
@@ -45,7 +45,7 @@ private:
         QLineEdit* edit;
         QLabel* caption;
         bool decimal;
-        int limit; // the most characters the user may type
+        int limit; // the most characters the user may type, and whole digits the field takes
     };
     QList<NumberField> numberFields() const;
     QLabel* captionOf(TripCostField field) const;

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 
 #include "core/Clock.h"
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -129,12 +130,8 @@ void TripEditBase::connectCommonControls(const QList<QLineEdit*>& digitFields, i
         {"BitBtn4", &TripEditBase::BitBtn4Click}};
     for (const auto& [name, slot] : buttons)
         connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this, slot);
-    for (QLineEdit* digits : digitFields) {
-        HoldDigitsOnly(digits);
-        FilterTyping(digits, [](const QLineEdit*, const QString& typed) {
-            return typed.size() != 1 || typed.at(0).isDigit();
-        });
-    }
+    for (QLineEdit* digits : digitFields)
+        HoldNumber(digits, NumberRule::whole());
     for (QPlainTextEdit* memo : {f.purpose, f.note})
         HoldLength(memo, memoLength);
     setUpOkCancel(findChild<QPushButton*>(QStringLiteral("btOk")),

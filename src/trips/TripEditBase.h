@@ -102,9 +102,9 @@ public:
     void BitBtn4Click();
 
 protected:
-    // Connects OK, Cancel and the four person buttons, limits the place texts, memos and the
-    // digits-only fields (a typed character other than a digit is dropped); call once the
-    // controls exist.
+    // Connects OK, Cancel and the four person buttons, limits the place texts and memos, and makes
+    // the digit fields take the whole numbers of an integer column (a typed character other than
+    // a digit is dropped); call once the controls exist.
     void connectCommonControls(const QList<QLineEdit*>& digitFields, int placeLength, int memoLength);
     // The route button's menu PopupMenu1 with the kind's links over the three place boxes.
     void buildRouteMenu(Trips::RouteMenuKind kind);

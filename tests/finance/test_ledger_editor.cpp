@@ -235,10 +235,13 @@ void TestLedgerEditor::fieldLimits()
             d.btStorno->click();
             return;
         }
-        // What the columns hold: zivotnost an integer, body.body ten digits, the document's name
-        // and description, body.nazev.
-        QCOMPARE(d.ledZivotnost->maxLength(), 9);
-        QCOMPARE(d.ledBody->maxLength(), 10);
+        // What the columns hold: zivotnost and body.body integers, the document's name and
+        // description, body.nazev.
+        for (QLineEdit* number : {d.ledZivotnost, d.ledBody}) {
+            number->insert(QStringLiteral("2147483647"));
+            QCOMPARE(number->text(), QStringLiteral("2147483647"));
+            number->clear();
+        }
         QCOMPARE(d.edDokument1->maxLength(), Documents::kNameLength);
         QVERIFY(d.edDokument1->isReadOnly());
         QCOMPARE(d.ledPopisDokumentu1->maxLength(), Documents::kDescriptionLength);

@@ -81,61 +81,53 @@ private slots:
         QTEST(ColorToHtml(color), "expected");
     }
 
-    void keepDigitsOnly_data()
+    // What a number field takes, for the columns behind the fields.
+    void fitsNumberRule_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<bool>("allowDecimal");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("letters dropped") << "en_US" << false << "12a4"
-                                         << "124";
-        QTest::newRow("comma decimal kept") << "cs_CZ" << true << "1,5 l"
-                                            << "1,5";
-        QTest::newRow("point decimal kept") << "en_US" << true << "1.5 gal"
-                                            << "1.5";
-        QTest::newRow("the other separator is dropped") << "cs_CZ" << true << "1.5"
-                                                        << "15";
-        QTest::newRow("separator dropped without decimals") << "cs_CZ" << false << "1,5"
-                                                            << "15";
-        QTest::newRow("negative whole number stays") << "en_US" << false << "-5"
-                                                     << "-5";
-        QTest::newRow("leading blanks of a number stay") << "en_US" << false << "  42"
-                                                         << "  42";
-        QTest::newRow("blank text stays") << "en_US" << false << "   "
-                                          << "   ";
-        QTest::newRow("sign of a decimal is dropped") << "en_US" << true << "-1.5"
-                                                      << "1.5";
-        QTest::newRow("trailing blank dropped") << "en_US" << false << "42 "
-                                                << "42";
-        QTest::newRow("non-ASCII digits dropped") << "en_US" << false << "1\u0663"
-                                                  << "1";
-        QTest::newRow("nothing left") << "en_US" << false << "abc"
-                                      << "";
+        QTest::addColumn<int>("precision"); // 0: a whole number up to `largest`
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        const double integer = 2147483647.0;
+        QTest::newRow("blank") << "C" << 0 << 0 << integer << "  " << true;
+        QTest::newRow("largest integer") << "C" << 0 << 0 << integer << "2147483647" << true;
+        QTest::newRow("one above") << "C" << 0 << 0 << integer << "2147483648" << false;
+        QTest::newRow("leading zeros") << "C" << 0 << 0 << integer << "0000000000002147483647" << true;
+        QTest::newRow("largest smallint") << "C" << 0 << 0 << 32767.0 << "32767" << true;
+        QTest::newRow("above smallint") << "C" << 0 << 0 << 32767.0 << "32768" << false;
+        QTest::newRow("blanks around") << "C" << 0 << 0 << integer << " 12 " << true;
+        QTest::newRow("blank inside") << "C" << 0 << 0 << integer << "1 2" << false;
+        QTest::newRow("sign") << "C" << 0 << 0 << integer << "-5" << false;
+        QTest::newRow("plus") << "C" << 0 << 0 << integer << "+5" << false;
+        QTest::newRow("exponent") << "C" << 0 << 0 << integer << "1e3" << false;
+        QTest::newRow("separator in a whole number") << "C" << 0 << 0 << integer << "1.0" << false;
+        QTest::newRow("other digits") << "C" << 0 << 0 << integer << "1\u0663" << false;
+        QTest::newRow("largest decimal(7,2)") << "C" << 7 << 2 << 0.0 << "99999.99" << true;
+        QTest::newRow("above decimal(7,2)") << "C" << 7 << 2 << 0.0 << "100000" << false;
+        QTest::newRow("a hundredth above") << "C" << 7 << 2 << 0.0 << "99999.991" << false;
+        QTest::newRow("third decimal") << "C" << 7 << 2 << 0.0 << "0.001" << false;
+        QTest::newRow("largest decimal(5,3)") << "C" << 5 << 3 << 0.0 << "99.999" << true;
+        QTest::newRow("separator typed first") << "C" << 7 << 2 << 0.0 << "." << true;
+        QTest::newRow("no decimals yet") << "C" << 7 << 2 << 0.0 << "12." << true;
+        QTest::newRow("two separators") << "C" << 7 << 2 << 0.0 << "1..2" << false;
+        QTest::newRow("Czech comma") << "cs_CZ" << 7 << 2 << 0.0 << "12,5" << true;
+        QTest::newRow("point in Czech") << "cs_CZ" << 7 << 2 << 0.0 << "12.5" << false;
+        QTest::newRow("grouping") << "C" << 7 << 2 << 0.0 << "1,500" << false;
+        QTest::newRow("infinity") << "C" << 7 << 2 << 0.0 << "inf" << false;
     }
-    void keepDigitsOnly()
+    void fitsNumberRule()
     {
         QFETCH(QString, locale);
-        QFETCH(bool, allowDecimal);
-        QFETCH(QString, typed);
+        QFETCH(int, precision);
+        QFETCH(int, scale);
+        QFETCH(double, largest);
+        QFETCH(QString, text);
         QLocale::setDefault(QLocale(locale));
-        QLineEdit edit;
-        // Wired as the edit windows wire it: the filter runs on every change, including its own.
-        connect(&edit, &QLineEdit::textChanged, &edit, [&] { KeepDigitsOnly(&edit, allowDecimal); });
-        QSignalSpy changes(&edit, &QLineEdit::textChanged);
-        edit.setText(typed);
-        QTEST(edit.text(), "expected");
-        QFETCH(QString, expected);
-        QCOMPARE(changes.size(), expected == typed ? 1 : 2);
-    }
-
-    void keepDigitsOnlyKeepsTheCursor()
-    {
-        QLineEdit edit;
-        edit.setText(QStringLiteral("12a4x5"));
-        edit.setCursorPosition(4); // after "12a4"
-        KeepDigitsOnly(&edit, false);
-        QCOMPARE(edit.text(), QStringLiteral("1245"));
-        QCOMPARE(edit.cursorPosition(), 3); // still after the "4"
+        const NumberRule rule =
+            precision ? NumberRule::decimal(precision, scale) : NumberRule::whole(largest);
+        QTEST(FitsNumberRule(text, rule), "fits");
     }
 
     void shiftAndCtrl_data()

@@ -248,16 +248,25 @@ void TestMaintenanceDialogs::refusals()
 
 void TestMaintenanceDialogs::digitsOnly()
 {
+    ScriptedDialogs dialogs;
     auto* km = child<QLineEdit>(*m_item, "ledKM");
     km->setFocus();
     km->clear();
-    km->insert(QStringLiteral("12a3")); // as a paste does
-    QCOMPARE(km->text(), QStringLiteral("123"));
     KeyClicks(km, QStringLiteral("-4x5"));
-    QCOMPARE(km->text(), QStringLiteral("12345"));
+    QCOMPARE(km->text(), QStringLiteral("45"));
+    QVERIFY(dialogs.shown.isEmpty());   // keys that are no digits go without a word
+    km->insert(QStringLiteral("12a3")); // as a paste does
+    QCoreApplication::processEvents();
+    QCOMPARE(km->text(), QStringLiteral("45"));
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY2(dialogs.shown.first().text.contains(QStringLiteral("\"4512a3\" cannot go into this field")),
+             qPrintable(dialogs.shown.first().text));
+    // The odometer takes every reading its column holds.
     auto* odometer = child<QLineEdit>(*m_item, "ledTachometr");
-    odometer->setText(QStringLiteral("12345678"));
-    QCOMPARE(odometer->text(), QStringLiteral("1234567")); // at most 7 digits
+    odometer->clear();
+    odometer->insert(QStringLiteral("2147483647"));
+    QCOMPARE(odometer->text(), QStringLiteral("2147483647"));
+    QCOMPARE(dialogs.shown.size(), 1);
 }
 
 void TestMaintenanceDialogs::presetMenus()

@@ -398,11 +398,17 @@ void TestVehicleRecordWindows::tyresFieldsHoldTheirLimits()
     dialogs.answer(working<TfmPneu>([](TfmPneu& w) {
         auto* odometer = child<QLineEdit>(w, "ledTachometr");
         auto* note = child<QPlainTextEdit>(w, "moPoznamka");
-        const QList<std::pair<QString, QString>> readings{
-            {"12 500", "12500"}, {"-5", "5"}, {"abc", ""}, {"12345678", "1234567"}};
-        for (const auto& [typed, kept] : readings) {
+        // A paste that is no reading is refused whole; every reading the column holds is taken.
+        const QList<std::pair<QString, QString>> readings{{"12 500", ""},
+                                                          {"-5", ""},
+                                                          {"abc", ""},
+                                                          {"2147483648", ""},
+                                                          {"2147483647", "2147483647"},
+                                                          {"12345678", "12345678"}};
+        for (const auto& [pasted, kept] : readings) {
             odometer->clear();
-            odometer->insert(typed);
+            odometer->insert(pasted);
+            QCoreApplication::processEvents(); // the warning follows the refused paste
             QCOMPARE(odometer->text(), kept);
         }
         note->setPlainText(QString(60, QLatin1Char('x')));
@@ -410,7 +416,8 @@ void TestVehicleRecordWindows::tyresFieldsHoldTheirLimits()
         click(w, "btUlozit");
     }));
     m_tyres->showForCurrentVehicle();
-    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT tachometr FROM pneu")).toInt(), 1234567);
+    QCOMPARE(dialogs.shown.size(), 5); // the window and a warning for each refused paste
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT tachometr FROM pneu")).toInt(), 12345678);
 }
 
 void TestVehicleRecordWindows::tyresFailuresKeepInput()

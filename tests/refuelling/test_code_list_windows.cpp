@@ -610,7 +610,9 @@ void TestCodeListWindows::pointsOpen()
     QCOMPARE(child<QDateEdit>("dtpDatum")->date(), QDate(2021, 6, 1));
     QCOMPARE(child<QComboBox>("cboZnamenko")->currentText(), QStringLiteral("+"));
     QCOMPARE(child<QComboBox>("cboZnamenko")->count(), 2);
-    QCOMPARE(quantity()->maxLength(), 10);
+    quantity()->insert(QStringLiteral("2147483647")); // every count the column holds
+    QCOMPARE(quantity()->text(), QStringLiteral("2147483647"));
+    quantity()->clear();
     QCOMPARE(nameCombo()->lineEdit()->maxLength(), 20);
     QCOMPARE(nameCombo()->count(), 2);
     QVERIFY(nameCombo()->currentText().isEmpty());
@@ -728,31 +730,43 @@ void TestCodeListWindows::quantityTakesDigitsOnly_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("warned");
     QTest::newRow("typed") << "1a2-3. 4"
                            << ""
-                           << "1234";
+                           << "1234" << false;
+    QTest::newRow("pasted digits") << "1"
+                                   << "25"
+                                   << "125" << false;
     QTest::newRow("pasted negative number") << ""
                                             << "-5"
-                                            << "5";
+                                            << "" << true;
     QTest::newRow("pasted signed with blanks") << ""
                                                << " +42"
-                                               << "42";
+                                               << "" << true;
     QTest::newRow("pasted text") << "1"
                                  << "2,5 pts"
-                                 << "125";
+                                 << "1" << true;
+    QTest::newRow("pasted beyond the column") << ""
+                                              << "2147483648"
+                                              << "" << true;
 }
 
 void TestCodeListWindows::quantityTakesDigitsOnly()
 {
     QFETCH(QString, typed);
     QFETCH(QString, pasted);
+    QFETCH(bool, warned);
     openPoints();
     KeyClicks(quantity(), typed);
     if (!pasted.isEmpty())
-        quantity()->insert(pasted);
+        quantity()->insert(pasted);    // as a paste does
+    QCoreApplication::processEvents(); // the warning follows the refused paste
     QTEST(quantity()->text(), "expected");
+    QCOMPARE(m_dialogs->shown.size(), warned ? 1 : 0);
+    if (warned)
+        return;
 
-    // A pasted minus never reaches the stored sign: "-" and "-5" are -5.
+    // The sign has a list of its own: "-" and "1234" are -1234.
     child<QComboBox>("cboZnamenko")->setCurrentText(QStringLiteral("-"));
     click("btUlozit");
     QFETCH(QString, expected);

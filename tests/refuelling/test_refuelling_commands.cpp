@@ -93,6 +93,7 @@ private slots:
     void rememberedOnlyOnceStored_data();
     void rememberedOnlyOnceStored();
     void editRecord();
+    void editReadingAboveSevenDigits();
     void multipleEditOfThreeRowsChangesOneColumn();
     void deleteOnlyTheFocusedRow_data();
     void deleteOnlyTheFocusedRow();
@@ -401,6 +402,29 @@ void TestRefuellingCommands::editRecord()
     QCOMPARE(RefuellingColumn(id, "tachometr").toInt(), 10500);
     QCOMPARE(RefuellingColumn(id, "litru").toDouble(), 40.0);
     QCOMPARE(m_main->listReloads, 1);
+}
+
+// The odometer column holds 32-bit readings; a stored one of eight digits shows whole and its
+// edit is saved whole.
+void TestRefuellingCommands::editReadingAboveSevenDigits()
+{
+    Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 12345000, 40, 1.5});
+    const int id = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 10), 12345678, 40, 1.5});
+    m_main->focusedRefuelling = id;
+    m_main->selectedRefuellings = {id};
+    QString shown;
+    m_dialogs->answer([&shown](QDialog* dialog) {
+        QLineEdit* odometer = field(dialog, "ledTachometr");
+        shown = odometer->text();
+        KeyClick(odometer, Qt::Key_End);
+        KeyClick(odometer, Qt::Key_Backspace);
+        KeyClicks(odometer, QStringLiteral("9"));
+        return save(dialog);
+    });
+    Refuelling::mmUpravitZaznamClick();
+    QCOMPARE(shown, QStringLiteral("12345678"));
+    QCOMPARE(m_dialogs->shown.size(), 1); // no check objected
+    QCOMPARE(RefuellingColumn(id, "tachometr").toInt(), 12345679);
 }
 
 void TestRefuellingCommands::multipleEditOfThreeRowsChangesOneColumn()

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -394,37 +395,175 @@ void TestRefuellingWindow::fidelityPoints()
 
 void TestRefuellingWindow::typingFilters_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typed");  // key by key
+    QTest::addColumn<QString>("pasted"); // then through the clipboard with Ctrl+V ("" = none)
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("warning"); // what the warning names ("" = no warning)
 
-    QTest::newRow("odometer: digits only") << "ledTachometr"
+    const QString whole = QStringLiteral("takes a whole number from 0 to 2147483647");
+    // Keys that can be no part of a number are refused without a word.
+    QTest::newRow("odometer: digits only") << "C"
+                                           << "ledTachometr"
                                            << "12.5x-3"
-                                           << "1253";
-    QTest::newRow("price: one separator") << "ledCena"
+                                           << ""
+                                           << "1253"
+                                           << "";
+    QTest::newRow("price: one separator") << "C"
+                                          << "ledCena"
                                           << "1a2.3.4,"
-                                          << "12.34";
-    QTest::newRow("volume: no sign") << "ledLitru"
+                                          << ""
+                                          << "12.34"
+                                          << "";
+    QTest::newRow("volume: no sign") << "C"
+                                     << "ledLitru"
                                      << "-40.5"
-                                     << "40.5";
-    QTest::newRow("rate") << "ledKurz"
+                                     << ""
+                                     << "40.5"
+                                     << "";
+    QTest::newRow("rate") << "C"
+                          << "ledKurz"
                           << "25.1e"
-                          << "25.1";
-    QTest::newRow("points: digits only") << "ledBody"
+                          << ""
+                          << "25.1"
+                          << "";
+    QTest::newRow("points: digits only") << "C"
+                                         << "ledBody"
                                          << "+2.5"
-                                         << "25";
+                                         << ""
+                                         << "25"
+                                         << "";
+    QTest::newRow("volume: Czech separator") << "cs_CZ"
+                                             << "ledLitru"
+                                             << "40.,5,"
+                                             << ""
+                                             << "40,5"
+                                             << "";
+    // The odometer takes every reading its column holds, and no larger one.
+    QTest::newRow("odometer: largest reading typed") << "C"
+                                                     << "ledTachometr"
+                                                     << "2147483647"
+                                                     << ""
+                                                     << "2147483647"
+                                                     << "";
+    QTest::newRow("odometer: one more") << "C"
+                                        << "ledTachometr"
+                                        << "2147483648"
+                                        << ""
+                                        << "214748364"
+                                        << "\"2147483648\" cannot go into this field: it " + whole;
+    QTest::newRow("odometer: eleven digits pasted") << "C"
+                                                    << "ledTachometr"
+                                                    << ""
+                                                    << "12345678901"
+                                                    << ""
+                                                    << "\"12345678901\"";
+    QTest::newRow("odometer: eight digits pasted") << "C"
+                                                   << "ledTachometr"
+                                                   << ""
+                                                   << "12345678"
+                                                   << "12345678"
+                                                   << "";
+    // A paste that is no number is refused whole, and what was typed stays.
+    QTest::newRow("odometer: exponent") << "C"
+                                        << "ledTachometr"
+                                        << ""
+                                        << "1e308"
+                                        << ""
+                                        << "\"1e308\"";
+    QTest::newRow("odometer: sign") << "C"
+                                    << "ledTachometr"
+                                    << "12"
+                                    << "-5"
+                                    << "12"
+                                    << "\"12-5\"";
+    QTest::newRow("odometer: minus sign") << "C"
+                                          << "ledTachometr"
+                                          << "" << QStringLiteral("\u22125") << "" << whole;
+    QTest::newRow("points: letters") << "C"
+                                     << "ledBody"
+                                     << "3"
+                                     << "12a4"
+                                     << "3" << whole;
+    QTest::newRow("price: two separators") << "C"
+                                           << "ledCena"
+                                           << ""
+                                           << "1..2"
+                                           << ""
+                                           << "takes a number from 0 to 99999.99, written in digits with at "
+                                              "most one decimal separator \".\"";
+    QTest::newRow("price: exponent") << "C"
+                                     << "ledCena"
+                                     << "1"
+                                     << "e308"
+                                     << "1"
+                                     << "\"1e308\"";
+    QTest::newRow("price: third decimal") << "C"
+                                          << "ledCena"
+                                          << "1.23"
+                                          << "4"
+                                          << "1.23"
+                                          << "99999.99";
+    QTest::newRow("price: too large") << "C"
+                                      << "ledCena"
+                                      << ""
+                                      << "123456"
+                                      << ""
+                                      << "99999.99";
+    QTest::newRow("price: grouped") << "C"
+                                    << "ledCena"
+                                    << ""
+                                    << "1,500"
+                                    << ""
+                                    << "\"1,500\"";
+    QTest::newRow("price per litre: three decimals") << "C"
+                                                     << "ledCenaZaLitr"
+                                                     << ""
+                                                     << "36.905"
+                                                     << "36.905"
+                                                     << "";
+    QTest::newRow("volume: the other separator") << "cs_CZ"
+                                                 << "ledLitru"
+                                                 << ""
+                                                 << "40.5"
+                                                 << ""
+                                                 << "decimal separator \",\"";
+    QTest::newRow("volume: blanks around") << "C"
+                                           << "ledLitru"
+                                           << ""
+                                           << " 40.5 "
+                                           << " 40.5 "
+                                           << "";
 }
 
 void TestRefuellingWindow::typingFilters()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, field);
     QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, warning);
+    QLocale::setDefault(QLocale(locale));
     open("RefuelingNewRecord");
     QLineEdit* e = edit(field.toLatin1().constData());
     e->setEnabled(true);
     e->clear();
     KeyClicks(e, typed);
+    if (!pasted.isEmpty()) {
+        QGuiApplication::clipboard()->setText(pasted);
+        KeyClick(e, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCoreApplication::processEvents(); // the warning follows the refused edit
     QTEST(e->text(), "expected");
+    const QStringList shown = m_world->dialogs.texts();
+    if (warning.isEmpty()) {
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('|')));
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(warning), qPrintable(shown.first()));
+        QCOMPARE(m_world->dialogs.shown.first().className, QStringLiteral("TfmWarn"));
+    }
 }
 
 void TestRefuellingWindow::rememberedDateAndOdometer()

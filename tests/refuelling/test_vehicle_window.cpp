@@ -391,16 +391,27 @@ void TestVehicleWindow::typingFilters_data()
                                     << "A-1 ."
                                     << ""
                                     << "A-1 .";
-    QTest::newRow("pasted price keeps digits") << "C"
-                                               << "ledCena"
-                                               << ""
-                                               << "12 000 Kc"
-                                               << "12000";
-    QTest::newRow("pasted reserve keeps separators") << "C"
-                                                     << "ledRezerva"
+    // A paste that is no number the column holds is refused whole, with a warning.
+    QTest::newRow("pasted price with blanks and a unit") << "C"
+                                                         << "ledCena"
+                                                         << ""
+                                                         << "12 000 Kc"
+                                                         << "";
+    QTest::newRow("pasted reserve with two separators") << "C"
+                                                        << "ledRezerva"
+                                                        << ""
+                                                        << "4.5.5"
+                                                        << "";
+    QTest::newRow("pasted odometer of eight digits") << "C"
+                                                     << "ledTachometr"
                                                      << ""
-                                                     << "4.5.5"
-                                                     << "4.5.5";
+                                                     << "12345678"
+                                                     << "12345678";
+    QTest::newRow("pasted odometer beyond the column") << "C"
+                                                       << "ledTachometr"
+                                                       << ""
+                                                       << "2147483648"
+                                                       << "";
 }
 
 void TestVehicleWindow::typingFilters()
@@ -414,8 +425,12 @@ void TestVehicleWindow::typingFilters()
     QLineEdit* target = edit(qPrintable(field));
     KeyClicks(target, typed);
     if (!pasted.isEmpty())
-        target->insert(pasted);
+        target->insert(pasted);        // as a paste does
+    QCoreApplication::processEvents(); // the warning follows the refused paste
     QTEST(target->text(), "expected");
+    QFETCH(QString, expected);
+    // Keys are dropped without a word; only a refused paste is named.
+    QCOMPARE(m_world->dialogs.shown.size(), !pasted.isEmpty() && expected.isEmpty() ? 1 : 0);
 }
 
 void TestVehicleWindow::deleteAlwaysAsks_data()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -80,7 +81,8 @@ private slots:
     void formShowEmptiesTheTripAndReadsThePlaces();
     void keyFilters_data();
     void keyFilters();
-    void pastedTextKeepsDigits();
+    void pastedTextIsRefusedWhole_data();
+    void pastedTextIsRefusedWhole();
     void calculateFillsTheSummary();
     void failedCheckMarksItsField_data();
     void failedCheckMarksItsField();
@@ -286,8 +288,12 @@ void TestTripCostWindow::fieldsShowTheirTextsWhole()
         const auto look = [&cut, dialog](const char* size) {
             for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
                 const bool place = qobject_cast<QComboBox*>(edit->parentWidget());
-                const QString text =
-                    place ? QStringLiteral("Hradec Králové") : QString(edit->maxLength(), QLatin1Char('8'));
+                QString text = QStringLiteral("Hradec Králové");
+                if (!place) { // as many digits as the keys take
+                    edit->clear();
+                    KeyClicks(edit, QString(12, QLatin1Char('8')));
+                    text = edit->text();
+                }
                 edit->setText(text);
                 const int needed = edit->fontMetrics().horizontalAdvance(text);
                 if (needed > textRoom(edit))
@@ -347,14 +353,19 @@ void TestTripCostWindow::longOpenerValueKeepsTheTypingLimit()
     edit->selectAll();
     KeyClicks(edit, QStringLiteral("123456789"));
     QCOMPARE(edit->text(), QStringLiteral("123456789").left(limit));
-    QCOMPARE(edit->maxLength(), limit);
     // A short opener's value next time leaves the limit as designed.
     m_main->status.quickConsumption = 1;
     m_main->shownPrices = {1};
     m_dialogs->answer([](QDialog*) { return int(QDialog::Accepted); });
     mmNakladyNaCestuClick();
     QCOMPARE(edit->text(), QStringLiteral("1.00"));
-    QCOMPARE(edit->maxLength(), limit);
+    window().show();
+    edit->selectAll();
+    KeyClicks(edit, QStringLiteral("123456789"));
+    QCOMPARE(edit->text(), QStringLiteral("123456789").left(limit));
+    for (const ShownDialog& shown :
+         std::as_const(m_dialogs->shown)) // keys beyond the design go without a word
+        QVERIFY2(shown.className != QStringLiteral("TfmWarn"), qPrintable(shown.text));
 }
 
 void TestTripCostWindow::formShowEmptiesTheTripAndReadsThePlaces()
@@ -439,13 +450,40 @@ void TestTripCostWindow::keyFilters()
     QCOMPARE(edit->text(), shown.chopped(1));
 }
 
-void TestTripCostWindow::pastedTextKeepsDigits()
+void TestTripCostWindow::pastedTextIsRefusedWhole_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("letters") << "ledVzdalenost"
+                             << "1a2.5x"
+                             << "12" << true;
+    QTest::newRow("more digits than the field shows") << "ledVzdalenost"
+                                                      << "12345678"
+                                                      << "12" << true;
+    QTest::newRow("a longer number of the field's digits") << "ledVzdalenost"
+                                                           << "34567.25"
+                                                           << "1234567.25" << false;
+    QTest::newRow("separator in a whole field") << "ledJizdy"
+                                                << ".5"
+                                                << "12" << true;
+}
+
+void TestTripCostWindow::pastedTextIsRefusedWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pasted);
+    QFETCH(bool, warned);
     showWindow();
-    field("ledVzdalenost")->setText(QStringLiteral("1a2.5x"));
-    QCOMPARE(field("ledVzdalenost")->text(), QStringLiteral("12.5"));
-    field("ledJizdy")->setText(QStringLiteral("3x"));
-    QCOMPARE(field("ledJizdy")->text(), QStringLiteral("3"));
+    QLineEdit* edit = field(name.toLatin1().constData());
+    edit->clear();
+    KeyClicks(edit, QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(pasted);
+    KeyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents(); // the warning follows the refused paste
+    QTEST(edit->text(), "expected");
+    QCOMPARE(m_dialogs->shown.size(), warned ? 1 : 0);
 }
 
 void TestTripCostWindow::calculateFillsTheSummary()

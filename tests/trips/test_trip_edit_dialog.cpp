@@ -38,8 +38,8 @@ private slots:
     void newTripResetsItsFields();
     void captionsOfTheModes_data();
     void captionsOfTheModes();
-    void odometerFieldsKeepDigits_data();
-    void odometerFieldsKeepDigits();
+    void odometerFieldsTakeReadings_data();
+    void odometerFieldsTakeReadings();
     void memosHoldTwoHundredCharacters();
     void timeMenus();
     void timeCoupling();
@@ -199,37 +199,47 @@ void TestTripEditDialog::captionsOfTheModes()
     QCOMPARE(m_editor->mode(), mode);
 }
 
-void TestTripEditDialog::odometerFieldsKeepDigits_data()
+void TestTripEditDialog::odometerFieldsTakeReadings_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("warned");
     QTest::newRow("blanks and a letter pasted") << " 1 2a3"
                                                 << ""
-                                                << "123";
+                                                << "" << true;
     QTest::newRow("a sign pasted") << "-5"
                                    << ""
-                                   << "5";
+                                   << "" << true;
     QTest::newRow("eight digits pasted") << "12345678"
                                          << ""
-                                         << "1234567";
+                                         << "12345678" << false;
+    QTest::newRow("largest reading typed") << ""
+                                           << "2147483647"
+                                           << "2147483647" << false;
+    QTest::newRow("reading beyond the column pasted") << "2147483648"
+                                                      << ""
+                                                      << "" << true;
     QTest::newRow("letters typed") << ""
                                    << "1a2-b3"
-                                   << "123";
+                                   << "123" << false;
 }
 
-void TestTripEditDialog::odometerFieldsKeepDigits()
+void TestTripEditDialog::odometerFieldsTakeReadings()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, typed);
+    QFETCH(bool, warned);
     m_editor->show();
     for (const char* name : {"ledTachoStart", "ledTachoCil"}) {
         QLineEdit* edit = find<QLineEdit>(name);
         edit->clear();
-        edit->insert(pasted);
+        edit->insert(pasted); // as a paste does
         KeyClicks(edit, typed);
+        QCoreApplication::processEvents(); // the warning follows the refused edit
         QTEST(edit->text(), "shown");
     }
+    QCOMPARE(m_dialogs->shown.size(), warned ? 2 : 0);
 }
 
 void TestTripEditDialog::memosHoldTwoHundredCharacters()
