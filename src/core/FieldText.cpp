@@ -52,14 +52,14 @@ QString LargestNumberText(const NumberRule& rule)
     return locale.toString(rule.largest, 'f', rule.decimals);
 }
 
-bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal)
+bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal, const QLocale& locale)
 {
     if (typed.isEmpty())
         return false;
     const QChar c = typed.at(0);
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return true;
-    const QString separator = QLocale().decimalPoint();
+    const QString separator = locale.decimalPoint();
     return decimal && typed == separator && !fieldText.contains(separator);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QLocale>
 #include <QString>
 
 // Texts typed into fields: their numbers and their fields.
@@ -29,7 +30,8 @@ QString LargestNumberText(const NumberRule& rule);
 
 // Whether a number field takes the typed key text: a digit, or, in a decimal field, the locale's
 // decimal separator while the field's text holds none.
-bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal);
+bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decimal,
+                      const QLocale& locale = QLocale());
 
 // The value cut towards zero to `digits` decimals. Works on the value's decimal form (15
 // significant digits), so decimal inputs stay exact: 0.29 stays 0.29, 1.239 gives 1.23.

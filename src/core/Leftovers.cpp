@@ -44,7 +44,7 @@ public:
             if (IsWholeFileSaveTemporaryName(decoded, true))
                 removeFolder(name);
             else if (IsWholeFileSaveTemporaryName(decoded, false) || workFiles.contains(decoded))
-                removeFile(m_folder, name, m_path);
+                removeFile(name);
         }
     }
 
@@ -77,15 +77,15 @@ private:
     }
 
     // A file of ours (a link is not what a save leaves: it stays).
-    void removeFile(int folder, const QByteArray& name, const QString& folderPath)
+    void removeFile(const QByteArray& name)
     {
         struct stat st {
         };
-        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        if (::fstatat(m_folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
             !ours(st))
             return;
-        if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT)
-            failed(folderPath, name, errno);
+        if (::unlinkat(m_folder, name.constData(), 0) != 0 && errno != ENOENT)
+            failed(m_path, name, errno);
     }
 
     // A save's folder of ours with the files the writer left in it. Anything else in it (which

@@ -106,14 +106,6 @@ std::optional<Cents> ReadTypedAmount(const QString& text, const QLocale& locale)
     return *w * 100 + cents;
 }
 
-bool AcceptsTypedCharacter(const QString& text, const QString& typed, bool decimal, const QLocale& locale)
-{
-    if (typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9'))
-        return true;
-    const QString separator = locale.decimalPoint();
-    return decimal && !typed.isEmpty() && typed == separator && !text.contains(separator);
-}
-
 QString FormatAmount(Cents amount, const QLocale& locale)
 {
     const Cents a = amount < 0 ? -amount : amount;

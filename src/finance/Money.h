@@ -30,12 +30,6 @@ QString DecimalText(Cents amount);
 // sign, letters, thousands separators or a second separator.
 std::optional<Cents> ReadTypedAmount(const QString& text, const QLocale& locale = QLocale());
 
-// Whether a field takes a typed character: a digit, or in an amount field (decimal) the locale's
-// decimal separator while the text holds none. Asked for printable characters only: Backspace,
-// Tab and shortcuts always pass, and a paste is cleaned and checked elsewhere.
-bool AcceptsTypedCharacter(const QString& text, const QString& typed, bool decimal,
-                           const QLocale& locale = QLocale());
-
 // The amount in the locale's number format: thousands separators, two decimals, no cap on the
 // number of digits.
 QString FormatAmount(Cents amount, const QLocale& locale = QLocale());

@@ -51,11 +51,6 @@ TfmFiltrVydaje::TfmFiltrVydaje(QWidget* parent, const LedgerKind& kind)
     HoldNumber(edCena, NumberRule::decimal(8, 2));
     connect(btOK, &QPushButton::clicked, this, &TfmFiltrVydaje::accept);
     connect(btStorno, &QPushButton::clicked, this, &TfmFiltrVydaje::reject);
-
-    // The window sees keys before its controls.
-    FilterTyping(edCena, [](const QLineEdit* field, const QString& typed) {
-        return AcceptsTypedCharacter(field->text(), typed, true);
-    });
     PreviewEnterEsc(
         this, [this] { btOK->click(); }, [this] { btStorno->click(); });
 }

@@ -41,9 +41,6 @@ TfmNaEuro::TfmNaEuro(QWidget* parent)
     HoldNumber(m_ui->ledKurz, NumberRule::decimal(12, 6));
     connect(m_ui->btPrepocitat, &QPushButton::clicked, this, &TfmNaEuro::btPrepocitatClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::reject);
-    FilterTyping(m_ui->ledKurz, [](const QLineEdit* field, const QString& typed) {
-        return Finance::AcceptsTypedCharacter(field->text(), typed, true);
-    });
     PreviewEnterEsc(
         this, [this] { btPrepocitatClick(); }, [this] { reject(); });
 }

@@ -120,11 +120,6 @@ TfmVydajeEdit::TfmVydajeEdit(QWidget* parent, const Finance::LedgerKind& kind)
                            [this] { return mode() == Mode::Edit ? m_editedId : 0; }});
     hideAbsentControls();
 
-    // The number fields take digits (the amount one decimal separator too).
-    for (QLineEdit* number : {ledCena, ledZivotnost, ledBody})
-        FilterTyping(number, [this](const QLineEdit* field, const QString& typed) {
-            return Finance::AcceptsTypedCharacter(field->text(), typed, field == ledCena);
-        });
     setUpOkCancel(btOk, btStorno, [this] { btOkClick(); });
     // A click on the repetition's caption ticks its box.
     Label4->installEventFilter(this);

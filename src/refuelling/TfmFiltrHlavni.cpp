@@ -1,7 +1,6 @@
 #include "refuelling/TfmFiltrHlavni.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
 
 #include "core/Clock.h"
@@ -62,9 +61,7 @@ TfmFiltrHlavni::TfmFiltrHlavni(QWidget* parent)
     connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmFiltrHlavni::BitBtn1Click);
     connect(m_ui->BitBtn2, &QToolButton::clicked, this, &TfmFiltrHlavni::BitBtn2Click);
 
-    // The window sees keys and the clicks on its link before its controls.
-    FilterTyping(m_ui->edCena,
-                 [this](const QLineEdit*, const QString& typed) { return acceptsPriceKey(typed); });
+    // The window sees the clicks on its link before its controls.
     HoldNumber(m_ui->edCena, NumberRule::decimal(7, 2)); // the prices the refuellings hold
     PreviewEnterEsc(
         this, [this] { m_ui->btOk->click(); }, [this] { m_ui->btStorno->click(); });
@@ -187,14 +184,6 @@ void TfmFiltrHlavni::lbPoznamkyClick()
     FillRememberedNotesMenu(PopupMenu1, {}, [this](const QString& note) { m_ui->ledText->setText(note); });
     QLabel* link = m_ui->lbPoznamky;
     PopupMenu1->popup(link->mapToGlobal(QPoint(link->width(), link->height()) + QPoint(5, 5)));
-}
-
-bool TfmFiltrHlavni::acceptsPriceKey(const QString& typed) const
-{
-    if (typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 128)
-        return true;
-    const QString separator = QLocale().decimalPoint();
-    return typed == separator && !m_ui->edCena->text().contains(separator);
 }
 
 bool TfmFiltrHlavni::eventFilter(QObject* watched, QEvent* event)

@@ -62,7 +62,6 @@ protected:
 private:
     void FormShow();
     void cbDatumClick();
-    bool acceptsPriceKey(const QString& typed) const;
 
     std::unique_ptr<Ui::TfmFiltrHlavni> m_ui;
     PickedId m_driverId;

@@ -26,8 +26,8 @@ class TfmTankovani;
 // unit consistent, converts prices typed in a foreign currency, computes fidelity points,
 // offers the last used date, odometer and notes and lets the user pick a driver. Save runs the
 // checks in their order and then the command's write, and only after that remembers the entry's
-// values; any failure keeps the window open with what the user typed. Enter anywhere saves, Esc cancels, F1
-// opens the help.
+// values; any failure keeps the window open with what the user typed. Enter anywhere saves, Esc
+// cancels, F1 opens the help.
 class TfmTankovani : public QDialog
 {
     Q_OBJECT

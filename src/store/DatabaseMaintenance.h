@@ -32,10 +32,11 @@ QString MaintenanceWorkFolder();
 QString MaintenanceWorkFileName();
 
 // Rebuilds the closed local database file `database` through the engine's own backup and restore:
-// a backup into MaintenanceWorkFileName() in `workFolder`, restored into a new file beside the database,
-// checked to open, and only then renamed over it in one step. Runs in this process through the services API
-// as `user`. On any failure the database file is unchanged and FileError or DatabaseError is
-// thrown. The temporary files are gone afterwards in either case. `betweenSteps`, when given, runs
-// after the backup and after the restore; whatever it throws leaves the database file unchanged too.
+// a backup into MaintenanceWorkFileName() in `workFolder`, restored into a new file beside the
+// database, checked to open, and only then renamed over it in one step. Runs in this process
+// through the services API as `user`. On any failure the database file is unchanged and FileError
+// or DatabaseError is thrown. The temporary files are gone afterwards in either case.
+// `betweenSteps`, when given, runs after the backup and after the restore; whatever it throws
+// leaves the database file unchanged too.
 void RebuildDatabaseFile(const QString& database, const QString& workFolder, const QString& user,
                          const QString& password, const std::function<void()>& betweenSteps = {});

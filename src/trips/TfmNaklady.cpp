@@ -70,13 +70,11 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
 
     AddRouteButtonMenu(m_ui->btVyletInfo, RouteMenuKind::Trips, m_ui->cboOdkud, m_ui->cboPres, m_ui->cboKam);
-    // A number field takes digits, a decimal field also one decimal separator of the locale
-    // while it holds none, as long as the typed text stays within the field's limit (a longer
-    // opener's value is shown whole, but typing never makes a text longer than the limit).
+    // Typing never makes a number longer than its field's limit (a longer opener's value is
+    // shown whole); which keys a number takes, HoldNumber decides.
     for (const NumberField& field : m_fields)
-        FilterTyping(field.edit, [field](const QLineEdit* edit, const QString& typed) {
-            return edit->text().size() - edit->selectedText().size() < field.limit &&
-                   AcceptsNumberKey(edit->text(), typed, field.decimal);
+        FilterTyping(field.edit, [limit = field.limit](const QLineEdit* edit, const QString&) {
+            return edit->text().size() - edit->selectedText().size() < limit;
         });
     PreviewEnterEsc(
         this, [this] { btVypocitatClick(); }, [this] { m_ui->btZavrit->click(); },

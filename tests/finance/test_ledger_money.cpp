@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include "core/FieldText.h"
 #include "finance/Money.h"
 
 using Finance::Cents;
@@ -170,7 +171,7 @@ void TestLedgerMoney::typedCharacter()
     QFETCH(QString, typed);
     QFETCH(bool, decimal);
     QFETCH(bool, accepted);
-    QCOMPARE(Finance::AcceptsTypedCharacter(text, typed, decimal, QLocale(locale)), accepted);
+    QCOMPARE(AcceptsNumberKey(text, typed, decimal, QLocale(locale)), accepted);
 }
 
 QTEST_GUILESS_MAIN(TestLedgerMoney)
