@@ -26,6 +26,7 @@
 
 #include "../core/FolderTrees.h"
 #include "FakeMainWindow.h"
+#include "FirstMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
@@ -259,24 +260,8 @@ std::unique_ptr<TfmZaloha> TestAppWindowsFit::backupList()
 
 std::unique_ptr<TfmMain> TestAppWindowsFit::openFirstMainWindow(bool refuellings)
 {
-    // A first start on a database already in place: only the language chosen, no stored
-    // placement, no stored bars.
-    QDir().mkpath(dataFolder());
-    Ini(dataFolder() + QStringLiteral("vozlog.ini"))
-        .WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), appContext().LanguageName);
-    InstallNewDatabase(dataFolder() + QStringLiteral("vozlog.fdb"));
-    {
-        Database setup(QStringLiteral("setup"));
-        setup.open(ParamsFor(dataFolder() + QStringLiteral("vozlog.fdb")));
-        addFixtureRows(setup, refuellings);
-    }
-    RegisterCommands();
-    auto window = std::make_unique<TfmMain>();
-    if (!window->FormCreate({QStringLiteral("vozlog")}))
-        return nullptr;
-    window->show();
-    settle();
-    return window;
+    return OpenFirstMainWindow(dataFolder(),
+                               [refuellings](Database& setup) { addFixtureRows(setup, refuellings); });
 }
 
 const QList<QPair<QString, TestAppWindowsFit::Opener>>& TestAppWindowsFit::windows()

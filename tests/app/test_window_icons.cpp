@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "FakeMainWindow.h"
+#include "FirstMainWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "ThemeIcons.h"
@@ -165,18 +166,7 @@ void TestWindowIcons::openDatabase()
 
 std::unique_ptr<TfmMain> TestWindowIcons::openMainWindow()
 {
-    const QString data = m_home->path() + QStringLiteral("/data/Vozlog/");
-    QDir().mkpath(data);
-    Ini(data + QStringLiteral("vozlog.ini"))
-        .WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), appContext().LanguageName);
-    InstallNewDatabase(data + QStringLiteral("vozlog.fdb"));
-    RegisterCommands();
-    auto window = std::make_unique<TfmMain>();
-    if (!window->FormCreate({QStringLiteral("vozlog")}))
-        return nullptr;
-    window->show();
-    settle();
-    return window;
+    return OpenFirstMainWindow(m_home->path() + QStringLiteral("/data/Vozlog/"));
 }
 
 template <class Window> TestWindowIcons::Opener TestWindowIcons::shown()

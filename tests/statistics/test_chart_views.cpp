@@ -206,6 +206,18 @@ private:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
+    // The program's texts and the locale in `language` until the guard it gives ends: English then.
+    [[nodiscard]] auto speak(const QString& language)
+    {
+        m_world.env().setLanguage(language);
+        QLocale::setDefault(language == QStringLiteral("czech")
+                                ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
+                                : QLocale(QLocale::English, QLocale::UnitedStates));
+        return qScopeGuard([this] {
+            m_world.env().setLanguage(QStringLiteral("english"));
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        });
+    }
     // Shows the window on the page Charts with chart `index`; false when the window shows no figures.
     bool openCharts(int index)
     {
@@ -754,14 +766,7 @@ void TestChartViews::labelsReadCleanly()
     QFETCH(int, page);
     QFETCH(int, index);
     QFETCH(QSize, windowSize);
-    const bool czech = language == QStringLiteral("czech");
-    m_world.env().setLanguage(language);
-    QLocale::setDefault(czech ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
-                              : QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto restore = qScopeGuard([&] {
-        m_world.env().setLanguage(QStringLiteral("english"));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    });
+    const auto restore = speak(language);
     // Two years of refuellings every three weeks, consumption between 4.6 and 7.3; expenditures
     // of every month, a few large and many small categories; a second vehicle and driver.
     const int eva = Fixture::AddDriver(QStringLiteral("Eva"), QStringLiteral("Malá"));
@@ -951,14 +956,7 @@ void TestChartViews::titlesAndMarksInPlace()
     QFETCH(int, index);
     QFETCH(bool, startPage);
     QFETCH(int, bars);
-    const bool czech = language == QStringLiteral("czech");
-    m_world.env().setLanguage(language);
-    QLocale::setDefault(czech ? QLocale(QLocale::Czech, QLocale::CzechRepublic)
-                              : QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto restore = qScopeGuard([&] {
-        m_world.env().setLanguage(QStringLiteral("english"));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    });
+    const auto restore = speak(language);
     // Twelve months of expenditures in thousands, two of incomes; three drivers of the refuellings.
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 1, 2), 500, 30, 30, QStringLiteral("p"), {}, m_driver});
     for (int month = 1; month <= 12; ++month)
