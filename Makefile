@@ -27,7 +27,7 @@ define configure
 		-DCMAKE_BUILD_TYPE=$(2) $(3) $(CMAKE_ARGS) >/dev/null
 endef
 
-.PHONY: run test bench build release package check format-check deps clean
+.PHONY: run test bench build release program release-all package check format-check deps clean
 
 deps:
 	@tools/install-deps.sh
@@ -38,26 +38,40 @@ build: deps
 
 release: deps
 	$(call configure,$(RELEASE_BUILD),RelWithDebInfo)
+
+# The program with its data and documents alone: `make run` builds nothing it does not start.
+program: release
+	@cmake --build $(RELEASE_BUILD) -j$(JOBS) --target vozlog_program
+
+# The whole optimised tree, benchmarks included.
+release-all: release
 	@cmake --build $(RELEASE_BUILD) -j$(JOBS)
 
-run: release
+run: program
 	$(RELEASE_BUILD)/bin/vozlog
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
-# Every bench_* program of the optimised build at full size; each fails when it misses its
-# target. All run; the failed ones are named at the end (and the target fails). Under a virtual X
-# server when xvfb-run is installed (as a desktop start would run), else on the offscreen platform.
-bench: release
+# Every bench_* program of the optimised build at full size; each fails when it misses a target.
+# All run, sharing the realistic databases they make (VOZLOG_BENCH_FIXTURES, made anew each run);
+# the run ends with one table of every figure against its target (tools/bench-table.sh) and fails
+# when any missed. Under a virtual X server when xvfb-run is installed (as a desktop start would
+# run), else on the offscreen platform.
+BENCH_WORK = $(RELEASE_BUILD)/bench-work
+bench: release-all
+	@rm -rf $(BENCH_WORK) && mkdir -p $(BENCH_WORK)/fixtures
 	@failed=; for b in $(RELEASE_BUILD)/bin/bench_*; do \
+		export VOZLOG_BENCH_FIXTURES=$(abspath $(BENCH_WORK))/fixtures VOZLOG_BENCH_TABLE=$(abspath $(BENCH_WORK))/table.tsv; \
 		if command -v xvfb-run >/dev/null; then env -u QT_QPA_PLATFORM xvfb-run -a $$b || failed="$$failed $${b##*/}"; \
 		else QT_QPA_PLATFORM=offscreen $$b || failed="$$failed $${b##*/}"; fi; \
 	done; \
+	rm -rf $(BENCH_WORK)/fixtures; \
+	tools/bench-table.sh $(BENCH_WORK)/table.tsv; \
 	if [ -n "$$failed" ]; then echo "benchmarks that failed:$$failed"; exit 1; fi
 
 # vozlog_<version>_<arch>.deb in $(RELEASE_BUILD).
-package: release
+package: release-all
 	cd $(RELEASE_BUILD) && cpack -G DEB
 
 format-check:

@@ -13,7 +13,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
+#include "store/SearchIndexes.h"
 
 namespace Bench
 {
@@ -71,6 +74,32 @@ inline QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One line of the table that `make bench` prints at its end: a benchmark's figure at one size
+// against its target, passed when it is not above it. `unit` is "x" for a ratio to the
+// benchmark's yardstick, else the figure's unit ("ms", "MB"). Printed at once, and appended to
+// the file that VOZLOG_BENCH_TABLE names when it is set (as `make bench` sets it). A run at its
+// smallest size has no target: its line says so and always passes. Returns whether it passed.
+inline bool Report(const char* benchmark, const QString& what, long long size, double figure, double target,
+                   const char* unit, bool smallest)
+{
+    const bool pass = smallest || figure <= target;
+    const QString u = QString::fromUtf8(unit);
+    const auto shown = [&u](double value) { return QString::number(value, 'f', 2) + QLatin1Char(' ') + u; };
+    const QStringList cells{
+        QString::fromUtf8(benchmark) + (what.isEmpty() ? QString() : QStringLiteral(": ") + what),
+        QString::number(size), shown(figure), smallest ? QStringLiteral("-") : shown(target),
+        smallest ? QStringLiteral("smallest") : pass ? QStringLiteral("pass") : QStringLiteral("FAIL")};
+    std::printf("result: %s\n", qPrintable(cells.join(QStringLiteral(" | "))));
+    const QByteArray table = qgetenv("VOZLOG_BENCH_TABLE");
+    if (!table.isEmpty()) {
+        QFile file(QString::fromLocal8Bit(table));
+        if (file.open(QIODevice::Append | QIODevice::Text))
+            file.write((cells.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    }
+    std::fflush(stdout);
+    return pass;
 }
 
 inline double Median(QList<double> values)
@@ -324,6 +353,56 @@ public:
         }
         return true;
     }
+    // The shared realistic database of the list, edit, trip book and ledger benchmarks: one vehicle
+    // named "Realistic" with LargeHistory(refuellings) (at 100,000 refuellings: 50,000 trips, 20,000
+    // expenditures, 5,000 incomes) and the program's search indexes, as the program's first start
+    // leaves them. Made once per size and run of `make bench` in the folder VOZLOG_BENCH_FIXTURES
+    // names, and copied from there; without it made here. The vehicle's id; 0 after saying why when
+    // the database cannot be made.
+    int openRealistic(int refuellings)
+    {
+        openSettings();
+        const QString path = m_dir.filePath(QStringLiteral("bench.fdb"));
+        const QString fixtures = QString::fromLocal8Bit(qgetenv("VOZLOG_BENCH_FIXTURES"));
+        const QString kept =
+            fixtures.isEmpty() ? QString() : QDir(fixtures).filePath(QStringLiteral("realistic-%1.fdb").arg(refuellings));
+        const LocalCredentials credentials = LocalDatabaseCredentials();
+        const ConnectionParams params{path, credentials.user, credentials.password};
+        try {
+            if (!kept.isEmpty() && QFileInfo::exists(kept)) {
+                if (!QFile::copy(kept, path)) {
+                    std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
+                    return 0;
+                }
+                QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                Database::main().open(params);
+            } else {
+                CreateDatabase(Database::main(), params, QStringLiteral("UTF8"));
+                AddVehicleHistory(Database::main(), LargeHistory(QStringLiteral("Realistic"), refuellings));
+                SearchIndexes::EnsureSearchIndexes(Database::main());
+                if (!kept.isEmpty()) {
+                    Database::main().close();
+                    QDir().mkpath(fixtures);
+                    const QString partial = kept + QStringLiteral(".part");
+                    QFile::remove(partial);
+                    if (!QFile::copy(path, partial) || !QFile::rename(partial, kept))
+                        std::fprintf(stderr, "cannot keep %s\n", qPrintable(kept));
+                    Database::main().open(params);
+                }
+            }
+            Transaction tx(Database::main());
+            const int vehicle =
+                Scalar(Database::main(), QStringLiteral("SELECT MIN(id) FROM auta WHERE nazev = 'Realistic'")).toInt();
+            tx.commit();
+            return vehicle;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot make the realistic database: %s\n", e.what());
+            return 0;
+        }
+    }
+
+    QString folder() const { return m_dir.path(); }
+
     ~World() { Database::main().close(); }
 
 private:
