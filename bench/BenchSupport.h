@@ -12,8 +12,8 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -90,7 +90,9 @@ inline bool Report(const char* benchmark, const QString& what, long long size, d
     const QStringList cells{
         QString::fromUtf8(benchmark) + (what.isEmpty() ? QString() : QStringLiteral(": ") + what),
         QString::number(size), shown(figure), smallest ? QStringLiteral("-") : shown(target),
-        smallest ? QStringLiteral("smallest") : pass ? QStringLiteral("pass") : QStringLiteral("FAIL")};
+        smallest ? QStringLiteral("smallest")
+        : pass   ? QStringLiteral("pass")
+                 : QStringLiteral("FAIL")};
     std::printf("result: %s\n", qPrintable(cells.join(QStringLiteral(" | "))));
     const QByteArray table = qgetenv("VOZLOG_BENCH_TABLE");
     if (!table.isEmpty()) {
@@ -365,7 +367,8 @@ public:
         const QString path = m_dir.filePath(QStringLiteral("bench.fdb"));
         const QString fixtures = QString::fromLocal8Bit(qgetenv("VOZLOG_BENCH_FIXTURES"));
         const QString kept =
-            fixtures.isEmpty() ? QString() : QDir(fixtures).filePath(QStringLiteral("realistic-%1.fdb").arg(refuellings));
+            fixtures.isEmpty() ? QString()
+                               : QDir(fixtures).filePath(QStringLiteral("realistic-%1.fdb").arg(refuellings));
         const LocalCredentials credentials = LocalDatabaseCredentials();
         const ConnectionParams params{path, credentials.user, credentials.password};
         try {
@@ -392,7 +395,8 @@ public:
             }
             Transaction tx(Database::main());
             const int vehicle =
-                Scalar(Database::main(), QStringLiteral("SELECT MIN(id) FROM auta WHERE nazev = 'Realistic'")).toInt();
+                Scalar(Database::main(), QStringLiteral("SELECT MIN(id) FROM auta WHERE nazev = 'Realistic'"))
+                    .toInt();
             tx.commit();
             return vehicle;
         } catch (const std::exception& e) {
@@ -409,5 +413,45 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<Ini> m_ini;
 };
+
+// A folder of the export benchmarks' files: in memory (/dev/shm) where the system has it, else
+// the usual temporary folder. A sync to a disk that other work shares takes anything from a few
+// to hundreds of milliseconds, far more than writing the file; in memory it costs nothing, so
+// that it falls out of both sides of a comparison alike and the figure is the writing itself.
+inline std::unique_ptr<QTemporaryDir> ExportFolder()
+{
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/vozlog-bench-XXXXXX"));
+        if (folder->isValid())
+            return folder;
+    }
+    return std::make_unique<QTemporaryDir>();
+}
+
+// Writes the file of `reference` and that of `candidate` into `folder`, both whole as every
+// export does, over the options' runs (TimePair). False after saying why when a write fails or
+// the two write other bytes.
+inline bool TimeTwoWriters(const QString& folder, const std::function<void(QIODevice&)>& reference,
+                           const std::function<void(QIODevice&)>& candidate, const Options& options,
+                           PairTimes& times)
+{
+    const QString referencePath = folder + QStringLiteral("/reference");
+    const QString candidatePath = folder + QStringLiteral("/candidate");
+    const auto writing = [](const QString& path, const std::function<void(QIODevice&)>& fill) {
+        return [path, fill] {
+            if (WriteWhole(path, fill))
+                return true;
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        };
+    };
+    if (!TimePair(options, writing(referencePath, reference), writing(candidatePath, candidate), times))
+        return false;
+    if (ReadAll(referencePath) != ReadAll(candidatePath)) {
+        std::fprintf(stderr, "the two writers wrote other bytes\n");
+        return false;
+    }
+    return true;
+}
 
 } // namespace Bench

@@ -92,19 +92,20 @@ inline std::optional<double> TimeImport(Database& db, const QString& path, CsvIm
 }
 
 // The import benchmarks: at each size a file written once, then in each run the yardstick (the
-// same rows through a bare prepared INSERT) and the import of the file, each in ms. Prints the
-// medians, the ratio and the import's time per row; returns the exit code: 2 when the file or
-// the yardstick failed, 1 when the import failed or, at full size, a target was missed (the
-// ratio above options.target at any size, or a row at the largest size taking more than
-// perRowTarget times as long as at the smallest), else 0.
+// same rows through a bare prepared INSERT) and the import of the file, each in ms, the two
+// taking turns at going first. Prints the medians and the import's time per row, and reports
+// (Bench::Report) the ratio at each size against options.target and, at full size, how many times
+// as long a row takes at the largest size as at the smallest against perRowTarget. Returns the
+// exit code: 2 when the file or the yardstick failed, 1 when the import failed or a target was
+// missed, else 0.
 struct ImportComparison {
     std::function<QByteArray(int size)> file;                         // also makes the rows
     std::function<bool()> yardstick;                                  // false after saying why
     std::function<std::optional<double>(const QString& path)> import; // none after saying why
 };
 
-inline int CompareImport(const Options& options, double perRowTarget, const QString& path,
-                         const ImportComparison& comparison)
+inline int CompareImport(const char* benchmark, const Options& options, double perRowTarget,
+                         const QString& path, const ImportComparison& comparison)
 {
     bool missed = false;
     double firstPerRow = 0;
@@ -120,36 +121,41 @@ inline int CompareImport(const Options& options, double perRowTarget, const QStr
 
         QList<double> raw, imported;
         for (int r = 0; r < options.runCount(); ++r) {
-            QElapsedTimer timer;
-            timer.start();
-            if (!comparison.yardstick())
-                return 2;
-            raw << timer.nsecsElapsed() / 1e6;
-            const std::optional<double> import = comparison.import(path);
-            if (!import)
-                return 1;
-            imported << *import;
+            const auto yardstick = [&] {
+                QElapsedTimer timer;
+                timer.start();
+                if (!comparison.yardstick())
+                    return false;
+                raw << timer.nsecsElapsed() / 1e6;
+                return true;
+            };
+            const auto import = [&] {
+                const std::optional<double> ms = comparison.import(path);
+                if (ms)
+                    imported << *ms;
+                return ms.has_value();
+            };
+            // Round r even: the yardstick first; odd: the import.
+            for (int turn = 0; turn < 2; ++turn) {
+                if ((turn == r % 2) ? !yardstick() : !import())
+                    return turn == r % 2 ? 2 : 1;
+            }
         }
         const double a = Median(raw);
         const double b = Median(imported);
         const double perRow = b * 1000 / size;
         std::printf("%10d %12.2f %12.2f %8.2f %12.2f\n", size, a, b, b / a, perRow);
-        if (!options.smallest && b / a > options.target)
+        if (!Report(benchmark, QStringLiteral("import"), size, b / a, options.target, "x", options.smallest))
             missed = true;
         if (firstPerRow == 0)
             firstPerRow = perRow;
         lastPerRow = perRow;
     }
-    if (!options.smallest && lastPerRow > perRowTarget * firstPerRow) {
-        std::printf("target missed: a row takes %.2f times as long at the largest size as at the smallest\n",
-                    lastPerRow / firstPerRow);
+    if (!options.smallest &&
+        !Report(benchmark, QStringLiteral("time per row, largest / smallest size"), options.sizes().last(),
+                lastPerRow / firstPerRow, perRowTarget, "x", options.smallest))
         missed = true;
-    }
-    if (missed) {
-        std::printf("target missed: the import takes more than %.2f times the raw insert\n", options.target);
-        return 1;
-    }
-    return 0;
+    return missed ? 1 : 0;
 }
 
 } // namespace Bench

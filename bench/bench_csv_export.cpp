@@ -1,19 +1,21 @@
-// The CSV writer against the file system: rows of nine fields (numbers, a date, a note with
-// letters and now and then a quote, a driver) (a) written as ready bytes, (b) written through the
-// CSV writer, both as every export writes its file: whole or not at all, through the one write
-// step (QSaveFile, synced to the disk and renamed into place). So (b)/(a) is what the writer adds
-// to writing its bytes. Prints the medians per size and the ratio. At full size a ratio above the
-// target at 10,000 rows fails the run.
+// The CSV writer against a plain writer of the same bytes: rows of nine fields (numbers, a date,
+// a note with letters and now and then a quote, a driver) (a) written by a plain writer (a text
+// stream given every field in quotes), (b)
+// written through the CSV writer, both as every export writes its file: whole or not at all,
+// through the one write step. The files go to a folder in memory, where the sync that ends the
+// write step costs nothing: on a disk it is most of the time and most of its spread. So (b)/(a)
+// is what the writer costs against plain code. The two take turns at going first after an untimed
+// round. Prints the medians per size and the ratio; at full size a ratio above the target at
+// 100,000 rows fails the run.
 //
-//     bench_csv_export [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//     bench_csv_export [--runs N] [--target RATIO] [--smallest]      (defaults: 9 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
 #include <cstdio>
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QTextStream>
 
 #include "BenchSupport.h"
 #include "output/CsvWriter.h"
@@ -21,7 +23,7 @@
 namespace
 {
 
-constexpr int kTargetSize = 10000;
+constexpr int kTargetSize = 100000;
 
 QList<QStringList> makeRows(int count)
 {
@@ -51,40 +53,50 @@ void writeRows(QIODevice& device, const QList<QStringList>& rows)
     csv.flush();
 }
 
+// The same bytes as plain code writes them: a text stream (UTF-8 with its byte-order mark) given
+// every field in quotes with a quote inside doubled and a separator after it, CR LF.
+void writePlain(QIODevice& device, const QList<QStringList>& rows)
+{
+    QTextStream out(&device);
+    out.setGenerateByteOrderMark(true);
+    for (const QStringList& row : rows) {
+        for (const QString& field : row)
+            out << '"'
+                << (field.contains(QLatin1Char('"'))
+                        ? QString(field).replace(QLatin1Char('"'), QLatin1String("\"\""))
+                        : field)
+                << "\";";
+        out << "\r\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const Bench::Options options = Bench::ReadOptions(app.arguments()); // 1,000, 10,000 and 100,000 rows
+    Bench::Options defaults;
+    defaults.runs = 9;
+    const Bench::Options options =
+        Bench::ReadOptions(app.arguments(), defaults); // 1,000, 10,000, 100,000 rows
 
-    QTemporaryDir dir;
+    const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
     bool missed = false;
-    std::printf("%10s %12s %12s %8s\n", "rows", "QFile ms", "writer ms", "ratio");
+    std::printf("%10s %12s %12s %8s\n", "rows", "plain ms", "writer ms", "ratio");
     for (int size : options.sizes()) {
         const QList<QStringList> rows = makeRows(size);
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            CsvWriter reference(buffer);
-            for (const QStringList& row : rows)
-                reference.writeRow(row);
-        }
-        Bench::WriteTimes times;
-        if (!Bench::TimeWrites(
-                dir.path(), bytes, [&rows](QIODevice& device) { writeRows(device, rows); }, options, times))
+        Bench::PairTimes times;
+        if (!Bench::TimeTwoWriters(
+                dir->path(), [&rows](QIODevice& device) { writePlain(device, rows); },
+                [&rows](QIODevice& device) { writeRows(device, rows); }, options, times))
             return 2;
-        const double a = times.bytes;
-        const double b = times.writer;
+        const double a = times.reference;
+        const double b = times.candidate;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
-        if (!options.smallest && size == kTargetSize && b / a > options.target)
+        if ((options.smallest || size == kTargetSize) &&
+            !Bench::Report("csv_export", QStringLiteral("rows"), size, b / a, options.target, "x",
+                           options.smallest))
             missed = true;
     }
-    if (missed) {
-        std::printf("target missed: the CSV writer takes more than %.2f times writing its bytes at %d rows\n",
-                    options.target, kTargetSize);
-        return 1;
-    }
-    return 0;
+    return missed ? 1 : 0;
 }

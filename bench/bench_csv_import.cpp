@@ -142,7 +142,8 @@ int main(int argc, char** argv)
     const int payment = firstId(db, QStringLiteral("typy_plateb"));
 
     QList<Row> rows;
-    return Bench::CompareImport(options, kPerRowTarget, dir.filePath(QStringLiteral("refuellings.csv")),
+    return Bench::CompareImport("csv_import", options, kPerRowTarget,
+                                dir.filePath(QStringLiteral("refuellings.csv")),
                                 {[&rows](int size) {
                                      rows = makeRows(size);
                                      return csvText(rows);

@@ -131,16 +131,13 @@ int main(int argc, char** argv)
             const double b = Bench::Median(function);
             std::printf("%10d %8s %12.1f %12.1f %8.2f\n", all ? size : size / kVehicles,
                         all ? "all" : "vehicle", a, b, b / a);
-            if (!options.smallest && b / a > options.target)
+            if (!Bench::Report("currency_conversion", all ? QStringLiteral("all") : QStringLiteral("vehicle"),
+                               all ? size : size / kVehicles, b / a, options.target, "x", options.smallest))
                 missed = true;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
-    if (missed) {
-        std::printf("the conversion took more than %.2f times the statements alone\n", options.target);
-        return 1;
-    }
-    return 0;
+    return missed ? 1 : 0;
 }

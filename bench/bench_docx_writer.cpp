@@ -3,7 +3,8 @@
 // texts, made once beforehand, are zipped straight with libarchive, (b) laid out from the page's
 // snapshot, typed through the writer and saved whole or not at all. So (b)/(a) is what typing, the XML and
 // the whole-file save add to the zip's own work. Prints the times per size and the ratio; at full size a
-// ratio above the target at 10,000 paragraphs fails the run.
+// ratio above the target at 10,000 paragraphs fails the run. Both files go to a folder in memory,
+// where the sync of the whole-file save costs nothing, as the library alone has none.
 //
 //     bench_docx_writer [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2)
 //
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -99,9 +99,9 @@ int main(int argc, char** argv)
     appContext().ResourceFolder = SysAid::ResourceFolder();
     appContext().LanguageName = QStringLiteral("english");
 
-    QTemporaryDir dir;
-    const QString directPath = dir.filePath(QStringLiteral("direct.docx"));
-    const QString writerPath = dir.filePath(QStringLiteral("writer.docx"));
+    const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
+    const QString directPath = dir->filePath(QStringLiteral("direct.docx"));
+    const QString writerPath = dir->filePath(QStringLiteral("writer.docx"));
     bool missed = false;
     std::printf("%10s %14s %12s %8s\n", "paragraphs", "libarchive ms", "writer ms", "ratio");
     for (int size : options.sizes()) {
@@ -136,14 +136,10 @@ int main(int argc, char** argv)
         const double a = Bench::Median(direct);
         const double b = Bench::Median(written);
         std::printf("%10d %14.2f %12.2f %8.2f\n", size, a, b, b / a);
-        if (!options.smallest && size == kTargetSize && b / a > options.target)
+        if ((options.smallest || size == kTargetSize) &&
+            !Bench::Report("docx_writer", QStringLiteral("paragraphs"), size, b / a, options.target, "x",
+                           options.smallest))
             missed = true;
     }
-    if (missed) {
-        std::printf(
-            "target missed: the writer takes more than %.2f times libarchive alone at %d paragraphs\n",
-            options.target, kTargetSize);
-        return 1;
-    }
-    return 0;
+    return missed ? 1 : 0;
 }

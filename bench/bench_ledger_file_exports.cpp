@@ -1,21 +1,26 @@
-// The ledgers' CSV and HTML files against the file system: a list page of N rows and a tree page
-// of 20 categories of N/20 entries, each (a) written as ready bytes, (b) written by the export,
-// both as every export writes its file: whole or not at all, through the one write step (a
-// QSaveFile, synced to the disk and renamed into place). So (b)/(a) is what the export adds to
-// writing its bytes. Prints the
-// medians per size, page and format with the ratio. At full size a ratio above the target at
-// 10,000 rows (a list of 10,000, a tree of 20 x 500) fails the run.
+// The ledgers' CSV and HTML files against a plain writer of the same bytes: a list page of N rows
+// and a tree page of 20 categories of N/20 entries, each (a) written by plain code (a text
+// stream given every text escaped; the few
+// lines before and after the rows as the export wrote them), (b) written by the export, both as
+// every export writes its file: whole or not at all, through the one write step. The files go to
+// a folder in memory, where the sync that ends the write step costs nothing: on a disk it is most
+// of the time and most of its spread. So (b)/(a) is what the export costs against plain code. The
+// two take turns at going first after an untimed round. Prints the medians per size, page and
+// format with the ratio; at full size a ratio above the target at 100,000 rows (a list of
+// 100,000, a tree of 20 x 5,000) fails the run.
 //
-//     bench_ledger_file_exports [--runs N] [--target RATIO] [--smallest]     (defaults: 5 runs, 1.5)
+//     bench_ledger_file_exports [--runs N] [--target RATIO] [--smallest]     (defaults: 9 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QLocale>
+#include <QTextStream>
 
 #include "BenchSupport.h"
 #include "core/DateFormat.h"
@@ -26,7 +31,7 @@ using namespace Finance;
 namespace
 {
 
-constexpr int kTargetSize = 10000;
+constexpr int kTargetSize = 100000;
 constexpr int kCategories = 20;
 
 using Export = std::function<void(const LedgerSnapshot&, QIODevice&)>;
@@ -80,12 +85,83 @@ LedgerSnapshot makeSnapshot(LedgerPage page, int count)
     return s;
 }
 
+// The data rows of a page's CSV file as plain code writes them into a text stream: every field in
+// quotes with a quote inside doubled, ";" between the fields, CR LF.
+void plainCsvRows(const LedgerSnapshot& s, QTextStream& out)
+{
+    const auto row = [&out](std::initializer_list<QString> fields) {
+        bool first = true;
+        for (const QString& field : fields) {
+            if (!first)
+                out << ';';
+            first = false;
+            out << '"'
+                << (field.contains(QLatin1Char('"'))
+                        ? QString(field).replace(QLatin1Char('"'), QLatin1String("\"\""))
+                        : field)
+                << '"';
+        }
+        out << "\r\n";
+    };
+    for (const SnapshotRow& r : s.rows)
+        row({r.dateText, r.description, r.amountText, r.category});
+    for (const SnapshotCategory& category : s.tree)
+        for (const SnapshotRow& entry : category.entries)
+            if (entry.date.isValid())
+                row({entry.dateText, entry.description, entry.amountText, category.name});
+}
+
+// The data rows of a page's HTML file as plain code writes them into a text stream: each line of
+// two tabs, its texts escaped, CR LF.
+void plainHtmlRows(const LedgerSnapshot& s, QTextStream& out)
+{
+    const QString currency = s.currency.toHtmlEscaped();
+    const auto row = [&](qsizetype index, const SnapshotRow& r, bool category) {
+        out << (s.shadeRows && index % 2 == 1 ? "\t\t<tr style=\"background-color: #cbcbcb\"><td>"
+                                              : "\t\t<tr><td>")
+            << r.dateText.toHtmlEscaped() << "</td><td>" << r.description.toHtmlEscaped()
+            << "</td><td style=\"color: maroon\">" << r.amountText.toHtmlEscaped() << ' ' << currency;
+        if (category)
+            out << "</td><td>" << r.category.toHtmlEscaped();
+        out << "</td></tr>\r\n";
+    };
+    for (qsizetype i = 0; i < s.rows.size(); ++i)
+        row(i, s.rows.at(i), s.categoryCell);
+    const QLocale locale;
+    for (const SnapshotCategory& category : s.tree) {
+        if (category.entries.isEmpty())
+            continue;
+        out << "\t\t<tr style=\"background-color: black; color: white\"><th>" << category.name.toHtmlEscaped()
+            << "</th><td></td><td>" << FormatAmount(category.sum, locale).toHtmlEscaped() << ' ' << currency
+            << "</td></tr>\r\n";
+        for (qsizetype i = 0; i < category.entries.size(); ++i)
+            if (category.entries.at(i).date.isValid())
+                row(i, category.entries.at(i), false);
+    }
+}
+
+// The export's file cut around its data rows: what comes before the first and after the last.
+struct Frame {
+    QByteArray before;
+    QByteArray after;
+};
+
+// The lines before the rows end with the first line that holds `lastBefore`; the lines after
+// them begin with the first that begins with `firstAfter` past it (none: the file's end).
+Frame frameOf(const QByteArray& file, const char* lastBefore, const char* firstAfter)
+{
+    const qsizetype start = file.indexOf("\r\n", file.indexOf(lastBefore)) + 2;
+    const qsizetype end = firstAfter ? file.indexOf(QByteArray("\r\n") + firstAfter, start) + 2 : file.size();
+    return {file.left(start), file.mid(end)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options defaults;
+    defaults.runs = 9;
     defaults.fullSizes = {1000, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     appContext().ResourceFolder = SysAid::ResourceFolder();
@@ -95,12 +171,17 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         Export write;
-    } formats[] = {{"csv", [](const LedgerSnapshot& s, QIODevice& d) { WriteLedgerCsv(s, d); }},
-                   {"html", [](const LedgerSnapshot& s, QIODevice& d) { WriteLedgerHtml(s, d); }}};
+        std::function<void(const LedgerSnapshot&, QTextStream&)> plainRows;
+        const char* lastBefore; // the frame of the rows (frameOf)
+        const char* firstAfter;
+    } formats[] = {{"csv", [](const LedgerSnapshot& s, QIODevice& d) { WriteLedgerCsv(s, d); }, plainCsvRows,
+                    "\xEF\xBB\xBF", nullptr},
+                   {"html", [](const LedgerSnapshot& s, QIODevice& d) { WriteLedgerHtml(s, d); },
+                    plainHtmlRows, "<table width=\"900\"", "\t\t<tr><td>&nbsp;"}};
 
-    QTemporaryDir dir;
+    const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
     bool missed = false;
-    std::printf("%10s %6s %6s %12s %12s %8s\n", "rows", "page", "format", "QFile ms", "export ms", "ratio");
+    std::printf("%10s %6s %6s %12s %12s %8s\n", "rows", "page", "format", "plain ms", "export ms", "ratio");
     for (int size : options.sizes()) {
         for (LedgerPage page : {LedgerPage::List, LedgerPage::Tree}) {
             const LedgerSnapshot snapshot = makeSnapshot(page, size);
@@ -111,21 +192,28 @@ int main(int argc, char** argv)
                     buffer.open(QIODevice::WriteOnly);
                     format.write(snapshot, buffer);
                 }
-                Bench::WriteTimes times;
-                if (!Bench::TimeWrites(
-                        dir.path(), bytes, [&](QIODevice& device) { format.write(snapshot, device); },
-                        options, times))
+                const Frame frame = frameOf(bytes, format.lastBefore, format.firstAfter);
+                Bench::PairTimes times;
+                if (!Bench::TimeTwoWriters(
+                        dir->path(),
+                        [&](QIODevice& device) {
+                            device.write(frame.before);
+                            {
+                                QTextStream out(&device);
+                                format.plainRows(snapshot, out);
+                            }
+                            device.write(frame.after);
+                        },
+                        [&](QIODevice& device) { format.write(snapshot, device); }, options, times))
                     return 2;
-                const double a = times.bytes;
-                const double b = times.writer;
+                const double a = times.reference;
+                const double b = times.candidate;
                 const char* pageName = page == LedgerPage::List ? "list" : "tree";
                 std::printf("%10d %6s %6s %12.2f %12.2f %8.2f\n", size, pageName, format.name, a, b, b / a);
-                if (!options.smallest && size == kTargetSize && b / a > options.target) {
-                    std::printf("target missed: the %s %s export takes more than %.2f times writing its "
-                                "bytes at %d rows\n",
-                                pageName, format.name, options.target, kTargetSize);
+                if ((options.smallest || size == kTargetSize) &&
+                    !Bench::Report("ledger_file_exports", QStringLiteral("%1 %2").arg(pageName, format.name),
+                                   size, b / a, options.target, "x", options.smallest))
                     missed = true;
-                }
             }
         }
     }

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
 
     QList<Row> rows;
     return Bench::CompareImport(
-        options, kPerRowTarget, dir.filePath(QStringLiteral("expenditures.csv")),
+        "ledger_import", options, kPerRowTarget, dir.filePath(QStringLiteral("expenditures.csv")),
         {[&rows](int size) {
              rows = makeRows(size);
              return csvText(rows);

@@ -2,17 +2,18 @@
 // categories × 500 rows: (a) the laid-out report's texts painted straight onto a QPdfWriter,
 // (b) the ledger report from the snapshot: its layout (fields, highlights, aggregates, page X of
 // Y) and the painting of every fill, line and text. Prints both times per page and (b)/(a); at
-// full size a ratio above the target fails the run.
+// full size a ratio above the target fails the run. Both files go to a folder in memory, where the
+// sync of the whole-file save costs nothing, as the painting alone has none.
 //
 //     bench_ledger_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 2.0)
 //
 // --smallest: 100 rows and a tree of 2 × 50, once, no target.
 
 #include <cstdio>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include "BenchReport.h"
 #include "BenchSupport.h"
@@ -92,11 +93,11 @@ int main(int argc, char** argv)
     const int runs = options.runCount();
     const bool small = options.smallest;
 
-    QTemporaryDir dir;
+    const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
     appContext().ResourceFolder = SysAid::ResourceFolder();
     appContext().LanguageName = QStringLiteral("english");
     const ReportDefinition definition = LedgerReportDefinition(ExpenditureKind());
-    const QString path = dir.filePath(QStringLiteral("bench.pdf"));
+    const QString path = dir->filePath(QStringLiteral("bench.pdf"));
 
     const struct {
         const char* name;
@@ -120,13 +121,9 @@ int main(int argc, char** argv)
             rows += 1 + category.entries.size();
         std::printf("%6s %8lld %8lld %14.1f %14.1f %8.2f\n", c.name, static_cast<long long>(rows),
                     static_cast<long long>(document.pages.size()), a, b, b / a);
-        if (!options.smallest && b / a > options.target)
+        if (!Bench::Report("ledger_report_pdf", QString::fromLatin1(c.name), rows, b / a, options.target, "x",
+                           options.smallest))
             missed = true;
     }
-    if (missed) {
-        std::printf("target missed: the report takes more than %.2f times painting its texts\n",
-                    options.target);
-        return 1;
-    }
-    return 0;
+    return missed ? 1 : 0;
 }

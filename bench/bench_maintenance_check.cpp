@@ -201,12 +201,9 @@ int main(int argc, char** argv)
         const double a = Bench::Median(alone);
         const double b = Bench::Median(whole);
         std::printf("%10d %12.1f %12.1f %8.2f\n", size, a, b, b / a);
-        if (!options.smallest && b / a > options.target)
+        if (!Bench::Report("maintenance_check", QStringLiteral("vehicles"), size, b / a, options.target, "x",
+                           options.smallest))
             missed = true;
     }
-    if (missed) {
-        std::printf("target missed\n");
-        return 1;
-    }
-    return 0;
+    return missed ? 1 : 0;
 }

@@ -1,11 +1,13 @@
 // The office list with 1,000 and 10,000 contacts and a fifth as many drivers of two licence
 // groups each: (a) the load of a kind into the office window (columns, read, rows) against that
-// kind's read alone on the engine (every row fetched into the data layer's rows); (b) a header
-// click on the contacts' surname column against std::stable_sort of the same cells with the
-// same comparator. Prints the medians per size and the ratios; at full size a ratio above its
-// target (1.5 for the loads, 2 for the sort) fails the run.
+// kind's read alone on the engine (every row fetched into the data layer's rows), the two taking
+// turns at going first; (b) a header click on the contacts' surname column against a plain sort
+// of the same rows: their surname cells read and put in order by std::stable_sort with the same
+// comparator, both from the order the database gives (the contacts read anew before each round).
+// Prints the medians per size and the ratios; at full size a ratio above its target (1.5 for the
+// loads, 2 for the sort) fails the run.
 //
-//     bench_office_list [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//     bench_office_list [--runs N] [--target RATIO] [--smallest]      (defaults: 9 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
@@ -86,32 +88,39 @@ double wholeLoad(QPushButton* kindButton)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The surname cells sorted on their own, as the list compares them.
-double sortAlone(const QTreeWidget* list, const SortableList& sorting)
+struct Cell {
+    QString text;
+    QVariant value;
+};
+
+// The surname cells of the list's rows in their order.
+QList<Cell> surnameCells(const QTreeWidget* list)
 {
-    struct Cell {
-        QString text;
-        QVariant value;
-    };
     QList<Cell> cells;
     cells.reserve(list->topLevelItemCount());
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
         cells.append({row->text(kSurnameColumn), row->data(kSurnameColumn, SortableList::SortValueRole)});
     }
+    return cells;
+}
+
+// The surname cells read from the list's rows and sorted on their own, as the list compares them:
+// what a plain sort of the rows costs.
+double sortAlone(const QTreeWidget* list, const SortableList& sorting)
+{
     const SortKind kind = sorting.columnKind(kSurnameColumn);
     QElapsedTimer timer;
     timer.start();
+    QList<Cell> cells = surnameCells(list);
     std::stable_sort(cells.begin(), cells.end(), [kind](const Cell& a, const Cell& b) {
         return CompareCells(kind, a.text, a.value, b.text, b.value) < 0;
     });
     return timer.nsecsElapsed() / 1e6;
 }
 
-double headerClick(TfmKancelar& window, QPushButton* contacts)
+double headerClick(QTreeWidget* list)
 {
-    contacts->click(); // database order, no sort
-    QTreeWidget* list = window.findChild<QTreeWidget*>(QStringLiteral("lvKancelar"));
     QElapsedTimer timer;
     timer.start();
     emit list->header()->sectionClicked(kSurnameColumn);
@@ -125,6 +134,7 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
+    defaults.runs = 9;
     defaults.fullSizes = {1000, 10000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     const int runs = options.runCount();
@@ -164,9 +174,12 @@ int main(int argc, char** argv)
                 wholeLoad(k.button);
             }
             QList<double> alone, whole;
-            for (int r = 0; r < runs; ++r) {
-                alone << readAlone(db, k.kind, &rows);
+            for (int r = 0; r < runs; ++r) { // taking turns at going first
+                if (r % 2 == 0)
+                    alone << readAlone(db, k.kind, &rows);
                 whole << wholeLoad(k.button);
+                if (r % 2 == 1)
+                    alone << readAlone(db, k.kind, &rows);
             }
             if (rows != k.rows || list->topLevelItemCount() != k.rows) {
                 std::fprintf(stderr, "%s: read %d, shown %d of %d\n", k.name, rows, list->topLevelItemCount(),
@@ -176,24 +189,25 @@ int main(int argc, char** argv)
             const double a = Bench::Median(alone);
             const double b = Bench::Median(whole);
             std::printf("%10d %8s %12.1f %12.1f %8.2f\n", k.rows, k.name, a, b, b / a);
-            if (!options.smallest && b / a > options.target)
+            if (!Bench::Report("office_list", QStringLiteral("%1 load").arg(QLatin1String(k.name)), k.rows,
+                               b / a, options.target, "x", options.smallest))
                 missed = true;
         }
 
+        // Both sort the same cells in the order the database gave them: the contacts read anew
+        // before each round. A sort is quick beside a load: three times the rounds.
         QList<double> alone, clicked;
-        for (int r = 0; r < runs; ++r) {
-            clicked << headerClick(window, contactsButton);
+        for (int r = 0; r < 3 * runs; ++r) {
+            contactsButton->click();
             alone << sortAlone(list, window.sorting());
+            clicked << headerClick(list);
         }
         const double a = Bench::Median(alone);
         const double b = Bench::Median(clicked);
         std::printf("%10d %8s %12.1f %12.1f %8.2f\n", size, "sort", a, b, b / a);
-        if (!options.smallest && b / a > kSortTarget)
+        if (!Bench::Report("office_list", QStringLiteral("contacts sort"), size, b / a, kSortTarget, "x",
+                           options.smallest))
             missed = true;
     }
-    if (missed) {
-        std::printf("target missed\n");
-        return 1;
-    }
-    return 0;
+    return missed ? 1 : 0;
 }

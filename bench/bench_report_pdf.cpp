@@ -2,7 +2,8 @@
 // QPdfWriter, one drawText per text at the place the report puts it, (b) the whole report
 // layer: the layout of every band (references, formats, highlights, aggregates, page X of Y)
 // and the painting of every fill, line and text. Prints both times per size and (b)/(a). At
-// full size a ratio above the target fails the run.
+// full size a ratio above the target fails the run. Both files go to a folder in memory, where the
+// sync of the whole-file save costs nothing, as the painting alone has none.
 //
 //     bench_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 2.0)
 //
@@ -10,10 +11,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include "BenchReport.h"
 #include "BenchSupport.h"
@@ -124,11 +125,11 @@ int main(int argc, char** argv)
     const QList<int> sizes = options.sizes();
     const int runs = options.runCount();
 
-    QTemporaryDir dir;
+    const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
     appContext().ResourceFolder = SysAid::ResourceFolder();
     appContext().LanguageName = QStringLiteral("english");
     const ReportDefinition definition = listReport();
-    const QString path = dir.filePath(QStringLiteral("bench.pdf"));
+    const QString path = dir->filePath(QStringLiteral("bench.pdf"));
 
     bool missed = false;
     std::printf("%10s %8s %14s %14s %8s\n", "rows", "pages", "texts ms", "report ms", "ratio");
@@ -143,13 +144,9 @@ int main(int argc, char** argv)
         const double b = Bench::Median(whole);
         std::printf("%10d %8lld %14.1f %14.1f %8.2f\n", size, static_cast<long long>(document.pages.size()),
                     a, b, b / a);
-        if (!options.smallest && b / a > options.target)
+        if (!Bench::Report("report_pdf", QStringLiteral("rows"), size, b / a, options.target, "x",
+                           options.smallest))
             missed = true;
     }
-    if (missed) {
-        std::printf("target missed: the report takes more than %.2f times painting its texts\n",
-                    options.target);
-        return 1;
-    }
-    return 0;
+    return missed ? 1 : 0;
 }

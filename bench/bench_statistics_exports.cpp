@@ -1,12 +1,16 @@
 // The statistics exports of the overall statistics of N vehicles (a block of 30 rows each, every
-// tenth row highlighted, and the block of other data), each format once after an untimed round:
-// (a) its writer alone on the same content, made beforehand: the same lines (TXT, HTML), the same
+// tenth row highlighted, and the block of other data), each format over the runs after an
+// untimed round, the two taking turns at going first:
+// (a) its writer alone on the same content, made beforehand: the same lines (HTML), the same
 // workbook (sheets, cells, formats, titles and closing lines) written, the same paragraphs and runs
-// typed into the document, the laid-out report painted (PDF); (b) the export from the rows to the
-// file.
-// Both written whole as every export writes its file. So (b)/(a) is what the statistics add to
+// typed into the document, the laid-out report painted (PDF); for TXT, where the writer is no more
+// than joining lines, the lines made from the rows by plain code and joined; (b) the export from
+// the rows to the file.
+// Both written whole as every export writes its file, into a folder in memory, where the sync that
+// ends the write costs nothing (on a disk it is most of the time and most of its spread). So
+// (b)/(a) is what the statistics add to
 // their writers. Prints the times and the ratio per format; at full size a ratio above the target
-// at 200 vehicles fails the run.
+// at 200 vehicles (TXT and HTML: 5,000, where they take milliseconds) fails the run.
 //
 //     bench_statistics_exports [--runs N] [--target RATIO] [--smallest]     (defaults: 9 runs, 1.5)
 //
@@ -16,10 +20,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QBuffer>
 
 #include "BenchSupport.h"
 #include "core/AppContext.h"
@@ -38,7 +41,10 @@ using namespace Statistics;
 namespace
 {
 
+// The files of text (TXT, HTML) take well under a millisecond at 200 vehicles, too little to stand
+// above the noise: they are timed up to 5,000 vehicles, the others up to 200.
 constexpr int kTargetSize = 200;
+constexpr int kTextTargetSize = 5000;
 constexpr int kRowsPerVehicle = 30;
 
 StatExportContent makeContent(int vehicles)
@@ -67,32 +73,6 @@ StatExportContent makeContent(int vehicles)
     return c;
 }
 
-struct Times {
-    double writer = -1; // median ms; negative when a write fails
-    double exporter = -1;
-};
-
-// The median times of writing a file whole with the writer and with the export, in turns, so that
-// the load of a shared machine falls on both alike.
-Times timeWrites(const QString& writerPath, const std::function<void(QIODevice&)>& writer,
-                 const QString& exportPath, const std::function<void(QIODevice&)>& exporter, int runs)
-{
-    QList<double> writerTimes;
-    QList<double> exportTimes;
-    for (int r = 0; r <= runs; ++r) {
-        for (auto [path, write, times] : {std::tuple{&writerPath, &writer, &writerTimes},
-                                          std::tuple{&exportPath, &exporter, &exportTimes}}) {
-            QElapsedTimer timer;
-            timer.start();
-            if (!Bench::WriteWhole(*path, *write))
-                return {};
-            if (r > 0) // the first round warms the caches
-                *times << timer.nsecsElapsed() / 1e6;
-        }
-    }
-    return {Bench::Median(writerTimes), Bench::Median(exportTimes)};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,15 +81,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Bench::Options defaults;
     defaults.runs = 9;
-    defaults.fullSizes = {20, kTargetSize};
+    defaults.fullSizes = {20, kTargetSize, kTextTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     appContext().ResourceFolder = SysAid::ResourceFolder();
     appContext().LanguageName = QStringLiteral("english");
     appContext().WebLanguage = QStringLiteral("en");
 
-    QTemporaryDir dir;
-    const QString writerPath = dir.filePath(QStringLiteral("writer"));
-    const QString exportPath = dir.filePath(QStringLiteral("export"));
+    const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
+    const QString writerPath = dir->filePath(QStringLiteral("writer"));
+    const QString exportPath = dir->filePath(QStringLiteral("export"));
     bool missed = false;
     std::printf("%10s %6s %12s %12s %8s\n", "vehicles", "format", "writer ms", "export ms", "ratio");
     for (int size : options.sizes()) {
@@ -117,7 +97,32 @@ int main(int argc, char** argv)
         const ReportDefinition definition = StatReportDefinition();
         // The writers fed the same content straight: the same lines, sheets, cells and formats,
         // paragraphs and runs, made beforehand, so that only the writing is timed.
-        const QStringList lines = StatTextLines(content);
+        // The text file as plain code writes it from the rows: a line each (a block's title,
+        // period and a blank line before its header row), the closing lines, joined.
+        const QString period = PeriodLine(content);
+        const auto plainText = [&](QIODevice& device) {
+            QStringList lines;
+            for (const StatRow& row : content.rows) {
+                if (row.label.isEmpty()) {
+                    lines << QString();
+                    continue;
+                }
+                if (row.value == kBlockMark)
+                    lines << BlockTitlePrefix() + row.label << period << QString();
+                lines << row.label + QStringLiteral(":  ") + row.value + QLatin1Char(' ') + row.unit;
+            }
+            lines << ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage));
+            device.write(TextFileBytes(lines));
+        };
+        {
+            QBuffer plain;
+            plain.open(QIODevice::WriteOnly);
+            plainText(plain);
+            if (plain.data() != StatTextBytes(content)) {
+                std::fprintf(stderr, "the plain text file differs from the export's\n");
+                return 2;
+            }
+        }
         struct HtmlRow {
             std::optional<Markup> opening; // none: a blank row
             QString title;                 // a block header's title, else empty
@@ -137,7 +142,6 @@ int main(int argc, char** argv)
                 r.title = BlockTitlePrefix() + row.label;
             htmlRows.push_back(r);
         }
-        const QString period = PeriodLine(content);
         const QString created = CreatedWithText(content.now);
         const auto plainHtml = [&](QIODevice& device) {
             HtmlWriter html(device);
@@ -165,7 +169,8 @@ int main(int argc, char** argv)
             html.flush();
         };
         // The workbook as the export makes it, written alone.
-        const std::unique_ptr<XlsxWorkbook> workbook = StatWorkbook(content);
+        const bool textOnly = size > kTargetSize;
+        const std::unique_ptr<XlsxWorkbook> workbook = textOnly ? nullptr : StatWorkbook(content);
         // The document typed with the same paragraphs, runs and formats (the writer makes its XML
         // as the text is typed).
         struct DocRow {
@@ -227,41 +232,43 @@ int main(int argc, char** argv)
             }
             d.write(device);
         };
-        const ReportDocument report = LayoutStatReport(definition, content, false);
+        const ReportDocument report =
+            textOnly ? ReportDocument{} : LayoutStatReport(definition, content, false);
         const QString heading = StatListReportTexts(content).heading;
 
         const struct {
             const char* name;
+            bool text; // timed up to kTextTargetSize
             std::function<void(QIODevice&)> writer;
             std::function<void(QIODevice&)> exporter;
         } formats[] = {
-            {"txt", [&](QIODevice& d) { d.write(TextFileBytes(lines)); },
-             [&](QIODevice& d) { d.write(StatTextBytes(content)); }},
-            {"html", plainHtml, [&](QIODevice& d) { WriteStatHtml(content, d); }},
-            {"xlsx", [&](QIODevice& d) { workbook->write(d); },
+            {"txt", true, plainText, [&](QIODevice& d) { d.write(StatTextBytes(content)); }},
+            {"html", true, plainHtml, [&](QIODevice& d) { WriteStatHtml(content, d); }},
+            {"xlsx", false, [&](QIODevice& d) { workbook->write(d); },
              [&](QIODevice& d) { StatWorkbook(content)->write(d); }},
-            {"docx", plainDocument, [&](QIODevice& d) { StatDocument(content).write(d); }},
-            {"pdf", [&](QIODevice& d) { ReportRenderer::writePdf(report, d, heading); },
+            {"docx", false, plainDocument, [&](QIODevice& d) { StatDocument(content).write(d); }},
+            {"pdf", false, [&](QIODevice& d) { ReportRenderer::writePdf(report, d, heading); },
              [&](QIODevice& d) {
                  ReportRenderer::writePdf(LayoutStatReport(definition, content, false), d, heading);
              }},
         };
         for (const auto& format : formats) {
-            const Times times =
-                timeWrites(writerPath, format.writer, exportPath, format.exporter, options.runCount());
-            const double a = times.writer;
-            const double b = times.exporter;
-            if (a < 0 || b < 0) {
+            if (textOnly && !format.text)
+                continue;
+            Bench::PairTimes times;
+            if (!Bench::TimePair(
+                    options, [&] { return Bench::WriteWhole(writerPath, format.writer); },
+                    [&] { return Bench::WriteWhole(exportPath, format.exporter); }, times)) {
                 std::fprintf(stderr, "cannot write the %s file\n", format.name);
                 return 2;
             }
+            const double a = times.reference;
+            const double b = times.candidate;
             std::printf("%10d %6s %12.2f %12.2f %8.2f\n", size, format.name, a, b, b / a);
-            if (!options.smallest && size == kTargetSize && b / a > options.target) {
-                std::printf("target missed: the %s export takes more than %.2f times its writer at %d "
-                            "vehicles\n",
-                            format.name, options.target, kTargetSize);
+            if ((options.smallest || size == (format.text ? kTextTargetSize : kTargetSize)) &&
+                !Bench::Report("statistics_exports", QString::fromLatin1(format.name), size, b / a,
+                               options.target, "x", options.smallest))
                 missed = true;
-            }
         }
     }
     return missed ? 1 : 0;
