@@ -110,12 +110,6 @@ inline double Median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// How long writing a file takes: its bytes as they stand, and the same bytes made by a writer.
-struct WriteTimes {
-    double bytes = 0;  // median, ms
-    double writer = 0; // median, ms
-};
-
 // How long two ways of making the same file take: the library alone and the export.
 struct PairTimes {
     double reference = 0; // median, ms
@@ -148,35 +142,6 @@ inline bool TimePair(const Options& options, const std::function<bool()>& refere
             return false;
     }
     times = {Median(first), Median(second)};
-    return true;
-}
-
-// Writes `bytes` as they stand and the file of `write` into `folder`, both as every export does,
-// over the options' runs (TimePair). False after saying why when a write fails or `write` writes
-// other bytes.
-inline bool TimeWrites(const QString& folder, const QByteArray& bytes,
-                       const std::function<void(QIODevice&)>& write, const Options& options,
-                       WriteTimes& times)
-{
-    const QString bytesPath = folder + QStringLiteral("/bytes");
-    const QString writerPath = folder + QStringLiteral("/writer");
-    const auto writing = [](const QString& path, const std::function<void(QIODevice&)>& fill) {
-        return [path, fill] {
-            if (WriteWhole(path, fill))
-                return true;
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return false;
-        };
-    };
-    PairTimes pair;
-    if (!TimePair(options, writing(bytesPath, [&bytes](QIODevice& device) { device.write(bytes); }),
-                  writing(writerPath, write), pair))
-        return false;
-    if (ReadAll(writerPath) != bytes) {
-        std::fprintf(stderr, "the writer wrote other bytes than the reference\n");
-        return false;
-    }
-    times = {pair.reference, pair.candidate};
     return true;
 }
 

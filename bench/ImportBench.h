@@ -120,7 +120,10 @@ inline int CompareImport(const char* benchmark, const Options& options, double p
         file.close();
 
         QList<double> raw, imported;
-        for (int r = 0; r < options.runCount(); ++r) {
+        // At full size one untimed round comes first at the first size, where the database is new
+        // and no cache warm.
+        const bool warmUp = !options.smallest && size == options.sizes().first();
+        for (int r = warmUp ? -1 : 0; r < options.runCount(); ++r) {
             const auto yardstick = [&] {
                 QElapsedTimer timer;
                 timer.start();
@@ -136,9 +139,14 @@ inline int CompareImport(const char* benchmark, const Options& options, double p
                 return ms.has_value();
             };
             // Round r even: the yardstick first; odd: the import.
+            const int yardstickTurn = r < 0 ? 0 : r % 2;
             for (int turn = 0; turn < 2; ++turn) {
-                if ((turn == r % 2) ? !yardstick() : !import())
-                    return turn == r % 2 ? 2 : 1;
+                if ((turn == yardstickTurn) ? !yardstick() : !import())
+                    return turn == yardstickTurn ? 2 : 1;
+            }
+            if (r < 0) {
+                raw.clear();
+                imported.clear();
             }
         }
         const double a = Median(raw);

@@ -3,10 +3,11 @@
 // texts, made once beforehand, are zipped straight with libarchive, (b) laid out from the page's
 // snapshot, typed through the writer and saved whole or not at all. So (b)/(a) is what typing, the XML and
 // the whole-file save add to the zip's own work. Prints the times per size and the ratio; at full size a
-// ratio above the target at 10,000 paragraphs fails the run. Both files go to a folder in memory,
+// ratio above the target at 10,000 paragraphs fails the run. The two take turns at going first
+// after an untimed round. Both files go to a folder in memory,
 // where the sync of the whole-file save costs nothing, as the library alone has none.
 //
-//     bench_docx_writer [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2)
+//     bench_docx_writer [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 2)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -91,11 +91,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 3;
+    defaults.runs = 5;
     defaults.target = 2;
     defaults.fullSizes = {1000, 10000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    const int runs = options.runCount();
     appContext().ResourceFolder = SysAid::ResourceFolder();
     appContext().LanguageName = QStringLiteral("english");
 
@@ -107,34 +106,32 @@ int main(int argc, char** argv)
     for (int size : options.sizes()) {
         const Finance::LedgerSnapshot snapshot = makeSnapshot(size);
         const auto files = Finance::LedgerDocument(snapshot).files();
-        QList<double> direct, written;
-        for (int r = 0; r < runs + (options.smallest ? 0 : 1); ++r) {
-            QElapsedTimer timer;
-            timer.start();
-            if (!zipDirect(directPath, files)) {
-                std::fprintf(stderr, "libarchive cannot write %s\n", qPrintable(directPath));
-                return 2;
-            }
-            const double a = timer.nsecsElapsed() / 1e6;
-            timer.restart();
-            try {
-                Finance::LedgerDocument(snapshot).save(writerPath);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(writerPath), e.what());
-                return 2;
-            }
-            const double b = timer.nsecsElapsed() / 1e6;
-            if (QFileInfo(writerPath).size() == 0) {
-                std::fprintf(stderr, "the writer wrote an empty file\n");
-                return 1;
-            }
-            if (r == 0 && !options.smallest)
-                continue; // one untimed round, so both start from the same warm cache
-            direct << a;
-            written << b;
+        Bench::PairTimes times;
+        if (!Bench::TimePair(
+                options,
+                [&] {
+                    if (zipDirect(directPath, files))
+                        return true;
+                    std::fprintf(stderr, "libarchive cannot write %s\n", qPrintable(directPath));
+                    return false;
+                },
+                [&] {
+                    try {
+                        Finance::LedgerDocument(snapshot).save(writerPath);
+                    } catch (const std::exception& e) {
+                        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(writerPath), e.what());
+                        return false;
+                    }
+                    return true;
+                },
+                times))
+            return 2;
+        if (QFileInfo(writerPath).size() == 0) {
+            std::fprintf(stderr, "the writer wrote an empty file\n");
+            return 1;
         }
-        const double a = Bench::Median(direct);
-        const double b = Bench::Median(written);
+        const double a = times.reference;
+        const double b = times.candidate;
         std::printf("%10d %14.2f %12.2f %8.2f\n", size, a, b, b / a);
         if ((options.smallest || size == kTargetSize) &&
             !Bench::Report("docx_writer", QStringLiteral("paragraphs"), size, b / a, options.target, "x",

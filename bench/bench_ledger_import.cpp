@@ -7,7 +7,7 @@
 // import's time per row. At full size the run fails when the ratio is above the target at any
 // size, or when a row at the largest size takes more than 1.5 times as long as at the smallest.
 //
-//     bench_ledger_import [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 2)
+//     bench_ledger_import [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 2)
 //
 // --smallest: a few hundred rows once, no target (a check that the benchmark works).
 
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const Bench::Options options = Bench::ImportOptions(app.arguments(), 1, kSmallestSize);
+    const Bench::Options options = Bench::ImportOptions(app.arguments(), 3, kSmallestSize);
 
     Bench::World world;
     if (!world.open())

@@ -7,7 +7,7 @@
 // by recorders. Prints the medians and the ratio; at full size a ratio above the target (1.5)
 // fails the run.
 //
-//     bench_maintenance_check [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//     bench_maintenance_check [--runs N] [--target RATIO] [--smallest]      (defaults: 9 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
@@ -159,6 +159,7 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
+    defaults.runs = 9;
     defaults.fullSizes = {20, 100};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     Bench::World world;
@@ -186,8 +187,11 @@ int main(int argc, char** argv)
         for (int r = 0; r < options.runCount() + (options.smallest ? 0 : 1); ++r) {
             double a = 0, b = 0;
             int boxes = 0;
+            // Taking turns at going first.
+            int dueShown = r % 2 == 1 ? wholeCheck(&b, &boxes) : 0;
             const int dueAlone = statementsAlone(db, window.ids, &a);
-            const int dueShown = wholeCheck(&b, &boxes);
+            if (r % 2 == 0)
+                dueShown = wholeCheck(&b, &boxes);
             if (dueAlone != dueShown || dueShown + boxes != size || window.vehicleIndex != 0) {
                 std::fprintf(stderr, "due %d alone, %d shown, %d boxes of %d vehicles\n", dueAlone, dueShown,
                              boxes, size);

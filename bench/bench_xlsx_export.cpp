@@ -3,10 +3,11 @@
 // formats, widths and heights as the export's, (b) laid out by the export (no busy notice) and
 // saved by the workbook writer, whole or not at all. So (b)/(a) is what the layout and the
 // writer add to the library's own work. Prints the times per size and the ratio; at full size a
-// ratio above the target at 10,000 rows fails the run. Both files go to a folder in memory, where
+// ratio above the target at 10,000 rows fails the run. The two take turns at going first after an
+// untimed round. Both files go to a folder in memory, where
 // the sync of the whole-file save costs nothing, as the library alone has none.
 //
-//     bench_xlsx_export [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 1.5)
+//     bench_xlsx_export [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <xlsxwriter.h>
@@ -142,10 +142,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 1;
+    defaults.runs = 5;
     defaults.fullSizes = {1000, 10000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    const int runs = options.runCount();
     Bench::World world;
     if (!world.open())
         return 2;
@@ -172,30 +171,23 @@ int main(int argc, char** argv)
     std::printf("%10s %12s %12s %8s\n", "rows", "library ms", "export ms", "ratio");
     for (int size : options.sizes()) {
         const std::vector<Refuelling::TTankovani> rows = makeRows(size);
-        QList<double> direct, exported;
-        for (int r = 0; r < runs + (options.smallest ? 0 : 1); ++r) {
-            QElapsedTimer timer;
-            timer.start();
-            if (!writeDirect(directPath, rows, captions, texts)) {
-                std::fprintf(stderr, "libxlsxwriter cannot write %s\n", qPrintable(directPath));
-                return 2;
-            }
-            const double a = timer.nsecsElapsed() / 1e6;
-            timer.restart();
-            if (!writeExport(exportPath, context, rows))
-                return 2;
-            const double b = timer.nsecsElapsed() / 1e6;
-            if (QFileInfo(exportPath).size() == 0) {
-                std::fprintf(stderr, "the export wrote an empty file\n");
-                return 1;
-            }
-            if (r == 0 && !options.smallest)
-                continue; // one untimed round, so both start from the same warm cache
-            direct << a;
-            exported << b;
+        Bench::PairTimes times;
+        if (!Bench::TimePair(
+                options,
+                [&] {
+                    if (writeDirect(directPath, rows, captions, texts))
+                        return true;
+                    std::fprintf(stderr, "libxlsxwriter cannot write %s\n", qPrintable(directPath));
+                    return false;
+                },
+                [&] { return writeExport(exportPath, context, rows); }, times))
+            return 2;
+        if (QFileInfo(exportPath).size() == 0) {
+            std::fprintf(stderr, "the export wrote an empty file\n");
+            return 1;
         }
-        const double a = Bench::Median(direct);
-        const double b = Bench::Median(exported);
+        const double a = times.reference;
+        const double b = times.candidate;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
         if ((options.smallest || size == kTargetSize) &&
             !Bench::Report("xlsx_export", QStringLiteral("rows"), size, b / a, options.target, "x",
