@@ -91,13 +91,15 @@ inline std::optional<double> TimeImport(Database& db, const QString& path, CsvIm
     return total / 1e6;
 }
 
-// The import benchmarks: at each size a file written once, then in each run the yardstick (the
-// same rows through a bare prepared INSERT) and the import of the file, each in ms, the two
-// taking turns at going first. Prints the medians and the import's time per row, and reports
-// (Bench::Report) the ratio at each size against options.target and, at full size, how many times
-// as long a row takes at the largest size as at the smallest against perRowTarget. Returns the
-// exit code: 2 when the file or the yardstick failed, 1 when the import failed or a target was
-// missed, else 0.
+// The import benchmarks: in each run, at each size, the file written anew (untimed), then the
+// yardstick (the same rows through a bare prepared INSERT) and the import of the file, each in ms,
+// the two taking turns at going first. The sizes take turns too (in order in even runs, backwards
+// in odd ones), so that a change in the machine's load falls on every size alike; at full size an
+// untimed run of the smallest size comes first, where the database is new and no cache warm.
+// Prints the medians and the import's time per row, and reports (Bench::Report) the ratio at each
+// size against options.target and, at full size, how many times as long a row takes at the
+// largest size as at the smallest against perRowTarget. Returns the exit code: 2 when the file or
+// the yardstick failed, 1 when the import failed or a target was missed, else 0.
 struct ImportComparison {
     std::function<QByteArray(int size)> file;                         // also makes the rows
     std::function<bool()> yardstick;                                  // false after saying why
@@ -107,61 +109,58 @@ struct ImportComparison {
 inline int CompareImport(const char* benchmark, const Options& options, double perRowTarget,
                          const QString& path, const ImportComparison& comparison)
 {
-    bool missed = false;
-    double firstPerRow = 0;
-    double lastPerRow = 0;
-    std::printf("%10s %12s %12s %8s %12s\n", "rows", "raw ms", "import ms", "ratio", "us per row");
-    for (int size : options.sizes()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(comparison.file(size)) < 0) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 2;
-        }
-        file.close();
-
-        QList<double> raw, imported;
-        // At full size one untimed round comes first at the first size, where the database is new
-        // and no cache warm.
-        const bool warmUp = !options.smallest && size == options.sizes().first();
-        for (int r = warmUp ? -1 : 0; r < options.runCount(); ++r) {
+    const QList<int> sizes = options.sizes();
+    QList<QList<double>> raw(sizes.size()), imported(sizes.size());
+    for (int r = options.smallest ? 0 : -1; r < options.runCount(); ++r) {
+        for (qsizetype k = 0; k < (r < 0 ? 1 : sizes.size()); ++k) {
+            const qsizetype index = r % 2 == 1 ? sizes.size() - 1 - k : k;
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(comparison.file(sizes.at(index))) < 0) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 2;
+            }
+            file.close();
+            QList<double> untimed;
+            QList<double>& rawTimes = r < 0 ? untimed : raw[index];
+            QList<double>& importTimes = r < 0 ? untimed : imported[index];
             const auto yardstick = [&] {
                 QElapsedTimer timer;
                 timer.start();
                 if (!comparison.yardstick())
                     return false;
-                raw << timer.nsecsElapsed() / 1e6;
+                rawTimes << timer.nsecsElapsed() / 1e6;
                 return true;
             };
             const auto import = [&] {
                 const std::optional<double> ms = comparison.import(path);
                 if (ms)
-                    imported << *ms;
+                    importTimes << *ms;
                 return ms.has_value();
             };
-            // Round r even: the yardstick first; odd: the import.
-            const int yardstickTurn = r < 0 ? 0 : r % 2;
+            // Even runs: the yardstick first; odd ones: the import.
+            const int yardstickTurn = r % 2 == 1 ? 1 : 0;
             for (int turn = 0; turn < 2; ++turn) {
                 if ((turn == yardstickTurn) ? !yardstick() : !import())
                     return turn == yardstickTurn ? 2 : 1;
             }
-            if (r < 0) {
-                raw.clear();
-                imported.clear();
-            }
         }
-        const double a = Median(raw);
-        const double b = Median(imported);
-        const double perRow = b * 1000 / size;
-        std::printf("%10d %12.2f %12.2f %8.2f %12.2f\n", size, a, b, b / a, perRow);
-        if (!Report(benchmark, QStringLiteral("import"), size, b / a, options.target, "x", options.smallest))
+    }
+
+    bool missed = false;
+    QList<double> perRow;
+    std::printf("%10s %12s %12s %8s %12s\n", "rows", "raw ms", "import ms", "ratio", "us per row");
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const double a = Median(raw.at(i));
+        const double b = Median(imported.at(i));
+        perRow << b * 1000 / sizes.at(i);
+        std::printf("%10d %12.2f %12.2f %8.2f %12.2f\n", sizes.at(i), a, b, b / a, perRow.last());
+        if (!Report(benchmark, QStringLiteral("import"), sizes.at(i), b / a, options.target, "x",
+                    options.smallest))
             missed = true;
-        if (firstPerRow == 0)
-            firstPerRow = perRow;
-        lastPerRow = perRow;
     }
     if (!options.smallest &&
-        !Report(benchmark, QStringLiteral("time per row, largest / smallest size"), options.sizes().last(),
-                lastPerRow / firstPerRow, perRowTarget, "x", options.smallest))
+        !Report(benchmark, QStringLiteral("time per row, largest / smallest size"), sizes.last(),
+                perRow.last() / perRow.first(), perRowTarget, "x", options.smallest))
         missed = true;
     return missed ? 1 : 0;
 }

@@ -1,12 +1,11 @@
 // The CSV writer against a plain writer of the same bytes: rows of nine fields (numbers, a date,
-// a note with letters and now and then a quote, a driver) (a) written by a plain writer (a text
-// stream given every field in quotes), (b)
-// written through the CSV writer, both as every export writes its file: whole or not at all,
-// through the one write step. The files go to a folder in memory, where the sync that ends the
-// write step costs nothing: on a disk it is most of the time and most of its spread. So (b)/(a)
-// is what the writer costs against plain code. The two take turns at going first after an untimed
-// round. Prints the medians per size and the ratio; at full size a ratio above the target at
-// 100,000 rows fails the run.
+// a note with letters and now and then a quote, a driver) (a) written by plain code (a text
+// stream given every field in quotes), (b) written through the CSV writer, both as every export
+// writes its file: whole or not at all, through the one write step. The files go to a folder in
+// memory, where the sync that ends the write step costs nothing: on a disk it is most of the time
+// and most of its spread. So (b)/(a) is what the writer costs against plain code. The two take
+// turns at going first after an untimed round. Prints the medians per size and the ratio; at full
+// size a ratio above the target at 100,000 rows fails the run.
 //
 //     bench_csv_export [--runs N] [--target RATIO] [--smallest]      (defaults: 9 runs, 1.5)
 //

@@ -3,10 +3,11 @@
 // written into them as a number, in one transaction, as a yardstick, against (b) the conversion
 // function from the accepted rate to its commit, its checks included (the rate, the declared
 // precision of every column), without the backup the command makes first. Both scopes: one
-// vehicle's rows, and every row. Prints the medians and the ratio b/a per scope; at full size a
-// ratio above the target fails the run.
+// vehicle's rows, and every row, the two taking turns at going first after an untimed round.
+// Prints the medians and the ratio b/a per scope; at full size a ratio above the target fails the
+// run.
 //
-//     bench_currency_conversion [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 1.5)
+//     bench_currency_conversion [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
 // --smallest: 1,000 rows once, no target (a check that the benchmark works).
 
@@ -14,7 +15,6 @@
 #include <exception>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "BenchSupport.h"
 #include "finance/CurrencyConversion.h"
@@ -65,7 +65,7 @@ int fill(Database& db, int rows)
 }
 
 // (a): the statements with the rate written in, committed together.
-double literalStatements(Database& db, bool allVehicles, int vehicle)
+void literalStatements(Database& db, bool allVehicles, int vehicle)
 {
     const QString where = allVehicles ? QString() : QStringLiteral(" WHERE aid=%1").arg(vehicle);
     const QStringList statements = {
@@ -76,26 +76,20 @@ double literalStatements(Database& db, bool allVehicles, int vehicle)
         QStringLiteral("UPDATE auta SET cena = cast(cena / %1 AS integer)%2")
             .arg(kRate, allVehicles ? QString() : QStringLiteral(" WHERE id=%1").arg(vehicle)),
     };
-    QElapsedTimer timer;
-    timer.start();
     Transaction tx(db);
     for (const QString& sql : statements)
         Exec(db, sql);
     tx.commit();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // (b): the conversion as the command runs it after the backup.
-double conversion(Database& db, bool allVehicles, int vehicle)
+void conversion(Database& db, bool allVehicles, int vehicle)
 {
-    QElapsedTimer timer;
-    timer.start();
     if (!Finance::ConvertStoredAmounts(db, kRate,
                                        allVehicles ? Finance::ConversionScope::AllVehicles
                                                    : Finance::ConversionScope::CurrentVehicle,
                                        vehicle))
         throw DatabaseError(QStringLiteral("the rate was refused"));
-    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -104,7 +98,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 3;
+    defaults.runs = 5;
     defaults.fullSizes = {1000, 100000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     const int size = options.smallest ? options.fullSizes.first() : options.fullSizes.last();
@@ -118,17 +112,21 @@ int main(int argc, char** argv)
         const int vehicle = fill(db, size);
         std::printf("%10s %8s %12s %12s %8s\n", "rows", "scope", "literal ms", "function ms", "ratio");
         for (const bool all : {false, true}) {
-            if (!options.smallest) { // one untimed round each, from the same warm cache
-                literalStatements(db, all, vehicle);
-                conversion(db, all, vehicle);
-            }
-            QList<double> literal, function;
-            for (int r = 0; r < options.runCount(); ++r) {
-                literal << literalStatements(db, all, vehicle);
-                function << conversion(db, all, vehicle);
-            }
-            const double a = Bench::Median(literal);
-            const double b = Bench::Median(function);
+            Bench::PairTimes times;
+            if (!Bench::TimePair(
+                    options,
+                    [&] {
+                        literalStatements(db, all, vehicle);
+                        return true;
+                    },
+                    [&] {
+                        conversion(db, all, vehicle);
+                        return true;
+                    },
+                    times))
+                return 2;
+            const double a = times.reference;
+            const double b = times.candidate;
             std::printf("%10d %8s %12.1f %12.1f %8.2f\n", all ? size : size / kVehicles,
                         all ? "all" : "vehicle", a, b, b / a);
             if (!Bench::Report("currency_conversion", all ? QStringLiteral("all") : QStringLiteral("vehicle"),

@@ -1,13 +1,12 @@
 // The ledgers' CSV and HTML files against a plain writer of the same bytes: a list page of N rows
-// and a tree page of 20 categories of N/20 entries, each (a) written by plain code (a text
-// stream given every text escaped; the few
-// lines before and after the rows as the export wrote them), (b) written by the export, both as
-// every export writes its file: whole or not at all, through the one write step. The files go to
-// a folder in memory, where the sync that ends the write step costs nothing: on a disk it is most
-// of the time and most of its spread. So (b)/(a) is what the export costs against plain code. The
-// two take turns at going first after an untimed round. Prints the medians per size, page and
-// format with the ratio; at full size a ratio above the target at 100,000 rows (a list of
-// 100,000, a tree of 20 x 5,000) fails the run.
+// and a tree page of 20 categories of N/20 entries, each (a) written by plain code (a text stream
+// given every text escaped; the few lines before and after the rows as the export wrote them),
+// (b) written by the export, both as every export writes its file: whole or not at all, through
+// the one write step. The files go to a folder in memory, where the sync that ends the write step
+// costs nothing: on a disk it is most of the time and most of its spread. So (b)/(a) is what the
+// export costs against plain code. The two take turns at going first after an untimed round.
+// Prints the medians per size, page and format with the ratio; at full size a ratio above the
+// target at 100,000 rows (a list of 100,000, a tree of 20 x 5,000) fails the run.
 //
 //     bench_ledger_file_exports [--runs N] [--target RATIO] [--smallest]     (defaults: 9 runs, 1.5)
 //

@@ -4,8 +4,8 @@
 // (a) the check's statements alone on the engine: each vehicle's status reads and the due
 // statements in order up to the first row; (b) the check of all vehicles as the menu runs it,
 // through the main window's interface, with the maintenance window and the message box replaced
-// by recorders. Prints the medians and the ratio; at full size a ratio above the target (1.5)
-// fails the run.
+// by recorders; the two take turns at going first after an untimed round. Prints the medians and
+// the ratio; at full size a ratio above the target (1.5) fails the run.
 //
 //     bench_maintenance_check [--runs N] [--target RATIO] [--smallest]      (defaults: 9 runs, 1.5)
 //

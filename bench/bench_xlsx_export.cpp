@@ -7,7 +7,7 @@
 // untimed round. Both files go to a folder in memory, where
 // the sync of the whole-file save costs nothing, as the library alone has none.
 //
-//     bench_xlsx_export [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//     bench_xlsx_export [--runs N] [--target RATIO] [--smallest]      (defaults: 9 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 5;
+    defaults.runs = 9;
     defaults.fullSizes = {1000, 10000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     Bench::World world;
