@@ -2,11 +2,12 @@
 // their trips, expenditures and incomes, and the program's search indexes), in the program's own
 // main window started on a copy of that database as the program starts:
 //
-// - the whole load (AktualizujSeznamVST: status values, tank, points, the statement, rows, marks,
-//   summary, sort) and the window's paint after it, against the engine's floor: the list's own
-//   statement and index walk, every value fetched through the client library into a plain
-//   struct. The two alternate. Per size the ratio; the growth of the load's time from 10,000 to
-//   100,000 rows; the peak memory (VmHWM) before the start and after it, and what a load adds.
+// - the whole load through the main window (AktualizujSeznamVST: status values, tank, points, the
+//   statement, rows, marks, summary, sort) and the list's paint after it, against the engine's
+//   floor: the list's own statement and index walk, every value fetched through the client
+//   library (store/DirectRows) into a plain struct. The two alternate. Per size the ratio; the growth of the
+//   load's time from 10,000 to 100,000 rows; the peak memory (VmHWM) before the start and after it, and what
+//   a load adds.
 // - at the largest size, the edit of one row: the middle row's refuelling through the real
 //   command and its real window, whose note is changed and Save clicked; the time from the click
 //   until the command has returned with the list showing the new note (the checks, the save as
@@ -34,8 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -47,9 +46,9 @@
 #include "gui/Platform.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
+#include "refuelling/RefuellingCourse.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "store/Database.h"
-#include "store/DirectRows.h"
 
 namespace
 {
@@ -103,40 +102,13 @@ private:
     std::function<int(QDialog*)> m_previous;
 };
 
-// One refuelling as a plain reader holds it.
-struct FloorRow {
-    int id = 0;
-    QDate date;
-    int odometer = 0;
-    qint64 volume = 0;
-    qint64 pricePerVolume = 0;
-    qint64 totalPrice = 0;
-    QString full;
-    int kindOfDriving = 0;
-    int fuel = 0;
-    int station = 0;
-    int driver = 0;
-    QString note;
-    int vehicle = 0;
-};
-
-// The list's own statement, which walks the vehicle's index in the log's order, its rows fetched
-// past the driver into plain structs.
+// The list's own read: its statement, which walks the vehicle's index in the log's order, its rows
+// fetched past the driver into the log's plain structs, and nothing that the list makes of them.
 bool floorRead(Database& db, int vehicle, int expected)
 {
     try {
         Transaction tx(db);
-        DirectRows fetched(db,
-                           QStringLiteral("SELECT FIRST 2147483647 id, datum, tachometr, litru, cena_za_l, "
-                                          "celkova_cena, plna, misto_jizdy, phm, pumpa, rid, poznamky, aid "
-                                          "FROM tankovani WHERE aid=? ORDER BY aid, datum, tachometr, id"),
-                           {vehicle});
-        std::vector<FloorRow> rows;
-        while (fetched.next())
-            rows.push_back({int(fetched.units(0)), fetched.date(1), int(fetched.units(2)), fetched.units(3),
-                            fetched.units(4), fetched.units(5), fetched.text(6), int(fetched.units(7)),
-                            int(fetched.units(8)), int(fetched.units(9)), int(fetched.units(10)),
-                            fetched.text(11), int(fetched.units(12))});
+        const std::vector<Refuelling::CourseRow> rows = Refuelling::ReadCourse(db, {vehicle, {}, {}, {}, {}});
         tx.commit();
         if (rows.size() == size_t(expected))
             return true;
@@ -164,11 +136,11 @@ double peakMemoryMb()
     return 0;
 }
 
-// The list's load and the window's paint that shows it.
-bool reload(QWidget& window, Refuelling::MainListView& list, int expected, DialogWatch& watch)
+// The list's load through the main window and the list's paint that shows it.
+bool reload(TfmMain& window, Refuelling::MainListView& list, int expected, DialogWatch& watch)
 {
-    list.AktualizujSeznamVST(false, false);
-    window.repaint();
+    window.AktualizujSeznamVST(false, false);
+    list.viewport()->repaint();
     if (!watch.none())
         return false;
     if (list.model()->rowCount() == expected)
