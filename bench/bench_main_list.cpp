@@ -1,44 +1,52 @@
-// The main list of one vehicle with 1,000, 10,000 and 100,000 refuellings (two thirds of them by
-// a driver, 3,000 trips beside them), in a main window around the real list:
+// The main list of the shared realistic database's vehicle (10,000 and 100,000 refuellings with
+// their trips, expenditures and incomes, and the program's search indexes), in the program's own
+// main window started on a copy of that database as the program starts:
 //
-// - the whole reload (AktualizujSeznamVST: status values, tank, points, the statement, rows,
-//   marks, summary, sort) against one plain ordered read of the same rows with their drivers
-//   through the same driver, every value fetched into a plain struct (ListRead.h); the two
-//   alternate. Per size: both medians, their ratio, the reload's time per row and its growth
-//   from the size before.
-// - at the largest size, the edit of one row: the focused row's refuelling through the real
+// - the whole load through the main window (AktualizujSeznamVST: status values, tank, points, the
+//   statement, rows, marks, summary, sort) and the list's paint after it, against the engine's
+//   floor: the list's own statement and index walk, every value fetched through the client
+//   library (store/DirectRows) into a plain struct. The two alternate. Per size the ratio; the growth of the
+//   load's time from 10,000 to 100,000 rows; the peak memory (VmHWM) before the start and after it, and what
+//   a load adds.
+// - at the largest size, the edit of one row: the middle row's refuelling through the real
 //   command and its real window, whose note is changed and Save clicked; the time from the click
-//   until the command has returned with the list showing the new note (the save runs as long
-//   work on its own attachment: the user waits for it too). The median.
+//   until the command has returned with the list showing the new note (the checks, the save as
+//   long work on its own attachment, the row's re-read). The median.
 //
-// At full size the run fails when the reload takes more than the target times the plain read at
-// any size, grows more than 11 times per tenfold size, or the edit's median exceeds 100 ms.
+// Every figure goes through Bench::Report; any above its target fails the run.
 //
 //     bench_main_list [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
-// --smallest: the smallest size once, the edit there too, no target (a check that the benchmark
+// --smallest: 1,000 refuellings once, the edit there too, no target (a check that the benchmark
 // works).
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "BenchSupport.h"
-#include "ListRead.h"
-#include "MainListWindow.h"
+#include "app/CommandRegistration.h"
+#include "app/EntrySequence.h"
+#include "app/TfmMain.h"
+#include "core/Commands.h"
 #include "gui/Platform.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
+#include "refuelling/RefuellingCourse.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "store/Database.h"
 
@@ -46,8 +54,9 @@ namespace
 {
 
 constexpr double kGrowthTarget = 11;
-constexpr double kEditTargetMs = 100;
-constexpr int kTrips = 3000;
+constexpr double kEditTargetMs = 50;
+// The peak memory that starting the main window on 100,000 refuellings, its list loaded, may add.
+constexpr double kMemoryTargetMb = 60;
 const QString kEditorName = QStringLiteral("fmTankovani");
 
 // Modal windows while the benchmark runs: the refuelling window is shown for real; any other (a
@@ -93,25 +102,45 @@ private:
     std::function<int(QDialog*)> m_previous;
 };
 
-bool plainRead(Database& db, int vehicle, int expected)
+// The list's own read: its statement, which walks the vehicle's index in the log's order, its rows
+// fetched past the driver into the log's plain structs, and nothing that the list makes of them.
+bool floorRead(Database& db, int vehicle, int expected)
 {
     try {
         Transaction tx(db);
-        QSqlQuery query = Exec(db, QString::fromLatin1(Bench::kListReadSql), {vehicle});
-        const std::vector<Bench::ListRow> rows = Bench::ReadListRows(query);
+        const std::vector<Refuelling::CourseRow> rows = Refuelling::ReadCourse(db, {vehicle, {}, {}, {}, {}});
         tx.commit();
         if (rows.size() == size_t(expected))
             return true;
-        std::fprintf(stderr, "the plain read gave %zu rows of %d\n", rows.size(), expected);
+        std::fprintf(stderr, "the floor read gave %zu rows of %d\n", rows.size(), expected);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "the plain read failed: %s\n", e.what());
+        std::fprintf(stderr, "the floor read failed: %s\n", e.what());
     }
     return false;
 }
 
-bool reload(Refuelling::MainListView& list, int expected, DialogWatch& watch)
+// Sets the peak resident memory back to what the process holds now, so that the next peak read is
+// that of the work in between.
+void resetPeakMemory()
 {
-    list.AktualizujSeznamVST(false, false);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The process's peak resident memory so far, MB; 0 where the system does not tell.
+double peakMemoryMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+// The list's load through the main window and the list's paint that shows it.
+bool reload(TfmMain& window, Refuelling::MainListView& list, int expected, DialogWatch& watch)
+{
+    window.AktualizujSeznamVST(false, false);
+    list.viewport()->repaint();
     if (!watch.none())
         return false;
     if (list.model()->rowCount() == expected)
@@ -184,79 +213,136 @@ std::optional<double> editRow(Refuelling::MainListView& list, int row, const QSt
 
 } // namespace
 
+// The program's main window started on a copy of the database at `database`, in a home folder of
+// its own with English chosen, as a user's start finds them; none after saying why when the start
+// ended or a window showed.
+class Program
+{
+public:
+    bool start(const QString& database, DialogWatch& watch)
+    {
+        const QString runtime = m_home.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        const QString dataFolder = DefaultDataFolder(false);
+        QDir().mkpath(dataFolder);
+        Ini(dataFolder + QStringLiteral("vozlog.ini"))
+            .WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), QStringLiteral("english"));
+        if (!QFile::copy(database, dataFolder + QStringLiteral("vozlog.fdb"))) {
+            std::fprintf(stderr, "cannot copy the database into %s\n", qPrintable(dataFolder));
+            return false;
+        }
+        Commands::clearForTesting();
+        RegisterCommands();
+        window = std::make_unique<TfmMain>();
+        if (!window->FormCreate({QStringLiteral("vozlog")})) {
+            std::fprintf(stderr, "the program's start ended\n");
+            return false;
+        }
+        window->resize(1000, 700);
+        window->show();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        list = qobject_cast<Refuelling::MainListView*>(window->mainListWidget());
+        if (!list) {
+            std::fprintf(stderr, "the main window has no main list\n");
+            return false;
+        }
+        return watch.none();
+    }
+
+    ~Program()
+    {
+        window.reset();
+        Database::main().close();
+        Commands::clearForTesting();
+    }
+
+    std::unique_ptr<TfmMain> window;
+    Refuelling::MainListView* list = nullptr;
+
+private:
+    QTemporaryDir m_home;
+};
+
 int main(int argc, char** argv)
 {
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     const Bench::Options options = Bench::ReadOptions(app.arguments());
+    const char* const name = "main_list";
+    const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{10000, 100000};
     Bench::World world;
-    if (!world.open())
-        return 2;
-    Database& db = Database::main();
     DialogWatch watch;
-    Fixture::MainListWindow main;
-    Refuelling::MainListView& list = *main.view;
-    main.window.resize(1000, 700);
-    main.window.show();
+    std::unique_ptr<Program> program;
 
-    bool missed = false;
+    bool passed = true;
     double previous = 0;
-    std::printf("%10s %12s %12s %8s %14s %8s\n", "rows", "plain ms", "reload ms", "ratio", "reload us/row",
-                "growth");
-    for (int size : options.sizes()) {
-        int vehicle = 0;
-        try {
-            vehicle =
-                Bench::AddVehicleHistory(db, {QStringLiteral("Bench %1").arg(size), size, kTrips, 0, 0});
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cannot fill the vehicle: %s\n", e.what());
+    for (int size : sizes) {
+        // The program of the size before goes with its database.
+        program.reset();
+        Database::main().close();
+        const QString database = world.folder() + QStringLiteral("/bench.fdb");
+        QFile::remove(database);
+        if (world.openRealistic(size) <= 0)
             return 2;
+        Database::main().close();
+        resetPeakMemory();
+        const double beforeStart = peakMemoryMb();
+        program = std::make_unique<Program>();
+        if (!program->start(database, watch))
+            return 1;
+        const double afterStart = peakMemoryMb();
+        Refuelling::MainListView& list = *program->list;
+        if (list.model()->rowCount() != size) {
+            std::fprintf(stderr, "after the start the list shows %d rows of %d\n", list.model()->rowCount(),
+                         size);
+            return 1;
         }
-        {
-            const QSignalBlocker quiet(main.cboAuto);
-            main.cboAuto->clear();
-            main.cboAuto->addItem(QStringLiteral("Bench %1").arg(size), vehicle);
-            main.cboAuto->setCurrentIndex(0);
-        }
+        const int vehicle = program->window->currentVehicleId();
+        Database& db = Database::main();
+        // A load on its own, for the peak memory a load adds to the loaded list's.
+        resetPeakMemory();
+        const double beforeLoad = peakMemoryMb();
+        if (!reload(*program->window, list, size, watch))
+            return 1;
+        const double afterLoad = peakMemoryMb();
         Bench::PairTimes times;
         if (!Bench::TimePair(
-                options, [&] { return plainRead(db, vehicle, size); },
-                [&] { return reload(list, size, watch); }, times))
+                options, [&] { return floorRead(db, vehicle, size); },
+                [&] { return reload(*program->window, list, size, watch); }, times))
             return 1;
-        const double ratio = times.candidate / times.reference;
-        const double growth = previous > 0 ? times.candidate / previous : 0;
-        std::printf("%10d %12.1f %12.1f %8.2f %14.2f %8s\n", size, times.reference, times.candidate, ratio,
-                    times.candidate * 1000 / size,
-                    growth > 0 ? qPrintable(QString::number(growth, 'f', 2)) : "-");
-        if (ratio > options.target || growth > kGrowthTarget)
-            missed = true;
+        std::printf(
+            "%d rows: floor %.1f ms, load %.1f ms, %.2f us a row; peak memory %.1f MB before the start, "
+            "%.1f after it; %.1f before a load, %.1f after it\n",
+            size, times.reference, times.candidate, times.candidate * 1000 / size, beforeStart, afterStart,
+            beforeLoad, afterLoad);
+        passed &= Bench::Report(name, QStringLiteral("list load and paint / engine floor"), size,
+                                times.candidate / times.reference, options.target, "x", options.smallest);
+        if (size == 100000)
+            passed &= Bench::Report(name, QStringLiteral("peak memory the start with the list adds"), size,
+                                    afterStart - beforeStart, kMemoryTargetMb, "MB", options.smallest);
+        if (previous > 0)
+            passed &= Bench::Report(name, QStringLiteral("load time growth from %1 rows").arg(sizes.first()),
+                                    size, times.candidate / previous, kGrowthTarget, "x", options.smallest);
         previous = times.candidate;
     }
 
     // The edit, on the largest vehicle, whose list is loaded: its middle row.
-    const int size = options.sizes().last();
+    const int size = sizes.last();
     QList<double> edits;
     for (int r = options.smallest ? 0 : -1; r < options.runCount(); ++r) {
         const std::optional<double> ms =
-            editRow(list, size / 2, QStringLiteral("edited %1 at %2").arg(r + 1).arg(size), watch);
+            editRow(*program->list, size / 2, QStringLiteral("edited %1 at %2").arg(r + 1).arg(size), watch);
         if (!ms)
             return 1;
         if (r >= 0)
             edits << *ms;
     }
-    const double edit = Bench::Median(edits);
-    std::printf("one-row edit at %d rows: median %.1f ms over %lld runs (target <= %.0f ms)\n", size, edit,
-                static_cast<long long>(edits.size()), kEditTargetMs);
-    if (edit > kEditTargetMs)
-        missed = true;
-
-    if (options.smallest)
-        return 0;
-    if (missed) {
-        std::printf("target missed: the reload above %.2f times the plain read or growing more than %.0f "
-                    "times per tenfold size, or the edit above %.0f ms\n",
-                    options.target, kGrowthTarget, kEditTargetMs);
-        return 1;
-    }
-    return 0;
+    passed &= Bench::Report(name, QStringLiteral("one-row edit, Save to the list updated"), size,
+                            Bench::Median(edits), kEditTargetMs, "ms", options.smallest);
+    program.reset();
+    return passed ? 0 : 1;
 }

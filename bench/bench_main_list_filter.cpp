@@ -1,12 +1,13 @@
-// The main list's filtered load of one vehicle with 1,000, 10,000 and 100,000 refuellings and a
+// The main list's filtered load of the shared realistic database's vehicle (10,000 and 100,000
+// refuellings with their trips, expenditures and incomes, and the program's search indexes) and a
 // note condition: (a) the filter's statement alone on the engine (executed and every row
 // fetched), (b) the whole filtered load into the list (the statement, rows, sums, status texts,
-// the model and the stored sort). Prints the medians per size, (b)/(a) and the time per row. At
-// full size a ratio (b)/(a) above the target at any size fails the run.
+// the model and the stored sort). Prints the medians per size and the time per row, and reports
+// (b)/(a) per size through Bench::Report; a ratio above the target fails the run.
 //
 //     bench_main_list_filter [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
-// --smallest: the smallest size once, no target (a check that the benchmark works).
+// --smallest: 1,000 refuellings once, no target (a check that the benchmark works).
 
 #include <cstdio>
 
@@ -65,10 +66,10 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     const Bench::Options options = Bench::ReadOptions(app.arguments());
+    const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{10000, 100000};
     Bench::World world;
-    if (!world.open())
-        return 2;
-    Database& db = Database::main();
+    // The list's columns read their captions from the settings; each database comes with its own.
+    world.openSettings();
 
     QWidget window;
     auto* list = new Refuelling::MainListView(&window);
@@ -78,17 +79,16 @@ int main(int argc, char** argv)
     list->attach(frame);
     list->VytvorSloupceVST();
 
-    bool missed = false;
+    bool passed = true;
     std::printf("%10s %10s %14s %14s %8s %14s\n", "rows", "matching", "statement ms", "load ms", "ratio",
                 "load us/row");
-    for (int size : options.sizes()) {
-        int vehicle = 0;
-        try {
-            vehicle = Bench::AddVehicle(db, size);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cannot fill the vehicle: %s\n", e.what());
+    for (int size : sizes) {
+        Database::main().close();
+        QFile::remove(world.folder() + QStringLiteral("/bench.fdb"));
+        const int vehicle = world.openRealistic(size);
+        if (vehicle <= 0)
             return 2;
-        }
+        Database& db = Database::main();
         QList<double> alone, whole;
         int matching = 0;
         try {
@@ -113,13 +113,8 @@ int main(int argc, char** argv)
         const double b = Bench::Median(whole);
         std::printf("%10d %10d %14.1f %14.1f %8.2f %14.2f\n", size, matching, a, b, b / a,
                     b * 1000 / matching);
-        if (!options.smallest && b / a > options.target)
-            missed = true;
+        passed &= Bench::Report("main_list_filter", QStringLiteral("filtered load / its statement"), size,
+                                b / a, options.target, "x", options.smallest);
     }
-    if (missed) {
-        std::printf("target missed: the filtered load takes more than %.2f times the statement\n",
-                    options.target);
-        return 1;
-    }
-    return 0;
+    return passed ? 0 : 1;
 }

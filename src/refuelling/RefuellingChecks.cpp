@@ -1,7 +1,9 @@
 #include "refuelling/RefuellingChecks.h"
 
+#include <algorithm>
 #include <tuple>
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 #include "core/AppContext.h"
@@ -40,22 +42,58 @@ struct TripRow {
     int end = 0;
 };
 
-QList<TripRow> tripRows(Database& db, const QString& dateColumn, const QString& comparison,
-                        const QString& order, int vehicleId, const QDate& date, const QDate& change)
+// Midnight starting the day: a day's rows lie in [dayStart(d), dayStart(d + 1)). The bounds are
+// ranges on the stored timestamps, not the timestamps cast to dates, so that the vehicle's index
+// on the column finds them instead of the engine reading every trip of the vehicle.
+QDateTime dayStart(const QDate& day)
 {
-    // The trips of the nearest day with a departure (arrival) on the right side of the date.
-    const QString sql =
-        QStringLiteral(
-            "SELECT datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil FROM jizdy "
-            "WHERE aid=? AND CAST(%1 AS DATE) = (SELECT FIRST 1 CAST(%1 AS DATE) FROM jizdy WHERE aid=? "
-            "AND CAST(%1 AS DATE) %2 ? AND CAST(%1 AS DATE) >= ? ORDER BY %1 %3) ORDER BY %1 %3")
-            .arg(dateColumn, comparison, order);
-    QSqlQuery query = Exec(db, sql, {vehicleId, vehicleId, date, changeOrZero(change)});
+    return QDateTime(day, QTime(0, 0));
+}
+
+QList<TripRow> dayTrips(Database& db, const QString& dateColumn, const QString& order, int vehicleId,
+                        const QDate& day)
+{
+    QSqlQuery query =
+        Exec(db,
+             QStringLiteral("SELECT datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil "
+                            "FROM jizdy WHERE aid=? AND %1 >= ? AND %1 < ? ORDER BY aid %2, %1 %2")
+                 .arg(dateColumn, order),
+             {vehicleId, dayStart(day), dayStart(day.addDays(1))});
     QList<TripRow> rows;
     while (query.next())
         rows.append({query.value(0).toDateTime(), query.value(1).toDateTime(), query.value(2).toInt(),
                      query.value(3).toInt()});
+    throwIfFetchFailed(db, query);
     return rows;
+}
+
+// The trips of the latest day with a departure on the date or before it (not before the
+// odometer's change), latest departure first.
+QList<TripRow> tripsBefore(Database& db, int vehicleId, const QDate& date, const QDate& change)
+{
+    const QVariant nearest = Scalar(db,
+                                    QStringLiteral("SELECT FIRST 1 datum_odjezdu FROM jizdy WHERE aid=? AND "
+                                                   "datum_odjezdu < ? AND datum_odjezdu >= ? "
+                                                   "ORDER BY aid DESC, datum_odjezdu DESC"),
+                                    {vehicleId, dayStart(date.addDays(1)), dayStart(changeOrZero(change))});
+    if (nearest.isNull())
+        return {};
+    return dayTrips(db, QStringLiteral("datum_odjezdu"), QStringLiteral("DESC"), vehicleId,
+                    nearest.toDateTime().date());
+}
+
+// The trips of the earliest day with an arrival on the date or after it (and not before the
+// odometer's change), earliest arrival first.
+QList<TripRow> tripsAfter(Database& db, int vehicleId, const QDate& date, const QDate& change)
+{
+    const QVariant nearest = Scalar(db,
+                                    QStringLiteral("SELECT FIRST 1 datum_prijezdu FROM jizdy WHERE aid=? AND "
+                                                   "datum_prijezdu >= ? ORDER BY aid, datum_prijezdu"),
+                                    {vehicleId, dayStart(std::max(date, changeOrZero(change)))});
+    if (nearest.isNull())
+        return {};
+    return dayTrips(db, QStringLiteral("datum_prijezdu"), QStringLiteral("ASC"), vehicleId,
+                    nearest.toDateTime().date());
 }
 
 struct Neighbour {
@@ -144,13 +182,11 @@ TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank,
 OdometerBounds TripBookBounds(Database& db, int vehicleId, const QDate& date, const QDate& lastOdometerChange)
 {
     OdometerBounds bounds;
-    const QList<TripRow> before = tripRows(db, QStringLiteral("datum_odjezdu"), QStringLiteral("<="),
-                                           QStringLiteral("DESC"), vehicleId, date, lastOdometerChange);
+    const QList<TripRow> before = tripsBefore(db, vehicleId, date, lastOdometerChange);
     if (!before.isEmpty())
         // On the day itself the day's first departure; on an earlier day that day's last arrival.
         bounds.lower = before.first().departure.date() == date ? before.last().start : before.first().end;
-    const QList<TripRow> after = tripRows(db, QStringLiteral("datum_prijezdu"), QStringLiteral(">="),
-                                          QStringLiteral("ASC"), vehicleId, date, lastOdometerChange);
+    const QList<TripRow> after = tripsAfter(db, vehicleId, date, lastOdometerChange);
     if (!after.isEmpty())
         bounds.upper = after.first().arrival.date() == date ? after.last().end : after.first().start;
     return bounds;

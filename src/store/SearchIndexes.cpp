@@ -28,6 +28,10 @@ const QList<Index>& All()
          QStringLiteral("jizdy"),
          {QStringLiteral("aid"), QStringLiteral("datum_odjezdu"), QStringLiteral("tachometr_cil")},
          true},
+        {QStringLiteral("ix_jizdy_aid_prijezd"),
+         QStringLiteral("jizdy"),
+         {QStringLiteral("aid"), QStringLiteral("datum_prijezdu")},
+         false},
     };
     return indexes;
 }

@@ -22,8 +22,9 @@ struct Index {
     QString createSql() const;
 };
 
-// The vehicle's refuellings in the log's order from either end (the first, the latest), and its
-// trips from the latest departure.
+// The vehicle's refuellings in the log's order from either end (the first, the latest), its
+// trips from the latest departure, and its trips by arrival (the trip book's bounds of a
+// refuelling's odometer reading).
 const QList<Index>& All();
 
 // Creates those of All() that the database lacks, each in a transaction of its own. An index

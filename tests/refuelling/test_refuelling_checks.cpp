@@ -15,11 +15,13 @@
 #include "refuelling/RefuellingEntry.h"
 #include "store/CodeLists.h"
 #include "store/Connection.h"
+#include "store/SearchIndexes.h"
 
 using namespace Refuelling;
 
 Q_DECLARE_METATYPE(Refuelling::EntryField)
 Q_DECLARE_METATYPE(Refuelling::TankCheck)
+Q_DECLARE_METATYPE(Fixture::Trip)
 
 namespace
 {
@@ -30,6 +32,45 @@ constexpr int kNoUpper = 2147483647;
 QDateTime at(const QDate& date, int hour)
 {
     return QDateTime(date, QTime(hour, 0));
+}
+
+Fixture::Trip leg(const QDateTime& departure, const QDateTime& arrival, int start, int end)
+{
+    return Fixture::Trip{departure, start, end, arrival};
+}
+
+// The bounds as the day of each timestamp defines them: the trips of the latest day with a
+// departure on the date or before it, of the earliest day with an arrival on it or after it, both
+// not before the replacement day. Written with the timestamps cast to dates, the plainest form of
+// that meaning, to hold the indexed form to it.
+OdometerBounds boundsByDay(int vehicle, const QDate& date, const QDate& replaced)
+{
+    const QDate change = replaced.isValid() ? replaced : QDate(1899, 12, 30);
+    const auto dayRows = [&](const QString& column, const QString& comparison, const QString& order) {
+        QSqlQuery query =
+            Exec(Database::main(),
+                 QStringLiteral(
+                     "SELECT tachometr_start, tachometr_cil, CAST(%1 AS DATE) FROM jizdy WHERE aid=? AND "
+                     "CAST(%1 AS DATE) = (SELECT FIRST 1 CAST(%1 AS DATE) FROM jizdy WHERE aid=? AND "
+                     "CAST(%1 AS DATE) %2 ? AND CAST(%1 AS DATE) >= ? ORDER BY %1 %3) ORDER BY %1 %3")
+                     .arg(column, comparison, order),
+                 {vehicle, vehicle, date, change});
+        QList<std::tuple<int, int, QDate>> rows;
+        while (query.next())
+            rows.append({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toDate()});
+        return rows;
+    };
+    OdometerBounds bounds;
+    const auto before =
+        dayRows(QStringLiteral("datum_odjezdu"), QStringLiteral("<="), QStringLiteral("DESC"));
+    if (!before.isEmpty())
+        bounds.lower =
+            std::get<2>(before.first()) == date ? std::get<0>(before.last()) : std::get<1>(before.first());
+    const auto after = dayRows(QStringLiteral("datum_prijezdu"), QStringLiteral(">="), QStringLiteral("ASC"));
+    if (!after.isEmpty())
+        bounds.upper =
+            std::get<2>(after.first()) == date ? std::get<1>(after.last()) : std::get<0>(after.first());
+    return bounds;
 }
 
 } // namespace
@@ -49,6 +90,8 @@ private slots:
     void tank();
     void tripBook_data();
     void tripBook();
+    void tripBookDayEdges_data();
+    void tripBookDayEdges();
     void neighbours_data();
     void neighbours();
     void editedRowIsNotItsOwnNeighbour();
@@ -259,6 +302,71 @@ void TestRefuellingChecks::tripBook()
         QCOMPARE(refused->key, QStringLiteral("dlgRefOdometerLogBookError"));
         QCOMPARE(refused->args, (QStringList{QString::number(lower), QString::number(upper)}));
     }
+}
+
+void TestRefuellingChecks::tripBookDayEdges_data()
+{
+    QTest::addColumn<QList<Fixture::Trip>>("trips");
+    QTest::addColumn<QDate>("replaced"); // null: none
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    const QDate d(2021, 3, 10);
+    const QDateTime midnight = at(d, 0);
+    const QDateTime nextMidnight = at(d.addDays(1), 0);
+    QTest::newRow("departure at the day's first midnight is on the day")
+        << QList{leg(midnight, midnight.addSecs(3600), 100, 150)} << QDate() << 100 << 150;
+    QTest::newRow("departure at the next midnight is after the day")
+        << QList{leg(nextMidnight, nextMidnight.addSecs(3600), 200, 250)} << QDate() << 0 << 200;
+    QTest::newRow("a second before the next midnight is on the day")
+        << QList{leg(nextMidnight.addSecs(-1), nextMidnight.addSecs(1800), 300, 320)} << QDate() << 300
+        << 300;
+    QTest::newRow("arrival at the day's first midnight is on the day")
+        << QList{leg(midnight.addSecs(-3600), midnight, 100, 150)} << QDate() << 150 << 150;
+    QTest::newRow("arrival a second before midnight is the day before")
+        << QList{leg(midnight.addSecs(-7200), midnight.addSecs(-1), 100, 150)} << QDate() << 150 << kNoUpper;
+    QTest::newRow("a trip into the next day does not end the day")
+        << QList{leg(at(d, 8), at(d, 9), 1000, 1050), leg(at(d, 14), at(d, 15), 1050, 1100),
+                 leg(nextMidnight.addSecs(-1800), nextMidnight.addSecs(1800), 1100, 1120)}
+        << QDate() << 1000 << 1100;
+    QTest::newRow("the nearest earlier day: its last departure's arrival")
+        << QList{leg(at(d.addDays(-5), 8), at(d.addDays(-5), 9), 50, 90),
+                 leg(at(d.addDays(-3), 8), at(d.addDays(-3), 9), 100, 200),
+                 leg(at(d.addDays(-3), 18), at(d.addDays(-3), 19), 200, 300)}
+        << QDate() << 300 << kNoUpper;
+    QTest::newRow("the nearest later day: its first arrival's start")
+        << QList{leg(at(d.addDays(2), 8), at(d.addDays(2), 9), 500, 600),
+                 leg(at(d.addDays(2), 18), at(d.addDays(2), 19), 600, 700),
+                 leg(at(d.addDays(4), 8), at(d.addDays(4), 9), 800, 900)}
+        << QDate() << 0 << 500;
+    QTest::newRow("a departure at the replacement's midnight counts")
+        << QList{leg(at(d.addDays(-2), 23), at(d.addDays(-2), 23).addSecs(1800), 400, 450),
+                 leg(at(d.addDays(-1), 0), at(d.addDays(-1), 2), 500, 550)}
+        << d.addDays(-1) << 550 << kNoUpper;
+    QTest::newRow("a replacement after the day hides the day's trips")
+        << QList{leg(at(d, 8), at(d, 9), 600, 650), leg(at(d, 23), nextMidnight, 700, 720)} << d.addDays(1)
+        << 0 << 700;
+}
+
+// The bounds come from ranges of timestamps that the vehicle's indexes serve; a day still begins
+// and ends at midnight exactly as the timestamps' days do.
+void TestRefuellingChecks::tripBookDayEdges()
+{
+    QFETCH(QList<Fixture::Trip>, trips);
+    QFETCH(QDate, replaced);
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    const QDate day(2021, 3, 10);
+    SearchIndexes::EnsureSearchIndexes(Database::main());
+    const int car = Fixture::AddVehicle(QStringLiteral("Trips"));
+    for (const Fixture::Trip& trip : trips)
+        Fixture::AddTrip(car, trip);
+
+    const OdometerBounds bounds = TripBookBounds(Database::main(), car, day, replaced);
+    QCOMPARE(bounds.lower, lower);
+    QCOMPARE(bounds.upper, upper);
+    const OdometerBounds byDay = boundsByDay(car, day, replaced);
+    QCOMPARE(byDay.lower, lower);
+    QCOMPARE(byDay.upper, upper);
 }
 
 void TestRefuellingChecks::neighbours_data()
