@@ -63,6 +63,7 @@
 #include "output/ExportFiles.h"
 #include "output/ReportRenderer.h"
 #include "output/XlsxWriter.h"
+#include "store/Database.h"
 #include "store/DocumentSlots.h"
 #include "store/VersionCheck.h"
 #include "ui_TfmVydaje.h"
@@ -486,6 +487,13 @@ void TfmVydaje::showEvent(QShowEvent* event)
     translate();
     VytvorSloupce();
     VytvorSloupceStromu();
+    // The showing's reads share one transaction: each read on its own would end in a commit of its
+    // own, which the engine writes through to the disk. A read that fails says so itself.
+    std::optional<Transaction> reads;
+    try {
+        reads.emplace(db());
+    } catch (const std::exception&) {
+    }
     for (PageSelectors* page : {&m_list, &m_tree}) {
         fillMonths(*page);
         page->year->clear();
@@ -504,6 +512,12 @@ void TfmVydaje::showEvent(QShowEvent* event)
     btFiltr->setEnabled(true);
     m_chosen.reset();
     cboVydajeSelect();
+    // Nothing was written: a commit that fails loses nothing.
+    try {
+        if (reads)
+            reads->commit();
+    } catch (const std::exception&) {
+    }
     CenterOnScreen(this);
 }
 
