@@ -1,22 +1,23 @@
-// The expenditures window with 10,000 and 100,000 expenditures of one vehicle in ten categories:
-// (a) the list statement alone on the engine (every row fetched, every column read), against
-// (b) the load of the list page (sums, rows, list items, sort) and (c) the load of the category
-// tree with every category expanded (as prints and exports do). Prints the medians per size and
-// the ratios; at full size a ratio above the target fails the run, and so does a time per row at
-// the larger size above 1.5 times that at the smaller (growth that is not linear).
+// The expenditures window opened as the user opens it (its selectors, the sums, the list page's
+// rows, the first paint) against the engine's floor: the same statements the window runs, fetched
+// through the client API (DirectRows) into plain structs. On the shared realistic database
+// (20,000 expenditures) the ratio has the target; its peak memory on opening is printed. Then the
+// growth: vehicles with 10,000 and 100,000 expenditures only, in ten categories, added to that
+// database's copy, and the time to open the larger against the smaller.
 //
 //     bench_ledger_load [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
-// --smallest: the smallest size once, no target (a check that the benchmark works).
+// --smallest: a small realistic database (200 expenditures) and 1,000 expenditures once, no
+// target (a check that the benchmark works).
 
 #include <cstdio>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QTabWidget>
+#include <QEvent>
+#include <QFile>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "../tests/support/FakeMainWindow.h"
 #include "BenchSupport.h"
@@ -24,18 +25,22 @@
 #include "finance/LedgerList.h"
 #include "finance/TfmVydaje.h"
 #include "store/Database.h"
+#include "store/DirectRows.h"
 
 namespace
 {
 
-constexpr double kGrowthTarget = 1.5;
-constexpr int kColumns = 7;
+const char* const kBenchmark = "bench_ledger_load";
+constexpr double kGrowthTarget = 11;
+constexpr int kRealisticRefuellings = 100000; // 20,000 expenditures
+constexpr int kSmallestRefuellings = 1000;    // 200 expenditures
 
-// Ten categories and `count` expenditures of the vehicle, a few a day over the years, every
-// tenth one a member of a series; written by the engine itself.
-void fill(Database& db, int vehicle, int count)
+// `count` expenditures of a new vehicle and ten new categories, a few a day over the years, every
+// tenth one a member of a series; written by the engine itself. The vehicle's id.
+int addLedgerVehicle(Database& db, int count)
 {
     Transaction tx(db);
+    const int vehicle = Bench::InsertVehicle(db, QStringLiteral("Ledger %1").arg(count));
     Exec(db,
          QStringLiteral(
              "EXECUTE BLOCK (vehicle INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; "
@@ -53,62 +58,131 @@ void fill(Database& db, int vehicle, int count)
              "i = i + 1; END END"),
          {vehicle, count});
     tx.commit();
+    return vehicle;
 }
 
-int addVehicle(Database& db)
-{
-    Transaction tx(db);
-    const int id = Scalar(db, QStringLiteral("INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), "
-                                             "'Bench', '-') RETURNING id"))
-                       .toInt();
-    tx.commit();
-    return id;
-}
+struct Row {
+    int id = 0;
+    QDate date;
+    QString description;
+    qint64 amount = 0;
+    int categoryId = 0;
+    int seriesId = 0;
+};
 
-// The list page's statement, run and fetched with nothing made of the rows.
-double statementAlone(Database& db, int vehicle, int* rows)
+struct Category {
+    int id = 0;
+    QString name;
+};
+
+// The statements the window runs on opening, each row into a plain struct: the categories of both
+// pages' selectors and of the rows, the two sums, the list's rows. The rows read.
+qsizetype floorRead(Database& db, int vehicle)
 {
     using namespace Finance;
-    QElapsedTimer timer;
-    timer.start();
-    BoundStatement s = RowsStatement(ExpenditureKind(), vehicle);
-    s.sql += QStringLiteral(" ORDER BY t.datum, t.id");
-    QSqlQuery query = Exec(db, s.sql, s.values);
-    *rows = 0;
-    while (query.next()) {
-        for (int c = 0; c < kColumns; ++c)
-            query.value(c);
-        ++*rows;
+    const LedgerKind& kind = ExpenditureKind();
+    Transaction tx(db);
+    std::vector<Category> categories;
+    // Both pages' selectors, and the names the rows take.
+    for (int read = 0; read < 3; ++read) {
+        DirectRows fetched(db, QStringLiteral("SELECT id, popis FROM %1").arg(kind.categoryTable));
+        while (fetched.next())
+            categories.push_back({int(fetched.units(0)), fetched.text(1)});
     }
-    return timer.nsecsElapsed() / 1e6;
+    QStringList sums;
+    for (const QString& table : {kind.table, IncomeKind().table}) {
+        DirectRows fetched(db,
+                           QStringLiteral("SELECT %1 FROM %2 WHERE aid = ?")
+                               .arg(AmountAsText(QStringLiteral("SUM(cena)")), table),
+                           {vehicle});
+        while (fetched.next())
+            sums << fetched.text(0);
+    }
+    const BoundStatement s = RowsStatement(kind, vehicle);
+    std::vector<Row> rows;
+    DirectRows fetched(db, s.sql, s.values);
+    while (fetched.next())
+        rows.push_back({int(fetched.units(0)), fetched.date(1), fetched.text(2), fetched.units(3),
+                        int(fetched.units(4)), int(fetched.units(5))});
+    tx.commit();
+    return qsizetype(rows.size());
 }
 
-double listPage(TfmVydaje& window)
+// Counts the paints of the widget it watches.
+class PaintCount : public QObject
 {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The window shown afresh, which reads it all again, up to its first paint. False when the list
+// was not painted.
+bool openWindow(TfmVydaje& window, double* ms)
+{
+    window.hide();
+    PaintCount count;
+    window.lvVydaje->viewport()->installEventFilter(&count);
     QElapsedTimer timer;
     timer.start();
-    window.cboVydajeSelect();
-    return timer.nsecsElapsed() / 1e6;
+    window.show();
+    QApplication::processEvents();
+    *ms = timer.nsecsElapsed() / 1e6;
+    window.lvVydaje->viewport()->removeEventFilter(&count);
+    return count.paints > 0;
 }
 
-// The tree page loaded and every category expanded.
-double treePage(TfmVydaje& window)
+struct OpenTimes {
+    double floor = 0;  // median, ms
+    double window = 0; // median, ms
+};
+
+// False after saying why when the window lists other rows than the floor read.
+bool timeOpening(Database& db, FakeMainWindow& main, TfmVydaje& window, int vehicle, int runs, int expected,
+                 OpenTimes& times)
 {
-    QElapsedTimer timer;
-    timer.start();
-    window.cboVydajeStromSelect();
-    window.pmRozbalitVseClick();
-    return timer.nsecsElapsed() / 1e6;
+    main.vehicleId = vehicle;
+    QList<double> floor, opened;
+    qsizetype read = 0;
+    // One untimed round of each first, so that neither runs on the other's cold caches.
+    for (int r = -1; r < runs; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        read = floorRead(db, vehicle);
+        if (r >= 0)
+            floor << timer.nsecsElapsed() / 1e6;
+        double ms = 0;
+        if (!openWindow(window, &ms)) {
+            std::fprintf(stderr, "the list was not painted\n");
+            return false;
+        }
+        if (r >= 0)
+            opened << ms;
+    }
+    const int listed = window.lvVydaje->model()->rowCount();
+    if (read != expected || listed != expected) {
+        std::fprintf(stderr, "read %lld, listed %d of %d\n", static_cast<long long>(read), listed, expected);
+        return false;
+    }
+    times = {Bench::Median(floor), Bench::Median(opened)};
+    return true;
 }
 
-// The rows under the tree's categories.
-int treeRows(const QTreeView* tree)
+// A line of /proc/self/status in MB; 0 when it cannot be read.
+double statusMegabytes(const char* field)
 {
-    const QAbstractItemModel* model = tree->model();
-    int rows = 0;
-    for (int i = 0; i < model->rowCount(); ++i)
-        rows += model->rowCount(model->index(i, 0));
-    return rows;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
 }
 
 } // namespace
@@ -117,65 +191,56 @@ int main(int argc, char** argv)
 {
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
-    Bench::Options defaults;
-    defaults.fullSizes = {10000, 100000};
-    const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
+    const Bench::Options options = Bench::ReadOptions(app.arguments());
     const int runs = options.runCount();
     Bench::World world;
-    if (!world.open())
+    const int realistic =
+        world.openRealistic(options.smallest ? kSmallestRefuellings : kRealisticRefuellings);
+    if (realistic <= 0)
         return 2;
     Database& db = Database::main();
     FakeMainWindow main;
     main.connected = true;
     main.vehicleIndex = 0;
+    bool passed = true;
 
-    bool missed = false;
-    QList<double> listPerRow, treePerRow;
-    std::printf("%10s %12s %12s %8s %12s %8s\n", "rows", "alone ms", "list ms", "ratio", "tree ms", "ratio");
-    for (int size : options.sizes()) {
+    const int expenditures =
+        Bench::LargeHistory(QString(), options.smallest ? kSmallestRefuellings : kRealisticRefuellings)
+            .expenditures;
+    {
+        const double residentBefore = statusMegabytes("VmRSS:");
+        TfmVydaje window;
+        OpenTimes times;
+        if (!timeOpening(db, main, window, realistic, runs, expenditures, times))
+            return 1;
+        const double peakShare = statusMegabytes("VmHWM:") - residentBefore;
+        std::printf("realistic: %d expenditures, floor %.1f ms, window %.1f ms, peak memory on opening "
+                    "+%.1f MB\n",
+                    expenditures, times.floor, times.window, peakShare);
+        passed &= Bench::Report(kBenchmark, QStringLiteral("open against the floor"), expenditures,
+                                times.window / times.floor, options.target, "x", options.smallest);
+    }
+
+    const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{10000, 100000};
+    QList<double> opened;
+    for (int size : sizes) {
         int vehicle = 0;
         try {
-            vehicle = addVehicle(db);
-            fill(db, vehicle, size);
+            vehicle = addLedgerVehicle(db, size);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "cannot fill the ledger: %s\n", e.what());
             return 2;
         }
-        main.vehicleId = vehicle;
         TfmVydaje window;
-        window.show(); // the showing loads the list once, untimed
-        window.PageControl1->setCurrentIndex(1);
-        QList<double> alone, list, tree;
-        int rows = 0;
-        for (int r = 0; r < runs; ++r) {
-            alone << statementAlone(db, vehicle, &rows);
-            list << listPage(window);
-            tree << treePage(window);
-        }
-        if (rows != size || window.lvVydaje->topLevelItemCount() != size || treeRows(window.VST) != size) {
-            std::fprintf(stderr, "read %d, listed %d, in the tree %d of %d\n", rows,
-                         window.lvVydaje->topLevelItemCount(), treeRows(window.VST), size);
+        OpenTimes times;
+        if (!timeOpening(db, main, window, vehicle, runs, size, times))
             return 1;
-        }
-        const double a = Bench::Median(alone);
-        const double b = Bench::Median(list);
-        const double c = Bench::Median(tree);
-        listPerRow << b / size;
-        treePerRow << c / size;
-        std::printf("%10d %12.1f %12.1f %8.2f %12.1f %8.2f\n", size, a, b, b / a, c, c / a);
-        if (!options.smallest && (b / a > options.target || c / a > options.target))
-            missed = true;
+        std::printf("%d expenditures: floor %.1f ms, window %.1f ms, ratio %.2f\n", size, times.floor,
+                    times.window, times.window / times.floor);
+        opened << times.window;
     }
-    if (listPerRow.size() > 1) {
-        const double listGrowth = listPerRow.last() / listPerRow.first();
-        const double treeGrowth = treePerRow.last() / treePerRow.first();
-        std::printf("time per row, largest against smallest: list %.2f, tree %.2f\n", listGrowth, treeGrowth);
-        if (listGrowth > kGrowthTarget || treeGrowth > kGrowthTarget)
-            missed = true;
-    }
-    if (missed) {
-        std::printf("target missed\n");
-        return 1;
-    }
-    return 0;
+    if (opened.size() > 1)
+        passed &= Bench::Report(kBenchmark, QStringLiteral("open, growth from %1 rows").arg(sizes.first()),
+                                sizes.last(), opened.last() / opened.first(), kGrowthTarget, "x", false);
+    return passed ? 0 : 1;
 }

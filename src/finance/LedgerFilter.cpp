@@ -46,7 +46,6 @@ std::optional<BoundStatement> FilterStatement(const LedgerKind& kind, int vehicl
         s.add(QStringLiteral(" AND t.cena %1 %2").arg(op, AmountParameter()),
               DecimalText(*ReadTypedAmount(f.amount, locale)));
     }
-    s.sql += QStringLiteral(" ORDER BY t.datum, t.id");
     return s;
 }
 
@@ -57,7 +56,7 @@ std::optional<FilteredRows> LoadFiltered(Database& db, const LedgerKind& kind, i
     if (!s)
         return std::nullopt;
     FilteredRows result;
-    result.rows = ReadRows(db, *s);
+    result.rows = ReadRows(db, kind, *s, RowOrder::ByDate);
     for (const LedgerRow& r : result.rows)
         result.total += r.amount;
     return result;

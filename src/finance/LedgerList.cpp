@@ -1,7 +1,11 @@
 #include "finance/LedgerList.h"
 
+#include <algorithm>
+
+#include <QHash>
 #include <QSqlQuery>
 
+#include "store/DirectRows.h"
 #include "store/RowValues.h"
 
 namespace Finance
@@ -25,28 +29,61 @@ Cents sumOf(Database& db, const QString& table, int vehicleId, int categoryId, c
 
 BoundStatement RowsStatement(const LedgerKind& kind, int vehicleId)
 {
+    // The amount comes in hundredths whatever scale the column has, so that a row holds it without
+    // a conversion through text.
     const QString series = kind.hasSeries ? QStringLiteral("t.") + kind.seriesColumn : QStringLiteral("0");
-    return {QStringLiteral("SELECT t.id, t.datum, t.popis, %1, c.popis, t.typ, %2 FROM %3 t "
-                           "LEFT JOIN %4 c ON c.id = t.typ WHERE t.aid = ?")
-                .arg(AmountAsText(QStringLiteral("t.cena")), series, kind.table, kind.categoryTable),
+    return {QStringLiteral("SELECT t.id, t.datum, t.popis, CAST(t.cena AS NUMERIC(18, 2)), t.typ, %1 "
+                           "FROM %2 t WHERE t.aid = ?")
+                .arg(series, kind.table),
             {vehicleId}};
 }
 
-QList<LedgerRow> ReadRows(Database& db, const BoundStatement& statement)
+int CompareRowDates(const QDate& a, const QDate& b)
 {
-    QSqlQuery query = Exec(db, statement.sql, statement.values);
-    QList<LedgerRow> rows;
-    while (query.next()) {
-        LedgerRow r;
-        r.id = query.value(0).toInt();
-        r.date = query.value(1).toDate();
-        r.description = ColumnText(query.value(2));
-        r.amount = CentsFromColumn(query.value(3));
-        r.category = ColumnText(query.value(4));
-        r.categoryId = r.category.isNull() ? 0 : query.value(5).toInt();
-        r.seriesId = query.value(6).toInt();
-        rows.append(std::move(r));
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+QList<LedgerRow> ReadRows(Database& db, const LedgerKind& kind, const BoundStatement& statement,
+                          RowOrder order)
+{
+    // A ledger may hold a hundred thousand rows: they come straight from the engine's fetch. The
+    // few categories are read once rather than joined to every row, and the rows of one share its
+    // name rather than each holding a copy.
+    QHash<int, QString> categories;
+    {
+        DirectRows names(db, QStringLiteral("SELECT id, popis FROM %1").arg(kind.categoryTable));
+        while (names.next())
+            categories.insert(int(names.units(0)), names.text(1));
     }
+    DirectRows fetched(db, statement.sql, statement.values);
+    QList<LedgerRow> rows;
+    while (fetched.next()) {
+        LedgerRow& r = rows.emplace_back();
+        r.id = int(fetched.units(0));
+        r.date = fetched.date(1);
+        r.description = fetched.text(2);
+        r.amount = fetched.units(3);
+        // A category that no longer exists counts as none.
+        if (const auto name =
+                fetched.isNull(4) ? categories.constEnd() : categories.constFind(int(fetched.units(4)));
+            name != categories.constEnd()) {
+            r.categoryId = name.key();
+            r.category = name.value();
+        }
+        r.seriesId = int(fetched.units(5));
+    }
+    const auto ascending = [](const LedgerRow& a, const LedgerRow& b) {
+        const int byDate = CompareRowDates(a.date, b.date);
+        return byDate != 0 ? byDate < 0 : a.id < b.id;
+    };
+    const auto before = [&ascending, order](const LedgerRow& a, const LedgerRow& b) {
+        return order == RowOrder::ByDate ? ascending(a, b) : ascending(b, a);
+    };
+    // Rows entered day by day mostly come in their order already.
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), before))
+        std::sort(rows.begin(), rows.end(), before);
     return rows;
 }
 
@@ -75,8 +112,7 @@ LedgerList LoadList(Database& db, const LedgerKind& kind, int vehicleId, const L
     if (selection.categoryId > 0)
         s.add(QStringLiteral(" AND t.typ = ?"), selection.categoryId);
     AddPeriodCondition(s, selection.period, QStringLiteral("t.datum"));
-    s.sql += QStringLiteral(" ORDER BY t.datum, t.id");
-    list.rows = ReadRows(db, s);
+    list.rows = ReadRows(db, kind, s, RowOrder::ByDate);
     return list;
 }
 

@@ -67,11 +67,18 @@ struct BoundStatement {
     }
 };
 
-// The rows' SELECT with the category joined (LEFT JOIN: rows without a category stay), up to and
-// including "WHERE t.aid = ?"; the ledger's table is "t", its categories "c".
+// The rows' SELECT, up to and including "WHERE t.aid = ?"; the ledger's table is "t".
 BoundStatement RowsStatement(const LedgerKind& kind, int vehicleId);
-// Reads rows of RowsStatement.
-QList<LedgerRow> ReadRows(Database& db, const BoundStatement& statement);
+// The order the ledgers' reads give their rows in: by date (a row without one first), rows of one
+// day by id; or all of that reversed.
+enum class RowOrder { ByDate, ByDateReversed };
+// Dates as that order compares them: negative, zero or positive, an empty date first.
+int CompareRowDates(const QDate& a, const QDate& b);
+// Reads rows of RowsStatement (with no ORDER BY) in that order, each with its category's name.
+// The engine would sort the rows with their whole texts, which costs many times their reading;
+// they are sorted here on their date and id.
+QList<LedgerRow> ReadRows(Database& db, const LedgerKind& kind, const BoundStatement& statement,
+                          RowOrder order);
 // The period's condition on a column, when it has a year.
 void AddPeriodCondition(BoundStatement& statement, const LedgerPeriod& period, const QString& column);
 

@@ -76,8 +76,7 @@ QList<LedgerRow> LoadTreeChildren(Database& db, const LedgerKind& kind, int vehi
     BoundStatement s = RowsStatement(kind, vehicleId);
     s.add(QStringLiteral(" AND t.typ = ?"), categoryId);
     AddPeriodCondition(s, period, QStringLiteral("t.datum"));
-    s.sql += QStringLiteral(" ORDER BY t.datum DESC, t.id DESC");
-    return ReadRows(db, s);
+    return ReadRows(db, kind, s, RowOrder::ByDateReversed);
 }
 
 QHash<int, QList<LedgerRow>> LoadAllTreeChildren(Database& db, const LedgerKind& kind, int vehicleId,
@@ -86,9 +85,8 @@ QHash<int, QList<LedgerRow>> LoadAllTreeChildren(Database& db, const LedgerKind&
     BoundStatement s = RowsStatement(kind, vehicleId);
     s.sql += QStringLiteral(" AND t.typ IS NOT NULL");
     AddPeriodCondition(s, period, QStringLiteral("t.datum"));
-    s.sql += QStringLiteral(" ORDER BY t.datum DESC, t.id DESC");
     QHash<int, QList<LedgerRow>> children;
-    for (LedgerRow& row : ReadRows(db, s))
+    for (LedgerRow& row : ReadRows(db, kind, s, RowOrder::ByDateReversed))
         if (row.categoryId > 0)
             children[row.categoryId].append(std::move(row));
     return children;

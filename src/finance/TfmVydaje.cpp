@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include "core/AppContext.h"
@@ -31,6 +30,7 @@
 #include "finance/LedgerExcelExport.h"
 #include "finance/LedgerFileExports.h"
 #include "finance/LedgerFilter.h"
+#include "finance/LedgerListModel.h"
 #include "finance/LedgerReport.h"
 #include "finance/LedgerTree.h"
 #include "finance/LedgerTreeModel.h"
@@ -63,6 +63,7 @@
 #include "output/ExportFiles.h"
 #include "output/ReportRenderer.h"
 #include "output/XlsxWriter.h"
+#include "store/Database.h"
 #include "store/DocumentSlots.h"
 #include "store/VersionCheck.h"
 #include "ui_TfmVydaje.h"
@@ -76,7 +77,6 @@ namespace
 const SettingKey<bool> ZobrazitKategorii{"sloupce", "ZobrazitKategorii", false};
 
 constexpr int kDateColumn = 0;
-constexpr int kAmountColumn = 2;
 constexpr int kDescriptionColumn = 1;
 constexpr int kCategoryColumn = 3;
 // The widest a description column grows to fit its texts.
@@ -169,6 +169,8 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
     m_list = {cboVydaje, cboMesic, cboRok, lblSoucet, lblPrijmy, lblZustatek, Label5, Label6, {}};
     m_tree = {cboVydajeStrom, cboMesicStrom, cboRokStrom, lblSoucetStrom, lblPrijmyStrom, lblZustatekStrom,
               Label13,        Label14,       {}};
+    m_listModel = new LedgerListModel(AppIcon(kRowImage), AppIcon(kSeriesRowImage), this);
+    lvVydaje->setModel(m_listModel);
     setUpWindow();
     setUpMenus();
     setUpTree();
@@ -237,12 +239,12 @@ void TfmVydaje::setUpWindow()
         pmKategorie->setChecked(ZobrazitKategorii.read());
         pmSloupce->popup(lvVydaje->header()->mapToGlobal(pos));
     });
-    connect(lvVydaje, &QTreeWidget::itemSelectionChanged, this, [this] {
+    connect(lvVydaje->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (chooseMode())
             limitChosenRows();
         updateNewSource();
     });
-    connect(lvVydaje, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(lvVydaje, &QAbstractItemView::doubleClicked, this, [this] {
         if (!chooseMode())
             btUpravitClick();
     });
@@ -485,6 +487,13 @@ void TfmVydaje::showEvent(QShowEvent* event)
     translate();
     VytvorSloupce();
     VytvorSloupceStromu();
+    // The showing's reads share one transaction: each read on its own would end in a commit of its
+    // own, which the engine writes through to the disk. A read that fails says so itself.
+    std::optional<Transaction> reads;
+    try {
+        reads.emplace(db());
+    } catch (const std::exception&) {
+    }
     for (PageSelectors* page : {&m_list, &m_tree}) {
         fillMonths(*page);
         page->year->clear();
@@ -503,6 +512,12 @@ void TfmVydaje::showEvent(QShowEvent* event)
     btFiltr->setEnabled(true);
     m_chosen.reset();
     cboVydajeSelect();
+    // Nothing was written: a commit that fails loses nothing.
+    try {
+        if (reads)
+            reads->commit();
+    } catch (const std::exception&) {
+    }
     CenterOnScreen(this);
 }
 
@@ -656,14 +671,26 @@ void TfmVydaje::yearChosen(PageSelectors& page)
         page.month->setCurrentIndex(0);
 }
 
+namespace
+{
+
+// The selected rows of a list in list order.
+QList<int> selectedRowsInOrder(const QAbstractItemView* list)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
 QList<int> TfmVydaje::selectedIds() const
 {
     QList<int> ids;
-    for (int i = 0; i < lvVydaje->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = lvVydaje->topLevelItem(i);
-        if (row->isSelected())
-            ids << SortableList::rowId(row).toInt();
-    }
+    for (const int row : selectedRowsInOrder(lvVydaje))
+        ids << m_listModel->row(row).id;
     return ids;
 }
 
@@ -698,16 +725,16 @@ void TfmVydaje::VytvorSloupce()
         captions << Preloz("Other", "ColCategory");
         widths << 150;
     }
-    lvVydaje->clear();
-    lvVydaje->setColumnCount(int(captions.size()));
-    lvVydaje->setHeaderLabels(captions);
+    // Emptied as a cleared list is: what New copies from goes with the selection.
+    lvVydaje->selectionModel()->clear();
+    m_listModel->setCaptions(captions);
     for (int i = 0; i < widths.size(); ++i)
         lvVydaje->setColumnWidth(i, widths.at(i));
     // The amount stays in view however small the window.
     KeepFirstColumnsInView(lvVydaje, 3);
     m_sorting->setColumnKinds({SortKind::Date, SortKind::Text, SortKind::Number, SortKind::Text});
     // A sort on the category column falls back to the date when the column goes.
-    if (state().sortColumn >= lvVydaje->columnCount()) {
+    if (state().sortColumn >= m_listModel->columnCount()) {
         state().sortColumn = kDateColumn;
         state().sortReverse = false;
     }
@@ -737,47 +764,31 @@ void TfmVydaje::VytvorSloupceStromu()
     showTreeSort();
 }
 
-void TfmVydaje::showRows(const QList<LedgerRow>& rows, bool markSeries)
+void TfmVydaje::showRows(QList<LedgerRow> rows, bool markSeries)
 {
-    lvVydaje->clear();
-    const bool categoryShown = lvVydaje->columnCount() > 3;
-    const QIcon rowIcon = AppIcon(kRowImage);
-    const QIcon seriesIcon = AppIcon(kSeriesRowImage);
-    const QLocale locale;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const LedgerRow& r : rows) {
-        QStringList texts = {DateFormat::FormatShortDate(r.date), r.description,
-                             FormatAmount(r.amount, locale)};
-        if (categoryShown)
-            texts << r.category;
-        QTreeWidgetItem* row = m_sorting->makeRow(texts, r.id);
-        SortableList::setSortValue(row, kDateColumn, r.date);
-        SortableList::setSortValue(row, kAmountColumn, r.amount);
-        row->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
-        row->setIcon(0, markSeries && r.seriesId > 0 ? seriesIcon : rowIcon);
-        items.append(row);
-    }
-    m_sorting->addRows(items);
+    lvVydaje->selectionModel()->clear();
+    m_listModel->setRows(std::move(rows), markSeries);
     // A longer description or category widens its column (a description up to a limit, beyond
     // which it ends elided); the amount stays in view however small the window.
+    const QList<LedgerRow>& shown = m_listModel->rows();
     for (const int column : {kDescriptionColumn, kCategoryColumn}) {
-        if (column >= lvVydaje->columnCount())
+        if (column >= m_listModel->columnCount())
             continue;
-        const int widest = WidestCellWidth(lvVydaje, column);
+        const int widest = WidestTextWidth(lvVydaje, shown.size(), [&shown, column](qsizetype i) {
+            return column == kDescriptionColumn ? shown.at(i).description : shown.at(i).category;
+        });
         lvVydaje->setColumnWidth(
             column, std::max(lvVydaje->columnWidth(column),
                              column == kDescriptionColumn ? std::min(widest, kWidestDescription) : widest));
     }
     KeepFirstColumnsInView(lvVydaje, 3);
-    m_shownRows = rows;
     applySort();
 }
 
 void TfmVydaje::applySort()
 {
     const LedgerState& s = state();
-    if (lvVydaje->topLevelItemCount() == 0)
+    if (m_listModel->rowCount() == 0)
         return;
     if (m_sorting->sortColumn() == s.sortColumn && m_sorting->sortReversed() == s.sortReverse) {
         m_sorting->sort();
@@ -820,7 +831,7 @@ void TfmVydaje::cboVydajeSelect()
     // Incomes go with every category only.
     showSums(m_list, list.total, s.categoryId > 0 ? std::nullopt : list.incomes);
     const bool markSeries = m_kind.marksSeriesRows && Settings::OdlisitOpakovaneVydaje.read();
-    showRows(list.rows, markSeries);
+    showRows(std::move(list.rows), markSeries);
     setFiltered(false);
 }
 
@@ -1075,7 +1086,7 @@ void TfmVydaje::btFiltrClick()
     }
     if (!rows)
         return;
-    showRows(rows->rows, false);
+    showRows(std::move(rows->rows), false);
     lblSoucet->setText(withCurrency(rows->total));
     setFiltered(true);
 }
@@ -1106,12 +1117,10 @@ void TfmVydaje::btSmazatClick()
 
 void TfmVydaje::limitChosenRows()
 {
-    QList<QTreeWidgetItem*> selected;
-    for (int i = 0; i < lvVydaje->topLevelItemCount(); ++i)
-        if (lvVydaje->topLevelItem(i)->isSelected())
-            selected << lvVydaje->topLevelItem(i);
+    const QList<int> selected = selectedRowsInOrder(lvVydaje);
     for (int i = 0; i < selected.size() - kMaxChosen; ++i)
-        selected.at(i)->setSelected(false);
+        lvVydaje->selectionModel()->select(m_listModel->index(selected.at(i), 0),
+                                           QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
 void TfmVydaje::btZvolitClick()
@@ -1182,20 +1191,13 @@ TfmVydaje::PageCopy TfmVydaje::copyPage() const
                         f.amount,
                         f.category.chosen() ? f.category.name : Preloz("Other", "All_Vse")};
         }
-        for (int c = 0; c < lvVydaje->columnCount(); ++c)
-            s.columns << lvVydaje->headerItem()->text(c);
-        QHash<int, const LedgerRow*> byId;
-        byId.reserve(m_shownRows.size());
-        for (const LedgerRow& r : m_shownRows)
-            byId.insert(r.id, &r);
-        s.rows.reserve(lvVydaje->topLevelItemCount());
-        for (int i = 0; i < lvVydaje->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = lvVydaje->topLevelItem(i);
-            const LedgerRow* r = byId.value(SortableList::rowId(item).toInt());
-            if (r)
-                s.rows.append({r->date, item->text(0), r->description, r->amount, item->text(kAmountColumn),
-                               r->category});
-        }
+        for (int c = 0; c < m_listModel->columnCount(); ++c)
+            s.columns << m_listModel->headerData(c, Qt::Horizontal).toString();
+        const QLocale locale;
+        s.rows.reserve(m_listModel->rowCount());
+        for (const LedgerRow& r : m_listModel->rows())
+            s.rows.append({r.date, DateFormat::FormatShortDate(r.date), r.description, r.amount,
+                           FormatAmount(r.amount, locale), r.category});
     } else {
         copy.unread = copyTree(s.tree);
     }
@@ -1228,13 +1230,13 @@ UnreadTreeRows TfmVydaje::copyTree(QList<SnapshotCategory>& tree) const
 
 bool TfmVydaje::activePageHasContent() const
 {
-    return treePageActive() ? m_treeModel->rowCount() > 0 : lvVydaje->topLevelItemCount() > 0;
+    return treePageActive() ? m_treeModel->rowCount() > 0 : m_listModel->rowCount() > 0;
 }
 
 bool TfmVydaje::fileExportAllowed() const
 {
     if (m_kind.exportsWhenEitherPageHasContent)
-        return lvVydaje->topLevelItemCount() > 0 || m_treeModel->rowCount() > 0;
+        return m_listModel->rowCount() > 0 || m_treeModel->rowCount() > 0;
     return activePageHasContent();
 }
 
@@ -1333,7 +1335,7 @@ void TfmVydaje::exportPage(const ExportOutcome& outcome, const PageName& name, c
 
 void TfmVydaje::Word1Click()
 {
-    if (m_kind.wordNeedsListRows ? lvVydaje->topLevelItemCount() == 0 : !activePageHasContent())
+    if (m_kind.wordNeedsListRows ? m_listModel->rowCount() == 0 : !activePageHasContent())
         return;
     exportPage(LedgerWordOutcome(), LedgerWordName, [](const LedgerSnapshot& s, QIODevice& device) {
         LedgerDocument(s, textProgress()).write(device);

@@ -24,14 +24,14 @@ class QModelIndex;
 class QPushButton;
 class QTabWidget;
 class QTreeView;
-class QTreeWidget;
 class SortableList;
 class TfmFiltrVydaje;
 
 namespace Finance
 {
+class LedgerListModel;
 class LedgerTreeModel;
-}
+} // namespace Finance
 
 namespace Ui
 {
@@ -56,6 +56,7 @@ public:
     SortableList& sorting() const { return *m_sorting; }
     TfmFiltrVydaje& filterWindow();
     Finance::LedgerTreeModel& treeModel() const { return *m_treeModel; }
+    Finance::LedgerListModel& listModel() const { return *m_listModel; }
 
     // Browse mode, or choose mode (Choose shown, several rows selectable, no pop-up menu, no
     // tree page); set before each showing.
@@ -111,7 +112,7 @@ public:
     DropDownCombo* cboVydaje;
     DropDownCombo* cboMesic;
     DropDownCombo* cboRok;
-    QTreeWidget* lvVydaje;
+    QTreeView* lvVydaje;
     QLabel* Label1; // category
     QLabel* Label3; // period
     QLabel* Label2;
@@ -199,7 +200,7 @@ private:
     bool monthChosen(PageSelectors& page);
     void yearChosen(PageSelectors& page);
     void showSums(PageSelectors& page, Finance::Cents total, std::optional<Finance::Cents> incomes);
-    void showRows(const QList<Finance::LedgerRow>& rows, bool markSeries);
+    void showRows(QList<Finance::LedgerRow> rows, bool markSeries);
     void applySort();
     void limitChosenRows();
     void setFiltered(bool filtered);
@@ -262,14 +263,14 @@ private:
     const Finance::LedgerKind& m_kind;
     SortableList* m_sorting = nullptr;
     TfmFiltrVydaje* m_filter = nullptr;
+    Finance::LedgerListModel* m_listModel = nullptr;
     Finance::LedgerTreeModel* m_treeModel = nullptr;
     std::unique_ptr<ColumnLayout> m_treeLayout;
     SortableList* m_treeSorting = nullptr;
     PageSelectors m_list;
     PageSelectors m_tree;
-    QList<Finance::LedgerRow> m_shownRows; // the list page's rows, in reading order
-    int m_documentId = 0;                  // the row whose document the list's menu offers
-    int m_treeDocumentId = 0;              // the same for the tree's menu
+    int m_documentId = 0;     // the row whose document the list's menu offers
+    int m_treeDocumentId = 0; // the same for the tree's menu
     std::optional<Finance::ChosenEntries> m_chosen;
 };
 

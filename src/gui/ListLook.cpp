@@ -269,29 +269,43 @@ void KeepFirstColumnsInView(QTreeView* view, int columns)
     view->setMinimumWidth(width + 2 * view->frameWidth() + bar);
 }
 
-int WidestCellWidth(const QTreeWidget* list, int column)
+namespace
 {
-    // A list may hold tens of thousands of rows, too many to shape every text. A text's
-    // characters' advances added up are its width without kerning, which only narrows a text:
-    // the column is then at most a little wider than its widest text, never narrower.
-    const QFont metricsFont = ListCellFont(list);
-    const QFontMetrics metrics(metricsFont);
-    std::array<int, 256> latin;
-    latin.fill(-1);
-    const auto width = [&](const QString& text) {
+
+// A list may hold tens of thousands of rows, too many to shape every text. A text's characters'
+// advances added up are its width without kerning, which only narrows a text: the column is then
+// at most a little wider than its widest text, never narrower.
+class AdvanceSum
+{
+public:
+    explicit AdvanceSum(const QFont& font) : m_metrics(font) { m_latin.fill(-1); }
+    int operator()(const QString& text)
+    {
         int sum = 0;
         for (const QChar c : text) {
-            if (c.unicode() >= latin.size()) {
-                sum += metrics.horizontalAdvance(c);
+            if (c.unicode() >= m_latin.size()) {
+                sum += m_metrics.horizontalAdvance(c);
                 continue;
             }
-            int& advance = latin[c.unicode()];
+            int& advance = m_latin[c.unicode()];
             if (advance < 0)
-                advance = metrics.horizontalAdvance(c);
+                advance = m_metrics.horizontalAdvance(c);
             sum += advance;
         }
         return sum;
-    };
+    }
+
+private:
+    QFontMetrics m_metrics;
+    std::array<int, 256> m_latin;
+};
+
+} // namespace
+
+int WidestCellWidth(const QTreeWidget* list, int column)
+{
+    const QFont metricsFont = ListCellFont(list);
+    AdvanceSum width(metricsFont);
     const int margins = CellWidthFor(list, QString());
     // Cells in a font of their own (bold totals) are measured in it; they mostly share one.
     QFont ownFont;
@@ -312,6 +326,16 @@ int WidestCellWidth(const QTreeWidget* list, int column)
         widest = std::max(widest, ownMetrics->horizontalAdvance(item->text(column)) + margins);
     }
     return widest;
+}
+
+int WidestTextWidth(const QAbstractItemView* view, qsizetype count,
+                    const std::function<QString(qsizetype)>& text)
+{
+    AdvanceSum width(ListCellFont(view));
+    int widest = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        widest = std::max(widest, width(text(i)));
+    return widest + CellWidthFor(view, QString());
 }
 
 int DateCellWidth(const QAbstractItemView* view, const QString& timeFormat)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFont>
 #include <QString>
 
@@ -45,6 +47,9 @@ int CellWidthFor(const QAbstractItemView* view, const QString& text);
 // The width a column of `list` needs for its widest cell among the top-level rows, as
 // CellWidthFor, each cell in its own font where it has one (a bold total).
 int WidestCellWidth(const QTreeWidget* list, int column);
+// The same for `count` texts of a model's column in the cells' own font; text(i) gives each.
+int WidestTextWidth(const QAbstractItemView* view, qsizetype count,
+                    const std::function<QString(qsizetype)>& text);
 
 // The least width a list keeps usable at: its columns' captions side by side, up to this.
 constexpr int kLeastListWidth = 200;

@@ -188,7 +188,7 @@ void TestCancelledWork::cancelHalfWayLeavesDataAndFiles()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     if (tree)
         m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
-    QCOMPARE(m_window->lvVydaje->topLevelItemCount(), kRows);
+    QCOMPARE(m_window->lvVydaje->model()->rowCount(), kRows);
     const QStringList before = Stored();
 
     const LongWorkRecord record(StopAtHalf);

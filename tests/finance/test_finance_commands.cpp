@@ -108,7 +108,7 @@ void TestFinanceCommands::windowOpensInBrowseMode()
         auto* w = qobject_cast<TfmVydaje*>(d);
         browse = !w->chooseMode() && !w->btPridat->isHidden() && !w->btSmazat->isHidden() &&
                  !w->btUpravit->isHidden();
-        rows = w->lvVydaje->topLevelItemCount();
+        rows = w->lvVydaje->model()->rowCount();
         w->btZavrit->click();
         return w->result();
     });
@@ -193,7 +193,8 @@ void TestFinanceCommands::newAfterTheWindowClosed()
     AddEntry(kind, m_vehicle, QDate(2024, 5, 2), QStringLiteral("7.25"), care, QStringLiteral("second"));
     m_world->dialogs.answer([](QDialog* d) {
         auto* w = qobject_cast<TfmVydaje*>(d);
-        w->lvVydaje->topLevelItem(1)->setSelected(true);
+        w->lvVydaje->selectionModel()->select(w->lvVydaje->model()->index(1, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
         w->btZavrit->click();
         return w->result();
     });

@@ -203,7 +203,7 @@ void TestLedgerImportWindow::importFromTheLedgerWindow()
     QCOMPARE(CentsFromColumn(rows.at(0).value("CENA")), Cents(123450));
     QCOMPARE(CentsFromColumn(rows.at(1).value("CENA")), Cents(29));
     // The ledger window shows them: its page was reloaded.
-    QCOMPARE(m_ledger->lvVydaje->topLevelItemCount(), 2);
+    QCOMPARE(m_ledger->lvVydaje->model()->rowCount(), 2);
 }
 
 void TestLedgerImportWindow::checkListsEveryBadRow()
@@ -291,7 +291,7 @@ void TestLedgerImportWindow::escCancelsAndF1OpensHelp()
     QCOMPARE(m_world->desktop.openedUrls,
              (QList<QUrl>{QUrl(expected), QUrl(QStringLiteral("https://www.vozlog.org/vozlog-en/"))}));
     // Without OK the ledger is not reloaded: the row added behind its back is not shown.
-    QCOMPARE(m_ledger->lvVydaje->topLevelItemCount(), 0);
+    QCOMPARE(m_ledger->lvVydaje->model()->rowCount(), 0);
 }
 
 void TestLedgerImportWindow::noCategoryIsRefused()
@@ -338,7 +338,7 @@ void TestLedgerImportWindow::failedBackupClosesAndReloads()
     QCOMPARE(WithReasonsMarked(m_world->dialogs.texts().mid(1)),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(storedCount(), 1);
-    QCOMPARE(m_ledger->lvVydaje->topLevelItemCount(), 1);
+    QCOMPARE(m_ledger->lvVydaje->model()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestLedgerImportWindow)

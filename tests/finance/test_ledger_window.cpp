@@ -96,6 +96,7 @@ private slots:
     void seriesRowsMarked_data();
     void seriesRowsMarked();
     void amountSortKeptForTheRun();
+    void selectionFollowsItsRowThroughSorts();
     void categoryColumn();
     void filter();
     void deletion_data();
@@ -215,8 +216,8 @@ QStringList TestLedgerWindow::rowTexts(const QString& name, int column)
 QStringList TestLedgerWindow::column(int c)
 {
     QStringList texts;
-    for (int i = 0; i < m_window->lvVydaje->topLevelItemCount(); ++i)
-        texts << m_window->lvVydaje->topLevelItem(i)->text(c);
+    for (int i = 0; i < m_window->lvVydaje->model()->rowCount(); ++i)
+        texts << m_window->lvVydaje->model()->index(i, c).data().toString();
     return texts;
 }
 
@@ -230,7 +231,8 @@ QStringList TestLedgerWindow::categoryNames()
 
 void TestLedgerWindow::selectRow(int row)
 {
-    m_window->lvVydaje->topLevelItem(row)->setSelected(true);
+    m_window->lvVydaje->selectionModel()->select(m_window->lvVydaje->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TestLedgerWindow::documentColumnsRepairedOnShow()
@@ -251,7 +253,7 @@ void TestLedgerWindow::browseButtons()
     QVERIFY(!m_window->chooseMode());
     QVERIFY(m_window->btFiltr->isEnabled());
     // A vehicle without rows: zeros everywhere and an empty list.
-    QCOMPARE(m_window->lvVydaje->topLevelItemCount(), 0);
+    QCOMPARE(m_window->lvVydaje->model()->rowCount(), 0);
     QCOMPARE(m_window->lblSoucet->text(), money("0"));
     if (LedgerOfRow().showsIncomesAndBalance) {
         QCOMPARE(m_window->lblPrijmy->text(), money("0"));
@@ -311,12 +313,12 @@ void TestLedgerWindow::periodsAndSums()
         m_window->cboVydaje->setCurrentIndex(m_window->cboVydaje->findText(QStringLiteral("Fuel")));
         m_window->cboVydajeSelect();
     }
-    QCOMPARE(m_window->lvVydaje->topLevelItemCount(), rows);
+    QCOMPARE(m_window->lvVydaje->model()->rowCount(), rows);
     QCOMPARE(m_window->lblSoucet->text(), money(total.toLatin1()));
     // The total is the sum of the rows shown.
     Cents shown = 0;
-    for (int i = 0; i < m_window->lvVydaje->topLevelItemCount(); ++i)
-        shown += m_window->lvVydaje->topLevelItem(i)->data(2, SortableList::SortValueRole).value<Cents>();
+    for (int i = 0; i < m_window->lvVydaje->model()->rowCount(); ++i)
+        shown += m_window->lvVydaje->model()->index(i, 2).data(SortableList::SortValueRole).value<Cents>();
     QCOMPARE(money(total.toLatin1()), moneyCents(shown));
     if (!LedgerOfRow().showsIncomesAndBalance)
         return;
@@ -340,7 +342,7 @@ void TestLedgerWindow::monthWithoutYearIsRefused()
     m_window->cboMesicSelect();
     QVERIFY(m_world->dialogs.anyContains(Preloz("Dialogs", "FilterNoYear")));
     QCOMPARE(m_window->cboMesic->currentIndex(), 0);
-    QCOMPARE(m_window->lvVydaje->topLevelItemCount(), 1);
+    QCOMPARE(m_window->lvVydaje->model()->rowCount(), 1);
     // The year's "all" resets the month.
     chooseYear(2024, 2);
     m_window->cboRok->setCurrentIndex(0);
@@ -365,8 +367,9 @@ void TestLedgerWindow::seriesRowsMarked()
     AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("1.00"), 0, QStringLiteral("series"),
              3);
     open();
-    QCOMPARE(iconImage(m_window->lvVydaje->topLevelItem(0)->icon(0)), iconImage(AppIcon(0)));
-    QCOMPARE(iconImage(m_window->lvVydaje->topLevelItem(1)->icon(0)),
+    QCOMPARE(iconImage(m_window->lvVydaje->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>()),
+             iconImage(AppIcon(0)));
+    QCOMPARE(iconImage(m_window->lvVydaje->model()->index(1, 0).data(Qt::DecorationRole).value<QIcon>()),
              iconImage(AppIcon(distinguish ? 80 : 0)));
 }
 
@@ -394,25 +397,49 @@ void TestLedgerWindow::amountSortKeptForTheRun()
     QCOMPARE(m_window->sorting().arrowImage(2), 5);
 }
 
+void TestLedgerWindow::selectionFollowsItsRowThroughSorts()
+{
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1000.00"), 0,
+             QStringLiteral("thousand"));
+    const int nine = AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 2), QStringLiteral("999.00"), 0,
+                              QStringLiteral("nine"));
+    AddEntry(LedgerOfRow(), m_vehicle, QDate(2023, 1, 2), QStringLiteral("5.00"), 0, QStringLiteral("five"));
+    open();
+    selectRow(2);
+    m_window->lvVydaje->setCurrentIndex(m_window->lvVydaje->model()->index(2, 1));
+    // Edit and Delete act on the row chosen, wherever a sort moves it.
+    for (const int header : {2, 2, 1, 0}) {
+        m_window->lvVydaje->header()->sectionClicked(header);
+        QCOMPARE(m_window->selectedIds(), QList<int>{nine});
+        const QModelIndexList selected = m_window->lvVydaje->selectionModel()->selectedRows(1);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data().toString(), QStringLiteral("nine"));
+        QCOMPARE(m_window->lvVydaje->currentIndex().data().toString(), QStringLiteral("nine"));
+    }
+}
+
 void TestLedgerWindow::categoryColumn()
 {
     const int fuel = AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
     AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"), fuel);
     open();
-    QCOMPARE(m_window->lvVydaje->columnCount(), 3);
-    QVERIFY(m_window->lvVydaje->headerItem()->text(2).contains(Settings::CurrencySymbol(settings())));
+    QCOMPARE(m_window->lvVydaje->model()->columnCount(), 3);
+    QVERIFY(m_window->lvVydaje->model()
+                ->headerData(2, Qt::Horizontal)
+                .toString()
+                .contains(Settings::CurrencySymbol(settings())));
     m_window->pmKategorieClick();
-    QCOMPARE(m_window->lvVydaje->columnCount(), 4);
+    QCOMPARE(m_window->lvVydaje->model()->columnCount(), 4);
     QCOMPARE(column(3), QStringList{"Fuel"});
     QVERIFY(settings().ReadBool(QStringLiteral("sloupce"), QStringLiteral("ZobrazitKategorii"), false));
     // One key for both ledgers: the other window shows the column too.
     {
         TfmVydaje other(nullptr, OtherLedgerOfRow());
         other.show();
-        QCOMPARE(other.lvVydaje->columnCount(), 4);
+        QCOMPARE(other.lvVydaje->model()->columnCount(), 4);
     }
     m_window->pmKategorieClick();
-    QCOMPARE(m_window->lvVydaje->columnCount(), 3);
+    QCOMPARE(m_window->lvVydaje->model()->columnCount(), 3);
 }
 
 void TestLedgerWindow::filter()
@@ -475,7 +502,7 @@ void TestLedgerWindow::filter()
     QCOMPARE(m_window->lblSoucet->text(), money("15.50"));
     // A click on the notice shows the selectors' rows again.
     QTest::mouseClick(m_window->Label4, Qt::LeftButton);
-    QCOMPARE(m_window->lvVydaje->topLevelItemCount(), 3);
+    QCOMPARE(m_window->lvVydaje->model()->rowCount(), 3);
     QVERIFY(m_window->Label4->isHidden());
     QVERIFY(!State(LedgerOfRow().ledger).filtered);
 }
@@ -559,7 +586,8 @@ void TestLedgerWindow::choose()
                        w->lvVydaje->contextMenuPolicy() == Qt::NoContextMenu && w->PageControl1->count() == 1;
         // Picked from the last to the first: the list's order counts.
         for (int i = int(rows.size()) - 1; i >= 0; --i)
-            w->lvVydaje->topLevelItem(rows.at(i))->setSelected(true);
+            w->lvVydaje->selectionModel()->select(w->lvVydaje->model()->index(rows.at(i), 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
         (rows.isEmpty() ? w->btZavrit : w->btZvolit)->click();
         return w->result();
     });
@@ -634,7 +662,7 @@ void TestLedgerWindow::keys()
     KeyRelease(m_window->lvVydaje, Qt::Key(key));
 
     QCOMPARE(RowCount(LedgerOfRow().table), outcome == QLatin1String("deleted") ? 1 : 2);
-    QCOMPARE(m_window->lvVydaje->topLevelItemCount(), outcome == QLatin1String("reloaded") ? 2 : 1);
+    QCOMPARE(m_window->lvVydaje->model()->rowCount(), outcome == QLatin1String("reloaded") ? 2 : 1);
     QStringList shown;
     for (const ShownDialog& dialog : std::as_const(m_world->dialogs.shown))
         shown << dialog.className;
@@ -652,7 +680,8 @@ void TestLedgerWindow::chooseReadFailureGivesNothing()
     const int id = AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 1, 1), QStringLiteral("1.00"));
     m_world->dialogs.answer([id](QDialog* d) {
         auto* w = static_cast<TfmVydaje*>(d);
-        w->lvVydaje->topLevelItem(0)->setSelected(true);
+        w->lvVydaje->selectionModel()->select(w->lvVydaje->model()->index(0, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
         Transaction tx(Database::main());
         Exec(Database::main(), QStringLiteral("DELETE FROM vydaje WHERE id = ?"), {id});
         tx.commit();
@@ -927,7 +956,7 @@ void TestLedgerWindow::commandsReloadActivePage()
         if (tree)
             emit m_window->VST->doubleClicked(m_window->VST->currentIndex());
         else
-            emit m_window->lvVydaje->itemDoubleClicked(m_window->lvVydaje->topLevelItem(0), 0);
+            emit m_window->lvVydaje->doubleClicked(m_window->lvVydaje->model()->index(0, 0));
     } else if (command == QLatin1String("delete")) {
         m_window->btSmazat->click();
     } else {
@@ -940,7 +969,7 @@ void TestLedgerWindow::commandsReloadActivePage()
         QCOMPARE(summaryOf(QStringLiteral("Fuel")), summary(count, TreeCountWordKey(count), total));
         QCOMPARE(m_window->lblSoucetStrom->text(), moneyCents(total));
     } else {
-        QCOMPARE(m_window->lvVydaje->topLevelItemCount(), count);
+        QCOMPARE(m_window->lvVydaje->model()->rowCount(), count);
         QCOMPARE(m_window->lblSoucet->text(), moneyCents(total));
     }
 }

@@ -397,7 +397,7 @@ void TestLedgerWindowExports::emptyPageGivesNothing()
         Exec(Database::main(), QStringLiteral("DELETE FROM %1 WHERE datum > ?").arg(kind.table),
              {QDate(2022, 1, 1)});
         m_window->cboRokSelect();
-        QCOMPARE(m_window->lvVydaje->topLevelItemCount(), 0);
+        QCOMPARE(m_window->lvVydaje->model()->rowCount(), 0);
     } else if (treeActive) {
         m_window->PageControl1->setCurrentWidget(m_window->TabSheet2);
     }
@@ -429,7 +429,7 @@ void TestLedgerWindowExports::amountCaptionWithoutCurrency()
     addRows();
     open();
     const QString amount = Preloz("Other", "ColAmount");
-    QCOMPARE(m_window->lvVydaje->headerItem()->text(2), amount);
+    QCOMPARE(m_window->lvVydaje->model()->headerData(2, Qt::Horizontal).toString(), amount);
     QCOMPARE(m_window->VST->model()->headerData(2, Qt::Horizontal).toString(), amount);
 
     m_window->findChild<QAction*>(QStringLiteral("CSV1"))->trigger();

@@ -81,9 +81,11 @@ struct ExpenditureChoice {
         shown = !w->btZvolit->isHidden();
         importHidden = w->btImport->isHidden();
         for (int i = int(ids.size()) - 1; i >= 0; --i)
-            for (int row = 0; row < w->lvVydaje->topLevelItemCount(); ++row)
-                if (SortableList::rowId(w->lvVydaje->topLevelItem(row)).toInt() == ids.at(i))
-                    w->lvVydaje->topLevelItem(row)->setSelected(true);
+            for (int row = 0; row < w->lvVydaje->model()->rowCount(); ++row)
+                if (w->lvVydaje->model()->index(row, 0).data(SortableList::IdRole).toInt() == ids.at(i))
+                    w->lvVydaje->selectionModel()->select(w->lvVydaje->model()->index(row, 0),
+                                                          QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
         inListOrder = w->selectedIds();
         (ids.isEmpty() ? w->btZavrit : w->btZvolit)->click();
         return w->result();
