@@ -7,7 +7,7 @@
 // work. Prints the times per size and
 // the ratio; at full size a ratio above the target at 50,000 trips fails the run.
 //
-//     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 1.5)
+//     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
@@ -40,7 +40,7 @@ QList<Trips::TJizda> makeTrips(int count)
     for (int i = 0; i < count; ++i) {
         Trips::TJizda& r = rows[i];
         r.Odjezd = QDateTime(QDate(1990, 1, 1).addDays(i / 3), QTime(8 + i % 3 * 4, 15));
-        r.Prijezd = r.Odjezd.addSecs(5400);
+        r.Prijezd = r.Odjezd.toDateTime().addSecs(5400);
         r.Odkud = QStringLiteral("Brno %1").arg(i % 50);
         r.Kam = QStringLiteral("Praha %1").arg(i % 70);
         r.Pres = i % 4 == 0 ? QStringLiteral("Jihlava") : QString();
@@ -135,7 +135,9 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 1;
+    // Each side takes seconds at the target size, far above a file's flush; the median of three
+    // rounds, alternating which side goes first, keeps one slow round from deciding.
+    defaults.runs = 3;
     defaults.fullSizes = {1000, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     Bench::World world;
@@ -162,7 +164,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.resize(800, 600);
     window.show();
-    bool missed = false;
+    bool passed = true;
     std::printf("%10s %12s %12s %8s\n", "trips", "library ms", "export ms", "ratio");
     for (int size : options.sizes()) {
         Trips::BookExportPage page;
@@ -186,13 +188,9 @@ int main(int argc, char** argv)
         const double a = times.reference;
         const double b = times.candidate;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
-        if (!options.smallest && size == kTargetSize && b / a > options.target)
-            missed = true;
+        if (options.smallest || size == kTargetSize)
+            passed &= Bench::Report("trip_xlsx", QStringLiteral("export against libxlsxwriter alone"), size,
+                                    b / a, options.target, "x", options.smallest);
     }
-    if (missed) {
-        std::printf("target missed: the command takes more than %.2f times libxlsxwriter alone at %d trips\n",
-                    options.target, kTargetSize);
-        return 1;
-    }
-    return 0;
+    return passed ? 0 : 1;
 }

@@ -131,7 +131,7 @@ void TestTripBook::tripRowFields()
     const QList<TJizda> rows = ReadListRows(Database::main(), m_f.a);
     const TJizda& t1 = rows.last();
     QVERIFY(t1.isTrip());
-    QCOMPARE(t1.Odjezd, QDateTime(QDate(2021, 12, 31), QTime(22, 0)));
+    QCOMPARE(t1.Odjezd.toDateTime(), QDateTime(QDate(2021, 12, 31), QTime(22, 0)));
     // Texts as typed, apostrophes and wildcards included.
     QCOMPARE(t1.Odkud, QStringLiteral("O'Brien"));
     QCOMPARE(t1.Kam, QStringLiteral("%"));
