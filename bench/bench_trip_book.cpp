@@ -7,7 +7,7 @@
 // 100,000 trips above kGrowthTarget times that at 10,000. Then, in a process of its own, the
 // trip book's share of the peak memory (VmHWM) at 50,000 trips: open, and with the whole tree.
 //
-//     bench_trip_book [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//     bench_trip_book [--runs N] [--target RATIO] [--smallest]      (defaults: 7 runs, 1.5)
 //     bench_trip_book --memory REFUELLINGS                         (the share alone, in kB)
 //
 // --smallest: 2,000 refuellings (1,000 trips) once, no target (a check that the benchmark works).
@@ -349,6 +349,8 @@ int main(int argc, char** argv)
         return memoryShare(args.at(memory + 1).toInt());
 
     Bench::Options defaults;
+    // Seven rounds: the growth compares two medians taken minutes apart on a shared machine.
+    defaults.runs = 7;
     defaults.fullSizes = {2000, 20000, kTargetSize, 200000};
     Bench::Options options = Bench::ReadOptions(args, defaults);
     QList<int> sizes = options.sizes();

@@ -7,11 +7,14 @@
 // work. Prints the times per size and
 // the ratio; at full size a ratio above the target at 50,000 trips fails the run.
 //
-//     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 3 runs, 1.5)
+//     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -113,7 +116,20 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
     }
     for (int k = 0; k < 3; ++k)
         worksheet_write_string(sheet, r + 2 + lxw_row_t(k), 0, texts.at(1 + k).toUtf8().constData(), small);
-    return workbook_close(book) == LXW_NO_ERROR;
+    if (workbook_close(book) != LXW_NO_ERROR)
+        return false;
+    // Flushed to the disk as the export flushes its file: a flush's time on a busy disk varies
+    // by more than the work compared, so both sides pay it alike.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        return false;
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 // The command of a window on `page`: true when it wrote and handed on one file.
@@ -135,9 +151,9 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
-    // Each side takes seconds at the target size, far above a file's flush; the median of three
-    // rounds, alternating which side goes first, keeps one slow round from deciding.
-    defaults.runs = 3;
+    // The median of five rounds, alternating which side goes first, keeps one slow round from
+    // deciding.
+    defaults.runs = 5;
     defaults.fullSizes = {1000, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     Bench::World world;

@@ -88,6 +88,11 @@ struct TJizda {
     int Polozek = 0;
     qint64 Doklad = 0; // a trip document's evidence number
 
+    // Provided, so that a row made in place (a list of tens of thousands growing as it is read)
+    // is not zeroed whole before its members are set.
+    // NOLINTNEXTLINE(modernize-use-equals-default)
+    TJizda() {}
+
     bool isTrip() const { return kind == Kind::Trip; }
     int distance() const { return TachoCil - TachoStart; }
 };

@@ -287,7 +287,8 @@ struct TripBookTreeModel::Node {
     }
     Node* add(TJizda r)
     {
-        auto node = std::make_unique<Node>();
+        // Default-initialised: a tree built whole makes one node per record.
+        std::unique_ptr<Node> node(new Node);
         node->read = r.isTrip();
         node->row = std::move(r);
         node->parent = this;
