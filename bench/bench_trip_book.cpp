@@ -1,11 +1,12 @@
-// The trip book and the book of trip documents on the shared realistic database: 10,000, 50,000
-// and 100,000 trips (and as many documents, written into the copy, but for the largest size). For each book,
-// as the user opens it: (a) the window made, shown with its list loaded and painted; (b) its tree page
-// chosen, Expand all and the tree painted. Each against the engine's floor for the same rows:
-// the statements the book runs, fetched through the client API (DirectRows) into plain structs.
-// At full size a ratio at 50,000 trips above the target fails the run, and so does a time at
-// 100,000 trips above kGrowthTarget times that at 10,000. Then, in a process of its own, the
-// trip book's share of the peak memory (VmHWM) at 50,000 trips: open, and with the whole tree.
+// The trip book and the book of trip documents on the shared realistic database: 10,000,
+// 50,000 and 100,000 trips (and as many documents, written into the copy, but for the largest
+// size). For each book, as the user opens it: (a) the window made, shown with its list loaded
+// and painted; (b) its tree page chosen, Expand all and the tree painted. Each against the
+// engine's floor for the same rows: the statements the book runs, fetched through the client API
+// (DirectRows) into plain structs. At full size a ratio at 50,000 trips above the target fails
+// the run, and so does a growth of the time from 10,000 to 100,000 trips above kGrowthTarget
+// times the engine's own growth. Then, in a process of its own, the trip book's share of the peak
+// memory (VmHWM) at 50,000 trips: open, and with the whole tree.
 //
 //     bench_trip_book [--runs N] [--target RATIO] [--smallest]      (defaults: 7 runs, 1.5)
 //     bench_trip_book --memory REFUELLINGS                         (the share alone, in kB)
@@ -39,7 +40,8 @@ namespace
 const char* const kName = "trip_book";
 // Refuellings of the realistic database: twice as many as its trips.
 constexpr int kTargetSize = 100000;
-constexpr double kGrowthTarget = 11;
+// The book's growth from 10,000 to 100,000 trips against the engine's own: a tenth more at most.
+constexpr double kGrowthTarget = 1.1;
 // The trip book's share of the peak memory at the target size: open (its list shown), and with
 // its tree expanded whole as well. Each includes what the engine's page cache grows by.
 constexpr double kListMemoryTargetMb = 36;
@@ -390,11 +392,20 @@ int main(int argc, char** argv)
         }
     }
     if (!options.smallest) {
+        // The growth from 10,000 to 100,000 trips: the book's own, and the engine's for the same
+        // rows, which on a database outgrowing the engine's page cache grows faster than the
+        // rows. The target holds the book to the engine's growth plus a tenth.
         const int trips = sizes.last() / 2;
-        passed &= Bench::Report(kName, QStringLiteral("trips list growth from 10,000"), trips,
-                                last[0].list / first[0].list, kGrowthTarget, "x", false);
-        passed &= Bench::Report(kName, QStringLiteral("trips tree growth from 10,000"), trips,
-                                last[0].tree / first[0].tree, kGrowthTarget, "x", false);
+        const Times& a = first[0];
+        const Times& b = last[0];
+        std::printf("growth from 10,000 trips: list %.2f (engine %.2f), tree %.2f (engine %.2f)\n",
+                    b.list / a.list, b.floorList / a.floorList, b.tree / a.tree, b.floorTree / a.floorTree);
+        passed &=
+            Bench::Report(kName, QStringLiteral("trips list growth from 10,000 over the engine's"), trips,
+                          (b.list / a.list) / (b.floorList / a.floorList), kGrowthTarget, "x", false);
+        passed &=
+            Bench::Report(kName, QStringLiteral("trips tree growth from 10,000 over the engine's"), trips,
+                          (b.tree / a.tree) / (b.floorTree / a.floorTree), kGrowthTarget, "x", false);
     }
     const int memorySize = options.smallest ? sizes.first() : kTargetSize;
     double listShare = 0;
