@@ -1,21 +1,26 @@
-// The trip book with 10,000 and 50,000 trips of one vehicle, a few a day over the years, and the
-// book of trip documents with as many documents: (a) the list's statement and the whole tree's
-// statements (the years with their counts, every record in tree order) alone on the engine,
-// every row fetched and every column read, against (b) the list loaded into its model (the
-// documents' list also sorted by its column) and (c) the tree loaded and expanded whole (Expand
-// all). Prints the medians per size and the ratios; at full size a ratio above the target fails
-// the run, and so does a time per record at the larger size above 1.5 times that at the smaller.
+// The trip book and the book of trip documents on the shared realistic database: 10,000,
+// 50,000 and 100,000 trips (and as many documents, written into the copy, but for the largest
+// size). For each book, as the user opens it: (a) the window made, shown with its list loaded
+// and painted; (b) its tree page chosen, Expand all and the tree painted. Each against the
+// engine's floor for the same rows: the statements the book runs, fetched through the client API
+// (DirectRows) into plain structs. At full size a ratio at 50,000 trips above the target fails
+// the run, and so does a growth of the time from 10,000 to 100,000 trips above kGrowthTarget
+// times the engine's own growth. Then, in a process of its own, the trip book's share of the peak
+// memory (VmHWM) at 50,000 trips: open, and with the whole tree.
 //
-//     bench_trip_book [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+//     bench_trip_book [--runs N] [--target RATIO] [--smallest]      (defaults: 7 runs, 1.5)
+//     bench_trip_book --memory REFUELLINGS                         (the share alone, in kB)
 //
-// --smallest: the smallest size once, no target (a check that the benchmark works).
+// --smallest: 2,000 refuellings (1,000 trips) once, no target (a check that the benchmark works).
 
 #include <cstdio>
-#include <functional>
+#include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
+#include <QFile>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -23,6 +28,7 @@
 #include "BenchSupport.h"
 #include "TripBench.h"
 #include "store/Database.h"
+#include "store/DirectRows.h"
 #include "trips/TfmDokladyJizdy.h"
 #include "trips/TfmJizdy.h"
 #include "trips/TripBook.h"
@@ -31,35 +37,18 @@
 namespace
 {
 
-constexpr double kGrowthTarget = 1.5;
-constexpr int kListColumns = 16;
-
-// The vehicle's `count` trips, three a day from 1995 on, with a driver on every other one;
-// written by the engine itself.
-void fill(Database& db, int vehicle, int count)
-{
-    Transaction tx(db);
-    Exec(
-        db,
-        QStringLiteral(
-            "EXECUTE BLOCK (vehicle INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; "
-            "DECLARE driver INTEGER; BEGIN "
-            "driver = gen_id(gid_ridici, 1); "
-            "INSERT INTO ridici (id, jmeno, prijmeni) VALUES (:driver, 'Jan', 'Novak'); "
-            "WHILE (i < n) DO BEGIN "
-            "INSERT INTO jizdy (id, aid, rid, datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, "
-            "odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) "
-            "VALUES (gen_id(gid_jizdy, 1), :vehicle, IIF(MOD(:i, 2) = 0, :driver, NULL), "
-            "DATEADD(:i * 8 HOUR TO TIMESTAMP '1995-01-01 06:00:00'), "
-            "DATEADD(:i * 8 + 2 HOUR TO TIMESTAMP '1995-01-01 06:00:00'), :i * 40, :i * 40 + 35, "
-            "'Place ' || MOD(:i, 97), 'Town ' || MOD(:i * 7, 89), '', 'purpose ' || :i, MOD(:i, 2), 'note'); "
-            "i = i + 1; END END"),
-        {vehicle, count});
-    tx.commit();
-}
+const char* const kName = "trip_book";
+// Refuellings of the realistic database: twice as many as its trips.
+constexpr int kTargetSize = 100000;
+// The book's growth from 10,000 to 100,000 trips against the engine's own: a tenth more at most.
+constexpr double kGrowthTarget = 1.1;
+// The trip book's share of the peak memory at the target size: open (its list shown), and with
+// its tree expanded whole as well. Each includes what the engine's page cache grows by.
+constexpr double kListMemoryTargetMb = 36;
+constexpr double kTreeMemoryTargetMb = 66;
 
 // The vehicle's `count` trip documents, three a day from 1995 on, numbered, with a driver on
-// every other one.
+// every other one; written by the engine itself.
 void fillDocuments(Database& db, int vehicle, int count)
 {
     Transaction tx(db);
@@ -81,65 +70,273 @@ void fillDocuments(Database& db, int vehicle, int count)
     tx.commit();
 }
 
-int addVehicle(Database& db)
+// The years with their counts, into plain structs.
+int readYears(Database& db, const Trips::BoundStatement& s)
 {
-    Transaction tx(db);
-    const int id = Scalar(db, QStringLiteral("INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), "
-                                             "'Bench', '-') RETURNING id"))
-                       .toInt();
-    tx.commit();
-    return id;
+    DirectRows q(db, s.sql, s.values);
+    std::vector<std::pair<int, qint64>> years;
+    while (q.next())
+        years.emplace_back(int(q.units(0)), q.units(1));
+    return int(years.size());
 }
 
-// Runs a statement and reads every column of every row, making nothing of them.
-int fetch(Database& db, const Trips::BoundStatement& s, int columns)
-{
-    QSqlQuery query = Exec(db, s.sql, s.values);
-    int rows = 0;
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            query.value(c);
-        ++rows;
-    }
-    return rows;
-}
-
-// One kind of book: its statements and its window's two pages.
+// One kind of book: its statements and its window.
 struct Book {
     const char* noun;
-    void (*fill)(Database&, int, int);
-    Trips::BoundStatement (*listStatement)(int);
     const Trips::BookKind& kind;
+    Trips::BoundStatement (*listStatement)(int);
     Trips::BoundStatement (*treeStatement)(int);
 };
 
-double listAlone(Database& db, const Book& book, int vehicle, int* rows)
+const Book kBooks[] = {
+    {"trips", Trips::TripKind(), Trips::ListStatement, Trips::TreeTripsStatement},
+    {"documents", Trips::DocumentKind(), Trips::DocumentListStatement, Trips::TreeDocumentsStatement}};
+
+// Counts the paints of a widget.
+class PaintWatch : public QObject
 {
-    QElapsedTimer timer;
-    timer.start();
-    Transaction tx(db);
-    *rows = fetch(db, book.listStatement(vehicle), kListColumns);
-    tx.commit();
+public:
+    explicit PaintWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    // Runs the event loop until the widget has been painted once more than `before`; false after
+    // ten seconds without.
+    bool waitBeyond(int before) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (paints <= before) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (timer.elapsed() > 10000)
+                return false;
+        }
+        // The paint the filter saw is done once its event has been delivered.
+        QCoreApplication::processEvents();
+        return true;
+    }
+    int paints = 0;
+
+private:
+    QWidget* m_widget;
+};
+
+// A book's window as the user opens it.
+class OpenBook
+{
+public:
+    explicit OpenBook(const Book& book) : m_trips(book.kind.record == Trips::RecordKind::Trip)
+    {
+        if (m_trips)
+            m_window = std::make_unique<Trips::TfmJizdy>();
+        else
+            m_window = std::make_unique<Trips::TfmDokladyJizdy>();
+    }
+    // Shown with the list loaded, up to its first paint.
+    bool showList()
+    {
+        PaintWatch watch(listView()->viewport());
+        if (m_trips)
+            static_cast<Trips::TfmJizdy*>(m_window.get())->showBook();
+        else {
+            // Shown as the program shows it, modal there.
+            static_cast<Trips::TfmDokladyJizdy*>(m_window.get())->FormShow();
+            m_window->show();
+        }
+        return watch.waitBeyond(0);
+    }
+    // The tree page chosen, expanded whole, up to the tree's first paint after it.
+    bool openTree()
+    {
+        PaintWatch watch(treeView()->viewport());
+        m_window->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+        bookWindow().expandWholeTree();
+        return watch.waitBeyond(0);
+    }
+    int listed() const { return bookWindow().listModel()->rowCount(); }
+    int inTree() const { return Bench::TreeRecordCount(bookWindow().treeModel()); }
+
+private:
+    Trips::BookWindow& bookWindow() const
+    {
+        if (m_trips)
+            return *static_cast<Trips::TfmJizdy*>(m_window.get());
+        return *static_cast<Trips::TfmDokladyJizdy*>(m_window.get());
+    }
+    QTreeView* listView() const { return viewOf(bookWindow().listModel()); }
+    QTreeView* treeView() const { return viewOf(bookWindow().treeModel()); }
+    QTreeView* viewOf(const QAbstractItemModel* model) const
+    {
+        for (QTreeView* v : m_window->findChildren<QTreeView*>())
+            if (v->model() == model)
+                return v;
+        return nullptr;
+    }
+
+    bool m_trips;
+    std::unique_ptr<QWidget> m_window;
+};
+
+double msSince(const QElapsedTimer& timer)
+{
     return timer.nsecsElapsed() / 1e6;
 }
 
-double treeAlone(Database& db, const Book& book, int vehicle, int* rows)
+// The realistic database of `refuellings`, with as many trip documents as trips when asked; its
+// vehicle, 0 after saying why it failed.
+int openWorld(Bench::World& world, FakeMainWindow& main, int refuellings, bool documents)
 {
-    QElapsedTimer timer;
-    timer.start();
-    Transaction tx(db);
-    fetch(db, YearsStatement(book.kind, vehicle), 2);
-    *rows = fetch(db, book.treeStatement(vehicle), kListColumns);
-    tx.commit();
-    return timer.nsecsElapsed() / 1e6;
+    const int vehicle = world.openRealistic(refuellings);
+    if (vehicle == 0)
+        return 0;
+    try {
+        if (documents)
+            fillDocuments(Database::main(), vehicle, refuellings / 2);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot fill the documents: %s\n", e.what());
+        return 0;
+    }
+    main.connected = true;
+    main.vehicleIndex = 0;
+    main.vehicleId = vehicle;
+    main.vehicleText = QStringLiteral("Realistic");
+    return vehicle;
 }
 
-double timed(const std::function<void()>& action)
+struct Times {
+    double floorList = 0;
+    double floorTree = 0;
+    double list = 0;
+    double tree = 0;
+};
+
+// The medians of both sides of one book at one size; false after saying why.
+bool timeBook(const Book& book, int vehicle, int trips, int runs, bool warmUp, Times& times)
 {
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return timer.nsecsElapsed() / 1e6;
+    Database& db = Database::main();
+    QList<double> floorList, floorTree, list, tree;
+    for (int r = warmUp ? -1 : 0; r < runs; ++r) {
+        QElapsedTimer timer;
+        int rows = 0;
+        int treeRows = 0;
+        try {
+            timer.start();
+            {
+                Transaction tx(db);
+                rows = Bench::ReadTripFloor(db, book.listStatement(vehicle), book.kind.record);
+                tx.commit();
+            }
+            const double aloneList = msSince(timer);
+            timer.start();
+            {
+                Transaction tx(db);
+                readYears(db, Trips::YearsStatement(book.kind, vehicle));
+                treeRows = Bench::ReadTripFloor(db, book.treeStatement(vehicle), book.kind.record);
+                tx.commit();
+            }
+            const double aloneTree = msSince(timer);
+            if (r >= 0) {
+                floorList << aloneList;
+                floorTree << aloneTree;
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot read the %s: %s\n", book.noun, e.what());
+            return false;
+        }
+        OpenBook window(book);
+        timer.start();
+        if (!window.showList()) {
+            std::fprintf(stderr, "the %s' list was never painted\n", book.noun);
+            return false;
+        }
+        const double shown = msSince(timer);
+        timer.start();
+        if (!window.openTree()) {
+            std::fprintf(stderr, "the %s' tree was never painted\n", book.noun);
+            return false;
+        }
+        const double expanded = msSince(timer);
+        if (rows != trips || treeRows != trips || window.listed() != trips || window.inTree() != trips) {
+            std::fprintf(stderr, "%s: read %d and %d, listed %d, in the tree %d of %d\n", book.noun, rows,
+                         treeRows, window.listed(), window.inTree(), trips);
+            return false;
+        }
+        if (r >= 0) {
+            list << shown;
+            tree << expanded;
+        }
+    }
+    times = {Bench::Median(floorList), Bench::Median(floorTree), Bench::Median(list), Bench::Median(tree)};
+    return true;
+}
+
+// The peak resident memory so far, kB; 0 when it cannot be read.
+qint64 peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// --memory: the trip book's share of the peak memory, printed as "list <kB>" once it is open
+// (its list shown) and "tree <kB>" once its tree is expanded whole too. Before it a list view of
+// its own is shown and painted, so that what any first window costs (fonts, styles) is not
+// counted as the book's.
+int memoryShare(int refuellings)
+{
+    Bench::World world;
+    FakeMainWindow main;
+    if (openWorld(world, main, refuellings, false) == 0)
+        return 2;
+    {
+        QTreeView other;
+        other.resize(800, 600);
+        PaintWatch watch(other.viewport());
+        other.show();
+        if (!watch.waitBeyond(0))
+            return 2;
+    }
+    const qint64 before = peakMemoryKb();
+    OpenBook window(kBooks[0]);
+    if (!window.showList())
+        return 2;
+    std::printf("list %lld\n", peakMemoryKb() - before);
+    if (!window.openTree())
+        return 2;
+    std::printf("tree %lld\n", peakMemoryKb() - before);
+    return before > 0 ? 0 : 2;
+}
+
+// The shares measured in a new process of this program, MB: once open, with the whole tree;
+// false after saying why it failed.
+bool measureShares(int refuellings, double& list, double& tree)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory"), QString::number(refuellings)});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the memory measurement failed\n");
+        return false;
+    }
+    list = tree = -1;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("list "))
+            list = line.mid(5).toLongLong() / 1024.0;
+        if (line.startsWith("tree "))
+            tree = line.mid(5).toLongLong() / 1024.0;
+    }
+    if (list >= 0 && tree >= 0)
+        return true;
+    std::fprintf(stderr, "the memory measurement printed no share\n");
+    return false;
 }
 
 } // namespace
@@ -148,98 +345,76 @@ int main(int argc, char** argv)
 {
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
-    Bench::Options defaults;
-    defaults.fullSizes = {10000, 50000};
-    const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    const int runs = options.runCount();
-    Bench::World world;
-    if (!world.open())
-        return 2;
-    Database& db = Database::main();
-    FakeMainWindow main;
-    main.connected = true;
-    main.vehicleIndex = 0;
+    const QStringList args = app.arguments();
+    const qsizetype memory = args.indexOf(QStringLiteral("--memory"));
+    if (memory > 0 && memory + 1 < args.size())
+        return memoryShare(args.at(memory + 1).toInt());
 
-    bool missed = false;
-    const Book books[] = {{"trips", fill, Trips::ListStatement, Trips::TripKind(), Trips::TreeTripsStatement},
-                          {"documents", fillDocuments, Trips::DocumentListStatement, Trips::DocumentKind(),
-                           Trips::TreeDocumentsStatement}};
-    for (const Book& book : books) {
-        QList<double> listPerRecord, treePerRecord;
-        std::printf("%10s %10s %10s %8s %10s %10s %8s\n", book.noun, "list a ms", "list ms", "ratio",
-                    "tree a ms", "tree ms", "ratio");
-        for (int size : options.sizes()) {
-            int vehicle = 0;
-            try {
-                vehicle = addVehicle(db);
-                book.fill(db, vehicle, size);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "cannot fill the %s: %s\n", book.noun, e.what());
-                return 2;
-            }
-            main.vehicleId = vehicle;
-            main.vehicleText = QStringLiteral("Bench");
-            // The window's pages: the showing loads the list once, untimed.
-            Trips::TfmJizdy trips;
-            Trips::TfmDokladyJizdy documents;
-            const bool tripBook = book.kind.record == Trips::RecordKind::Trip;
-            QWidget* window = tripBook ? static_cast<QWidget*>(&trips) : &documents;
-            if (tripBook)
-                trips.showBook();
-            else
-                documents.FormShow();
-            window->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
-            const std::function<void()> loadList = [&] {
-                tripBook ? trips.AktualizujJizdy() : documents.AktualizujDokladyJizd();
-            };
-            const std::function<void()> loadTree = [&] {
-                if (tripBook) {
-                    trips.AktualizujJizdyStrom();
-                    trips.expandWholeTree();
-                } else {
-                    documents.AktualizujDokladyJizdStrom();
-                    documents.expandWholeTree();
-                }
-            };
-            const Trips::TripBookListModel* listModel = tripBook ? trips.listModel() : documents.listModel();
-            const Trips::TripBookTreeModel* treeModel = tripBook ? trips.treeModel() : documents.treeModel();
-            QList<double> aloneList, aloneTree, list, tree;
-            int listed = 0;
-            int inTree = 0;
-            for (int r = 0; r < runs; ++r) {
-                aloneList << listAlone(db, book, vehicle, &listed);
-                aloneTree << treeAlone(db, book, vehicle, &inTree);
-                list << timed(loadList);
-                tree << timed(loadTree);
-            }
-            if (listed != size || inTree != size || listModel->rowCount() != size ||
-                Bench::TreeRecordCount(treeModel) != size) {
-                std::fprintf(stderr, "read %d and %d, listed %d, in the tree %d of %d\n", listed, inTree,
-                             listModel->rowCount(), Bench::TreeRecordCount(treeModel), size);
+    Bench::Options defaults;
+    // Seven rounds: the growth compares two medians taken minutes apart on a shared machine.
+    defaults.runs = 7;
+    defaults.fullSizes = {2000, 20000, kTargetSize, 200000};
+    Bench::Options options = Bench::ReadOptions(args, defaults);
+    QList<int> sizes = options.sizes();
+    if (!options.smallest)
+        sizes.removeFirst();
+    const int runs = options.runCount();
+
+    bool passed = true;
+    // Per book: the times at the smallest and largest full size.
+    QList<Times> first(std::size(kBooks)), last(std::size(kBooks));
+    for (int size : sizes) {
+        Bench::World world;
+        FakeMainWindow main;
+        // The growth is the trip book's: the largest size has no documents.
+        const bool documents = size != sizes.last() || options.smallest;
+        const int vehicle = openWorld(world, main, size, documents);
+        if (vehicle == 0)
+            return 2;
+        const int trips = size / 2;
+        for (size_t b = 0; b < (documents ? std::size(kBooks) : 1); ++b) {
+            const Book& book = kBooks[b];
+            Times t;
+            if (!timeBook(book, vehicle, trips, runs, !options.smallest, t))
                 return 1;
+            std::printf("%s, %d: floor list %.1f ms, list %.1f ms; floor tree %.1f ms, tree %.1f ms\n",
+                        book.noun, trips, t.floorList, t.list, t.floorTree, t.tree);
+            if (size == sizes.first())
+                first[b] = t;
+            last[b] = t;
+            if (options.smallest || size == kTargetSize) {
+                const QString noun = QString::fromLatin1(book.noun);
+                passed &= Bench::Report(kName, noun + QStringLiteral(" list shown"), trips,
+                                        t.list / t.floorList, options.target, "x", options.smallest);
+                passed &= Bench::Report(kName, noun + QStringLiteral(" tree expanded"), trips,
+                                        t.tree / t.floorTree, options.target, "x", options.smallest);
             }
-            const double a1 = Bench::Median(aloneList);
-            const double a2 = Bench::Median(aloneTree);
-            const double b = Bench::Median(list);
-            const double c = Bench::Median(tree);
-            listPerRecord << b / size;
-            treePerRecord << c / size;
-            std::printf("%10d %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", size, a1, b, b / a1, a2, c, c / a2);
-            if (!options.smallest && (b / a1 > options.target || c / a2 > options.target))
-                missed = true;
-        }
-        if (listPerRecord.size() > 1) {
-            const double listGrowth = listPerRecord.last() / listPerRecord.first();
-            const double treeGrowth = treePerRecord.last() / treePerRecord.first();
-            std::printf("time per record, largest against smallest: list %.2f, tree %.2f\n", listGrowth,
-                        treeGrowth);
-            if (listGrowth > kGrowthTarget || treeGrowth > kGrowthTarget)
-                missed = true;
         }
     }
-    if (missed) {
-        std::printf("target missed\n");
+    if (!options.smallest) {
+        // The growth from 10,000 to 100,000 trips: the book's own, and the engine's for the same
+        // rows, which on a database outgrowing the engine's page cache grows faster than the
+        // rows. The target holds the book to the engine's growth plus a tenth.
+        const int trips = sizes.last() / 2;
+        const Times& a = first[0];
+        const Times& b = last[0];
+        std::printf("growth from 10,000 trips: list %.2f (engine %.2f), tree %.2f (engine %.2f)\n",
+                    b.list / a.list, b.floorList / a.floorList, b.tree / a.tree, b.floorTree / a.floorTree);
+        passed &=
+            Bench::Report(kName, QStringLiteral("trips list growth from 10,000 over the engine's"), trips,
+                          (b.list / a.list) / (b.floorList / a.floorList), kGrowthTarget, "x", false);
+        passed &=
+            Bench::Report(kName, QStringLiteral("trips tree growth from 10,000 over the engine's"), trips,
+                          (b.tree / a.tree) / (b.floorTree / a.floorTree), kGrowthTarget, "x", false);
+    }
+    const int memorySize = options.smallest ? sizes.first() : kTargetSize;
+    double listShare = 0;
+    double treeShare = 0;
+    if (!measureShares(memorySize, listShare, treeShare))
         return 1;
-    }
-    return 0;
+    passed &= Bench::Report(kName, QStringLiteral("peak memory added by the open book"), memorySize / 2,
+                            listShare, kListMemoryTargetMb, "MB", options.smallest);
+    passed &= Bench::Report(kName, QStringLiteral("peak memory added with the whole tree"), memorySize / 2,
+                            treeShare, kTreeMemoryTargetMb, "MB", options.smallest);
+    return passed ? 0 : 1;
 }

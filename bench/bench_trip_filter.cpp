@@ -1,6 +1,6 @@
 // The trip book's filter and search over 50,000 trips of 5 vehicles, all vehicles shown: each
 // command on the list page and on the tree page (built whole) against the same bound statement
-// run alone on the engine, every row fetched and every column read. The filter is timed from
+// run alone, every row fetched through the client API into plain structs. The filter is timed from
 // the moment its dialog is confirmed (the place lists it reads before are not part of it).
 // Prints the medians and ratios; at full size a ratio above the target fails the run.
 //
@@ -17,7 +17,6 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTabWidget>
 
 #include "../tests/support/FakeMainWindow.h"
@@ -35,7 +34,6 @@ namespace
 {
 
 constexpr int kVehicles = 5;
-constexpr int kColumns = 16;
 const QString kSearch = QStringLiteral("e"); // in every place, purpose and note
 
 // `count` trips spread over five vehicles, three a day from 1995 on, written by the engine.
@@ -80,14 +78,8 @@ double alone(Database& db, const Trips::BookSelection& selection, Trips::BookPag
     QElapsedTimer timer;
     timer.start();
     Transaction tx(db);
-    const Trips::BoundStatement s = Trips::SelectionStatement(Trips::TripKind(), -1, selection, page);
-    QSqlQuery query = Exec(db, s.sql, s.values);
-    *rows = 0;
-    while (query.next()) {
-        for (int c = 0; c < kColumns; ++c)
-            query.value(c);
-        ++*rows;
-    }
+    *rows = Bench::ReadTripFloor(db, Trips::SelectionStatement(Trips::TripKind(), -1, selection, page),
+                                 Trips::RecordKind::Trip);
     tx.commit();
     return timer.nsecsElapsed() / 1e6;
 }
@@ -129,7 +121,7 @@ int main(int argc, char** argv)
     dialog.findChild<QComboBox*>(QStringLiteral("cboOdkud"))->setEditText(benchFilter().odkud);
     dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
 
-    bool missed = false;
+    bool passed = true;
     int filled = 0;
     std::printf("%8s %12s %10s %10s %8s\n", "trips", "command", "alone ms", "window ms", "ratio");
     for (int size : options.sizes()) {
@@ -181,13 +173,10 @@ int main(int argc, char** argv)
             const double a = Bench::Median(bare);
             const double b = Bench::Median(window);
             std::printf("%8d %12s %10.1f %10.1f %8.2f\n", size, c.name, a, b, b / a);
-            if (!options.smallest && size == options.sizes().last() && b / a > options.target)
-                missed = true;
+            if (size == options.sizes().last())
+                passed &= Bench::Report("trip_filter", QString::fromLatin1(c.name), size, b / a,
+                                        options.target, "x", options.smallest);
         }
     }
-    if (missed) {
-        std::printf("target missed\n");
-        return 1;
-    }
-    return 0;
+    return passed ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // The trip book's print as a PDF file from a list of 50,000 trips held in memory (the database
 // read is not measured): (a) the laid-out report's texts painted straight onto a QPdfWriter,
 // (b) the trip report from the rows: its layout (fields, highlights, the footer's count and sum,
-// page X of Y) and the painting of every fill, line and text. Prints both times and (b)/(a); at
-// full size a ratio above the target fails the run.
+// page X of Y) and the painting of every fill, line and text. Prints both times and reports
+// (b)/(a); at full size a ratio above the target fails the run.
 //
 //     bench_trip_report_pdf [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 2.0)
 //
@@ -39,7 +39,7 @@ BookExportPage listPage(int trips)
         TJizda row;
         row.Index = i + 1;
         row.Odjezd = first.addSecs(qint64(i) * 4 * 3600);
-        row.Prijezd = row.Odjezd.addSecs(5400);
+        row.Prijezd = row.Odjezd.toDateTime().addSecs(5400);
         row.TachoStart = odometer;
         odometer += 5 + i % 300;
         row.TachoCil = odometer;
@@ -101,10 +101,8 @@ int main(int argc, char** argv)
     std::printf("%8s %8s %14s %14s %8s\n", "trips", "pages", "texts ms", "report ms", "ratio");
     std::printf("%8lld %8lld %14.1f %14.1f %8.2f\n", static_cast<long long>(page.rows.size()),
                 static_cast<long long>(document.pages.size()), a, b, b / a);
-    if (!options.smallest && b / a > options.target) {
-        std::printf("target missed: the report takes more than %.2f times painting its texts\n",
-                    options.target);
-        return 1;
-    }
-    return 0;
+    return Bench::Report("trip_report_pdf", QStringLiteral("report against its texts painted alone"),
+                         page.rows.size(), b / a, options.target, "x", options.smallest)
+               ? 0
+               : 1;
 }

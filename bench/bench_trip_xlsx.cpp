@@ -7,11 +7,14 @@
 // work. Prints the times per size and
 // the ratio; at full size a ratio above the target at 50,000 trips fails the run.
 //
-//     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 1 run, 1.5)
+//     bench_trip_xlsx [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
 // --smallest: the smallest size once, no target (a check that the benchmark works).
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -40,7 +43,7 @@ QList<Trips::TJizda> makeTrips(int count)
     for (int i = 0; i < count; ++i) {
         Trips::TJizda& r = rows[i];
         r.Odjezd = QDateTime(QDate(1990, 1, 1).addDays(i / 3), QTime(8 + i % 3 * 4, 15));
-        r.Prijezd = r.Odjezd.addSecs(5400);
+        r.Prijezd = r.Odjezd.toDateTime().addSecs(5400);
         r.Odkud = QStringLiteral("Brno %1").arg(i % 50);
         r.Kam = QStringLiteral("Praha %1").arg(i % 70);
         r.Pres = i % 4 == 0 ? QStringLiteral("Jihlava") : QString();
@@ -113,7 +116,20 @@ bool writeDirect(const QString& path, const Trips::BookExportPage& page, const Q
     }
     for (int k = 0; k < 3; ++k)
         worksheet_write_string(sheet, r + 2 + lxw_row_t(k), 0, texts.at(1 + k).toUtf8().constData(), small);
-    return workbook_close(book) == LXW_NO_ERROR;
+    if (workbook_close(book) != LXW_NO_ERROR)
+        return false;
+    // Flushed to the disk as the export flushes its file: a flush's time on a busy disk varies
+    // by more than the work compared, so both sides pay it alike.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        return false;
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 // The command of a window on `page`: true when it wrote and handed on one file.
@@ -135,7 +151,9 @@ int main(int argc, char** argv)
     Bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     Bench::Options defaults;
-    defaults.runs = 1;
+    // The median of five rounds, alternating which side goes first, keeps one slow round from
+    // deciding.
+    defaults.runs = 5;
     defaults.fullSizes = {1000, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
     Bench::World world;
@@ -162,7 +180,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.resize(800, 600);
     window.show();
-    bool missed = false;
+    bool passed = true;
     std::printf("%10s %12s %12s %8s\n", "trips", "library ms", "export ms", "ratio");
     for (int size : options.sizes()) {
         Trips::BookExportPage page;
@@ -186,13 +204,9 @@ int main(int argc, char** argv)
         const double a = times.reference;
         const double b = times.candidate;
         std::printf("%10d %12.2f %12.2f %8.2f\n", size, a, b, b / a);
-        if (!options.smallest && size == kTargetSize && b / a > options.target)
-            missed = true;
+        if (options.smallest || size == kTargetSize)
+            passed &= Bench::Report("trip_xlsx", QStringLiteral("export against libxlsxwriter alone"), size,
+                                    b / a, options.target, "x", options.smallest);
     }
-    if (missed) {
-        std::printf("target missed: the command takes more than %.2f times libxlsxwriter alone at %d trips\n",
-                    options.target, kTargetSize);
-        return 1;
-    }
-    return 0;
+    return passed ? 0 : 1;
 }

@@ -121,7 +121,21 @@ QDate DirectRows::date(int column) const
     return QDate::fromJulianDay(*reinterpret_cast<const ISC_DATE*>(var.sqldata) + kDateEpochJulianDay);
 }
 
-QString DirectRows::text(int column) const
+bool DirectRows::timestamp(int column, QDate& day, QTime& time) const
+{
+    if (isNull(column))
+        return false;
+    const XSQLVAR& var = d->var(column);
+    if ((var.sqltype & ~1) != SQL_TIMESTAMP)
+        throw DatabaseError(QStringLiteral("Column %1 holds no timestamps.").arg(column));
+    const auto* stamp = reinterpret_cast<const ISC_TIMESTAMP*>(var.sqldata);
+    day = QDate::fromJulianDay(stamp->timestamp_date + kDateEpochJulianDay);
+    // ISC_TIME counts tenths of a millisecond.
+    time = QTime::fromMSecsSinceStartOfDay(int(stamp->timestamp_time / 10));
+    return true;
+}
+
+QByteArrayView DirectRows::bytes(int column) const
 {
     if (isNull(column))
         return {};
@@ -129,10 +143,15 @@ QString DirectRows::text(int column) const
     // The driver attaches with the UTF-8 character set.
     switch (var.sqltype & ~1) {
     case SQL_VARYING:
-        return QString::fromUtf8(var.sqldata + 2, *reinterpret_cast<const short*>(var.sqldata));
+        return {var.sqldata + 2, *reinterpret_cast<const short*>(var.sqldata)};
     case SQL_TEXT:
-        return QString::fromUtf8(var.sqldata, var.sqllen);
+        return {var.sqldata, var.sqllen};
     default:
         throw DatabaseError(QStringLiteral("Column %1 holds no text.").arg(column));
     }
+}
+
+QString DirectRows::text(int column) const
+{
+    return isNull(column) ? QString() : QString::fromUtf8(bytes(column));
 }

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <QVariantList>
 
 class Database;
@@ -32,6 +34,12 @@ public:
     QDate date(int column) const;
     // A text column (a char column blank-padded as the engine gives it); empty when NULL.
     QString text(int column) const;
+    // A timestamp column's day and time of day as stored, with no time zone looked up; false
+    // (both left as they were) when NULL.
+    bool timestamp(int column, QDate& day, QTime& time) const;
+    // A text column's UTF-8 bytes as text() reads them, valid until the next fetch; empty when
+    // NULL. For readers that share repeated texts without making a string of each.
+    QByteArrayView bytes(int column) const;
 
 private:
     struct Data;

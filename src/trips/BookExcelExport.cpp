@@ -111,8 +111,9 @@ public:
     }
 
 private:
-    // At exactly midnight the value is the date alone.
-    void writeTime(XlsxCell& cell, const QDateTime& time) const
+    // At exactly midnight the value is the date alone. The sheet takes a day and a time of day
+    // as they are, so the row's are handed on without looking up the time zone for each.
+    void writeTime(XlsxCell& cell, const TripTime& time) const
     {
         cell.setNumberFormat(m_timeFormat);
         if (!time.isValid())
@@ -120,7 +121,7 @@ private:
         else if (time.time() == QTime(0, 0))
             cell.setDate(time.date());
         else
-            cell.setDateTime(time);
+            cell.setDateTime(QDateTime(time.date(), time.time(), Qt::UTC));
     }
 
     RecordKind m_kind;

@@ -120,17 +120,14 @@ BoundStatement SelectionStatement(const BookKind& kind, int vehicleId, const Boo
     const QString& date = kind.dateColumn;
     if (page == BookPage::Tree)
         c.add(date + QStringLiteral(" IS NOT NULL"), {});
-    QString order;
-    if (page == BookPage::List) {
-        order = QStringLiteral(" ORDER BY ") + date + QStringLiteral(" DESC");
-    } else {
-        // The tree as loaded orders its months by the kind; a tree built from a filter or a
-        // search has them ascending.
-        const bool monthsDescending = selection.mode == BookSelection::Mode::All && kind.monthsDescending;
-        order = QStringLiteral(" ORDER BY EXTRACT(YEAR FROM %1) DESC, EXTRACT(MONTH FROM %1)%2, %3")
-                    .arg(date, monthsDescending ? QStringLiteral(" DESC") : QString(), kind.monthRowsOrder);
-    }
-    return {RecordSelect(kind.record) + c.where() + order, c.values};
+    BoundStatement s{RecordSelect(kind.record) + c.where(), c.values, RowOrder::NewestFirst};
+    // The tree as loaded orders its months by the kind; a tree built from a filter or a search
+    // has them ascending.
+    if (page == BookPage::Tree)
+        s.order = selection.mode == BookSelection::Mode::All && kind.monthsDescending
+                      ? RowOrder::TreeMonthsDescending
+                      : RowOrder::TreeMonthsAscending;
+    return s;
 }
 
 QList<TJizda> ReadSelection(Database& db, const BookKind& kind, int vehicleId, const BookSelection& selection,

@@ -315,7 +315,7 @@ void BookWindow::showRows(QList<TJizda> rows)
         // Built whole: expanding and collapsing read nothing until the page is loaded again.
         Neaktualizovat = true;
         ShowVehicleColumn(m_controls.treeView, allVehicles);
-        m_tree->fillWhole(rows);
+        m_tree->fillWhole(std::move(rows));
     }
 }
 

@@ -206,7 +206,7 @@ bool BookTree::expandWhole()
         if (!InTransaction("CantObtainData",
                            [&](Database& db) { records = ReadTreeRecords(db, m_kind, m_vehicle()); }))
             return false;
-        m_model->fillWhole(records);
+        m_model->fillWhole(std::move(records));
     }
     m_view->expandAll();
     return true;

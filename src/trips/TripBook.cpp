@@ -1,9 +1,18 @@
 #include "trips/TripBook.h"
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include <QSqlQuery>
 
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "store/DirectRows.h"
 #include "store/MainWindowData.h"
 #include "trips/BookFilter.h"
 
@@ -43,40 +52,87 @@ QString where(const QStringList& conditions)
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-// Trips, or documents with their number where a trip has its arrival.
+// One string for each distinct text of the columns whose texts repeat from row to row (places,
+// people, vehicles), so that a long book holds each once, and makes none for a text it has seen.
+class SharedTexts
+{
+public:
+    const QString& text(QByteArrayView bytes)
+    {
+        return lookUp(m_texts, std::string_view(bytes.data(), size_t(bytes.size())));
+    }
+    // First name, blank, surname: a single blank when both are missing.
+    const QString& person(QByteArrayView first, QByteArrayView last)
+    {
+        m_key.assign(first.data(), size_t(first.size()));
+        m_key.push_back(' ');
+        m_key.append(last.data(), size_t(last.size()));
+        return lookUp(m_people, m_key);
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Map = std::unordered_map<std::string, QString, Hash, std::equal_to<>>;
+
+    const QString& lookUp(Map& map, std::string_view bytes)
+    {
+        if (bytes.empty())
+            return m_empty;
+        auto it = map.find(bytes);
+        if (it == map.end())
+            it = map.emplace(std::string(bytes), QString::fromUtf8(bytes.data(), qsizetype(bytes.size())))
+                     .first;
+        return it->second;
+    }
+
+    Map m_texts;
+    Map m_people;
+    std::string m_key;
+    const QString m_empty;
+};
+
+// Trips, or documents with their number where a trip has its arrival. Fetched past the driver's
+// value per column: a book may hold tens of thousands of rows.
 QList<TJizda> readTrips(Database& db, const QString& sql, const QVariantList& values,
-                        RecordKind kind = RecordKind::Trip)
+                        RecordKind kind = RecordKind::Trip, RowOrder order = RowOrder::AsRead)
 {
     const QString privateTrip = Preloz(QStringLiteral("Other"), QStringLiteral("PrivateTrip"));
     const QString businessTrip = Preloz(QStringLiteral("Other"), QStringLiteral("BusinessTrip"));
-    const QString blank = QStringLiteral(" ");
-    QSqlQuery q = Exec(db, sql, values);
+    SharedTexts shared;
+    DirectRows q(db, sql, values);
     QList<TJizda> rows;
+    QDate day;
+    QTime time;
     while (q.next()) {
-        TJizda r;
-        r.Index = q.value(0).toInt();
-        r.Odjezd = q.value(1).toDateTime();
-        if (kind == RecordKind::Trip)
-            r.Prijezd = q.value(2).toDateTime();
-        else
-            r.Doklad = q.value(2).toLongLong();
-        r.TachoStart = q.value(3).toInt();
-        r.TachoCil = q.value(4).toInt();
-        r.Odkud = q.value(5).toString();
-        r.Kam = q.value(6).toString();
-        r.Pres = q.value(7).toString();
-        r.Ucel = q.value(8).toString();
-        const QVariant type = q.value(9);
-        if (!type.isNull() && type.toInt() == 0)
+        TJizda& r = rows.emplace_back();
+        r.Index = int(q.units(0));
+        if (q.timestamp(1, day, time))
+            r.Odjezd = TripTime(day, time);
+        if (kind == RecordKind::Trip) {
+            if (q.timestamp(2, day, time))
+                r.Prijezd = TripTime(day, time);
+        } else {
+            r.Doklad = q.units(2);
+        }
+        r.TachoStart = int(q.units(3));
+        r.TachoCil = int(q.units(4));
+        r.Odkud = shared.text(q.bytes(5));
+        r.Kam = shared.text(q.bytes(6));
+        r.Pres = shared.text(q.bytes(7));
+        r.Ucel = q.text(8);
+        if (!q.isNull(9) && q.units(9) == 0)
             r.Typ = privateTrip;
-        else if (!type.isNull() && type.toInt() == 1)
+        else if (!q.isNull(9) && q.units(9) == 1)
             r.Typ = businessTrip;
-        r.Poznamka = q.value(10).toString();
-        r.Kontakt = q.value(11).toString() + blank + q.value(12).toString();
-        r.Ridic = q.value(13).toString() + blank + q.value(14).toString();
-        r.Vozidlo = q.value(15).toString();
-        rows.append(std::move(r));
+        r.Poznamka = q.text(10);
+        r.Kontakt = shared.person(q.bytes(11), q.bytes(12));
+        r.Ridic = shared.person(q.bytes(13), q.bytes(14));
+        r.Vozidlo = shared.text(q.bytes(15));
     }
+    PutInOrder(rows, order);
     return rows;
 }
 
@@ -97,7 +153,51 @@ const QString& RecordSelect(RecordKind kind)
 
 QList<TJizda> ReadRecords(Database& db, const BoundStatement& statement, RecordKind kind)
 {
-    return readTrips(db, statement.sql, statement.values, kind);
+    return readTrips(db, statement.sql, statement.values, kind, statement.order);
+}
+
+void PutInOrder(QList<TJizda>& rows, RowOrder order)
+{
+    if (order == RowOrder::AsRead || rows.size() < 2)
+        return;
+    // Each row's key made once: the departure, or the tree's year and month with the odometer.
+    struct Key {
+        qint64 major = 0;
+        qint64 minor = 0;
+    };
+    std::vector<Key> keys(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TJizda& r = rows.at(i);
+        if (order == RowOrder::NewestFirst) {
+            keys[size_t(i)] = {r.Odjezd.key(), 0};
+            continue;
+        }
+        const QDate day = r.Odjezd.date();
+        const int month = order == RowOrder::TreeMonthsDescending ? day.month() : 13 - day.month();
+        keys[size_t(i)] = {qint64(day.year()) * 16 + month, r.TachoCil};
+    }
+    std::vector<int> places(keys.size());
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(), [&keys](int a, int b) {
+        const Key& x = keys[size_t(a)];
+        const Key& y = keys[size_t(b)];
+        return x.major != y.major ? y.major < x.major : y.minor < x.minor;
+    });
+    // The rows moved to their places along the permutation's cycles, none copied.
+    std::vector<bool> placed(places.size());
+    for (size_t start = 0; start < places.size(); ++start) {
+        if (placed[start])
+            continue;
+        TJizda held = std::move(rows[qsizetype(start)]);
+        size_t at = start;
+        while (size_t(places[at]) != start) {
+            rows[qsizetype(at)] = std::move(rows[places[at]]);
+            placed[at] = true;
+            at = size_t(places[at]);
+        }
+        rows[qsizetype(at)] = std::move(held);
+        placed[at] = true;
+    }
 }
 
 const BookKind& TripKind()
@@ -136,8 +236,8 @@ QList<BookVehicle> ReadBookVehicles(Database& db)
 BoundStatement ListStatement(int vehicleId)
 {
     BoundStatement s;
-    s.sql = kTripSelect + where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values)}) +
-            QStringLiteral(" ORDER BY datum_odjezdu DESC");
+    s.sql = kTripSelect + where({vehicleCondition(vehicleId, QStringLiteral("aid"), s.values)});
+    s.order = RowOrder::NewestFirst;
     return s;
 }
 
@@ -175,8 +275,7 @@ BoundStatement MonthTripsStatement(int vehicleId, int year, int month)
 
 QList<TJizda> ReadListRows(Database& db, int vehicleId)
 {
-    const BoundStatement s = ListStatement(vehicleId);
-    return readTrips(db, s.sql, s.values);
+    return ReadRecords(db, ListStatement(vehicleId), RecordKind::Trip);
 }
 
 // A year's or month's rows with their counts.
@@ -222,8 +321,7 @@ BoundStatement TreeTripsStatement(int vehicleId)
 
 QList<TJizda> ReadTreeTrips(Database& db, int vehicleId)
 {
-    const BoundStatement s = TreeTripsStatement(vehicleId);
-    return readTrips(db, s.sql, s.values);
+    return ReadRecords(db, TreeTripsStatement(vehicleId), RecordKind::Trip);
 }
 
 void DeleteTrip(Database& db, int tripId)
@@ -266,8 +364,7 @@ BoundStatement TreeDocumentsStatement(int vehicleId)
 
 QList<TDokladJizdy> ReadTreeDocuments(Database& db, int vehicleId)
 {
-    const BoundStatement s = TreeDocumentsStatement(vehicleId);
-    return readTrips(db, s.sql, s.values, RecordKind::Document);
+    return ReadRecords(db, TreeDocumentsStatement(vehicleId), RecordKind::Document);
 }
 
 QList<TJizda> ReadMonthRecords(Database& db, const BookKind& kind, int vehicleId, int year, int month)

@@ -32,18 +32,9 @@ int compareValues(qint64 a, qint64 b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// A stored time as a number that orders as the times do: by its day and its time of day, as
-// the table keeps them (no time zone to look up); an invalid time first.
-qint64 timeKey(const QDateTime& t)
+int compareTimes(const TripTime& a, const TripTime& b)
 {
-    if (!t.isValid())
-        return std::numeric_limits<qint64>::min();
-    return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
-}
-
-int compareTimes(const QDateTime& a, const QDateTime& b)
-{
-    return compareValues(timeKey(a), timeKey(b));
+    return compareValues(a.key(), b.key());
 }
 
 const QString& textOf(const TJizda& row, int column)
@@ -82,9 +73,8 @@ std::vector<int> sortedPlaces(const QList<TJizda>& rows, int column, Qt::SortOrd
     if (timeColumn) {
         std::vector<qint64> keys(places.size());
         for (size_t i = 0; i < keys.size(); ++i) {
-            const QDateTime& t =
-                column == ColDepDate ? rows[qsizetype(i)].Odjezd : rows[qsizetype(i)].Prijezd;
-            keys[i] = timeKey(t);
+            const TripTime& t = column == ColDepDate ? rows[qsizetype(i)].Odjezd : rows[qsizetype(i)].Prijezd;
+            keys[i] = t.key();
         }
         std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
             return reversed ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
@@ -295,12 +285,13 @@ struct TripBookTreeModel::Node {
                 return int(i);
         return 0;
     }
-    Node* add(const TJizda& r)
+    Node* add(TJizda r)
     {
-        auto node = std::make_unique<Node>();
-        node->row = r;
-        node->parent = this;
+        // Default-initialised: a tree built whole makes one node per record.
+        std::unique_ptr<Node> node(new Node);
         node->read = r.isTrip();
+        node->row = std::move(r);
+        node->parent = this;
         children.push_back(std::move(node));
         return children.back().get();
     }
@@ -369,13 +360,13 @@ void TripBookTreeModel::dropChildren(const QModelIndex& parent)
     node->read = false;
 }
 
-void TripBookTreeModel::fillWhole(const QList<TJizda>& trips)
+void TripBookTreeModel::fillWhole(QList<TJizda> trips)
 {
     beginResetModel();
     m_root->children.clear();
     Node* year = nullptr;
     Node* month = nullptr;
-    for (const TJizda& trip : trips) {
+    for (TJizda& trip : trips) {
         const QDate date = trip.Odjezd.date();
         if (!year || year->row.Rok != date.year()) {
             TJizda y;
@@ -393,7 +384,7 @@ void TripBookTreeModel::fillWhole(const QList<TJizda>& trips)
             month = year->add(m);
             month->read = true;
         }
-        month->add(trip);
+        month->add(std::move(trip));
         ++month->row.Polozek;
         ++year->row.Polozek;
     }

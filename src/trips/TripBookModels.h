@@ -100,7 +100,7 @@ public:
     // Drops them, to be read again at the next expansion.
     void dropChildren(const QModelIndex& parent);
     // The whole tree from trips in tree order: years and months as they come, with their counts.
-    void fillWhole(const QList<TJizda>& trips);
+    void fillWhole(QList<TJizda> trips);
 
     const TJizda* rowAt(const QModelIndex& index) const;
     bool childrenRead(const QModelIndex& index) const;

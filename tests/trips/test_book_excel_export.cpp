@@ -304,9 +304,9 @@ void TestBookExcelExport::tripListCells()
     const XlsxReadCell a6 = sheet.cell(6, 1);
     QCOMPARE(a6.type, QStringLiteral("date"));
     QCOMPARE(a6.numberFormat, dateTimeCode());
-    QCOMPARE(a6.value.toDateTime(), midnight.Odjezd);
-    QCOMPARE(sheet.cell(6, 2).value.toDateTime(), midnight.Prijezd);
-    QCOMPARE(sheet.cell(7, 1).value.toDateTime(), later.Odjezd);
+    QCOMPARE(a6.value.toDateTime(), midnight.Odjezd.toDateTime());
+    QCOMPARE(sheet.cell(6, 2).value.toDateTime(), midnight.Prijezd.toDateTime());
+    QCOMPARE(sheet.cell(7, 1).value.toDateTime(), later.Odjezd.toDateTime());
     QCOMPARE(dateTimeCode(), QStringLiteral("m/d/yyyy h:mm AM/PM"));
 
     // Texts stay texts as they are.
@@ -418,7 +418,7 @@ void TestBookExcelExport::documentsListTypedByColumn()
     QCOMPARE(sheet.cell(6, 2).value.toDouble(), 2147483647.0);
     QCOMPARE(sheet.cell(6, 2).numberFormat, QStringLiteral("0")); // a document number, ungrouped
     QCOMPARE(sheet.cell(6, 3).type, QStringLiteral("date"));
-    QCOMPARE(sheet.cell(6, 3).value.toDateTime(), document.Odjezd);
+    QCOMPARE(sheet.cell(6, 3).value.toDateTime(), document.Odjezd.toDateTime());
     QCOMPARE(sheet.cell(6, 4).value.toDouble(), 1234.0);
     QCOMPARE(sheet.cell(6, 4).numberFormat, QStringLiteral("#,##0"));
     QCOMPARE(sheet.cell(6, 5).value.toString(), QStringLiteral("Brno"));

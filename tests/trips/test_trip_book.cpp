@@ -51,7 +51,12 @@ private slots:
     void vehiclesAllFirstThenByName();
     void listNewestFirst_data();
     void listNewestFirst();
+    void listPutsTripsWithoutDepartureLast();
     void tripRowFields();
+    void rowOrders_data();
+    void rowOrders();
+    void tripTimeKeepsDayAndTime_data();
+    void tripTimeKeepsDayAndTime();
     void yearsCountByDeparture();
     void monthsAndTheirTrips();
     void emptyBook();
@@ -126,12 +131,30 @@ void TestTripBook::listNewestFirst()
     QCOMPARE(ids(rows), expected);
 }
 
+void TestTripBook::listPutsTripsWithoutDepartureLast()
+{
+    const int undated =
+        Scalar(Database::main(),
+               QStringLiteral("INSERT INTO jizdy (id, aid, tachometr_start, tachometr_cil, odkud) "
+                              "VALUES (gen_id(gid_jizdy, 1), ?, 1390, 1400, 'brno') RETURNING id"),
+               {m_f.a})
+            .toInt();
+    const QList<TJizda> rows = ReadListRows(Database::main(), m_f.a);
+    QCOMPARE(ids(rows), (QList<int>{m_f.t3, m_f.t2, m_f.t1, undated}));
+    QVERIFY(!rows.last().Odjezd.isValid());
+    QVERIFY(!rows.last().Odjezd.toDateTime().isValid());
+    QCOMPARE(CellText(rows.last(), ColDepDate), QString());
+    // A place read twice is the same text both times.
+    QCOMPARE(rows.last().Odkud, rows.at(1).Odkud);
+    QCOMPARE(rows.last().Ridic, QStringLiteral(" "));
+}
+
 void TestTripBook::tripRowFields()
 {
     const QList<TJizda> rows = ReadListRows(Database::main(), m_f.a);
     const TJizda& t1 = rows.last();
     QVERIFY(t1.isTrip());
-    QCOMPARE(t1.Odjezd, QDateTime(QDate(2021, 12, 31), QTime(22, 0)));
+    QCOMPARE(t1.Odjezd.toDateTime(), QDateTime(QDate(2021, 12, 31), QTime(22, 0)));
     // Texts as typed, apostrophes and wildcards included.
     QCOMPARE(t1.Odkud, QStringLiteral("O'Brien"));
     QCOMPARE(t1.Kam, QStringLiteral("%"));
@@ -146,6 +169,74 @@ void TestTripBook::tripRowFields()
     QCOMPARE(CellText(rows.first(), ColOdoEnd), QStringLiteral("1,390"));
     QCOMPARE(CellText(rows.first(), ColDepDate), QStringLiteral("3/10/2022")); // midnight: the date alone
     QCOMPARE(CellText(t1, ColDepDate), QStringLiteral("12/31/2021 10:00:00 PM"));
+}
+
+void TestTripBook::rowOrders_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QList<int>>("expected");
+    // Rows as read: ids 1..6 (below); 2 and 5 depart at the same moment.
+    QTest::newRow("newest first, ties as read, no departure last")
+        << int(RowOrder::NewestFirst) << QList<int>{6, 2, 5, 3, 1, 4};
+    QTest::newRow("tree, months newest first")
+        << int(RowOrder::TreeMonthsDescending) << QList<int>{6, 5, 2, 3, 1};
+    QTest::newRow("tree, months ascending")
+        << int(RowOrder::TreeMonthsAscending) << QList<int>{5, 2, 3, 6, 1};
+    QTest::newRow("as read") << int(RowOrder::AsRead) << QList<int>{1, 2, 3, 4, 5, 6};
+}
+
+void TestTripBook::rowOrders()
+{
+    QFETCH(int, order);
+    QFETCH(QList<int>, expected);
+    const auto row = [](int id, const QDateTime& departure, int odometerEnd) {
+        TJizda r;
+        r.Index = id;
+        r.Odjezd = departure;
+        r.TachoCil = odometerEnd;
+        r.Odkud = QStringLiteral("place %1").arg(id);
+        return r;
+    };
+    QList<TJizda> rows{row(1, QDateTime(QDate(2021, 12, 31), QTime(22, 0)), 100),
+                       row(2, QDateTime(QDate(2022, 3, 10), QTime(0, 0)), 1390),
+                       row(3, QDateTime(QDate(2022, 3, 5), QTime(8, 0)), 500),
+                       row(4, QDateTime(), 0),
+                       row(5, QDateTime(QDate(2022, 3, 10), QTime(0, 0)), 2000),
+                       row(6, QDateTime(QDate(2022, 4, 1), QTime(7, 30)), 50)};
+    // A tree's statement reads no record without its date.
+    if (order == int(RowOrder::TreeMonthsDescending) || order == int(RowOrder::TreeMonthsAscending))
+        rows.removeAt(3);
+    PutInOrder(rows, RowOrder(order));
+    QCOMPARE(ids(rows), expected);
+    // Each row moved whole.
+    for (const TJizda& r : rows)
+        QCOMPARE(r.Odkud, QStringLiteral("place %1").arg(r.Index));
+}
+
+void TestTripBook::tripTimeKeepsDayAndTime_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::newRow("evening") << QDateTime(QDate(2021, 12, 31), QTime(22, 0, 59, 120));
+    QTest::newRow("midnight") << QDateTime(QDate(2022, 3, 10), QTime(0, 0));
+    QTest::newRow("before 1970") << QDateTime(QDate(1958, 7, 1), QTime(13, 5));
+    QTest::newRow("summer time") << QDateTime(QDate(2022, 7, 1), QTime(12, 0));
+    QTest::newRow("not set") << QDateTime();
+}
+
+void TestTripBook::tripTimeKeepsDayAndTime()
+{
+    QFETCH(QDateTime, time);
+    const TripTime kept(time);
+    QCOMPARE(kept.isValid(), time.isValid());
+    QCOMPARE(kept.date(), time.date());
+    QCOMPARE(kept.time(), time.time());
+    QCOMPARE(kept.toDateTime(), time);
+    QCOMPARE(TripTime(time.date(), time.time()), kept);
+    // A moment earlier or later orders so.
+    if (time.isValid()) {
+        QVERIFY(TripTime(time.addMSecs(-1)).key() < kept.key());
+        QVERIFY(TripTime(time.addDays(1)).key() > kept.key());
+    }
 }
 
 void TestTripBook::yearsCountByDeparture()
