@@ -1,7 +1,7 @@
 // The program's peak memory (VmHWM) once a user has opened, one after the other in one run, the
 // main list, the trip book, the expenditures and the statistics of the shared realistic vehicle
 // (Bench::World::openRealistic: 100,000 refuellings, 50,000 trips, 20,000 expenditures, 5,000
-// incomes). The real program runs as a child process with a probe plug-in (memory_probe.cpp) that
+// incomes). The real program runs as a child process with a probe plug-in (list_probe.cpp) that
 // opens each window through its menu command once the one before shows its rows, and notes the
 // peak and current memory after each: the growth of the peak from one to the next is that
 // window's share, printed for each. The peak after the last goes through Bench::Report; at full
