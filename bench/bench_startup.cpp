@@ -156,7 +156,11 @@ public:
     {
         const QString target = dataFolder(false) + QStringLiteral("vozlog.fdb");
         QFile::remove(target);
-        if (QFile::copy(m_withoutIndexes, target))
+        // On the disk before the start, as the other starts' file is: its write-back would
+        // otherwise be counted in the start.
+        QFile copy(target);
+        if (QFile::copy(m_withoutIndexes, target) && copy.open(QIODevice::ReadWrite) &&
+            ::fsync(copy.handle()) == 0)
             return true;
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(m_withoutIndexes));
         return false;
