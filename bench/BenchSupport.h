@@ -348,6 +348,8 @@ public:
                 CreateDatabase(Database::main(), params, QStringLiteral("UTF8"));
                 AddVehicleHistory(Database::main(), LargeHistory(QStringLiteral("Realistic"), refuellings));
                 SearchIndexes::EnsureSearchIndexes(Database::main());
+                // On a large database they are built in the background: kept only when made.
+                SearchIndexes::WaitForBackgroundBuild();
                 if (!kept.isEmpty()) {
                     Database::main().close();
                     QDir().mkpath(fixtures);

@@ -1,25 +1,33 @@
-// The time from a start of the program to its main window's first paint on an existing database
-// whose first vehicle by name, the one the settings choose, has 10,000 and then 100,000
-// refuellings (half as many trips, a fifth as many expenditures), against a bare Qt program that
-// attaches the same database, reads that vehicle's rows as the main list's yardstick does
-// (ListRead.h) and shows an empty main window (startup_bare). The program loads its list before
-// its first paint (the first-show steps run as the main window shows), so the time counts until
-// the list is shown filled; one untimed start with a probe plug-in (list_probe.cpp) checks that it
-// shows all the vehicle's rows. Both run as child processes on the same prepared database, under
-// the same platform, the same number of times, alternating which goes first; the medians, their
-// ratio and each program's peak memory (VmHWM, read once it has shown its window) are printed.
-// At full size a ratio above the target at any size, or more than 150 MB of peak memory of the
-// program at 100,000 refuellings, fails the run.
+// The time from a start of the program to its main window's first paint on the shared realistic
+// database (Bench::World::openRealistic: one vehicle with 10,000 and then 100,000 refuellings, half
+// as many trips, a fifth as many expenditures, the program's search indexes), the settings choosing
+// that vehicle, against the engine's floor: a bare Qt program (startup_bare) that attaches the same
+// database through the engine's client library, reads the same rows with the statement and index
+// walk of the program's first list read into plain structs, and shows an empty main window. The
+// program loads its list before its first paint (the first-show steps run as the main window
+// shows), so the time counts until the list is shown filled; one untimed start with a probe
+// plug-in (list_probe.cpp) checks that it shows all the vehicle's rows.
+//
+// A second figure: the program's start on a copy of that database without the search indexes (as
+// every database upgraded from an older version is), against its start with them. The program
+// builds the missing indexes after its first paint, so the two should be alike; each such start
+// gets a fresh copy without them, and is ended while it builds them, which must end it cleanly.
+//
+// All run as child processes under the same platform, the same number of times, rotating which
+// goes first; the medians, their ratios and the program's peak memory (VmHWM, read once it has
+// shown its window) go through Bench::Report. At full size a ratio above its target at any size,
+// or more than 150 MB of peak memory of the program at 100,000 refuellings, fails the run.
 //
 //     bench_startup [--runs N] [--target RATIO] [--smallest]      (defaults: 21 runs, 1.5)
 //
-// --smallest: a vehicle of 1,000 refuellings, one run of each, no warm-up and no target (a check
-// that the benchmark works). The platform is whatever the environment gives: QT_QPA_PLATFORM,
-// else the X display.
+// --smallest: 1,000 refuellings, one run of each, no warm-up and no target (a check that the
+// benchmark works). The platform is whatever the environment gives: QT_QPA_PLATFORM, else the X
+// display.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -41,10 +49,9 @@
 #include "core/Errors.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
-#include "core/SysAid.h"
 #include "store/Database.h"
-#include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
+#include "store/SearchIndexes.h"
 
 namespace
 {
@@ -54,6 +61,9 @@ constexpr int kEndTimeoutMs = 30000;
 // The program's peak memory at the largest size, in MB.
 constexpr int kLargestSize = 100000;
 constexpr double kMemoryTargetMb = 150;
+// A start on a database without the search indexes against one with them: the indexes are built
+// after the first paint, so it should take about as long.
+constexpr double kWithoutIndexesTarget = 1.2;
 
 struct Options {
     // A start takes some 100 ms, and single starts on a loaded machine stray by half of that: at
@@ -78,11 +88,11 @@ QString runtimeBase()
     return QDir::tempPath();
 }
 
-// A data folder as a user who has the program set up has it: the database (made by the
-// program's own creation code, with a few vehicles, the first by name with `refuellings`
-// refuellings and their neighbours) and a settings file that names the language and chooses that
-// vehicle at the start. The runtime folder (single-instance socket and its lock) is a private
-// one, so that a running program of the user's is not asked to come to the front instead.
+// Two data folders as a user who has the program set up has them: the shared realistic
+// database, with the program's search indexes in one and without them in the other, and a
+// settings file that names the language and chooses that vehicle at the start. The runtime folder
+// (single-instance socket and its lock) is a private one, so that a running program of the user's
+// is not asked to come to the front instead.
 class Prepared
 {
 public:
@@ -90,57 +100,89 @@ public:
     {
         if (!m_dir.isValid() || !m_runtime.isValid())
             throw FileError(QStringLiteral("no temporary folder"));
-        for (const char* folder : {"data/Vozlog", "home"})
-            QDir().mkpath(m_dir.filePath(QLatin1String(folder)));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("home")));
+        m_vehicle = m_world.openRealistic(refuellings);
+        if (!m_vehicle)
+            throw FileError(QStringLiteral("no realistic database"));
+        m_user = LocalDatabaseCredentials().user;
+        Database::main().close();
+        const QString realistic = m_world.folder() + QStringLiteral("/bench.fdb");
 
-        AppContext& ctx = appContext();
-        ctx.ResourceFolder = SysAid::ResourceFolder();
-        ctx.LanguageName = QStringLiteral("english");
-        const LocalCredentials credentials = LocalDatabaseCredentials();
-        m_user = credentials.user;
-        Database db(QStringLiteral("bench"));
-        CreateDatabase(db, ConnectionParams{databasePath(), credentials.user, credentials.password},
-                       QStringLiteral("UTF8"));
+        // The copy without the indexes, as an older version left the database.
+        const QString withoutIndexes = m_dir.filePath(QStringLiteral("without-indexes.fdb"));
+        if (!QFile::copy(realistic, withoutIndexes))
+            throw FileError(withoutIndexes);
         {
-            Transaction transaction(db);
-            for (const char* name : {"Octavia", "Berlingo", "Transit"})
-                Exec(db,
-                     QStringLiteral("INSERT INTO auta (id, nazev, spz) VALUES (gen_id(gid_auta, 1), ?, ?)"),
-                     {QString::fromLatin1(name), QStringLiteral("1A2 3456")});
-            transaction.commit();
+            const LocalCredentials credentials = LocalDatabaseCredentials();
+            Database db(QStringLiteral("bench"));
+            db.open(ConnectionParams{withoutIndexes, credentials.user, credentials.password});
+            for (const SearchIndexes::Index& index : SearchIndexes::All()) {
+                Transaction tx(db);
+                Exec(db, QStringLiteral("DROP INDEX ") + index.name);
+                tx.commit();
+            }
         }
-        m_vehicle = Bench::AddVehicleHistory(db, Bench::LargeHistory(QStringLiteral("Astra"), refuellings));
-        db.close();
+        m_withoutIndexes = withoutIndexes;
 
-        Ini ini(dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::Private);
-        if (!ini.WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"),
-                             QStringLiteral("english")) ||
-            !Settings::NaposledyPouziteVozidlo.write(ini, true) ||
-            !Settings::ZvoleneVozidlo.write(ini, QString::number(m_vehicle)))
-            throw FileError(ini.fileName());
+        for (bool indexed : {true, false}) {
+            const QString folder = dataFolder(indexed);
+            QDir().mkpath(folder);
+            if (!QFile::copy(indexed ? realistic : withoutIndexes, folder + QStringLiteral("vozlog.fdb")))
+                throw FileError(folder);
+            Ini ini(folder + QStringLiteral("vozlog.ini"), Ini::Access::Private);
+            if (!ini.WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"),
+                                 QStringLiteral("english")) ||
+                !Settings::NaposledyPouziteVozidlo.write(ini, true) ||
+                !Settings::ZvoleneVozidlo.write(ini, QString::number(m_vehicle)))
+                throw FileError(ini.fileName());
+        }
     }
 
-    QString dataFolder() const { return m_dir.filePath(QStringLiteral("data/Vozlog")) + QLatin1Char('/'); }
-    QString databasePath() const { return dataFolder() + QStringLiteral("vozlog.fdb"); }
+    QString dataFolder(bool indexed) const
+    {
+        return m_dir.filePath(indexed ? QStringLiteral("data/Vozlog")
+                                      : QStringLiteral("data-without/Vozlog")) +
+               QLatin1Char('/');
+    }
+    QString databasePath() const { return dataFolder(true) + QStringLiteral("vozlog.fdb"); }
     QString user() const { return m_user; }
     int vehicle() const { return m_vehicle; }
     QString runtimeFolder() const { return m_runtime.path(); }
     QString probeOutput() const { return m_dir.filePath(QStringLiteral("probe.txt")); }
 
-    // Both programs get the same environment: their own home, data and runtime folders.
-    QProcessEnvironment environment() const
+    // The database without the search indexes in its data folder again: the start before built
+    // some or all of them. False after saying why.
+    bool resetWithoutIndexes() const
+    {
+        const QString target = dataFolder(false) + QStringLiteral("vozlog.fdb");
+        QFile::remove(target);
+        // On the disk before the start, as the other starts' file is: its write-back would
+        // otherwise be counted in the start.
+        QFile copy(target);
+        if (QFile::copy(m_withoutIndexes, target) && copy.open(QIODevice::ReadWrite) &&
+            ::fsync(copy.handle()) == 0)
+            return true;
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(m_withoutIndexes));
+        return false;
+    }
+
+    // Every program gets the same environment: its own home, data and runtime folders.
+    QProcessEnvironment environment(bool indexed = true) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"),
+                   m_dir.filePath(indexed ? QStringLiteral("data") : QStringLiteral("data-without")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         return env;
     }
 
 private:
+    Bench::World m_world;
     QTemporaryDir m_dir;
     QTemporaryDir m_runtime; // made with mode 0700, as a runtime folder must be
     QString m_user;
+    QString m_withoutIndexes;
     int m_vehicle = 0;
 };
 
@@ -162,6 +204,8 @@ struct Subject {
     QString program;
     QStringList arguments;
     bool endsOnSigterm; // else it ends when its standard input closes
+    QProcessEnvironment environment;
+    std::function<bool()> before = {}; // untimed, before each start
 };
 
 // The peak resident memory (VmHWM) of a running process in kB; 0 when it cannot be read.
@@ -234,6 +278,11 @@ std::optional<Start> startOnce(const Subject& subject, const QProcessEnvironment
         return std::nullopt;
     }
     return elapsed;
+}
+
+std::optional<Start> startOnce(const Subject& subject)
+{
+    return startOnce(subject, subject.environment);
 }
 
 double median(QList<double> values)
@@ -339,6 +388,7 @@ int main(int argc, char* argv[])
 
     std::printf("Start to the main window's first paint with the list filled (platform: %s)\n",
                 qPrintable(platformName()));
+    const bool smallest = !options.checkTarget;
     bool met = true;
     for (int size : std::as_const(options.sizes)) {
         std::optional<Prepared> prepared;
@@ -353,24 +403,34 @@ int main(int argc, char* argv[])
         }
 
         const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-        const Subject bare{QStringLiteral("bare Qt program"),
+        const Subject bare{QStringLiteral("engine floor"),
                            bin + QStringLiteral("startup_bare"),
                            {prepared->databasePath(), prepared->user(), QString::number(prepared->vehicle())},
-                           false};
-        const Subject vozlog{QStringLiteral("vozlog"), bin + QStringLiteral("vozlog"), {}, true};
-        const QProcessEnvironment env = prepared->environment();
-        if (!showsAllRows(vozlog, *prepared, env, size))
+                           false,
+                           prepared->environment()};
+        const Subject vozlog{
+            QStringLiteral("vozlog"), bin + QStringLiteral("vozlog"), {}, true, prepared->environment()};
+        const Prepared& folders = *prepared;
+        const Subject withoutIndexes{QStringLiteral("vozlog without indexes"),
+                                     bin + QStringLiteral("vozlog"),
+                                     {},
+                                     true,
+                                     prepared->environment(false),
+                                     [&folders] { return folders.resetWithoutIndexes(); }};
+        if (!showsAllRows(vozlog, *prepared, vozlog.environment, size))
             return 1;
 
         // The warm-up fills the system's caches and lets the program meet its database once, as
         // on any later start; it is not counted.
-        QList<Start> starts[2];
-        const Subject* subjects[2] = {&bare, &vozlog};
+        QList<Start> starts[3];
+        const Subject* subjects[3] = {&bare, &vozlog, &withoutIndexes};
         for (int run = -options.warmUps; run < options.runs; ++run) {
-            for (int i = 0; i < 2; ++i) {
-                // Alternate which goes first, so neither always starts on the other's traces.
-                const int s = (run & 1) ? 1 - i : i;
-                const std::optional<Start> start = startOnce(*subjects[s], env);
+            for (int i = 0; i < 3; ++i) {
+                // Rotate which goes first, so none always starts on another's traces.
+                const int s = (i + run + options.warmUps) % 3;
+                if (subjects[s]->before && !subjects[s]->before())
+                    return 1;
+                const std::optional<Start> start = startOnce(*subjects[s]);
                 if (!start)
                     return 1;
                 if (run >= 0)
@@ -378,24 +438,22 @@ int main(int argc, char* argv[])
             }
         }
 
-        const double ratio = medianMs(starts[1]) / medianMs(starts[0]);
         std::printf("%d refuellings (runtime folder in %s)\n", size,
                     qPrintable(QFileInfo(prepared->runtimeFolder()).path()));
-        printSeries(bare, starts[0]);
-        printSeries(vozlog, starts[1]);
-        if (!options.checkTarget) {
-            std::printf("  ratio %.2f (smallest size: the targets are not checked)\n", ratio);
-            continue;
-        }
-        const bool fast = ratio <= options.target;
-        std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, options.target, fast ? "met" : "NOT met");
-        met = met && fast;
-        if (size == kLargestSize) {
-            const bool small = peakMb(starts[1]) <= kMemoryTargetMb;
-            std::printf("  vozlog's peak memory %.1f MB, target <= %.0f MB: %s\n", peakMb(starts[1]),
-                        kMemoryTargetMb, small ? "met" : "NOT met");
-            met = met && small;
-        }
+        for (int s = 0; s < 3; ++s)
+            printSeries(*subjects[s], starts[s]);
+        met = Bench::Report("startup", QStringLiteral("first paint against the engine floor"), size,
+                            medianMs(starts[1]) / medianMs(starts[0]), options.target, "x", smallest) &&
+              met;
+        met = Bench::Report(
+                  "startup", QStringLiteral("first paint without the search indexes against with them"), size,
+                  medianMs(starts[2]) / medianMs(starts[1]), kWithoutIndexesTarget, "x", smallest) &&
+              met;
+        if (size == kLargestSize || smallest)
+            met = Bench::Report("startup", QStringLiteral("peak memory after the start"), size,
+                                std::max(peakMb(starts[1]), peakMb(starts[2])), kMemoryTargetMb, "MB",
+                                smallest) &&
+                  met;
     }
     return met ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 
 #include "app/CommandRegistration.h"
 #include "app/ProgramEnd.h"
+#include "app/SearchIndexStart.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
@@ -29,6 +30,7 @@
 #include "gui/StoreFeedbackBoxes.h"
 #include "store/EngineWarmUp.h"
 #include "store/LocalDatabase.h"
+#include "store/SearchIndexes.h"
 
 namespace
 {
@@ -190,6 +192,8 @@ void Start::createWindows()
     // while the start still asks its questions.
     ProgramEnd::setWindow(m_window.get());
     TerminationSignals::install([](int) { ProgramEnd::request(); });
+    // Search indexes that a large database lacks are built after the main window's first paint.
+    SearchIndexes::HoldBackgroundBuilds();
     if (!m_window->FormCreate(m_arguments) || ProgramEnd::requested()) {
         m_splash.reset();
         return end(m_window->programEnded() ? m_window->exitCode() : 0);
@@ -220,6 +224,7 @@ void Start::showMainWindow()
     QTimer::singleShot(200, m_splash.get(), &QWidget::close);
     ApplyStoredVisualStyle();
     NotifyWhenFirstPainted(m_window.get());
+    BuildSearchIndexesAfterFirstPaint(m_window.get());
     m_window->show();
     // Back above the main window that was just mapped over it (a platform without stacking,
     // such as offscreen, has nothing to restore and would only warn).

@@ -233,7 +233,8 @@ ConnectOutcome OpenConnection(UpgradeBackup backup)
     case VersionCheckOutcome::LeftAsItIs:
         break;
     case VersionCheckOutcome::Current:
-        // Only a schema the program knows as its own gets them.
+        // Only a schema the program knows as its own gets them (on a large database in the
+        // background).
         SearchIndexes::EnsureSearchIndexes(db);
         break;
     }
@@ -255,6 +256,10 @@ bool PripojDBExecute(UpgradeBackup backup)
 
 void OdpojDBExecute()
 {
+    // Nothing else holds the file once the connection has closed: it may be copied, replaced or
+    // left at the program's end. An index still being built is rolled back and built again at the
+    // next connection.
+    SearchIndexes::StopBackgroundBuild();
     Database& db = Database::main();
     if (!db.isOpen())
         return;

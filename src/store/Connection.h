@@ -42,7 +42,8 @@ ConnectOutcome OpenConnection(UpgradeBackup backup = UpgradeBackup::Make);
 // false when the program must end (an unreadable database too; the end handler has been called).
 bool PripojDBExecute(UpgradeBackup backup = UpgradeBackup::Make);
 
-// Closes the connection; a transaction still running is rolled back, never committed.
+// Closes the connection; a transaction still running is rolled back, never committed. A
+// background build of the search indexes ends first (see SearchIndexes::StopBackgroundBuild).
 void OdpojDBExecute();
 
 // Called when a connect call decides that the program must end: asks the installed

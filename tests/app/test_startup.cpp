@@ -32,6 +32,7 @@
 #include "app/EntrySequence.h"
 #include "app/NoDatabaseStartup.h"
 #include "app/ProgramEnd.h"
+#include "app/SearchIndexStart.h"
 #include "app/TfmMain.h"
 #include "app/VisualStyle.h"
 #include "core/AppContext.h"
@@ -56,6 +57,7 @@
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
+#include "store/SearchIndexes.h"
 #include "trips/TripBookCommands.h"
 
 namespace
@@ -156,6 +158,7 @@ private slots:
     void bringToFrontRestoresMinimised();
     void unknownStyleFallsBack();
     void closingDuringLongWorkStopsItFirst();
+    void searchIndexesBuiltAfterTheFirstPaint();
 
 private:
     QString dataFolder() const { return m_home->path() + "/data/Vozlog/"; }
@@ -1242,6 +1245,52 @@ void TestStartup::closingDuringLongWorkStopsItFirst()
     reopened.open(ParamsFor(dataFolder() + "vozlog.fdb"));
     QCOMPARE(Scalar(reopened, "SELECT COUNT(*) FROM auta WHERE nazev = 'Half done'").toInt(), 0);
     reopened.close();
+}
+
+void TestStartup::searchIndexesBuiltAfterTheFirstPaint()
+{
+    // A database upgraded from a version without the search indexes, large enough that building
+    // them takes a while.
+    constexpr int kRefuellings = 5000;
+    const QStringList ids = prepareSecondStart({{"vozidla", "UpozornitPriStartu", "0"}});
+    {
+        Database setup("setup");
+        setup.open(ParamsFor(dataFolder() + "vozlog.fdb"));
+        Transaction transaction(setup);
+        Exec(setup,
+             "EXECUTE BLOCK (aid INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; BEGIN WHILE (i < n) DO "
+             "BEGIN INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) "
+             "VALUES (gen_id(gid_tankovani, 1), :aid, DATEADD(:i DAY TO DATE '1990-01-01'), 1000 + :i * 500, "
+             "400, 40, 10, 'p'); i = i + 1; END END",
+             {ids.first().toInt(), kRefuellings});
+        transaction.commit();
+    }
+    writeSettings({{"vozidla", "NaposledyPouziteVozidlo", "1"}, {"vozidla", "ZvoleneVozidlo", ids.first()}});
+    const auto indexes = [] {
+        return Scalar(Database::main(),
+                      "SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name STARTING WITH 'IX_'")
+            .toInt();
+    };
+    const auto ended = qScopeGuard([] {
+        OdpojDBExecute();
+        SearchIndexes::ReleaseBackgroundBuilds();
+    });
+
+    // As the start runs: held while the window is made and shows, released by its first paint.
+    SearchIndexes::HoldBackgroundBuilds();
+    TfmMain window;
+    QVERIFY(window.FormCreate({"vozlog"}));
+    BuildSearchIndexesAfterFirstPaint(&window);
+    window.show();
+    QCOMPARE(indexes(), 0);
+    QVERIFY(SearchIndexes::BackgroundBuildPending());
+    // The list reads its rows without them.
+    QCOMPARE(window.findChild<QTreeView*>("VSTS")->model()->rowCount(), kRefuellings);
+
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!SearchIndexes::BackgroundBuildPending(), 60000);
+    QCOMPARE(indexes(), SearchIndexes::All().size());
+    QVERIFY(m_dialogs->shown.isEmpty());
 }
 
 #include "test_startup.moc"

@@ -1353,6 +1353,45 @@ def db_maintenance_large(w):
     db_maintenance(w, notes=28_000)
 
 
+def start_without_search_indexes(w):
+    """A database of an older version, without the program's search indexes, large enough that
+    building them takes a while: the main window shows with the whole list without waiting for
+    them, a backup works meanwhile, and the indexes are there once the program has ended."""
+    refuellings = 30_000
+    use_base(w)
+    set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
+    sql(w, f"""
+SET TERM ^ ;
+EXECUTE BLOCK AS DECLARE name VARCHAR(63); BEGIN
+  FOR SELECT TRIM(rdb$index_name) FROM rdb$indices WHERE rdb$index_name STARTING WITH 'IX_' INTO :name DO
+    EXECUTE STATEMENT 'DROP INDEX ' || name;
+END^
+COMMIT^
+EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE car INTEGER; BEGIN
+  SELECT MIN(id) FROM auta INTO :car;
+  WHILE (i < {refuellings}) DO BEGIN
+    INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna)
+    VALUES (gen_id(gid_tankovani, 1), :car, DATEADD(:i DAY TO DATE '1900-01-01'), 10 + :i * 5, 400, 40, 10, 'p');
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+""")
+    start(w)
+    w.wait(lambda: w.value("fmMain", "VSTS") == refuellings + 1, 30, "the whole list in the main window")
+    make_backup(w, "While indexing")
+    w.wait(lambda: any("-While indexing-" in name and name.endswith(".bak") for name in backup_files(w)), 30,
+           "the backup's file in the backup folder")
+    work_done(w, 30, "the backup to end")
+    # Long enough for the build to end on a loaded machine; ending the program during it is
+    # fine too, but then the next start builds them.
+    time.sleep(5 * w.slow)
+    exit_program(w, 30)
+    found = sql(w, "SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name STARTING WITH 'IX_';")
+    if "3" not in found.split():
+        raise Failure(f"the search indexes were not built: {found!r}")
+
+
 def answer_boxes(w, done, seconds, answers=None):
     """Until `done()` holds: every message box that shows meanwhile is read and answered with a
     real click (OK, or the button `answers` names for its class). Returns the texts of the boxes,
@@ -1701,6 +1740,7 @@ SCENARIOS = [
     ("backup_full_disk", backup_full_disk, 60),
     ("db_maintenance", db_maintenance, 60),
     ("db_maintenance_large", db_maintenance_large, 120),
+    ("start_without_search_indexes", start_without_search_indexes, 120),
     ("expenditure_import", expenditure_import, 60),
     ("take_over", take_over, 90),
     ("use_refused_database", use_refused_database, 60),

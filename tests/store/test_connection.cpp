@@ -41,6 +41,8 @@ private slots:
     void putInPlaceFailureKeepsCurrentDatabase_data();
     void putInPlaceFailureKeepsCurrentDatabase();
     void searchIndexesAddedOnceWithoutANewVersion();
+    void searchIndexesOfALargeDatabaseBuiltMeanwhile_data();
+    void searchIndexesOfALargeDatabaseBuiltMeanwhile();
     void warmUpHeldUntilConnected_data();
     void warmUpHeldUntilConnected();
 
@@ -50,6 +52,9 @@ private:
     void buildWithVehicle(const QString& path, const QString& vehicle);
     QStringList vehicles();
     QStringList strayFiles() const;
+    // The program's search indexes that the open database has, sorted.
+    static QStringList searchIndexes();
+    static QStringList allSearchIndexes();
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -67,6 +72,7 @@ void TestConnection::init()
 void TestConnection::cleanup()
 {
     OdpojDBExecute();
+    SearchIndexes::ReleaseBackgroundBuilds(); // a test that failed while they were held
     m_dialogs.reset();
     m_env.reset();
 }
@@ -380,32 +386,116 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
     QCOMPARE(m_ends, 0);
 }
 
+QStringList TestConnection::searchIndexes()
+{
+    QStringList names;
+    QSqlQuery query = Exec(Database::main(), QStringLiteral("SELECT TRIM(rdb$index_name) FROM rdb$indices "
+                                                            "WHERE rdb$index_name STARTING WITH 'IX_' "
+                                                            "ORDER BY 1"));
+    while (query.next())
+        names << query.value(0).toString().toLower();
+    return names;
+}
+
+QStringList TestConnection::allSearchIndexes()
+{
+    QStringList names;
+    for (const SearchIndexes::Index& index : SearchIndexes::All())
+        names << index.name;
+    names.sort();
+    return names;
+}
+
 void TestConnection::searchIndexesAddedOnceWithoutANewVersion()
 {
     buildWithVehicle(dbPath(), QStringLiteral("A-car"));
-    const auto indexes = [] {
-        QStringList names;
-        QSqlQuery query =
-            Exec(Database::main(), QStringLiteral("SELECT TRIM(rdb$index_name) FROM rdb$indices "
-                                                  "WHERE rdb$index_name STARTING WITH 'IX_' "
-                                                  "ORDER BY 1"));
-        while (query.next())
-            names << query.value(0).toString().toLower();
-        return names;
-    };
-    QStringList expected;
-    for (const SearchIndexes::Index& index : SearchIndexes::All())
-        expected << index.name;
-    expected.sort();
+    const QStringList expected = allSearchIndexes();
 
+    // A new database's tables are empty: the indexes are there as soon as the connection is.
     QVERIFY(PripojDBExecute());
-    QCOMPARE(indexes(), expected);
+    QVERIFY(!SearchIndexes::BackgroundBuildPending());
+    QCOMPARE(searchIndexes(), expected);
     const QVariant version = Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo"));
     // One lost meanwhile comes back at the next connection; the others stay as they are.
     Exec(Database::main(), QStringLiteral("DROP INDEX ") + expected.first());
     OdpojDBExecute();
     QVERIFY(PripojDBExecute());
-    QCOMPARE(indexes(), expected);
+    QCOMPARE(searchIndexes(), expected);
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
+    QVERIFY(m_dialogs->texts().isEmpty());
+}
+
+void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+
+    QTest::newRow("nothing") << QStringLiteral("nothing");
+    QTest::newRow("a refuelling saved") << QStringLiteral("edit");
+    QTest::newRow("a backup") << QStringLiteral("backup");
+    QTest::newRow("the connection closed") << QStringLiteral("close");
+}
+
+void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile()
+{
+    QFETCH(QString, meanwhile);
+    // Enough refuellings that building the indexes takes a while: the connection does not wait.
+    constexpr int kRefuellings = 30000;
+    buildWithVehicle(dbPath(), QStringLiteral("A-car"));
+    {
+        Database fill(QStringLiteral("fill"));
+        fill.open(ParamsFor(dbPath()));
+        Transaction tx(fill);
+        Exec(fill,
+             QStringLiteral(
+                 "EXECUTE BLOCK (n INTEGER = ?) AS DECLARE i INTEGER = 0; BEGIN WHILE (i < n) DO BEGIN "
+                 "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) "
+                 "VALUES (gen_id(gid_tankovani, 1), 1, DATEADD(:i DAY TO DATE '1950-01-01'), "
+                 "1000 + :i * 500, 319, 10, 31.9, 'p'); i = i + 1; END END"),
+             {kRefuellings});
+        tx.commit();
+    }
+    const QStringList expected = allSearchIndexes();
+    const auto refuellings = [] {
+        return Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM tankovani WHERE aid = 1"))
+            .toInt();
+    };
+
+    // Held, as the start holds them until its window has painted: connected without them, and
+    // the log reads as it will with them.
+    SearchIndexes::HoldBackgroundBuilds();
+    QVERIFY(PripojDBExecute());
+    QVERIFY(SearchIndexes::BackgroundBuildPending());
+    QCOMPARE(searchIndexes(), QStringList());
+    QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT FIRST 1 tachometr FROM tankovani WHERE aid = 1 "
+                                                     "ORDER BY datum DESC, tachometr DESC, id DESC"))
+                 .toInt(),
+             1000 + (kRefuellings - 1) * 500);
+    const QVariant version = Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo"));
+    SearchIndexes::ReleaseBackgroundBuilds();
+
+    int expectedRefuellings = kRefuellings;
+    if (meanwhile == QLatin1String("edit")) {
+        Transaction tx(Database::main());
+        Exec(Database::main(),
+             QStringLiteral(
+                 "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) "
+                 "VALUES (gen_id(gid_tankovani, 1), 1, CURRENT_DATE, 99999999, 159.5, 5, 31.9, 'p')"));
+        tx.commit();
+        ++expectedRefuellings;
+    } else if (meanwhile == QLatin1String("backup")) {
+        QVERIFY(CreateDatabaseBackup(QStringLiteral("meanwhile"), true));
+        QCOMPARE(ListBackups(true).size(), 1);
+    } else if (meanwhile == QLatin1String("close")) {
+        // The build ends with the connection, leaving no index half made; the next connection
+        // builds them again.
+        OdpojDBExecute();
+        QVERIFY(!SearchIndexes::BackgroundBuildPending());
+        QVERIFY(PripojDBExecute());
+    }
+    SearchIndexes::WaitForBackgroundBuild();
+    QVERIFY(!SearchIndexes::BackgroundBuildPending());
+    QCOMPARE(searchIndexes(), expected);
+    QCOMPARE(refuellings(), expectedRefuellings);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
     QVERIFY(m_dialogs->texts().isEmpty());
 }
