@@ -1387,8 +1387,9 @@ SET TERM ; ^
     # fine too, but then the next start builds them.
     time.sleep(5 * w.slow)
     exit_program(w, 30)
+    # The program's search indexes (store/SearchIndexes.cpp): two on the refuellings, two on the trips.
     found = sql(w, "SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_name STARTING WITH 'IX_';")
-    if "3" not in found.split():
+    if "4" not in found.split():
         raise Failure(f"the search indexes were not built: {found!r}")
 
 
