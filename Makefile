@@ -10,6 +10,9 @@ BUILD ?= build
 RELEASE_BUILD ?= build-release
 CHECK_BUILD ?= build-check
 JOBS ?= $(shell nproc)
+# Debug information in the tests' tree ($(BUILD)): off, since a test run has no debugger attached
+# and it slows the build; DEBUG_INFO=ON brings it back for a debugging session.
+DEBUG_INFO ?= OFF
 # Extra arguments for CMake, for example CMAKE_ARGS=-DCMAKE_CXX_COMPILER=g++.
 CMAKE_ARGS ?=
 
@@ -33,7 +36,7 @@ deps:
 	@tools/install-deps.sh
 
 build: deps
-	$(call configure,$(BUILD),Debug)
+	$(call configure,$(BUILD),Debug,-DVOZLOG_DEBUG_INFO=$(DEBUG_INFO))
 	@cmake --build $(BUILD) -j$(JOBS)
 
 release: deps

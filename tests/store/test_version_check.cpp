@@ -101,19 +101,20 @@ void TestVersionCheck::cleanup()
 
 void TestVersionCheck::build(Shape shape)
 {
+    // Each shape is built once and copied for every test that starts from it.
     switch (shape) {
-    case Shape::New: {
-        Database db(QStringLiteral("fixture"));
-        CreateDatabase(db, ParamsFor(dbPath()), QStringLiteral("UTF8"));
-        db.close();
+    case Shape::New:
+        InstallNewDatabase(dbPath());
         break;
-    }
     case Shape::Version1:
-        BuildDatabase(dbPath(), {QStringLiteral("version1-0.sql")});
+        InstallDatabase(QStringLiteral("version1-0"), dbPath(),
+                        [](const QString& path) { BuildDatabase(path, {QStringLiteral("version1-0.sql")}); });
         break;
     case Shape::Version19:
-        BuildDatabase(dbPath(),
-                      {QStringLiteral("version1-0.sql"), QStringLiteral("version1-9-additions.sql")});
+        InstallDatabase(QStringLiteral("version1-9"), dbPath(), [](const QString& path) {
+            BuildDatabase(path,
+                          {QStringLiteral("version1-0.sql"), QStringLiteral("version1-9-additions.sql")});
+        });
         break;
     }
 }

@@ -46,7 +46,7 @@ QStringList DocxReadDocument::texts(const QList<DocxReadParagraph>& paragraphs)
 DocxReadDocument ReadDocx(const QString& path)
 {
     DocxReadDocument document;
-    const QJsonObject o = RunSupportScript(QStringLiteral("read_docx.py"), {path}, document.error).object();
+    const QJsonObject o = CallSupportScript(QStringLiteral("read_docx.py"), {path}, document.error).object();
     if (!document.error.isEmpty())
         return document;
     for (const QJsonValue& problem : o.value(QStringLiteral("problems")).toArray())

@@ -13,3 +13,9 @@ QString SystemPython();
 // interpreter and reads the JSON document it prints. When the script cannot run, fails or prints
 // no JSON, `error` says why (with the script's standard error) and the document is empty.
 QJsonDocument RunSupportScript(const QString& script, const QStringList& arguments, QString& error);
+
+// The same for a script with a main(*arguments) function that prints the document, called in one
+// python3 process per script that serves the whole test program (serve_script.py): a script
+// that imports a large reader then starts once, not once per file. Off the application's thread,
+// or without an application, the script runs on its own as RunSupportScript runs it.
+QJsonDocument CallSupportScript(const QString& script, const QStringList& arguments, QString& error);

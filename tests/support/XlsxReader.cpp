@@ -33,7 +33,7 @@ QStringList XlsxReadBook::sheetNames() const
 XlsxReadBook ReadXlsx(const QString& path)
 {
     XlsxReadBook book;
-    const QJsonDocument document = RunSupportScript(QStringLiteral("read_xlsx.py"), {path}, book.error);
+    const QJsonDocument document = CallSupportScript(QStringLiteral("read_xlsx.py"), {path}, book.error);
     if (!book.error.isEmpty())
         return book;
     for (const QJsonValue& sheetValue : document.object().value(QStringLiteral("sheets")).toArray()) {
