@@ -12,11 +12,10 @@
 // into a 1,000 x 700 image against a plain line of the same points (at most 2 times).
 //
 // Then, in a process of its own, the window's share of the peak memory (VmHWM) at 100,000
-// refuellings: the peak once it shows its figures less the peak before its command; for
-// comparison, in another, the share of the floor's reads alone.
+// refuellings: the peak once it shows its figures less the peak before its command.
 //
 //     bench_statistics [--runs N] [--target RATIO] [--smallest]      (defaults: 7 runs, 1.5)
-//     bench_statistics --memory REFUELLINGS [--floor]     (the window's share alone, or the floor's, kB)
+//     bench_statistics --memory REFUELLINGS                         (the share alone, in kB)
 //
 // --smallest: 1,000 refuellings once, every part on them, no target (a check that the benchmark
 // works).
@@ -435,10 +434,8 @@ qint64 PeakMemoryKb()
 
 // --memory: the window's share of the peak memory, printed as "share <kB>" once it shows its
 // figures. Before it a list of its own is shown and painted, so that what any first window costs
-// (fonts, styles) is not counted as the statistics'. With `floorOnly` the floor's reads instead of
-// the window: the share of the engine's page cache and of the rows held in plain structs, which
-// any reader of the same rows pays.
-int MemoryShare(int refuellings, bool floorOnly)
+// (fonts, styles) is not counted as the statistics'.
+int MemoryShare(int refuellings)
 {
     Bench::World world;
     FakeMainWindow main;
@@ -456,21 +453,19 @@ int MemoryShare(int refuellings, bool floorOnly)
     }
     ModalAnswers modals;
     const qint64 before = PeakMemoryKb();
-    if (!(floorOnly ? Floor(Database::main(), vehicle, refuellings) : OpenWindow(modals)))
+    if (!OpenWindow(modals))
         return 2;
     std::printf("share %lld\n", PeakMemoryKb() - before);
     return before > 0 ? 0 : 2;
 }
 
 // The share measured in a new process of this program, MB; false after saying why it failed.
-bool MeasureShare(int refuellings, bool floorOnly, double& share)
+bool MeasureShare(int refuellings, double& share)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args{QStringLiteral("--memory"), QString::number(refuellings)};
-    if (floorOnly)
-        args << QStringLiteral("--floor");
-    child.start(QCoreApplication::applicationFilePath(), args);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory"), QString::number(refuellings)});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
         std::fprintf(stderr, "the memory measurement failed\n");
         return false;
@@ -493,7 +488,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const qsizetype memory = args.indexOf(QStringLiteral("--memory"));
     if (memory > 0 && memory + 1 < args.size())
-        return MemoryShare(args.at(memory + 1).toInt(), args.contains(QStringLiteral("--after-floor")));
+        return MemoryShare(args.at(memory + 1).toInt());
     // The realistic databases are made once for this run and its measuring processes when `make
     // bench` keeps none.
     QTemporaryDir fixtures;
@@ -540,11 +535,8 @@ int main(int argc, char** argv)
 
     const int memorySize = options.smallest ? sizes.first() : kTargetSize;
     double share = 0;
-    double floorShare = 0;
-    if (!MeasureShare(memorySize, false, share) || !MeasureShare(memorySize, true, floorShare))
+    if (!MeasureShare(memorySize, share))
         return 1;
-    std::printf("peak memory added at %d refuellings: the window %.1f MB, the floor's reads alone %.1f MB\n",
-                memorySize, share, floorShare);
     passed &= Bench::Report(kName, QStringLiteral("peak memory added by the window"), memorySize, share,
                             kMemoryTargetMb, "MB", options.smallest);
     return passed ? 0 : 1;
