@@ -1,18 +1,21 @@
-// The statistics of one vehicle with 1,000, 10,000 and 100,000 refuellings (half as many trips,
-// a fifth as many expenditures, a twentieth as many incomes, a tyre change and an inspection at
-// every hundredth refuelling): VehicleStatsBuilder over the whole range against one plain ordered
-// read of what the statistics need through the same driver (the refuellings with their drivers'
-// names, the trips, the expenditures and incomes, every value fetched into plain structs); the
-// two alternate. Per size: both medians, their ratio and the build's growth from the size
-// before. On the vehicle of 10,000 refuellings: the drivers' history into its list against its two
-// statements alone (at most 2 times), the data of the consumption chart and of the monthly
-// balance against their statements alone (at most 1.5 times), and the consumption chart drawn
-// into a 1,000 x 700 image against a plain line of the same points (at most 2 times). At full
-// size the run fails when the statistics take more than the target times the plain read at any
-// size or grow more than 11 times per tenfold size, or a part of the vehicle of 10,000 misses
-// its target.
+// The statistics window on the shared realistic database (Bench::World::openRealistic) of 10,000
+// and 100,000 refuellings, as the user opens it: its command run for the main window's vehicle,
+// the window shown on its page Statistics, the vehicle's figures read and computed, its list
+// filled and painted. Against the engine's floor for the same reads: the statements the opening
+// runs, fetched through the client API (DirectRows) into plain structs. At full size the run fails
+// when the window takes more than the target times its floor at a size, or when its time grows
+// more than kGrowthTarget times from 10,000 to 100,000 refuellings.
 //
-//     bench_statistics [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
+// On the database of 10,000 refuellings besides: the drivers' history into its list against its
+// two statements alone (at most 2 times), the data of the consumption chart and of the monthly
+// balance against their statements alone (at most 1.5 times), and the consumption chart drawn
+// into a 1,000 x 700 image against a plain line of the same points (at most 2 times).
+//
+// Then, in a process of its own, the window's share of the peak memory (VmHWM) at 100,000
+// refuellings: the peak once it shows its figures less the peak before its command.
+//
+//     bench_statistics [--runs N] [--target RATIO] [--smallest]      (defaults: 7 runs, 1.5)
+//     bench_statistics --memory REFUELLINGS                         (the share alone, in kB)
 //
 // --smallest: 1,000 refuellings once, every part on them, no target (a check that the benchmark
 // works).
@@ -21,29 +24,42 @@
 #include <vector>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 
+#include "../tests/support/FakeMainWindow.h"
 #include "BenchSupport.h"
-#include "ListRead.h"
+#include "gui/Platform.h"
 #include "statistics/ChartData.h"
 #include "statistics/OverallStatsBuilder.h"
 #include "statistics/StatChart.h"
-#include "statistics/StatsRange.h"
-#include "statistics/VehicleStatsBuilder.h"
+#include "statistics/TfmStatistiky.h"
 #include "store/Database.h"
+#include "store/DirectRows.h"
 
 namespace
 {
 
+const char* const kName = "statistics";
 const QDate kFrom(1990, 1, 1);
 const QDate kTo(2100, 12, 31);
+constexpr int kTargetSize = 100000;
 constexpr double kGrowthTarget = 11;
+constexpr int kPartsSize = 10000; // the database of the history and chart parts
 constexpr double kHistoryTarget = 2.0;
-constexpr int kPartsSize = 10000; // the vehicle of the history and chart parts
+constexpr double kChartDataTarget = 1.5;
+constexpr double kDrawingTarget = 2.0;
+// The window's share of the peak memory at kTargetSize refuellings: some 9 MB that its first
+// showing takes at any size, and what the engine's page cache grows by as it reads the rows (some
+// 15 MB, whoever reads them).
+constexpr double kMemoryTargetMb = 28;
 
 qint64 ReadToEnd(QSqlQuery query)
 {
@@ -51,120 +67,6 @@ qint64 ReadToEnd(QSqlQuery query)
     while (query.next())
         ++rows;
     return rows;
-}
-
-// A tyre change and an inspection at every hundredth refuelling of the vehicle, by the engine
-// itself.
-void AddNeighbours(Database& db, int vehicle)
-{
-    Transaction tx(db);
-    Exec(db,
-         QStringLiteral(
-             "EXECUTE BLOCK (vehicle INTEGER = ?, every INTEGER = ?) AS DECLARE refuelled DATE; "
-             "DECLARE km INTEGER; DECLARE i INTEGER = 0; BEGIN "
-             "FOR SELECT datum, tachometr FROM tankovani WHERE aid = :vehicle AND "
-             "MOD(tachometr - 1000, :every) = 0 INTO :refuelled, :km DO BEGIN "
-             "INSERT INTO pneu (id, aid, datum, tachometr, typ_pneu) VALUES (gen_id(gid_pneu, 1), "
-             ":vehicle, :refuelled, :km, MOD(:i, 3)); "
-             "INSERT INTO prohlidky (id, aid, popis, datum, statistiky) VALUES (gen_id(gid_prohlidky, 1), "
-             ":vehicle, 'inspection ' || :i, :refuelled, MOD(:i, 2)); "
-             "i = i + 1; END END"),
-         {vehicle, Bench::kKmBetweenRefuellings * 100});
-    tx.commit();
-}
-
-// What the statistics read, as any reader would hold it.
-struct RefuellingRow {
-    Bench::ListRow values; // what the main list reads too, but the note
-    int kindOfDriving = 0;
-    int fuel = 0;
-    int driver = 0;
-};
-
-struct TripRow {
-    QDateTime departure;
-    QDateTime arrival;
-    int start = 0;
-    int end = 0;
-    int driver = 0;
-};
-
-struct MoneyRow {
-    QDate date;
-    double price = 0;
-};
-
-// The yardstick: one plain read of the vehicle's refuellings of the range in their order with
-// their drivers' names, its trips and the expenditures and incomes of the range, every value
-// fetched; in one transaction. False (having said why) unless it read all of `history`.
-bool PlainRead(Database& db, int vehicle, const Bench::History& history)
-{
-    std::vector<RefuellingRow> refuellings;
-    std::vector<TripRow> trips;
-    std::vector<MoneyRow> expenditures, incomes;
-    try {
-        Transaction tx(db);
-        QSqlQuery query = Exec(
-            db,
-            QStringLiteral("SELECT t.id, t.datum, t.tachometr, t.litru, t.cena_za_l, t.celkova_cena, t.plna, "
-                           "t.misto_jizdy, t.phm, t.rid, r.jmeno, r.prijmeni FROM tankovani t "
-                           "LEFT JOIN ridici r ON r.id=t.rid WHERE t.aid=? AND t.datum >= ? AND t.datum <= ? "
-                           "ORDER BY t.datum, t.tachometr"),
-            {vehicle, kFrom, kTo});
-        while (query.next())
-            refuellings.push_back({{query.value(0).toInt(), query.value(1).toDate(), query.value(2).toInt(),
-                                    query.value(3).toDouble(), query.value(4).toDouble(),
-                                    query.value(5).toDouble(), query.value(6).toString(), QString(),
-                                    query.value(10).toString(), query.value(11).toString()},
-                                   query.value(7).toInt(),
-                                   query.value(8).toInt(),
-                                   query.value(9).toInt()});
-        query =
-            Exec(db,
-                 QStringLiteral("SELECT datum_odjezdu, datum_prijezdu, tachometr_start, tachometr_cil, rid "
-                                "FROM jizdy WHERE aid=?"),
-                 {vehicle});
-        while (query.next())
-            trips.push_back({query.value(0).toDateTime(), query.value(1).toDateTime(), query.value(2).toInt(),
-                             query.value(3).toInt(), query.value(4).toInt()});
-        for (auto [table, rows] : {std::pair{"vydaje", &expenditures}, std::pair{"prijmy", &incomes}}) {
-            query =
-                Exec(db,
-                     QStringLiteral("SELECT datum, cena FROM %1 WHERE aid=? AND datum >= ? AND datum <= ?")
-                         .arg(QLatin1String(table)),
-                     {vehicle, kFrom, kTo});
-            while (query.next())
-                rows->push_back({query.value(0).toDate(), query.value(1).toDouble()});
-        }
-        tx.commit();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "the plain read failed: %s\n", e.what());
-        return false;
-    }
-    if (refuellings.size() == size_t(history.refuellings) && trips.size() == size_t(history.trips) &&
-        expenditures.size() == size_t(history.expenditures) && incomes.size() == size_t(history.incomes))
-        return true;
-    std::fprintf(stderr, "the plain read gave %zu refuellings, %zu trips, %zu expenditures, %zu incomes\n",
-                 refuellings.size(), trips.size(), expenditures.size(), incomes.size());
-    return false;
-}
-
-// The statistics of the whole range; false (having said why) unless they were built.
-bool WholeStatistics(Database& db, int vehicle)
-{
-    Statistics::VehicleStatsRequest request;
-    request.vehicleId = vehicle;
-    request.caption = QStringLiteral("Bench");
-    request.from = kFrom;
-    request.to = kTo;
-    request.today = QDate(2024, 1, 1);
-    bool shown = true;
-    const Statistics::VehicleStats stats = Statistics::VehicleStatsBuilder(db).build(request, shown);
-    if (stats.outcome == Statistics::VehicleStats::Outcome::Done && !stats.rows.empty())
-        return true;
-    std::fprintf(stderr, "the statistics were not built (outcome %d, %zu rows)\n", int(stats.outcome),
-                 stats.rows.size());
-    return false;
 }
 
 // Runs `work`; false (having said why) when it throws.
@@ -177,6 +79,185 @@ template <typename Work> bool Guarded(const char* what, const Work& work)
         std::fprintf(stderr, "%s failed: %s\n", what, e.what());
         return false;
     }
+}
+
+// Counts the paints of a widget that show rows of a list.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget* widget, const QTreeWidget* list) : m_widget(widget), m_list(list)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint && m_list->topLevelItemCount() > 0)
+            ++paints;
+        return false;
+    }
+    // Runs the event loop until the list has been painted with rows; false after a minute without.
+    bool waitForRows() const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (paints == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (timer.elapsed() > 60000)
+                return false;
+        }
+        // The paint the filter saw is done once its event has been delivered.
+        QCoreApplication::processEvents();
+        return true;
+    }
+    int paints = 0;
+
+private:
+    QWidget* m_widget;
+    const QTreeWidget* m_list;
+};
+
+// Modal windows while the benchmark runs: the statistics window's command returns at once and
+// leaves it showing; any other window (a box telling of a failure) is named and answered.
+class ModalAnswers
+{
+public:
+    ModalAnswers() : m_previous(platform().execDialog)
+    {
+        platform().execDialog = [this](QDialog* dialog) {
+            if (qobject_cast<TfmStatistiky*>(dialog))
+                return int(QDialog::Accepted);
+            std::fprintf(stderr, "unexpected window: %s (%s)\n", qPrintable(dialog->windowTitle()),
+                         qPrintable(dialog->objectName()));
+            ++unexpected;
+            return int(QDialog::Rejected);
+        };
+    }
+    ~ModalAnswers() { platform().execDialog = m_previous; }
+    ModalAnswers(const ModalAnswers&) = delete;
+    ModalAnswers& operator=(const ModalAnswers&) = delete;
+
+    int unexpected = 0;
+
+private:
+    std::function<int(QDialog*)> m_previous;
+};
+
+// The statistics window opened by its command on its page Statistics, up to the first paint of
+// its list with the figures, then closed; false after saying why.
+bool OpenWindow(ModalAnswers& modals)
+{
+    TfmStatistiky& window = StatisticsWindow();
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvStat"));
+    PaintWatch watch(list->viewport(), list);
+    ShowStatistics(TfmStatistiky::StartPage::Statistics);
+    const bool painted = watch.waitForRows();
+    const int rows = list->topLevelItemCount();
+    window.hide();
+    QCoreApplication::processEvents();
+    if (modals.unexpected > 0)
+        return false;
+    if (!painted || rows < 20) {
+        std::fprintf(stderr, "the statistics list was %s with %d rows\n",
+                     painted ? "painted" : "never painted", rows);
+        return false;
+    }
+    return true;
+}
+
+// What the opening reads, as any reader would hold it.
+struct CourseRow {
+    int id = 0;
+    QDate date;
+    int odometer = 0;
+    qint64 litres = 0;
+    qint64 pricePerLitre = 0;
+    qint64 price = 0;
+    char full = 0;
+    int kindOfDriving = -1;
+    int fuel = 0;
+    int station = 0;
+    int driver = 0;
+};
+
+// The floor of the opening: the statements it runs, fetched into plain structs, in one
+// transaction (the window reads its range and filters in their own): the vehicle's first
+// refuelling, the fuels and stations of the filters, the odometer's last replacement, every
+// refuelling of the vehicle in its order and the last one's driver, the vehicle, the range's last
+// trip and its driver, the sums of expenditures and incomes, the inspections, the tyre changes,
+// the repairs and the fidelity points. False (having said why) unless it read every refuelling.
+bool Floor(Database& db, int vehicle, int refuellings)
+{
+    std::vector<CourseRow> course;
+    return Guarded("the floor's read", [&] {
+        Transaction tx(db);
+        // The few rows of the small statements, counted.
+        const auto rows = [&](const QString& sql, const QVariantList& values) {
+            DirectRows q(db, sql, values);
+            qint64 count = 0;
+            while (q.next())
+                ++count;
+            return count;
+        };
+        rows(QStringLiteral("SELECT FIRST 1 datum FROM tankovani WHERE aid=? ORDER BY aid, datum"),
+             {vehicle});
+        rows(QStringLiteral("SELECT nazev FROM nazvy_paliv"), {});
+        rows(QStringLiteral("SELECT nazev FROM pumpy"), {});
+        rows(QStringLiteral("SELECT FIRST 1 datum, tacho_nove, tacho_stare FROM vymena_tacho WHERE aid=? "
+                            "ORDER BY datum DESC"),
+             {vehicle});
+        {
+            DirectRows q(db,
+                         QStringLiteral("SELECT FIRST 2147483647 id, datum, tachometr, litru, cena_za_l, "
+                                        "celkova_cena, plna, misto_jizdy, phm, pumpa, rid FROM tankovani "
+                                        "WHERE aid=? ORDER BY aid, datum, tachometr, id"),
+                         {vehicle});
+            while (q.next())
+                course.push_back({int(q.units(0)), q.date(1), int(q.units(2)), q.units(3), q.units(4),
+                                  q.units(5), q.bytes(6).isEmpty() ? char(0) : q.bytes(6).at(0),
+                                  q.isNull(7) ? -1 : int(q.units(7)), int(q.units(8)), int(q.units(9)),
+                                  int(q.units(10))});
+        }
+        if (!course.empty() && course.back().driver > 0)
+            rows(QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"), {course.back().driver});
+        rows(
+            QStringLiteral("SELECT auta.nazev, auta.spz, auta.vyrobeno, auta.koupeno, auta.cena, auta.nadrz, "
+                           "auta.rezerva, auta.tachometr, auta.spotreba, auta.vin, typy_vozidel.typ_vozidla, "
+                           "majitele.majitel, auta.motorizace, paliva.palivo FROM auta "
+                           "LEFT JOIN typy_vozidel ON typy_vozidel.id=auta.typ_vozidla "
+                           "LEFT JOIN majitele ON majitele.id=auta.majitel "
+                           "LEFT JOIN paliva ON paliva.id=auta.palivo WHERE auta.id=?"),
+            {vehicle});
+        const QDateTime start(kFrom, QTime(0, 0));
+        const QDateTime end(QDate(2100, 12, 31), QTime(23, 59, 59));
+        const QVariantList range{vehicle, start, end, start, end};
+        const QString inRange = QStringLiteral("FROM jizdy LEFT JOIN ridici ON ridici.id=jizdy.rid WHERE "
+                                               "aid=? AND datum_odjezdu BETWEEN ? AND ? "
+                                               "AND datum_prijezdu BETWEEN ? AND ?");
+        const QVariant arrival =
+            Scalar(db,
+                   QStringLiteral("SELECT FIRST 1 datum_prijezdu ") + inRange +
+                       QStringLiteral(" ORDER BY aid DESC, datum_odjezdu DESC, tachometr_cil DESC"),
+                   range);
+        rows(QStringLiteral("SELECT FIRST 1 ridici.jmeno, ridici.prijmeni ") + inRange +
+                 QStringLiteral(" AND datum_prijezdu >= ? ORDER BY datum_prijezdu DESC"),
+             QVariantList(range) << arrival);
+        const QVariantList sums{vehicle, kFrom, kTo};
+        rows(
+            QStringLiteral("SELECT (SELECT SUM(cena) FROM vydaje WHERE aid=? AND datum >= ? AND datum <= ?), "
+                           "(SELECT SUM(cena) FROM prijmy WHERE aid=? AND datum >= ? AND datum <= ?) "
+                           "FROM rdb$database"),
+            sums + sums);
+        rows(QStringLiteral("SELECT popis, datum FROM prohlidky WHERE aid=? AND statistiky=1 ORDER BY datum"),
+             {vehicle});
+        rows(QStringLiteral(
+                 "SELECT datum, tachometr, typ_pneu FROM pneu WHERE aid=? ORDER BY datum, tachometr"),
+             {vehicle});
+        rows(QStringLiteral("SELECT COUNT(id) FROM opravy WHERE aid=?"), {vehicle});
+        rows(QStringLiteral("SELECT SUM(body), nazev FROM body GROUP BY nazev"), {});
+        tx.commit();
+        if (course.size() != size_t(refuellings))
+            throw std::runtime_error("the floor read " + std::to_string(course.size()) + " refuellings");
+    });
 }
 
 bool HistoryStatementsAlone(Database& db, int vehicle)
@@ -276,67 +357,22 @@ bool DrawPlainLine(QChartView& view, const Statistics::ChartData& data)
     return false;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The drivers' history and the charts on the vehicle; false when a part failed or missed its
+// target at full size.
+bool TimeParts(const Bench::Options& options, int vehicle, int size)
 {
-    Bench::DefaultToOffscreen();
-    QApplication app(argc, argv);
-    const Bench::Options options = Bench::ReadOptions(app.arguments());
-    Bench::World world;
-    if (!world.open())
-        return 2;
     Database& db = Database::main();
-
-    // The vehicle statistics at each size.
-    bool missed = false;
-    double previous = 0;
-    int partsVehicle = 0;
-    Bench::History partsHistory;
-    std::printf("%12s %12s %14s %8s %8s\n", "refuellings", "plain ms", "statistics ms", "ratio", "growth");
-    for (int size : options.sizes()) {
-        const Bench::History history = Bench::LargeHistory(QStringLiteral("Bench %1").arg(size), size);
-        int vehicle = 0;
-        try {
-            vehicle = Bench::AddVehicleHistory(db, history);
-            AddNeighbours(db, vehicle);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cannot fill the vehicle: %s\n", e.what());
-            return 2;
-        }
-        if (size == kPartsSize || options.smallest) {
-            partsVehicle = vehicle;
-            partsHistory = history;
-        }
-        Bench::PairTimes times;
-        if (!Bench::TimePair(
-                options, [&] { return PlainRead(db, vehicle, history); },
-                [&] { return WholeStatistics(db, vehicle); }, times))
-            return 1;
-        const double ratio = times.candidate / times.reference;
-        const double growth = previous > 0 ? times.candidate / previous : 0;
-        std::printf("%12d %12.1f %14.1f %8.2f %8s\n", size, times.reference, times.candidate, ratio,
-                    growth > 0 ? qPrintable(QString::number(growth, 'f', 2)) : "-");
-        if (ratio > options.target || growth > kGrowthTarget)
-            missed = true;
-        previous = times.candidate;
-    }
-    if (partsVehicle == 0) {
-        std::fprintf(stderr, "no vehicle of %d refuellings for the history and the charts\n", kPartsSize);
-        return 2;
-    }
-
-    // The drivers' history and the charts, on the vehicle of kPartsSize.
+    const Bench::History history = Bench::LargeHistory(QString(), size);
     QTreeWidget list;
     list.setColumnCount(2);
-    Bench::PairTimes history;
+    Bench::PairTimes historyTimes;
     if (!Bench::TimePair(
-            options, [&] { return HistoryStatementsAlone(db, partsVehicle); },
-            [&] { return HistoryIntoList(db, partsVehicle, list); }, history))
-        return 1;
-    if (list.topLevelItemCount() != 5 + partsHistory.refuellings + partsHistory.trips) {
+            options, [&] { return HistoryStatementsAlone(db, vehicle); },
+            [&] { return HistoryIntoList(db, vehicle, list); }, historyTimes))
+        return false;
+    if (list.topLevelItemCount() != 5 + history.refuellings + history.trips) {
         std::fprintf(stderr, "the history shows %d rows\n", list.topLevelItemCount());
-        return 1;
+        return false;
     }
     // The charts, on views of 1,000 x 700.
     QChartView chartView, plainView;
@@ -347,38 +383,161 @@ int main(int argc, char** argv)
     Statistics::ChartData consumption;
     Bench::PairTimes data, drawing;
     if (!Bench::TimePair(
-            options, [&] { return ChartStatementsAlone(db, partsVehicle); },
-            [&] { return ChartDataOf(db, partsVehicle, consumption); }, data) ||
+            options, [&] { return ChartStatementsAlone(db, vehicle); },
+            [&] { return ChartDataOf(db, vehicle, consumption); }, data) ||
         !Bench::TimePair(
             options, [&] { return DrawPlainLine(plainView, consumption); },
             [&] { return DrawChart(chart, consumption); }, drawing))
-        return 1;
-    if (consumption.points.size() < size_t(partsHistory.refuellings / 2)) {
+        return false;
+    if (consumption.points.size() < size_t(history.refuellings / 2)) {
         std::fprintf(stderr, "the consumption chart has %zu points\n", consumption.points.size());
-        return 1;
+        return false;
     }
-    const double rh = history.candidate / history.reference;
-    const double rd = data.candidate / data.reference;
-    const double rg = drawing.candidate / drawing.reference;
-    std::printf("\nOn the vehicle of %d refuellings:\n", partsHistory.refuellings);
-    std::printf("%12s %14s %14s %8s\n", "", "alone ms", "whole ms", "ratio");
-    std::printf("%12s %14.1f %14.1f %8.2f   (drivers' history; target <= %.1f)\n", "", history.reference,
-                history.candidate, rh, kHistoryTarget);
-    std::printf("%12s %14.1f %14.1f %8.2f   (data of charts 0 and 12; target <= 1.5)\n", "", data.reference,
-                data.candidate, rd);
-    std::printf("%12s %14.1f %14.1f %8.2f   (chart 0 drawn, against a plain line; target <= 2.0)\n", "",
-                drawing.reference, drawing.candidate, rg);
-    if (options.smallest)
+    std::printf("history: alone %.1f ms, into the list %.1f ms; chart data: alone %.1f ms, built %.1f ms; "
+                "drawing: plain %.1f ms, chart %.1f ms\n",
+                historyTimes.reference, historyTimes.candidate, data.reference, data.candidate,
+                drawing.reference, drawing.candidate);
+    bool passed =
+        Bench::Report(kName, QStringLiteral("drivers' history / its statements"), size,
+                      historyTimes.candidate / historyTimes.reference, kHistoryTarget, "x", options.smallest);
+    passed &= Bench::Report(kName, QStringLiteral("data of charts 0 and 12 / their statements"), size,
+                            data.candidate / data.reference, kChartDataTarget, "x", options.smallest);
+    passed &= Bench::Report(kName, QStringLiteral("consumption chart drawn / a plain line"), size,
+                            drawing.candidate / drawing.reference, kDrawingTarget, "x", options.smallest);
+    return passed;
+}
+
+// The realistic database of `refuellings` and the main window on its vehicle; the vehicle, 0
+// after saying why it failed.
+int OpenWorld(Bench::World& world, FakeMainWindow& main, int refuellings)
+{
+    const int vehicle = world.openRealistic(refuellings);
+    main.connected = true;
+    main.vehicleIndex = 0;
+    main.vehicles = 1;
+    main.vehicleId = vehicle;
+    main.vehicleText = QStringLiteral("Realistic");
+    return vehicle;
+}
+
+// The peak resident memory so far, kB; 0 when it cannot be read.
+qint64 PeakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return 0;
-    if (missed)
-        std::printf("target missed: the statistics above %.2f times the plain read or growing more than %.0f "
-                    "times per tenfold size\n",
-                    options.target, kGrowthTarget);
-    if (rh > kHistoryTarget || rd > 1.5 || rg > 2.0) {
-        std::printf("target missed: the history above %.1f times its statements, chart data above 1.5 or "
-                    "drawing above 2 times\n",
-                    kHistoryTarget);
-        missed = true;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// --memory: the window's share of the peak memory, printed as "share <kB>" once it shows its
+// figures. Before it a list of its own is shown and painted, so that what any first window costs
+// (fonts, styles) is not counted as the statistics'.
+int MemoryShare(int refuellings)
+{
+    Bench::World world;
+    FakeMainWindow main;
+    const int vehicle = OpenWorld(world, main, refuellings);
+    if (vehicle == 0)
+        return 2;
+    {
+        QTreeWidget other;
+        other.resize(800, 600);
+        other.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("row")}));
+        PaintWatch watch(other.viewport(), &other);
+        other.show();
+        if (!watch.waitForRows())
+            return 2;
     }
-    return missed ? 1 : 0;
+    ModalAnswers modals;
+    const qint64 before = PeakMemoryKb();
+    if (!OpenWindow(modals))
+        return 2;
+    std::printf("share %lld\n", PeakMemoryKb() - before);
+    return before > 0 ? 0 : 2;
+}
+
+// The share measured in a new process of this program, MB; false after saying why it failed.
+bool MeasureShare(int refuellings, double& share)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory"), QString::number(refuellings)});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the memory measurement failed\n");
+        return false;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("share ")) {
+            share = line.mid(6).toLongLong() / 1024.0;
+            return true;
+        }
+    std::fprintf(stderr, "the memory measurement printed no share\n");
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Bench::DefaultToOffscreen();
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype memory = args.indexOf(QStringLiteral("--memory"));
+    if (memory > 0 && memory + 1 < args.size())
+        return MemoryShare(args.at(memory + 1).toInt());
+    // The realistic databases are made once for this run and its measuring processes when `make
+    // bench` keeps none.
+    QTemporaryDir fixtures;
+    if (qEnvironmentVariableIsEmpty("VOZLOG_BENCH_FIXTURES"))
+        qputenv("VOZLOG_BENCH_FIXTURES", fixtures.path().toLocal8Bit());
+
+    Bench::Options defaults;
+    // Seven rounds: the growth compares two medians taken minutes apart on a shared machine.
+    defaults.runs = 7;
+    defaults.fullSizes = {1000, kPartsSize, kTargetSize};
+    const Bench::Options options = Bench::ReadOptions(args, defaults);
+    QList<int> sizes = options.sizes();
+    if (!options.smallest)
+        sizes.removeFirst();
+
+    bool passed = true;
+    double first = 0;
+    double last = 0;
+    for (int size : sizes) {
+        Bench::World world;
+        FakeMainWindow main;
+        const int vehicle = OpenWorld(world, main, size);
+        if (vehicle == 0)
+            return 2;
+        ModalAnswers modals;
+        Bench::PairTimes times;
+        if (!Bench::TimePair(
+                options, [&] { return Floor(Database::main(), vehicle, size); },
+                [&] { return OpenWindow(modals); }, times))
+            return 1;
+        std::printf("%d refuellings: floor %.1f ms, window %.1f ms\n", size, times.reference,
+                    times.candidate);
+        passed &= Bench::Report(kName, QStringLiteral("window opened and painted / engine floor"), size,
+                                times.candidate / times.reference, options.target, "x", options.smallest);
+        if (size == sizes.first())
+            first = times.candidate;
+        last = times.candidate;
+        if (size == kPartsSize || options.smallest)
+            passed &= TimeParts(options, vehicle, size);
+    }
+    if (!options.smallest)
+        passed &= Bench::Report(kName, QStringLiteral("window's growth from 10,000"), sizes.last(),
+                                last / first, kGrowthTarget, "x", false);
+
+    const int memorySize = options.smallest ? sizes.first() : kTargetSize;
+    double share = 0;
+    if (!MeasureShare(memorySize, share))
+        return 1;
+    passed &= Bench::Report(kName, QStringLiteral("peak memory added by the window"), memorySize, share,
+                            kMemoryTargetMb, "MB", options.smallest);
+    return passed ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "refuelling/TankRule.h"
 #include "statistics/StatsRange.h"
 #include "store/Database.h"
+#include "store/DirectRows.h"
 
 namespace Statistics
 {
@@ -67,65 +68,79 @@ struct RangeFigures {
     double distance = 0; // km, less the replacement's offset when the range spans it
     qint64 gapDays = 0;  // days from each refuelling to the next
     Refuelling::CourseTotals totals;
-    const CourseRow* first = nullptr;
-    const CourseRow* last = nullptr;
+    std::optional<CourseRow> first;
+    std::optional<CourseRow> last;
     // The earliest of the equal largest and smallest volumes and prices.
-    const CourseRow* highest = nullptr;
-    const CourseRow* lowest = nullptr;
-    const CourseRow* cheapest = nullptr;
-    const CourseRow* dearest = nullptr;
+    std::optional<CourseRow> highest;
+    std::optional<CourseRow> lowest;
+    std::optional<CourseRow> cheapest;
+    std::optional<CourseRow> dearest;
     // The measured consumptions (above 0), of all rows and of each kind of driving but the
     // combined one.
     Refuelling::ScaledAverage consumption;
     Refuelling::ScaledAverage byKind[3];
+    qint64 distanceKm = 0; // the sum of the steps' distances
 
     double litres() const { return totals.litresTotal(); } // the refuelled volume
     double lastLitres() const { return last ? last->litres() : 0; }
     double fuelCost() const { return totals.priceTotal(); }
-};
 
-// The range's figures from the vehicle's refuellings held in their order. The range and the fuel
-// make a sequence of their own: its first row has no predecessor, even where the vehicle has
-// earlier refuellings, and each other row follows the previous one of the range (and fuel).
-RangeFigures FiguresOfRange(const std::vector<CourseRow>& all, const QDate& from, const QDate& to,
-                            std::optional<int> fuelId, const LongOperation::Part& progress)
-{
-    RangeFigures range;
-    PercentRows reading(qint64(all.size()), progress);
-    qint64 index = 0;
-    qint64 distance = 0;
-    for (const CourseRow& row : all) {
-        reading.row(index++);
-        if (row.datum < from || row.datum > to || (fuelId && row.fuelId != *fuelId))
-            continue;
-        const Refuelling::CourseStep step = Refuelling::StepFrom(range.last, row);
-        ++range.count;
-        range.totals.add(row);
-        distance += step.distance.value_or(0);
-        range.gapDays += step.gapDays.value_or(0);
+    // The next refuelling of the range, in its order. The range and the fuel make a sequence of
+    // their own: its first row has no predecessor, even where the vehicle has earlier
+    // refuellings, and each other row follows the previous one of the range (and fuel).
+    void add(const CourseRow& row)
+    {
+        const Refuelling::CourseStep step = Refuelling::StepFrom(last ? &*last : nullptr, row);
+        ++count;
+        totals.add(row);
+        distanceKm += step.distance.value_or(0);
+        gapDays += step.gapDays.value_or(0);
         if (step.consumption && *step.consumption > 0) {
-            range.consumption.add(*step.consumption);
+            consumption.add(*step.consumption);
             if (row.mistoJizdy >= 0 && row.mistoJizdy < 3)
-                range.byKind[row.mistoJizdy].add(*step.consumption);
+                byKind[row.mistoJizdy].add(*step.consumption);
         }
         // Only a strictly larger or smaller value replaces the one held: the rows come by date and
         // reading, so the earliest of equal values stays.
-        if (!range.first) {
-            range.first = range.highest = range.lowest = range.cheapest = range.dearest = &row;
+        if (!first) {
+            first = highest = lowest = cheapest = dearest = row;
         } else {
-            if (row.litru > range.highest->litru)
-                range.highest = &row;
-            if (row.litru < range.lowest->litru)
-                range.lowest = &row;
-            if (row.cenaZaL < range.cheapest->cenaZaL)
-                range.cheapest = &row;
-            if (row.cenaZaL > range.dearest->cenaZaL)
-                range.dearest = &row;
+            if (row.litru > highest->litru)
+                highest = row;
+            if (row.litru < lowest->litru)
+                lowest = row;
+            if (row.cenaZaL < cheapest->cenaZaL)
+                cheapest = row;
+            if (row.cenaZaL > dearest->cenaZaL)
+                dearest = row;
         }
-        range.last = &row;
+        last = row;
     }
-    range.distance = double(distance);
-    return range;
+};
+
+// Every refuelling of the vehicle, in the order of its index (the FIRST makes the engine walk the
+// index instead of sorting the vehicle's rows in memory): the columns the figures take, no note.
+const QString kCourseStatement = QStringLiteral(
+    "SELECT FIRST 2147483647 id, datum, tachometr, litru, cena_za_l, celkova_cena, plna, "
+    "misto_jizdy, phm, pumpa, rid FROM tankovani WHERE aid=? ORDER BY aid, datum, tachometr, id");
+
+// The refuelling the read of kCourseStatement stands on, into `row`.
+void TakeCourseRow(const DirectRows& fetched, CourseRow& row)
+{
+    row.id = int(fetched.units(0));
+    row.datum = fetched.date(1);
+    row.tachometr = int(fetched.units(2));
+    row.litru = fetched.units(3);
+    row.cenaZaL = fetched.units(4);
+    row.celkovaCena = fetched.units(5);
+    const QByteArrayView plna = fetched.bytes(6).trimmed();
+    row.plna = plna.isEmpty()                                    ? QChar()
+               : static_cast<unsigned char>(plna.front()) < 0x80 ? QChar(QLatin1Char(plna.front()))
+                                                                 : QString::fromUtf8(plna).at(0);
+    row.mistoJizdy = fetched.isNull(7) ? -1 : int(fetched.units(7));
+    row.fuelId = int(fetched.units(8));
+    row.stationId = int(fetched.units(9));
+    row.driverId = int(fetched.units(10));
 }
 
 class Build
@@ -172,6 +187,7 @@ private:
               (withUnit ? QLatin1Char(' ') + row.unit : QString()));
     }
 
+    void readCourse();
     void readVehicle();
     void readRange();
     void vehicleRows();
@@ -189,9 +205,12 @@ private:
     VehicleStats& out;
 
     std::optional<int> m_fuelId;
-    // Every refuelling of the vehicle, in order: the range's figures, the quick consumption and
-    // the latest refuelling of all come from them.
-    std::vector<CourseRow> m_course;
+    // Of every refuelling of the vehicle, taken in one pass without holding the rows: the count,
+    // the volume and both ends give the quick consumption, the latest one the fuel in the tank.
+    qint64 m_courseCount = 0;
+    qint64 m_courseLitres = 0; // hundredths
+    std::optional<CourseRow> m_earliest;
+    std::optional<CourseRow> m_latest;
     Refuelling::OdometerChange m_change;
     double m_quickConsumption = 0; // over all the vehicle's refuellings
     int m_lastRefuelOdometer = 0;
@@ -227,14 +246,7 @@ void Build::run()
     // One read of the vehicle's refuellings carries the range's figures (count, distance, sums,
     // extremes, the last refuelling's driver, the consumption averages) and the quick consumption;
     // its failure is reported with the text of the range's step.
-    guarded(Dlg("CantObtainData"), [&] {
-        m_course = Refuelling::ReadCourse(m_db, {r.vehicleId, {}, {}, {}, {}});
-    });
-    // The latest trip's reading only makes the current odometer, which the statistics do not show:
-    // it is not read.
-    const Refuelling::OdometerStatus status = Refuelling::CourseStatus(m_course, 0, m_change);
-    m_quickConsumption = status.quickConsumption;
-    m_lastRefuelOdometer = status.lastRefuelOdometer;
+    guarded(Dlg("CantObtainData"), [&] { readCourse(); });
     r.progress.at(0.3);
     readVehicle();
     readRange();
@@ -264,6 +276,56 @@ void Build::run()
         out.rows.insert(out.rows.end(), points.begin(), points.end());
     }
     transaction.commit();
+}
+
+void Build::readCourse()
+{
+    {
+        DirectRows fetched(m_db, kCourseStatement, {r.vehicleId});
+        CourseRow row;
+        for (qint64 index = 0; fetched.next(); ++index) {
+            // The rows come as fast as the engine hands them over: a step (where a Cancel stops the
+            // work) every few thousand of them.
+            constexpr qint64 kRowsPerStep = 4096;
+            if (index % kRowsPerStep == kRowsPerStep - 1)
+                LongOperation::step();
+            TakeCourseRow(fetched, row);
+            ++m_courseCount;
+            m_courseLitres += row.litru;
+            if (!m_earliest)
+                m_earliest = row;
+            if (row.datum >= r.from && row.datum <= r.to && (!m_fuelId || row.fuelId == *m_fuelId))
+                m_range.add(row);
+            m_latest = row;
+        }
+    }
+    m_range.distance = double(m_range.distanceKm);
+    // The driver of the range's last refuelling by name: a blank alone without one.
+    if (m_range.last) {
+        m_range.last->driver = QStringLiteral(" ");
+        if (m_range.last->driverId > 0) {
+            QSqlQuery names = Exec(m_db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"),
+                                   {m_range.last->driverId});
+            if (names.next())
+                m_range.last->driver =
+                    names.value(0).toString() + QLatin1Char(' ') + names.value(1).toString();
+            throwIfFetchFailed(m_db, names);
+        }
+    }
+    // The status takes of the rows only whether there are several, the volume after the first and
+    // both ends: the first row carries that volume, the latest its own.
+    std::vector<CourseRow> ends;
+    if (m_earliest)
+        ends.push_back(*m_earliest);
+    if (m_courseCount > 1) {
+        ends.front().litru = m_courseLitres - m_latest->litru;
+        ends.push_back(*m_latest);
+    }
+    // The latest trip's reading only makes the current odometer, which the statistics do not show:
+    // it is not read.
+    const Refuelling::OdometerStatus status = Refuelling::CourseStatus(ends, 0, m_change);
+    m_quickConsumption = status.quickConsumption;
+    m_lastRefuelOdometer = status.lastRefuelOdometer;
 }
 
 void Build::readVehicle()
@@ -341,7 +403,6 @@ void Build::readRange()
     });
     r.progress.at(0.4);
 
-    m_range = FiguresOfRange(m_course, r.from, r.to, m_fuelId, r.progress.span(0.45, 0.6));
     const Refuelling::TankFigures figures = Refuelling::TankAndReserve(
         m_storedTank, m_storedReserve, m_range.highest ? m_range.highest->litres() : 0.0);
     m_tank = figures.tank;
@@ -456,11 +517,12 @@ void Build::priceRows()
     }
     const auto price = [&](double value) { return FormatPricePerVolume(value, priceDecimals); };
     // A label with the date of the refuelling that gives the value; no date without one.
-    const auto dated = [](const QString& label, const CourseRow* row) {
+    using Held = std::optional<CourseRow>;
+    const auto dated = [](const QString& label, const Held& row) {
         return label + QStringLiteral("  (") + DateText(row ? row->datum : QDate()) + QLatin1Char(')');
     };
-    const auto pricePerLitre = [&](const CourseRow* row) { return price(row ? row->pricePerLitre() : 0); };
-    const auto litres = [](const CourseRow* row) { return FormatVolume(row ? row->litres() : 0); };
+    const auto pricePerLitre = [&](const Held& row) { return price(row ? row->pricePerLitre() : 0); };
+    const auto litres = [](const Held& row) { return FormatVolume(row ? row->litres() : 0); };
     add(DelphiFormat(Dlg("dlgStatAverPricePerL"), {m_volumeUnit}),
         price(m_range.totals.averagePricePerLitre()), m_currency);
     add(dated(DelphiFormat(Dlg("dlgStatLowestPricePerL"), {m_volumeUnit}), m_range.cheapest),
@@ -649,10 +711,8 @@ void Build::tankRows()
         return;
     // The vehicle's latest refuelling of all, whatever the range.
     double inTank = 0;
-    if (!m_course.empty()) {
-        const CourseRow& latest = m_course.back();
-        inTank = latest.plna == QLatin1Char('p') ? double(m_tank) : latest.litres();
-    }
+    if (m_latest)
+        inTank = m_latest->plna == QLatin1Char('p') ? double(m_tank) : m_latest->litres();
     add(Dlg("dlgStatDistanceLastRefueled"), reach(inTank), m_distanceUnit);
     add(Dlg("dlgStatNextRefueling"),
         consumed > 0 ? FormatDistance(m_lastRefuelOdometer + distance * inTank / consumed -

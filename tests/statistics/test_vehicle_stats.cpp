@@ -84,6 +84,8 @@ private slots:
     void tyres();
     void lastTripDriver_data();
     void lastTripDriver();
+    void lastRefuellingDriver_data();
+    void lastRefuellingDriver();
     void failedSteps_data();
     void failedSteps();
 
@@ -473,6 +475,36 @@ void TestVehicleStats::lastTripDriver()
         odometer += 100;
     }
     QCOMPARE(ValueOf(BuildYear(car).rows, Dlg("dlgStatLastDriverOnTrip")), driver);
+}
+
+void TestVehicleStats::lastRefuellingDriver_data()
+{
+    // Refuellings of the vehicle as "date;reading;driver"; the range is 2023.
+    QTest::addColumn<QStringList>("refuellings");
+    QTest::addColumn<QString>("driver");
+    QTest::newRow("the range's last, not a later one")
+        << QStringList{"2023-02-01;1000;Jan", "2023-06-01;1500;Eva", "2024-01-05;2000;Jan"} << "Eva Mala";
+    QTest::newRow("of two on a day the higher reading")
+        << QStringList{"2023-06-01;1500;Jan", "2023-06-01;1000;Eva"} << "Jan Novak";
+    QTest::newRow("the last without a driver")
+        << QStringList{"2023-03-01;1000;Eva", "2023-06-01;1500;"} << " ";
+}
+
+void TestVehicleStats::lastRefuellingDriver()
+{
+    QFETCH(QStringList, refuellings);
+    QFETCH(QString, driver);
+    const int car = Fixture::AddVehicle(QStringLiteral("Octavia"), 50, 6);
+    const QVariantMap drivers{
+        {QStringLiteral("Eva"), Fixture::AddDriver(QStringLiteral("Eva"), QStringLiteral("Mala"))},
+        {QStringLiteral("Jan"), Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novak"))}};
+    for (const QString& refuelling : refuellings) {
+        const QStringList parts = refuelling.split(QLatin1Char(';'));
+        Fixture::Refuel added{QDate::fromString(parts[0], Qt::ISODate), parts[1].toInt(), 30};
+        added.driver = drivers.value(parts[2]);
+        Fixture::AddRefuelling(car, added);
+    }
+    QCOMPARE(ValueOf(BuildYear(car).rows, Dlg("dlgStatLastDriverRefueled")), driver);
 }
 
 void TestVehicleStats::failedSteps_data()
