@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include "core/AppContext.h"
@@ -294,6 +295,33 @@ TTankovani listRow(const std::vector<CourseRow>& course, const PeriodRows& perio
     return BuildRow(course[index], StepFrom(&course[index - 1], course[index]), rules);
 }
 
+// The distance and consumption texts repeat from row to row (some hundred distinct ones among a
+// hundred thousand rows): the rows of a list share one string of each instead of holding their
+// own.
+class SharedFigures
+{
+public:
+    void share(TTankovani& row)
+    {
+        share(row.Vzdalenost);
+        share(row.PrumernaSpotreba);
+    }
+
+private:
+    void share(QString& text)
+    {
+        if (text.isEmpty())
+            return;
+        const auto seen = m_texts.constFind(text);
+        if (seen == m_texts.cend())
+            m_texts.insert(text);
+        else
+            text = *seen;
+    }
+
+    QSet<QString> m_texts;
+};
+
 // The rules of the request with the log's own values, and everything of the list but its rows.
 RowRules listFigures(const VehicleLog& log, const MainListRequest& request, const PeriodRows& period,
                      MainListData& data)
@@ -362,7 +390,7 @@ VehicleLog ReadVehicleLog(Database& db, int vehicleId)
     log.fidelityPoints = ReadFidelityPointsTotal(db);
     log.change = ReadLastOdometerChange(db, vehicleId);
     log.lastTripOdometer = ReadLastTripOdometer(db, vehicleId);
-    log.course = ReadCourse(db, {vehicleId, {}, {}, {}, {}});
+    log.course = ReadCourse(db, {vehicleId, {}, {}, {}, {}, true});
     return log;
 }
 
@@ -379,8 +407,9 @@ MainListData BuildMainList(const VehicleLog& log, const MainListRequest& request
     if (data.tankMissing)
         return data;
     data.rows.reserve(period.end - period.begin);
+    SharedFigures figures;
     for (size_t i = period.begin; i < period.end; ++i)
-        data.rows.push_back(listRow(log.course, period, i, rules));
+        figures.share(data.rows.emplace_back(listRow(log.course, period, i, rules)));
     return data;
 }
 

@@ -36,7 +36,7 @@ QHash<int, QString> readDriverNames(Database& db, std::optional<int> only = {})
     return names;
 }
 
-CourseRow readRow(const DirectRows& fetched, const QHash<int, QString>& drivers)
+CourseRow readRow(const DirectRows& fetched, const QHash<int, QString>& drivers, bool notes = true)
 {
     static const QString noDriver = QStringLiteral(" ");
     CourseRow row;
@@ -54,7 +54,8 @@ CourseRow readRow(const DirectRows& fetched, const QHash<int, QString>& drivers)
     row.stationId = int(fetched.units(9));
     row.driverId = int(fetched.units(10));
     row.driver = drivers.value(row.driverId, noDriver);
-    row.note = fetched.text(11);
+    if (notes)
+        row.note = fetched.text(11);
     row.vehicleId = int(fetched.units(12));
     return row;
 }
@@ -92,33 +93,39 @@ bool CourseOrder(const CourseRow& a, const CourseRow& b)
 std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter)
 {
     const QHash<int, QString> drivers = readDriverNames(db);
-    // In the order of the vehicle's index, and with a FIRST that makes the engine walk that index
-    // instead of sorting every row of the vehicle in memory first (some hundred bytes a row);
-    // without the index it sorts, with the same result.
-    QString sql = QStringLiteral("SELECT FIRST 2147483647 ") + kColumns + QStringLiteral("WHERE aid=?");
+    QString conditions = QStringLiteral("WHERE aid=?");
     QVariantList values{filter.vehicleId};
     if (filter.from.isValid()) {
-        sql += QStringLiteral(" AND datum >= ?");
+        conditions += QStringLiteral(" AND datum >= ?");
         values << filter.from;
     }
     if (filter.to.isValid()) {
-        sql += QStringLiteral(" AND datum <= ?");
+        conditions += QStringLiteral(" AND datum <= ?");
         values << filter.to;
     }
     if (filter.fuelId) {
-        sql += QStringLiteral(" AND phm=?");
+        conditions += QStringLiteral(" AND phm=?");
         values << *filter.fuelId;
     }
     if (filter.stationId) {
-        sql += QStringLiteral(" AND pumpa=?");
+        conditions += QStringLiteral(" AND pumpa=?");
         values << *filter.stationId;
     }
-    sql += QStringLiteral(" ORDER BY aid, datum, tachometr, id");
-    // A log holds up to some hundred thousand rows: they come straight from the engine's fetch.
+    // A log holds up to some hundred thousand rows: they come straight from the engine's fetch
+    // into a store of their count, which never grows by copying (half as much again at its peak,
+    // and up to twice the rows held after).
     std::vector<CourseRow> rows;
-    DirectRows fetched(db, sql, values);
+    rows.reserve(size_t(
+        Scalar(db, QStringLiteral("SELECT COUNT(*) FROM tankovani ") + conditions, values).toLongLong()));
+    // In the order of the vehicle's index, and with a FIRST that makes the engine walk that index
+    // instead of sorting every row of the vehicle in memory first (some hundred bytes a row);
+    // without the index it sorts, with the same result.
+    DirectRows fetched(db,
+                       QStringLiteral("SELECT FIRST 2147483647 ") + kColumns + conditions +
+                           QStringLiteral(" ORDER BY aid, datum, tachometr, id"),
+                       values);
     while (fetched.next())
-        rows.push_back(readRow(fetched, drivers));
+        rows.push_back(readRow(fetched, drivers, filter.notes));
     return rows;
 }
 

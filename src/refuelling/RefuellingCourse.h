@@ -29,21 +29,22 @@ constexpr int kConsumptionDecimals = 2;    // litres * 100 / km at the volume's 
 // A fixed-point number of `decimals` decimals (0 to 18) as a double, as the driver gives it.
 double ScaledValue(qint64 units, int decimals);
 
-// One refuelling as read.
+// One refuelling as read. A log holds every refuelling of a vehicle, so the members are in an
+// order that leaves no padding between them.
 struct CourseRow {
     int id = 0;
     int vehicleId = 0; // aid
     QDate datum;
-    int tachometr = 0;
     qint64 litru = 0;       // hundredths of a litre
     qint64 cenaZaL = 0;     // thousandths per litre
     qint64 celkovaCena = 0; // hundredths
-    QChar plna;             // 'p' full, 'n' partial ('a' in older files); null when empty
-    int mistoJizdy = -1;    // kind of driving, 0 to 3; -1 when not stored
-    int fuelId = 0;         // phm; 0 when none
-    int stationId = 0;      // pumpa; 0 when none
-    int driverId = 0;       // rid; 0 when none
-    QString driver;         // first name, a blank, surname; a blank alone without a driver
+    int tachometr = 0;
+    int mistoJizdy = -1; // kind of driving, 0 to 3; -1 when not stored
+    int fuelId = 0;      // phm; 0 when none
+    int stationId = 0;   // pumpa; 0 when none
+    int driverId = 0;    // rid; 0 when none
+    QChar plna;          // 'p' full, 'n' partial ('a' in older files); null when empty
+    QString driver;      // first name, a blank, surname; a blank alone without a driver
     QString note;
 
     double litres() const { return ScaledValue(litru, kVolumeDecimals); }
@@ -61,10 +62,12 @@ struct CourseFilter {
     QDate to;   // null: to the last
     std::optional<int> fuelId;
     std::optional<int> stationId;
+    // The notes, which only the main list shows: the figures hold none of the vehicle's texts.
+    bool notes = false;
 };
 
 // The vehicle's refuellings that pass the filter, in CourseOrder: one statement, each row read
-// once. Throws DatabaseError.
+// once; their notes empty unless the filter asks for them. Throws DatabaseError.
 std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter);
 // One refuelling as ReadCourse gives it; none when no row has that id. Throws DatabaseError.
 std::optional<CourseRow> ReadCourseRow(Database& db, int id);

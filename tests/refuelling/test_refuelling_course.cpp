@@ -52,6 +52,7 @@ private slots:
 
     void sameFiguresAsTheEngine_data();
     void sameFiguresAsTheEngine();
+    void readsOneRowAsTheCourseDoes_data();
     void readsOneRowAsTheCourseDoes();
 
 private:
@@ -142,12 +143,24 @@ void TestRefuellingCourse::sameFiguresAsTheEngine()
     tx.commit();
 }
 
+void TestRefuellingCourse::readsOneRowAsTheCourseDoes_data()
+{
+    QTest::addColumn<bool>("notes");
+    QTest::newRow("with the notes") << true;
+    // The figures read no notes: every other value is the same.
+    QTest::newRow("without the notes") << false;
+}
+
 void TestRefuellingCourse::readsOneRowAsTheCourseDoes()
 {
+    QFETCH(bool, notes);
     const int car = Fixture::AddGeneratedLog(20);
     Transaction tx(Database::main());
-    const std::vector<CourseRow> rows = ReadCourse(Database::main(), {car, {}, {}, {}, {}});
+    CourseFilter filter{car, {}, {}, {}, {}};
+    filter.notes = notes;
+    const std::vector<CourseRow> rows = ReadCourse(Database::main(), filter);
     QCOMPARE(rows.size(), size_t(20));
+    qsizetype noteTexts = 0;
     for (const CourseRow& row : rows) {
         const std::optional<CourseRow> one = ReadCourseRow(Database::main(), row.id);
         QVERIFY(one);
@@ -159,8 +172,10 @@ void TestRefuellingCourse::readsOneRowAsTheCourseDoes()
         QCOMPARE(one->mistoJizdy, row.mistoJizdy);
         QCOMPARE(one->fuelId, row.fuelId);
         QCOMPARE(one->driver, row.driver);
-        QCOMPARE(one->note, row.note);
+        QCOMPARE(row.note, notes ? one->note : QString());
+        noteTexts += one->note.isEmpty() ? 0 : 1;
     }
+    QVERIFY(noteTexts > 0);
     QCOMPARE(rows.at(5).driver, QStringLiteral("Eva Malá"));
     // Texts as the driver reads them, in the attachment's character set.
     const QString note = QStringLiteral("Čerpáno v Ústí\r\nznovu – 95 ‰");
