@@ -506,16 +506,15 @@ void inputHoldStops()
 // The run whose work this thread does; none on every other thread.
 thread_local Run* t_run = nullptr;
 
-// The worker's side. Database::main() there is the worker's own database object, never the window
-// thread's connection (a connection belongs to the thread that opened it): attached with the
-// program's parameters when the work needs the database, else closed, so that a statement throws
-// the "not connected" error instead of touching another thread's connection.
-void runOnWorker(Run& run, const std::function<void()>& work, const std::optional<ConnectionParams>& params,
-                 bool& attachFailed)
+// The worker's side. Database::main() there is the worker's own database object `db`, never the
+// window thread's connection (a connection belongs to the thread that opened it): attached with
+// the program's parameters when the work needs the database, else closed, so that a statement
+// throws the "not connected" error instead of touching another thread's connection.
+void runOnWorker(Run& run, const std::function<void()>& work, Database& db,
+                 const std::optional<ConnectionParams>& params, bool& attachFailed)
 {
     t_run = &run;
-    static std::atomic<int> counter{0};
-    Database db(QStringLiteral("LongWork%1").arg(++counter));
+    const auto leave = qScopeGuard([] { t_run = nullptr; });
     if (params) {
         try {
             db.open(*params);
@@ -540,6 +539,33 @@ void runOnWorker(Run& run, const std::function<void()>& work, const std::optiona
     work();
 }
 
+// The worker of the last run that returned: it may still be closing its attachment. Window thread
+// only.
+QThread* g_closingWorker = nullptr;
+
+void waitForClosingWorker()
+{
+    if (!g_closingWorker)
+        return;
+    g_closingWorker->wait();
+    delete g_closingWorker;
+    g_closingWorker = nullptr;
+}
+
+// A worker that has handed its result back closes its attachment and ends on its own; the next run
+// and the program's end wait for it (the program's connection waits for its attachment when it
+// closes, see Database::ClosingAfterHandOver).
+void keepClosing(QThread* worker)
+{
+    static const bool waitAtTheEnd = [] {
+        qAddPostRoutine(waitForClosingWorker);
+        return true;
+    }();
+    Q_UNUSED(waitAtTheEnd);
+    waitForClosingWorker();
+    g_closingWorker = worker;
+}
+
 } // namespace
 
 bool run(QWidget* owner, const QString& text, const std::function<void()>& work, Attach attach)
@@ -553,6 +579,7 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         return true;
     }
 
+    waitForClosingWorker();
     Run state(owner);
     HeldInput& held = HeldInput::instance();
     held.begin(&state);
@@ -567,38 +594,44 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         if (attach == Attach::Database && Database::main().isOpen())
             params = Database::main().params();
 
+        QEventLoop loop;
         bool finished = false;
+        // Once the work has ended (its transaction committed or rolled back) the worker hands its
+        // outcome back and touches nothing of this run any more; its attachment closes after that,
+        // while the window goes on.
         QThread* worker = QThread::create([&] {
+            static std::atomic<int> counter{0};
+            auto db = std::make_unique<Database>(QStringLiteral("LongWork%1").arg(++counter));
             try {
-                runOnWorker(state, work, params, attachFailed);
+                runOnWorker(state, work, *db, params, attachFailed);
             } catch (const LongOperation::Cancelled&) {
                 stopped = true;
             } catch (...) {
                 error = std::current_exception();
             }
+            const Database::ClosingAfterHandOver closing;
+            QMetaObject::invokeMethod(
+                &loop,
+                [&finished, &loop] {
+                    finished = true;
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+            db.reset();
         });
         worker->setObjectName(QStringLiteral("LongWork"));
 
-        QEventLoop loop;
         QTimer showTimer;
         showTimer.setSingleShot(true);
         QObject::connect(&showTimer, &QTimer::timeout, [&] { state.progressDue(); });
         QTimer pollTimer;
         QObject::connect(&pollTimer, &QTimer::timeout, [&] { state.poll(); });
-        QObject::connect(
-            worker, &QThread::finished, &loop,
-            [&] {
-                finished = true;
-                loop.quit();
-            },
-            Qt::QueuedConnection);
         worker->start();
         showTimer.start(g_showDelay);
         pollTimer.start(kPollMilliseconds);
         while (!finished)
             loop.exec();
-        worker->wait();
-        delete worker;
+        keepClosing(worker);
         state.endProgress();
     }
     // Told while the work ran, shown now that it has returned.

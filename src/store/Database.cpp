@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <exception>
 #include <utility>
 
@@ -131,6 +132,9 @@ void Database::open(const ConnectionParams& params)
 
 void Database::close()
 {
+    // Only once no other attachment of the program holds the file (see ClosingAfterHandOver).
+    if (this == &programConnection())
+        waitForClosingAttachments();
     m_lost = false;
     m_state = TransactionState::None;
     {
@@ -313,10 +317,43 @@ Database& Database::main()
 {
     if (t_threadDatabase)
         return *t_threadDatabase;
+    return programConnection();
+}
+
+Database& Database::programConnection()
+{
     // Never destroyed: at exit QtSql's connection registry is gone before function statics are
     // destroyed, and a destructor that closed through it would crash. Close it before quitting.
     static Database* instance = new Database(QStringLiteral("IBDatabase1"));
     return *instance;
+}
+
+namespace
+{
+std::mutex g_closingMutex;
+std::condition_variable g_closingEnded;
+int g_closing = 0;
+} // namespace
+
+Database::ClosingAfterHandOver::ClosingAfterHandOver()
+{
+    const std::lock_guard lock(g_closingMutex);
+    ++g_closing;
+}
+
+Database::ClosingAfterHandOver::~ClosingAfterHandOver()
+{
+    {
+        const std::lock_guard lock(g_closingMutex);
+        --g_closing;
+    }
+    g_closingEnded.notify_all();
+}
+
+void Database::waitForClosingAttachments()
+{
+    std::unique_lock lock(g_closingMutex);
+    g_closingEnded.wait(lock, [] { return g_closing == 0; });
 }
 
 Transaction::Transaction(Database& db) : m_db(db), m_exceptionsAtStart(std::uncaught_exceptions())

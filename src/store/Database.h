@@ -94,6 +94,21 @@ public:
     // Makes `db` what main() gives on the calling thread; nullptr gives the program's own again.
     static void useOnThisThread(Database* db);
 
+    // An attachment that closes on its own thread after the work that used it has handed its result
+    // back (long work's worker: the window goes on without waiting for the detach). Made before
+    // the hand-over, destroyed once the attachment has closed. The program's own connection waits
+    // for every such attachment before it closes, so that nothing of the program holds the database
+    // file once that has closed (a backup, a restore, maintenance, a replacement of the file or the
+    // program's end follows).
+    class ClosingAfterHandOver
+    {
+    public:
+        ClosingAfterHandOver();
+        ~ClosingAfterHandOver();
+        ClosingAfterHandOver(const ClosingAfterHandOver&) = delete;
+        ClosingAfterHandOver& operator=(const ClosingAfterHandOver&) = delete;
+    };
+
 private:
     friend class Transaction;
     enum class TransactionState { None, Running, Abandoned };
@@ -102,6 +117,11 @@ private:
     void beginTransaction();  // throws DatabaseError
     void commitTransaction(); // throws DatabaseError
     void rollbackTransaction();
+
+    // The program's own connection, whatever thread asks.
+    static Database& programConnection();
+    // Returns once no ClosingAfterHandOver is left.
+    static void waitForClosingAttachments();
 
     // Whether the engine reports the attachment broken: its network and shut-down error codes.
     bool attachmentBroken() const;
