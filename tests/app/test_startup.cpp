@@ -1257,12 +1257,13 @@ void TestStartup::searchIndexesBuiltAfterTheFirstPaint()
         Database setup("setup");
         setup.open(ParamsFor(dataFolder() + "vozlog.fdb"));
         Transaction transaction(setup);
-        Exec(setup,
-             "EXECUTE BLOCK (aid INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; BEGIN WHILE (i < n) DO "
-             "BEGIN INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) "
-             "VALUES (gen_id(gid_tankovani, 1), :aid, DATEADD(:i DAY TO DATE '1990-01-01'), 1000 + :i * 500, "
-             "400, 40, 10, 'p'); i = i + 1; END END",
-             {ids.first().toInt(), kRefuellings});
+        Exec(
+            setup,
+            "EXECUTE BLOCK (aid INTEGER = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; BEGIN WHILE (i < n) DO "
+            "BEGIN INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) "
+            "VALUES (gen_id(gid_tankovani, 1), :aid, DATEADD(:i DAY TO DATE '1990-01-01'), 1000 + :i * 500, "
+            "400, 40, 10, 'p'); i = i + 1; END END",
+            {ids.first().toInt(), kRefuellings});
         transaction.commit();
     }
     writeSettings({{"vozidla", "NaposledyPouziteVozidlo", "1"}, {"vozidla", "ZvoleneVozidlo", ids.first()}});
