@@ -104,6 +104,19 @@ inline bool Report(const char* benchmark, const QString& what, long long size, d
     return pass;
 }
 
+// The peak resident memory (VmHWM) of a process, this one by default, in kB; 0 when it cannot be
+// read.
+inline qint64 PeakMemoryKb(const QString& pid = QStringLiteral("self"))
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
 inline double Median(QList<double> values)
 {
     std::sort(values.begin(), values.end());

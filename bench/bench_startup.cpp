@@ -208,18 +208,6 @@ struct Subject {
     std::function<bool()> before = {}; // untimed, before each start
 };
 
-// The peak resident memory (VmHWM) of a running process in kB; 0 when it cannot be read.
-qint64 peakMemoryKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 struct Start {
     double ms = 0;         // from the start of the process to the report of its first paint
     qint64 peakMemory = 0; // VmHWM once it had shown its window, kB
@@ -253,7 +241,8 @@ std::optional<Start> startOnce(const Subject& subject, const QProcessEnvironment
     char line[16] = {};
     if (readable(readEnd, kShowTimeoutMs) && ::read(readEnd, line, sizeof line - 1) > 0 &&
         qstrcmp(line, "shown\n") == 0)
-        elapsed = Start{clock.nsecsElapsed() / 1e6, peakMemoryKb(process.processId())};
+        elapsed =
+            Start{clock.nsecsElapsed() / 1e6, Bench::PeakMemoryKb(QString::number(process.processId()))};
     ::close(readEnd);
     if (!elapsed)
         std::fprintf(stderr, "%s: no report of a shown main window (waited up to %d s)\n",

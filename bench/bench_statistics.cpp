@@ -420,18 +420,6 @@ int OpenWorld(Bench::World& world, FakeMainWindow& main, int refuellings)
     return vehicle;
 }
 
-// The peak resident memory so far, kB; 0 when it cannot be read.
-qint64 PeakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 // --memory: the window's share of the peak memory, printed as "share <kB>" once it shows its
 // figures. Before it a list of its own is shown and painted, so that what any first window costs
 // (fonts, styles) is not counted as the statistics'.
@@ -452,10 +440,10 @@ int MemoryShare(int refuellings)
             return 2;
     }
     ModalAnswers modals;
-    const qint64 before = PeakMemoryKb();
+    const qint64 before = Bench::PeakMemoryKb();
     if (!OpenWindow(modals))
         return 2;
-    std::printf("share %lld\n", PeakMemoryKb() - before);
+    std::printf("share %lld\n", Bench::PeakMemoryKb() - before);
     return before > 0 ? 0 : 2;
 }
 

@@ -273,18 +273,6 @@ bool timeBook(const Book& book, int vehicle, int trips, int runs, bool warmUp, T
     return true;
 }
 
-// The peak resident memory so far, kB; 0 when it cannot be read.
-qint64 peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 // --memory: the trip book's share of the peak memory, printed as "list <kB>" once it is open
 // (its list shown) and "tree <kB>" once its tree is expanded whole too. Before it a list view of
 // its own is shown and painted, so that what any first window costs (fonts, styles) is not
@@ -303,14 +291,14 @@ int memoryShare(int refuellings)
         if (!watch.waitBeyond(0))
             return 2;
     }
-    const qint64 before = peakMemoryKb();
+    const qint64 before = Bench::PeakMemoryKb();
     OpenBook window(kBooks[0]);
     if (!window.showList())
         return 2;
-    std::printf("list %lld\n", peakMemoryKb() - before);
+    std::printf("list %lld\n", Bench::PeakMemoryKb() - before);
     if (!window.openTree())
         return 2;
-    std::printf("tree %lld\n", peakMemoryKb() - before);
+    std::printf("tree %lld\n", Bench::PeakMemoryKb() - before);
     return before > 0 ? 0 : 2;
 }
 
