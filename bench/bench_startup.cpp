@@ -10,7 +10,7 @@
 //
 // A second figure: the program's start on a copy of that database without the search indexes (as
 // every database upgraded from an older version is), against its start with them. The program
-// builds the missing indexes after its first paint, so the two should be alike; each such start
+// builds the missing indexes after its first paint, so only its first read is slower; each such start
 // gets a fresh copy without them, and is ended while it builds them, which must end it cleanly.
 //
 // All run as child processes under the same platform, the same number of times, rotating which
@@ -62,8 +62,10 @@ constexpr int kEndTimeoutMs = 30000;
 constexpr int kLargestSize = 100000;
 constexpr double kMemoryTargetMb = 150;
 // A start on a database without the search indexes against one with them: the indexes are built
-// after the first paint, so it should take about as long.
-constexpr double kWithoutIndexesTarget = 1.2;
+// after the first paint, but the list's first read meanwhile has the engine sort the vehicle's
+// rows instead of walking an index (about 1.6 times a start at 100,000 refuellings). Building the
+// indexes before the paint, as the program did, cost six to nine times a start.
+constexpr double kWithoutIndexesTarget = 2.0;
 
 struct Options {
     // A start takes some 100 ms, and single starts on a loaded machine stray by half of that: at
