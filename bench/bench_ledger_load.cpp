@@ -30,7 +30,7 @@
 namespace
 {
 
-const char* const kBenchmark = "bench_ledger_load";
+const char* const kBenchmark = "ledger_load";
 constexpr double kGrowthTarget = 11;
 constexpr int kRealisticRefuellings = 100000; // 20,000 expenditures
 constexpr int kSmallestRefuellings = 1000;    // 200 expenditures
