@@ -17,9 +17,8 @@ namespace
 {
 
 // Column list of ReadCourse and ReadCourseRow, in the order readRow takes them.
-const QString kColumns = QStringLiteral(
-    "id, datum, tachometr, litru, cena_za_l, celkova_cena, plna, misto_jizdy, phm, pumpa, rid, "
-    "poznamky, aid FROM tankovani ");
+const QString kColumns =
+    QString::fromLatin1(kCourseValueColumns) + QStringLiteral(", poznamky, aid FROM tankovani ");
 
 // Every driver's name once (or the one driver's), so that the rows share one text per driver
 // instead of joining and converting the names on every row.
@@ -40,19 +39,7 @@ CourseRow readRow(const DirectRows& fetched, const QHash<int, QString>& drivers,
 {
     static const QString noDriver = QStringLiteral(" ");
     CourseRow row;
-    row.id = int(fetched.units(0));
-    row.datum = fetched.date(1);
-    row.tachometr = int(fetched.units(2));
-    row.litru = fetched.units(3);
-    row.cenaZaL = fetched.units(4);
-    row.celkovaCena = fetched.units(5);
-    const QString plna = fetched.text(6).trimmed();
-    if (!plna.isEmpty())
-        row.plna = plna.at(0);
-    row.mistoJizdy = fetched.isNull(7) ? -1 : int(fetched.units(7));
-    row.fuelId = int(fetched.units(8));
-    row.stationId = int(fetched.units(9));
-    row.driverId = int(fetched.units(10));
+    TakeCourseValues(fetched, row);
     row.driver = drivers.value(row.driverId, noDriver);
     if (notes)
         row.note = fetched.text(11);
@@ -127,6 +114,25 @@ std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter)
     while (fetched.next())
         rows.push_back(readRow(fetched, drivers, filter.notes));
     return rows;
+}
+
+void TakeCourseValues(const DirectRows& fetched, CourseRow& row)
+{
+    row.id = int(fetched.units(0));
+    row.datum = fetched.date(1);
+    row.tachometr = int(fetched.units(2));
+    row.litru = fetched.units(3);
+    row.cenaZaL = fetched.units(4);
+    row.celkovaCena = fetched.units(5);
+    // One character: read from the bytes, without a text made for it on every row.
+    const QByteArrayView plna = fetched.bytes(6).trimmed();
+    row.plna = plna.isEmpty()                                    ? QChar()
+               : static_cast<unsigned char>(plna.front()) < 0x80 ? QChar(QLatin1Char(plna.front()))
+                                                                 : QString::fromUtf8(plna).at(0);
+    row.mistoJizdy = fetched.isNull(7) ? -1 : int(fetched.units(7));
+    row.fuelId = int(fetched.units(8));
+    row.stationId = int(fetched.units(9));
+    row.driverId = int(fetched.units(10));
 }
 
 std::optional<CourseRow> ReadCourseRow(Database& db, int id)

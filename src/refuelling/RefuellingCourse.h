@@ -8,6 +8,7 @@
 #include <QString>
 
 class Database;
+class DirectRows;
 
 // The refuellings of a vehicle as one plain ordered read gives them, and what the log computes
 // from each row and its predecessor: the distance, the consumption, the days between, the sums
@@ -71,6 +72,13 @@ struct CourseFilter {
 std::vector<CourseRow> ReadCourse(Database& db, const CourseFilter& filter);
 // One refuelling as ReadCourse gives it; none when no row has that id. Throws DatabaseError.
 std::optional<CourseRow> ReadCourseRow(Database& db, int id);
+
+// The columns every read of refuellings into a CourseRow starts with, in this order.
+inline constexpr const char* kCourseValueColumns =
+    "id, datum, tachometr, litru, cena_za_l, celkova_cena, plna, misto_jizdy, phm, pumpa, rid";
+// The values of those columns of the fetched row into `row` (its driver's name, note and vehicle
+// are left as they are).
+void TakeCourseValues(const DirectRows& fetched, CourseRow& row);
 
 // What a row takes from the row before it in its sequence (none for the first).
 struct CourseStep {

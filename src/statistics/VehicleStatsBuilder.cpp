@@ -120,28 +120,9 @@ struct RangeFigures {
 
 // Every refuelling of the vehicle, in the order of its index (the FIRST makes the engine walk the
 // index instead of sorting the vehicle's rows in memory): the columns the figures take, no note.
-const QString kCourseStatement = QStringLiteral(
-    "SELECT FIRST 2147483647 id, datum, tachometr, litru, cena_za_l, celkova_cena, plna, "
-    "misto_jizdy, phm, pumpa, rid FROM tankovani WHERE aid=? ORDER BY aid, datum, tachometr, id");
-
-// The refuelling the read of kCourseStatement stands on, into `row`.
-void TakeCourseRow(const DirectRows& fetched, CourseRow& row)
-{
-    row.id = int(fetched.units(0));
-    row.datum = fetched.date(1);
-    row.tachometr = int(fetched.units(2));
-    row.litru = fetched.units(3);
-    row.cenaZaL = fetched.units(4);
-    row.celkovaCena = fetched.units(5);
-    const QByteArrayView plna = fetched.bytes(6).trimmed();
-    row.plna = plna.isEmpty()                                    ? QChar()
-               : static_cast<unsigned char>(plna.front()) < 0x80 ? QChar(QLatin1Char(plna.front()))
-                                                                 : QString::fromUtf8(plna).at(0);
-    row.mistoJizdy = fetched.isNull(7) ? -1 : int(fetched.units(7));
-    row.fuelId = int(fetched.units(8));
-    row.stationId = int(fetched.units(9));
-    row.driverId = int(fetched.units(10));
-}
+const QString kCourseStatement =
+    QStringLiteral("SELECT FIRST 2147483647 ") + QString::fromLatin1(Refuelling::kCourseValueColumns) +
+    QStringLiteral(" FROM tankovani WHERE aid=? ORDER BY aid, datum, tachometr, id");
 
 class Build
 {
@@ -289,7 +270,7 @@ void Build::readCourse()
             constexpr qint64 kRowsPerStep = 4096;
             if (index % kRowsPerStep == kRowsPerStep - 1)
                 LongOperation::step();
-            TakeCourseRow(fetched, row);
+            Refuelling::TakeCourseValues(fetched, row);
             ++m_courseCount;
             m_courseLitres += row.litru;
             if (!m_earliest)
