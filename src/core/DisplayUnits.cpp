@@ -150,16 +150,35 @@ QString FormatNumber(double value, int precision, int decimals)
     return QLocale().toString(rounded, 'f', decimals);
 }
 
-QString FormatFixed(double value, int decimals, const QLocale& locale)
+namespace
 {
-    decimals = std::max(decimals, 0);
-    const double rounded = roundDecimal(value, decimals, 0);
-    if (locale == QLocale())
-        if (QString text = plainFixed(rounded, decimals); !text.isNull())
-            return text;
+
+QString localeFixed(double rounded, int decimals, const QLocale& locale)
+{
     QLocale plain = locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     return plain.toString(rounded, 'f', decimals);
+}
+
+} // namespace
+
+// Lists write a figure on every row: the default locale's form takes no locale of its own, whose
+// every construction locks the system locale's data.
+QString FormatFixed(double value, int decimals)
+{
+    decimals = std::max(decimals, 0);
+    const double rounded = roundDecimal(value, decimals, 0);
+    if (QString text = plainFixed(rounded, decimals); !text.isNull())
+        return text;
+    return localeFixed(rounded, decimals, QLocale());
+}
+
+QString FormatFixed(double value, int decimals, const QLocale& locale)
+{
+    if (locale == QLocale())
+        return FormatFixed(value, decimals);
+    decimals = std::max(decimals, 0);
+    return localeFixed(roundDecimal(value, decimals, 0), decimals, locale);
 }
 
 double ConvertDistance(double kilometres)

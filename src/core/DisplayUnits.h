@@ -72,7 +72,8 @@ QString FormatNumber(double value, int precision, int decimals);
 
 // Fixed format: rounded to `decimals` decimals, exactly that many, the decimal separator of
 // `locale` (the default locale unless given), no thousands separators.
-QString FormatFixed(double value, int decimals, const QLocale& locale = QLocale());
+QString FormatFixed(double value, int decimals);
+QString FormatFixed(double value, int decimals, const QLocale& locale);
 
 // The shortest general form of a number: up to 15 significant digits, the decimal separator of
 // `locale` (the default locale unless given), no thousands separators, never an exponent

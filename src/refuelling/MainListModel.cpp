@@ -77,6 +77,8 @@ void MainListModel::setCaptions(const QStringList& captions)
 
 void MainListModel::setPriceDecimals(int decimals)
 {
+    if (decimals == m_priceDecimals)
+        return;
     m_priceDecimals = decimals;
     if (!m_rows.empty())
         emit dataChanged(index(0, PricePerVolume), index(rowCount() - 1, PricePerVolume));
