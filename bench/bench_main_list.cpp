@@ -5,9 +5,10 @@
 // - the whole load through the main window (AktualizujSeznamVST: status values, tank, points, the
 //   statement, rows, marks, summary, sort) and the list's paint after it, against the engine's
 //   floor: the list's own statement and index walk, every value fetched through the client
-//   library (store/DirectRows) into a plain struct. The two alternate. Per size the ratio; the growth of the
-//   load's time from 10,000 to 100,000 rows; the peak memory (VmHWM) before the start and after it, and what
-//   a load adds.
+//   library (store/DirectRows) into a plain struct. The two alternate. Per size the ratio; the
+//   growth of the load's time from 10,000 to 100,000 rows over the floor's (the realistic database
+//   outgrows the engine's page cache, so the floor itself grows faster than its rows); the peak
+//   memory (VmHWM) before the start and after it, and what a load adds.
 // - at the largest size, the edit of one row: the middle row's refuelling through the real
 //   command and its real window, whose note is changed and Save clicked; the time from the click
 //   until the command has returned with the list showing the new note (the checks, the save as
@@ -53,7 +54,9 @@
 namespace
 {
 
-constexpr double kGrowthTarget = 11;
+// The load's growth from 10,000 to 100,000 rows against the engine's own for the same rows: a
+// tenth more at most.
+constexpr double kGrowthTarget = 1.1;
 constexpr double kEditTargetMs = 50;
 // The peak memory that starting the main window on 100,000 refuellings, its list loaded, may add.
 constexpr double kMemoryTargetMb = 60;
@@ -279,7 +282,7 @@ int main(int argc, char** argv)
     std::unique_ptr<Program> program;
 
     bool passed = true;
-    double previous = 0;
+    std::optional<Bench::PairTimes> previous;
     for (int size : sizes) {
         // The program of the size before goes with its database.
         program.reset();
@@ -324,10 +327,15 @@ int main(int argc, char** argv)
         if (size == 100000)
             passed &= Bench::Report(name, QStringLiteral("peak memory the start with the list adds"), size,
                                     afterStart - beforeStart, kMemoryTargetMb, "MB", options.smallest);
-        if (previous > 0)
-            passed &= Bench::Report(name, QStringLiteral("load time growth from %1 rows").arg(sizes.first()),
-                                    size, times.candidate / previous, kGrowthTarget, "x", options.smallest);
-        previous = times.candidate;
+        if (previous) {
+            const double growth = times.candidate / previous->candidate;
+            const double floorGrowth = times.reference / previous->reference;
+            std::printf("growth from %d rows: load %.2f, floor %.2f\n", sizes.first(), growth, floorGrowth);
+            passed &= Bench::Report(
+                name, QStringLiteral("load time growth from %1 rows over the engine's").arg(sizes.first()),
+                size, growth / floorGrowth, kGrowthTarget, "x", options.smallest);
+        }
+        previous = times;
     }
 
     // The edit, on the largest vehicle, whose list is loaded: its middle row.
