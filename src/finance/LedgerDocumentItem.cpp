@@ -1,0 +1,59 @@
+#include "finance/LedgerDocumentItem.h"
+
+#include <exception>
+#include <utility>
+
+#include <QMenu>
+
+#include "gui/DocumentSlotControls.h"
+#include "gui/MessageBoxes.h"
+#include "store/Database.h"
+#include "store/DocumentSlots.h"
+
+namespace Finance
+{
+
+LedgerDocumentItem* LedgerDocumentItem::add(QMenu* menu, const LedgerKind& kind, const char* submenuName,
+                                            const char* itemName, std::function<int()> row, QWidget* owner)
+{
+    if (!kind.hasDocument)
+        return nullptr;
+    QMenu* submenu = menu->addMenu(QString());
+    submenu->setObjectName(QLatin1String(submenuName));
+    QAction* item = submenu->addAction(QString());
+    item->setObjectName(QLatin1String(itemName));
+    auto* document = new LedgerDocumentItem(submenu, item, std::move(row), owner);
+    connect(menu, &QMenu::aboutToShow, document, &LedgerDocumentItem::prepare);
+    connect(item, &QAction::triggered, document, &LedgerDocumentItem::open);
+    return document;
+}
+
+LedgerDocumentItem::LedgerDocumentItem(QMenu* submenu, QAction* item, std::function<int()> row,
+                                       QWidget* owner)
+    : QObject(submenu), m_submenu(submenu), m_item(item), m_row(std::move(row)), m_owner(owner)
+{
+}
+
+void LedgerDocumentItem::prepare()
+{
+    m_id = m_row();
+    CaptionDocumentItem(m_item, nullptr);
+    if (m_id <= 0)
+        return;
+    QList<Documents::StoredDocument> names;
+    try {
+        names = Documents::ReadStoredNames(Database::main(), Documents::DocumentTable::Expenditures, m_id);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return;
+    }
+    CaptionDocumentItem(m_item, names.isEmpty() ? nullptr : &names.first());
+}
+
+void LedgerDocumentItem::open()
+{
+    if (m_id > 0)
+        ShowStoredDocument(m_owner, Documents::DocumentTable::Expenditures, m_id, 1);
+}
+
+} // namespace Finance
