@@ -29,9 +29,6 @@ namespace Finance
 namespace
 {
 
-constexpr int kDateColumn = 0;
-constexpr int kDescriptionColumn = 1;
-constexpr int kCategoryColumn = 3;
 constexpr int kRowImage = 0;
 constexpr int kSeriesRowImage = 80;
 
@@ -97,7 +94,7 @@ void LedgerListPage::createColumns()
     // A sort on the category column falls back to the date when the column goes.
     LedgerState& state = State(m_kind.ledger);
     if (state.sortColumn >= m_model->columnCount()) {
-        state.sortColumn = kDateColumn;
+        state.sortColumn = LedgerListModel::Date;
         state.sortReverse = false;
     }
     m_sorting->resetSort();
@@ -176,15 +173,16 @@ void LedgerListPage::showRows(QList<LedgerRow> rows, bool markSeries)
     // A longer description or category widens its column (a description up to a limit, beyond
     // which it ends elided); the amount stays in view however small the window.
     const QList<LedgerRow>& shown = m_model->rows();
-    for (const int column : {kDescriptionColumn, kCategoryColumn}) {
+    for (const int column : {LedgerListModel::Description, LedgerListModel::Category}) {
         if (column >= m_model->columnCount())
             continue;
         const int widest = WidestTextWidth(m_view, shown.size(), [&shown, column](qsizetype i) {
-            return column == kDescriptionColumn ? shown.at(i).description : shown.at(i).category;
+            return column == LedgerListModel::Description ? shown.at(i).description : shown.at(i).category;
         });
         m_view->setColumnWidth(
-            column, std::max(m_view->columnWidth(column),
-                             column == kDescriptionColumn ? std::min(widest, kWidestDescription) : widest));
+            column,
+            std::max(m_view->columnWidth(column),
+                     column == LedgerListModel::Description ? std::min(widest, kWidestDescription) : widest));
     }
     KeepFirstColumnsInView(m_view, 3);
     applySort();

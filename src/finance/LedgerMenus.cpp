@@ -25,9 +25,9 @@ QList<QAction*> addRecordItems(QMenu* menu, const char* suffix, const LedgerReco
         const char* key;
         int image;
         QPushButton* button;
-    } items[] = {{"pmNovyZaznam", "NewRecord", 7, buttons.add},
-                 {"pmUpravitZaznam", "EditRecord", 8, buttons.edit},
-                 {"pmSmazatZaznam", "DeleteRecord", 9, buttons.remove}};
+    } items[] = {{"pmNovyZaznam", "NewRecord", 7, buttons.at(0)},
+                 {"pmUpravitZaznam", "EditRecord", 8, buttons.at(1)},
+                 {"pmSmazatZaznam", "DeleteRecord", 9, buttons.at(2)}};
     QList<QAction*> actions;
     for (const auto& item : items) {
         QAction* action = menu->addAction(AppIcon(item.image), QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <QList>
@@ -17,12 +18,8 @@ namespace Finance
 
 class LedgerDocumentItem;
 
-// The buttons whose commands the pop-up menus of a ledger's window repeat.
-struct LedgerRecordButtons {
-    QPushButton* add = nullptr;
-    QPushButton* edit = nullptr;
-    QPushButton* remove = nullptr;
-};
+// The buttons whose commands the pop-up menus of a ledger's window repeat: New, Edit and Delete.
+using LedgerRecordButtons = std::array<QPushButton*, 3>;
 
 // The pop-up menus of a ledger's window: the list's (New, Edit, Delete and the document), the list
 // header's (the category column, offered where the header asks for its menu, checked while the

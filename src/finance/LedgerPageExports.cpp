@@ -58,43 +58,43 @@ LedgerPageExports::LedgerPageExports(QWidget* owner, const LedgerKind& kind, con
 {
 }
 
-LedgerExportMenu LedgerPageExports::addMenu()
+QMenu* LedgerPageExports::addMenu()
 {
-    m_menu.menu = new QMenu(m_owner);
-    m_menu.menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_menu = new QMenu(m_owner);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    // In the order of LedgerExport.
     const struct {
-        QAction** item;
         const char* name;
         const char* caption;
         int image;
         void (LedgerPageExports::*click)();
-    } items[] = {{&m_menu.excel, "Excel1", "Excel", 25, &LedgerPageExports::excel},
-                 {&m_menu.word, "Word1", "Word", 27, &LedgerPageExports::word},
-                 {&m_menu.csv, "CSV1", "CSV", 26, &LedgerPageExports::csv},
-                 {&m_menu.html, "HTML1", "HTML", 29, &LedgerPageExports::html},
-                 {&m_menu.pdf, "PDF1", "PDF", 56, &LedgerPageExports::pdf}};
-    for (const auto& item : items) {
-        QAction* action = m_menu.menu->addAction(AppIcon(item.image), QLatin1String(item.caption));
-        action->setObjectName(QLatin1String(item.name));
-        QObject::connect(action, &QAction::triggered, m_menu.menu,
-                         [this, click = item.click] { (this->*click)(); });
-        *item.item = action;
+    } items[] = {{"Excel1", "Excel", 25, &LedgerPageExports::excel},
+                 {"Word1", "Word", 27, &LedgerPageExports::word},
+                 {"CSV1", "CSV", 26, &LedgerPageExports::csv},
+                 {"HTML1", "HTML", 29, &LedgerPageExports::html},
+                 {"PDF1", "PDF", 56, &LedgerPageExports::pdf}};
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        QAction* action = m_menu->addAction(AppIcon(items[i].image), QLatin1String(items[i].caption));
+        action->setObjectName(QLatin1String(items[i].name));
+        QObject::connect(action, &QAction::triggered, m_menu,
+                         [this, click = items[i].click] { (this->*click)(); });
+        m_items[i] = action;
     }
-    QObject::connect(m_menu.menu, &QMenu::aboutToShow, m_menu.menu, [this] { updateMenu(); });
+    QObject::connect(m_menu, &QMenu::aboutToShow, m_menu, [this] { updateMenu(); });
     return m_menu;
 }
 
 void LedgerPageExports::updateMenu()
 {
-    m_menu.excel->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
-    m_menu.word->setEnabled(ClassesRootKeyExists(QStringLiteral("Word.Application")));
-    for (QAction* always : {m_menu.csv, m_menu.html, m_menu.pdf})
-        always->setEnabled(true);
+    item(LedgerExport::Excel)->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+    item(LedgerExport::Word)->setEnabled(ClassesRootKeyExists(QStringLiteral("Word.Application")));
+    for (LedgerExport always : {LedgerExport::Csv, LedgerExport::Html, LedgerExport::Pdf})
+        item(always)->setEnabled(true);
 }
 
 void LedgerPageExports::popUpMenu(QPushButton* button)
 {
-    m_menu.menu->popup(button->mapToGlobal(QPoint(0, button->height() + 3)));
+    m_menu->popup(button->mapToGlobal(QPoint(0, button->height() + 3)));
 }
 
 LedgerPageExports::PageCopy LedgerPageExports::copyPage() const

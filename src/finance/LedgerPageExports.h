@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 
 #include <QString>
@@ -19,15 +21,8 @@ namespace Finance
 class LedgerListPage;
 class LedgerTreePage;
 
-// The export menu of a ledger's window and its items.
-struct LedgerExportMenu {
-    QMenu* menu = nullptr;
-    QAction* excel = nullptr;
-    QAction* word = nullptr;
-    QAction* csv = nullptr;
-    QAction* html = nullptr;
-    QAction* pdf = nullptr;
-};
+// The items of a ledger window's export menu, in the menu's order.
+enum class LedgerExport { Excel, Word, Csv, Html, Pdf };
 
 // The print, the PDF and the Excel, Word, CSV and HTML files of a ledger window's active page.
 // Each takes a snapshot of the page first and runs as long work; on the tree page the work reads
@@ -41,7 +36,8 @@ public:
                       LedgerTreePage& tree, std::function<bool()> treeActive);
 
     // The export menu on the owner, each item running its export.
-    LedgerExportMenu addMenu();
+    QMenu* addMenu();
+    QAction* item(LedgerExport item) const { return m_items.at(std::size_t(item)); }
     // Asked at every opening of the menu: a program associated meanwhile enables its item.
     void updateMenu();
     // The menu pops up below `button`.
@@ -89,7 +85,8 @@ private:
     const LedgerListPage& m_list;
     LedgerTreePage& m_tree;
     std::function<bool()> m_treeActive;
-    LedgerExportMenu m_menu;
+    QMenu* m_menu = nullptr;
+    std::array<QAction*, 5> m_items{};
 };
 
 } // namespace Finance

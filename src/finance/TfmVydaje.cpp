@@ -184,8 +184,8 @@ void TfmVydaje::setUpWindow()
 void TfmVydaje::setUpMenus()
 {
     const LedgerMenus menus = LedgerMenus::add(
-        this, m_kind, {btPridat, btUpravit, btSmazat}, lvVydaje, [this] { return selectedIds().value(0); },
-        [this] { return focusedTreeEntryId(); });
+        this, m_kind, LedgerRecordButtons{btPridat, btUpravit, btSmazat}, lvVydaje,
+        [this] { return selectedIds().value(0); }, [this] { return focusedTreeEntryId(); });
     PopupMenu3 = menus.list;
     m_listDocument = menus.listDocument;
     pmAttDocs = m_listDocument ? m_listDocument->submenu() : nullptr;
@@ -211,13 +211,12 @@ void TfmVydaje::setUpMenus()
     connect(VST, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu2->popup(VST->viewport()->mapToGlobal(pos)); });
 
-    const LedgerExportMenu exportMenu = m_exports->addMenu();
-    PopupMenu1 = exportMenu.menu;
-    Excel1 = exportMenu.excel;
-    Word1 = exportMenu.word;
-    CSV1 = exportMenu.csv;
-    HTML1 = exportMenu.html;
-    PDF1 = exportMenu.pdf;
+    PopupMenu1 = m_exports->addMenu();
+    Excel1 = m_exports->item(LedgerExport::Excel);
+    Word1 = m_exports->item(LedgerExport::Word);
+    CSV1 = m_exports->item(LedgerExport::Csv);
+    HTML1 = m_exports->item(LedgerExport::Html);
+    PDF1 = m_exports->item(LedgerExport::Pdf);
 }
 
 TfmFiltrVydaje& TfmVydaje::filterWindow()
