@@ -12,6 +12,7 @@
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "statistics/StatRows.h"
+#include "store/Database.h"
 
 namespace Statistics
 {
