@@ -34,6 +34,8 @@
 #include "StatsFixtures.h"
 #include "core/Commands.h"
 #include "statistics/StatChart.h"
+#include "statistics/StatChartMenu.h"
+#include "statistics/StatExportMenus.h"
 #include "statistics/StatisticsCommands.h"
 #include "statistics/TfmStatistiky.h"
 
@@ -200,6 +202,8 @@ private slots:
 private:
     template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
     QTabWidget* pages() { return child<QTabWidget>("PageControl1"); }
+    StatChartMenu& chartMenu() { return m_window->chartMenu(); }
+    StatExportMenus& exportMenus() { return m_window->exportMenus(); }
     void choose(const char* comboName, int index)
     {
         QComboBox* combo = child<QComboBox>(comboName);
@@ -304,7 +308,7 @@ void TestChartViews::groupsAreDrawn()
     QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
     pages()->setCurrentIndex(page);
     choose(page == 2 ? "cboGraf" : page == 3 ? "cboGrafPorovnani" : "cboGrafPorovnani2", index);
-    StatChart* chart = m_window->GrafObj;
+    StatChart* chart = chartMenu().GrafObj;
     QCOMPARE(chart, m_window->chartOf(page));
     QCOMPARE(int(chart->activeKind()), kind);
     QCOMPARE(int(chart->points().size()), points);
@@ -323,7 +327,7 @@ void TestChartViews::groupsAreDrawn()
 void TestChartViews::separatorAndEmptyRange()
 {
     QVERIFY(openCharts(0));
-    StatChart* chart = m_window->GrafObj;
+    StatChart* chart = chartMenu().GrafObj;
     const QString title = chart->chart()->title();
     const auto before = chart->points();
     choose("cboGraf", 4);
@@ -350,7 +354,7 @@ void TestChartViews::filtersFollowTheChart()
     QVERIFY(station->isEnabled());
     station->setCurrentIndex(station->findText(QStringLiteral("North")));
     emit station->activated(station->currentIndex());
-    QCOMPARE(int(m_window->GrafObj->points().size()), 1);
+    QCOMPARE(int(chartMenu().GrafObj->points().size()), 1);
     choose("cboGraf", 0); // keeps the station
     QVERIFY(station->isEnabled());
     QCOMPARE(station->currentText(), QStringLiteral("North"));
@@ -369,8 +373,8 @@ void TestChartViews::noRecordsWarning()
     child<QDateEdit>("dtpDatumOd")->setDate(QDate(2021, 11, 1));
     QVERIFY(StatsFixture::SettleDates(m_window.get()));
     QCOMPARE(m_dialogs->texts(), QStringList{Dlg("dlgStatNoRecordsFound")});
-    QVERIFY(m_window->GrafObj->chart()->title().isEmpty());
-    QVERIFY(m_window->GrafObj->points().empty());
+    QVERIFY(chartMenu().GrafObj->chart()->title().isEmpty());
+    QVERIFY(chartMenu().GrafObj->points().empty());
 }
 
 void TestChartViews::menuStates()
@@ -378,45 +382,45 @@ void TestChartViews::menuStates()
     m_window->resize(700, 350);
     m_window->move(0, 0);
     QVERIFY(openCharts(0));
-    QMenu* menu = m_window->PopupMenu2;
+    QMenu* menu = chartMenu().PopupMenu2;
     QPushButton* button = child<QPushButton>("btGraf");
     button->click();
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->pos().y(), button->mapToGlobal(QPoint(0, button->height() + 3)).y());
-    QVERIFY(!m_window->Zmenittyp1->isEnabled());
-    QVERIFY(!m_window->Popisy1->isEnabled());
-    QVERIFY(m_window->Legenda1->isChecked());
-    QVERIFY(!m_window->EMF1->isVisible());
-    QCOMPARE(m_window->WMF1->text(), QStringLiteral("SVG"));
+    QVERIFY(!chartMenu().Zmenittyp1->isEnabled());
+    QVERIFY(!chartMenu().Popisy1->isEnabled());
+    QVERIFY(chartMenu().Legenda1->isChecked());
+    QVERIFY(!chartMenu().EMF1->isVisible());
+    QCOMPARE(chartMenu().WMF1->text(), QStringLiteral("SVG"));
     menu->hide();
 
     choose("cboGraf", 9); // bars
-    StatChart* chart = m_window->GrafObj;
-    m_window->Vzhled3D1->trigger();
+    StatChart* chart = chartMenu().GrafObj;
+    chartMenu().Vzhled3D1->trigger();
     QVERIFY(chart->is3D());
     QVERIFY(chart->chart()->isDropShadowEnabled());
-    m_window->Zobrazit1->trigger();
-    m_window->Pruhledne1->trigger();
+    chartMenu().Zobrazit1->trigger();
+    chartMenu().Pruhledne1->trigger();
     emit menu->aboutToShow();
-    QVERIFY(m_window->Zmenittyp1->isEnabled());
-    QVERIFY(m_window->Popisy1->isEnabled());
-    QVERIFY(m_window->Vzhled3D1->isChecked());
-    QVERIFY(m_window->Zobrazit1->isChecked());
-    QVERIFY(m_window->Pruhledne1->isChecked());
+    QVERIFY(chartMenu().Zmenittyp1->isEnabled());
+    QVERIFY(chartMenu().Popisy1->isEnabled());
+    QVERIFY(chartMenu().Vzhled3D1->isChecked());
+    QVERIFY(chartMenu().Zobrazit1->isChecked());
+    QVERIFY(chartMenu().Pruhledne1->isChecked());
     // The pie has marks of its own; the change of type reads nothing.
     Exec(Database::main(), QStringLiteral("DELETE FROM vydaje"));
-    m_window->Zmenittyp1->trigger();
+    chartMenu().Zmenittyp1->trigger();
     QCOMPARE(chart->activeKind(), ChartKind::Pie);
     QCOMPARE(chart->pieSeries()->count(), 2);
     emit menu->aboutToShow();
-    QVERIFY(!m_window->Zobrazit1->isChecked());
-    m_window->Zmenittyp1->trigger();
+    QVERIFY(!chartMenu().Zobrazit1->isChecked());
+    chartMenu().Zmenittyp1->trigger();
     QCOMPARE(chart->activeKind(), ChartKind::Bar);
     // The looks stay for the next chart.
     choose("cboGraf", 7);
     emit menu->aboutToShow();
-    QVERIFY(m_window->Vzhled3D1->isChecked());
-    QVERIFY(m_window->Zobrazit1->isChecked());
+    QVERIFY(chartMenu().Vzhled3D1->isChecked());
+    QVERIFY(chartMenu().Zobrazit1->isChecked());
 
     // No chart chosen: no menu.
     {
@@ -434,7 +438,7 @@ void TestChartViews::menuStates()
 void TestChartViews::clickAndDoubleClick()
 {
     QVERIFY(openCharts(6));
-    StatChart* chart = m_window->GrafObj;
+    StatChart* chart = chartMenu().GrafObj;
     QWidget* viewport = chart->view()->viewport();
     const bool legend = chart->legendVisible();
     QVERIFY(!chart->targetMarks()->visible);
@@ -452,11 +456,11 @@ void TestChartViews::clickAndDoubleClick()
 void TestChartViews::legendPersists()
 {
     QVERIFY(openCharts(5)); // a category chart hides it
-    StatChart* chart = m_window->GrafObj;
+    StatChart* chart = chartMenu().GrafObj;
     QVERIFY(!chart->legendVisible());
     choose("cboGraf", 0);
     QVERIFY(!chart->legendVisible());
-    m_window->Legenda1->trigger();
+    chartMenu().Legenda1->trigger();
     choose("cboGraf", 7);
     QVERIFY(chart->legendVisible());
 }
@@ -485,7 +489,7 @@ void TestChartViews::saveAs()
                               Dlg("dlgStatSVGPic") + " (*.svg)"};
     m_desktop->saveFileAnswers << folder.filePath(typed) << folder.filePath(QStringLiteral("again"));
     m_desktop->saveFilterAnswers << filters[filter];
-    m_window->UlozitJako1->trigger();
+    chartMenu().UlozitJako1->trigger();
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
     if (format == "svg") {
@@ -498,7 +502,7 @@ void TestChartViews::saveAs()
         QVERIFY(!reader.read().isNull());
     }
     // The entry chosen stays preselected for the run.
-    m_window->UlozitJako1->trigger();
+    chartMenu().UlozitJako1->trigger();
     QCOMPARE(m_desktop->preselectedSaveFilters, (QStringList{filters[0], filters[filter]}));
     QVERIFY(QFile::exists(folder.filePath(ChartFileName(QStringLiteral("again"), ChartFileType(filter)))));
 }
@@ -507,16 +511,16 @@ void TestChartViews::saveFailure()
 {
     QVERIFY(openCharts(0));
     m_desktop->saveFileAnswers << QStringLiteral("/nonexistent-folder/chart");
-    m_window->UlozitJako1->trigger();
+    chartMenu().UlozitJako1->trigger();
     QCOMPARE(m_dialogs->shown.size(), 1);
     QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("/nonexistent-folder/chart.jpg")));
-    QVERIFY(!m_window->GrafObj->points().empty());
+    QVERIFY(!chartMenu().GrafObj->points().empty());
 }
 
 void TestChartViews::svgContents()
 {
     QVERIFY(openCharts(9));
-    StatChart* chart = m_window->GrafObj;
+    StatChart* chart = chartMenu().GrafObj;
     QStringList texts, fills;
     QVERIFY(ReadSvg(chart->svg(), &texts, &fills));
     QVERIFY2(texts.contains(chart->chart()->title()), qPrintable(texts.join('|')));
@@ -527,13 +531,13 @@ void TestChartViews::svgContents()
     QVERIFY2(fills.count(QStringLiteral("#ff0000")) >= 2, qPrintable(fills.join('|')));
     // Each marks style's texts, so also each label: 3/2021 has 100 + 1200 + 930 = 2230 of 3350.
     const std::pair<QAction*, QStringList> styles[] = {
-        {m_window->Nazev1, {"3/2021", "4/2021"}},
-        {m_window->Procenta1, {"66.57 %", "33.43 %"}},
-        {m_window->Hodnota1, {"2,230", "1,120"}},
-        {m_window->NazevProcenta1, {"3/2021 66.57 %"}},
-        {m_window->NazevHodnota1, {"3/2021 2,230", "4/2021 1,120"}},
-        {m_window->Legenda2, {"2,230 3/2021"}}};
-    m_window->Zobrazit1->trigger();
+        {chartMenu().Nazev1, {"3/2021", "4/2021"}},
+        {chartMenu().Procenta1, {"66.57 %", "33.43 %"}},
+        {chartMenu().Hodnota1, {"2,230", "1,120"}},
+        {chartMenu().NazevProcenta1, {"3/2021 66.57 %"}},
+        {chartMenu().NazevHodnota1, {"3/2021 2,230", "4/2021 1,120"}},
+        {chartMenu().Legenda2, {"2,230 3/2021"}}};
+    chartMenu().Zobrazit1->trigger();
     for (const auto& [action, expected] : styles) {
         action->trigger();
         QStringList shown;
@@ -543,9 +547,9 @@ void TestChartViews::svgContents()
             QVERIFY2(shown.contains(text), qPrintable(text + " in " + shown.join('|')));
     }
     // The pie has the same marks.
-    m_window->Zmenittyp1->trigger();
-    m_window->Zobrazit1->trigger();
-    m_window->Procenta1->trigger();
+    chartMenu().Zmenittyp1->trigger();
+    chartMenu().Zobrazit1->trigger();
+    chartMenu().Procenta1->trigger();
     QStringList shown;
     ReadSvg(chart->svg(), &shown, &fills);
     QVERIFY(shown.contains(QStringLiteral("66.57 %")));
@@ -554,10 +558,10 @@ void TestChartViews::svgContents()
 void TestChartViews::clipboard()
 {
     QVERIFY(openCharts(0));
-    m_window->BMP1->trigger();
+    chartMenu().BMP1->trigger();
     QClipboard* clipboard = QGuiApplication::clipboard();
     QVERIFY(!clipboard->image().isNull());
-    m_window->WMF1->trigger();
+    chartMenu().WMF1->trigger();
     const QMimeData* data = clipboard->mimeData();
     QVERIFY(data->hasImage());
     QVERIFY(ReadSvg(data->data(QStringLiteral("image/svg+xml"))));
@@ -575,13 +579,13 @@ void TestChartViews::print()
         printer->setOutputFileName(pdf);
         return int(QDialog::Accepted);
     });
-    m_window->PopupMenu3->popup(QPoint(0, 0));
-    QCOMPARE(m_window->pmTiskStatistiky->text(), Dlg("dlgStatChart"));
-    m_window->PopupMenu3->hide();
-    QVERIFY(m_window->pmTiskStatistiky->isEnabled());
-    m_window->pmTiskStatistiky->trigger(); // cancelled
+    exportMenus().PopupMenu3->popup(QPoint(0, 0));
+    QCOMPARE(exportMenus().pmTiskStatistiky->text(), Dlg("dlgStatChart"));
+    exportMenus().PopupMenu3->hide();
+    QVERIFY(exportMenus().pmTiskStatistiky->isEnabled());
+    exportMenus().pmTiskStatistiky->trigger(); // cancelled
     QVERIFY(!QFile::exists(pdf));
-    m_window->pmTiskStatistiky->trigger();
+    exportMenus().pmTiskStatistiky->trigger();
     QCOMPARE(m_dialogs->shown.size(), 2);
     QVERIFY(m_dialogs->shown[1].className.contains(QStringLiteral("PrintDialog")));
 
@@ -655,10 +659,10 @@ void TestChartViews::printFollowsThePage()
     QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
     pages()->setCurrentIndex(TfmStatistiky::PageHistory);
     pages()->setCurrentIndex(page);
-    QVERIFY(m_window->pmTiskStatistiky->isVisible());
-    QVERIFY(m_window->pmTiskStatistiky->isEnabled());
+    QVERIFY(exportMenus().pmTiskStatistiky->isVisible());
+    QVERIFY(exportMenus().pmTiskStatistiky->isEnabled());
     m_dialogs->answer(QDialog::Rejected);
-    m_window->pmTiskStatistiky->trigger();
+    exportMenus().pmTiskStatistiky->trigger();
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, dialog);
 }
@@ -679,7 +683,7 @@ void TestChartViews::printFailure()
         printer->setOutputFileName(pdf);
         return int(QDialog::Accepted);
     });
-    m_window->pmTiskStatistiky->trigger();
+    exportMenus().pmTiskStatistiky->trigger();
     QCOMPARE(m_dialogs->shown.size(), 2);
     QVERIFY2(m_dialogs->shown[1].text.contains(Preloz("Dialogs", "CantPrintRecords")),
              qPrintable(m_dialogs->shown[1].text));
@@ -693,7 +697,7 @@ void TestChartViews::driverPage()
     Fixture::AddRefuelling(other, {QDate(2021, 6, 1), 500, 10, 30, QStringLiteral("p"), {}, m_driver});
     m_window->setStartPage(TfmStatistiky::StartPage::DriverComparison);
     QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
-    StatChart* chart = m_window->GrafObj;
+    StatChart* chart = chartMenu().GrafObj;
     QCOMPARE(chart, m_window->chartOf(TfmStatistiky::PageDrivers));
     QCOMPARE(chart->points(), (std::vector<ChartPoint>{{QStringLiteral("Jan Novak"), 4}}));
     m_dialogs->answer([](QDialog* picker) {
@@ -816,10 +820,10 @@ void TestChartViews::labelsReadCleanly()
                                                  : "cboGrafPorovnani2",
            index);
     QVERIFY(m_dialogs->shown.isEmpty());
-    StatChart* chart = m_window->GrafObj;
+    StatChart* chart = chartMenu().GrafObj;
     QVERIFY(chart->points().size() >= 2);
     if (chart->activeKind() != ChartKind::Line)
-        m_window->Zobrazit1->trigger(); // the marks, where they crowd
+        chartMenu().Zobrazit1->trigger(); // the marks, where they crowd
 
     // The saved image is the chart as laid out at its own size.
     QTemporaryDir folder;
@@ -909,7 +913,7 @@ void TestChartViews::smallCounts()
         QVERIFY(StatsFixture::ShowWithFigures(m_window.get()));
         pages()->setCurrentIndex(page);
         choose(combo, page == TfmStatistiky::PageCharts ? 15 : 0);
-        StatChart* chart = m_window->GrafObj;
+        StatChart* chart = chartMenu().GrafObj;
         QCOMPARE(chart->points(), (std::vector<ChartPoint>{{QStringLiteral("Jan Novak"), 3}}));
         chart->image();
         const QRectF plot = chart->view()
@@ -978,11 +982,11 @@ void TestChartViews::titlesAndMarksInPlace()
         pages()->setCurrentIndex(page);
         choose(page == TfmStatistiky::PageCharts ? "cboGraf" : "cboGrafPorovnani2", index);
     }
-    StatChart* chart = m_window->GrafObj;
+    StatChart* chart = chartMenu().GrafObj;
     QCOMPARE(chart, m_window->chartOf(page));
     QCOMPARE(chart->activeKind(), ChartKind::Bar);
     QCOMPARE(int(chart->points().size()), bars);
-    m_window->Zobrazit1->trigger();
+    chartMenu().Zobrazit1->trigger();
     QVERIFY(chart->targetMarks()->visible);
 
     const auto check = [&](const char* where) {

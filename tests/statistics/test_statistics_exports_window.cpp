@@ -24,6 +24,7 @@
 #include "core/Settings.h"
 #include "gui/LongWork.h"
 #include "output/ExportFiles.h"
+#include "statistics/StatExportMenus.h"
 #include "statistics/TfmStatistiky.h"
 
 using namespace Statistics;
@@ -69,6 +70,7 @@ private slots:
 private:
     template <typename T> T* child(const char* name) { return StatsFixture::Child<T>(m_window.get(), name); }
     QTabWidget* pages() { return child<QTabWidget>("PageControl1"); }
+    StatExportMenus& exportMenus() { return m_window->exportMenus(); }
     QAction* action(const QString& name) { return m_window->findChild<QAction*>(name); }
     QString exportFolder() { return m_world.env().dataFolder() + QStringLiteral("export/"); }
 
@@ -148,9 +150,9 @@ void TestStatisticsExportsWindow::exportMenu()
         setAssociatedPrograms(programs);
         QPushButton* button = child<QPushButton>("btExport");
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(m_window->PopupMenu1->isVisible());
-        QCOMPARE(m_window->PopupMenu1->pos(), button->mapToGlobal(QPoint(0, button->height() + 3)));
-        m_window->PopupMenu1->hide();
+        QTRY_VERIFY(exportMenus().PopupMenu1->isVisible());
+        QCOMPARE(exportMenus().PopupMenu1->pos(), button->mapToGlobal(QPoint(0, button->height() + 3)));
+        exportMenus().PopupMenu1->hide();
     }
     QString enabled;
     for (const char* name : {"Excel1", "Word1", "TXT1", "HTML1", "PDF1", "Word2", "TXT2", "PDF2"})
@@ -158,7 +160,7 @@ void TestStatisticsExportsWindow::exportMenu()
     QTEST(enabled, "enabled");
     // The list's items, then the brief report's under their header, separators between the groups.
     QStringList order;
-    for (const QAction* item : m_window->PopupMenu1->actions())
+    for (const QAction* item : exportMenus().PopupMenu1->actions())
         order << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
     QCOMPARE(
         order.join(QLatin1Char(' ')),
@@ -182,14 +184,14 @@ void TestStatisticsExportsWindow::printMenu()
     pages()->setCurrentIndex(page);
     QPushButton* button = child<QPushButton>("btTisk");
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(m_window->PopupMenu3->isVisible());
-    QCOMPARE(m_window->PopupMenu3->pos(), button->mapToGlobal(QPoint(0, button->height() + 3)));
-    QCOMPARE(m_window->pmTiskStatistiky->text(), Dlg(captionKey.toLatin1().constData()));
-    m_window->PopupMenu3->hide();
+    QTRY_VERIFY(exportMenus().PopupMenu3->isVisible());
+    QCOMPARE(exportMenus().PopupMenu3->pos(), button->mapToGlobal(QPoint(0, button->height() + 3)));
+    QCOMPARE(exportMenus().pmTiskStatistiky->text(), Dlg(captionKey.toLatin1().constData()));
+    exportMenus().PopupMenu3->hide();
 
     // On a list page the print shows the report's preview; on a chart page the print dialog.
     m_dialogs->answer(QDialog::Rejected);
-    m_window->pmTiskStatistiky->trigger();
+    exportMenus().pmTiskStatistiky->trigger();
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className,
              page <= 1 ? QStringLiteral("QPrintPreviewDialog") : QStringLiteral("QPrintDialog"));
@@ -408,7 +410,7 @@ void TestStatisticsExportsWindow::briefPrintOnOtherPages()
 {
     for (int page : {1, 2, 3, 4, 5}) {
         pages()->setCurrentIndex(page);
-        m_window->pmTiskStrucnaZpravaClick();
+        exportMenus().pmTiskStrucnaZpravaClick();
         QVERIFY(m_dialogs->shown.isEmpty());
     }
     // On its page the preview opens at 100 %.
@@ -418,7 +420,7 @@ void TestStatisticsExportsWindow::briefPrintOnOtherPages()
         zoom = dialog->findChild<QPrintPreviewWidget*>()->zoomFactor();
         return int(QDialog::Rejected);
     });
-    m_window->pmTiskStrucnaZpravaClick();
+    exportMenus().pmTiskStrucnaZpravaClick();
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("QPrintPreviewDialog"));
     QCOMPARE(zoom, 1.0);

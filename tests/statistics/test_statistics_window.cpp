@@ -16,6 +16,7 @@
 #include "StatsFixtures.h"
 #include "core/LongOperation.h"
 #include "core/WebAddresses.h"
+#include "statistics/StatExportMenus.h"
 #include "statistics/StatisticsCommands.h"
 #include "statistics/TfmStatistiky.h"
 
@@ -245,8 +246,8 @@ void TestStatisticsWindow::unsettledRangeIsComputedBeforeTheExportMenu()
     QVERIFY(!m_window->rangeSettling());
     QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
              QStringLiteral("600"));
-    QTRY_VERIFY(m_window->PopupMenu1->isVisible());
-    m_window->PopupMenu1->close();
+    QTRY_VERIFY(m_window->exportMenus().PopupMenu1->isVisible());
+    m_window->exportMenus().PopupMenu1->close();
 }
 
 void TestStatisticsWindow::pageTable_data()
@@ -280,15 +281,16 @@ void TestStatisticsWindow::pageTable()
     QCOMPARE(child<QPushButton>("btExport")->isVisibleTo(m_window.get()), exportShown);
     QCOMPARE(child<QPushButton>("btGraf")->isVisibleTo(m_window.get()), !exportShown);
     QString enabled;
-    for (QAction* action : {m_window->Word1, m_window->TXT1, m_window->HTML1, m_window->PDF1, m_window->Word2,
-                            m_window->TXT2, m_window->PDF2, m_window->pmTiskStrucnaZprava})
+    const StatExportMenus& menus = m_window->exportMenus();
+    for (QAction* action : {menus.Word1, menus.TXT1, menus.HTML1, menus.PDF1, menus.Word2, menus.TXT2,
+                            menus.PDF2, menus.pmTiskStrucnaZprava})
         enabled += action->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     QCOMPARE(enabled, enabledActions);
-    QVERIFY(m_window->Excel1->isEnabled());
+    QVERIFY(menus.Excel1->isEnabled());
     QCOMPARE(child<QPushButton>("btTisk")->isEnabled(), printEnabled);
     QCOMPARE(child<QComboBox>("cboTypPHM")->isEnabled(), fuelEnabled);
     QVERIFY(!child<QComboBox>("cboPumpa")->isEnabled());
-    QCOMPARE(m_window->pmStatistiky->text(), Dlg(headerKey.toLatin1().constData()) + QLatin1Char(':'));
+    QCOMPARE(menus.pmStatistiky->text(), Dlg(headerKey.toLatin1().constData()) + QLatin1Char(':'));
     if (page == TfmStatistiky::PageHistory)
         QCOMPARE(child<QTreeWidget>("lvHistRidicu")->topLevelItemCount(), 5 + 3);
     if (page == TfmStatistiky::PageOverall)

@@ -1,0 +1,84 @@
+#include "statistics/StatFigures.h"
+
+#include <utility>
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "core/Errors.h"
+#include "core/LongOperation.h"
+#include "gui/LongWork.h"
+#include "gui/MessageBoxes.h"
+#include "statistics/StatRows.h"
+#include "store/Database.h"
+
+namespace Statistics
+{
+
+StatFigures::StatFigures(QWidget* window, bool& tankNoticeShown, std::function<void()> computePageOnTop)
+    : QObject(window), m_window(window), m_tankNoticeShown(tankNoticeShown),
+      m_computePageOnTop(std::move(computePageOnTop))
+{
+}
+
+void StatFigures::await()
+{
+    m_awaited = true;
+    QWindow* window = m_window->windowHandle();
+    if (window && window != m_exposeWatched) {
+        window->installEventFilter(this);
+        m_exposeWatched = window;
+    }
+    if (window && window->isExposed())
+        QTimer::singleShot(0, this, &StatFigures::computeAwaited);
+}
+
+bool StatFigures::awaiting() const
+{
+    return m_awaited && m_window->isVisible();
+}
+
+bool StatFigures::eventFilter(QObject* watched, QEvent* event)
+{
+    // Queued, so that the expose paints the frame before the work begins.
+    if (watched == m_exposeWatched && event->type() == QEvent::Expose && m_awaited &&
+        m_exposeWatched->isExposed())
+        QTimer::singleShot(0, this, &StatFigures::computeAwaited);
+    return QObject::eventFilter(watched, event);
+}
+
+void StatFigures::computeAwaited()
+{
+    if (!m_awaited || !m_window->isVisible())
+        return;
+    if (LongOperation::running()) {
+        // Other long work runs and its event loop brought us here: the figures follow it.
+        constexpr int kRetryMilliseconds = 50;
+        QTimer::singleShot(kRetryMilliseconds, this, &StatFigures::computeAwaited);
+        return;
+    }
+    m_computePageOnTop();
+}
+
+bool StatFigures::compute(const std::function<void(bool& tankNoticeShown)>& work,
+                          const std::function<void()>& stopped)
+{
+    m_awaited = false;
+    bool tankNoticeShown = m_tankNoticeShown;
+    try {
+        if (!LongWork::run(m_window, Dlg("ReadingData"), [&] { work(tankNoticeShown); })) {
+            // Half of the figures, or figures of the filters before, would mislead.
+            stopped();
+            return false;
+        }
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        return false;
+    }
+    m_tankNoticeShown = tankNoticeShown;
+    return true;
+}
+
+} // namespace Statistics

@@ -1,0 +1,123 @@
+#include "statistics/StatFilters.h"
+
+#include <optional>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include "core/Clock.h"
+#include "core/Errors.h"
+#include "gui/MessageBoxes.h"
+#include "statistics/StatListPages.h"
+#include "statistics/StatRows.h"
+#include "statistics/StatsRange.h"
+#include "store/CodeLists.h"
+#include "store/Database.h"
+
+namespace Statistics
+{
+
+namespace
+{
+
+// How long the dates stay unchanged before the figures are computed for them.
+constexpr int kRangeSettleMilliseconds = 300;
+// The earliest date, and the start of the range without refuellings.
+const QDate kEarliestDate(1899, 12, 30);
+
+} // namespace
+
+StatFilters::StatFilters(QDateEdit* from, QDateEdit* to, QComboBox* fuel, QComboBox* station, QObject* parent)
+    : QObject(parent), m_from(from), m_to(to), m_fuel(fuel), m_station(station), m_settle(new QTimer(this))
+{
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(kRangeSettleMilliseconds);
+    connect(m_settle, &QTimer::timeout, this, &StatFilters::rangeSettled);
+    for (QDateEdit* date : {m_from, m_to})
+        connect(date, &QDateEdit::dateChanged, m_settle, qOverload<>(&QTimer::start));
+    connect(m_fuel, &QComboBox::activated, this, &StatFilters::filterChosen);
+    connect(m_station, &QComboBox::activated, this, &StatFilters::filterChosen);
+}
+
+QDate StatFilters::from() const
+{
+    return m_from->date();
+}
+
+QDate StatFilters::to() const
+{
+    return m_to->date();
+}
+
+QString StatFilters::fuelName() const
+{
+    return m_fuel->currentIndex() > 0 ? m_fuel->currentText() : QString();
+}
+
+bool StatFilters::settling() const
+{
+    return m_settle->isActive();
+}
+
+bool StatFilters::stopSettling()
+{
+    if (!m_settle->isActive())
+        return false;
+    m_settle->stop();
+    return true;
+}
+
+void StatFilters::resetRange(int vehicleId)
+{
+    QDate first = kEarliestDate;
+    try {
+        if (const std::optional<QDate> date = FirstRefuellingDate(Database::main(), vehicleId))
+            first = *date;
+    } catch (const DatabaseError& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    }
+    const QSignalBlocker fromBlocker(m_from);
+    const QSignalBlocker toBlocker(m_to);
+    m_from->setMinimumDate(kEarliestDate);
+    m_to->setMinimumDate(kEarliestDate);
+    m_from->setDate(first);
+    m_to->setDate(Today());
+}
+
+void StatFilters::fillLists()
+{
+    const auto fill = [](QComboBox* combo, const QString& all, CodeList list) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItem(all);
+        try {
+            combo->addItems(ReadCodeListNames(Database::main(), list));
+        } catch (const DatabaseError& e) {
+            ShowStandardError(QStringLiteral("CantObtainData"), e);
+        }
+        combo->setCurrentIndex(0);
+    };
+    fill(m_fuel, OtherText("All_Vse"), CodeList::FuelNames);
+    fill(m_station, OtherText("All_Vsechny"), CodeList::PetrolStations);
+}
+
+void StatFilters::followPage(int page)
+{
+    {
+        const QSignalBlocker fuelBlocker(m_fuel);
+        const QSignalBlocker stationBlocker(m_station);
+        m_fuel->setCurrentIndex(0);
+        m_station->setCurrentIndex(0);
+    }
+    enableFuel(page, true);
+    m_station->setEnabled(false);
+}
+
+void StatFilters::enableFuel(int page, bool enabled)
+{
+    m_fuel->setEnabled(enabled && (page == PageStatistics || page == PageCharts));
+}
+
+} // namespace Statistics

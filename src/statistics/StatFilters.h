@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QTimer;
+
+// The filters above the statistics window's pages.
+namespace Statistics
+{
+
+// The period (dtpDatumOd, dtpDatumDo) and the fuel and station filters (cboTypPHM, cboPumpa). A
+// change of the dates settles first: a date stepped with its arrows or typed digit by digit counts
+// once, for the date the user arrives at.
+class StatFilters : public QObject
+{
+    Q_OBJECT
+
+public:
+    StatFilters(QDateEdit* from, QDateEdit* to, QComboBox* fuel, QComboBox* station, QObject* parent);
+
+    QDate from() const;
+    QDate to() const;
+    // From on or after to: nothing is computed for the range.
+    bool rangeEmpty() const { return from() >= to(); }
+    // The fuel chosen; empty for all fuels.
+    QString fuelName() const;
+
+    // A change of the dates waits to settle.
+    bool settling() const;
+    // The change waiting to settle is taken now; false when none waits.
+    bool stopSettling();
+
+    // At a showing: from the vehicle's first refuelling (1899-12-30 without one, or when it cannot
+    // be read: the error is shown) to today.
+    void resetRange(int vehicleId);
+    // The fuel and station lists read again, "all" first and chosen.
+    void fillLists();
+    // Both filters back on "all"; the fuel's enabled only on the pages that use it, the station's
+    // not until a chart needs it.
+    void followPage(int page);
+    // The fuel's filter enabled as the page says after an empty range, or disabled for one.
+    void enableFuel(int page, bool enabled);
+
+signals:
+    // The dates stayed unchanged for a moment after a change.
+    void rangeSettled();
+    // The user chose a fuel or a station.
+    void filterChosen();
+
+private:
+    QDateEdit* m_from;
+    QDateEdit* m_to;
+    QComboBox* m_fuel;
+    QComboBox* m_station;
+    QTimer* m_settle;
+};
+
+} // namespace Statistics
