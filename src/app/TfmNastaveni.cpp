@@ -22,6 +22,7 @@
 #include "core/CryptAid.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
+#include "core/FieldText.h"
 #include "core/FileNames.h"
 #include "core/Ini.h"
 #include "core/ProxyText.h"
@@ -954,12 +955,13 @@ bool TfmNastaveni::prepareValues(PendingValues* values)
             values->proxyPort = Settings::ProxyPort.read(settings());
         } else {
             const QString port = m_ui->ledProxyPort->text().trimmed();
-            bool ok = true;
-            values->proxyPort = port.isEmpty() ? 0 : port.toInt(&ok);
-            if (!ok || values->proxyPort < 0 || values->proxyPort > 65535)
+            const std::optional<int> read =
+                port.isEmpty() ? std::optional<int>(0) : ReadTypedWholeNumber(port);
+            if (!read || *read < 0 || *read > 65535)
                 throw VozlogError(
                     QStringLiteral("EConvertError"),
                     DelphiFormat(Preloz("Settings", "InvalidPort"), {m_ui->ledProxyPort->text()}));
+            values->proxyPort = *read;
         }
         // A password not edited keeps its stored form; an empty one is stored empty, never enciphered.
         for (const auto& [field, key, stored] :

@@ -27,21 +27,20 @@ bool FitsNumberRule(const QString& text, const NumberRule& rule)
     if (number.isEmpty())
         return true;
     const QString separator = QLocale().decimalPoint();
-    const qsizetype point = rule.decimals > 0 ? number.indexOf(separator) : -1;
-    const QString whole = point < 0 ? number : number.left(point);
-    const QString fraction = point < 0 ? QString() : number.mid(point + separator.size());
-    const auto digitsOnly = [](const QString& part) {
-        return std::all_of(part.begin(), part.end(),
-                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    };
-    if (!digitsOnly(whole) || !digitsOnly(fraction) || fraction.size() > rule.decimals)
-        return false;
-    if (whole.isEmpty() && fraction.isEmpty())
+    if (rule.decimals > 0 && number == separator)
         return true; // a decimal separator typed first
+    // Read as every typed number is, then held to what a field lets the user type: no sign, the
+    // locale's own separator only and no more decimals than the rule has.
+    const std::optional<TypedNumber> typed = ParseTypedNumber(number, TypedSign::Refused);
+    if (!typed || typed->fraction.size() > rule.decimals)
+        return false;
+    if (!typed->separator.isEmpty() && (rule.decimals == 0 || typed->separator != separator))
+        return false;
     // Digits only, so the conversion reads them whole. The value lies on the grid of the rule's
     // last decimal, so half a step above the largest tells a larger value from rounding noise.
-    const double value =
-        (QStringLiteral("0") + whole + QLatin1Char('.') + fraction + QLatin1Char('0')).toDouble();
+    const QString digits =
+        QStringLiteral("0") + typed->whole + QLatin1Char('.') + typed->fraction + QLatin1Char('0');
+    const double value = digits.toDouble();
     return value <= rule.largest + 0.5 * std::pow(10.0, -rule.decimals);
 }
 
@@ -92,13 +91,87 @@ bool IsWholeNumber(const QString& text, int* value)
     return ok;
 }
 
-std::optional<double> ReadTypedNumber(const QString& text)
+namespace
 {
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The length of the first of the marks that the text starts with; 0 for none.
+qsizetype startingMark(QStringView text, std::initializer_list<QStringView> marks)
+{
+    for (const QStringView mark : marks)
+        if (!mark.isEmpty() && text.startsWith(mark))
+            return mark.size();
+    return 0;
+}
+
+} // namespace
+
+QString TypedNumber::decimalText() const
+{
+    QString text = negative ? QStringLiteral("-") : QString();
+    text += whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return text;
+}
+
+std::optional<TypedNumber> ParseTypedNumber(const QString& text, TypedSign sign, const QLocale& locale)
+{
+    const QString trimmed = text.trimmed();
+    QStringView rest(trimmed);
+    TypedNumber number;
+    if (sign == TypedSign::Allowed) {
+        const QString minus = locale.negativeSign();
+        const QString plus = locale.positiveSign();
+        if (const qsizetype length = startingMark(rest, {u"-", minus})) {
+            number.negative = true;
+            rest = rest.mid(length);
+        } else if (const qsizetype length = startingMark(rest, {u"+", plus})) {
+            rest = rest.mid(length);
+        }
+    }
+    const QString own = locale.decimalPoint();
+    while (!rest.isEmpty()) {
+        if (isAsciiDigit(rest.front())) {
+            (number.separator.isEmpty() ? number.whole : number.fraction) += rest.front();
+            rest = rest.mid(1);
+            continue;
+        }
+        const qsizetype length = number.separator.isEmpty() ? startingMark(rest, {u",", u".", own}) : 0;
+        if (length == 0)
+            return std::nullopt;
+        number.separator = rest.left(length).toString();
+        rest = rest.mid(length);
+    }
+    if (number.whole.isEmpty() && number.fraction.isEmpty())
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign, const QLocale& locale)
+{
+    const std::optional<TypedNumber> number = ParseTypedNumber(text, sign, locale);
+    if (!number)
+        return std::nullopt;
     bool ok = false;
-    const double value = plain.toDouble(&ok);
+    const double value = number->decimalText().toDouble(&ok);
     if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ReadTypedWholeNumber(const QString& text, TypedSign sign, const QLocale& locale)
+{
+    const std::optional<TypedNumber> number = ParseTypedNumber(text, sign, locale);
+    if (!number || !number->separator.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int value = number->decimalText().toInt(&ok);
+    if (!ok)
         return std::nullopt;
     return value;
 }

@@ -42,6 +42,47 @@ double TruncateToDecimals(double value, int digits);
 // goes to *value when it is.
 bool IsWholeNumber(const QString& text, int* value = nullptr);
 
-// A number as typed into a field: either decimal separator ("," or "."), no thousands
-// separators, blanks around it allowed; none when the text is no finite number.
-std::optional<double> ReadTypedNumber(const QString& text);
+// Numbers typed into fields. Every window reads what the user typed through ParseTypedNumber
+// and the readers built on it, under one rule in every locale:
+// - Blanks (any white space) before and after the number are ignored; none may stand inside it.
+// - Digits are "0" to "9" only, at least one of them.
+// - At most one decimal separator: "," or "." whatever the locale, since a user of either
+//   language writes either one (the numeric keypad, a price copied from elsewhere); a locale
+//   whose own separator is another character has that one too. Digits may be missing on one
+//   side of it ("5," is 5, ".5" is 0.5), not on both.
+// - No thousands separators: a second separator makes no number ("1,234.5", "1.2.3"), a blank
+//   inside neither ("1 234"), and "1,234" is 1.234, never 1234.
+// - A sign "-" or "+" (or the locale's own minus or plus sign) right before the digits only where
+//   the reader is told that the field takes one (TypedSign::Allowed); elsewhere a sign makes no
+//   number.
+// - No exponent ("1e3"), no "inf" or "nan".
+// - Any number of decimals: the digits are kept as typed, so a reader decides what it makes of
+//   them (ReadTypedNumber gives the nearest double, amounts in cents round the third decimal half
+//   up). How many decimals a field lets the user type is its NumberRule's business.
+// - An empty or blank text is no number.
+// What a field lets the user type (FitsNumberRule, AcceptsNumberKey) is narrower: the locale's own
+// separator only and no sign, so whatever a field takes is read the same way everywhere.
+enum class TypedSign { Refused, Allowed };
+
+struct TypedNumber {
+    bool negative = false;
+    QString whole;     // the digits before the separator, as typed (may be empty: ",5")
+    QString fraction;  // the digits after it (may be empty: "5,")
+    QString separator; // the decimal separator typed; empty when there is none
+
+    // The digits as a decimal text with a point: "-0.5", "12", "007.50".
+    QString decimalText() const;
+};
+
+std::optional<TypedNumber> ParseTypedNumber(const QString& text, TypedSign sign = TypedSign::Allowed,
+                                            const QLocale& locale = QLocale());
+
+// The typed number as the nearest double; none for no number under the rule, or one too large
+// for a double.
+std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign = TypedSign::Allowed,
+                                      const QLocale& locale = QLocale());
+
+// A typed whole number: the rule above without a decimal separator, within the signed 32-bit
+// range.
+std::optional<int> ReadTypedWholeNumber(const QString& text, TypedSign sign = TypedSign::Allowed,
+                                        const QLocale& locale = QLocale());

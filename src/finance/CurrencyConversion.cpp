@@ -4,6 +4,7 @@
 
 #include <QVariant>
 
+#include "core/FieldText.h"
 #include "core/TextAid.h"
 #include "finance/LedgerKind.h"
 #include "store/Database.h"
@@ -13,11 +14,6 @@ namespace Finance
 
 namespace
 {
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 // The rate as an exact decimal of the typed scale. A plain parameter would be described to the
 // engine with a scale of its own choosing, and the quotient's scale (so its rounding) would
@@ -92,40 +88,14 @@ const QList<MoneyColumn>& ConvertedColumns()
 
 std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale& locale)
 {
-    const QString text = typed.trimmed();
-    const QString separator = locale.decimalPoint();
-    QString whole;
-    QString fraction;
-    bool separated = false;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype separatorLength = 0;
-        if (!separator.isEmpty() && QStringView(text).mid(i).startsWith(separator))
-            separatorLength = separator.size();
-        else if (text.at(i) == QLatin1Char('.'))
-            separatorLength = 1;
-        if (separatorLength > 0) {
-            if (separated)
-                return std::nullopt;
-            separated = true;
-            i += separatorLength;
-            continue;
-        }
-        if (!isAsciiDigit(text.at(i)))
-            return std::nullopt;
-        (separated ? fraction : whole) += text.at(i);
-        ++i;
-    }
-    if (whole.size() > kRateWholeDigits || fraction.size() > kRateDecimals)
+    const std::optional<TypedNumber> number = ParseTypedNumber(typed, TypedSign::Refused, locale);
+    if (!number || number->whole.size() > kRateWholeDigits || number->fraction.size() > kRateDecimals)
         return std::nullopt;
-    const QString digits = whole + fraction;
-    if (!std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c != QLatin1Char('0'); }))
-        return std::nullopt; // no digit, or zero
-    ExchangeRate rate;
-    rate.decimalText = whole.isEmpty() ? QStringLiteral("0") : whole;
-    if (!fraction.isEmpty())
-        rate.decimalText += QLatin1Char('.') + fraction;
-    rate.decimals = int(fraction.size());
-    return rate;
+    const QString digits = number->whole + number->fraction;
+    if (std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); }))
+        return std::nullopt; // zero
+    // The typed scale is the statement's: "3" and "3,0" divide differently.
+    return ExchangeRate{number->decimalText(), int(number->fraction.size())};
 }
 
 bool ConvertStoredAmounts(Database& db, const QString& typedRate, ConversionScope scope, int vehicleId,

@@ -38,8 +38,8 @@ struct ExchangeRate {
 constexpr int kRateWholeDigits = 9;
 constexpr int kRateDecimals = 6;
 
-// A rate as typed: blanks around it, digits with at most one separator (the locale's or a point),
-// at most 9 digits before it and 6 after it, and more than zero. None for anything else.
+// A rate as typed, under the rule of every typed number (core/FieldText.h) without a sign: at
+// most 9 digits before the separator and 6 after it, and more than zero. None for anything else.
 std::optional<ExchangeRate> ReadExchangeRate(const QString& typed, const QLocale& locale = QLocale());
 
 // Divides every amount of the vehicle (scope CurrentVehicle) or every stored amount, rows of no

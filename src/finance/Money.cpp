@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/FieldText.h"
+
 namespace Finance
 {
 
@@ -75,35 +77,23 @@ QString DecimalText(Cents amount)
 
 std::optional<Cents> ReadTypedAmount(const QString& text, const QLocale& locale)
 {
-    const QString t = text.trimmed();
-    const QString separator = locale.decimalPoint();
-    qsizetype at = -1;
-    qsizetype length = 0;
-    for (const QString& s : {separator, QStringLiteral(".")}) {
-        const qsizetype i = t.indexOf(s);
-        if (i >= 0 && (at < 0 || i < at)) {
-            at = i;
-            length = s.size();
-        }
+    const std::optional<TypedNumber> number = ParseTypedNumber(text, TypedSign::Refused, locale);
+    if (!number)
+        return std::nullopt;
+    // The digits as typed, never a double: the whole part with room left for its cents and the
+    // rounding, then the first two decimals, the third rounding them half up.
+    constexpr qint64 kLargestWhole = (std::numeric_limits<qint64>::max() - 101) / 100;
+    qint64 whole = 0;
+    for (const QChar c : number->whole) {
+        whole = whole * 10 + (c.unicode() - '0');
+        if (whole > kLargestWhole)
+            return std::nullopt;
     }
-    const QStringView whole = at < 0 ? QStringView(t) : QStringView(t).left(at);
-    const QStringView fraction = at < 0 ? QStringView() : QStringView(t).mid(at + length);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    const std::optional<qint64> w = whole.isEmpty() ? std::optional<qint64>(0) : digitsValue(whole);
-    const std::optional<qint64> f = digitsValue(fraction.left(17));
-    if (!w || !f || fraction.size() > 17)
-        return std::nullopt;
-    Cents cents = 0;
-    if (!fraction.isEmpty()) {
-        const QString digits = fraction.toString() + QStringLiteral("000");
-        cents = digits.left(2).toLongLong();
-        if (digits.at(2) >= QLatin1Char('5'))
-            ++cents;
-    }
-    if (*w > (std::numeric_limits<qint64>::max() - 101) / 100)
-        return std::nullopt;
-    return *w * 100 + cents;
+    const QString decimals = number->fraction + QStringLiteral("000");
+    Cents cents = (decimals.at(0).unicode() - '0') * 10 + (decimals.at(1).unicode() - '0');
+    if (decimals.at(2) >= QLatin1Char('5'))
+        ++cents;
+    return whole * 100 + cents;
 }
 
 QString FormatAmount(Cents amount, const QLocale& locale)

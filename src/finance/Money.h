@@ -25,9 +25,9 @@ Cents CentsFromColumn(const QVariant& value);
 // The amount as decimal text with a point and two decimals ("-1234.50"), for binding.
 QString DecimalText(Cents amount);
 
-// An amount as typed: digits with at most one decimal separator (the locale's, or a point) and
-// blanks around them. A third decimal and more are rounded half up. None for a blank text, a
-// sign, letters, thousands separators or a second separator.
+// An amount as typed, read under the rule of every typed number (core/FieldText.h) from its
+// digits, exactly: "," or "." as the separator, no sign. A third decimal rounds the cents half
+// up, the rest are dropped. None for what is no unsigned number under that rule.
 std::optional<Cents> ReadTypedAmount(const QString& text, const QLocale& locale = QLocale());
 
 // The amount in the locale's number format: thousands separators, two decimals, no cap on the

@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
+#include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "store/RowValues.h"
@@ -19,37 +20,12 @@ const QStringList& PriceComparisons()
     return comparisons;
 }
 
-std::optional<double> ReadFilterPrice(const QString& text, const QLocale& locale)
-{
-    const QString t = text.trimmed();
-    const QString separator = locale.decimalPoint();
-    bool digits = false;
-    bool separated = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t.at(i).isDigit() && t.at(i).unicode() < 128) {
-            digits = true;
-        } else if (!separated && QStringView(t).mid(i).startsWith(separator)) {
-            separated = true;
-            i += separator.size() - 1;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    QString plain = t;
-    plain.replace(separator, QStringLiteral("."));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
 bool FilterPriceValid(const FilterConditions& conditions, const QLocale& locale)
 {
     if (conditions.price.trimmed().isEmpty())
         return true;
     return PriceComparisons().contains(conditions.comparison) &&
-           ReadFilterPrice(conditions.price, locale).has_value();
+           ReadTypedNumber(conditions.price, TypedSign::Refused, locale).has_value();
 }
 
 FilterStatement MainListFilterStatement(int vehicleId, const FilterConditions& c, const QLocale& locale)
@@ -91,7 +67,7 @@ FilterStatement MainListFilterStatement(int vehicleId, const FilterConditions& c
         s.sql += QStringLiteral(" AND ") + note->sql;
         s.values << note->values;
     }
-    if (const std::optional<double> price = ReadFilterPrice(c.price, locale);
+    if (const std::optional<double> price = ReadTypedNumber(c.price, TypedSign::Refused, locale);
         price && PriceComparisons().contains(c.comparison)) {
         // The operator is one of the fixed texts above, never the caller's own.
         const QString op = PriceComparisons().at(PriceComparisons().indexOf(c.comparison));

@@ -37,7 +37,7 @@ struct FilterConditions {
     FilterChoice kind;    // kind of driving: index 1 to 4 is misto_jizdy 0 to 3
     QString note;         // found anywhere in the note, without regard to case; % and _ are wildcards
     QString comparison = QStringLiteral("=");
-    QString price;      // as typed, in the locale's number form; blank: no price condition
+    QString price;      // as typed; blank: no price condition
     int driverId = 0;   // 0: no driver condition
     QString driverName; // first name, blank, surname
 };
@@ -45,11 +45,8 @@ struct FilterConditions {
 // The comparisons of the price in the order the window offers them.
 const QStringList& PriceComparisons();
 
-// The price as typed: digits with at most one decimal separator of the locale; none for any
-// other text (a blank one too).
-std::optional<double> ReadFilterPrice(const QString& text, const QLocale& locale = QLocale());
-
-// Whether the conditions can be run: a blank price or a readable one, and a known comparison.
+// Whether the conditions can be run: a blank price or one that reads as a typed number without a
+// sign (core/FieldText.h), and a known comparison.
 bool FilterPriceValid(const FilterConditions& conditions, const QLocale& locale = QLocale());
 
 struct FilterStatement {

@@ -149,11 +149,10 @@ std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& to
                                              : message(f.blankKey)};
     // Pasted texts pass the typing filters: what is no number, or a negative one, or no volume
     // at all, cannot be a refuelling.
-    bool odometerRead = false;
-    const int odometer = entry.odometer.trimmed().toInt(&odometerRead);
-    if (!odometerRead)
+    const std::optional<int> odometer = ReadTypedWholeNumber(entry.odometer);
+    if (!odometer)
         return FieldFailure{EntryField::Odometer, message("NotANumber", {entry.odometer.trimmed()})};
-    if (odometer < 0)
+    if (*odometer < 0)
         return FieldFailure{EntryField::Odometer, message("dlgRefNotPositive")};
     for (const auto& f : fields) {
         if (f.field == EntryField::Odometer)

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DisplayUnits.h"
+#include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -59,8 +60,16 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
     // its own check, and so do no passengers: the price per passenger divides by them. Other
     // values, a negative count too, are used as entered.
     bool ok = true;
-    const auto decimal = [&](const QString& text) { return ok ? locale.toDouble(text.trimmed(), &ok) : 0.0; };
-    const auto whole = [&](const QString& text) { return ok ? locale.toInt(text.trimmed(), &ok) : 0; };
+    const auto decimal = [&](const QString& text) {
+        const std::optional<double> value = ReadTypedNumber(text, TypedSign::Allowed, locale);
+        ok = value.has_value();
+        return value.value_or(0.0);
+    };
+    const auto whole = [&](const QString& text) {
+        const std::optional<int> value = ReadTypedWholeNumber(text, TypedSign::Allowed, locale);
+        ok = value.has_value();
+        return value.value_or(0);
+    };
     const auto notNumber = [&](const QString& text) {
         return DelphiFormat(TripCostText("dlgTCNotANumber"), {text});
     };

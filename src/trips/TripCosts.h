@@ -12,7 +12,7 @@
 namespace Trips
 {
 
-// The calculator's fields as typed, numbers in the locale's format.
+// The calculator's fields as typed; their numbers are read as every typed number is.
 struct TripCostFields {
     QString distance;      // of one ride
     QString rides;         // whole number

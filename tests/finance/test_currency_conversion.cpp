@@ -193,7 +193,7 @@ void TestCurrencyConversion::readsTheTypedRate_data()
     QTest::newRow("comma and point") << "cs_CZ"
                                      << "1,2.3" << false << "" << 0;
     QTest::newRow("comma in a point locale") << "en_GB"
-                                             << "25,5" << false << "" << 0;
+                                             << "25,5" << true << "25.5" << 1;
     QTest::newRow("30 digits") << "en_GB" << QString(30, QLatin1Char('9')) << false << "" << 0;
     QTest::newRow("10 whole digits") << "en_GB"
                                      << "1234567890" << false << "" << 0;

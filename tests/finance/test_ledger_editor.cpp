@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -113,6 +114,8 @@ private slots:
     void editUnreadable();
     void editWithoutCategory();
     void textsStoredAsTyped();
+    void amountWithEitherSeparator_data();
+    void amountWithEitherSeparator();
     void changeMovesToTheCurrentVehicle();
     void failedSaveKeepsInput();
     void documentRemovedAndGone();
@@ -724,6 +727,36 @@ void TestLedgerEditor::textsStoredAsTyped()
     QCOMPARE(r.amount, kMaxAmount);
     QCOMPARE(r.category, fuel);
     QCOMPARE(r.vehicle, m_car);
+}
+
+// Once refused here while the refuelling editor took it: either separator in either locale.
+void TestLedgerEditor::amountWithEitherSeparator_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("comma under en_US") << "en_US"
+                                       << "12,5";
+    QTest::newRow("point under cs_CZ") << "cs_CZ"
+                                       << "12.5";
+}
+
+void TestLedgerEditor::amountWithEitherSeparator()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, amount);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    AddCategory(LedgerOfRow(), QStringLiteral("Fuel"));
+    QVERIFY(runNew([&](TfmVydajeEdit& d) {
+        d.ledCena->setText(amount);
+        d.btOk->click();
+    }));
+    QVERIFY(!m_open);
+    QCOMPARE(errorsShown(), QStringList());
+    const QList<int> ids = allIds();
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(stored(ids.first()).amount, 1250);
 }
 
 void TestLedgerEditor::changeMovesToTheCurrentVehicle()

@@ -92,6 +92,8 @@ void TestLedgerFilter::conditions_data()
         f.amount = QStringLiteral("12,5");
         QTest::addRow("%s amount in comma locale", name)
             << ledger << f << "cs_CZ" << QStringList{all[1], all[4]} << qint64(100001250);
+        QTest::addRow("%s amount with a comma in point locale", name)
+            << ledger << f << "en_US" << QStringList{all[1], all[4]} << qint64(100001250);
         f.comparison = QStringLiteral("=");
         f.amount = QStringLiteral("0.29");
         QTest::addRow("%s amount exact", name) << ledger << f << "en_US" << QStringList{all[2]} << qint64(29);
@@ -146,8 +148,8 @@ void TestLedgerFilter::unreadableAmountRunsNothing_data()
         const char* name = LedgerName(ledger);
         QTest::addRow("%s letters", name) << ledger << "="
                                           << "12a";
-        QTest::addRow("%s comma in point locale", name) << ledger << "="
-                                                        << "12,5";
+        QTest::addRow("%s thousands separator", name) << ledger << "="
+                                                      << "1,012.5";
         QTest::addRow("%s unknown operator", name) << ledger << "= 0 OR 1 ="
                                                    << "1";
     }

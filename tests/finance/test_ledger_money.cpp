@@ -59,8 +59,10 @@ void TestLedgerMoney::typed_data()
                                   << "12,5" << std::optional<Cents>(1250);
     QTest::newRow("point in comma locale") << "cs_CZ"
                                            << "12.5" << std::optional<Cents>(1250);
-    QTest::newRow("comma is no separator here") << "en_US"
-                                                << "12,5" << none;
+    QTest::newRow("comma in point locale") << "en_US"
+                                           << "12,5" << std::optional<Cents>(1250);
+    QTest::newRow("thousands separator") << "en_US"
+                                         << "1,250.00" << none;
     QTest::newRow("0.29 exact") << "en_US"
                                 << "0.29" << std::optional<Cents>(29);
     QTest::newRow("1.15 exact") << "en_US"

@@ -308,8 +308,9 @@ void TestFilterWindow::badPrices_data()
     QTest::newRow("letters") << "abc" << QList<int>{};
     QTest::newRow("two separators") << "1,2,3" << QList<int>{};
     QTest::newRow("negative") << "-5" << QList<int>{};
-    QTest::newRow("pasted point") << "12.5" << QList<int>{};
+    QTest::newRow("grouped") << "1.012,5" << QList<int>{};
     QTest::newRow("comma") << "12,5" << QList<int>{10600, 11200, 11800};
+    QTest::newRow("point") << "12.5" << QList<int>{10600, 11200, 11800};
 }
 
 void TestFilterWindow::badPrices()

@@ -1,4 +1,4 @@
-// The main list's filter without its window: each condition, the price in the locale, the rows
+// The main list's filter without its window: each condition, the typed price, the rows
 // and sums of a filtered load and its status texts, on a real embedded database.
 
 #include <memory>
@@ -75,8 +75,8 @@ private slots:
     void init();
     void cleanup();
 
-    void readFilterPrice_data();
-    void readFilterPrice();
+    void filterPrice_data();
+    void filterPrice();
     void conditions_data();
     void conditions();
     void priceComparisons_data();
@@ -145,7 +145,7 @@ QList<int> TestMainListFilter::odometers(const FilterConditions& c, const QLocal
     return Fixture::Field(filtered.rows, &TTankovani::Tachometr);
 }
 
-void TestMainListFilter::readFilterPrice_data()
+void TestMainListFilter::filterPrice_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QLocale>("locale");
@@ -155,9 +155,9 @@ void TestMainListFilter::readFilterPrice_data()
     const QLocale cz(QLocale::Czech, QLocale::CzechRepublic);
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     QTest::newRow("cs comma") << "12,5" << cz << true << 12.5;
-    QTest::newRow("cs point") << "12.5" << cz << false << 0.0;
+    QTest::newRow("cs point") << "12.5" << cz << true << 12.5;
     QTest::newRow("us point") << "12.5" << us << true << 12.5;
-    QTest::newRow("us comma") << "12,5" << us << false << 0.0;
+    QTest::newRow("us comma") << "12,5" << us << true << 12.5;
     QTest::newRow("whole") << " 7 " << cz << true << 7.0;
     QTest::newRow("trailing separator") << "12," << cz << true << 12.0;
     QTest::newRow("leading separator") << ",5" << cz << true << 0.5;
@@ -170,19 +170,21 @@ void TestMainListFilter::readFilterPrice_data()
     QTest::newRow("other digits") << QString::fromUtf8("١٢") << cz << false << 0.0;
 }
 
-void TestMainListFilter::readFilterPrice()
+void TestMainListFilter::filterPrice()
 {
     QFETCH(QString, text);
     QFETCH(QLocale, locale);
     QFETCH(bool, valid);
     QFETCH(double, value);
-    const std::optional<double> read = ReadFilterPrice(text, locale);
-    QCOMPARE(read.has_value(), valid);
-    if (valid)
-        QCOMPARE(*read, value);
     FilterConditions c;
     c.price = text;
+    c.comparison = QStringLiteral(">=");
     QCOMPARE(FilterPriceValid(c, locale), valid || text.trimmed().isEmpty());
+    // A readable price is bound as the number typed; any other leaves the condition out.
+    const FilterStatement s = MainListFilterStatement(1, c, locale);
+    QCOMPARE(s.sql.contains(QStringLiteral("celkova_cena >= ?")), valid);
+    if (valid)
+        QCOMPARE(s.values.last().toDouble(), value);
 }
 
 void TestMainListFilter::conditions_data()

@@ -77,17 +77,27 @@ private:
 void TestTripCosts::summaryOfTheExample_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("decimal");
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << ".";
-    QTest::newRow("cs_CZ") << QLocale(QLocale::Czech, QLocale::CzechRepublic) << ",";
+    QTest::addColumn<QString>("typed");   // the decimal separator typed
+    QTest::addColumn<QString>("decimal"); // the locale's, in the computed figures
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const QLocale cs(QLocale::Czech, QLocale::CzechRepublic);
+    QTest::newRow("en_US") << en << "."
+                           << ".";
+    QTest::newRow("cs_CZ") << cs << ","
+                           << ",";
+    QTest::newRow("en_US, a comma typed") << en << ","
+                                          << ".";
+    QTest::newRow("cs_CZ, a point typed") << cs << "."
+                                          << ",";
 }
 
 void TestTripCosts::summaryOfTheExample()
 {
     QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
     QFETCH(QString, decimal);
     QLocale::setDefault(locale); // the creation line's date and time
-    const TripCostResult r = CalculateTripCosts(example(decimal), kUnits, locale);
+    const TripCostResult r = CalculateTripCosts(example(typed), kUnits, locale);
     QVERIFY(!r.failedField);
     const QString dashes(26, QLatin1Char('-'));
     const QStringList expected{
@@ -102,7 +112,7 @@ void TestTripCosts::summaryOfTheExample()
         dialogs("dlgTC1PassengerPrice") + " 190" + decimal + "00 CZK",
         dashes,
         dialogs("dlgTCInitialData") + ":",
-        dialogs("dlgTCAverConsumption") + " 6" + decimal + "5 l/100 km",
+        dialogs("dlgTCAverConsumption") + " 6" + typed + "5 l/100 km",
         dialogs("dlgTCAverFuelPrice") + "/l: 40 CZK",
         dashes,
         Preloz("Other", "CreatedOn") + " " + DateFormat::FormatDateTime(kNow) + " " +
@@ -161,9 +171,12 @@ void TestTripCosts::checksInOrder_data()
     QTest::newRow("two separators pasted")
         << "en_US" << fields("1.2.3", "", "", "", "6.5", "40") << TripCostField::Distance
         << DelphiFormat(notNumber, {QStringLiteral("1.2.3")});
-    QTest::newRow("a point under cs_CZ")
-        << "cs_CZ" << fields("100", "", "", "", "6.5", "40") << TripCostField::Consumption
-        << DelphiFormat(notNumber, {QStringLiteral("6.5")});
+    QTest::newRow("grouping under cs_CZ")
+        << "cs_CZ" << fields("100", "", "", "", "1.006,5", "40") << TripCostField::Consumption
+        << DelphiFormat(notNumber, {QStringLiteral("1.006,5")});
+    QTest::newRow("a separator in rides")
+        << "en_US" << fields("100", "2.5", "", "", "6.5", "40") << TripCostField::Rides
+        << DelphiFormat(notNumber, {QStringLiteral("2.5")});
     QTest::newRow("no passengers") << "en_US" << fields("100", "2", "0", "", "6.5", "40")
                                    << TripCostField::Passengers << dialogs("dlgTCNoPassengers");
     QTest::newRow("other costs unreadable")

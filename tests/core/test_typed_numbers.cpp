@@ -1,0 +1,126 @@
+// Numbers as the user types them into any field: which separators in which locale, signs,
+// blanks, thousands separators and what no number is; the digits kept exactly; whole numbers.
+
+#include <optional>
+
+#include <QtTest>
+
+#include "core/FieldText.h"
+
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<int>)
+
+class TestTypedNumbers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void number_data();
+    void number();
+    void wholeNumber_data();
+    void wholeNumber();
+};
+
+void TestTypedNumbers::number_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("takesSign"); // whether the field takes a sign
+    QTest::addColumn<QString>("digits"); // the parsed number as decimal text; empty: no number
+    QTest::addColumn<std::optional<double>>("value");
+    const std::optional<double> none;
+    const auto row = [](const char* name, const char* locale, const QString& text, bool sign,
+                        const QString& digits, std::optional<double> value) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << text << sign << digits << value;
+    };
+
+    // Either separator in either language's locale.
+    row("point, point locale", "en_US", "12.5", false, "12.5", 12.5);
+    row("comma, point locale", "en_US", "12,5", false, "12.5", 12.5);
+    row("comma, comma locale", "cs_CZ", "12,5", false, "12.5", 12.5);
+    row("point, comma locale", "cs_CZ", "12.5", false, "12.5", 12.5);
+    row("no locale at all", "C", "0,29", false, "0.29", 0.29);
+    row("separator last", "cs_CZ", "12,", false, "12", 12.0);
+    row("separator first", "en_US", ".5", false, "0.5", 0.5);
+    row("leading zeros kept", "en_US", "007.50", false, "007.50", 7.5);
+    row("the locale's own separator", "ar_EG", QStringLiteral("1\u066b5"), false, "1.5", 1.5);
+    row("no other locale's separator", "en_US", QStringLiteral("1\u066b5"), false, "", none);
+    // Blanks around, never inside; a thousands separator is no part of a number.
+    row("blanks around", "en_US", " \t7 ", false, "7", 7.0);
+    row("no-break spaces around", "cs_CZ", QStringLiteral("\u00a07\u00a0"), false, "7", 7.0);
+    row("blank inside", "en_US", "1 234", false, "", none);
+    row("Czech grouping", "cs_CZ", QStringLiteral("1\u00a0234,5"), false, "", none);
+    row("grouping and a point", "en_US", "1,234.5", false, "", none);
+    row("comma is never grouping", "en_US", "1,234", false, "1.234", 1.234);
+    row("two separators", "cs_CZ", "1,2,3", false, "", none);
+    // Signs only where the field takes one.
+    row("minus taken", "en_US", "-5", true, "-5", -5.0);
+    row("minus refused", "en_US", "-5", false, "", none);
+    row("plus taken", "cs_CZ", "+0,5", true, "0.5", 0.5);
+    row("plus refused", "cs_CZ", "+5", false, "", none);
+    row("minus before the separator", "en_US", "-.5", true, "-0.5", -0.5);
+    row("the locale's own minus", "sv_SE", QStringLiteral("\u22125"), true, "-5", -5.0);
+    row("blank after the sign", "en_US", "- 5", true, "", none);
+    row("sign behind", "en_US", "5-", true, "", none);
+    row("two signs", "en_US", "--5", true, "", none);
+    row("sign alone", "en_US", "-", true, "", none);
+    // Nothing else.
+    row("empty", "en_US", "", true, "", none);
+    row("blank", "en_US", "   ", true, "", none);
+    row("separator alone", "cs_CZ", ",", true, "", none);
+    row("letters", "en_US", "12a", true, "", none);
+    row("exponent", "en_US", "1e3", true, "", none);
+    row("infinity", "en_US", "inf", true, "", none);
+    row("not a number", "en_US", "nan", true, "", none);
+    row("other script's digits", "en_US", QStringLiteral("\u0661\u0662"), true, "", none);
+    row("currency after it", "cs_CZ", QStringLiteral("12 Kč"), true, "", none);
+    // Every decimal is kept; the double is the nearest one.
+    row("many decimals", "en_US", "1.23456789012345678901", false, "1.23456789012345678901",
+        1.23456789012345678901);
+    const QString huge = QLatin1Char('1') + QString(400, QLatin1Char('0'));
+    row("beyond a double", "en_US", huge, false, huge, none);
+}
+
+void TestTypedNumbers::number()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, takesSign);
+    QFETCH(QString, digits);
+    QFETCH(std::optional<double>, value);
+    QLocale::setDefault(QLocale(locale));
+    const TypedSign sign = takesSign ? TypedSign::Allowed : TypedSign::Refused;
+    const std::optional<TypedNumber> parsed = ParseTypedNumber(text, sign);
+    QCOMPARE(parsed ? parsed->decimalText() : QString(), digits);
+    QCOMPARE(ReadTypedNumber(text, sign), value);
+    // The locale the caller names decides, not the default one.
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(ReadTypedNumber(text, sign, QLocale(locale)), value);
+}
+
+void TestTypedNumbers::wholeNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("takesSign");
+    QTest::addColumn<std::optional<int>>("value");
+    const std::optional<int> none;
+    QTest::newRow("digits") << " 42 " << false << std::optional<int>(42);
+    QTest::newRow("largest") << "2147483647" << false << std::optional<int>(2147483647);
+    QTest::newRow("one above") << "2147483648" << false << none;
+    QTest::newRow("smallest") << "-2147483648" << true << std::optional<int>(-2147483647 - 1);
+    QTest::newRow("negative taken") << "-3" << true << std::optional<int>(-3);
+    QTest::newRow("negative refused") << "-3" << false << none;
+    QTest::newRow("a separator") << "2,0" << true << none;
+    QTest::newRow("a separator last") << "2." << true << none;
+    QTest::newRow("blank") << " " << true << none;
+}
+
+void TestTypedNumbers::wholeNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, takesSign);
+    QTEST(ReadTypedWholeNumber(text, takesSign ? TypedSign::Allowed : TypedSign::Refused), "value");
+}
+
+QTEST_GUILESS_MAIN(TestTypedNumbers)
+#include "test_typed_numbers.moc"
