@@ -83,15 +83,7 @@ std::variant<CheckedVehicle, CheckFailure> check(const Fields& f)
             return CheckFailure{number.field, number.message};
     if (v.modelYear > f.bought.year())
         return CheckFailure{Field::PurchaseDate, LangKey{"Dialogs", "dlgVMBoughtBeforeMade"}};
-    v.name = f.name;
-    v.plate = f.plate;
-    v.bought = f.bought;
-    v.consumption = f.consumption;
-    v.vin = f.vin;
-    v.vehicleType = f.vehicleType;
-    v.owner = f.owner;
-    v.fuel = f.fuel;
-    v.documents = f.documents;
+    static_cast<PlainFields&>(v) = f;
     return v;
 }
 

@@ -38,24 +38,28 @@ using Documents::DocumentSlot;
 using Documents::kDescriptionLength;
 using Documents::kDocumentSlots;
 
-// A vehicle's fields as texts, as typed or as loaded; the three code-list fields hold the
-// chosen texts.
-struct Fields {
+// The fields a save stores as they are: texts, the purchase date, the three code-list fields'
+// chosen texts and the document slots.
+struct PlainFields {
     QString name;
     QString plate;
-    QString modelYear;
     QDate bought;
-    QString price;
-    QString tank;
-    QString reserve;
-    QString odometer;
-    QString engine;
     QString consumption;
     QString vin;
     QString vehicleType;
     QString owner;
     QString fuel;
     std::array<DocumentSlot, kDocumentSlots> documents;
+};
+
+// A vehicle's fields as texts, as typed or as loaded.
+struct Fields : PlainFields {
+    QString modelYear;
+    QString price;
+    QString tank;
+    QString reserve;
+    QString odometer;
+    QString engine;
 };
 
 // The purchase date that a vehicle without one shows (the date picker's zero date).
@@ -74,11 +78,8 @@ struct CheckFailure {
 };
 
 // A vehicle as Save stores it: the checked fields with their numbers read once.
-struct CheckedVehicle {
-    QString name;
-    QString plate;
+struct CheckedVehicle : PlainFields {
     int modelYear = 0;
-    QDate bought;
     int price = 0;
     int tank = 0;
     // The reserve's number; none when its text (kept for the message) is no number, which Save
@@ -87,12 +88,6 @@ struct CheckedVehicle {
     QString reserveText;
     int odometer = 0;
     int engine = 0;
-    QString consumption;
-    QString vin;
-    QString vehicleType;
-    QString owner;
-    QString fuel;
-    std::array<DocumentSlot, kDocumentSlots> documents;
 };
 
 // Readies the fields for Save, as the save of the window does it: empty fields (after trimming)
