@@ -7,6 +7,7 @@
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/WindowPlacement.h"
+#include "store/Database.h"
 
 EditDialog::EditDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -29,18 +30,69 @@ void EditDialog::translateOkCancel()
     m_cancel->setIcon(AppIcon(12));
 }
 
-bool EditDialog::trySave(const std::function<void()>& save, const QString& operationKey)
+void EditDialog::setUpSaveClose(QAbstractButton* save, QAbstractButton* close,
+                                const std::function<void()>& confirm, EnterKey enter, const KeyAnswer& other)
+{
+    connect(save, &QAbstractButton::clicked, this, confirm);
+    const auto clickClose = [close] { close->click(); };
+    if (enter == EnterKey::Saves) {
+        PreviewEnterEsc(this, confirm, clickClose, other);
+        return;
+    }
+    const KeyAnswer escape = AnswerKeyPress(this, Qt::Key_Escape, clickClose);
+    PreviewKeys(this, [escape, other](QObject* watched, QEvent* event) {
+        return escape(watched, event) || (other && other(watched, event));
+    });
+}
+
+namespace
+{
+
+// Runs a save; a failure (a database or file error, any error of the program) is shown as the
+// standard error of the operation `operationKey` names. False after a failure or a stop.
+bool reportingFailure(const std::function<bool()>& save, const std::function<QString()>& operationKey)
 {
     try {
-        if (!m_longSave) {
-            save();
-            return true;
-        }
-        return LongWork::run(this, Preloz("Dialogs", "SavingData"), save);
+        return save();
     } catch (const std::exception& e) {
-        ShowStandardError(operationKey, e);
+        ShowStandardError(operationKey(), e);
         return false;
     }
+}
+
+} // namespace
+
+bool EditDialog::trySave(const std::function<void()>& save, const QString& operationKey)
+{
+    return trySave(save, [&operationKey] { return operationKey; });
+}
+
+bool EditDialog::trySave(const std::function<void()>& save, const std::function<QString()>& operationKey)
+{
+    return reportingFailure(
+        [&] {
+            if (!m_longSave) {
+                save();
+                return true;
+            }
+            return LongWork::run(this, Preloz("Dialogs", "SavingData"), save);
+        },
+        operationKey);
+}
+
+bool EditDialog::tryStore(const std::function<void(Database&)>& store, const QString& operationKey)
+{
+    return reportingFailure(
+        [&] {
+            if (m_longSave)
+                return LongWork::runInTransaction(this, Preloz("Dialogs", "SavingData"), store);
+            Database& db = Database::main();
+            Transaction tx(db);
+            store(db);
+            tx.commit();
+            return true;
+        },
+        [&operationKey] { return operationKey; });
 }
 
 bool EditDialog::saveAndAccept(const std::function<void()>& save)

@@ -8,16 +8,24 @@
 
 #include "gui/WindowKeys.h"
 
+class Database;
 class QAbstractButton;
 
 // What every dialog that edits a record shares: OK and Cancel, also as Enter and Esc wherever the
 // focus is in the dialog's own widgets (a memo too; an open drop-down list keeps its keys); the
 // save behind OK, under the dialog's busy notice where it has one, whose failure is shown as the
 // standard error and keeps the dialog open with what the user typed; the designed size, grown to
-// the texts shown, in the middle of the screen.
+// the texts shown, in the middle of the screen. A record book (a list of records with the fields
+// of one beside it, Save and Close) shares the save and the keys, with Save in OK's place and Close
+// in Cancel's.
 class EditDialog : public QDialog
 {
     Q_OBJECT
+
+public:
+    // What Enter does in a record book: Save, or what the control with the focus does with it (a
+    // line break in a note that is the book's main field).
+    enum class EnterKey { Saves, StaysWithControl };
 
 protected:
     explicit EditDialog(QWidget* parent);
@@ -30,6 +38,15 @@ protected:
     // OK's and Cancel's pictures and captions in the current language.
     void translateOkCancel();
 
+    // Call once the controls of a record book exist: a click on `save` runs `confirm` (which checks,
+    // saves through trySave and readies the fields for the next record; the window stays open), and
+    // so does Enter when `enter` says so; Esc clicks `close`, whose own reaction closes the window
+    // as the book closes. Keys count as for setUpOkCancel: wherever the focus is in the window's own
+    // widgets, `other` asked for every other event. Enter left to the controls wants buttons that
+    // are no default buttons (autoDefault off), or the dialog's Enter would click one.
+    void setUpSaveClose(QAbstractButton* save, QAbstractButton* close, const std::function<void()>& confirm,
+                        EnterKey enter, const KeyAnswer& other = {});
+
     // From now on every save runs as long work of the dialog, with the progress "SavingData" (a
     // save that may write large documents): the save then takes values only, no widget.
     void saveAsLongWork() { m_longSave = true; }
@@ -38,6 +55,14 @@ protected:
     // the dialog stays open, after a failure or when the save was stopped (nothing to tell then).
     bool trySave(const std::function<void()>& save,
                  const QString& operationKey = QStringLiteral("CantSaveData"));
+    // trySave for a save whose failure names the operation by the step it had reached: asked for
+    // the operation after the failure.
+    bool trySave(const std::function<void()>& save, const std::function<QString()>& operationKey);
+    // trySave for a save that stores in one transaction of the database it is given: the work's own
+    // attachment as long work, committed unless the save was stopped meanwhile (a stop up to the
+    // commit stores nothing); else the program's database.
+    bool tryStore(const std::function<void(Database&)>& store,
+                  const QString& operationKey = QStringLiteral("CantSaveData"));
     // trySave, then closes the dialog with Accepted when it succeeded.
     bool saveAndAccept(const std::function<void()>& save);
 

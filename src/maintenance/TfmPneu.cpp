@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractSpinBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -59,9 +60,10 @@ bool isTypingField(const QWidget* widget)
 
 } // namespace
 
-TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmPneu>())
+TfmPneu::TfmPneu(QWidget* parent) : EditDialog(parent), m_ui(std::make_unique<Ui::TfmPneu>())
 {
     m_ui->setupUi(this);
+    keepDesignedSize();
     setModal(true);
     UseProgramDateFormats(this);
     HoldNumber(m_ui->ledTachometr, NumberRule::whole());
@@ -85,27 +87,15 @@ TfmPneu::TfmPneu(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     view->header()->setStretchLastSection(false);
     FollowListLook(m_ui->lvPneu, true);
     // Keys act on their press: the release of a key that closed another dialog does nothing here.
-    PreviewKeyPresses(this, [this](QObject* watched, int key) {
-        switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            btUlozitClick();
-            return true;
-        case Qt::Key_Escape:
-            accept();
-            return true;
-        case Qt::Key_Delete:
-            if (isTypingField(static_cast<QWidget*>(watched)))
-                return false;
-            btSmazatClick();
-            return true;
-        default:
-            return false;
-        }
-    });
+    const KeyAnswer del = AnswerKeyPress(this, Qt::Key_Delete, [this] { btSmazatClick(); });
+    setUpSaveClose(
+        m_ui->btUlozit, m_ui->btZavrit, [this] { btUlozitClick(); }, EnterKey::Saves,
+        [del](QObject* watched, QEvent* event) {
+            return event->type() == QEvent::KeyPress && !isTypingField(qobject_cast<QWidget*>(watched)) &&
+                   del(watched, event);
+        });
 
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmPneu::btUpravitClick);
-    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmPneu::btUlozitClick);
     connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmPneu::btSmazatClick);
     connect(m_ui->btSmazatVse, &QPushButton::clicked, this, &TfmPneu::btSmazatVseClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
@@ -134,7 +124,7 @@ void TfmPneu::showForCurrentVehicle()
 void TfmPneu::showEvent(QShowEvent* event)
 {
     FormShow();
-    QDialog::showEvent(event);
+    EditDialog::showEvent(event);
 }
 
 void TfmPneu::FormShow()
@@ -161,13 +151,14 @@ void TfmPneu::FormShow()
     m_ui->ledTachometr->clear();
     m_ui->moPoznamka->clear();
     AktualizujSeznam(false);
+    fitToTexts();
 }
 
 void TfmPneu::done(int result)
 {
     // Every showing starts with a new change.
     m_idupr = 0;
-    QDialog::done(result);
+    EditDialog::done(result);
 }
 
 void TfmPneu::AktualizujSeznam(bool SameColWidth)
@@ -203,18 +194,14 @@ void TfmPneu::AktualizujSeznam(bool SameColWidth)
 
 void TfmPneu::btUlozitClick()
 {
-    const QString odometer = m_ui->ledTachometr->text().trimmed();
-    if (odometer.isEmpty())
+    const std::optional<TyreChange> change =
+        TyreChangeEntry(m_ui->dtpDatum->date(), m_ui->ledTachometr->text(), m_ui->cboPneu->currentIndex(),
+                        m_ui->moPoznamka->toPlainText());
+    if (!change)
         return;
-    const TyreChange change{0, m_ui->dtpDatum->date(), odometer.toLongLong(),
-                            std::max(0, m_ui->cboPneu->currentIndex()), m_ui->moPoznamka->toPlainText()};
-    try {
-        SaveTyreChange(Database::main(), vehicleId(), m_idupr, change);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(m_idupr > 0 ? QStringLiteral("CantUpdateRecord") : QStringLiteral("CantSaveRecord"),
-                          e);
+    if (!trySave([&] { SaveTyreChange(Database::main(), vehicleId(), m_idupr, *change); },
+                 m_idupr > 0 ? QStringLiteral("CantUpdateRecord") : QStringLiteral("CantSaveRecord")))
         return;
-    }
     // The date and the kind stay for the next change.
     m_ui->ledTachometr->clear();
     m_ui->moPoznamka->clear();

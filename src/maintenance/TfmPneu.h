@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include <QDialog>
+#include "gui/EditDialog.h"
 
 class SortableList;
 
@@ -12,10 +12,10 @@ namespace Ui
 class TfmPneu;
 }
 
-// The tyre changes of the current vehicle: the list of changes with the fields of a new change or
-// of the one being edited beneath it. Enter saves and Esc closes wherever the focus is; Del
-// deletes the selected change unless the focus is in a field the user types into.
-class TfmPneu : public QDialog
+// The tyre changes of the current vehicle, a record book: the list of changes with the fields of a
+// new change or of the one being edited beneath it. Enter saves and Esc closes wherever the focus
+// is; Del deletes the selected change unless the focus is in a field the user types into.
+class TfmPneu : public EditDialog
 {
     Q_OBJECT
 

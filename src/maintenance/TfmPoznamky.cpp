@@ -17,8 +17,6 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/SortableList.h"
-#include "gui/WindowKeys.h"
-#include "gui/WindowPlacement.h"
 #include "maintenance/EditTexts.h"
 #include "store/Database.h"
 #include "ui_TfmPoznamky.h"
@@ -29,13 +27,13 @@ namespace
 {
 
 constexpr int kNoteTextLength = 500; // poznamky.poznamka
-constexpr QSize kNotesMinimumSize(500, 500);
 
 } // namespace
 
-TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmPoznamky>())
+TfmPoznamky::TfmPoznamky(QWidget* parent) : EditDialog(parent), m_ui(std::make_unique<Ui::TfmPoznamky>())
 {
     m_ui->setupUi(this);
+    keepDesignedSize();
     setModal(true);
     UseProgramDateFormats(this);
     HoldLength(m_ui->moPoznamka, kNoteTextLength);
@@ -49,14 +47,9 @@ TfmPoznamky::TfmPoznamky(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     view->header()->setStretchLastSection(false);
     FollowListLook(m_ui->lvPoznamky, true);
     // Esc closes wherever the focus is; Enter stays with the text for its line breaks.
-    PreviewKeyPresses(this, [this](QObject*, int key) {
-        if (key != Qt::Key_Escape)
-            return false;
-        accept();
-        return true;
-    });
+    setUpSaveClose(
+        m_ui->btPridat, m_ui->btZavrit, [this] { btPridatClick(); }, EnterKey::StaysWithControl);
 
-    connect(m_ui->btPridat, &QPushButton::clicked, this, &TfmPoznamky::btPridatClick);
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmPoznamky::btUpravitClick);
     connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmPoznamky::btSmazatClick);
     connect(m_ui->btHledat, &QPushButton::clicked, this, &TfmPoznamky::btHledatClick);
@@ -85,14 +78,13 @@ void TfmPoznamky::showForCurrentVehicle()
     const MainWindowApi* window = mainWindow();
     setWindowTitle(DialogText("NotesForVehicle") + QLatin1Char(' ') +
                    (window ? window->currentVehicleText() : QString()));
-    CenterOnScreen(this);
     execModal(this);
 }
 
 void TfmPoznamky::showEvent(QShowEvent* event)
 {
     FormShow();
-    QDialog::showEvent(event);
+    EditDialog::showEvent(event);
 }
 
 void TfmPoznamky::FormShow()
@@ -119,12 +111,12 @@ void TfmPoznamky::FormShow()
     m_list->hideArrows();
     fitColumns(90, 450);
     AktualizujPoznamky();
-    KeepMinimumSize(this, kNotesMinimumSize);
+    fitAndCentre();
 }
 
 void TfmPoznamky::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    EditDialog::resizeEvent(event);
     // The columns are made at the first showing; a resize before it has nothing to size.
     if (m_ui->lvPoznamky->columnCount() < 2)
         return;
@@ -138,7 +130,7 @@ bool TfmPoznamky::eventFilter(QObject* watched, QEvent* event)
     if (watched == list->viewport() && event->type() == QEvent::Resize && list->columnCount() >= 2 &&
         list->columnWidth(0) + list->columnWidth(1) > list->viewport()->width())
         fitColumns(list->columnWidth(0), list->columnWidth(1));
-    return QDialog::eventFilter(watched, event);
+    return EditDialog::eventFilter(watched, event);
 }
 
 void TfmPoznamky::fitColumns(int date, int note)
@@ -154,14 +146,14 @@ void TfmPoznamky::setUpdateMode(bool update)
 {
     m_update = update;
     m_ui->btPridat->setText(ButtonText(update ? "Update" : "Add"));
-    KeepMinimumSize(this, kNotesMinimumSize);
+    fitToTexts();
 }
 
 void TfmPoznamky::setSearchMode(bool back)
 {
     m_searchShown = back;
     m_ui->btHledat->setText(ButtonText(back ? "Back" : "Search"));
-    KeepMinimumSize(this, kNotesMinimumSize);
+    fitToTexts();
 }
 
 void TfmPoznamky::setLabelBold(bool bold)
@@ -169,7 +161,7 @@ void TfmPoznamky::setLabelBold(bool bold)
     QFont font = m_ui->Label1->font();
     font.setBold(bold);
     m_ui->Label1->setFont(font);
-    KeepMinimumSize(this, kNotesMinimumSize);
+    fitToTexts();
 }
 
 void TfmPoznamky::fillRows(const QList<VehicleNote>& notes)
@@ -213,13 +205,11 @@ void TfmPoznamky::moPoznamkaChange()
 void TfmPoznamky::btPridatClick()
 {
     const bool update = m_update;
-    try {
-        SaveNote(Database::main(), vehicleId(), update ? m_idupr : 0, m_ui->dtpDatum->date(),
-                 m_ui->moPoznamka->toPlainText());
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantSaveData"), e);
+    if (!trySave([&] {
+            SaveNote(Database::main(), vehicleId(), update ? m_idupr : 0, m_ui->dtpDatum->date(),
+                     m_ui->moPoznamka->toPlainText());
+        }))
         return;
-    }
     if (update) {
         setUpdateMode(false);
         m_idupr = 0;

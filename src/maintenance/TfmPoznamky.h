@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include <QDialog>
 #include <QList>
 
+#include "gui/EditDialog.h"
 #include "maintenance/VehicleRecords.h"
 
 class SortableList;
@@ -14,10 +14,11 @@ namespace Ui
 class TfmPoznamky;
 }
 
-// The dated notes of the current vehicle: the list, and beneath it the date and the text of a new
-// note, of the note being edited (Add reads "Update") or of a search (Search reads "Back" while
-// the found notes show). One window for the run: its sort lasts until the program ends.
-class TfmPoznamky : public QDialog
+// The dated notes of the current vehicle, a record book: the list, and beneath it the date and the
+// text of a new note, of the note being edited (Add reads "Update") or of a search (Search reads
+// "Back" while the found notes show). Esc closes; Enter is the text's. One window for the run: its
+// sort lasts until the program ends.
+class TfmPoznamky : public EditDialog
 {
     Q_OBJECT
 

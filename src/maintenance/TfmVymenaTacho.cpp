@@ -17,15 +17,18 @@
 using namespace Maintenance;
 
 TfmVymenaTacho::TfmVymenaTacho(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfmVymenaTacho>())
+    : EditDialog(parent), m_ui(std::make_unique<Ui::TfmVymenaTacho>())
 {
     m_ui->setupUi(this);
     setModal(true);
     UseProgramDateFormats(this);
     HoldNumber(m_ui->ledTachoStare, NumberRule::whole());
     HoldNumber(m_ui->ledTachoNove, NumberRule::whole());
+    // Enter is left to the controls: the window has no default action for it. Its size is its
+    // layout's own, which fits the texts whenever they change.
+    setUpSaveClose(
+        m_ui->btUlozit, m_ui->btZavrit, [this] { btUlozitClick(); }, EnterKey::StaysWithControl);
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmVymenaTacho::btUpravitClick);
-    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmVymenaTacho::btUlozitClick);
     connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmVymenaTacho::btSmazatClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -47,7 +50,7 @@ void TfmVymenaTacho::showForCurrentVehicle()
 void TfmVymenaTacho::showEvent(QShowEvent* event)
 {
     FormShow();
-    QDialog::showEvent(event);
+    EditDialog::showEvent(event);
 }
 
 void TfmVymenaTacho::FormShow()
@@ -77,7 +80,7 @@ void TfmVymenaTacho::done(int result)
         m_changed = false;
         ReloadMainListInMode();
     }
-    QDialog::done(result);
+    EditDialog::done(result);
 }
 
 void TfmVymenaTacho::ZobrazAktUdaje()
@@ -115,24 +118,23 @@ void TfmVymenaTacho::btUpravitClick()
 
 void TfmVymenaTacho::btUlozitClick()
 {
-    const QString oldReading = m_ui->ledTachoStare->text().trimmed();
-    const QString newReading = m_ui->ledTachoNove->text().trimmed();
-    if (oldReading.isEmpty() || newReading.isEmpty())
+    const std::optional<OdometerReplacement> replacement =
+        ReplacementEntry(m_ui->dtpDatum->date(), m_ui->ledTachoStare->text(), m_ui->ledTachoNove->text());
+    if (!replacement)
         return;
-    const OdometerReplacement replacement{m_ui->dtpDatum->date(), oldReading.toLongLong(),
-                                          newReading.toLongLong()};
     ReplacementStep step = ReplacementStep::Existence;
-    ReplacementOutcome outcome;
-    try {
-        outcome =
-            SaveOdometerReplacement(Database::main(), vehicleId(), replacement, IsShiftDown(), Today(), step);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(step == ReplacementStep::Update   ? QStringLiteral("CantUpdateRecord")
-                          : step == ReplacementStep::Insert ? QStringLiteral("CantSaveRecord")
-                                                            : QStringLiteral("CantObtainData"),
-                          e);
+    ReplacementOutcome outcome = ReplacementOutcome::FutureDate;
+    if (!trySave(
+            [&] {
+                outcome = SaveOdometerReplacement(Database::main(), vehicleId(), *replacement, IsShiftDown(),
+                                                  Today(), step);
+            },
+            [&step] {
+                return step == ReplacementStep::Update   ? QStringLiteral("CantUpdateRecord")
+                       : step == ReplacementStep::Insert ? QStringLiteral("CantSaveRecord")
+                                                         : QStringLiteral("CantObtainData");
+            }))
         return;
-    }
     switch (outcome) {
     case ReplacementOutcome::FuelingConflict:
         ShowError(DialogText("OdoExchangeDoesntMatchFueling"));

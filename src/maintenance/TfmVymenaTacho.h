@@ -2,17 +2,18 @@
 
 #include <memory>
 
-#include <QDialog>
+#include "gui/EditDialog.h"
 
 namespace Ui
 {
 class TfmVymenaTacho;
 }
 
-// The current vehicle's one odometer replacement: the stored one in the frame at the top, the
-// date and the two readings of a new one (or of the stored one, after Edit) beneath. Save refuses
-// a replacement that a later refuelling or trip contradicts unless Shift is held.
-class TfmVymenaTacho : public QDialog
+// The current vehicle's one odometer replacement, a record book of one record: the stored one in
+// the frame at the top, the date and the two readings of a new one (or of the stored one, after
+// Edit) beneath. Save refuses a replacement that a later refuelling or trip contradicts unless
+// Shift is held. Esc closes; Enter is left to the controls.
+class TfmVymenaTacho : public EditDialog
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "maintenance/VehicleRecords.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QVariant>
@@ -67,9 +69,27 @@ QList<Record> convertAll(const QList<QVariantMap>& rows, Convert convert)
     return records;
 }
 
+// A reading of digits; none for an empty field.
+std::optional<qint64> readingOf(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed.toLongLong();
+}
+
 } // namespace
 
 // --- tyre changes -----------------------------------------------------------------------------
+
+std::optional<TyreChange> TyreChangeEntry(const QDate& datum, const QString& odometer, int kind,
+                                          const QString& note)
+{
+    const std::optional<qint64> reading = readingOf(odometer);
+    if (!reading)
+        return std::nullopt;
+    return TyreChange{0, datum, *reading, std::max(0, kind), note};
+}
 
 QList<TyreChange> LoadTyreChanges(Database& db, int vehicleId)
 {
@@ -108,6 +128,16 @@ void DeleteAllTyreChanges(Database& db, int vehicleId)
 }
 
 // --- odometer replacement ---------------------------------------------------------------------
+
+std::optional<OdometerReplacement> ReplacementEntry(const QDate& datum, const QString& oldReading,
+                                                    const QString& newReading)
+{
+    const std::optional<qint64> oldValue = readingOf(oldReading);
+    const std::optional<qint64> newValue = readingOf(newReading);
+    if (!oldValue || !newValue)
+        return std::nullopt;
+    return OdometerReplacement{datum, *oldValue, *newValue};
+}
 
 bool ReadOdometerReplacement(Database& db, int vehicleId, OdometerReplacement& replacement)
 {

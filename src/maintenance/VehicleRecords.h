@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -24,6 +26,12 @@ struct TyreChange {
     QString poznamka;
 };
 
+// A tyre change as typed: the odometer's digits (the field takes nothing else), the kind's index
+// (none chosen stores universal tyres). None when the odometer, trimmed, is empty: Save then does
+// nothing.
+std::optional<TyreChange> TyreChangeEntry(const QDate& datum, const QString& odometer, int kind,
+                                          const QString& note);
+
 // The vehicle's tyre changes, oldest first.
 QList<TyreChange> LoadTyreChanges(Database& db, int vehicleId);
 // The change `id`; throws when it is gone.
@@ -41,6 +49,11 @@ struct OdometerReplacement {
     qint64 tachoStare = 0; // the old odometer's last reading
     qint64 tachoNove = 0;  // the new odometer's first reading
 };
+
+// A replacement as typed: the two readings' digits (the fields take nothing else). None when
+// either reading, trimmed, is empty: Save then does nothing.
+std::optional<OdometerReplacement> ReplacementEntry(const QDate& datum, const QString& oldReading,
+                                                    const QString& newReading);
 
 // The vehicle's replacement; false when it has none.
 bool ReadOdometerReplacement(Database& db, int vehicleId, OdometerReplacement& replacement);

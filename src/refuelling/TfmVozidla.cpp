@@ -19,13 +19,11 @@
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
-#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "gui/SortableList.h"
-#include "gui/WindowKeys.h"
 #include "store/Database.h"
 #include "ui_TfmVozidla.h"
 
@@ -44,9 +42,10 @@ Database& db()
 
 } // namespace
 
-TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmVozidla>())
+TfmVozidla::TfmVozidla(QWidget* parent) : EditDialog(parent), m_ui(std::make_unique<Ui::TfmVozidla>())
 {
     m_ui->setupUi(this);
+    keepDesignedSize();
 
     UseProgramDateFormats(this);
     for (int column = 0; column < 3; ++column)
@@ -54,7 +53,7 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     m_ui->lvVozidla->header()->setStretchLastSection(false); // the columns keep the widths they are given
     // Shown in the stored order, which counts as by name: the first click on the name reverses it.
     auto* sorting = new SortableList(m_ui->lvVozidla, kHeaderIndicatorArrows);
-    sorting->presetSort(SortColumn, SortReverse);
+    sorting->presetSort(m_sortColumn, m_sortReverse);
     sorting->setSorter([this](int column, bool reversed) { lvVozidlaColumnClick(column, reversed); });
     connect(m_ui->lvVozidla, &QTreeWidget::itemDoubleClicked, this, [this] { btUpravitClick(); });
 
@@ -91,15 +90,15 @@ TfmVozidla::TfmVozidla(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
                                         [this] { return selectedId(); }});
 
     connect(m_ui->btUpravit, &QPushButton::clicked, this, &TfmVozidla::btUpravitClick);
-    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmVozidla::btUlozitClick);
     connect(m_ui->btSmazat, &QPushButton::clicked, this, &TfmVozidla::btSmazatClick);
     connect(m_ui->btVycistit, &QPushButton::clicked, this, &TfmVozidla::btVycistitClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &TfmVozidla::btZavritClick);
     connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmVozidla::BitBtn1Click);
 
-    // Enter saves and Esc closes wherever the focus is.
-    PreviewEnterEsc(
-        this, [this] { btUlozitClick(); }, [this] { btZavritClick(); });
+    // A save may carry large documents: it runs as long work, on the work's own attachment.
+    saveAsLongWork();
+    setUpSaveClose(
+        m_ui->btUlozit, m_ui->btZavrit, [this] { btUlozitClick(); }, EnterKey::Saves);
 }
 
 TfmVozidla::~TfmVozidla() = default;
@@ -145,10 +144,11 @@ void TfmVozidla::translate()
 
 void TfmVozidla::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    EditDialog::showEvent(event);
     if (event->spontaneous())
         return;
     translate();
+    fitToTexts();
     ApplyListLook(m_ui->lvVozidla, false);
     AktualizujSeznam(false);
     emptyEdits(true);
@@ -218,8 +218,8 @@ void TfmVozidla::showItems(int selectId)
 
 void TfmVozidla::lvVozidlaColumnClick(int column, bool reversed)
 {
-    SortColumn = column;
-    SortReverse = reversed;
+    m_sortColumn = column;
+    m_sortReverse = reversed;
     m_sortChosen = true;
     sortItems();
     showItems(selectedId());
@@ -234,7 +234,7 @@ void TfmVozidla::sortItems()
 int TfmVozidla::lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::ListItem& b) const
 {
     int result = 0;
-    if (SortColumn == ColumnModelYear) {
+    if (m_sortColumn == ColumnModelYear) {
         const QString group = QLocale().groupSeparator();
         const auto year = [&group](QString text) {
             if (!group.isEmpty())
@@ -247,10 +247,10 @@ int TfmVozidla::lvVozidlaCompare(const Vehicles::ListItem& a, const Vehicles::Li
     } else {
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        result =
-            SortColumn == ColumnPlate ? collator.compare(a.plate, b.plate) : collator.compare(a.name, b.name);
+        result = m_sortColumn == ColumnPlate ? collator.compare(a.plate, b.plate)
+                                             : collator.compare(a.name, b.name);
     }
-    return SortReverse ? -result : result;
+    return m_sortReverse ? -result : result;
 }
 
 int TfmVozidla::selectedId() const
@@ -362,7 +362,7 @@ void TfmVozidla::btUpravitClick()
     }
     if (!fields)
         return;
-    idupr = id;
+    m_idupr = id;
     showFields(*fields);
     // Loading the names marked the slots as changed; the stored files are still what they hold.
     m_documentChanges.clear();
@@ -389,9 +389,9 @@ void TfmVozidla::BitBtn1Click()
 void TfmVozidla::btUlozitClick()
 {
     Fields fields = fieldsOfWindow();
-    const std::optional<Vehicles::CheckFailure> failure = Vehicles::Prepare(fields);
+    std::variant<Vehicles::CheckedVehicle, Vehicles::CheckFailure> checked = Vehicles::Prepare(fields);
     showFields(fields); // the defaults, and a proposed reserve, show in the fields
-    if (failure) {
+    if (const auto* failure = std::get_if<Vehicles::CheckFailure>(&checked)) {
         QLineEdit* edit = editOf(failure->field);
         if (edit)
             setMark(edit, true);
@@ -401,23 +401,18 @@ void TfmVozidla::btUlozitClick()
         return;
     }
     OverComBo();
-    fields.vehicleType = m_ui->cobTyp->currentText();
-    fields.owner = m_ui->cobMajitel->currentText();
-    fields.fuel = m_ui->cobPalivo->currentText();
+    Vehicles::CheckedVehicle& vehicle = std::get<Vehicles::CheckedVehicle>(checked);
+    vehicle.vehicleType = m_ui->cobTyp->currentText();
+    vehicle.owner = m_ui->cobMajitel->currentText();
+    vehicle.fuel = m_ui->cobPalivo->currentText();
 
-    // On the worker's attachment: a stop, up to the commit, stores nothing and keeps the fields.
-    const int id = idupr;
-    try {
-        if (!LongWork::runInTransaction(this, Preloz("Dialogs", "SavingData"),
-                                        [&](Database& db) { Vehicles::Save(db, id, fields); }))
-            return;
-    } catch (const std::exception& e) {
-        ShowStandardError("CantSaveData", e);
+    // A stop, up to the commit, stores nothing and keeps the fields.
+    const int id = m_idupr;
+    if (!tryStore([&](Database& db) { Vehicles::Save(db, id, vehicle); }))
         return;
-    }
     emptyEdits(true);
     AktualizujSeznam(true);
-    idupr = 0;
+    m_idupr = 0;
 }
 
 void TfmVozidla::btSmazatClick()
@@ -429,14 +424,14 @@ void TfmVozidla::btSmazatClick()
     if (AskYesNo(Preloz("Dialogs", "dlgVMConfirmVehicleDel"), Preloz("Dialogs", "dlgVMVehicleDelQuestion"),
                  14) != ResultYes)
         return;
-    idupr = id;
+    m_idupr = id;
     try {
         Vehicles::Delete(db(), id);
     } catch (const std::exception& e) {
         ShowStandardError("dlgVMCantDelVehicle", e);
         return; // a following Save still updates this vehicle
     }
-    idupr = 0;
+    m_idupr = 0;
     AktualizujSeznam(true);
     emptyEdits(true);
 }
@@ -444,7 +439,7 @@ void TfmVozidla::btSmazatClick()
 void TfmVozidla::btVycistitClick()
 {
     emptyEdits(true);
-    idupr = 0;
+    m_idupr = 0;
 }
 
 void TfmVozidla::btZavritClick()
@@ -456,14 +451,14 @@ void TfmVozidla::btZavritClick()
 void TfmVozidla::done(int result)
 {
     const bool closing = isVisible();
-    QDialog::done(result);
+    EditDialog::done(result);
     if (closing)
         FormClose();
 }
 
 void TfmVozidla::FormClose()
 {
-    idupr = 0;
+    m_idupr = 0;
     if (MainWindowApi* main = mainWindow()) {
         main->NactiVozidlaExecute();
         main->AktualizujSeznamVST(false, false);

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 
 #include "gui/DocumentSlotControls.h"
+#include "gui/EditDialog.h"
 #include "refuelling/Vehicles.h"
 
 class QLineEdit;
@@ -16,11 +16,11 @@ namespace Ui
 class TfmVozidla;
 }
 
-// The vehicle management window: the list of vehicles, one vehicle's fields to edit, Save (a new
-// vehicle, or the one loaded by Edit), Delete with the vehicle's records, Clear and Close.
-// Enter anywhere saves and Esc closes. Closing it in any way reloads the main window's vehicles
-// and its list.
-class TfmVozidla : public QDialog
+// The vehicle management window, a record book: the list of vehicles, one vehicle's fields to
+// edit, Save (a new vehicle, or the one loaded by Edit) as long work, Delete with the vehicle's
+// records, Clear and Close. Enter anywhere saves and Esc closes. Closing it in any way reloads the
+// main window's vehicles and its list.
+class TfmVozidla : public EditDialog
 {
     Q_OBJECT
 
@@ -39,9 +39,10 @@ public:
     const DocumentChanges& documentChanges() const { return m_documentChanges; }
 
     // The vehicle loaded by Edit; 0 while the fields hold a new vehicle.
-    int idupr = 0;
-    int SortColumn = ColumnName;
-    bool SortReverse = false;
+    int idupr() const { return m_idupr; }
+    // The list's order: its column and whether it is reversed.
+    int sortColumn() const { return m_sortColumn; }
+    bool sortReverse() const { return m_sortReverse; }
 
 public slots:
     void btUpravitClick();
@@ -79,6 +80,9 @@ private:
     void FormClose();
 
     std::unique_ptr<Ui::TfmVozidla> m_ui;
+    int m_idupr = 0;
+    int m_sortColumn = ColumnName;
+    bool m_sortReverse = false;
     QHash<QLineEdit*, QWidget*> m_marks;
     QList<Vehicles::ListItem> m_items;
     bool m_sortChosen = false; // a header click chose the order; reloads keep it

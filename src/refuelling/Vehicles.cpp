@@ -15,48 +15,35 @@ namespace Vehicles
 namespace
 {
 
-int wholeNumber(const QString& text)
-{
-    int value = 0;
-    IsWholeNumber(text, &value);
-    return value;
-}
-
-// The reserve as the database stores it: typed with the locale's separator, read with either.
-double reserveValue(const QString& reserve)
-{
-    const std::optional<double> value = ReadTypedNumber(reserve);
-    if (!value)
-        throw VozlogError(QStringLiteral("EConvertError"),
-                          DelphiFormat(Preloz("Dialogs", "NotANumber"), {reserve}));
-    return *value;
-}
-
 const QString kTable = QStringLiteral("auta");
 
-RowValues vehicleValues(Database& db, const Fields& f)
+RowValues vehicleValues(Database& db, const CheckedVehicle& v)
 {
     // The look-ups in the order type, fuel, owner, before anything is written.
-    const int type = RequireCodeListId(db, CodeList::VehicleTypes, f.vehicleType);
-    const int fuel = RequireCodeListId(db, CodeList::Fuels, f.fuel);
-    const int owner = RequireCodeListId(db, CodeList::Owners, f.owner);
+    const int type = RequireCodeListId(db, CodeList::VehicleTypes, v.vehicleType);
+    const int fuel = RequireCodeListId(db, CodeList::Fuels, v.fuel);
+    const int owner = RequireCodeListId(db, CodeList::Owners, v.owner);
+    // The reserve as the database stores it: typed with the locale's separator, read with either.
+    if (!v.reserve)
+        throw VozlogError(QStringLiteral("EConvertError"),
+                          DelphiFormat(Preloz("Dialogs", "NotANumber"), {v.reserveText}));
 
-    RowValues v;
-    v.addText(QStringLiteral("nazev"), f.name);
-    v.addText(QStringLiteral("spz"), f.plate);
-    v.add(QStringLiteral("vyrobeno"), wholeNumber(f.modelYear));
-    v.add(QStringLiteral("koupeno"), f.bought);
-    v.add(QStringLiteral("cena"), wholeNumber(f.price));
-    v.add(QStringLiteral("nadrz"), wholeNumber(f.tank));
-    v.add(QStringLiteral("rezerva"), reserveValue(f.reserve));
-    v.add(QStringLiteral("tachometr"), wholeNumber(f.odometer));
-    v.add(QStringLiteral("motorizace"), wholeNumber(f.engine));
-    v.add(QStringLiteral("typ_vozidla"), type);
-    v.add(QStringLiteral("palivo"), fuel);
-    v.add(QStringLiteral("majitel"), owner);
-    v.addText(QStringLiteral("spotreba"), f.consumption);
-    v.addText(QStringLiteral("vin"), f.vin);
-    return v;
+    RowValues row;
+    row.addText(QStringLiteral("nazev"), v.name);
+    row.addText(QStringLiteral("spz"), v.plate);
+    row.add(QStringLiteral("vyrobeno"), v.modelYear);
+    row.add(QStringLiteral("koupeno"), v.bought);
+    row.add(QStringLiteral("cena"), v.price);
+    row.add(QStringLiteral("nadrz"), v.tank);
+    row.add(QStringLiteral("rezerva"), *v.reserve);
+    row.add(QStringLiteral("tachometr"), v.odometer);
+    row.add(QStringLiteral("motorizace"), v.engine);
+    row.add(QStringLiteral("typ_vozidla"), type);
+    row.add(QStringLiteral("palivo"), fuel);
+    row.add(QStringLiteral("majitel"), owner);
+    row.addText(QStringLiteral("spotreba"), v.consumption);
+    row.addText(QStringLiteral("vin"), v.vin);
+    return row;
 }
 
 void applyDefaults(Fields& f)
@@ -73,25 +60,31 @@ void applyDefaults(Fields& f)
     orDefault(f.engine, "0");
 }
 
-std::optional<CheckFailure> check(const Fields& f)
+// The checks in their order, each field's number read once into the vehicle; the reserve is
+// left to Prepare.
+std::variant<CheckedVehicle, CheckFailure> check(const Fields& f)
 {
     if (f.name.trimmed().isEmpty())
         return CheckFailure{Field::Name, LangKey{"Dialogs", "dlgVMNoName"}};
+    CheckedVehicle v;
     const struct {
         const QString& text;
+        int& value;
         Field field;
         LangKey message;
-    } numbers[] = {{f.modelYear, Field::ModelYear, LangKey{"Dialogs", "dlgVMModelYearIsntNumber"}},
-                   {f.price, Field::Price, LangKey{"Dialogs", "dlgVMPriceIsntNumber"}},
-                   {f.tank, Field::Tank, LangKey{"Dialogs", "dlgVMTankIsntNumber"}},
-                   {f.odometer, Field::Odometer, LangKey{"Dialogs", "dlgVMOdometerIsntNumber"}},
-                   {f.engine, Field::Engine, LangKey{"Dialogs", "dlgVMCubatureIsntNumber"}}};
+    } numbers[] = {
+        {f.modelYear, v.modelYear, Field::ModelYear, LangKey{"Dialogs", "dlgVMModelYearIsntNumber"}},
+        {f.price, v.price, Field::Price, LangKey{"Dialogs", "dlgVMPriceIsntNumber"}},
+        {f.tank, v.tank, Field::Tank, LangKey{"Dialogs", "dlgVMTankIsntNumber"}},
+        {f.odometer, v.odometer, Field::Odometer, LangKey{"Dialogs", "dlgVMOdometerIsntNumber"}},
+        {f.engine, v.engine, Field::Engine, LangKey{"Dialogs", "dlgVMCubatureIsntNumber"}}};
     for (const auto& number : numbers)
-        if (!IsWholeNumber(number.text))
+        if (!IsWholeNumber(number.text, &number.value))
             return CheckFailure{number.field, number.message};
-    if (wholeNumber(f.modelYear) > f.bought.year())
+    if (v.modelYear > f.bought.year())
         return CheckFailure{Field::PurchaseDate, LangKey{"Dialogs", "dlgVMBoughtBeforeMade"}};
-    return std::nullopt;
+    static_cast<PlainFields&>(v) = f;
+    return v;
 }
 
 } // namespace
@@ -148,14 +141,18 @@ std::optional<Fields> ReadVehicle(Database& db, int id)
     return f;
 }
 
-std::optional<CheckFailure> Prepare(Fields& fields)
+std::variant<CheckedVehicle, CheckFailure> Prepare(Fields& fields)
 {
     applyDefaults(fields);
-    if (const std::optional<CheckFailure> failure = check(fields))
-        return failure;
+    std::variant<CheckedVehicle, CheckFailure> checked = check(fields);
+    auto* vehicle = std::get_if<CheckedVehicle>(&checked);
+    if (!vehicle)
+        return checked;
     if (fields.reserve.trimmed().isEmpty())
-        fields.reserve = ProposedReserve(wholeNumber(fields.tank));
-    return std::nullopt;
+        fields.reserve = ProposedReserve(vehicle->tank);
+    vehicle->reserveText = fields.reserve;
+    vehicle->reserve = ReadTypedNumber(fields.reserve);
+    return checked;
 }
 
 QString ProposedReserve(int tank)
@@ -163,16 +160,16 @@ QString ProposedReserve(int tank)
     return FormatGeneral(tank * 0.1);
 }
 
-void Save(Database& db, int id, const Fields& fields)
+void Save(Database& db, int id, const CheckedVehicle& vehicle)
 {
     Transaction tx(db);
-    RowValues v = vehicleValues(db, fields);
+    RowValues row = vehicleValues(db, vehicle);
     if (id < 1) {
-        Documents::AppendInsertedSlots(fields.documents, v);
-        v.insert(db, kTable);
+        Documents::AppendInsertedSlots(vehicle.documents, row);
+        row.insert(db, kTable);
     } else {
-        Documents::AppendUpdatedSlots(fields.documents, v);
-        v.update(db, kTable, {id});
+        Documents::AppendUpdatedSlots(vehicle.documents, row);
+        row.update(db, kTable, {id});
     }
     tx.commit();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <variant>
 
 #include <QDate>
 #include <QList>
@@ -37,24 +38,28 @@ using Documents::DocumentSlot;
 using Documents::kDescriptionLength;
 using Documents::kDocumentSlots;
 
-// A vehicle's fields as texts, as typed or as loaded; the three code-list fields hold the
-// chosen texts.
-struct Fields {
+// The fields a save stores as they are: texts, the purchase date, the three code-list fields'
+// chosen texts and the document slots.
+struct PlainFields {
     QString name;
     QString plate;
-    QString modelYear;
     QDate bought;
-    QString price;
-    QString tank;
-    QString reserve;
-    QString odometer;
-    QString engine;
     QString consumption;
     QString vin;
     QString vehicleType;
     QString owner;
     QString fuel;
     std::array<DocumentSlot, kDocumentSlots> documents;
+};
+
+// A vehicle's fields as texts, as typed or as loaded.
+struct Fields : PlainFields {
+    QString modelYear;
+    QString price;
+    QString tank;
+    QString reserve;
+    QString odometer;
+    QString engine;
 };
 
 // The purchase date that a vehicle without one shows (the date picker's zero date).
@@ -72,12 +77,25 @@ struct CheckFailure {
     LangKey message;
 };
 
+// A vehicle as Save stores it: the checked fields with their numbers read once.
+struct CheckedVehicle : PlainFields {
+    int modelYear = 0;
+    int price = 0;
+    int tank = 0;
+    // The reserve's number; none when its text (kept for the message) is no number, which Save
+    // refuses after the code-list look-ups.
+    std::optional<double> reserve;
+    QString reserveText;
+    int odometer = 0;
+    int engine = 0;
+};
+
 // Readies the fields for Save, as the save of the window does it: empty fields (after trimming)
 // take their defaults (plate "-", model year "0000", price, tank, odometer and engine size "0"),
 // then the checks run in their order; when they pass, an empty reserve takes the proposal for
-// the tank. Returns the first failed check (the defaults stay filled in), none when all pass.
-// A whole number is what IsWholeNumber reads.
-std::optional<CheckFailure> Prepare(Fields& fields);
+// the tank. Returns the vehicle to store, or the first failed check (the defaults stay filled in).
+// A whole number is what IsWholeNumber reads; the reserve is read with ReadTypedNumber.
+std::variant<CheckedVehicle, CheckFailure> Prepare(Fields& fields);
 
 // The reserve proposed for a tank: a tenth of it in the shortest form, with the locale's decimal
 // separator (55 gives "5.5", 60 gives "6").
@@ -85,12 +103,13 @@ QString ProposedReserve(int tank);
 
 using Documents::DocumentFileName;
 
-// Saves the checked fields in one transaction: a new vehicle when id is below 1, else vehicle
-// id. Document slots: a new vehicle gets every slot with a name, its file read from the path in
-// the name field; an existing one gets name and description of every slot with a name, the file
-// only for a changed slot, and an emptied slot loses all three columns. An empty description
-// takes the file-name part of the name, cut to the column's length.
-void Save(Database& db, int id, const Fields& fields);
+// Saves the checked vehicle in one transaction: a new vehicle when id is below 1, else vehicle
+// id. A reserve that is no number throws VozlogError once the code lists are looked up. Document
+// slots: a new vehicle gets every slot with a name, its file read from the path in the name
+// field; an existing one gets name and description of every slot with a name, the file only for a
+// changed slot, and an emptied slot loses all three columns. An empty description takes the
+// file-name part of the name, cut to the column's length.
+void Save(Database& db, int id, const CheckedVehicle& vehicle);
 
 // Deletes the vehicle with every record that belongs to it, in one transaction.
 void Delete(Database& db, int id);

@@ -1,12 +1,13 @@
 // What every edit dialog shares: Enter and Esc wherever the focus is, the save as long work with
-// its progress, a failed save that keeps the dialog open with its input; the main window's notice;
-// the typing rule of a field; a window that may exist once.
+// its progress, a failed save that keeps the dialog open with its input; a record book's Save and
+// Close keys; the main window's notice; the typing rule of a field; a window that may exist once.
 
 #include <memory>
 #include <stdexcept>
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,7 +65,54 @@ public:
     QString noticeDuringSave;
 };
 
+// A record book: a field, a memo, a list, Save and Close (whose own reaction counts and closes);
+// F2 is a key of the book's own.
+class BookProbe : public EditDialog
+{
+public:
+    explicit BookProbe(EnterKey enter) : EditDialog(nullptr)
+    {
+        auto* layout = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        memo = new QPlainTextEdit(this);
+        list = new QComboBox(this);
+        list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        static_cast<void>(list->view());
+        save = new QPushButton(QStringLiteral("Save"), this);
+        close = new QPushButton(QStringLiteral("Close"), this);
+        // As in the books' forms: no button is the dialog's default for Enter.
+        save->setAutoDefault(false);
+        close->setAutoDefault(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{field, memo, list, save, close})
+            layout->addWidget(w);
+        setUpSaveClose(
+            save, close, [this] { ++saved; }, enter,
+            [this](QObject*, QEvent* event) {
+                if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F2)
+                    return false;
+                ++own;
+                return true;
+            });
+        connect(close, &QPushButton::clicked, this, [this] {
+            ++closed;
+            accept();
+        });
+        resize(400, 300);
+    }
+
+    QLineEdit* field;
+    QPlainTextEdit* memo;
+    QComboBox* list;
+    QPushButton* save;
+    QPushButton* close;
+    int saved = 0;
+    int closed = 0;
+    int own = 0;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(EditDialog::EnterKey)
 
 class TestEditDialog : public QObject
 {
@@ -77,6 +125,8 @@ private slots:
     void saveOutcome();
     void keysWhereverTheFocusIs_data();
     void keysWhereverTheFocusIs();
+    void recordBookKeys_data();
+    void recordBookKeys();
     void typingRule_data();
     void typingRule();
     void busyPanelInTheMiddleOnTop();
@@ -193,6 +243,67 @@ void TestEditDialog::keysWhereverTheFocusIs()
         QCOMPARE(dialog->result(), confirmed ? int(QDialog::Accepted) : int(QDialog::Rejected));
     // Enter in the memo answered the dialog: no line break reached the text.
     QVERIFY(dialog->memo->toPlainText().isEmpty());
+}
+
+void TestEditDialog::recordBookKeys_data()
+{
+    using Enter = EditDialog::EnterKey;
+    QTest::addColumn<Enter>("enter");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<int>("closed");
+    QTest::addColumn<int>("own");
+    QTest::addColumn<QString>("memo"); // the memo's text afterwards
+    QTest::newRow("Enter in a field saves")
+        << Enter::Saves << "field" << int(Qt::Key_Return) << 1 << 0 << 0 << "";
+    QTest::newRow("Enter in the memo saves")
+        << Enter::Saves << "memo" << int(Qt::Key_Enter) << 1 << 0 << 0 << "";
+    QTest::newRow("Enter on Close saves")
+        << Enter::Saves << "close" << int(Qt::Key_Return) << 1 << 0 << 0 << "";
+    QTest::newRow("Enter left to the memo")
+        << Enter::StaysWithControl << "memo" << int(Qt::Key_Return) << 0 << 0 << 0 << "\n";
+    QTest::newRow("Enter left to a field")
+        << Enter::StaysWithControl << "field" << int(Qt::Key_Return) << 0 << 0 << 0 << "";
+    QTest::newRow("Esc clicks Close") << Enter::Saves << "memo" << int(Qt::Key_Escape) << 0 << 1 << 0 << "";
+    QTest::newRow("Esc clicks Close, Enter left")
+        << Enter::StaysWithControl << "save" << int(Qt::Key_Escape) << 0 << 1 << 0 << "";
+    QTest::newRow("Enter in an open drop-down list")
+        << Enter::Saves << "drop-down" << int(Qt::Key_Return) << 0 << 0 << 0 << "";
+    QTest::newRow("Esc in an open drop-down list")
+        << Enter::StaysWithControl << "drop-down" << int(Qt::Key_Escape) << 0 << 0 << 0 << "";
+    QTest::newRow("the book's own key")
+        << Enter::StaysWithControl << "field" << int(Qt::Key_F2) << 0 << 0 << 1 << "";
+}
+
+void TestEditDialog::recordBookKeys()
+{
+    QFETCH(EditDialog::EnterKey, enter);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, saved);
+    QFETCH(int, closed);
+    QFETCH(int, own);
+    QFETCH(QString, memo);
+    BookProbe book(enter);
+    book.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book));
+    QWidget* target = focus == QLatin1String("drop-down") ? static_cast<QWidget*>(book.list->view())
+                      : focus == QLatin1String("memo")    ? static_cast<QWidget*>(book.memo)
+                      : focus == QLatin1String("save")    ? static_cast<QWidget*>(book.save)
+                      : focus == QLatin1String("close")   ? static_cast<QWidget*>(book.close)
+                                                          : static_cast<QWidget*>(book.field);
+    if (focus == QLatin1String("drop-down")) {
+        book.list->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(target->window()));
+    }
+    KeyPress(target, Qt::Key(key));
+    QCOMPARE(book.saved, saved);
+    QCOMPARE(book.closed, closed);
+    QCOMPARE(book.own, own);
+    // Saving leaves the book open; Close's own reaction is what closes it.
+    QCOMPARE(book.isVisible(), closed == 0);
+    QCOMPARE(book.memo->toPlainText(), memo);
 }
 
 void TestEditDialog::typingRule_data()

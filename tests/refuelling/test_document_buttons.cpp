@@ -277,7 +277,7 @@ void TestDocumentButtons::chosenFileGoneAtSave()
     QVERIFY(m_world->dialogs.shown[0].text.startsWith(Preloz("Dialogs", "CantSaveData")));
     QVERIFY(m_world->dialogs.shown[0].text.contains(chosen));
     QCOMPARE(text(m_window.get(), "edDokument", 1), chosen); // the input is kept
-    QCOMPARE(m_window->idupr, m_world->vehicle);
+    QCOMPARE(m_window->idupr(), m_world->vehicle);
     QVERIFY(Scalar(Database::main(), QStringLiteral("SELECT dokument1_nazev FROM auta WHERE id = ?"),
                    {m_world->vehicle})
                 .isNull());

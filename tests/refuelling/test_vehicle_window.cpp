@@ -236,7 +236,7 @@ void TestVehicleWindow::enterSavesWhereverTheFocusIs()
     QCOMPARE(names(), QStringList{"Fabia"});
     QVERIFY(edit("ledNazev")->text().isEmpty());
     QVERIFY(edit("ledNadrz")->text().isEmpty());
-    QCOMPARE(m_window->idupr, 0);
+    QCOMPARE(m_window->idupr(), 0);
     QVERIFY(m_window->isVisible());
 }
 
@@ -250,7 +250,7 @@ void TestVehicleWindow::editLoadsTheChosenVehicle()
     open();
     select(QStringLiteral("Alpha"));
     click("btUpravit");
-    QCOMPARE(m_window->idupr, first);
+    QCOMPARE(m_window->idupr(), first);
     QCOMPARE(edit("ledNazev")->text(), QStringLiteral("Alpha"));
     QCOMPARE(child<QComboBox>("cobTyp")->currentIndex(), child<QComboBox>("cobTyp")->count() - 1);
 
@@ -259,7 +259,7 @@ void TestVehicleWindow::editLoadsTheChosenVehicle()
         list()->visualItemRect(list()->findItems(QStringLiteral("Beta"), Qt::MatchExactly).first());
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, row.center());
-    QCOMPARE(m_window->idupr, second);
+    QCOMPARE(m_window->idupr(), second);
     QCOMPARE(edit("ledNazev")->text(), QStringLiteral("Beta"));
     QCOMPARE(child<QComboBox>("cobTyp")->currentIndex(), -1);
     QCOMPARE(child<QComboBox>("cobMajitel")->currentIndex(), child<QComboBox>("cobMajitel")->count() - 1);
@@ -312,7 +312,7 @@ void TestVehicleWindow::failedSaveKeepsTheFields()
         QVERIFY(text.endsWith(Preloz("Dialogs", "RepeatOrContactAuthor")));
     }
     QCOMPARE(edit("ledNazev")->text(), QStringLiteral("Renamed"));
-    QCOMPARE(m_window->idupr, id);
+    QCOMPARE(m_window->idupr(), id);
     QCOMPARE(storedNames(), QStringList{"Car"});
     QVERIFY(!Database::main().inTransaction());
 }
@@ -461,7 +461,7 @@ void TestVehicleWindow::deleteAlwaysAsks()
     QCOMPARE(storedNames(), deleted ? QStringList{"Kept"} : QStringList({"Gone", "Kept"}));
     QCOMPARE(names(), storedNames());
     QCOMPARE(RecordCounts(gone), QList<int>(kRecordTables.size(), deleted ? 0 : 1));
-    QCOMPARE(m_window->idupr, deleted ? 0 : gone);
+    QCOMPARE(m_window->idupr(), deleted ? 0 : gone);
     QCOMPARE(edit("ledNazev")->text(), deleted ? QString() : QStringLiteral("Gone"));
 }
 
@@ -470,8 +470,8 @@ void TestVehicleWindow::headerClickOnEmptyListChangesNothing()
     open();
     for (int column : {2, 0, 0}) {
         clickHeader(column);
-        QCOMPARE(m_window->SortColumn, 0);
-        QCOMPARE(m_window->SortReverse, false);
+        QCOMPARE(m_window->sortColumn(), 0);
+        QCOMPARE(m_window->sortReverse(), false);
         QVERIFY(!list()->header()->isSortIndicatorShown());
     }
     QCOMPARE(list()->topLevelItemCount(), 0);
@@ -520,8 +520,8 @@ void TestVehicleWindow::headerClicksSort()
     for (int c : clicks)
         clickHeader(c);
     QCOMPARE(names(), order);
-    QCOMPARE(m_window->SortColumn, column);
-    QCOMPARE(m_window->SortReverse, reversed);
+    QCOMPARE(m_window->sortColumn(), column);
+    QCOMPARE(m_window->sortReverse(), reversed);
     QCOMPARE(list()->header()->isSortIndicatorShown(), !clicks.isEmpty());
     if (clicks.isEmpty())
         return;
@@ -556,7 +556,7 @@ void TestVehicleWindow::closingReloadsTheMainWindow()
     open();
     select(QStringLiteral("Car"));
     click("btUpravit");
-    QCOMPARE(m_window->idupr, id);
+    QCOMPARE(m_window->idupr(), id);
     if (how == QLatin1String("Esc"))
         KeyClick(edit("ledSPZ"), Qt::Key_Escape);
     else if (how == QLatin1String("close"))
@@ -568,7 +568,7 @@ void TestVehicleWindow::closingReloadsTheMainWindow()
     QCOMPARE(m_window->result(), result);
     QCOMPARE(m_world->main.vehicleReloads, 1);
     QCOMPARE(m_world->main.listReloads, 1);
-    QCOMPARE(m_window->idupr, 0);
+    QCOMPARE(m_window->idupr(), 0);
     QCOMPARE(storedNames(), QStringList{"Car"}); // closing saves nothing
     QVERIFY(m_world->dialogs.shown.isEmpty());
 }

@@ -14,6 +14,8 @@
 #include "core/Errors.h"
 #include "refuelling/Vehicles.h"
 
+using Vehicles::CheckedVehicle;
+using Vehicles::CheckFailure;
 using Vehicles::Fields;
 
 Q_DECLARE_METATYPE(Shape)
@@ -28,6 +30,7 @@ private slots:
 
     void onlyANameTakesTheDefaults();
     void apostrophesRoundTrip();
+    void numbersReachTheirColumns();
     void checks_data();
     void checks();
     void reserve_data();
@@ -49,6 +52,8 @@ private:
     Database& db() { return Database::main(); }
     // A new vehicle's fields as the window gives them: the first entry of each code list.
     Fields named(const QString& name);
+    // Prepares the fields, which must pass the checks: the vehicle to save.
+    CheckedVehicle checked(Fields& fields);
     // Prepares and saves; the id of the saved vehicle.
     int prepareAndSave(Fields fields, int id = 0);
     QVariant column(int id, const QString& name);
@@ -81,12 +86,17 @@ Fields TestVehicles::named(const QString& name)
     return f;
 }
 
+CheckedVehicle TestVehicles::checked(Fields& fields)
+{
+    auto result = Vehicles::Prepare(fields);
+    if (const auto* failure = std::get_if<CheckFailure>(&result))
+        qFatal("check failed: %s", failure->message.key);
+    return std::get<CheckedVehicle>(std::move(result));
+}
+
 int TestVehicles::prepareAndSave(Fields fields, int id)
 {
-    const auto failure = Vehicles::Prepare(fields);
-    if (failure)
-        qWarning("check failed: %s", failure->message.key);
-    Vehicles::Save(db(), id, fields);
+    Vehicles::Save(db(), id, checked(fields));
     return id > 0 ? id : Scalar(db(), QStringLiteral("SELECT MAX(id) FROM auta")).toInt();
 }
 
@@ -108,11 +118,11 @@ QString TestVehicles::file(const QString& name, const QByteArray& content)
 void TestVehicles::onlyANameTakesTheDefaults()
 {
     Fields fields = named(QStringLiteral("Test"));
-    QVERIFY(!Vehicles::Prepare(fields));
+    const CheckedVehicle vehicle = checked(fields);
     QCOMPARE(fields.plate, QStringLiteral("-"));
     QCOMPARE(fields.modelYear, QStringLiteral("0000"));
     QCOMPARE(fields.reserve, QStringLiteral("0"));
-    Vehicles::Save(db(), 0, fields);
+    Vehicles::Save(db(), 0, vehicle);
 
     const QList<QVariantMap> rows =
         Rows(db(),
@@ -155,6 +165,26 @@ void TestVehicles::apostrophesRoundTrip()
     QCOMPARE(loaded->plate, QStringLiteral("AB'12"));
     QCOMPARE(loaded->consumption, QStringLiteral("6.5/8"));
     QCOMPARE(loaded->vin, QStringLiteral("TMB'1")); // without the column's padding
+}
+
+void TestVehicles::numbersReachTheirColumns()
+{
+    Fields fields = named(QStringLiteral("Car"));
+    fields.modelYear = QStringLiteral("2005");
+    fields.price = QStringLiteral(" 150000");
+    fields.tank = QStringLiteral("45");
+    fields.odometer = QStringLiteral("123456");
+    fields.engine = QStringLiteral("1598");
+    fields.reserve = QStringLiteral("6.5");
+    const int id = prepareAndSave(fields);
+
+    const struct {
+        const char* column;
+        double value;
+    } expected[] = {{"vyrobeno", 2005},    {"cena", 150000},     {"nadrz", 45},
+                    {"tachometr", 123456}, {"motorizace", 1598}, {"rezerva", 6.5}};
+    for (const auto& e : expected)
+        QCOMPARE(column(id, QLatin1String(e.column)).toDouble(), e.value);
 }
 
 void TestVehicles::checks_data()
@@ -218,10 +248,11 @@ void TestVehicles::checks()
                       : field == "odometer"  ? &fields.odometer
                                              : &fields.engine;
     *target = value;
-    const std::optional<Vehicles::CheckFailure> failure = Vehicles::Prepare(fields);
+    const auto result = Vehicles::Prepare(fields);
+    const auto* failure = std::get_if<CheckFailure>(&result);
     if (key.isEmpty()) {
         QVERIFY2(!failure, failure ? failure->message.key : "");
-        Vehicles::Save(db(), 0, fields);
+        Vehicles::Save(db(), 0, std::get<CheckedVehicle>(result));
         QCOMPARE(Vehicles::ReadList(db()).size(), 1);
     } else {
         QVERIFY(failure);
@@ -278,14 +309,14 @@ void TestVehicles::reserve()
     Fields fields = named(QStringLiteral("Car"));
     fields.tank = tank;
     fields.reserve = typed;
-    QVERIFY(!Vehicles::Prepare(fields));
+    const CheckedVehicle vehicle = checked(fields);
     QCOMPARE(fields.reserve, shown);
     if (stored < 0) {
-        QVERIFY_THROWS_EXCEPTION(VozlogError, Vehicles::Save(db(), 0, fields));
+        QVERIFY_THROWS_EXCEPTION(VozlogError, Vehicles::Save(db(), 0, vehicle));
         QVERIFY(Vehicles::ReadList(db()).isEmpty());
         return;
     }
-    Vehicles::Save(db(), 0, fields);
+    Vehicles::Save(db(), 0, vehicle);
     const int id = Vehicles::ReadList(db()).value(0).id;
     QCOMPARE(column(id, QStringLiteral("rezerva")).toDouble(), stored);
     QCOMPARE(Vehicles::ReadVehicle(db(), id)->reserve, shown);
@@ -313,8 +344,7 @@ void TestVehicles::valuesTheColumnsCannotTake()
         fields.consumption = value;
     else
         fields.documents[0] = {file(QStringLiteral("a.pdf"), "pdf"), value, true};
-    QVERIFY(!Vehicles::Prepare(fields));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, Vehicles::Save(db(), 0, fields));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Vehicles::Save(db(), 0, checked(fields)));
     QVERIFY(Vehicles::ReadList(db()).isEmpty());
 }
 
@@ -335,8 +365,7 @@ void TestVehicles::missingCodeListEntryFailsTheSave()
         tx.commit();
     }
     Fields fields = named(QStringLiteral("Car")); // an empty list gives an empty text
-    QVERIFY(!Vehicles::Prepare(fields));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, Vehicles::Save(db(), 0, fields));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Vehicles::Save(db(), 0, checked(fields)));
     QVERIFY(Vehicles::ReadList(db()).isEmpty());
 }
 
@@ -412,8 +441,7 @@ void TestVehicles::changedDocument()
                  QStringLiteral("new.txt")); // after either separator
         QCOMPARE(column(id, "nazev").toString(), QStringLiteral("Renamed"));
     } else {
-        QVERIFY(!Vehicles::Prepare(edited));
-        QVERIFY_THROWS_EXCEPTION(FileError, Vehicles::Save(db(), id, edited));
+        QVERIFY_THROWS_EXCEPTION(FileError, Vehicles::Save(db(), id, checked(edited)));
         QCOMPARE(column(id, "dokument1").toByteArray(), QByteArray("old"));
         QCOMPARE(column(id, "nazev").toString(), QStringLiteral("Car"));
     }
