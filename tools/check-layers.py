@@ -17,8 +17,8 @@ box called from logic fails to link instead of slipping in.
   - Sources: no file under src/core, src/store or src/output includes a Qt Widgets header. The
     headers are those in the installed Qt's QtWidgets include folder (--widgets-include), less any
     name that Qt Core or Qt Gui also has (--gui-include), so a new Widgets class is caught too.
-  - In a subsystem's folder only its windows include Widgets headers: a window, dialog, view, menu,
-    chart or the commands that open them, as the file's name says (WINDOW_FILE). Its logic (queries,
+  - In a subsystem's folder only its windows include Widgets headers: a window, dialog, view, a
+    window's page, menu, chart or the commands that open them, as the file's name says (WINDOW_FILE). Its logic (queries,
     computations, file formats) and its models include none. src/gui and src/app are windows.
 
 Exit status: 0 the layers hold, 1 they do not (each offence named), 2 the check cannot run.
@@ -33,7 +33,7 @@ CHECKED = ("vozlog_core", "vozlog_store", "vozlog_output")
 SOURCE_FOLDERS = ("src/core", "src/store", "src/output")
 SUBSYSTEM_FOLDERS = ("src/refuelling", "src/office", "src/finance", "src/maintenance", "src/trips",
                      "src/statistics")
-WINDOW_FILE = re.compile(r"^(Tfm\w+|\w*(Window|Dialog|View|Menu|Popup|Chart|Fields|Commands|EditBase)\w*)\.(h|cpp)$")
+WINDOW_FILE = re.compile(r"^(Tfm\w+|\w*(Window|Dialog|View|Page|Menu|Popup|Chart|Fields|Commands|EditBase)\w*)\.(h|cpp)$")
 
 
 QT_MODULE = re.compile(r"^(?:lib)?Qt6?(?:::)?([A-Za-z]+)(?:\.so.*|\.a)?$")

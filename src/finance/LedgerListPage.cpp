@@ -45,7 +45,7 @@ QList<int> selectedRowsInOrder(const QAbstractItemView* list)
 } // namespace
 
 LedgerListPage::LedgerListPage(const LedgerKind& kind, QTreeView* view,
-                               const LedgerSelectors::Controls& selectors, QLabel* filteredLabel,
+                               const LedgerPageSelectors::Controls& selectors, QLabel* filteredLabel,
                                std::function<int()> vehicle, QObject* parent)
     : QObject(parent), m_kind(kind), m_view(view), m_filteredLabel(filteredLabel),
       m_vehicle(std::move(vehicle)), m_selectors(kind, selectors, m_vehicle, this),

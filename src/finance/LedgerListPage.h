@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 #include "finance/LedgerFilter.h"
 #include "finance/LedgerList.h"
-#include "finance/LedgerSelectors.h"
+#include "finance/LedgerPageSelectors.h"
 #include "finance/LedgerSnapshot.h"
 
 class QLabel;
@@ -39,13 +39,13 @@ class LedgerListPage : public QObject
 
 public:
     // `vehicle` gives the current vehicle's id whenever rows are read.
-    LedgerListPage(const LedgerKind& kind, QTreeView* view, const LedgerSelectors::Controls& selectors,
+    LedgerListPage(const LedgerKind& kind, QTreeView* view, const LedgerPageSelectors::Controls& selectors,
                    QLabel* filteredLabel, std::function<int()> vehicle, QObject* parent);
 
     LedgerListModel& model() const { return *m_model; }
     SortableList& sorting() const { return *m_sorting; }
-    LedgerSelectors& selectors() { return m_selectors; }
-    const LedgerSelectors& selectors() const { return m_selectors; }
+    LedgerPageSelectors& selectors() { return m_selectors; }
+    const LedgerPageSelectors& selectors() const { return m_selectors; }
 
     // The columns made afresh, with the category column while ZobrazitKategorii, and no rows; a
     // sort on a column that went falls back to the date.
@@ -81,7 +81,7 @@ private:
     QTreeView* m_view;
     QLabel* m_filteredLabel;
     std::function<int()> m_vehicle;
-    LedgerSelectors m_selectors;
+    LedgerPageSelectors m_selectors;
     LedgerListModel* m_model;
     SortableList* m_sorting;
 };

@@ -8,7 +8,7 @@
 #include <QTreeView>
 
 #include "core/TextAid.h"
-#include "finance/LedgerDocumentItem.h"
+#include "finance/LedgerDocumentMenuItem.h"
 #include "finance/LedgerListPage.h"
 #include "gui/IconTable.h"
 
@@ -54,7 +54,7 @@ LedgerMenus LedgerMenus::add(QWidget* window, const LedgerKind& kind, const Ledg
     m.list->setObjectName(QStringLiteral("PopupMenu3"));
     addRecordItems(m.list, "", buttons);
     m.listDocument =
-        LedgerDocumentItem::add(m.list, kind, "pmAttDocs", "pmAttDoc1", std::move(listRow), window);
+        LedgerDocumentMenuItem::add(m.list, kind, "pmAttDocs", "pmAttDoc1", std::move(listRow), window);
 
     m.columns = new QMenu(window);
     m.columns->setObjectName(QStringLiteral("pmSloupce"));
@@ -73,8 +73,8 @@ LedgerMenus LedgerMenus::add(QWidget* window, const LedgerKind& kind, const Ledg
     m.tree = new QMenu(window);
     m.tree->setObjectName(QStringLiteral("PopupMenu2"));
     m.treeRecordItems = addRecordItems(m.tree, "2", buttons);
-    m.treeDocument =
-        LedgerDocumentItem::add(m.tree, kind, "pmAttDocsTree", "pmAttDoc1Tree", std::move(treeRow), window);
+    m.treeDocument = LedgerDocumentMenuItem::add(m.tree, kind, "pmAttDocsTree", "pmAttDoc1Tree",
+                                                 std::move(treeRow), window);
     m.tree->addSeparator();
     m.expandAll = m.tree->addAction(QString());
     m.expandAll->setObjectName(QStringLiteral("pmRozbalitVse"));

@@ -16,7 +16,7 @@ class QWidget;
 namespace Finance
 {
 
-class LedgerDocumentItem;
+class LedgerDocumentMenuItem;
 
 // The buttons whose commands the pop-up menus of a ledger's window repeat: New, Edit and Delete.
 using LedgerRecordButtons = std::array<QPushButton*, 3>;
@@ -27,13 +27,13 @@ using LedgerRecordButtons = std::array<QPushButton*, 3>;
 // all). New, Edit and Delete do what their buttons do, and are enabled while the buttons are;
 // their texts are set as their menu opens. Made on the window; it connects the rest.
 struct LedgerMenus {
-    QMenu* list = nullptr;                      // PopupMenu3
-    LedgerDocumentItem* listDocument = nullptr; // none without documents
-    QMenu* columns = nullptr;                   // pmSloupce
-    QAction* categoryColumn = nullptr;          // pmKategorie, checkable
-    QMenu* tree = nullptr;                      // PopupMenu2
-    QList<QAction*> treeRecordItems;            // New, Edit, Delete
-    LedgerDocumentItem* treeDocument = nullptr;
+    QMenu* list = nullptr;                          // PopupMenu3
+    LedgerDocumentMenuItem* listDocument = nullptr; // none without documents
+    QMenu* columns = nullptr;                       // pmSloupce
+    QAction* categoryColumn = nullptr;              // pmKategorie, checkable
+    QMenu* tree = nullptr;                          // PopupMenu2
+    QList<QAction*> treeRecordItems;                // New, Edit, Delete
+    LedgerDocumentMenuItem* treeDocument = nullptr;
     QAction* expandAll = nullptr;   // pmRozbalitVse
     QAction* collapseAll = nullptr; // pmSbalitVse
 

@@ -34,7 +34,7 @@ constexpr qint64 kWidestCount = 9999;
 } // namespace
 
 LedgerTreePage::LedgerTreePage(const LedgerKind& kind, QTreeView* view,
-                               const LedgerSelectors::Controls& selectors, std::function<int()> vehicle,
+                               const LedgerPageSelectors::Controls& selectors, std::function<int()> vehicle,
                                std::function<void()> loaded, QObject* parent)
     : QObject(parent), m_kind(kind), m_view(view), m_vehicle(std::move(vehicle)), m_loaded(std::move(loaded)),
       m_selectors(kind, selectors, m_vehicle, this), m_model(new LedgerTreeModel(parent))

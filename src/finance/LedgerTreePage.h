@@ -6,7 +6,7 @@
 #include <QList>
 #include <QObject>
 
-#include "finance/LedgerSelectors.h"
+#include "finance/LedgerPageSelectors.h"
 #include "finance/LedgerSnapshot.h"
 
 class ColumnLayout;
@@ -33,13 +33,13 @@ class LedgerTreePage : public QObject
 public:
     // `vehicle` gives the current vehicle's id whenever rows are read; `loaded` is told after each
     // load of the categories.
-    LedgerTreePage(const LedgerKind& kind, QTreeView* view, const LedgerSelectors::Controls& selectors,
+    LedgerTreePage(const LedgerKind& kind, QTreeView* view, const LedgerPageSelectors::Controls& selectors,
                    std::function<int()> vehicle, std::function<void()> loaded, QObject* parent);
     ~LedgerTreePage() override;
 
     LedgerTreeModel& model() const { return *m_model; }
-    LedgerSelectors& selectors() { return m_selectors; }
-    const LedgerSelectors& selectors() const { return m_selectors; }
+    LedgerPageSelectors& selectors() { return m_selectors; }
+    const LedgerPageSelectors& selectors() const { return m_selectors; }
 
     // The columns designed and the stored layout restored over them; the ledger's sort shown.
     void createColumns();
@@ -76,7 +76,7 @@ private:
     QTreeView* m_view;
     std::function<int()> m_vehicle;
     std::function<void()> m_loaded;
-    LedgerSelectors m_selectors;
+    LedgerPageSelectors m_selectors;
     LedgerTreeModel* m_model;
     std::unique_ptr<ColumnLayout> m_layout;
     SortableList* m_sorting;

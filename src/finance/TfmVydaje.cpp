@@ -19,7 +19,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "finance/LedgerDelete.h"
-#include "finance/LedgerDocumentItem.h"
+#include "finance/LedgerDocumentMenuItem.h"
 #include "finance/LedgerMenus.h"
 #include "finance/TfmFiltrPrijmy.h"
 #include "finance/TfmFiltrVydaje.h"
@@ -105,11 +105,11 @@ TfmVydaje::TfmVydaje(QWidget* parent, const LedgerKind& kind)
         vehicle, [this] { updateNewSource(); }, this);
     const QList<QPushButton*> browseButtons{btPridat, btUpravit,   btSmazat, btTisk,
                                             btExport, btKategorie, btRefresh};
-    m_choose = std::make_unique<LedgerChooseMode>(kind,
-                                                  LedgerChooseMode::Controls{btZvolit, btZavrit, btImport,
-                                                                             browseButtons, lvVydaje,
-                                                                             PageControl1, TabSheet2},
-                                                  *m_listPage);
+    m_choose = std::make_unique<LedgerWindowChooseMode>(
+        kind,
+        LedgerWindowChooseMode::Controls{btZvolit, btZavrit, btImport, browseButtons, lvVydaje, PageControl1,
+                                         TabSheet2},
+        *m_listPage);
     m_exports = std::make_unique<LedgerPageExports>(this, kind, *m_listPage, *m_treePage,
                                                     [this] { return treePageActive(); });
     setUpWindow();

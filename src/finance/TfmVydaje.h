@@ -9,7 +9,6 @@
 
 #include "finance/Categories.h"
 #include "finance/LedgerChoice.h"
-#include "finance/LedgerChooseMode.h"
 #include "finance/LedgerKind.h"
 #include "finance/LedgerList.h"
 #include "finance/LedgerListPage.h"
@@ -17,6 +16,7 @@
 #include "finance/LedgerSnapshot.h"
 #include "finance/LedgerState.h"
 #include "finance/LedgerTreePage.h"
+#include "finance/LedgerWindowChooseMode.h"
 
 class DropDownCombo;
 class QAction;
@@ -30,7 +30,7 @@ class TfmFiltrVydaje;
 
 namespace Finance
 {
-class LedgerDocumentItem;
+class LedgerDocumentMenuItem;
 class LedgerListModel;
 class LedgerTreeModel;
 } // namespace Finance
@@ -45,8 +45,8 @@ class TfmVydaje;
 // grouped by category on the tree page. The program keeps one for the run; what the ledger
 // remembers between showings is its LedgerState. The window holds its form, its reactions and the
 // order of their steps; its pages (LedgerListPage, LedgerTreePage), their print and exports
-// (LedgerPageExports), its pop-up menus (LedgerMenus, LedgerDocumentItem) and choose mode
-// (LedgerChooseMode) are parts of their own.
+// (LedgerPageExports), its pop-up menus (LedgerMenus, LedgerDocumentMenuItem) and choose mode
+// (LedgerWindowChooseMode) are parts of their own.
 class TfmVydaje : public QDialog
 {
     Q_OBJECT
@@ -206,10 +206,10 @@ private:
     TfmFiltrVydaje* m_filter = nullptr;
     Finance::LedgerListPage* m_listPage = nullptr;
     Finance::LedgerTreePage* m_treePage = nullptr;
-    std::unique_ptr<Finance::LedgerChooseMode> m_choose;
+    std::unique_ptr<Finance::LedgerWindowChooseMode> m_choose;
     std::unique_ptr<Finance::LedgerPageExports> m_exports;
-    Finance::LedgerDocumentItem* m_listDocument = nullptr; // none without documents
-    Finance::LedgerDocumentItem* m_treeDocument = nullptr;
+    Finance::LedgerDocumentMenuItem* m_listDocument = nullptr; // none without documents
+    Finance::LedgerDocumentMenuItem* m_treeDocument = nullptr;
 };
 
 // The expenditures, or the incomes, of the current vehicle in browse mode (LedgerWindows.cpp).

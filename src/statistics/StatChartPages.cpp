@@ -10,14 +10,15 @@
 #include "statistics/ChartData.h"
 #include "statistics/StatChart.h"
 #include "statistics/StatChartMenu.h"
-#include "statistics/StatFigures.h"
 #include "statistics/StatListPages.h"
+#include "statistics/StatPageFigures.h"
 #include "store/Database.h"
 
 namespace Statistics
 {
 
-StatChartPages::StatChartPages(const StatChartControls& controls, StatChartMenu& charts, StatFigures& figures)
+StatChartPages::StatChartPages(const StatChartControls& controls, StatChartMenu& charts,
+                               StatPageFigures& figures)
     : m_controls(controls), m_charts(charts), m_figures(figures)
 {
 }

@@ -14,7 +14,7 @@ namespace Statistics
 {
 
 class StatChartMenu;
-class StatFigures;
+class StatPageFigures;
 
 // The controls of the form the chart pages use.
 struct StatChartControls {
@@ -27,12 +27,12 @@ struct StatChartControls {
 };
 
 // The chart lists, the driver the drivers' chart compares, and the charts built for the chosen
-// entry as long work (StatFigures) and drawn (StatChartMenu); a stopped build empties its chart.
+// entry as long work (StatPageFigures) and drawn (StatChartMenu); a stopped build empties its chart.
 // A "---" entry separates groups of charts and draws nothing.
 class StatChartPages
 {
 public:
-    StatChartPages(const StatChartControls& controls, StatChartMenu& charts, StatFigures& figures);
+    StatChartPages(const StatChartControls& controls, StatChartMenu& charts, StatPageFigures& figures);
 
     // The lists refilled at a showing, with no chart chosen.
     void fillChoices();
@@ -66,7 +66,7 @@ private:
 
     StatChartControls m_controls;
     StatChartMenu& m_charts;
-    StatFigures& m_figures;
+    StatPageFigures& m_figures;
     std::optional<int> m_comparedDriver; // the driver chosen with BitBtn1
     // The chart choices an empty range replaced by "---", restored when the range is valid again.
     int m_savedGraf = -1;

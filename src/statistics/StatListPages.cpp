@@ -13,7 +13,7 @@
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
 #include "statistics/OverallStatsBuilder.h"
-#include "statistics/StatFigures.h"
+#include "statistics/StatPageFigures.h"
 #include "statistics/VehicleStatsBuilder.h"
 #include "store/Database.h"
 
@@ -60,7 +60,7 @@ std::optional<StatList> ListOnPage(int page)
 }
 
 StatListPages::StatListPages(QTabWidget* pages, QTreeWidget* vehicle, QTreeWidget* overall,
-                             QTreeWidget* history, QPlainTextEdit* briefMemo, StatFigures& figures)
+                             QTreeWidget* history, QPlainTextEdit* briefMemo, StatPageFigures& figures)
     : m_pages(pages), m_views{vehicle, overall, history}, m_briefMemo(briefMemo), m_figures(figures)
 {
     // The columns take their share of the window's width, the last one too.

@@ -21,7 +21,7 @@ class QTreeWidget;
 namespace Statistics
 {
 
-class StatFigures;
+class StatPageFigures;
 struct OverallStatsRequest;
 struct VehicleStatsRequest;
 
@@ -30,7 +30,7 @@ enum StatPage { PageStatistics, PageOverall, PageCharts, PageVehicles, PageDrive
 // The list a page shows; none on a chart page.
 std::optional<StatList> ListOnPage(int page);
 
-// The three lists and the brief report's memo, their figures built as long work (StatFigures); a
+// The three lists and the brief report's memo, their figures built as long work (StatPageFigures); a
 // stopped build empties its list. Each list's columns take their share of the room
 // of the page on top (60, 20 and 15 per cent; the history's two 45 per cent), a column of values at
 // least as wide as its widest cell.
@@ -38,7 +38,7 @@ class StatListPages
 {
 public:
     StatListPages(QTabWidget* pages, QTreeWidget* vehicle, QTreeWidget* overall, QTreeWidget* history,
-                  QPlainTextEdit* briefMemo, StatFigures& figures);
+                  QPlainTextEdit* briefMemo, StatPageFigures& figures);
 
     // The figures of each list built and shown, with their messages after: the vehicle's
     // statistics and brief report (kept when the build gives no rows), the overall statistics and
@@ -69,7 +69,7 @@ private:
     QTabWidget* m_pages;
     QTreeWidget* m_views[3];
     QPlainTextEdit* m_briefMemo;
-    StatFigures& m_figures;
+    StatPageFigures& m_figures;
     std::vector<StatRow> m_rows[3];
     QStringList m_brief;
     // Per list, the width each column's widest cell needs (0 for a column of labels).

@@ -23,8 +23,8 @@
 #include "statistics/StatChartMenu.h"
 #include "statistics/StatChartPages.h"
 #include "statistics/StatExportMenus.h"
-#include "statistics/StatFigures.h"
-#include "statistics/StatFilters.h"
+#include "statistics/StatFilterFields.h"
+#include "statistics/StatPageFigures.h"
 #include "statistics/VehicleStatsBuilder.h"
 #include "ui_TfmStatistiky.h"
 
@@ -56,9 +56,10 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     setSizeGripEnabled(true);
     UseProgramDateFormats(this);
 
-    m_figures = new StatFigures(this, HlaskaONadrziZobrazena,
-                                [this] { computePage(m_ui->PageControl1->currentIndex()); });
-    m_filters = new StatFilters(m_ui->dtpDatumOd, m_ui->dtpDatumDo, m_ui->cboTypPHM, m_ui->cboPumpa, this);
+    m_figures = new StatPageFigures(this, HlaskaONadrziZobrazena,
+                                    [this] { computePage(m_ui->PageControl1->currentIndex()); });
+    m_filters =
+        new StatFilterFields(m_ui->dtpDatumOd, m_ui->dtpDatumDo, m_ui->cboTypPHM, m_ui->cboPumpa, this);
     m_lists = std::make_unique<StatListPages>(m_ui->PageControl1, m_ui->lvStat, m_ui->lvHromStat,
                                               m_ui->lvHistRidicu, m_ui->moStrucnaZprava, *m_figures);
     m_charts = new StatChartMenu(this, m_ui->Graf, m_ui->GrafPorovnani, m_ui->GrafPorovnani2);
@@ -83,8 +84,8 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
     connect(m_ui->PageControl1, &QTabWidget::currentChanged, this,
             [this](int page) { PageControl1Change(page); });
-    connect(m_filters, &StatFilters::rangeSettled, this, &TfmStatistiky::dtpDatumOdChange);
-    connect(m_filters, &StatFilters::filterChosen, this, &TfmStatistiky::filterSelect);
+    connect(m_filters, &StatFilterFields::rangeSettled, this, &TfmStatistiky::dtpDatumOdChange);
+    connect(m_filters, &StatFilterFields::filterChosen, this, &TfmStatistiky::filterSelect);
     connect(m_ui->cboGraf, &QComboBox::activated, this, &TfmStatistiky::cboGrafSelect);
     connect(m_ui->cboGrafPorovnani, &QComboBox::activated, this, &TfmStatistiky::cboGrafPorovnaniSelect);
     connect(m_ui->cboGrafPorovnani2, &QComboBox::activated, this, &TfmStatistiky::cboGrafPorovnani2Select);

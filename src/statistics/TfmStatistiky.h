@@ -22,8 +22,8 @@ class StatChart;
 class StatChartMenu;
 class StatChartPages;
 class StatExportMenus;
-class StatFigures;
-class StatFilters;
+class StatPageFigures;
+class StatFilterFields;
 } // namespace Statistics
 
 // The statistics window: one vehicle's statistics and brief report, the overall statistics of all
@@ -118,8 +118,8 @@ private:
 
     std::unique_ptr<Ui::TfmStatistiky> m_ui;
     std::unique_ptr<Statistics::StatListPages> m_lists;
-    Statistics::StatFigures* m_figures = nullptr;
-    Statistics::StatFilters* m_filters = nullptr;
+    Statistics::StatPageFigures* m_figures = nullptr;
+    Statistics::StatFilterFields* m_filters = nullptr;
     Statistics::StatChartMenu* m_charts = nullptr;
     Statistics::StatExportMenus* m_exports = nullptr;
     std::unique_ptr<Statistics::StatChartPages> m_chartPages;

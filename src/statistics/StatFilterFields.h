@@ -15,12 +15,12 @@ namespace Statistics
 // The period (dtpDatumOd, dtpDatumDo) and the fuel and station filters (cboTypPHM, cboPumpa). A
 // change of the dates settles first: a date stepped with its arrows or typed digit by digit counts
 // once, for the date the user arrives at.
-class StatFilters : public QObject
+class StatFilterFields : public QObject
 {
     Q_OBJECT
 
 public:
-    StatFilters(QDateEdit* from, QDateEdit* to, QComboBox* fuel, QComboBox* station, QObject* parent);
+    StatFilterFields(QDateEdit* from, QDateEdit* to, QComboBox* fuel, QComboBox* station, QObject* parent);
 
     QDate from() const;
     QDate to() const;

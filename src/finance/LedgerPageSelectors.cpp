@@ -1,4 +1,4 @@
-#include "finance/LedgerSelectors.h"
+#include "finance/LedgerPageSelectors.h"
 
 #include <algorithm>
 #include <exception>
@@ -28,8 +28,8 @@ QString withCurrency(Cents amount)
 
 } // namespace
 
-LedgerSelectors::LedgerSelectors(const LedgerKind& kind, const Controls& controls,
-                                 std::function<int()> vehicle, QObject* context)
+LedgerPageSelectors::LedgerPageSelectors(const LedgerKind& kind, const Controls& controls,
+                                         std::function<int()> vehicle, QObject* context)
     : m_kind(kind), m_controls(controls), m_vehicle(std::move(vehicle))
 {
     QObject::connect(controls.category, &DropDownCombo::aboutToDropDown, context,
@@ -37,7 +37,7 @@ LedgerSelectors::LedgerSelectors(const LedgerKind& kind, const Controls& control
     QObject::connect(controls.year, &DropDownCombo::aboutToDropDown, context, [this] { fillYears(); });
 }
 
-void LedgerSelectors::reset()
+void LedgerPageSelectors::reset()
 {
     fillMonths();
     m_controls.year->clear();
@@ -48,7 +48,7 @@ void LedgerSelectors::reset()
     m_controls.category->setCurrentIndex(0);
 }
 
-void LedgerSelectors::fillMonths()
+void LedgerPageSelectors::fillMonths()
 {
     DropDownCombo* month = m_controls.month;
     month->clear();
@@ -64,7 +64,7 @@ void LedgerSelectors::fillMonths()
     FitComboToItems(month);
 }
 
-void LedgerSelectors::fillCategories()
+void LedgerPageSelectors::fillCategories()
 {
     DropDownCombo* combo = m_controls.category;
     const int index = combo->currentIndex();
@@ -87,7 +87,7 @@ void LedgerSelectors::fillCategories()
     FitComboToItems(combo);
 }
 
-void LedgerSelectors::fillYears()
+void LedgerPageSelectors::fillYears()
 {
     const int vehicleId = m_vehicle();
     if (vehicleId <= 0)
@@ -109,7 +109,7 @@ void LedgerSelectors::fillYears()
     FitComboToItems(combo);
 }
 
-ListSelection LedgerSelectors::selection() const
+ListSelection LedgerPageSelectors::selection() const
 {
     ListSelection s;
     const int category = m_controls.category->currentIndex();
@@ -121,7 +121,7 @@ ListSelection LedgerSelectors::selection() const
     return s;
 }
 
-void LedgerSelectors::monthChosen(const std::function<void()>& load)
+void LedgerPageSelectors::monthChosen(const std::function<void()>& load)
 {
     if (m_controls.month->currentIndex() > 0 && m_controls.year->currentIndex() <= 0) {
         ShowWarning(Preloz("Dialogs", "FilterNoYear"));
@@ -131,14 +131,14 @@ void LedgerSelectors::monthChosen(const std::function<void()>& load)
     load();
 }
 
-void LedgerSelectors::yearChosen(const std::function<void()>& load)
+void LedgerPageSelectors::yearChosen(const std::function<void()>& load)
 {
     if (m_controls.year->currentIndex() <= 0)
         m_controls.month->setCurrentIndex(0);
     load();
 }
 
-void LedgerSelectors::showSums(Cents total, std::optional<Cents> incomes)
+void LedgerPageSelectors::showSums(Cents total, std::optional<Cents> incomes)
 {
     showTotal(total);
     if (!m_kind.showsIncomesAndBalance)
@@ -150,7 +150,7 @@ void LedgerSelectors::showSums(Cents total, std::optional<Cents> incomes)
     m_controls.balance->setVisible(shown);
 }
 
-void LedgerSelectors::hideIncomes()
+void LedgerPageSelectors::hideIncomes()
 {
     for (QLabel* label : {m_controls.incomes, m_controls.balance}) {
         if (label) {
@@ -160,12 +160,12 @@ void LedgerSelectors::hideIncomes()
     }
 }
 
-void LedgerSelectors::showTotal(Cents total)
+void LedgerPageSelectors::showTotal(Cents total)
 {
     m_controls.total->setText(withCurrency(total));
 }
 
-void LedgerSelectors::describe(LedgerSnapshot& snapshot) const
+void LedgerPageSelectors::describe(LedgerSnapshot& snapshot) const
 {
     snapshot.yearText = m_controls.year->currentText();
     snapshot.monthText = m_controls.month->currentText();

@@ -20,7 +20,7 @@ class LedgerListPage;
 // Choose mode of a ledger's window, in which a repair picks up to kMaxChosen rows: Choose shown,
 // the buttons that change or leave the list hidden, several rows selectable, no pop-up menu and no
 // tree page. Only a ledger with choose mode enters it; in any other it stays in browse mode.
-class LedgerChooseMode
+class LedgerWindowChooseMode
 {
 public:
     struct Controls {
@@ -33,7 +33,7 @@ public:
         QWidget* treePage = nullptr;
     };
 
-    LedgerChooseMode(const LedgerKind& kind, const Controls& controls, LedgerListPage& list);
+    LedgerWindowChooseMode(const LedgerKind& kind, const Controls& controls, LedgerListPage& list);
 
     // Browse mode, or choose mode (Import hidden too when asked); what was chosen is forgotten.
     void set(bool choose, bool hideImport);

@@ -1,4 +1,4 @@
-#include "finance/LedgerChooseMode.h"
+#include "finance/LedgerWindowChooseMode.h"
 
 #include <exception>
 #include <utility>
@@ -18,12 +18,13 @@
 namespace Finance
 {
 
-LedgerChooseMode::LedgerChooseMode(const LedgerKind& kind, const Controls& controls, LedgerListPage& list)
+LedgerWindowChooseMode::LedgerWindowChooseMode(const LedgerKind& kind, const Controls& controls,
+                                               LedgerListPage& list)
     : m_kind(kind), m_controls(controls), m_list(list)
 {
 }
 
-void LedgerChooseMode::set(bool choose, bool hideImport)
+void LedgerWindowChooseMode::set(bool choose, bool hideImport)
 {
     const bool chooseFeature = choose && m_kind.hasChooseMode;
     for (QPushButton* b : m_controls.browse)
@@ -49,18 +50,18 @@ void LedgerChooseMode::set(bool choose, bool hideImport)
     m_chosen.reset();
 }
 
-bool LedgerChooseMode::active() const
+bool LedgerWindowChooseMode::active() const
 {
     return m_controls.choose && !m_controls.choose->isHidden();
 }
 
-void LedgerChooseMode::selectionChanged()
+void LedgerWindowChooseMode::selectionChanged()
 {
     if (active())
         m_list.limitSelection(kMaxChosen);
 }
 
-bool LedgerChooseMode::readChosen()
+bool LedgerWindowChooseMode::readChosen()
 {
     const QList<int> ids = m_list.selectedIds();
     if (ids.isEmpty())
@@ -74,7 +75,7 @@ bool LedgerChooseMode::readChosen()
     return true;
 }
 
-std::optional<ChosenEntries> LedgerChooseMode::take()
+std::optional<ChosenEntries> LedgerWindowChooseMode::take()
 {
     std::optional<ChosenEntries> chosen = std::move(m_chosen);
     m_chosen.reset();

@@ -1,4 +1,4 @@
-#include "statistics/StatFigures.h"
+#include "statistics/StatPageFigures.h"
 
 #include <utility>
 
@@ -17,13 +17,14 @@
 namespace Statistics
 {
 
-StatFigures::StatFigures(QWidget* window, bool& tankNoticeShown, std::function<void()> computePageOnTop)
+StatPageFigures::StatPageFigures(QWidget* window, bool& tankNoticeShown,
+                                 std::function<void()> computePageOnTop)
     : QObject(window), m_window(window), m_tankNoticeShown(tankNoticeShown),
       m_computePageOnTop(std::move(computePageOnTop))
 {
 }
 
-void StatFigures::await()
+void StatPageFigures::await()
 {
     m_awaited = true;
     QWindow* window = m_window->windowHandle();
@@ -32,38 +33,38 @@ void StatFigures::await()
         m_exposeWatched = window;
     }
     if (window && window->isExposed())
-        QTimer::singleShot(0, this, &StatFigures::computeAwaited);
+        QTimer::singleShot(0, this, &StatPageFigures::computeAwaited);
 }
 
-bool StatFigures::awaiting() const
+bool StatPageFigures::awaiting() const
 {
     return m_awaited && m_window->isVisible();
 }
 
-bool StatFigures::eventFilter(QObject* watched, QEvent* event)
+bool StatPageFigures::eventFilter(QObject* watched, QEvent* event)
 {
     // Queued, so that the expose paints the frame before the work begins.
     if (watched == m_exposeWatched && event->type() == QEvent::Expose && m_awaited &&
         m_exposeWatched->isExposed())
-        QTimer::singleShot(0, this, &StatFigures::computeAwaited);
+        QTimer::singleShot(0, this, &StatPageFigures::computeAwaited);
     return QObject::eventFilter(watched, event);
 }
 
-void StatFigures::computeAwaited()
+void StatPageFigures::computeAwaited()
 {
     if (!m_awaited || !m_window->isVisible())
         return;
     if (LongOperation::running()) {
         // Other long work runs and its event loop brought us here: the figures follow it.
         constexpr int kRetryMilliseconds = 50;
-        QTimer::singleShot(kRetryMilliseconds, this, &StatFigures::computeAwaited);
+        QTimer::singleShot(kRetryMilliseconds, this, &StatPageFigures::computeAwaited);
         return;
     }
     m_computePageOnTop();
 }
 
-bool StatFigures::compute(const std::function<void(bool& tankNoticeShown)>& work,
-                          const std::function<void()>& stopped)
+bool StatPageFigures::compute(const std::function<void(bool& tankNoticeShown)>& work,
+                              const std::function<void()>& stopped)
 {
     m_awaited = false;
     bool tankNoticeShown = m_tankNoticeShown;

@@ -16,15 +16,15 @@ namespace Finance
 // The document submenu of a ledger's pop-up menu: one item naming the stored document of the row
 // the menu is for (its description, or "NoDocument" and disabled), which opens it. The row is
 // taken as the menu opens; a ledger without documents has no submenu.
-class LedgerDocumentItem : public QObject
+class LedgerDocumentMenuItem : public QObject
 {
     Q_OBJECT
 
 public:
     // Adds the submenu to `menu`, `row` giving the id of the row it is for (0: none); none for a
     // ledger without documents. The document opens with `owner` as its long work's window.
-    static LedgerDocumentItem* add(QMenu* menu, const LedgerKind& kind, const char* submenuName,
-                                   const char* itemName, std::function<int()> row, QWidget* owner);
+    static LedgerDocumentMenuItem* add(QMenu* menu, const LedgerKind& kind, const char* submenuName,
+                                       const char* itemName, std::function<int()> row, QWidget* owner);
 
     QMenu* submenu() const { return m_submenu; }
     QAction* item() const { return m_item; }
@@ -32,7 +32,7 @@ public:
     void open();
 
 private:
-    LedgerDocumentItem(QMenu* submenu, QAction* item, std::function<int()> row, QWidget* owner);
+    LedgerDocumentMenuItem(QMenu* submenu, QAction* item, std::function<int()> row, QWidget* owner);
     void prepare();
 
     QMenu* m_submenu;

@@ -1,4 +1,4 @@
-#include "statistics/StatFilters.h"
+#include "statistics/StatFilterFields.h"
 
 #include <optional>
 
@@ -29,39 +29,40 @@ const QDate kEarliestDate(1899, 12, 30);
 
 } // namespace
 
-StatFilters::StatFilters(QDateEdit* from, QDateEdit* to, QComboBox* fuel, QComboBox* station, QObject* parent)
+StatFilterFields::StatFilterFields(QDateEdit* from, QDateEdit* to, QComboBox* fuel, QComboBox* station,
+                                   QObject* parent)
     : QObject(parent), m_from(from), m_to(to), m_fuel(fuel), m_station(station), m_settle(new QTimer(this))
 {
     m_settle->setSingleShot(true);
     m_settle->setInterval(kRangeSettleMilliseconds);
-    connect(m_settle, &QTimer::timeout, this, &StatFilters::rangeSettled);
+    connect(m_settle, &QTimer::timeout, this, &StatFilterFields::rangeSettled);
     for (QDateEdit* date : {m_from, m_to})
         connect(date, &QDateEdit::dateChanged, m_settle, qOverload<>(&QTimer::start));
-    connect(m_fuel, &QComboBox::activated, this, &StatFilters::filterChosen);
-    connect(m_station, &QComboBox::activated, this, &StatFilters::filterChosen);
+    connect(m_fuel, &QComboBox::activated, this, &StatFilterFields::filterChosen);
+    connect(m_station, &QComboBox::activated, this, &StatFilterFields::filterChosen);
 }
 
-QDate StatFilters::from() const
+QDate StatFilterFields::from() const
 {
     return m_from->date();
 }
 
-QDate StatFilters::to() const
+QDate StatFilterFields::to() const
 {
     return m_to->date();
 }
 
-QString StatFilters::fuelName() const
+QString StatFilterFields::fuelName() const
 {
     return m_fuel->currentIndex() > 0 ? m_fuel->currentText() : QString();
 }
 
-bool StatFilters::settling() const
+bool StatFilterFields::settling() const
 {
     return m_settle->isActive();
 }
 
-bool StatFilters::stopSettling()
+bool StatFilterFields::stopSettling()
 {
     if (!m_settle->isActive())
         return false;
@@ -69,7 +70,7 @@ bool StatFilters::stopSettling()
     return true;
 }
 
-void StatFilters::resetRange(int vehicleId)
+void StatFilterFields::resetRange(int vehicleId)
 {
     QDate first = kEarliestDate;
     try {
@@ -86,7 +87,7 @@ void StatFilters::resetRange(int vehicleId)
     m_to->setDate(Today());
 }
 
-void StatFilters::fillLists()
+void StatFilterFields::fillLists()
 {
     const auto fill = [](QComboBox* combo, const QString& all, CodeList list) {
         const QSignalBlocker blocker(combo);
@@ -103,7 +104,7 @@ void StatFilters::fillLists()
     fill(m_station, OtherText("All_Vsechny"), CodeList::PetrolStations);
 }
 
-void StatFilters::followPage(int page)
+void StatFilterFields::followPage(int page)
 {
     {
         const QSignalBlocker fuelBlocker(m_fuel);
@@ -115,7 +116,7 @@ void StatFilters::followPage(int page)
     m_station->setEnabled(false);
 }
 
-void StatFilters::enableFuel(int page, bool enabled)
+void StatFilterFields::enableFuel(int page, bool enabled)
 {
     m_fuel->setEnabled(enabled && (page == PageStatistics || page == PageCharts));
 }

@@ -15,14 +15,14 @@ namespace Statistics
 // The figures of the statistics window's pages, read and computed as the window's long work
 // (gui/LongWork) with progress and Cancel, and the start page's first figures, which wait until the
 // window is on the screen so that its frame shows first.
-class StatFigures : public QObject
+class StatPageFigures : public QObject
 {
     Q_OBJECT
 
 public:
     // `computePageOnTop` computes the figures of the page on top. `tankNoticeShown` is the
     // window's flag of the tank notice in this opening.
-    StatFigures(QWidget* window, bool& tankNoticeShown, std::function<void()> computePageOnTop);
+    StatPageFigures(QWidget* window, bool& tankNoticeShown, std::function<void()> computePageOnTop);
 
     // The page on top computes its figures once the window is exposed (at once when it is).
     void await();

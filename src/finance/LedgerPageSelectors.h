@@ -21,7 +21,7 @@ namespace Finance
 // read theirs the same way. The categories are read again at each drop-down of their selector, the
 // years too; closing a drop-down without a choice keeps the chosen item. A read that fails shows
 // the standard error and leaves the selector as it was.
-class LedgerSelectors
+class LedgerPageSelectors
 {
 public:
     struct Controls {
@@ -34,11 +34,11 @@ public:
     };
 
     // `vehicle` gives the current vehicle's id; `context` ends the drop-downs' reads.
-    LedgerSelectors(const LedgerKind& kind, const Controls& controls, std::function<int()> vehicle,
-                    QObject* context);
+    LedgerPageSelectors(const LedgerKind& kind, const Controls& controls, std::function<int()> vehicle,
+                        QObject* context);
     // The drop-downs' reads are bound to this one.
-    LedgerSelectors(const LedgerSelectors&) = delete;
-    LedgerSelectors& operator=(const LedgerSelectors&) = delete;
+    LedgerPageSelectors(const LedgerPageSelectors&) = delete;
+    LedgerPageSelectors& operator=(const LedgerPageSelectors&) = delete;
 
     const Controls& controls() const { return m_controls; }
 

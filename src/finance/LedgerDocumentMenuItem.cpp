@@ -1,4 +1,4 @@
-#include "finance/LedgerDocumentItem.h"
+#include "finance/LedgerDocumentMenuItem.h"
 
 #include <exception>
 #include <utility>
@@ -13,8 +13,9 @@
 namespace Finance
 {
 
-LedgerDocumentItem* LedgerDocumentItem::add(QMenu* menu, const LedgerKind& kind, const char* submenuName,
-                                            const char* itemName, std::function<int()> row, QWidget* owner)
+LedgerDocumentMenuItem* LedgerDocumentMenuItem::add(QMenu* menu, const LedgerKind& kind,
+                                                    const char* submenuName, const char* itemName,
+                                                    std::function<int()> row, QWidget* owner)
 {
     if (!kind.hasDocument)
         return nullptr;
@@ -22,19 +23,19 @@ LedgerDocumentItem* LedgerDocumentItem::add(QMenu* menu, const LedgerKind& kind,
     submenu->setObjectName(QLatin1String(submenuName));
     QAction* item = submenu->addAction(QString());
     item->setObjectName(QLatin1String(itemName));
-    auto* document = new LedgerDocumentItem(submenu, item, std::move(row), owner);
-    connect(menu, &QMenu::aboutToShow, document, &LedgerDocumentItem::prepare);
-    connect(item, &QAction::triggered, document, &LedgerDocumentItem::open);
+    auto* document = new LedgerDocumentMenuItem(submenu, item, std::move(row), owner);
+    connect(menu, &QMenu::aboutToShow, document, &LedgerDocumentMenuItem::prepare);
+    connect(item, &QAction::triggered, document, &LedgerDocumentMenuItem::open);
     return document;
 }
 
-LedgerDocumentItem::LedgerDocumentItem(QMenu* submenu, QAction* item, std::function<int()> row,
-                                       QWidget* owner)
+LedgerDocumentMenuItem::LedgerDocumentMenuItem(QMenu* submenu, QAction* item, std::function<int()> row,
+                                               QWidget* owner)
     : QObject(submenu), m_submenu(submenu), m_item(item), m_row(std::move(row)), m_owner(owner)
 {
 }
 
-void LedgerDocumentItem::prepare()
+void LedgerDocumentMenuItem::prepare()
 {
     m_id = m_row();
     CaptionDocumentItem(m_item, nullptr);
@@ -50,7 +51,7 @@ void LedgerDocumentItem::prepare()
     CaptionDocumentItem(m_item, names.isEmpty() ? nullptr : &names.first());
 }
 
-void LedgerDocumentItem::open()
+void LedgerDocumentMenuItem::open()
 {
     if (m_id > 0)
         ShowStoredDocument(m_owner, Documents::DocumentTable::Expenditures, m_id, 1);
