@@ -466,7 +466,7 @@ void TfmVozidla::FormClose()
     idupr = 0;
     if (MainWindowApi* main = mainWindow()) {
         main->NactiVozidlaExecute();
-        main->AktualizujSeznamVST(false, false);
+        ReloadMainList(MainListMode::Normal);
     }
 }
 
