@@ -2,7 +2,7 @@
 // their trips, expenditures and incomes, and the program's search indexes), in the program's own
 // main window started on a copy of that database as the program starts:
 //
-// - the whole load through the main window (AktualizujSeznamVST: status values, tank, points, the
+// - the whole load through the vehicle log's reload (AktualizujSeznamVST: status values, tank, points, the
 //   statement, rows, marks, summary, sort) and the list's paint after it, against the engine's
 //   floor: the list's own statement and index walk, every value fetched through the client
 //   library (store/DirectRows) into a plain struct. The two alternate. Per size the ratio; the
@@ -44,6 +44,7 @@
 #include "app/EntrySequence.h"
 #include "app/TfmMain.h"
 #include "core/Commands.h"
+#include "core/VehicleLogAccess.h"
 #include "gui/Platform.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
@@ -139,10 +140,11 @@ double peakMemoryMb()
     return 0;
 }
 
-// The list's load through the main window and the list's paint that shows it.
-bool reload(TfmMain& window, Refuelling::MainListView& list, int expected, DialogWatch& watch)
+// The list's load as the program asks it (the vehicle log's reload, answered by the main
+// window's list) and the list's paint that shows it.
+bool reload(Refuelling::MainListView& list, int expected, DialogWatch& watch)
 {
-    window.AktualizujSeznamVST(false, false);
+    ReloadMainList(MainListMode::Normal);
     list.viewport()->repaint();
     if (!watch.none())
         return false;
@@ -309,13 +311,13 @@ int main(int argc, char** argv)
         // A load on its own, for the peak memory a load adds to the loaded list's.
         resetPeakMemory();
         const double beforeLoad = peakMemoryMb();
-        if (!reload(*program->window, list, size, watch))
+        if (!reload(list, size, watch))
             return 1;
         const double afterLoad = peakMemoryMb();
         Bench::PairTimes times;
         if (!Bench::TimePair(
                 options, [&] { return floorRead(db, vehicle, size); },
-                [&] { return reload(*program->window, list, size, watch); }, times))
+                [&] { return reload(list, size, watch); }, times))
             return 1;
         std::printf(
             "%d rows: floor %.1f ms, load %.1f ms, %.2f us a row; peak memory %.1f MB before the start, "

@@ -20,6 +20,7 @@
 #include "refuelling/MainListFilter.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
+#include "refuelling/VehicleLogState.h"
 #include "store/Database.h"
 
 namespace
@@ -71,8 +72,9 @@ int main(int argc, char** argv)
     // The list's columns read their captions from the settings; each database comes with its own.
     world.openSettings();
 
+    Refuelling::VehicleLogState log;
     QWidget window;
-    auto* list = new Refuelling::MainListView(&window);
+    auto* list = new Refuelling::MainListView(log, &window);
     Refuelling::MainListFrame frame;
     frame.window = &window;
     frame.panels = {new QLabel(&window), new QLabel(&window), new QLabel(&window)};

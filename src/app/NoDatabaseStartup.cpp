@@ -169,7 +169,7 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder
         return endProgram(1);
     }
     m_window.NactiVozidlaExecute();
-    m_window.AktualizujSeznamVST(false, false);
+    ReloadMainList(MainListMode::Normal);
     ShowInfo(Preloz("Dialogs", "DBOpenedSetAndChangedDirs"));
     m_choice.clear();
     return Outcome::Connect;

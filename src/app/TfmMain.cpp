@@ -41,6 +41,7 @@
 #include "gui/Platform.h"
 #include "gui/SystemMessages.h"
 #include "refuelling/MainListView.h"
+#include "refuelling/VehicleLogState.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
@@ -152,7 +153,11 @@ void TfmMain::createFrame()
         addToolBar(Qt::TopToolBarArea, bar);
     }
 
-    VSTS = new Refuelling::MainListView(this);
+    // The program's vehicle log; parented after the list that shows it, so it goes after it.
+    m_log = new Refuelling::VehicleLogState();
+    SetCurrentVehicleLog(m_log);
+    VSTS = new Refuelling::MainListView(*m_log, this);
+    m_log->setParent(this);
     setCentralWidget(VSTS);
 
     StatusBar1 = new QStatusBar(this);
@@ -382,46 +387,6 @@ void TfmMain::NactiVozidlaExecute()
         m_frame.cboAuto->addItem(vehicle.text(withPlate), vehicle.id);
     if (m_frame.cboAuto->count() > 0)
         m_frame.cboAuto->setCurrentIndex(std::max(0, m_frame.cboAuto->findData(remembered)));
-}
-
-void TfmMain::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
-{
-    VSTS->AktualizujSeznamVST(OveritNadrz, PodezreleSpotreby);
-}
-
-void TfmMain::showSuspiciousRefuellings(int deviation)
-{
-    VSTS->showSuspiciousRefuellings(deviation);
-}
-
-VehicleStatus TfmMain::vehicleStatus() const
-{
-    return VSTS->vehicleStatus();
-}
-
-QList<double> TfmMain::filteredPricesPerLitre() const
-{
-    return VSTS->filteredPricesPerLitre();
-}
-
-QList<double> TfmMain::shownPricesPerLitre() const
-{
-    return VSTS->shownPricesPerLitre();
-}
-
-void TfmMain::refuellingChanged(int id)
-{
-    VSTS->refuellingChanged(id);
-}
-
-void TfmMain::VypoctiRychlouSpotrebu(int vehicleId)
-{
-    VSTS->VypoctiRychlouSpotrebu(vehicleId);
-}
-
-void TfmMain::NactiDataPosledniVymenyTacho(int vehicleId)
-{
-    VSTS->NactiDataPosledniVymenyTacho(vehicleId);
 }
 
 int TfmMain::focusedRefuellingId() const
@@ -670,7 +635,7 @@ void TfmMain::setFirstShowSteps()
             !FirstShow::hasVehicleChecks())
             return;
         // Each vehicle's status is read once for all of its checks.
-        const auto onceEach = VSTS->readStatusOncePerVehicle();
+        const auto onceEach = m_log->readStatusOncePerVehicle();
         const int chosen = m_frame.cboAuto->currentIndex();
         for (int i = 0; i < m_frame.cboAuto->count(); ++i) {
             m_frame.cboAuto->setCurrentIndex(i);
@@ -686,7 +651,7 @@ void TfmMain::setFirstShowSteps()
         }
         // The vehicle chosen now (the remembered one, else the first) is the one whose
         // refuellings the list and its status bar show: choosing it by index loads nothing.
-        AktualizujSeznamVST(false, false);
+        VSTS->AktualizujSeznamVST();
     });
     own(EndOfStartup, [] { appContext().StartupInProgress = false; });
     own(DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });

@@ -24,7 +24,8 @@ class Ini;
 namespace Refuelling
 {
 class MainListView;
-}
+class VehicleLogState;
+} // namespace Refuelling
 
 // The main window: the control bar (vehicle, month and year filters and four tool bars, each
 // its own tool bar so the user can arrange and hide them), the list VSTS, the status bar with
@@ -64,14 +65,6 @@ public:
     void ZobrazPanel(const QString& text) override;
     void SkryjPanel() override;
     void NactiVozidlaExecute() override;
-    void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override;
-    void refuellingChanged(int id) override;
-    void showSuspiciousRefuellings(int deviation) override;
-    VehicleStatus vehicleStatus() const override;
-    QList<double> filteredPricesPerLitre() const override;
-    QList<double> shownPricesPerLitre() const override;
-    void VypoctiRychlouSpotrebu(int vehicleId) override;
-    void NactiDataPosledniVymenyTacho(int vehicleId) override;
     int focusedRefuellingId() const override;
     QList<int> selectedRefuellingIds() const override;
     QWidget* mainListWidget() const override;
@@ -132,10 +125,11 @@ private:
     void clearFirstShowSteps();
     void FormDestroy();
 
-    QStringList m_ownSteps;             // the first-showing places filled by this window
-    MainFrameWidgets m_frame;           // the combos and the four button bars
-    std::array<QToolBar*, 7> m_bands{}; // the control-bar items in [panely] order
-    std::array<int, 3> m_comboWidths{}; // the designed widths of the combos, for the density
+    QStringList m_ownSteps;                       // the first-showing places filled by this window
+    MainFrameWidgets m_frame;                     // the combos and the four button bars
+    std::array<QToolBar*, 7> m_bands{};           // the control-bar items in [panely] order
+    std::array<int, 3> m_comboWidths{};           // the designed widths of the combos, for the density
+    Refuelling::VehicleLogState* m_log = nullptr; // what VSTS shows; the program's vehicle log
     Refuelling::MainListView* VSTS = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> m_statusPanels{};

@@ -889,7 +889,7 @@ bool TfmNastaveni::apply()
     PrelozNastaveni();
     if (window) {
         window->NactiVozidlaExecute();
-        window->AktualizujSeznamVST(false, false);
+        ReloadMainList(MainListMode::Normal);
     }
     return true;
 }
@@ -1094,8 +1094,9 @@ void TfmNastaveni::done(int result)
 
 void ShowSettingsWindow()
 {
-    ShowSettingsPage(appContext().ListMode == MainListMode::SuspiciousCheck ? TfmNastaveni::Other
-                                                                            : TfmNastaveni::General);
+    const VehicleLogAccess* log = CurrentVehicleLog();
+    ShowSettingsPage(log && log->mode() == MainListMode::SuspiciousCheck ? TfmNastaveni::Other
+                                                                         : TfmNastaveni::General);
 }
 
 void ShowSettingsPage(int page)
@@ -1118,6 +1119,6 @@ void ShowSettingsPage(int page)
         return;
     window->NastavJazykExecute();
     window->restoreListColumns();
-    window->AktualizujSeznamVST(false, false);
+    ReloadMainList(MainListMode::Normal);
     window->bringToFront();
 }

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/MainListMode.h"
-
 class Ini;
 
 // The program-wide values set during start-up and read everywhere. One instance for the run.
@@ -38,8 +36,6 @@ struct AppContext {
     double VolumeFactor = 1;
     double DistanceFactor = 1;
     QString ConsumptionUnitLabel = "l/100 km";
-
-    MainListMode ListMode = MainListMode::Normal; // what the main list shows
 };
 
 AppContext& appContext();

@@ -134,7 +134,7 @@ void mmPrepocetMenyClick()
         ShowError(Preloz("Dialogs", "dlgCCInvalidExchangeRate"));
         return;
     }
-    main->AktualizujSeznamVST(false, false);
+    ReloadMainList(MainListMode::Normal);
     if (scope != ConversionScope::AllVehicles)
         return;
     ShowInfo(Preloz("Dialogs", "SetNewCurrSymbol"));

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/AppContext.h"
 #include "core/Commands.h"
+#include "gui/MessageBoxes.h"
 #include "gui/TfmNevybranoVozidlo.h"
 
 namespace
@@ -27,33 +27,21 @@ void setMainWindow(MainWindowApi* window)
         Commands::setVehicleGuard(RequireVehicle);
 }
 
-VehicleStatus CurrentVehicleStatus()
+int CurrentVehicleId()
 {
-    return g_mainWindow ? g_mainWindow->vehicleStatus() : VehicleStatus{};
-}
-
-void ReloadMainListInMode()
-{
-    if (!g_mainWindow)
-        return;
-    g_mainWindow->reloadListInMode();
-}
-
-void MainWindowApi::reloadListInMode()
-{
-    const MainListMode mode = appContext().ListMode;
-    AktualizujSeznamVST(mode == MainListMode::TankVolumeCheck, mode == MainListMode::SuspiciousCheck);
-}
-
-void MainWindowApi::refuellingChanged(int)
-{
-    reloadListInMode();
+    return g_mainWindow ? g_mainWindow->currentVehicleId() : 0;
 }
 
 void ShowRefuellingChange(int id)
 {
-    if (g_mainWindow)
-        g_mainWindow->refuellingChanged(id);
+    VehicleLogAccess* log = CurrentVehicleLog();
+    if (!log)
+        return;
+    try {
+        log->applyChange(id);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    }
 }
 
 void ShowBriefMainNotice(const QString& text, int milliseconds)

@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QString>
 
-#include "core/VehicleStatus.h"
+#include "core/VehicleLogAccess.h"
 
 class QWidget;
 
@@ -23,7 +23,8 @@ signals:
 // What the other subsystems may ask of the main window, without including it: the current
 // vehicle (cboAuto, its items carrying their ids), the connection state, the busy notice and the
 // reloads after a change. A command that changed what the main window shows calls the matching
-// reload here itself; the menus never reload by a command's name.
+// reload here itself; the menus never reload by a command's name. What the main list shows (its
+// rows, mode and the vehicle's status) is the vehicle log's (core/VehicleLogAccess.h).
 class MainWindowApi
 {
 public:
@@ -47,29 +48,6 @@ public:
     virtual void ZobrazPanel(const QString& text) = 0;
     virtual void SkryjPanel() = 0;
     virtual void NactiVozidlaExecute() = 0; // reloads the vehicles of cboAuto
-    // Reloads the main list: both false the normal list, OveritNadrz the tank-volume check,
-    // PodezreleSpotreby the suspicious refuellings (with the deviation the list keeps).
-    virtual void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) = 0;
-    // Reloads the main list in its mode (AppContext::ListMode): the tank-volume and
-    // suspicious-refuelling checks stay, a filtered list comes back unfiltered.
-    void reloadListInMode();
-    // One refuelling was added, changed or deleted. The main list shows it without reading the
-    // whole vehicle again where its mode allows; this default reloads the list in its mode.
-    virtual void refuellingChanged(int id);
-    // Loads the suspicious refuellings with this deviation (percent), which the list keeps for
-    // its reloads in that mode.
-    virtual void showSuspiciousRefuellings(int deviation) = 0;
-    // The current vehicle's status as the main list last read it.
-    virtual VehicleStatus vehicleStatus() const = 0;
-    // The price per litre of each row of the main list's last filtered load, in its order; kept
-    // through the normal reloads until the next filtered load.
-    virtual QList<double> filteredPricesPerLitre() const = 0;
-    // The price per litre of each row the main list shows now, filtered or not, in its order.
-    virtual QList<double> shownPricesPerLitre() const = 0;
-    // Reads the status of the vehicle with this id again: the last odometer replacement, the
-    // latest trip's and refuelling's odometer, the current odometer and the quick consumption.
-    // Throws DatabaseError.
-    virtual void VypoctiRychlouSpotrebu(int vehicleId) = 0;
     // The main list's focused refuelling (0 when no row has the focus) and the selected ones, in
     // the list's order.
     virtual int focusedRefuellingId() const = 0;
@@ -78,9 +56,6 @@ public:
     virtual QPoint popupPoint() const = 0;
     // The screen rectangle of the list's row that pop-up menu was opened on; empty when unknown.
     virtual QRect popupRow() const = 0;
-    // Only the last odometer replacement's values; does nothing while no vehicle is selected.
-    // Throws DatabaseError.
-    virtual void NactiDataPosledniVymenyTacho(int vehicleId) = 0;
     virtual void NastavJazykExecute() = 0;   // sets every caption again (after the settings)
     virtual void refreshCommandStates() = 0; // asks every command's enabled rule again
     // Selects a vehicle of cboAuto by its index.
@@ -102,16 +77,12 @@ private:
 MainWindowApi* mainWindow();
 // Setting one also makes the commands that need a vehicle ask it (RequireVehicle).
 void setMainWindow(MainWindowApi* window);
-// The running main window's vehicle status; the empty status without a main window.
-VehicleStatus CurrentVehicleStatus();
+// The running main window's current vehicle; 0 without a main window or a vehicle chosen.
+int CurrentVehicleId();
 
-// Reloads the running main window's list in its mode (AppContext::ListMode): the tank-volume
-// and suspicious-refuelling checks stay, a filtered list comes back unfiltered. Does nothing
-// without a main window.
-void ReloadMainListInMode();
-
-// Tells the running main window that refuelling `id` was added, changed or deleted (its list
-// shows it). Does nothing without a main window.
+// Tells the program's vehicle log that refuelling `id` was added, changed or deleted (the main
+// list shows it); a failure to read it is shown with the standard error text. Does nothing
+// without a vehicle log.
 void ShowRefuellingChange(int id);
 
 // Says `text` on the running main window's notice for `milliseconds`, without waiting: the notice

@@ -41,7 +41,7 @@ void InstallStoreFeedback()
     feedback.databaseReplaced = [] {
         if (MainWindowApi* window = mainWindow()) {
             window->NactiVozidlaExecute();
-            window->AktualizujSeznamVST(false, false);
+            ReloadMainList(MainListMode::Normal);
         }
     };
     setStoreFeedback(std::move(feedback));

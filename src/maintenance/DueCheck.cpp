@@ -20,8 +20,8 @@ void ZjistiUdrzbuExecute(CheckOrigin origin, const ShowDue& showDue)
     const int vehicleId = window->currentVehicleId();
     std::optional<Category> due;
     try {
-        window->VypoctiRychlouSpotrebu(vehicleId);
-        const DueLimits limits = dueLimitsFor(Today(), months, window->vehicleStatus().currentOdometer, km);
+        const DueLimits limits =
+            dueLimitsFor(Today(), months, ReadVehicleStatus(vehicleId).currentOdometer, km);
         Database& db = Database::main();
         Transaction tx(db);
         due = FirstDueCategory(db, vehicleId, limits);
@@ -52,7 +52,7 @@ void CheckAllVehicles(const ShowDue& showDue)
     // The status values belong to the vehicle shown again, not to the last one checked.
     if (original >= 0) {
         try {
-            window->VypoctiRychlouSpotrebu(window->currentVehicleId());
+            ReadVehicleStatus(window->currentVehicleId());
         } catch (const std::exception& e) {
             ShowStandardError(QStringLiteral("CantObtainData"), e);
         }

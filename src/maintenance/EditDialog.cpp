@@ -31,5 +31,5 @@ void MaintenanceEditDialog::begin(EditMode mode, qint64 id)
 
 void MaintenanceEditDialog::saveAndClose(const std::function<qint64(int vehicleId)>& save)
 {
-    saveAndAccept([&] { m_id = save(mainWindow() ? mainWindow()->currentVehicleId() : 0); });
+    saveAndAccept([&] { m_id = save(CurrentVehicleId()); });
 }

@@ -56,9 +56,7 @@ Base AskBase(QWidget* parent, const VehicleBase& vehicle)
 // may belong to another vehicle after a check of all vehicles. Throws DatabaseError.
 qint64 LastRefuelOdometerOf(int vehicleId)
 {
-    if (MainWindowApi* window = mainWindow())
-        window->VypoctiRychlouSpotrebu(vehicleId);
-    return CurrentVehicleStatus().lastRefuelOdometer;
+    return ReadVehicleStatus(vehicleId).lastRefuelOdometer;
 }
 
 } // namespace

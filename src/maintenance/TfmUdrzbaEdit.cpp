@@ -166,17 +166,12 @@ void TfmUdrzbaEdit::btOkClick()
     item.opakovat = m_ui->cbOpakovat->isChecked();
     item.popis = m_ui->moPopis->toPlainText();
 
-    const int vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : 0;
+    const int vehicleId = CurrentVehicleId();
     RuleResult result;
     try {
         result = ApplyItemRules(
-            item,
-            [&vehicleId] {
-                if (mainWindow())
-                    mainWindow()->VypoctiRychlouSpotrebu(vehicleId);
-                return qint64(CurrentVehicleStatus().currentOdometer);
-            },
-            Today(), IsShiftDown());
+            item, [&vehicleId] { return qint64(ReadVehicleStatus(vehicleId).currentOdometer); }, Today(),
+            IsShiftDown());
     } catch (const DatabaseError& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;

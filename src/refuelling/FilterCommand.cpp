@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/AppContext.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -18,9 +17,8 @@ namespace Refuelling
 void mmFiltrClick()
 {
     MainWindowApi* main = mainWindow();
-    AppContext& ctx = appContext();
-    if (ctx.ListMode != MainListMode::Normal) {
-        main->AktualizujSeznamVST(false, false);
+    if (const VehicleLogAccess* log = CurrentVehicleLog(); log && log->mode() != MainListMode::Normal) {
+        ReloadMainList(MainListMode::Normal);
         return;
     }
     TfmFiltrHlavni& window = ProgramWindow<TfmFiltrHlavni>();

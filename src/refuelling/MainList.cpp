@@ -192,7 +192,7 @@ OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOd
 
 // --- the rows ---------------------------------------------------------------------------------
 
-RowRules ReadRowRules(ListCheck check)
+RowRules ReadRowRules(MainListMode check)
 {
     RowRules rules;
     rules.check = check;
@@ -220,7 +220,7 @@ TTankovani BuildFirstRow(const CourseRow& row, const RowRules& rules)
     t.Vzdalenost = kNoValue;
     t.Poznamka = row.note;
     t.Poznamka.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    if (rules.check == ListCheck::TankVolume)
+    if (rules.check == MainListMode::TankVolumeCheck)
         t.Ikona = tankMark(row, rules);
     return t;
 }
@@ -236,7 +236,8 @@ TTankovani BuildRow(const CourseRow& row, const CourseStep& step, const RowRules
     if (noDistance) {
         t.Ikona = MarkNoDistance;
     } else {
-        const bool shown = !rules.validOnly || rules.check == ListCheck::Suspicious || measured(row, step);
+        const bool shown =
+            !rules.validOnly || rules.check == MainListMode::SuspiciousCheck || measured(row, step);
         if (shown) {
             t.PrumernaSpotreba = FormatConsumption(spotreba);
             t.PrumernaSpotrebaNo = ConvertConsumption(spotreba);
@@ -249,14 +250,15 @@ TTankovani BuildRow(const CourseRow& row, const CourseStep& step, const RowRules
             t.Ikona = spotreba > rules.limit ? MarkOverLimit : MarkWithinLimit;
     }
     switch (rules.check) {
-    case ListCheck::TankVolume:
+    case MainListMode::TankVolumeCheck:
         t.Ikona = tankMark(row, rules);
         break;
-    case ListCheck::Suspicious:
+    case MainListMode::SuspiciousCheck:
         if (!noDistance)
             t.Ikona = SuspiciousMark(spotreba, rules.quickConsumption, rules.suspiciousDeviation);
         break;
-    case ListCheck::None:
+    case MainListMode::Normal:
+    case MainListMode::Filtered:
         break;
     }
     return t;
@@ -336,7 +338,7 @@ RowRules listFigures(const VehicleLog& log, const MainListRequest& request, cons
     const TankFigures figures = TankAndReserve(log.nadrz, log.rezerva, largest);
     data.tankVolume = figures.tank;
     data.reserveVolume = figures.reserve;
-    data.tankMissing = StoredTankVolume(log.nadrz) == 0 && request.check == ListCheck::TankVolume;
+    data.tankMissing = StoredTankVolume(log.nadrz) == 0 && request.check == MainListMode::TankVolumeCheck;
     if (!data.tankMissing && period.end > period.begin) {
         data.count = qsizetype(period.end - period.begin);
         CourseTotals totals;
@@ -473,7 +475,7 @@ QString CountText(qsizetype n, const QString& singularKey)
            Preloz(QStringLiteral("Other"), CountWordKey(n, singularKey));
 }
 
-StatusTexts MainListStatus(const MainListData& data, ListCheck check, double quickConsumption,
+StatusTexts MainListStatus(const MainListData& data, MainListMode check, double quickConsumption,
                            int suspiciousDeviation)
 {
     const auto other = [](const char* key) {
@@ -492,20 +494,21 @@ StatusTexts MainListStatus(const MainListData& data, ListCheck check, double qui
     const QString volumeUnit = Settings::Objem.read();
     const QString currency = appContext().CurrencySymbol;
     switch (check) {
-    case ListCheck::TankVolume:
+    case MainListMode::TankVolumeCheck:
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("WrongRefuelingsHighlited")) +
                         QStringLiteral(" ( > ") + FormatGeneral(ShownVolume(data.tankVolume)) +
                         QLatin1Char(' ') + volumeUnit + QStringLiteral(" )");
         texts.count = CountText(data.count, QStringLiteral("1_Item"));
         break;
-    case ListCheck::Suspicious:
+    case MainListMode::SuspiciousCheck:
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("SuspiciousRecordsHighlited")) +
                         QStringLiteral(" (") + FormatConsumption(quickConsumption) + QLatin1Char(' ') +
                         appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
                         QString::number(suspiciousDeviation) + QStringLiteral("%)");
         texts.count = CountText(data.count, QStringLiteral("1_Item"));
         break;
-    case ListCheck::None:
+    case MainListMode::Normal:
+    case MainListMode::Filtered:
         texts.summary =
             other("AverCons") + QStringLiteral(": ") + FormatConsumption(quickConsumption) +
             QStringLiteral(" | ") + other("Refueled") + QStringLiteral(": ") +

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/MainListMode.h"
 #include "refuelling/RefuellingCourse.h"
 #include "store/Database.h"
 
@@ -48,8 +49,6 @@ struct TTankovani {
     quint8 Ikona = MarkNone;
     bool PredVymenouTacho = false; // dated before the vehicle's last odometer replacement
 };
-
-enum class ListCheck { None, TankVolume, Suspicious };
 
 // The period of the year and month filters: year 0 is every refuelling; month 0 the whole year.
 struct ListPeriod {
@@ -100,7 +99,7 @@ OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOd
 
 // What decides a row's texts and marks besides its own values and the row before it.
 struct RowRules {
-    ListCheck check = ListCheck::None;
+    MainListMode check = MainListMode::Normal;
     bool limitMarks = false; // [obecne] PrumSpotreba
     double limit = 8.0;      // [obecne] PrumSpotrebaHodnota, l/100 km
     bool validOnly = true;   // [obecne] PlatnaSpotreba: "---" where the consumption is not measured
@@ -110,7 +109,7 @@ struct RowRules {
     QDate lastOdometerChange;     // null when none
 };
 // The rules from the settings for a check; the vehicle's values are the caller's.
-RowRules ReadRowRules(ListCheck check);
+RowRules ReadRowRules(MainListMode check);
 
 TTankovani BuildFirstRow(const CourseRow& row, const RowRules& rules);
 // A further row, with what it takes from the row before it in the list.
@@ -146,7 +145,7 @@ qint64 ReadFidelityPointsTotal(Database& db);
 struct MainListRequest {
     int vehicleId = 0;
     ListPeriod period;
-    ListCheck check = ListCheck::None;
+    MainListMode check = MainListMode::Normal;
     RowRules rules; // tank volume, average consumption and replacement are the log's own
 };
 
@@ -199,7 +198,7 @@ struct StatusTexts {
     QString count;                 // panel 2
 };
 // The texts of a loaded list; quickConsumption is the vehicle's whole average.
-StatusTexts MainListStatus(const MainListData& data, ListCheck check, double quickConsumption,
+StatusTexts MainListStatus(const MainListData& data, MainListMode check, double quickConsumption,
                            int suspiciousDeviation);
 
 } // namespace Refuelling

@@ -9,6 +9,7 @@
 
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
+#include "refuelling/VehicleLogState.h"
 
 namespace Refuelling
 {
@@ -27,6 +28,23 @@ template <typename T> int compareValues(T a, T b)
 }
 
 } // namespace
+
+MainListModel::~MainListModel()
+{
+    if (m_log)
+        m_log->setShownRows(nullptr);
+}
+
+void MainListModel::observe(VehicleLogState& log)
+{
+    m_log = &log;
+    log.setShownRows(&m_rows);
+    connect(&log, &VehicleLogState::changed, this, [this] { setRows(m_log->takeRows(), m_log->mode()); });
+    connect(&log, &VehicleLogState::rowChanged, this, [this] {
+        const MainListChange& change = m_log->changedRows();
+        updateRows(change.rows, change.removed);
+    });
+}
 
 void MainListModel::setRows(std::vector<TTankovani> rows, MainListMode mode)
 {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QStringList>
 
 #include "core/MainListMode.h"
@@ -10,6 +11,8 @@
 
 namespace Refuelling
 {
+
+class VehicleLogState;
 
 // The rows of the main list for its view: the nine columns' texts, the colours and bold cells of
 // the marks, and the sort by a column.
@@ -32,6 +35,11 @@ public:
     };
 
     using QAbstractTableModel::QAbstractTableModel;
+    ~MainListModel() override;
+
+    // Shows the rows of this vehicle log: each load or filtered list takes its rows, each applied
+    // change updates them; the log tells the others what the list shows through these rows.
+    void observe(VehicleLogState& log);
 
     // The rows of a load and the list's mode, which decides the bold cells.
     void setRows(std::vector<TTankovani> rows, MainListMode mode);
@@ -57,6 +65,7 @@ public:
     QString cellText(const TTankovani& row, int column) const;
 
 private:
+    QPointer<VehicleLogState> m_log;
     std::vector<TTankovani> m_rows;
     MainListMode m_mode = MainListMode::Normal;
     QStringList m_captions;

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QShortcut>
 
-#include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
@@ -22,13 +21,19 @@
 #include "refuelling/MainListModel.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/TfmFiltrHlavni.h"
+#include "refuelling/VehicleLogState.h"
 #include "store/Database.h"
 
 namespace Refuelling
 {
 
-MainListView::MainListView(QWidget* parent) : QTreeView(parent), m_model(new MainListModel(this))
+MainListView::MainListView(VehicleLogState& log, QWidget* parent)
+    : QTreeView(parent), m_log(log), m_model(new MainListModel(this))
 {
+    m_model->observe(log);
+    connect(&log, &VehicleLogState::rowChanged, this, &MainListView::showChange);
+    connect(&log, &VehicleLogState::reloadRequested, this,
+            [this](MainListMode mode) { AktualizujSeznamVST(mode); });
     setObjectName(QStringLiteral("VSTS"));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -57,7 +62,7 @@ void MainListView::attach(const MainListFrame& frame)
     m_frame = frame;
     if (frame.window) {
         auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), frame.window);
-        connect(f5, &QShortcut::activated, this, &MainListView::reloadInMode);
+        connect(f5, &QShortcut::activated, this, [this] { m_log.reloadInMode(); });
         for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
             auto* enter = new QShortcut(QKeySequence(key), frame.window);
             connect(enter, &QShortcut::activated, this, [] { Commands::run(Commands::mmUpravitZaznam); });
@@ -99,59 +104,6 @@ int MainListView::currentVehicleId() const
     return m_frame.cboAuto ? m_frame.cboAuto->currentData().toInt() : 0;
 }
 
-// --- the status routines ----------------------------------------------------------------------
-
-OdometerChange MainListView::lastOdometerChange() const
-{
-    return {m_status.lastOdometerChangeDate, m_status.newOdometerReading, m_status.odometerChangeOffset};
-}
-
-void MainListView::NactiDataPosledniVymenyTacho(int vehicleId)
-{
-    if (!m_frame.cboAuto || m_frame.cboAuto->currentIndex() < 0)
-        return;
-    Database& db = Database::main();
-    Transaction tx(db);
-    const OdometerChange change = ReadLastOdometerChange(db, vehicleId);
-    tx.commit();
-    m_status.lastOdometerChangeDate = change.date;
-    m_status.newOdometerReading = change.newReading;
-    m_status.odometerChangeOffset = change.offset;
-}
-
-std::shared_ptr<void> MainListView::readStatusOncePerVehicle()
-{
-    m_statusOnce.emplace();
-    return std::shared_ptr<void>(nullptr, [this](void*) { m_statusOnce.reset(); });
-}
-
-void MainListView::VypoctiRychlouSpotrebu(int vehicleId)
-{
-    if (m_statusOnce) {
-        if (const auto read = m_statusOnce->find(vehicleId); read != m_statusOnce->end()) {
-            m_status = read->second;
-            return;
-        }
-    }
-    readStatus(vehicleId);
-    if (m_statusOnce)
-        m_statusOnce->insert_or_assign(vehicleId, m_status);
-}
-
-void MainListView::readStatus(int vehicleId)
-{
-    NactiDataPosledniVymenyTacho(vehicleId);
-    Database& db = Database::main();
-    Transaction tx(db);
-    const OdometerStatus status = ReadOdometerStatus(
-        db, vehicleId, lastOdometerChange(), m_statusOnce ? StatusParts::OdometersOnly : StatusParts::All);
-    tx.commit();
-    m_status.lastTripOdometer = status.lastTripOdometer;
-    m_status.lastRefuelOdometer = status.lastRefuelOdometer;
-    m_status.currentOdometer = status.currentOdometer;
-    m_status.quickConsumption = status.quickConsumption;
-}
-
 // --- the load ---------------------------------------------------------------------------------
 
 ListPeriod MainListView::period() const
@@ -170,118 +122,61 @@ void MainListView::showFilterMark(bool filtered)
         m_frame.showFilterMark(filtered);
 }
 
-MainListRequest MainListView::request(ListCheck check) const
+void MainListView::showFigures(MainListMode check)
 {
-    MainListRequest request;
-    request.vehicleId = currentVehicleId();
-    request.period = period();
-    request.check = check;
-    request.rules = ReadRowRules(check);
-    request.rules.suspiciousDeviation = m_suspiciousDeviation;
-    return request;
-}
-
-void MainListView::showFigures(const MainListData& data, ListCheck check)
-{
-    m_status.lastOdometerChangeDate = data.change.date;
-    m_status.newOdometerReading = data.change.newReading;
-    m_status.odometerChangeOffset = data.change.offset;
-    m_status.lastTripOdometer = data.status.lastTripOdometer;
-    m_status.lastRefuelOdometer = data.status.lastRefuelOdometer;
-    m_status.currentOdometer = data.status.currentOdometer;
-    m_status.quickConsumption = data.status.quickConsumption;
-    m_status.tankVolume = data.tankVolume;
-    if (data.tankMissing)
-        return;
-    m_status.reserveVolume = data.reserveVolume;
     if (!m_frame.panels[0])
         return;
-    const StatusTexts texts = MainListStatus(data, check, m_status.quickConsumption, m_suspiciousDeviation);
+    const StatusTexts texts = MainListStatus(m_log.figures(), check, m_log.vehicleStatus().quickConsumption,
+                                             m_log.suspiciousDeviation());
     m_frame.panels[0]->setText(texts.summary);
     if (texts.points)
         m_frame.panels[1]->setText(*texts.points);
     m_frame.panels[2]->setText(texts.count);
 }
 
-void MainListView::AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby)
+void MainListView::AktualizujSeznamVST(MainListMode mode)
 {
-    AppContext& ctx = appContext();
     const int vehicleId = currentVehicleId();
-    m_log = {};
-    if (vehicleId == 0) {
-        m_model->clear();
+    if (vehicleId != 0) {
+        ApplyListLook(this, true);
+        showFilterMark(false);
+        m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
+    }
+    VehicleLogState::Loaded loaded = VehicleLogState::Loaded::NoVehicle;
+    try {
+        loaded = m_log.load(vehicleId, period(), mode);
+    } catch (const std::exception& e) {
+        ShowStandardError(QStringLiteral("CantObtainData"), e);
+        applyStoredSort();
         return;
     }
-    const ListCheck check = OveritNadrz         ? ListCheck::TankVolume
-                            : PodezreleSpotreby ? ListCheck::Suspicious
-                                                : ListCheck::None;
-    ApplyListLook(this, true);
-    showFilterMark(false);
-    ctx.ListMode = MainListMode::Normal;
-    m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
-
-    Database& db = Database::main();
-    try {
-        // Everything the list, its status bar and the vehicle's status show comes from one read
-        // of the vehicle's refuellings.
-        Transaction tx(db);
-        m_log = ReadVehicleLog(db, vehicleId);
-        tx.commit();
-        MainListData data = BuildMainList(m_log, request(check));
-        showFigures(data, check);
-        if (data.tankMissing) {
-            ShowErrorCaptioned(QStringLiteral("Vozlog - ") + Preloz("Other", "Information"),
-                               Preloz("Dialogs", "NoVehicleTank"));
-        } else {
-            const MainListMode mode = check == ListCheck::TankVolume   ? MainListMode::TankVolumeCheck
-                                      : check == ListCheck::Suspicious ? MainListMode::SuspiciousCheck
-                                                                       : MainListMode::Normal;
-            // The rows of a check without any refuelling are no check at all: the plain empty list.
-            const bool shownAsCheck = mode != MainListMode::Normal && !data.rows.empty();
-            m_model->setRows(std::move(data.rows), mode);
-            if (shownAsCheck) {
-                ctx.ListMode = mode;
-                showFilterMark(true);
-                // A check leaves its mark on the filter window's fuel and station, if it was used.
-                if (TfmFiltrHlavni* filter = ExistingProgramWindow<TfmFiltrHlavni>())
-                    filter->checkModeShown(mode);
-            }
+    if (loaded == VehicleLogState::Loaded::NoVehicle)
+        return;
+    if (loaded == VehicleLogState::Loaded::TankMissing) {
+        ShowErrorCaptioned(QStringLiteral("Vozlog - ") + Preloz("Other", "Information"),
+                           Preloz("Dialogs", "NoVehicleTank"));
+    } else {
+        showFigures(mode);
+        if (m_log.mode() != MainListMode::Normal) {
+            showFilterMark(true);
+            // A check leaves its mark on the filter window's fuel and station, if it was used.
+            if (TfmFiltrHlavni* filter = ExistingProgramWindow<TfmFiltrHlavni>())
+                filter->checkModeShown(m_log.mode());
         }
-    } catch (const std::exception& e) {
-        m_log = {};
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
     }
     applyStoredSort();
 }
 
-void MainListView::refuellingChanged(int id)
+void MainListView::showChange()
 {
-    if (appContext().ListMode != MainListMode::Normal || m_log.vehicleId == 0 ||
-        m_log.vehicleId != currentVehicleId()) {
-        reloadInMode();
-        return;
-    }
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        const std::optional<CourseRow> row = ReadCourseRow(db, id);
-        // A new refuelling brings its fidelity points.
-        m_log.fidelityPoints = ReadFidelityPointsTotal(db);
-        tx.commit();
-        const MainListChange change = ChangeMainList(m_log, id, row, request(ListCheck::None));
-        m_model->updateRows(change.rows, change.removed);
-        showFigures(change.list, ListCheck::None);
-    } catch (const std::exception& e) {
-        m_log = {};
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    showFigures(MainListMode::Normal);
     applyStoredSort();
 }
 
 void MainListView::showSuspiciousRefuellings(int deviation)
 {
-    m_suspiciousDeviation = deviation;
-    AktualizujSeznamVST(false, true);
+    m_log.setSuspiciousDeviation(deviation);
+    AktualizujSeznamVST(MainListMode::SuspiciousCheck);
 }
 
 void MainListView::showFilteredList(FilteredList filtered)
@@ -289,33 +184,15 @@ void MainListView::showFilteredList(FilteredList filtered)
     ApplyListLook(this, true);
     m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
     const StatusTexts texts = FilteredListStatus(filtered);
-    m_model->setRows(std::move(filtered.rows), MainListMode::Filtered);
+    m_log.showFiltered(std::move(filtered));
     if (m_frame.panels[0]) {
         m_frame.panels[0]->setText(texts.summary);
         m_frame.panels[2]->setText(texts.count);
     }
-    AppContext& ctx = appContext();
-    ctx.ListMode = MainListMode::Filtered;
     showFilterMark(true);
     applyStoredSort();
-    m_filteredPrices.clear();
-    for (const TTankovani& row : m_model->rows())
-        m_filteredPrices << row.CenaZaL;
+    m_log.keepFilteredPrices();
     setFocus();
-}
-
-QList<double> MainListView::shownPricesPerLitre() const
-{
-    QList<double> prices;
-    for (const TTankovani& row : m_model->rows())
-        prices << row.CenaZaL;
-    return prices;
-}
-
-void MainListView::reloadInMode()
-{
-    const MainListMode mode = appContext().ListMode;
-    AktualizujSeznamVST(mode == MainListMode::TankVolumeCheck, mode == MainListMode::SuspiciousCheck);
 }
 
 int MainListView::focusedId() const
@@ -371,7 +248,7 @@ void MainListView::cboAutoSelect()
         m_frame.cboRok->setCurrentIndex(0);
     if (m_frame.cboMesic)
         m_frame.cboMesic->setCurrentIndex(0);
-    AktualizujSeznamVST(false, false);
+    AktualizujSeznamVST();
 }
 
 void MainListView::cboRokDropDown()
@@ -404,13 +281,13 @@ void MainListView::cboRokSelect(int index)
 {
     if (index == 0 && m_frame.cboMesic)
         m_frame.cboMesic->setCurrentIndex(0);
-    AktualizujSeznamVST(false, false);
+    AktualizujSeznamVST();
 }
 
 void MainListView::cboMesicSelect(int)
 {
     if (m_frame.cboRok && m_frame.cboRok->currentIndex() > 0) {
-        AktualizujSeznamVST(false, false);
+        AktualizujSeznamVST();
         return;
     }
     ShowWarning(Preloz("Dialogs", "FilterNoYear"));

@@ -19,6 +19,7 @@
 #include "refuelling/TfmPaliva.h"
 #include "refuelling/TfmPumpy.h"
 #include "refuelling/TfmVozidla.h"
+#include "refuelling/VehicleLogState.h"
 
 namespace Refuelling
 {
@@ -28,14 +29,14 @@ namespace
 
 void mmKontrolaChybnychTankovaniClick()
 {
-    if (MainWindowApi* window = mainWindow())
-        window->AktualizujSeznamVST(true, false);
+    ReloadMainList(MainListMode::TankVolumeCheck);
 }
 
 void mmKontrolaPodezrelychTankovaniClick()
 {
-    if (MainWindowApi* window = mainWindow())
-        window->showSuspiciousRefuellings(Settings::ProcOdchylka.read());
+    if (VehicleLogState* log = vehicleLog())
+        log->setSuspiciousDeviation(Settings::ProcOdchylka.read());
+    ReloadMainList(MainListMode::SuspiciousCheck);
 }
 
 // The start-up's check of each vehicle begins with its odometer and average consumption.
@@ -45,7 +46,7 @@ void quickConsumptionAtStart()
     if (!window || window->currentVehicleIndex() < 0)
         return;
     try {
-        window->VypoctiRychlouSpotrebu(window->currentVehicleId());
+        ReadVehicleStatus(window->currentVehicleId());
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
     }

@@ -27,6 +27,7 @@
 #include "refuelling/RefuellingListExport.h"
 #include "refuelling/RefuellingReport.h"
 #include "refuelling/TfmFiltrHlavni.h"
+#include "refuelling/VehicleLogState.h"
 #include "store/Database.h"
 
 namespace Refuelling
@@ -53,18 +54,18 @@ ShownList shownList()
 
 ListExportContext contextOf(const ShownList& list)
 {
-    const AppContext& ctx = appContext();
+    const VehicleLogState& log = list.view->log();
     ListExportContext context;
-    context.mode = ctx.ListMode;
+    context.mode = log.mode();
     context.vehicle = list.vehicle;
     context.year = list.view->yearText();
     context.month = list.view->monthText();
     if (const TfmFiltrHlavni* filter = ExistingProgramWindow<TfmFiltrHlavni>())
         context.filter = filter->conditions();
-    const VehicleStatus status = list.main->vehicleStatus();
+    const VehicleStatus status = log.vehicleStatus();
     context.tankVolume = status.tankVolume;
     context.quickConsumption = status.quickConsumption;
-    context.suspiciousDeviation = list.view->suspiciousDeviation();
+    context.suspiciousDeviation = log.suspiciousDeviation();
     return context;
 }
 

@@ -82,7 +82,7 @@ Record recordOf(const TfmTankovani& window)
 {
     const Ui::TfmTankovani* u = window.ui();
     Record r;
-    r.vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : 0;
+    r.vehicleId = CurrentVehicleId();
     r.date = u->dtpDatum->date();
     r.odometer = u->ledTachometr->text().trimmed().toInt();
     r.totalPrice = ReadTypedNumber(u->ledCena->text()).value_or(0);

@@ -89,17 +89,14 @@ QList<CsvField> TfmImportCSV::importFields() const
 
 std::unique_ptr<CsvImportRules> TfmImportCSV::makeRules()
 {
-    const MainWindowApi* main = mainWindow();
-    const int vehicleId = main ? main->currentVehicleId() : 0;
     return std::make_unique<Refuelling::RefuellingCsvRules>(
-        Refuelling::ImportOptions::current(vehicleId, CurrentVehicleStatus()), chosenId(m_ui->cboTypPHM),
-        chosenId(m_ui->cboPlatba));
+        Refuelling::ImportOptions::current(CurrentVehicleId(), CurrentVehicleStatus()),
+        chosenId(m_ui->cboTypPHM), chosenId(m_ui->cboPlatba));
 }
 
 void mmImportCSVClick()
 {
     if (ShowProgramWindow<TfmImportCSV>() != QDialog::Accepted)
         return;
-    if (MainWindowApi* main = mainWindow())
-        main->AktualizujSeznamVST(false, false);
+    ReloadMainList(MainListMode::Normal);
 }

@@ -23,11 +23,11 @@
 #include "gui/ProgramWindow.h"
 #include "gui/WindowKeys.h"
 #include "refuelling/FidelityPoints.h"
-#include "refuelling/MainListView.h"
 #include "refuelling/RefuellingChecks.h"
 #include "refuelling/Refuellings.h"
 #include "refuelling/RememberedNotesMenu.h"
 #include "refuelling/TfmVyberRidice.h"
+#include "refuelling/VehicleLogState.h"
 #include "store/Database.h"
 #include "ui_TfmTankovani.h"
 
@@ -572,7 +572,7 @@ bool TfmTankovani::runChecks()
 
     // Shift held skips the trip book and the neighbouring refuellings.
     const bool checkOdometer = !IsShiftDown();
-    const int vehicleId = mainWindow() ? mainWindow()->currentVehicleId() : 0;
+    const int vehicleId = CurrentVehicleId();
     const int odometer = entry.odometer.trimmed().toInt();
     const VehicleStatus status = CurrentVehicleStatus();
     OdometerBounds bounds;
@@ -607,10 +607,9 @@ bool TfmTankovani::runChecks()
         in.tripUpper = bounds.upper;
         in.today = Today();
         std::optional<CheckMessage> excluded;
-        // The main list holds every refuelling of its vehicle: no need to read them again.
-        const auto* list =
-            mainWindow() ? qobject_cast<const MainListView*>(mainWindow()->mainListWidget()) : nullptr;
-        if (const VehicleLog* held = list ? list->heldLog(vehicleId) : nullptr) {
+        // The vehicle log holds every refuelling of its vehicle: no need to read them again.
+        const VehicleLogState* log = vehicleLog();
+        if (const VehicleLog* held = log ? log->heldLog(vehicleId) : nullptr) {
             excluded = CheckNeighbours(held->course, in);
         } else if (!guarded(current == Mode::New ? "CantObtainData" : "CantSaveData", [&] {
                        Transaction tx(Database::main());

@@ -461,7 +461,7 @@ void TfmVozidla::FormClose()
     m_idupr = 0;
     if (MainWindowApi* main = mainWindow()) {
         main->NactiVozidlaExecute();
-        main->AktualizujSeznamVST(false, false);
+        ReloadMainList(MainListMode::Normal);
     }
 }
 

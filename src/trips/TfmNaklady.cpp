@@ -205,10 +205,11 @@ void TfmNaklady::btUlozitClick()
 void mmNakladyNaCestuClick()
 {
     MainWindowApi* main = mainWindow();
-    if (!main || main->currentVehicleIndex() < 0)
+    VehicleLogAccess* log = CurrentVehicleLog();
+    if (!main || !log || main->currentVehicleIndex() < 0)
         return;
     try {
-        main->VypoctiRychlouSpotrebu(main->currentVehicleId());
+        log->VypoctiRychlouSpotrebu(main->currentVehicleId());
     } catch (const std::exception& e) {
         ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
@@ -216,9 +217,9 @@ void mmNakladyNaCestuClick()
     TfmNaklady& window = ProgramWindow<TfmNaklady>();
     // In the units of the settings, as the window's labels name them.
     window.SetInitialValue(TripCostField::Consumption,
-                           ConvertConsumption(main->vehicleStatus().quickConsumption));
+                           ConvertConsumption(log->vehicleStatus().quickConsumption));
     // The mean of the prices the main list shows, as it is shown: filtered or not.
-    const QList<double> prices = main->shownPricesPerLitre();
+    const QList<double> prices = log->shownPricesPerLitre();
     if (!prices.isEmpty())
         window.SetInitialValue(TripCostField::PricePerLitre,
                                ConvertPricePerVolume(std::accumulate(prices.begin(), prices.end(), 0.0) /

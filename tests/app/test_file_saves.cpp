@@ -114,7 +114,6 @@ void TestFileSaves::init()
 {
     m_world = std::make_unique<World>();
     SetDisplayUnits(0);
-    appContext().ListMode = MainListMode::Normal;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The Excel and Word exports run where a program opens their files.
     setAssociatedPrograms({kSpreadsheetType, kWordProcessorType});

@@ -100,8 +100,8 @@ QMap<QString, QString> readersView()
     put(AdresarZalohy, BackupFolder());
     const std::optional<QColor> recurring = Finance::ReadTreeLook().seriesColor;
     view.insert(QStringLiteral("main list shows measured consumption only"),
-                Refuelling::ReadRowRules(Refuelling::ListCheck::None).validOnly ? QStringLiteral("true")
-                                                                                : QStringLiteral("false"));
+                Refuelling::ReadRowRules(MainListMode::Normal).validOnly ? QStringLiteral("true")
+                                                                         : QStringLiteral("false"));
     view.insert(QStringLiteral("ledger tree colour of recurring rows"),
                 recurring ? recurring->name() : QStringLiteral("none"));
     return view;
@@ -1103,7 +1103,7 @@ void TestSettingsWindow::menuOpensOnOtherWhileSuspiciousRefuellingsShow()
 {
     QFETCH(MainListMode, mode);
     QFETCH(int, page);
-    appContext().ListMode = mode;
+    m_world->main.listMode = mode;
     Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
     int shownPage = -1;
     int listRow = -1;

@@ -52,6 +52,7 @@
 #include "refuelling/MainList.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/RefuellingCommands.h"
+#include "refuelling/VehicleLogState.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/Database.h"
@@ -107,7 +108,8 @@ QByteArray fileBytes(const QString& path)
 // The width the main list designs for a column, as a fresh list makes it.
 int designedMainListWidth(int column)
 {
-    Refuelling::MainListView list;
+    Refuelling::VehicleLogState log;
+    Refuelling::MainListView list(log);
     list.VytvorSloupceVST();
     return list.header()->sectionSize(column);
 }
@@ -580,8 +582,8 @@ void TestStartup::listShowsTheChosenVehicleAfterStart()
     // whatever the start's checks of each vehicle read.
     const Refuelling::OdometerStatus whole =
         Refuelling::ReadOdometerStatus(Database::main(), window.currentVehicleId(), {});
-    QCOMPARE(window.vehicleStatus().currentOdometer, whole.currentOdometer);
-    QCOMPARE(window.vehicleStatus().quickConsumption, whole.quickConsumption);
+    QCOMPARE(CurrentVehicleStatus().currentOdometer, whole.currentOdometer);
+    QCOMPARE(CurrentVehicleStatus().quickConsumption, whole.quickConsumption);
     QCOMPARE(whole.quickConsumption > 0, selected > 0);
     // The vehicle with index i has i + 1 refuellings.
     QCOMPARE(rows->rowCount(), selected + 1);

@@ -14,19 +14,24 @@
 #include "core/Commands.h"
 #include "gui/DropDownCombo.h"
 #include "refuelling/MainListView.h"
+#include "refuelling/VehicleLogState.h"
 #include "store/Connection.h"
 
 namespace Fixture
 {
 
-// The main window around its real list, as commands reach it: the vehicle combo (its ids in
-// item data), the year and month choices ("All" each, then the months), the status
-// panels, the filter mark and the list's reload as the real main window does it. Connected.
+// The main window around its real list and vehicle log, as commands reach them: the vehicle
+// combo (its ids in item data), the year and month choices ("All" each, then the months), the
+// status panels, the filter mark, and the log registered as the program's, its reloads counted.
+// Connected.
 class MainListWindow : public FakeMainWindow
 {
 public:
     MainListWindow()
     {
+        SetCurrentVehicleLog(&log);
+        QObject::connect(&log, &Refuelling::VehicleLogState::reloadRequested, &window,
+                         [this] { ++listReloads; });
         cboRok->addItem(QStringLiteral("All"));
         cboMesic->addItem(QStringLiteral("All"));
         for (int m = 1; m <= 12; ++m)
@@ -48,27 +53,28 @@ public:
     int currentVehicleId() const override { return cboAuto->currentData().toInt(); }
     int vehicleCount() const override { return cboAuto->count(); }
     QString currentVehicleText() const override { return cboAuto->currentText(); }
-    void AktualizujSeznamVST(bool tank, bool suspicious) override
+    // The main window's load of the list, as a test asks it.
+    void AktualizujSeznamVST(MainListMode mode = MainListMode::Normal)
     {
         ++listReloads;
-        view->AktualizujSeznamVST(tank, suspicious);
+        view->AktualizujSeznamVST(mode);
     }
-    void refuellingChanged(int id) override { view->refuellingChanged(id); }
-    void showSuspiciousRefuellings(int deviation) override
+    void showSuspiciousRefuellings(int deviation)
     {
         ++listReloads;
         view->showSuspiciousRefuellings(deviation);
     }
-    VehicleStatus vehicleStatus() const override { return view->vehicleStatus(); }
-    QList<double> filteredPricesPerLitre() const override { return view->filteredPricesPerLitre(); }
-    QList<double> shownPricesPerLitre() const override { return view->shownPricesPerLitre(); }
+    // VehicleLogAccess, answered by the real log that the program's code reaches.
+    VehicleStatus vehicleStatus() const override { return log.vehicleStatus(); }
+    MainListMode mode() const override { return log.mode(); }
 
+    Refuelling::VehicleLogState log; // outlives the window and its list
     QWidget window;
     QComboBox* cboAuto = new QComboBox(&window);
     DropDownCombo* cboRok = new DropDownCombo(&window);
     QComboBox* cboMesic = new QComboBox(&window);
     std::array<QLabel*, 3> panels{new QLabel(&window), new QLabel(&window), new QLabel(&window)};
-    Refuelling::MainListView* view = new Refuelling::MainListView(&window);
+    Refuelling::MainListView* view = new Refuelling::MainListView(log, &window);
     bool filterMark = false;
 };
 
@@ -84,17 +90,16 @@ inline bool ShowVehicleList(MainListWindow& main, int car, const QString& vehicl
     main.window.show();
     if (!QTest::qWaitForWindowExposed(&main.window))
         return false;
-    main.AktualizujSeznamVST(false, false);
+    main.AktualizujSeznamVST();
     return true;
 }
 
-// What a test of the list's commands leaves behind, once its window is gone: the connection,
-// the registered commands, the vehicles and the list's mode.
+// What a test of the list's commands leaves behind, once its window (and its list's mode) is
+// gone: the connection, the registered commands and the vehicles.
 inline void CloseListWorld()
 {
     OdpojDBExecute();
     Commands::clearForTesting();
-    appContext().ListMode = MainListMode::Normal;
 }
 
 } // namespace Fixture

@@ -270,7 +270,6 @@ inline int OpenEditorWorld(const QString& dataFolder, FakeMainWindow& main)
     main.vehicleId = vehicle;
     main.status = VehicleStatus{};
     main.status.tankVolume = 50;
-    appContext().ListMode = MainListMode::Normal;
     return vehicle;
 }
 

@@ -38,16 +38,16 @@ Q_DECLARE_METATYPE(MainListMode)
 namespace
 {
 
-// The main window, which also tells how the main list was reloaded.
+// The main window and its vehicle log, which also tells how the main list was reloaded.
 class RecordingMainWindow : public FakeMainWindow
 {
 public:
-    void AktualizujSeznamVST(bool OveritNadrz, bool PodezreleSpotreby) override
+    void reload(MainListMode mode) override
     {
-        FakeMainWindow::AktualizujSeznamVST(OveritNadrz, PodezreleSpotreby);
-        reloads << QPair<bool, bool>(OveritNadrz, PodezreleSpotreby);
+        FakeMainWindow::reload(mode);
+        reloads << mode;
     }
-    QList<QPair<bool, bool>> reloads;
+    QList<MainListMode> reloads;
 };
 
 // The names of one code-list window.
@@ -182,7 +182,6 @@ void TestCodeListWindows::cleanup()
     m_window.reset();
     Database::main().close();
     Commands::clearForTesting();
-    appContext().ListMode = MainListMode::Normal;
     QLocale::setDefault(QLocale::c());
     m_main.reset();
     m_dialogs.reset();
@@ -993,7 +992,7 @@ void TestCodeListWindows::commandsOpenTheWindows()
     QFETCH(MainListMode, mode);
     QFETCH(QString, reloaded);
     Refuelling::registerCommands();
-    appContext().ListMode = mode;
+    m_main->listMode = mode;
     m_main->connected = false;
     QVERIFY(!Commands::enabled(command));
     m_main->connected = true;
@@ -1008,7 +1007,9 @@ void TestCodeListWindows::commandsOpenTheWindows()
     QCOMPARE(m_dialogs->shown[0].objectName, window);
     QStringList reloads;
     for (const auto& r : std::as_const(m_main->reloads))
-        reloads << QStringLiteral("%1%2").arg(int(r.first)).arg(int(r.second));
+        reloads << QStringLiteral("%1%2")
+                       .arg(int(r == MainListMode::TankVolumeCheck))
+                       .arg(int(r == MainListMode::SuspiciousCheck));
     QCOMPARE(reloads.join(QLatin1Char(',')), reloaded);
     QCOMPARE(m_main->vehicleReloads, 0);
 }

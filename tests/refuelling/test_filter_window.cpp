@@ -131,7 +131,6 @@ void TestFilterWindow::init()
     m_env = std::make_unique<TestEnvironment>();
     SetDisplayUnits(0);
     appContext().CurrencySymbol = QStringLiteral("CZK");
-    appContext().ListMode = MainListMode::Normal;
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     const int car = Fixture::AddVehicle(QStringLiteral("Car"), 40);
@@ -153,7 +152,7 @@ void TestFilterWindow::init()
     Refuelling::registerCommands();
     m_main->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_main->window));
-    m_main->AktualizujSeznamVST(false, false);
+    m_main->AktualizujSeznamVST();
     m_main->panels[1]->setText(QStringLiteral("points"));
 }
 
@@ -179,14 +178,14 @@ void TestFilterWindow::okShowsTheMatchingRows()
     QCOMPARE(odometers(), (QList<int>{11800, 10600}));
     for (const TTankovani& row : m_main->view->listModel()->rows())
         QCOMPARE(row.Ikona, quint8(MarkFiltered));
-    QCOMPARE(appContext().ListMode, MainListMode::Filtered);
+    QCOMPARE(m_main->log.mode(), MainListMode::Filtered);
     QVERIFY(m_main->filterMark);
     QCOMPARE(
         m_main->panels[0]->text(),
         QStringLiteral("The log is filtered. Refuelled: 75.00 l | Distance: 1,200 km | Total: 112.50 CZK"));
     QCOMPARE(m_main->panels[1]->text(), QStringLiteral("points"));
     QCOMPARE(m_main->panels[2]->text(), QStringLiteral("2 records"));
-    QCOMPARE(m_main->view->filteredPricesPerLitre(), (QList<double>{33, 31})); // in the list's order
+    QCOMPARE(m_main->log.filteredPricesPerLitre(), (QList<double>{33, 31})); // in the list's order
     QCOMPARE(m_main->window.focusWidget(), m_main->view);
     TfmFiltrHlavni* window = ExistingProgramWindow<TfmFiltrHlavni>();
     QVERIFY(window);
@@ -196,9 +195,9 @@ void TestFilterWindow::okShowsTheMatchingRows()
     QCOMPARE(window->windowTitle(), QStringLiteral("Filter the refuellings"));
 
     // The prices stay through a normal reload.
-    m_main->AktualizujSeznamVST(false, false);
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
-    QCOMPARE(m_main->view->filteredPricesPerLitre(), (QList<double>{33, 31}));
+    m_main->AktualizujSeznamVST();
+    QCOMPARE(m_main->log.mode(), MainListMode::Normal);
+    QCOMPARE(m_main->log.filteredPricesPerLitre(), (QList<double>{33, 31}));
 }
 
 void TestFilterWindow::cancelLeavesTheList()
@@ -211,10 +210,10 @@ void TestFilterWindow::cancelLeavesTheList()
     });
     QCOMPARE(odometers(), (QList<int>{10000, 10600, 11200, 11800}));
     QCOMPARE(m_main->view->listModel()->rows().front().Ikona, quint8(MarkNone));
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
+    QCOMPARE(m_main->log.mode(), MainListMode::Normal);
     QVERIFY(!m_main->filterMark);
     QCOMPARE(m_main->panels[0]->text(), summary);
-    QVERIFY(m_main->view->filteredPricesPerLitre().isEmpty());
+    QVERIFY(m_main->log.filteredPricesPerLitre().isEmpty());
 }
 
 void TestFilterWindow::windowKeepsItsValuesBetweenUses()
@@ -244,7 +243,7 @@ void TestFilterWindow::windowKeepsItsValuesBetweenUses()
 
     Fixture::AddName(QStringLiteral("pumpy"), QStringLiteral("Test Mol"));
     QVERIFY(Commands::run(Commands::mmFiltr)); // back to the normal list
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
+    QCOMPARE(m_main->log.mode(), MainListMode::Normal);
     filter([](QDialog* w) {
         [w] {
             QVERIFY(child<QCheckBox>(w, "cbDatum")->isChecked());
@@ -334,7 +333,7 @@ void TestFilterWindow::badPrices()
         QCOMPARE(m_dialogs->shown.size(), 2);
         QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmWarn"));
         QCOMPARE(m_dialogs->shown.last().text, Preloz("Dialogs", "dlgFRRBadPrice"));
-        QCOMPARE(appContext().ListMode, MainListMode::Normal);
+        QCOMPARE(m_main->log.mode(), MainListMode::Normal);
         QCOMPARE(odometers(), (QList<int>{10000, 10600, 11200, 11800}));
     } else {
         QCOMPARE(m_dialogs->shown.size(), 1);
@@ -371,7 +370,7 @@ void TestFilterWindow::enterIsOkAndEscCancel()
         KeyClick(combo(w, "cboPlatba"), Qt::Key_Escape);
         return w->isVisible() ? int(QDialog::Accepted) : w->result();
     });
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
+    QCOMPARE(m_main->log.mode(), MainListMode::Normal);
     QCOMPARE(odometers().size(), 4);
 }
 
@@ -400,13 +399,13 @@ void TestFilterWindow::rememberedNotes()
 
 void TestFilterWindow::commandInACheckReloadsTheNormalList()
 {
-    m_main->AktualizujSeznamVST(true, false);
-    QCOMPARE(appContext().ListMode, MainListMode::TankVolumeCheck);
+    m_main->AktualizujSeznamVST(MainListMode::TankVolumeCheck);
+    QCOMPARE(m_main->log.mode(), MainListMode::TankVolumeCheck);
     QVERIFY(m_main->filterMark);
     QVERIFY(Commands::run(Commands::mmFiltr));
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(!ExistingProgramWindow<TfmFiltrHlavni>());
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
+    QCOMPARE(m_main->log.mode(), MainListMode::Normal);
     QVERIFY(!m_main->filterMark);
     QCOMPARE(odometers().size(), 4);
     QCOMPARE(m_main->view->listModel()->rows().back().Ikona, quint8(MarkNone));
@@ -417,14 +416,14 @@ void TestFilterWindow::checksChangeTheWindowsLists()
     filter([](QDialog* w) { return clickOk(w); });
     TfmFiltrHlavni* window = ExistingProgramWindow<TfmFiltrHlavni>();
     QVERIFY(window);
-    m_main->AktualizujSeznamVST(true, false);
+    m_main->AktualizujSeznamVST(MainListMode::TankVolumeCheck);
     QCOMPARE(combo(window, "cboTypPHM")->currentIndex(), -1);
     QCOMPARE(combo(window, "cboPumpa")->currentIndex(), -1);
     QCOMPARE(combo(window, "cboPlatba")->currentIndex(), 0);
     combo(window, "cboPumpa")->setCurrentIndex(1);
     m_env->settings().WriteInteger("ostatni", "ProcOdchylka", 1);
     m_main->showSuspiciousRefuellings(1);
-    QCOMPARE(appContext().ListMode, MainListMode::SuspiciousCheck);
+    QCOMPARE(m_main->log.mode(), MainListMode::SuspiciousCheck);
     QCOMPARE(combo(window, "cboTypPHM")->currentIndex(), 0);
     QCOMPARE(combo(window, "cboPumpa")->currentIndex(), -1);
 }
@@ -442,16 +441,16 @@ void TestFilterWindow::noMatch()
 {
     // The prices of an earlier filtered list, kept through a normal reload.
     filter([](QDialog* w) { return clickOk(w); });
-    m_main->AktualizujSeznamVST(false, false);
-    QVERIFY(!m_main->view->filteredPricesPerLitre().isEmpty());
+    m_main->AktualizujSeznamVST();
+    QVERIFY(!m_main->log.filteredPricesPerLitre().isEmpty());
     filter([](QDialog* w) {
         edit(w, "ledText")->setText(QStringLiteral("zzz"));
         return clickOk(w);
     });
     QVERIFY(odometers().isEmpty());
-    QCOMPARE(appContext().ListMode, MainListMode::Filtered);
+    QCOMPARE(m_main->log.mode(), MainListMode::Filtered);
     QCOMPARE(m_main->panels[2]->text(), QStringLiteral("0 records"));
-    QVERIFY(m_main->view->filteredPricesPerLitre().isEmpty());
+    QVERIFY(m_main->log.filteredPricesPerLitre().isEmpty());
 }
 
 void TestFilterWindow::databaseErrorKeepsTheList()
@@ -467,7 +466,7 @@ void TestFilterWindow::databaseErrorKeepsTheList()
     QCOMPARE(m_dialogs->shown.last().className, QStringLiteral("TfmError"));
     QVERIFY(m_dialogs->shown.last().text.startsWith(Preloz("Dialogs", "CantObtainData")));
     QCOMPARE(odometers(), (QList<int>{10000, 10600, 11200, 11800}));
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
+    QCOMPARE(m_main->log.mode(), MainListMode::Normal);
     QVERIFY(!m_main->filterMark);
     QCOMPARE(m_main->panels[0]->text(), summary);
 }

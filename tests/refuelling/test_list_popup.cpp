@@ -20,6 +20,7 @@
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/RefuellingCommands.h"
+#include "refuelling/VehicleLogState.h"
 
 using namespace Refuelling;
 using Documents::DocumentTable;
@@ -33,10 +34,11 @@ const QStringList kDocumentItems = {Commands::pmAttDoc1,    Commands::pmAttDoc2,
 
 // The main window's controls around the list, and its pop-up menu.
 struct Frame {
+    VehicleLogState log; // outlives the window and its list
     QWidget window;
     QComboBox* cboAuto = new QComboBox(&window);
     QMenu* popup = new QMenu(&window);
-    MainListView* list = new MainListView(&window);
+    MainListView* list = new MainListView(log, &window);
 
     Frame()
     {
@@ -137,7 +139,7 @@ void TestListPopup::init()
     m_frame->cboAuto->setCurrentIndex(0);
     m_frame->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_frame->window));
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     QCOMPARE(m_frame->list->listModel()->rowCount(), 3);
 }
 
@@ -192,7 +194,7 @@ void TestListPopup::noMenu()
     QFETCH(bool, vehicle);
     if (emptyList) {
         Exec(Database::main(), QStringLiteral("DELETE FROM tankovani"));
-        m_frame->list->AktualizujSeznamVST(false, false);
+        m_frame->list->AktualizujSeznamVST();
         QCOMPARE(m_frame->list->listModel()->rowCount(), 0);
     } else {
         m_frame->select(m_refuellings[1], {});

@@ -32,7 +32,8 @@ int addMarchVehicle(double secondLitres = 42)
 }
 
 // The load as the main list asks for it.
-MainListData load(int vehicle, ListPeriod period = {}, ListCheck check = ListCheck::None, int deviation = 30)
+MainListData load(int vehicle, ListPeriod period = {}, MainListMode check = MainListMode::Normal,
+                  int deviation = 30)
 {
     Database& db = Database::main();
     MainListRequest request;
@@ -170,7 +171,7 @@ void TestMainList::normalSummary()
     const MainListData data = load(car);
     const OdometerStatus status = ReadOdometerStatus(Database::main(), car, {});
     QCOMPARE(FormatConsumption(status.quickConsumption), QStringLiteral("6.22")); // 112 l over 1,800 km
-    const StatusTexts texts = MainListStatus(data, ListCheck::None, status.quickConsumption, 30);
+    const StatusTexts texts = MainListStatus(data, MainListMode::Normal, status.quickConsumption, 30);
     QCOMPARE(texts.summary,
              QStringLiteral("Average consumption: 6.22 | Refuelled: 148.00 l | Average price/l: "
                             "30.00 CZK | Distance: 1,800 km | Total: 4,440.00 CZK"));
@@ -184,7 +185,8 @@ void TestMainList::emptyVehicle()
     const int car = Fixture::AddVehicle(QStringLiteral("Empty"));
     const MainListData data = load(car);
     QVERIFY(data.rows.empty());
-    for (ListCheck check : {ListCheck::None, ListCheck::TankVolume, ListCheck::Suspicious}) {
+    for (MainListMode check :
+         {MainListMode::Normal, MainListMode::TankVolumeCheck, MainListMode::SuspiciousCheck}) {
         const StatusTexts texts = MainListStatus(data, check, 0, 30);
         QCOMPARE(texts.summary, QStringLiteral("No records found"));
         QCOMPARE(texts.points, std::optional<QString>(QStringLiteral("Fidelity points: 120")));
@@ -391,7 +393,7 @@ void TestMainList::tankVolume()
     QVERIFY(!data.tankMissing);
     QCOMPARE(data.tankVolume, tankVolume);
     QCOMPARE(data.reserveVolume, reserveVolume);
-    QCOMPARE(load(car, {}, ListCheck::TankVolume).tankMissing, tankVolume == 45);
+    QCOMPARE(load(car, {}, MainListMode::TankVolumeCheck).tankMissing, tankVolume == 45);
 }
 
 void TestMainList::tankCheck()
@@ -400,9 +402,9 @@ void TestMainList::tankCheck()
     Fixture::AddRefuelling(car, {QDate(2021, 1, 1), 1000, 45.99});
     Fixture::AddRefuelling(car, {QDate(2021, 2, 1), 1600, 30});
     Fixture::AddRefuelling(car, {QDate(2021, 3, 1), 2200, 40.5});
-    const MainListData data = load(car, {}, ListCheck::TankVolume);
+    const MainListData data = load(car, {}, MainListMode::TankVolumeCheck);
     QCOMPARE(marks(data), (QList<int>{MarkChecked, MarkNone, MarkChecked}));
-    const StatusTexts texts = MainListStatus(data, ListCheck::TankVolume, 0, 30);
+    const StatusTexts texts = MainListStatus(data, MainListMode::TankVolumeCheck, 0, 30);
     QCOMPARE(texts.summary, QStringLiteral("Refuellings over the tank volume are highlighted ( > 40 l )"));
     QVERIFY(!texts.points);
     QCOMPARE(texts.count, QStringLiteral("3 records"));
@@ -434,13 +436,13 @@ void TestMainList::suspiciousLoad()
     // The partial row and the next one show their values here whatever PlatnaSpotreba says.
     const int car = addMarchVehicle();
     const double average = ReadOdometerStatus(Database::main(), car, {}).quickConsumption;
-    const MainListData wide = load(car, {}, ListCheck::Suspicious, 30);
+    const MainListData wide = load(car, {}, MainListMode::SuspiciousCheck, 30);
     QCOMPARE(consumptions(wide), (QStringList{"---", "7.00", "7.00", "6.00"}));
     QCOMPARE(marks(wide), (QList<int>{MarkNone, MarkNone, MarkNone, MarkNone}));
     // 7.00 is 12.5 % above 6.22.
-    QCOMPARE(marks(load(car, {}, ListCheck::Suspicious, 10)),
+    QCOMPARE(marks(load(car, {}, MainListMode::SuspiciousCheck, 10)),
              (QList<int>{MarkNone, MarkChecked, MarkChecked, MarkNone}));
-    const StatusTexts texts = MainListStatus(wide, ListCheck::Suspicious, average, 30);
+    const StatusTexts texts = MainListStatus(wide, MainListMode::SuspiciousCheck, average, 30);
     QCOMPARE(texts.summary, QStringLiteral("Suspicious refuellings are highlighted (6.22 l/100 km +-30%)"));
     QCOMPARE(texts.count, QStringLiteral("4 records"));
 }

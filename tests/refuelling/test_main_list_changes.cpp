@@ -182,13 +182,13 @@ void TestMainListChanges::oneRowAsAReloadShowsIt()
     }
     QSignalSpy resets(m_main->view->listModel(), &QAbstractItemModel::modelReset);
     const int reloads = m_main->listReloads;
-    m_main->refuellingChanged(id);
+    ShowRefuellingChange(id);
     QCOMPARE(resets.count(), 0);
     QCOMPARE(m_main->listReloads, reloads);
     const QStringList updated = shown(*m_main);
     QVERIFY(m_main->panels[0]->text() != before || change == Change::Add);
 
-    m_main->AktualizujSeznamVST(false, false);
+    m_main->AktualizujSeznamVST();
     QCOMPARE(updated, shown(*m_main));
 }
 
@@ -199,18 +199,18 @@ void TestMainListChanges::checksAndOtherVehiclesReload()
     m_main->showSuspiciousRefuellings(10);
     Update(Database::main(), m_ids.at(3), record(m_car, QDate(2021, 3, 1), 11200, 60));
     QSignalSpy resets(m_main->view->listModel(), &QAbstractItemModel::modelReset);
-    m_main->refuellingChanged(m_ids.at(3));
+    ShowRefuellingChange(m_ids.at(3));
     QCOMPARE(resets.count(), 1);
-    QCOMPARE(appContext().ListMode, MainListMode::SuspiciousCheck);
+    QCOMPARE(m_main->log.mode(), MainListMode::SuspiciousCheck);
 
     // A refuelling moved to another vehicle leaves this list.
-    m_main->AktualizujSeznamVST(false, false);
+    m_main->AktualizujSeznamVST();
     const int other = Fixture::AddVehicle(QStringLiteral("Other"));
     Update(Database::main(), m_ids.at(5), record(other, QDate(2021, 4, 2), 12500, 44));
-    m_main->refuellingChanged(m_ids.at(5));
+    ShowRefuellingChange(m_ids.at(5));
     QCOMPARE(m_main->view->listModel()->rowCount(), 5);
     const QStringList updated = shown(*m_main);
-    m_main->AktualizujSeznamVST(false, false);
+    m_main->AktualizujSeznamVST();
     QCOMPARE(updated, shown(*m_main));
 }
 
@@ -219,7 +219,7 @@ void TestMainListChanges::statusReadOncePerVehicleWhileAsked()
     QVERIFY(Fixture::ShowVehicleList(*m_main, m_car, QStringLiteral("Car"), 0, 0));
     const int other = Fixture::AddVehicle(QStringLiteral("Other"));
     Fixture::AddRefuelling(other, {QDate(2021, 1, 1), 500, 30});
-    Refuelling::MainListView& list = *m_main->view;
+    Refuelling::VehicleLogState& list = m_main->log;
     {
         const auto once = list.readStatusOncePerVehicle();
         list.VypoctiRychlouSpotrebu(m_car);

@@ -60,7 +60,7 @@ private slots:
     void sameAsTheEngineComputedThem();
 
 private:
-    QStringList shownList(const QString& caption, int year, int month, ListCheck check);
+    QStringList shownList(const QString& caption, int year, int month, MainListMode check);
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<Fixture::MainListWindow> m_main;
@@ -87,7 +87,7 @@ void TestMainListFigures::cleanupTestCase()
     m_env.reset();
 }
 
-QStringList TestMainListFigures::shownList(const QString& caption, int year, int month, ListCheck check)
+QStringList TestMainListFigures::shownList(const QString& caption, int year, int month, MainListMode check)
 {
     Fixture::MainListWindow& main = *m_main;
     main.cboRok->clear();
@@ -96,10 +96,10 @@ QStringList TestMainListFigures::shownList(const QString& caption, int year, int
         main.cboRok->addItem(QString::number(year));
     main.cboRok->setCurrentIndex(year > 0 ? 1 : 0);
     main.cboMesic->setCurrentIndex(month);
-    if (check == ListCheck::Suspicious)
+    if (check == MainListMode::SuspiciousCheck)
         main.showSuspiciousRefuellings(25);
     else
-        main.AktualizujSeznamVST(check == ListCheck::TankVolume, false);
+        main.AktualizujSeznamVST(check);
     QStringList lines{QStringLiteral("== ") + caption};
     for (const QLabel* panel : main.panels)
         lines << QStringLiteral("status: ") + panel->text();
@@ -126,14 +126,14 @@ void TestMainListFigures::sameAsTheEngineComputedThem()
     m_main->cboAuto->setCurrentIndex(0);
 
     QStringList shown;
-    shown << shownList(QStringLiteral("whole log"), 0, 0, ListCheck::None);
-    shown << shownList(QStringLiteral("the year of the replacement"), 2005, 0, ListCheck::None);
-    shown << shownList(QStringLiteral("a month"), 2004, 2, ListCheck::None);
-    shown << shownList(QStringLiteral("tank check"), 2006, 0, ListCheck::TankVolume);
-    shown << shownList(QStringLiteral("suspicious"), 2007, 0, ListCheck::Suspicious);
+    shown << shownList(QStringLiteral("whole log"), 0, 0, MainListMode::Normal);
+    shown << shownList(QStringLiteral("the year of the replacement"), 2005, 0, MainListMode::Normal);
+    shown << shownList(QStringLiteral("a month"), 2004, 2, MainListMode::Normal);
+    shown << shownList(QStringLiteral("tank check"), 2006, 0, MainListMode::TankVolumeCheck);
+    shown << shownList(QStringLiteral("suspicious"), 2007, 0, MainListMode::SuspiciousCheck);
     m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PrumSpotreba"), true);
     m_env->settings().WriteBool(QStringLiteral("obecne"), QStringLiteral("PlatnaSpotreba"), false);
-    shown << shownList(QStringLiteral("limit marks, every consumption"), 2003, 0, ListCheck::None);
+    shown << shownList(QStringLiteral("limit marks, every consumption"), 2003, 0, MainListMode::Normal);
 
     const QString expectedPath = sourceDir() + QStringLiteral("/tests/fixtures/refuelling/main-list-3k.txt");
     QFile expectedFile(expectedPath);

@@ -22,6 +22,7 @@
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/RefuellingCommands.h"
+#include "refuelling/VehicleLogState.h"
 #include "store/Connection.h"
 
 using namespace Refuelling;
@@ -32,12 +33,13 @@ namespace
 
 // The main window's controls around the list.
 struct Frame {
+    VehicleLogState log; // outlives the window and its list
     QWidget window;
     QComboBox* cboAuto = new QComboBox(&window);
     DropDownCombo* cboRok = new DropDownCombo(&window);
     QComboBox* cboMesic = new QComboBox(&window);
     std::array<QLabel*, 3> panels{new QLabel(&window), new QLabel(&window), new QLabel(&window)};
-    MainListView* list = new MainListView(&window);
+    MainListView* list = new MainListView(log, &window);
     QList<bool> filterMarks;
 
     Frame()
@@ -125,7 +127,6 @@ void TestMainListView::init()
     m_env = std::make_unique<TestEnvironment>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     SetDisplayUnits(0);
-    appContext().ListMode = MainListMode::Normal;
     InstallNewDatabase(dbPath());
     QVERIFY(PripojDBExecute());
     m_car = Fixture::AddVehicle(QStringLiteral("Blue"), 40);
@@ -150,7 +151,7 @@ void TestMainListView::cleanup()
 
 void TestMainListView::headerClicksSortAndLast()
 {
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     m_frame->clickHeader(MainListModel::Price);
     QCOMPARE(m_frame->odometers(), (QList<int>{9000, 11200, 10600, 10000})); // 750, 990, 1218, 1395
     m_frame->clickHeader(MainListModel::Price);
@@ -165,14 +166,14 @@ void TestMainListView::headerClicksSortAndLast()
     QCOMPARE(m_frame->list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 
     // A reload sorts again; so does the next start's list.
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     QCOMPARE(m_frame->odometers(), (QList<int>{10000, 10600, 11200, 9000}));
     m_frame.reset();
     m_frame = std::make_unique<Frame>();
     m_frame->setVehicles({{m_car, QStringLiteral("Blue")}});
     m_frame->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_frame->window));
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     QCOMPARE(m_frame->odometers(), (QList<int>{10000, 10600, 11200, 9000}));
 
     // Another column starts ascending; text columns ignore case.
@@ -189,14 +190,14 @@ void TestMainListView::unknownDirectionKeepsTheStatementsOrder()
                                    4);
     m_env->settings().WriteInteger(QStringLiteral("SloupceTankovaniRazeni"), QStringLiteral("ZpusobRazeni"),
                                    7);
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     QCOMPARE(m_frame->odometers(), (QList<int>{9000, 10000, 10600, 11200}));
     QCOMPARE(m_frame->list->header()->sortIndicatorSection(), -1);
 }
 
 void TestMainListView::monthNeedsAYear()
 {
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     Fixture::AddRefuelling(m_car, {QDate(2021, 5, 1), 11700, 30});
     m_frame->choose(m_frame->cboMesic, 3);
     QCOMPARE(m_dialogs->shown.size(), 1);
@@ -209,7 +210,7 @@ void TestMainListView::monthNeedsAYear()
 
 void TestMainListView::yearsAreReadOnEachDropDown()
 {
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     emit m_frame->cboRok->aboutToDropDown();
     QStringList items;
     for (int i = 0; i < m_frame->cboRok->count(); ++i)
@@ -240,7 +241,7 @@ void TestMainListView::choosingAVehicleShowsItsWholeList()
     const int red = Fixture::AddVehicle(QStringLiteral("Red"));
     Fixture::AddRefuelling(red, {QDate(2020, 1, 1), 500, 20});
     m_frame->setVehicles({{m_car, QStringLiteral("Blue")}, {red, QStringLiteral("Red")}});
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     emit m_frame->cboRok->aboutToDropDown();
     m_frame->choose(m_frame->cboRok, 1);
     m_frame->cboMesic->setCurrentIndex(3);
@@ -255,16 +256,16 @@ void TestMainListView::choosingAVehicleShowsItsWholeList()
 void TestMainListView::withoutVehicleTheListIsEmpty()
 {
     Fixture::AddOdometerChange(m_car, QDate(2000, 1, 1), 0, 0);
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     const QString summary = m_frame->panels[0]->text();
     m_frame->cboAuto->setCurrentIndex(-1);
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     QVERIFY(m_frame->rows().empty());
     QCOMPARE(m_frame->panels[0]->text(), summary);
     // The replacement's values stay while no vehicle is chosen, also when a newer one is stored.
     Fixture::AddOdometerChange(m_car, QDate(2000, 6, 1), 0, 0);
-    m_frame->list->NactiDataPosledniVymenyTacho(m_car);
-    QCOMPARE(m_frame->list->vehicleStatus().lastOdometerChangeDate, QDate(2000, 1, 1));
+    m_frame->log.NactiDataPosledniVymenyTacho(m_frame->cboAuto->currentData().toInt());
+    QCOMPARE(m_frame->log.vehicleStatus().lastOdometerChangeDate, QDate(2000, 1, 1));
 }
 
 void TestMainListView::tankCheckWithoutTankKeepsTheList()
@@ -273,13 +274,13 @@ void TestMainListView::tankCheckWithoutTankKeepsTheList()
     Fixture::AddRefuelling(bare, {QDate(2021, 1, 1), 100, 41.7});
     Fixture::AddRefuelling(bare, {QDate(2021, 2, 1), 700, 35});
     m_frame->setVehicles({{bare, QStringLiteral("Bare")}});
-    m_frame->list->AktualizujSeznamVST(false, false);
-    QCOMPARE(m_frame->list->vehicleStatus().tankVolume, 41);
-    QCOMPARE(m_frame->list->vehicleStatus().reserveVolume, 41 * 0.12);
+    m_frame->list->AktualizujSeznamVST();
+    QCOMPARE(m_frame->log.vehicleStatus().tankVolume, 41);
+    QCOMPARE(m_frame->log.vehicleStatus().reserveVolume, 41 * 0.12);
     const QString summary = m_frame->panels[0]->text();
 
     m_frame->filterMarks.clear();
-    m_frame->list->AktualizujSeznamVST(true, false);
+    m_frame->list->AktualizujSeznamVST(MainListMode::TankVolumeCheck);
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().className, QStringLiteral("TfmError"));
     QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Vozlog - Information"));
@@ -287,15 +288,15 @@ void TestMainListView::tankCheckWithoutTankKeepsTheList()
              QStringLiteral("The vehicle has no tank volume. Enter it in the vehicle management first."));
     QCOMPARE(m_frame->rows().size(), size_t(2));
     QCOMPARE(m_frame->panels[0]->text(), summary);
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
+    QCOMPARE(m_frame->log.mode(), MainListMode::Normal);
     QCOMPARE(m_frame->filterMarks, QList<bool>{false});
 }
 
 void TestMainListView::checkModesMarkAndPaint()
 {
     MainListModel* model = m_frame->list->listModel();
-    m_frame->list->AktualizujSeznamVST(true, false);
-    QCOMPARE(appContext().ListMode, MainListMode::TankVolumeCheck);
+    m_frame->list->AktualizujSeznamVST(MainListMode::TankVolumeCheck);
+    QCOMPARE(m_frame->log.mode(), MainListMode::TankVolumeCheck);
     QCOMPARE(m_frame->filterMarks.constLast(), true);
     QCOMPARE(m_frame->panels[0]->text(),
              QStringLiteral("Refuellings over the tank volume are highlighted ( > 40 l )"));
@@ -310,7 +311,7 @@ void TestMainListView::checkModesMarkAndPaint()
 
     m_env->settings().WriteInteger(QStringLiteral("ostatni"), QStringLiteral("ProcOdchylka"), 10);
     m_frame->list->showSuspiciousRefuellings(10);
-    QCOMPARE(appContext().ListMode, MainListMode::SuspiciousCheck);
+    QCOMPARE(m_frame->log.mode(), MainListMode::SuspiciousCheck);
     QVERIFY(
         m_frame->panels[0]->text().startsWith(QStringLiteral("Suspicious refuellings are highlighted (")));
     QVERIFY(m_frame->panels[0]->text().endsWith(QStringLiteral(" l/100 km +-10%)")));
@@ -322,8 +323,8 @@ void TestMainListView::checkModesMarkAndPaint()
     }
     QVERIFY(bold > 0);
 
-    m_frame->list->AktualizujSeznamVST(false, false);
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
+    m_frame->list->AktualizujSeznamVST();
+    QCOMPARE(m_frame->log.mode(), MainListMode::Normal);
     QCOMPARE(m_frame->filterMarks.constLast(), false);
     QVERIFY(m_frame->panels[0]->text().startsWith(QStringLiteral("Average consumption: ")));
     QCOMPARE(m_frame->panels[1]->text(), QStringLiteral("Fidelity points: 0"));
@@ -331,22 +332,22 @@ void TestMainListView::checkModesMarkAndPaint()
 
 void TestMainListView::refreshKeepsTheModeButNotTheFilter()
 {
-    m_frame->list->AktualizujSeznamVST(true, false);
+    m_frame->list->AktualizujSeznamVST(MainListMode::TankVolumeCheck);
     Fixture::AddRefuelling(m_car, {QDate(2021, 6, 1), 11900, 50});
     KeyClick(m_frame->list, Qt::Key_F5);
     QCOMPARE(m_frame->rows().size(), size_t(5));
-    QCOMPARE(appContext().ListMode, MainListMode::TankVolumeCheck);
+    QCOMPARE(m_frame->log.mode(), MainListMode::TankVolumeCheck);
 
-    appContext().ListMode = MainListMode::Filtered;
-    m_frame->list->reloadInMode();
-    QCOMPARE(appContext().ListMode, MainListMode::Normal);
+    m_frame->log.showFiltered({});
+    KeyClick(m_frame->list, Qt::Key_F5);
+    QCOMPARE(m_frame->log.mode(), MainListMode::Normal);
 }
 
 void TestMainListView::enterAndDoubleClickEdit()
 {
     int edits = 0;
     Commands::registerCommand(Commands::mmUpravitZaznam, [&] { ++edits; });
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     KeyClick(m_frame->list, Qt::Key_Return);
     QCOMPARE(edits, 1);
     const QRect row = m_frame->list->visualRect(m_frame->list->listModel()->index(1, 0));
@@ -381,7 +382,7 @@ void TestMainListView::columnsHideAndShowFromTheHeader()
 
 void TestMainListView::focusedAndSelectedRows()
 {
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     QCOMPARE(m_frame->list->focusedId(), 0);
     QVERIFY(m_frame->list->selectedIds().isEmpty());
     m_frame->clickHeader(MainListModel::Odometer);
@@ -397,10 +398,10 @@ void TestMainListView::focusedAndSelectedRows()
 void TestMainListView::replacementGreysOlderRows()
 {
     Fixture::AddOdometerChange(m_car, QDate(2021, 3, 5), 10300, 0);
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     MainListModel* model = m_frame->list->listModel();
-    QCOMPARE(m_frame->list->vehicleStatus().lastOdometerChangeDate, QDate(2021, 3, 5));
-    QCOMPARE(m_frame->list->vehicleStatus().odometerChangeOffset, -10300);
+    QCOMPARE(m_frame->log.vehicleStatus().lastOdometerChangeDate, QDate(2021, 3, 5));
+    QCOMPARE(m_frame->log.vehicleStatus().odometerChangeOffset, -10300);
     for (int r = 0; r < model->rowCount(); ++r) {
         const QVariant colour = model->data(model->index(r, 7), Qt::ForegroundRole);
         QCOMPARE(colour.isValid(), r < 2);
@@ -436,7 +437,7 @@ void TestMainListView::largeTotalInFull()
          {m_car, 1213});
     tx.commit();
     QLocale::setDefault(QLocale(locale));
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     const QString summary = m_frame->panels[0]->text();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY2(summary.endsWith(Preloz(QStringLiteral("Other"), QStringLiteral("Total")) +
@@ -453,7 +454,7 @@ void TestMainListView::storedPriceRoundsAsItsDecimal()
         m_car, {QDate(2021, 5, 1), 11700, 20, 37.275, QStringLiteral("p"), {}, {}, {}, {}, {}, {}, 745.5});
     Fixture::AddRefuelling(
         m_car, {QDate(2021, 6, 1), 12200, 20, 34.315, QStringLiteral("p"), {}, {}, {}, {}, {}, {}, 686.3});
-    m_frame->list->AktualizujSeznamVST(false, false);
+    m_frame->list->AktualizujSeznamVST();
     MainListModel* model = m_frame->list->listModel();
     QStringList prices;
     for (int r = 0; r < model->rowCount(); ++r)

@@ -41,16 +41,16 @@ Q_DECLARE_METATYPE(MainListMode)
 namespace
 {
 
-// The main window, with the modes of the list's reloads.
+// The main window and its vehicle log, with the modes of the list's reloads.
 class ReloadRecorder : public FakeMainWindow
 {
 public:
-    void AktualizujSeznamVST(bool tank, bool suspicious) override
+    void reload(MainListMode mode) override
     {
         ++listReloads;
-        reloads << QPair<bool, bool>(tank, suspicious);
+        reloads << mode;
     }
-    QList<QPair<bool, bool>> reloads;
+    QList<MainListMode> reloads;
 };
 
 template <typename T> T* in(QDialog* dialog, const char* name)
@@ -550,15 +550,15 @@ void TestRefuellingCommands::reloadKeepsTheListsMode_data()
 void TestRefuellingCommands::reloadKeepsTheListsMode()
 {
     QFETCH(MainListMode, mode);
-    appContext().ListMode = mode;
+    m_main->listMode = mode;
     m_env->settings().WriteBool("obecne", "PotvrzovatSmazani", false);
     const int id = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 10000, 30});
     m_main->focusedRefuelling = id;
     m_main->selectedRefuellings = {id};
     Refuelling::mmSmazatZaznamClick();
     QCOMPARE(m_main->reloads.size(), 1);
-    QTEST(m_main->reloads.first().first, "tank");
-    QTEST(m_main->reloads.first().second, "suspicious");
+    QTEST(m_main->reloads.first() == MainListMode::TankVolumeCheck, "tank");
+    QTEST(m_main->reloads.first() == MainListMode::SuspiciousCheck, "suspicious");
 }
 
 void TestRefuellingCommands::registeredWhileConnected()

@@ -103,8 +103,6 @@ void TestRefuellingExcelCommands::init()
     m_desktop = std::make_unique<DesktopRecorder>();
     setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
     SetDisplayUnits(0);
-    AppContext& ctx = appContext();
-    ctx.ListMode = MainListMode::Normal;
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     m_car = Fixture::AddVehicle(QStringLiteral("Car"), 40);
@@ -143,7 +141,7 @@ void TestRefuellingExcelCommands::commandsEnabledWhenConnected()
 void TestRefuellingExcelCommands::listExportReadsBack()
 {
     // The tank check: the header on row 6, the 45 litres marked.
-    m_main->AktualizujSeznamVST(true, false);
+    m_main->AktualizujSeznamVST(MainListMode::TankVolumeCheck);
     const LongWorkRecord progress;
     QVERIFY(Commands::run(Commands::mmExportExcel));
 

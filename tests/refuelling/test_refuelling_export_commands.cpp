@@ -48,6 +48,8 @@
 using namespace Refuelling;
 using Fixture::Refuel;
 
+Q_DECLARE_METATYPE(MainListMode)
+
 namespace
 {
 
@@ -165,8 +167,6 @@ void TestRefuellingExportCommands::init()
     m_desktop = std::make_unique<DesktopRecorder>();
     setNow(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
     SetDisplayUnits(0);
-    AppContext& ctx = appContext();
-    ctx.ListMode = MainListMode::Normal;
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     m_car = Fixture::AddVehicle(QStringLiteral("Car"), 40);
@@ -232,7 +232,7 @@ void TestRefuellingExportCommands::csvTwiceInOneSecondLeavesOneFile()
 {
     QVERIFY(Commands::run(Commands::mmExportCSV));
     Fixture::AddRefuelling(m_car, {QDate(2021, 3, 25), 11700, 20, 30});
-    m_main->AktualizujSeznamVST(false, false);
+    m_main->AktualizujSeznamVST();
     QVERIFY(Commands::run(Commands::mmExportCSV));
     QCOMPARE(exportedFiles().size(), 1);
     QCOMPARE(readCsv(exportFile(kVehicle, QStringLiteral("csv"))).size(), 5);
@@ -300,16 +300,15 @@ void TestRefuellingExportCommands::csvImportsBackAsTheSameRows()
 
 void TestRefuellingExportCommands::txtByMode_data()
 {
-    QTest::addColumn<bool>("tank");
-    QTest::addColumn<bool>("suspicious");
+    QTest::addColumn<MainListMode>("mode");
     QTest::addColumn<QStringList>("title");
     QTest::addColumn<QString>("arrowRow"); // the line of the 45-litre refuelling
 
     const QString log = QStringLiteral("Refuelling log of ") + kVehicle;
-    QTest::newRow("normal") << false << false << QStringList{log, "Year:2021", "Month:March", "---", ""}
+    QTest::newRow("normal") << MainListMode::Normal << QStringList{log, "Year:2021", "Month:March", "---", ""}
                             << "10600\t\t3/10/2021\t45\t\t31.00\t1395\t7.50\t600\t\t" + kNoteBreaks + "\t\t ";
     // 45 litres are above the 40-litre tank.
-    QTest::newRow("tank check") << true << false
+    QTest::newRow("tank check") << MainListMode::TankVolumeCheck
                                 << QStringList{log + " / filtered list (refuellings above the tank volume)",
                                                "Year:2021",
                                                "Month:March",
@@ -322,11 +321,10 @@ void TestRefuellingExportCommands::txtByMode_data()
 
 void TestRefuellingExportCommands::txtByMode()
 {
-    QFETCH(bool, tank);
-    QFETCH(bool, suspicious);
+    QFETCH(MainListMode, mode);
     QFETCH(QStringList, title);
     QFETCH(QString, arrowRow);
-    m_main->AktualizujSeznamVST(tank, suspicious);
+    m_main->AktualizujSeznamVST(mode);
     QVERIFY(Commands::run(Commands::mmExportTXT));
 
     const QString path = exportFile(kVehicle, QStringLiteral("txt"));
@@ -357,7 +355,7 @@ void TestRefuellingExportCommands::txtOfAFilteredList()
         return int(QDialog::Accepted);
     });
     QVERIFY(Commands::run(Commands::mmFiltr));
-    QCOMPARE(appContext().ListMode, MainListMode::Filtered);
+    QCOMPARE(m_main->log.mode(), MainListMode::Filtered);
     QCOMPARE(m_main->view->listModel()->rowCount(), 1);
     QVERIFY(Commands::run(Commands::mmExportTXT));
 
@@ -377,7 +375,7 @@ void TestRefuellingExportCommands::txtOfAFilteredList()
 
 void TestRefuellingExportCommands::pdfReadsBack()
 {
-    m_main->AktualizujSeznamVST(true, false);
+    m_main->AktualizujSeznamVST(MainListMode::TankVolumeCheck);
     QVERIFY(m_main->vehicleStatus().quickConsumption > 0);
     const LongWorkRecord progress;
     QVERIFY(Commands::run(Commands::PDF1));
@@ -420,7 +418,7 @@ void TestRefuellingExportCommands::unmeasuredConsumptionStaysEmpty()
     QFETCH(QString, command);
     QFETCH(QString, extension);
     Fixture::AddRefuelling(m_car, {QDate(2021, 3, 25), 11700, 20, 30, "n"});
-    m_main->AktualizujSeznamVST(false, false);
+    m_main->AktualizujSeznamVST();
     const QStringList shown{"---", "7.50", "5.00", "---"};
     for (int r = 0; r < 4; ++r)
         QCOMPARE(m_main->view->listModel()->rows().at(size_t(r)).PrumernaSpotreba, shown.at(r));
@@ -712,7 +710,7 @@ void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing()
     for (int i = 0; i < 37; ++i)
         Fixture::AddRefuelling(m_car, {QDate(2021, 1, 1).addDays(i), 1000 + 100 * i, 30.0 + i % 7, 30});
     m_main->cboMesic->setCurrentIndex(0);
-    m_main->AktualizujSeznamVST(false, false);
+    m_main->AktualizujSeznamVST();
     QCOMPARE(m_main->view->listModel()->rowCount(), 40);
     setNow(QDateTime(QDate(2021, 7, 1), QTime(12, 0)));
     const QList<QVariantMap> before = storedRefuellings();

@@ -130,7 +130,6 @@ void TestRefuellingUnits::cleanup()
     m_dialogs.reset();
     // Only the two refuellings of the fixture stay.
     Exec(Database::main(), QStringLiteral("DELETE FROM tankovani WHERE tachometr > 10600"));
-    appContext().ListMode = MainListMode::Normal;
     Fixture::UseDisplayUnits(0);
 }
 
@@ -183,7 +182,7 @@ void TestRefuellingUnits::listAndStatus()
     QVERIFY2(summary.contains(status), qPrintable(summary));
 
     // The tank check names the 50-litre tank in the shown unit too.
-    m_main->AktualizujSeznamVST(true, false);
+    m_main->AktualizujSeznamVST(MainListMode::TankVolumeCheck);
     const QString tank = unit == 0 ? QStringLiteral("( > 50 l )")
                                    : QStringLiteral("( > %1 gal )").arg(unit == 1 ? "11" : "13.21");
     QVERIFY2(m_main->panels[0]->text().endsWith(tank), qPrintable(m_main->panels[0]->text()));
@@ -459,7 +458,7 @@ void TestRefuellingUnits::filteredList()
     const QString summary = m_main->panels[0]->text();
     QVERIFY2(summary.contains(status), qPrintable(summary));
     // The trip costs take their price per litre from the filtered rows.
-    QCOMPARE(m_main->view->filteredPricesPerLitre(), QList<double>{25.556});
+    QCOMPARE(m_main->log.filteredPricesPerLitre(), QList<double>{25.556});
 }
 
 void TestRefuellingUnits::exportCells_data()

@@ -79,7 +79,6 @@ void TestServerConnectionLoss::init()
     setNow(QDateTime(QDate(2021, 3, 15), QTime(12, 0)));
     AppContext& ctx = appContext();
     ctx.RemoteDatabase = true;
-    ctx.ListMode = MainListMode::Normal;
     QVERIFY(PripojDBExecute());
 
     m_main = std::make_unique<FakeMainWindow>();

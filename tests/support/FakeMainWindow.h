@@ -6,15 +6,21 @@
 
 #include "gui/MainWindowApi.h"
 
-// A main window for tests of windows and commands that reach it only through MainWindowApi:
-// no vehicle, no connection, and a count of the reloads asked for. Registers itself as the
-// program's main window while it lives. Override what a test needs.
-class FakeMainWindow : public MainWindowApi
+// A main window for tests of windows and commands that reach it only through MainWindowApi,
+// with the vehicle log they reach through VehicleLogAccess: no vehicle, no connection, a status
+// set by the test, and a count of the reloads and status reads asked for. Registers itself as
+// the program's main window and vehicle log while it lives. Override what a test needs.
+class FakeMainWindow : public MainWindowApi, public VehicleLogAccess
 {
 public:
-    FakeMainWindow() { setMainWindow(this); }
+    FakeMainWindow()
+    {
+        setMainWindow(this);
+        SetCurrentVehicleLog(this);
+    }
     ~FakeMainWindow() override
     {
+        ReleaseCurrentVehicleLog(this);
         if (mainWindow() == this)
             setMainWindow(nullptr);
     }
@@ -29,13 +35,13 @@ public:
     void ZobrazPanel(const QString&) override {}
     void SkryjPanel() override {}
     void NactiVozidlaExecute() override { ++vehicleReloads; }
-    void AktualizujSeznamVST(bool, bool) override { ++listReloads; }
-    void showSuspiciousRefuellings(int) override { ++listReloads; }
+    // VehicleLogAccess
     VehicleStatus vehicleStatus() const override { return status; }
-    QList<double> filteredPricesPerLitre() const override { return filteredPrices; }
-    QList<double> shownPricesPerLitre() const override { return shownPrices; }
     void VypoctiRychlouSpotrebu(int) override { ++statusReads; }
-    void NactiDataPosledniVymenyTacho(int) override { ++statusReads; }
+    MainListMode mode() const override { return listMode; }
+    void reload(MainListMode) override { ++listReloads; }
+    void applyChange(int) override { reloadInMode(); }
+    QList<double> shownPricesPerLitre() const override { return shownPrices; }
     int focusedRefuellingId() const override { return focusedRefuelling; }
     QList<int> selectedRefuellingIds() const override { return selectedRefuellings; }
     QPoint popupPoint() const override { return popupAt; }
@@ -52,7 +58,7 @@ public:
     int vehicles = 0; // how many vehicles the combo holds
     QString vehicleText;
     VehicleStatus status; // what the main list would have read for the current vehicle
-    QList<double> filteredPrices;
+    MainListMode listMode = MainListMode::Normal;
     QList<double> shownPrices; // of the rows the main list shows
     bool connected = false;
     int vehicleReloads = 0;

@@ -494,6 +494,7 @@ void TestTripBookWindow::dialogsBelongToTheBook()
         delete &b;
     }
     setMainWindow(m_main.get());
+    SetCurrentVehicleLog(m_main.get());
 }
 
 void TestTripBookWindow::editItemOfSeveralTrips_data()

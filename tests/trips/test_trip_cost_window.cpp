@@ -252,7 +252,7 @@ void TestTripCostWindow::openerTakesThePricesOfTheListAsShown()
     {
         Fixture::MainListWindow list;
         QVERIFY(Fixture::ShowVehicleList(list, car, QStringLiteral("Listed"), 0, 0));
-        QCOMPARE(appContext().ListMode, MainListMode::Normal);
+        QCOMPARE(list.log.mode(), MainListMode::Normal);
         m_dialogs->answer([&price](QDialog* dialog) {
             price = dialog->findChild<QLineEdit*>(QStringLiteral("ledCenaL"))->text();
             return int(QDialog::Accepted);
@@ -260,6 +260,7 @@ void TestTripCostWindow::openerTakesThePricesOfTheListAsShown()
         mmNakladyNaCestuClick();
     }
     setMainWindow(m_main.get());
+    SetCurrentVehicleLog(m_main.get());
     QCOMPARE(price, QStringLiteral("39.50"));
 }
 

@@ -249,7 +249,6 @@ void TestTripsWindowsFit::initTestCase()
     document.number = 1234568;
     fitRows().documents << Fixture::AddDocument(fitRows().vehicle, document);
     m_main->status.quickConsumption = 12.34;
-    m_main->filteredPrices = {41.9, 38.5};
 }
 
 void TestTripsWindowsFit::cleanup()
