@@ -1,8 +1,10 @@
 #include "core/Commands.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QHash>
+#include <QSet>
 
 namespace Commands
 {
@@ -33,6 +35,12 @@ Rule All(std::initializer_list<Rule> rules)
 
 void registerTable(const Table& commands)
 {
+    QSet<QString> names;
+    for (const Command& command : commands.commands) {
+        if (table().contains(command.name) || names.contains(command.name))
+            throw std::logic_error("the command \"" + command.name.toStdString() + "\" is registered twice");
+        names.insert(command.name);
+    }
     for (const Command& command : commands.commands)
         table().insert(command.name, command);
     for (const FirstShow::Step& step : commands.firstShow)

@@ -53,11 +53,13 @@ struct Table {
     QList<FirstShow::Step> firstShow{};
 };
 
-// Registers (or replaces) every command of the table and puts its first-showing steps in their
-// places.
+// Registers every command of the table and puts its first-showing steps in their places. A name
+// that is registered already, or twice in the table, is a programming error (two menu items
+// would run one command): it throws std::logic_error naming the command, and nothing of the
+// table is registered. Whoever registers a table again unregisters its commands first.
 void registerTable(const Table& table);
-// Registers (or replaces) one command without caption or flags. An empty rule means "always
-// enabled".
+// Registers one command without caption or flags, replacing one of that name: tests script a
+// command's run this way. An empty rule means "always enabled".
 void registerCommand(const QString& name, std::function<void()> run, Rule isEnabled = {});
 void unregisterCommand(const QString& name);
 // The registered command of that name; an empty one (no name) when there is none.

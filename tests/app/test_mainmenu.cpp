@@ -130,6 +130,7 @@ void replaceRun(const QString& name, std::function<void()> run)
     Commands::Command command = Commands::registered(name);
     QVERIFY2(!command.name.isEmpty(), qPrintable(name));
     command.run = std::move(run);
+    Commands::unregisterCommand(name);
     Commands::registerTable({{command}});
 }
 

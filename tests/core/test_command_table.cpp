@@ -1,6 +1,8 @@
 // The registry of the subsystems' tables: a command that needs a vehicle asks the guard before it
-// runs, and the first showing runs its places in the program's order whatever order the tables
-// filled them in.
+// runs, a name registered twice is refused, and the first showing runs its places in the program's order
+// whatever order the tables filled them in.
+#include <stdexcept>
+
 #include <QtTest>
 
 #include "core/Commands.h"
@@ -57,6 +59,65 @@ private slots:
         QTEST(runs, "runs");
         // The rule alone decides whether it is enabled: a missing vehicle does not disable it.
         QCOMPARE(Commands::enabled(QStringLiteral("cmd")), enabled);
+    }
+
+    void duplicateNameRefused_data()
+    {
+        QTest::addColumn<QString>("earlier"); // "table", "single" or "" (nothing registered before)
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("registered by an earlier table") << "table" << QStringList{"fresh", "dup"};
+        QTest::newRow("registered as a single command") << "single" << QStringList{"fresh", "dup"};
+        QTest::newRow("twice within one table") << "" << QStringList{"fresh", "dup", "dup"};
+    }
+
+    void duplicateNameRefused()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QStringList, names);
+        int earlierRuns = 0;
+        int laterRuns = 0;
+        if (earlier == "table")
+            Commands::registerTable(
+                {{{.name = QStringLiteral("dup"), .run = [&earlierRuns] { ++earlierRuns; }}}});
+        else if (earlier == "single")
+            Commands::registerCommand(QStringLiteral("dup"), [&earlierRuns] { ++earlierRuns; });
+        Commands::Table table;
+        for (const QString& name : names)
+            table.commands.append({.name = name, .run = [&laterRuns] { ++laterRuns; }});
+
+        try {
+            Commands::registerTable(table);
+            QFAIL("a name registered twice was accepted");
+        } catch (const std::logic_error& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("\"dup\"")), error.what());
+        }
+        // Nothing of the refused table is registered, and what was there runs as before.
+        QVERIFY(!Commands::available(QStringLiteral("fresh")));
+        QCOMPARE(Commands::available(QStringLiteral("dup")), !earlier.isEmpty());
+        Commands::run(QStringLiteral("dup"));
+        QCOMPARE(earlierRuns, earlier.isEmpty() ? 0 : 1);
+        QCOMPARE(laterRuns, 0);
+
+        // Unregistered first, the name can be registered again (as a window that is made anew does).
+        if (!earlier.isEmpty()) {
+            Commands::unregisterCommand(QStringLiteral("dup"));
+            Commands::registerTable(
+                {{{.name = QStringLiteral("dup"), .run = [&laterRuns] { ++laterRuns; }}}});
+            Commands::run(QStringLiteral("dup"));
+            QCOMPARE(laterRuns, 1);
+        }
+    }
+
+    void singleCommandReplaces()
+    {
+        // The single-command form, which tests use to script a command, keeps replacing.
+        int first = 0;
+        int second = 0;
+        Commands::registerCommand(QStringLiteral("cmd"), [&first] { ++first; });
+        Commands::registerCommand(QStringLiteral("cmd"), [&second] { ++second; });
+        Commands::run(QStringLiteral("cmd"));
+        QCOMPARE(first, 0);
+        QCOMPARE(second, 1);
     }
 
     void firstShowFollowsTheOrder()
