@@ -6,7 +6,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
-#include "finance/TfmVydaje.h"
+#include "finance/ExpenditureChoice.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
