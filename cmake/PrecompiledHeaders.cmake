@@ -1,13 +1,20 @@
-# Qt's headers are most of what a translation unit costs to compile. They are precompiled twice
-# for the whole build, once for the libraries and once for the tests (which add Qt Test), and
-# every other target reuses one of the two.
+# Qt's headers are most of what a translation unit costs to compile. They are precompiled three
+# times for the whole build: for the logic libraries (core, store, output) and the tests of their
+# folders, for the window libraries and the programs, and for the tests of the windows (which add
+# Qt Test); every other target reuses one of the three.
+#
+# The logic libraries' header holds no Qt Widgets header: a window class used in core, store or
+# output then does not even compile unless its header is included by hand (which the layer check,
+# tools/check-layers.py, refuses), and their link lines carry no Qt Widgets.
 #
 # A precompiled header is used only where every macro defined while it was made is defined the
-# same way, so a header is made with no more macros than its users have: the libraries' header by
-# a target of its own that defines only QT_CORE_LIB (Qt's other module folders come without their
-# QT_<module>_LIB macros), the tests' header by the test support library, whose macros every test
-# inherits. A mismatch is not silent: GCC reports the header as not used (-Winvalid-pch), Clang
-# stops with an error.
+# same way, so a header is made with no more macros than its users have: the libraries' headers by
+# targets of their own that define only QT_CORE_LIB (Qt's other module folders come without their
+# QT_<module>_LIB macros), the window tests' header by the window part of the test support, whose
+# macros every window test inherits. A mismatch is not silent: GCC reports the header as not used
+# (-Winvalid-pch), Clang stops with an error. The tests of the logic folders reuse the logic
+# libraries' header: Qt Test's headers decide what they declare by the QT_<module>_LIB macros
+# (QWidget overloads with QT_WIDGETS_LIB), so a tests' header made for windows cannot serve them.
 #
 # The lists hold Qt and standard headers that most sources include; anything else is simply
 # parsed. The project's own headers are left out: they are small, so precompiling them saved
@@ -24,30 +31,22 @@ else()
 endif()
 option(VOZLOG_PRECOMPILED_HEADERS "Compile with the shared precompiled headers" ${pch_default})
 
-set(VOZLOG_PCH_HEADERS
+# The logic libraries' header: Qt Core and Qt SQL, no widget.
+set(VOZLOG_LOGIC_PCH_HEADERS
     <algorithm>
     <functional>
     <memory>
     <QAbstractItemModel>
-    <QApplication>
-    <QComboBox>
     <QDate>
     <QDateTime>
-    <QDialog>
     <QDir>
     <QFile>
     <QFileInfo>
     <QHash>
-    <QHeaderView>
-    <QLabel>
-    <QLineEdit>
     <QList>
     <QLocale>
-    <QMainWindow>
     <QMap>
-    <QMessageBox>
     <QObject>
-    <QPushButton>
     <QRegularExpression>
     <QSqlDatabase>
     <QSqlError>
@@ -55,11 +54,12 @@ set(VOZLOG_PCH_HEADERS
     <QSqlRecord>
     <QString>
     <QStringList>
-    <QTreeView>
     <QUrl>
-    <QVariant>
-    <QVBoxLayout>
-    <QWidget>)
+    <QVariant>)
+
+# The window libraries' header adds the widgets that most windows use.
+set(VOZLOG_PCH_HEADERS ${VOZLOG_LOGIC_PCH_HEADERS} <QApplication> <QComboBox> <QDialog> <QHeaderView> <QLabel>
+    <QLineEdit> <QMainWindow> <QMessageBox> <QPushButton> <QTreeView> <QVBoxLayout> <QWidget>)
 
 # The tests' header adds Qt Test and what the tests' shared fixtures bring into many of them.
 set(VOZLOG_TEST_PCH_HEADERS ${VOZLOG_PCH_HEADERS} <QTemporaryDir> <QtTest> <QAction> <QCheckBox> <QDateEdit>
@@ -80,16 +80,22 @@ function(vozlog_use_pch target pch_target)
     target_precompile_headers(${target} REUSE_FROM ${pch_target})
 endfunction()
 
-# The libraries' header, made by a target of its own. A target needs a source: an empty one.
-if(VOZLOG_PRECOMPILED_HEADERS)
-    set(source ${CMAKE_CURRENT_BINARY_DIR}/vozlog_pch.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT "// This target only makes the libraries' precompiled header.\n")
-    add_library(vozlog_pch OBJECT ${source})
-    target_link_libraries(vozlog_pch PRIVATE Qt6::Core)
-    foreach(module Gui Widgets Network Sql)
-        target_include_directories(vozlog_pch SYSTEM PRIVATE
+# The libraries' headers, each made by a target of its own (vozlog_logic_pch for the logic
+# libraries, vozlog_pch for the windows) that sees the folders of the Qt modules it names and
+# defines no macro of theirs. A target needs a source: an empty one.
+function(vozlog_library_pch target headers)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// This target only makes a precompiled header of the libraries.\n")
+    add_library(${target} OBJECT ${source})
+    target_link_libraries(${target} PRIVATE Qt6::Core)
+    foreach(module ${ARGN})
+        target_include_directories(${target} SYSTEM PRIVATE
             $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
     endforeach()
-    set_target_properties(vozlog_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    vozlog_make_pch(vozlog_pch "${VOZLOG_PCH_HEADERS}")
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    vozlog_make_pch(${target} "${headers}")
+endfunction()
+if(VOZLOG_PRECOMPILED_HEADERS)
+    vozlog_library_pch(vozlog_logic_pch "${VOZLOG_LOGIC_PCH_HEADERS}" Sql)
+    vozlog_library_pch(vozlog_pch "${VOZLOG_PCH_HEADERS}" Gui Widgets Network Sql)
 endif()
