@@ -19,7 +19,7 @@
 #include <QFile>
 #include <QTreeView>
 
-#include "../tests/support/FakeMainWindow.h"
+#include "../tests/support/windows/FakeMainWindow.h"
 #include "BenchSupport.h"
 #include "finance/LedgerKind.h"
 #include "finance/LedgerList.h"

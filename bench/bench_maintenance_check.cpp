@@ -16,7 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include "../tests/support/FakeMainWindow.h"
+#include "../tests/support/windows/FakeMainWindow.h"
 #include "BenchSupport.h"
 #include "core/Clock.h"
 #include "core/Settings.h"

@@ -34,7 +34,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 
-#include "../tests/support/FakeMainWindow.h"
+#include "../tests/support/windows/FakeMainWindow.h"
 #include "BenchSupport.h"
 #include "gui/Platform.h"
 #include "statistics/ChartData.h"

@@ -24,7 +24,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "../tests/support/FakeMainWindow.h"
+#include "../tests/support/windows/FakeMainWindow.h"
 #include "BenchSupport.h"
 #include "TripBench.h"
 #include "store/Database.h"

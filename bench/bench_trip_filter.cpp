@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "../tests/support/FakeMainWindow.h"
+#include "../tests/support/windows/FakeMainWindow.h"
 #include "BenchSupport.h"
 #include "TripBench.h"
 #include "gui/Platform.h"

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/CryptAid.h"
 #include "core/Ini.h"
 

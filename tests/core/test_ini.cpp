@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/Ini.h"
 #include "core/Settings.h"
 

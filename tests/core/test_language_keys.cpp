@@ -10,12 +10,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
-#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/Ini.h"
 
 namespace
@@ -333,17 +332,6 @@ private slots:
         QTEST(ini.ReadString(QStringLiteral("Translation"), QStringLiteral("cs")), "czechRows");
         QCOMPARE(ini.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset")),
                  QStringLiteral("UTF8"));
-    }
-
-    void everyLanguageHasAFlag()
-    {
-        const QStringList files = QDir(langFolder()).entryList({QStringLiteral("*.lng")}, QDir::Files);
-        QVERIFY(files.size() >= kLanguages.size());
-        for (const QString& file : files) {
-            const QString flag = langFolder() + QFileInfo(file).completeBaseName() + QStringLiteral(".png");
-            const QImage image(flag);
-            QVERIFY2(!image.isNull(), qPrintable(flag + QStringLiteral(" is missing or not a picture")));
-        }
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/Ini.h"
 #include "core/MonthCaption.h"
 #include "core/TextAid.h"

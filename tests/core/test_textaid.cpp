@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/TextAid.h"
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "../office/OfficeFixtures.h"
-#include "../support/WindowTestWorld.h"
+#include "WindowTestWorld.h"
 #include "finance/LedgerKind.h"
 #include "finance/Money.h"
 

@@ -17,6 +17,7 @@
 #include "../gui/CsvImportDriver.h"
 #include "FinanceFixtures.h"
 #include "LongWorkRecord.h"
+#include "ProgressWindow.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
 #include "core/LongOperation.h"

@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../support/FakeMainWindow.h"
+#include "FakeMainWindow.h"
 #include "FinanceFixtures.h"
 #include "KeyInput.h"
 #include "TestDatabase.h"

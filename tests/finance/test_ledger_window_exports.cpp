@@ -24,6 +24,7 @@
 #include "FinanceFixtures.h"
 #include "LongWorkRecord.h"
 #include "PrintPreview.h"
+#include "ProgressWindow.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
 #include "XlsxReader.h"

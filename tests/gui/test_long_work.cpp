@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "LongWorkRecord.h"
+#include "ProgressWindow.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowFit.h"

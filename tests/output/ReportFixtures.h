@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "output/ReportDefinition.h"
 #include "output/ReportLayout.h"
 

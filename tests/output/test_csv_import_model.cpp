@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "output/CsvImportModel.h"
 
 namespace

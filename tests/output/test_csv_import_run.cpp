@@ -7,8 +7,9 @@
 #include <QLocale>
 #include <QtTest>
 
+#include "StoreFeedbackRecord.h"
 #include "TestDatabase.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/DateFormat.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
@@ -121,7 +122,7 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestEnvironment>();
-        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_feedback = std::make_unique<StoreFeedbackRecord>();
         setNow(kNow);
         InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
         QVERIFY(PripojDBExecute());
@@ -131,7 +132,7 @@ private slots:
     void cleanup()
     {
         OdpojDBExecute();
-        m_dialogs.reset();
+        m_feedback.reset();
         m_env.reset();
     }
 
@@ -162,7 +163,7 @@ private slots:
 
         const QString backup = LocalBackupFileName(kNow, Preloz("Other", "BeforeImport"), false);
         QVERIFY2(QFile::exists(BackupFolder() + backup), qPrintable(backup));
-        QCOMPARE(m_dialogs->texts(), QStringList{Preloz("Dialogs", "DBBackupCreated")});
+        QCOMPARE(m_feedback->texts(), QStringList{Preloz("Dialogs", "DBBackupCreated")});
     }
 
     // The check reads every row and names every problem; it writes nothing, and the run then
@@ -215,7 +216,7 @@ private slots:
         QTEST(pairs(result.problems), "problems");
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
         QVERIFY(!QDir(BackupFolder()).exists() || QDir(BackupFolder()).isEmpty());
-        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY(m_feedback->shown.isEmpty());
     }
 
     // An insert the database refuses (a text too long for its column) rolls back the rows before
@@ -268,7 +269,7 @@ private slots:
             RunImport(Database::main(), table("1.3.2022;10;a\n"), rules, CreateImportBackup);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::BackupFailed));
         QVERIFY(result.problems.isEmpty());
-        QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+        QCOMPARE(WithReasonsMarked(m_feedback->texts()),
                  QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
     }
@@ -351,7 +352,7 @@ private slots:
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<StoreFeedbackRecord> m_feedback;
 };
 
 QTEST_MAIN(TestCsvImportRun)

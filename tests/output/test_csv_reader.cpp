@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "PythonScript.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/TextAid.h"
 #include "core/TextDecoding.h"
 #include "output/CsvReader.h"

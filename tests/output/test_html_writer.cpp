@@ -10,7 +10,7 @@
 
 #include "FileSizeLimit.h"
 #include "HtmlChecker.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/SysAid.h"

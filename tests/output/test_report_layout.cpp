@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "ReportFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/SysAid.h"
 #include "output/ReportLayout.h"
 

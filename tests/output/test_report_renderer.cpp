@@ -1,18 +1,14 @@
-#include <QApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QtTest>
 
 #include "FileSizeLimit.h"
 #include "PdfTools.h"
 #include "ReportFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/Errors.h"
 #include "core/SysAid.h"
-#include "gui/ReportPrinting.h"
 #include "output/ReportRenderer.h"
 
 using namespace ReportFixtures;
@@ -128,7 +124,7 @@ private slots:
         const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
         const QImage page = ReportRenderer::renderPage(doc, 0, kDpi);
         QCOMPARE(page.size(), QSize(816, 1056)); // Letter at 96 dpi
-        const QColor button = QApplication::palette().color(QPalette::Button);
+        const QColor button = QGuiApplication::palette().color(QPalette::Button);
         QVERIFY(button != QColor(Qt::white));
         const double middle = 12 + 3; // mm down to the middle of line 1
         QCOMPARE(pixelAt(page, 180, middle), button);
@@ -141,90 +137,6 @@ private slots:
         QVERIFY2(left.red() <= 241 && left.red() >= 239, qPrintable(left.name()));
         QVERIFY2(right.red() >= 254, qPrintable(right.name()));
         QVERIFY(pixelAt(page, 100, middle + 30).red() > left.red());
-    }
-
-    // The preview shows through the dialog seam; its print button paints the same pages on the
-    // dialog's printer, here a PDF file, in the report's page layout.
-    void previewPrintsTheReport()
-    {
-        ReportDefinition d = genericDefinition();
-        d.orientation = QPageLayout::Landscape;
-        const Table table = numberedRows(5);
-        const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
-        const QString path = m_world->file(QStringLiteral("printed.pdf"));
-        ScriptedDialogs dialogs;
-        bool previewed = false;
-        dialogs.answer([&](QDialog* dialog) {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
-            if (!preview)
-                return int(QDialog::Rejected);
-            auto* widget = preview->findChild<QPrintPreviewWidget*>();
-            previewed = widget && widget->pageCount() == 1;
-            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-            preview->printer()->setOutputFileName(path);
-            widget->print();
-            return int(QDialog::Accepted);
-        });
-        QCOMPARE(ReportRenderer::preview(doc, nullptr), int(QDialog::Accepted));
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(previewed);
-        QCOMPARE(PdfTools::info(path, QStringLiteral("Page size")), QStringLiteral("792 x 612 pts (letter)"));
-        const QString text = PdfTools::text(path);
-        for (const char* expected : {"Test report", "Row 1", "Row 5", "15.00", "Page: 1 / 1"})
-            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(text));
-    }
-
-    // The preview opens as a normal window, at the dialog's fit or, when asked, at 100 %.
-    void previewZoom_data()
-    {
-        QTest::addColumn<int>("zoom");
-        QTest::addColumn<bool>("actualSize");
-        QTest::newRow("fit") << int(ReportRenderer::PreviewZoom::Fit) << false;
-        QTest::newRow("100 %") << int(ReportRenderer::PreviewZoom::ActualSize) << true;
-    }
-
-    void previewZoom()
-    {
-        QFETCH(int, zoom);
-        QFETCH(bool, actualSize);
-        // The document points into its definition, which must outlive it.
-        const ReportDefinition definition = genericDefinition();
-        const Table rows = numberedRows(3);
-        const ReportDocument doc = LayoutReport(definition, rows.data(), genericVariables());
-        ScriptedDialogs dialogs;
-        QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::FitInView;
-        qreal factor = 0;
-        bool maximized = true;
-        dialogs.answer([&](QDialog* dialog) {
-            auto* widget = dialog->findChild<QPrintPreviewWidget*>();
-            mode = widget->zoomMode();
-            factor = widget->zoomFactor();
-            maximized = dialog->isMaximized();
-            return int(QDialog::Rejected);
-        });
-        ReportRenderer::preview(doc, nullptr, ReportRenderer::PreviewZoom(zoom));
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(!maximized);
-        QCOMPARE(mode == QPrintPreviewWidget::CustomZoom, actualSize);
-        if (actualSize)
-            QCOMPARE(factor, 1.0);
-    }
-
-    // A printer gets the report's page layout whatever it was set to.
-    void printerGetsTheReportLayout()
-    {
-        const ReportDefinition d = genericDefinition();
-        const Table table = numberedRows(2);
-        const ReportDocument doc = LayoutReport(d, table.data(), genericVariables());
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_world->file(QStringLiteral("direct.pdf")));
-        printer.setPageSize(QPageSize(QPageSize::A5));
-        printer.setPageOrientation(QPageLayout::Landscape);
-        ReportRenderer::print(doc, printer);
-        QCOMPARE(PdfTools::info(printer.outputFileName(), QStringLiteral("Page size")),
-                 QStringLiteral("612 x 792 pts (letter)"));
-        QVERIFY(PdfTools::text(printer.outputFileName()).contains(QStringLiteral("Row 2")));
     }
 
     // A file that cannot be written is an error naming it, not a silent success.

@@ -3,7 +3,7 @@
 
 #include "PdfTools.h"
 #include "ReportFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "output/ReportRenderer.h"
 #include "output/ReportTemplateFile.h"
 

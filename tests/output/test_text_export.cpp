@@ -1,7 +1,7 @@
 #include <QLocale>
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/SysAid.h"
 #include "core/WebAddresses.h"

@@ -17,6 +17,7 @@
 
 #include "DocxReader.h"
 #include "LongWorkRecord.h"
+#include "ProgressWindow.h"
 #include "StatsFixtures.h"
 #include "TestSupport.h"
 #include "XlsxReader.h"

@@ -15,6 +15,7 @@
 #include <QtCharts/QChart>
 
 #include "LongWorkRecord.h"
+#include "ProgressWindow.h"
 #include "StatsFixtures.h"
 #include "TestSupport.h"
 #include "core/LongOperation.h"

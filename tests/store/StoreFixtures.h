@@ -12,8 +12,8 @@
 #include <QtTest>
 
 #include "TestDatabase.h"
+#include "TestEnvironment.h"
 #include "TestServer.h"
-#include "TestSupport.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
@@ -95,3 +95,47 @@ public:
 private:
     Database m_db;
 };
+
+// A new database on the test server with one vehicle ("Remote car"), and the program's settings
+// in `ini` pointing at it as the remote database, with `password` enciphered. Its location goes
+// into `created` as soon as it exists, for the test to drop. Returns the location; empty when the
+// server refuses (the reason in a warning), so one test fails instead of the program.
+inline QString CreateOnServer(const TestServer& server, Ini& ini, bool withPort, const QString& password,
+                              QStringList& created)
+{
+    const QString location = server.location(
+        QStringLiteral("vozlog-test-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)), withPort);
+    try {
+        Database db(QStringLiteral("fixture"));
+        CreateDatabase(db, ConnectionParams{location, server.user, server.password}, QStringLiteral("UTF8"));
+        created << location;
+        Transaction tx(db);
+        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
+        tx.commit();
+    } catch (const VozlogError& e) {
+        qWarning("The test database cannot be made on the server: %s", qPrintable(e.message()));
+        return {};
+    }
+    ini.WriteString("pripojeni", "RemDBLocation", location);
+    ini.WriteString("pripojeni", "RemDBUser", server.user);
+    ini.WriteString("pripojeni", "RemDBPwd", Encrypt(password));
+    return location;
+}
+
+// Drops the databases on the test server and removes the files that `created` names (".fbk"
+// files are local), then empties it.
+inline void DropCreatedOnServer(const TestServer& server, QStringList& created)
+{
+    for (const QString& location : std::as_const(created)) {
+        if (location.endsWith(QLatin1String(".fbk"))) {
+            QFile::remove(location);
+            continue;
+        }
+        try {
+            DropDatabase(ConnectionParams{location, server.user, server.password});
+        } catch (const DatabaseError& e) {
+            qWarning("%s stays on the server: %s", qPrintable(location), qPrintable(e.message()));
+        }
+    }
+    created.clear();
+}

@@ -7,8 +7,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
@@ -61,13 +62,13 @@ private:
     }
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<StoreFeedbackRecord> m_feedback;
 };
 
 void TestBackup::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_feedback = std::make_unique<StoreFeedbackRecord>();
     setNow(kNow);
     InstallNewDatabase(dbPath());
     QVERIFY(PripojDBExecute());
@@ -78,7 +79,7 @@ void TestBackup::init()
 void TestBackup::cleanup()
 {
     OdpojDBExecute();
-    m_dialogs.reset();
+    m_feedback.reset();
     m_env.reset();
 }
 
@@ -142,10 +143,9 @@ void TestBackup::copyOfTheDatabase()
     QCOMPARE(FileContent(automatic), FileContent(dbPath()));
     QVERIFY(PripojDBExecute());
     // An automatic copy reports itself; the copy opens as a database of its own.
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmInfo"));
-    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Vozlog - ") + Preloz("Other", "Information"));
-    QCOMPARE(m_dialogs->shown[0].text, Preloz("Dialogs", "DBBackupCreated"));
+    QCOMPARE(m_feedback->shown.size(), 1);
+    QCOMPARE(m_feedback->shown[0].kind, StoreFeedbackRecord::Kind::Information);
+    QCOMPARE(m_feedback->shown[0].text, Preloz("Dialogs", "DBBackupCreated"));
     {
         Peek peek(automatic);
         QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta")), QStringList{"A-car"});
@@ -157,7 +157,7 @@ void TestBackup::copyOfTheDatabase()
          QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
     QVERIFY(CreateDatabaseBackup(QStringLiteral("first"), false));
     QVERIFY(CreateDatabaseBackup(QStringLiteral("mine"), true));
-    QCOMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_feedback->shown.size(), 2);
     QCOMPARE(backupFiles(), QStringList({LocalBackupFileName(kNow, QStringLiteral("first"), false),
                                          LocalBackupFileName(kNow, QStringLiteral("mine"), true)}));
     Peek peek(automatic);
@@ -262,7 +262,7 @@ void TestBackup::failures()
 
         QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
 
-        QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+        QCOMPARE(WithReasonsMarked(m_feedback->texts()),
                  QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
         QCOMPARE(DatabaseErrorOf([&] { work.commit(); }), Preloz("Dialogs", "TransactionAbandoned"));
     }
@@ -311,7 +311,7 @@ void TestBackup::serverLocations()
         appContext().RemoteDatabase = true;
         m_env->settings().WriteString("pripojeni", "RemDBLocation", location);
         QVERIFY(!CreateDatabaseBackup(QStringLiteral("d"), false));
-        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY(m_feedback->shown.isEmpty());
         QVERIFY(!QDir(BackupFolder()).exists());
     }
 }
@@ -325,11 +325,11 @@ void TestBackup::startupCopyIsSilent()
     QVERIFY(CreateStartupBackup());
     QCOMPARE(backupFiles(),
              QStringList({LocalBackupFileName(kNow, Preloz("Other", "BackupDBAutomat"), false), "a1.bkp"}));
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
 
     m_env->settings().WriteString("adresare", "databaze", m_env->dataFolder() + QStringLiteral("elsewhere/"));
     QVERIFY(!CreateStartupBackup());
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
 }
 
 QStringList TestBackup::filesBesideDatabase() const

@@ -6,8 +6,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Ini.h"
@@ -57,14 +58,14 @@ private:
     static QStringList allSearchIndexes();
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<StoreFeedbackRecord> m_feedback;
     int m_ends = 0;
 };
 
 void TestConnection::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_feedback = std::make_unique<StoreFeedbackRecord>();
     m_ends = 0;
     storeFeedback().endProgram = [this] { ++m_ends; };
 }
@@ -73,7 +74,7 @@ void TestConnection::cleanup()
 {
     OdpojDBExecute();
     SearchIndexes::ReleaseBackgroundBuilds(); // a test that failed while they were held
-    m_dialogs.reset();
+    m_feedback.reset();
     m_env.reset();
 }
 
@@ -135,7 +136,7 @@ void TestConnection::opensOnceAndClosesWithPendingWork()
     Peek peek(dbPath());
     QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta ORDER BY id")), QStringList({"A-car"}));
     QCOMPARE(peek.column(QStringLiteral("SELECT verze_db_2 FROM verinfo")), QStringList({"7"}));
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
 }
 
 void TestConnection::cannotConnect_data()
@@ -158,9 +159,9 @@ void TestConnection::cannotConnect()
     QVERIFY(!PripojDBExecute());
     QCOMPARE(m_ends, 1);
     QVERIFY(!Database::main().isOpen());
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
-    const QString text = m_dialogs->shown[0].text;
+    QCOMPARE(m_feedback->shown.size(), 1);
+    QCOMPARE(m_feedback->shown[0].kind, StoreFeedbackRecord::Kind::Error);
+    const QString text = m_feedback->shown[0].text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantConnectToDBW") + "\n\n"), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("EIBInterBaseError")), qPrintable(text));
     // Nothing was made of the file or in its place.
@@ -179,7 +180,7 @@ void TestConnection::cannotConnectWithoutWindows()
         QtWarningMsg, QRegularExpression(QRegularExpression::escape(Preloz("Dialogs", "CantConnectToDBW"))));
     QVERIFY(!PripojDBExecute());
     QCOMPARE(m_ends, 1);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
 }
 
 void TestConnection::oldOnDiskStructure_data()
@@ -235,7 +236,7 @@ void TestConnection::oldOnDiskStructure()
     QCOMPARE(goesOn, converted);
     QCOMPARE(m_ends, converted ? 0 : 1);
     QCOMPARE(Database::main().isOpen(), converted);
-    const QStringList texts = m_dialogs->texts();
+    const QStringList texts = m_feedback->texts();
     QVERIFY(texts.size() >= 2);
     QCOMPARE(texts[0], Preloz("Dialogs", "OldDBFoundMustUpdate"));
     QCOMPARE(texts[1], Preloz("Dialogs", "DBBackupCreated"));
@@ -278,7 +279,7 @@ void TestConnection::putInPlace()
     QCOMPARE(vehicles(), QStringList{"B-car"});
     QVERIFY(QFile::exists(source));
     QCOMPARE(strayFiles(), QStringList());
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
 }
 
 void TestConnection::putInPlaceUpgradesWithoutBackup()
@@ -297,7 +298,7 @@ void TestConnection::putInPlaceUpgradesWithoutBackup()
                  .toString(),
              QStringLiteral("2.0"));
     QVERIFY(!QDir(BackupFolder()).exists());
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
 }
 
 void TestConnection::putInPlaceWithoutCurrentDatabase()
@@ -320,7 +321,7 @@ void TestConnection::putInPlaceWithoutCurrentDatabase()
     buildWithVehicle(source, QStringLiteral("B-car"));
     QVERIFY(PutDatabaseInPlace(source));
     QCOMPARE(vehicles(), QStringList{"B-car"});
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
     QCOMPARE(m_ends, 0);
 }
 
@@ -382,7 +383,7 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
     QVERIFY(Database::main().isOpen());
     QCOMPARE(vehicles(), QStringList{"A-car"});
     QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden), before);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
     QCOMPARE(m_ends, 0);
 }
 
@@ -422,7 +423,7 @@ void TestConnection::searchIndexesAddedOnceWithoutANewVersion()
     QVERIFY(PripojDBExecute());
     QCOMPARE(searchIndexes(), expected);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
-    QVERIFY(m_dialogs->texts().isEmpty());
+    QVERIFY(m_feedback->texts().isEmpty());
 }
 
 void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile_data()
@@ -497,7 +498,7 @@ void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile()
     QCOMPARE(searchIndexes(), expected);
     QCOMPARE(refuellings(), expectedRefuellings);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
-    QVERIFY(m_dialogs->texts().isEmpty());
+    QVERIFY(m_feedback->texts().isEmpty());
 }
 
 void TestConnection::warmUpHeldUntilConnected_data()
@@ -532,12 +533,12 @@ void TestConnection::warmUpHeldUntilConnected()
         // The connection ended it: no attachment but the program's own is left.
         QCOMPARE(attachments(Database::main()), 1);
         QCOMPARE(vehicles(), QStringList{QStringLiteral("A-car")});
-        QVERIFY(m_dialogs->texts().isEmpty());
+        QVERIFY(m_feedback->texts().isEmpty());
     } else {
         // A warm-up that could not attach leaves nothing behind: the connection reports the cause.
         QVERIFY(!QFileInfo::exists(dbPath()));
         QCOMPARE(m_ends, 1);
-        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_feedback->shown.size(), 1);
     }
     EngineWarmUp::end(); // nothing left to end
 }

@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
+#include "TestEnvironment.h"
 #include "TestServer.h"
-#include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/TextAid.h"
 #include "store/Connection.h"

@@ -6,7 +6,7 @@
 #include <QCryptographicHash>
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/CryptAid.h"
 #include "core/Ini.h"

@@ -7,7 +7,7 @@
 
 #include "SevenZipReader.h"
 #include "StoreFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/Errors.h"
 #include "store/DatabaseArchive.h"
 

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "TestDatabase.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/TextAid.h"
 #include "store/DatabaseCreation.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
 #include "store/Diagnostics.h"

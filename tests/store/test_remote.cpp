@@ -1,10 +1,9 @@
 // The database on a Firebird server: connecting by "host:/path" and "host/port:/path", a refused
 // login, a database the user may not read, the server backup, which comes into the backup folder
-// for the owner only and which gbak restores, and a stop of long work breaking off its statement
-// on the server. Needs the server that tools/fbserver-for-tests.sh starts; without it every test
-// here is skipped, saying why.
+// for the owner only and which gbak restores. Long work on the server: tests/gui's
+// test_remote_long_work.cpp. Needs the server that tools/fbserver-for-tests.sh starts; without it
+// every test here is skipped, saying why.
 
-#include <atomic>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +11,9 @@
 #include <QUuid>
 #include <QtTest>
 
-#include "LongWorkRecord.h"
+#include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/CryptAid.h"
@@ -22,7 +21,6 @@
 #include "core/LongOperation.h"
 #include "core/RunAndWait.h"
 #include "core/TextAid.h"
-#include "gui/LongWork.h"
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
@@ -43,7 +41,6 @@ private slots:
     void databaseTheUserMayNotRead();
     void serverBackupRestoresWithGbak();
     void serverBackupFailure();
-    void stopBreaksOffTheStatementOnTheServer();
 
 private:
     // A new database on the server with one vehicle; the program's settings point at it.
@@ -56,7 +53,7 @@ private:
 
     TestServer m_server;
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<StoreFeedbackRecord> m_feedback;
     QStringList m_created; // databases to drop, files to remove afterwards
     QString m_location;
     int m_ends = 0;
@@ -73,7 +70,7 @@ void TestRemote::initTestCase()
 void TestRemote::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_feedback = std::make_unique<StoreFeedbackRecord>();
     m_ends = 0;
     storeFeedback().endProgram = [this] { ++m_ends; };
     appContext().RemoteDatabase = true;
@@ -82,42 +79,15 @@ void TestRemote::init()
 void TestRemote::cleanup()
 {
     OdpojDBExecute();
-    for (const QString& location : std::as_const(m_created)) {
-        if (location.endsWith(QLatin1String(".fbk"))) {
-            QFile::remove(location);
-            continue;
-        }
-        try {
-            DropDatabase(paramsFor(location));
-        } catch (const DatabaseError& e) {
-            qWarning("%s stays on the server: %s", qPrintable(location), qPrintable(e.message()));
-        }
-    }
-    m_created.clear();
-    m_dialogs.reset();
+    DropCreatedOnServer(m_server, m_created);
+    m_feedback.reset();
     m_env.reset();
 }
 
 bool TestRemote::createOnServer(bool withPort, const QString& password)
 {
-    m_location = m_server.location(
-        QStringLiteral("vozlog-test-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)), withPort);
-    try {
-        Database db(QStringLiteral("fixture"));
-        CreateDatabase(db, paramsFor(m_location), QStringLiteral("UTF8"));
-        m_created << m_location;
-        Transaction tx(db);
-        Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'Remote car')"));
-        tx.commit();
-    } catch (const VozlogError& e) {
-        qWarning("The test database cannot be made on the server: %s", qPrintable(e.message()));
-        return false;
-    }
-    Ini& ini = m_env->settings();
-    ini.WriteString("pripojeni", "RemDBLocation", m_location);
-    ini.WriteString("pripojeni", "RemDBUser", m_server.user);
-    ini.WriteString("pripojeni", "RemDBPwd", Encrypt(password));
-    return true;
+    m_location = CreateOnServer(m_server, m_env->settings(), withPort, password, m_created);
+    return !m_location.isEmpty();
 }
 
 void TestRemote::connects_data()
@@ -140,7 +110,7 @@ void TestRemote::connects()
              QStringLiteral("Remote car"));
     // The version check ran on the server's database as on a local one.
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
 }
 
 void TestRemote::wrongPasswordIsRefused()
@@ -151,8 +121,8 @@ void TestRemote::wrongPasswordIsRefused()
 
     QCOMPARE(m_ends, 1);
     QVERIFY(!Database::main().isOpen());
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY(m_dialogs->shown[0].text.startsWith(Preloz("Dialogs", "CantConnectToDBW")));
+    QCOMPARE(m_feedback->shown.size(), 1);
+    QVERIFY(m_feedback->shown[0].text.startsWith(Preloz("Dialogs", "CantConnectToDBW")));
 }
 
 void TestRemote::databaseTheUserMayNotRead()
@@ -171,9 +141,9 @@ void TestRemote::databaseTheUserMayNotRead()
     QCOMPARE(OpenConnection(), ConnectOutcome::Unreadable);
     QCOMPARE(m_ends, 0);
     QVERIFY(!Database::main().isOpen());
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].className, QStringLiteral("TfmError"));
-    const QString text = m_dialogs->shown[0].text;
+    QCOMPARE(m_feedback->shown.size(), 1);
+    QCOMPARE(m_feedback->shown[0].kind, StoreFeedbackRecord::Kind::Error);
+    const QString text = m_feedback->shown[0].text;
     QVERIFY2(text.startsWith(
                  DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {m_server.user, other.location()})),
              qPrintable(text));
@@ -187,11 +157,11 @@ void TestRemote::databaseTheUserMayNotRead()
              QStringList());
 
     // A caller that cannot go on without the database ends the program after the same message.
-    m_dialogs->shown.clear();
+    m_feedback->shown.clear();
     QVERIFY(!PripojDBExecute());
     QCOMPARE(m_ends, 1);
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].text, text);
+    QCOMPARE(m_feedback->shown.size(), 1);
+    QCOMPARE(m_feedback->shown[0].text, text);
 }
 
 void TestRemote::serverBackupRestoresWithGbak()
@@ -207,7 +177,7 @@ void TestRemote::serverBackupRestoresWithGbak()
     m_created << onServer << backup;
 
     QVERIFY(CreateDatabaseBackup(QStringLiteral("Remote test"), false));
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
 
     // The server's user would own a file it wrote, readable by others as its umask allows: the
     // backup is a file of this user's, readable by the owner alone, and none stays on the server.
@@ -242,33 +212,10 @@ void TestRemote::serverBackupFailure()
 
     QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
 
-    QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+    QCOMPARE(WithReasonsMarked(m_feedback->texts()),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(EntriesOf(BackupFolder()), QStringList());
 }
 
-void TestRemote::stopBreaksOffTheStatementOnTheServer()
-{
-    // The cancel reaches the server's engine through the network: the statement there ends at once,
-    // and the work ends as stopped, with nothing changed.
-    QVERIFY(createOnServer(false, m_server.password));
-    QVERIFY(PripojDBExecute());
-    MakeLongRows(Database::main());
-    std::atomic<bool> statementBegun = false;
-    bool statementReturned = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-        if (statementBegun)
-            LongOperation::requestStop();
-    });
-    watch.start(5);
-    const bool done = LongWork::run(nullptr, QStringLiteral("Working"),
-                                    SlowUpdateOfLongRows(statementBegun, statementReturned));
-    QVERIFY(!done);
-    QVERIFY(!statementReturned);
-    QCOMPARE(m_dialogs->texts(), QStringList());
-    QCOMPARE(ChangedLongRows(Database::main()), 0);
-}
-
-QTEST_MAIN(TestRemote)
+QTEST_GUILESS_MAIN(TestRemote)
 #include "test_remote.moc"

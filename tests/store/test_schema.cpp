@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "TestDatabase.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "store/Schema.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "TestDatabase.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "store/TextCondition.h"
 
 using W = TextMatch::Wildcards;

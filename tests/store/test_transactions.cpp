@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "StoreFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/TextAid.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"

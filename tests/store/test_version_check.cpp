@@ -6,8 +6,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"
-#include "TestSupport.h"
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Ini.h"
@@ -78,14 +79,14 @@ private:
     QStringList backupFiles() const { return QDir(BackupFolder()).entryList(QDir::Files); }
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<StoreFeedbackRecord> m_feedback;
     int m_ends = 0;
 };
 
 void TestVersionCheck::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_feedback = std::make_unique<StoreFeedbackRecord>();
     m_ends = 0;
     storeFeedback().endProgram = [this] { ++m_ends; };
     SetVersionCheckEnabled(true);
@@ -95,7 +96,7 @@ void TestVersionCheck::cleanup()
 {
     OdpojDBExecute();
     SetVersionCheckEnabled(true);
-    m_dialogs.reset();
+    m_feedback.reset();
     m_env.reset();
 }
 
@@ -225,7 +226,7 @@ void TestVersionCheck::versionTwoFixes()
         QCOMPARE(peek.column(QStringLiteral("SELECT nazev || '=' || motorizace FROM auta ORDER BY id")),
                  QStringList({"Felicie=1600", "Octavia=1200"}));
     }
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
     QCOMPARE(m_ends, 0);
 }
 
@@ -323,7 +324,7 @@ void TestVersionCheck::versionOneLadder()
     QVERIFY(names.contains("Evo Diesel Plus"));
     QVERIFY(!names.contains("Evo Diesel+"));
     QCOMPARE(m_ends, 0);
-    QCOMPARE(m_dialogs->shown.size(), 1); // the information that the backup was made
+    QCOMPARE(m_feedback->shown.size(), 1); // the information that the backup was made
 }
 
 void TestVersionCheck::copiedInVersionOneNineRunsOnlyLastStep()
@@ -335,7 +336,7 @@ void TestVersionCheck::copiedInVersionOneNineRunsOnlyLastStep()
 
     QCOMPARE(version(), QStringLiteral("2.0"));
     QVERIFY(backupFiles().isEmpty());
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_feedback->shown.isEmpty());
     Peek peek(dbPath());
     QVERIFY(!Catalogue::TableExists(peek.db(), "MOTORIZACE"));
     QVERIFY(Catalogue::ColumnExists(peek.db(), "OPRAVY", "VID5"));
@@ -358,8 +359,8 @@ void TestVersionCheck::failedStepIsFinishedAtNextOpening()
 
     QVERIFY(!PripojDBExecute());
     QCOMPARE(m_ends, 1);
-    QVERIFY(m_dialogs->anyContains(Preloz("Dialogs", "CantTransferDB") + '\n' +
-                                   Preloz("Dialogs", "ProgWillBeTerminated")));
+    QVERIFY(m_feedback->anyContains(Preloz("Dialogs", "CantTransferDB") + '\n' +
+                                    Preloz("Dialogs", "ProgWillBeTerminated")));
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("1.3"));
     {
@@ -373,7 +374,7 @@ void TestVersionCheck::failedStepIsFinishedAtNextOpening()
         tx.commit();
     }
 
-    m_dialogs->shown.clear();
+    m_feedback->shown.clear();
     QVERIFY(PripojDBExecute());
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("2.0"));
@@ -420,7 +421,7 @@ void TestVersionCheck::databasesLeftAlone()
 
     QCOMPARE(snapshot(), before);
     QVERIFY(backupFiles().isEmpty());
-    QCOMPARE(m_dialogs->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_feedback->texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestVersionCheck::failedBackupLeavesVersionOne()
@@ -434,7 +435,7 @@ void TestVersionCheck::failedBackupLeavesVersionOne()
     QCOMPARE(m_ends, 0);
     OdpojDBExecute();
 
-    QCOMPARE(WithReasonsMarked(m_dialogs->texts()),
+    QCOMPARE(WithReasonsMarked(m_feedback->texts()),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(snapshot(), before);
 }

@@ -1,8 +1,5 @@
 #include "LongWorkRecord.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include "core/LongOperation.h"
 #include "store/Database.h"
 
@@ -73,14 +70,6 @@ void StopAtHalf()
 {
     if (LongOperation::fraction() >= 0.5)
         LongOperation::requestStop();
-}
-
-QWidget* VisibleProgressWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("LongWorkProgress") && window->isVisible())
-            return window;
-    return nullptr;
 }
 
 void MakeLongRows(Database& db)

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the tests of long work watch while it runs: the texts its progress showed and its steps,
-// an action at each step (a stop half-way), and its progress window.
+// an action at each step (a stop half-way); its progress window is in windows/ProgressWindow.h.
 
 #include <atomic>
 #include <functional>
@@ -11,7 +11,6 @@
 #include <QStringList>
 
 class Database;
-class QWidget;
 
 // What long work showed at its steps while the record lives: the progress text at each step, the
 // number of steps, and the first step by which the work was asked to stop. The steps run on the
@@ -56,9 +55,6 @@ private:
 
 // An action for a record: asks the running work to stop at each step from the half of it on.
 void StopAtHalf();
-
-// The progress window of long work while it shows; none otherwise.
-QWidget* VisibleProgressWindow();
 
 // A table, long_rows, made and filled in `db`, for one statement that runs for a good while (some
 // seconds). SlowUpdateOfLongRows() is long work that changes every row in one statement, each row

@@ -1,38 +1,21 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+// The window part of the test support: scripted message boxes and the recorded desktop seams, on
+// top of the logic part (TestEnvironment.h). Every window test program links
+// WindowWorldHooks.cpp, so each TestEnvironment there starts with the program's real seams and
+// the store's boxes, and puts the seams back when it ends.
 
-#include <QDateTime>
+#include <functional>
+
 #include <QList>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QUrl>
 
+#include "TestEnvironment.h"
 #include "gui/Platform.h"
 
 class QDialog;
-class Ini;
-
-// One test's world: a temporary data folder with its own vozlog.ini, the shipped language files,
-// English as the language, the real platform seams replaced by recorders. Restores everything
-// it changed when destroyed.
-class TestEnvironment
-{
-public:
-    TestEnvironment();
-    ~TestEnvironment();
-
-    QString dataFolder() const; // trailing "/"
-    Ini& settings();
-    void setLanguage(const QString& name); // "english" or "czech"
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Ini> m_settings;
-};
 
 // A dialog that was shown modally: its class, object name, caption and the text of its message
 // label (lblDotaz, lblZprava or, failing those, every label joined by new lines).
@@ -100,50 +83,11 @@ private:
 // only one is picked, and the question is cancelled when there are none or several.
 decltype(Platform::getOpenFileName) PickOfferedFile(QStringList* offered);
 
-// A user's copy of an installed report template: ResourceFolder/reports/<file> copied into the
-// data folder's "reports" (made when missing) with the only occurrence of `from` in its text
-// replaced by `to`, as by hand in an editor. Returns the copy's path; empty when `from` does not
-// occur exactly once or the copy cannot be made.
-QString EditedTemplateCopy(const QString& file, const QByteArray& from, const QByteArray& to);
-
-// A fixed "now", fake modifier keys, and the MIME types the desktop has a program for (none
-// in a new TestEnvironment).
-void setNow(const QDateTime& now);
+// Fake modifier keys, and the MIME types the desktop has a program for (none in a new
+// TestEnvironment).
 void setModifiers(Qt::KeyboardModifiers modifiers);
 void setAssociatedPrograms(const QStringList& mimeTypes);
 inline const QString kSpreadsheetType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 inline const QString kWordProcessorType =
     QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
-
-// Points the user's folders into `home`, where the program's start looks for them: the data
-// folder becomes home + "/data/Vozlog/", the runtime folder home + "/runtime" (mode 0700).
-void UseHomeFolder(const QString& home);
-
-// The environment of the program started as a child process with user folders of its own below
-// `root`: run/ (its runtime folder), home/ and data/ (its data folder is data/Vozlog/); offscreen.
-QProcessEnvironment ChildProgramEnvironment(const QString& root);
-
-// The standard error texts (operation, reason, closing line; core/Errors.h) among texts shown,
-// their reason replaced by "<reason>", so that a test compares them whatever the system said;
-// other texts unchanged. A standard error text without a reason is left unchanged too.
-QStringList WithReasonsMarked(const QStringList& texts);
-// The standard error text of an operation (section "Dialogs") with "<reason>" for its reason.
-QString StandardErrorMarked(const char* operationKey);
-
-// Every whole-file save (core/WholeFileSave.h), or only those of `onlyTarget` when given, finds
-// only `bytesFree` bytes free on the disk while this lives, as on a full disk.
-class FullDisk
-{
-public:
-    explicit FullDisk(qint64 bytesFree = 0, const QString& onlyTarget = QString());
-    ~FullDisk();
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-};
-
-// The source tree, for fixtures.
-QString sourceDir();
-
-// Everything in a folder, hidden and system entries too (no "." and ".."), by name.
-QStringList EntriesOf(const QString& folder);

@@ -9,8 +9,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "PdfTools.h"
-#include "ReportFixtures.h"
+#include "../output/PdfTools.h"
+#include "../output/ReportFixtures.h"
 #include "TestSupport.h"
 #include "finance/LedgerReport.h"
 #include "maintenance/MaintenanceReport.h"
