@@ -1,7 +1,8 @@
 # The two set-up commands of the README: `make run` and `make test`. Besides them: `make bench`
 # runs the benchmarks at full size, `make package` makes the Debian package, `make check` runs
-# the build's own checks that CI runs (format, a build of every source on its own with warnings
-# as errors, the package installed into a temporary root and started from there).
+# the build's own checks that CI runs (format, the layers kept by the build, a build of every
+# source on its own with warnings as errors, the package installed into a temporary root and
+# started from there).
 #
 # Three build trees, each of one build type: $(BUILD) the Debug build of the tests,
 # $(RELEASE_BUILD) the optimised build with debug information that `make run`, `make bench` and
@@ -80,9 +81,12 @@ package: release-all
 format-check:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
-# Every source compiled on its own (no batches, no precompiled header, so a missing include
-# shows), with warnings as errors, in an optimised build whose package is then checked.
+# The layers kept by the build itself (tools/check-build-layers.sh: planted violations fail, a
+# few seconds); then every source compiled on its own (no batches, no precompiled header, so a
+# missing include shows), with warnings as errors, in an optimised build whose package is then
+# checked.
 check: deps format-check
+	tools/check-build-layers.sh $(CHECK_BUILD)/layer-check
 	$(call configure,$(CHECK_BUILD),RelWithDebInfo,-DVOZLOG_UNITY_BUILD=OFF -DVOZLOG_PRECOMPILED_HEADERS=OFF -DVOZLOG_WARNINGS_AS_ERRORS=ON)
 	@cmake --build $(CHECK_BUILD) -j$(JOBS)
 	cd $(CHECK_BUILD) && cpack -G DEB

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Shows that the build itself keeps the layers:
+#     tools/check-build-layers.sh <scratch folder>
+# A small CMake project in the scratch folder makes libraries through the program's own
+# vozlog_library() (cmake/VozlogLibrary.cmake) and precompiled headers
+# (cmake/PrecompiledHeaders.cmake), so with the same flags: -z defs, and the precompiled header
+# without widgets for a library that links neither Qt Widgets nor the gui library. Planted in such a
+# logic library,
+#   - a widget used without its header must not compile,
+#   - a widget header included by hand and used must not link (the library links no widgets),
+#   - a call of a function that nothing it links defines must not link;
+# and the same libraries without the plant, a logic one and a window one above it, must build.
+# Each plant must fail for its own reason, named in the compiler's or linker's message.
+# Exit status: 0 the build keeps the layers, 1 it does not, 2 the check cannot run.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:?usage: check-build-layers.sh <scratch folder>}
+rm -rf "$work"
+mkdir -p "$work/project"
+work=$(cd "$work" && pwd)
+project=$work/project
+
+# library <folder> <library> <what it links> <source>
+library() {
+    mkdir -p "$project/$1"
+    echo "vozlog_library($2 $3)" >"$project/$1/CMakeLists.txt"
+    printf '%s\n' "$4" >"$project/$1/$1.cpp"
+    echo "add_subdirectory($1)" >>"$project/CMakeLists.txt"
+}
+
+cat >"$project/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(VozlogLayerCheck LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Sql Network)
+include($source_dir/cmake/PrecompiledHeaders.cmake)
+include($source_dir/cmake/VozlogLibrary.cmake)
+EOF
+
+library clean_logic vozlog_clean_logic Qt6::Core '#include <QString>
+QString greeting() { return QStringLiteral("logic"); }'
+library clean_windows vozlog_clean_windows 'vozlog_clean_logic Qt6::Widgets' '#include <QString>
+#include <QWidget>
+QString greeting();
+void showGreeting() { QWidget window; window.setWindowTitle(greeting()); window.show(); }'
+library widget_in_logic vozlog_widget_in_logic Qt6::Core '#include <QString>
+void showWindow() { QWidget window; window.show(); }'
+library widget_header_in_logic vozlog_widget_header_in_logic Qt6::Core '#include <QtWidgets/QWidget>
+void showWindow() { QWidget window; window.show(); }'
+library undefined_symbol vozlog_undefined_symbol Qt6::Core 'void definedNowhere();
+void callIt() { definedNowhere(); }'
+
+compiler=()
+if command -v clang++ >/dev/null; then
+    compiler=(-DCMAKE_CXX_COMPILER="$(command -v clang++)")
+fi
+generator=()
+if command -v ninja >/dev/null; then
+    generator=(-G Ninja)
+fi
+if ! cmake -S "$project" -B "$work/build" "${generator[@]}" "${compiler[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DVOZLOG_PRECOMPILED_HEADERS=ON -DVOZLOG_SHARED_LIBRARIES=ON >"$work/configure.log" 2>&1; then
+    cat "$work/configure.log" >&2
+    echo "check-build-layers: the check's project does not configure" >&2
+    exit 2
+fi
+
+failed=0
+# builds <target> <log>: the build's status, its output in the log.
+builds() {
+    cmake --build "$work/build" --target "$1" >"$work/$2.log" 2>&1
+}
+# must_build <target>
+must_build() {
+    if builds "$1" "$1"; then
+        echo "check-build-layers: $1 builds"
+    else
+        cat "$work/$1.log"
+        echo "check-build-layers: $1 does not build, but nothing is planted in it" >&2
+        failed=1
+    fi
+}
+# must_fail <objects first: yes|no> <target> <message pattern> <what>
+must_fail() {
+    local objects=$1 target=$2 pattern=$3 what=$4
+    if [ "$objects" = yes ] && ! builds "${target}_objects" "${target}_objects"; then
+        cat "$work/${target}_objects.log"
+        echo "check-build-layers: $target: $what should fail at the link, but does not compile" >&2
+        failed=1
+        return
+    fi
+    if builds "$target" "$target"; then
+        echo "check-build-layers: $target builds, but $what must fail the build" >&2
+        failed=1
+    elif grep -Eq "$pattern" "$work/$target.log"; then
+        echo "check-build-layers: $target fails as it must: $what"
+    else
+        cat "$work/$target.log"
+        echo "check-build-layers: $target fails, but not for $what" >&2
+        failed=1
+    fi
+}
+
+must_build vozlog_clean_logic
+must_build vozlog_clean_windows
+must_fail no vozlog_widget_in_logic "(unknown type name|undeclared identifier|incomplete type) 'QWidget'|'QWidget' was not declared" \
+    "a widget used in a logic library without its header"
+must_fail yes vozlog_widget_header_in_logic "undefined (reference|symbol).*QWidget" \
+    "a widget in a logic library that includes its header by hand"
+must_fail yes vozlog_undefined_symbol "undefined (reference|symbol).*definedNowhere" \
+    "a call of a function that nothing the library links defines"
+
+if [ $failed -ne 0 ]; then
+    echo "check-build-layers: the build does not keep the layers" >&2
+    exit 1
+fi
+echo "check-build-layers: the build keeps the layers"
