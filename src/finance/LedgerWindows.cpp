@@ -2,6 +2,7 @@
 // TfmVydaje.h).
 
 #include "core/TextAid.h"
+#include "finance/ExpenditureChoice.h"
 #include "finance/TfmPrijmy.h"
 #include "finance/TfmVydaje.h"
 #include "gui/MainWindowApi.h"

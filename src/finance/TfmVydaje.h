@@ -215,5 +215,3 @@ private:
 // The expenditures, or the incomes, of the current vehicle in browse mode (LedgerWindows.cpp).
 void ShowExpenditures();
 void ShowIncomes();
-// Choose mode for a repair: none after Close, Esc or a read failure, else what was chosen.
-std::optional<Finance::ChosenEntries> ChooseExpenditures(bool hideImport);

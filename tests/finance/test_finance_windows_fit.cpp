@@ -18,6 +18,7 @@
 #include "WindowFit.h"
 #include "WindowTestWorld.h"
 #include "core/Commands.h"
+#include "finance/ExpenditureChoice.h"
 #include "finance/FinanceCommands.h"
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmImportPrijmu.h"

@@ -33,6 +33,7 @@
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "finance/ExpenditureChoice.h"
 #include "finance/LedgerTreeModel.h"
 #include "finance/TfmFiltrVydaje.h"
 #include "finance/TfmKategorie.h"
