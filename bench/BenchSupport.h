@@ -8,15 +8,18 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -115,6 +118,31 @@ inline qint64 PeakMemoryKb(const QString& pid = QStringLiteral("self"))
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return 0;
+}
+
+// Memory shares measured in a new process of this benchmark, which is run with `--memory size` and
+// prints each share as a line "name kB": the shares of `names` in MB, in their order; none after
+// saying why when the process failed or left one out. A process of its own, so that the peak is
+// the measured work's and not the timings' before it.
+inline std::optional<QList<double>> MemorySharesOfChild(int size, const QList<QByteArray>& names)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), QString::number(size)});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the memory measurement failed\n");
+        return std::nullopt;
+    }
+    QList<double> shares(names.size(), -1);
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (line.startsWith(names.at(i) + ' '))
+                shares[i] = line.mid(names.at(i).size() + 1).toLongLong() / 1024.0;
+    if (shares.contains(-1)) {
+        std::fprintf(stderr, "the memory measurement printed no share\n");
+        return std::nullopt;
+    }
+    return shares;
 }
 
 inline double Median(QList<double> values)

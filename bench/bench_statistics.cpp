@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -447,26 +446,6 @@ int MemoryShare(int refuellings)
     return before > 0 ? 0 : 2;
 }
 
-// The share measured in a new process of this program, MB; false after saying why it failed.
-bool MeasureShare(int refuellings, double& share)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--memory"), QString::number(refuellings)});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-        std::fprintf(stderr, "the memory measurement failed\n");
-        return false;
-    }
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-        if (line.startsWith("share ")) {
-            share = line.mid(6).toLongLong() / 1024.0;
-            return true;
-        }
-    std::fprintf(stderr, "the memory measurement printed no share\n");
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -522,10 +501,10 @@ int main(int argc, char** argv)
                                 last / first, kGrowthTarget, "x", false);
 
     const int memorySize = options.smallest ? sizes.first() : kTargetSize;
-    double share = 0;
-    if (!MeasureShare(memorySize, share))
+    const std::optional<QList<double>> shares = Bench::MemorySharesOfChild(memorySize, {"share"});
+    if (!shares)
         return 1;
-    passed &= Bench::Report(kName, QStringLiteral("peak memory added by the window"), memorySize, share,
-                            kMemoryTargetMb, "MB", options.smallest);
+    passed &= Bench::Report(kName, QStringLiteral("peak memory added by the window"), memorySize,
+                            shares->at(0), kMemoryTargetMb, "MB", options.smallest);
     return passed ? 0 : 1;
 }

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -302,31 +301,6 @@ int memoryShare(int refuellings)
     return before > 0 ? 0 : 2;
 }
 
-// The shares measured in a new process of this program, MB: once open, with the whole tree;
-// false after saying why it failed.
-bool measureShares(int refuellings, double& list, double& tree)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--memory"), QString::number(refuellings)});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-        std::fprintf(stderr, "the memory measurement failed\n");
-        return false;
-    }
-    list = tree = -1;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("list "))
-            list = line.mid(5).toLongLong() / 1024.0;
-        if (line.startsWith("tree "))
-            tree = line.mid(5).toLongLong() / 1024.0;
-    }
-    if (list >= 0 && tree >= 0)
-        return true;
-    std::fprintf(stderr, "the memory measurement printed no share\n");
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -396,13 +370,13 @@ int main(int argc, char** argv)
                           (b.tree / a.tree) / (b.floorTree / a.floorTree), kGrowthTarget, "x", false);
     }
     const int memorySize = options.smallest ? sizes.first() : kTargetSize;
-    double listShare = 0;
-    double treeShare = 0;
-    if (!measureShares(memorySize, listShare, treeShare))
+    // The shares once open and with the whole tree expanded.
+    const std::optional<QList<double>> shares = Bench::MemorySharesOfChild(memorySize, {"list", "tree"});
+    if (!shares)
         return 1;
     passed &= Bench::Report(kName, QStringLiteral("peak memory added by the open book"), memorySize / 2,
-                            listShare, kListMemoryTargetMb, "MB", options.smallest);
+                            shares->at(0), kListMemoryTargetMb, "MB", options.smallest);
     passed &= Bench::Report(kName, QStringLiteral("peak memory added with the whole tree"), memorySize / 2,
-                            treeShare, kTreeMemoryTargetMb, "MB", options.smallest);
+                            shares->at(1), kTreeMemoryTargetMb, "MB", options.smallest);
     return passed ? 0 : 1;
 }
