@@ -107,17 +107,33 @@ inline bool Report(const char* benchmark, const QString& what, long long size, d
     return pass;
 }
 
-// The peak resident memory (VmHWM) of a process, this one by default, in kB; 0 when it cannot be
-// read.
-inline qint64 PeakMemoryKb(const QString& pid = QStringLiteral("self"))
+// A memory figure of /proc/<pid>/status ("VmHWM", "VmRSS"...) of a process, this one by default,
+// in kB; 0 when it cannot be read.
+inline qint64 ProcessStatusKb(const QByteArray& field, const QString& pid = QStringLiteral("self"))
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
     return 0;
+}
+
+// The peak resident memory (VmHWM) of a process, this one by default, in kB; 0 when it cannot be
+// read.
+inline qint64 PeakMemoryKb(const QString& pid = QStringLiteral("self"))
+{
+    return ProcessStatusKb("VmHWM", pid);
+}
+
+// Sets this process's peak resident memory back to what it holds now, so that the next peak read
+// is that of the work in between.
+inline void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // Memory shares measured in a new process of this benchmark, which is run with `--memory size` and

@@ -173,18 +173,6 @@ bool timeOpening(Database& db, FakeMainWindow& main, TfmVydaje& window, int vehi
     return true;
 }
 
-// A line of /proc/self/status in MB; 0 when it cannot be read.
-double statusMegabytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -208,12 +196,12 @@ int main(int argc, char** argv)
         Bench::LargeHistory(QString(), options.smallest ? kSmallestRefuellings : kRealisticRefuellings)
             .expenditures;
     {
-        const double residentBefore = statusMegabytes("VmRSS:");
+        const double residentBefore = Bench::ProcessStatusKb("VmRSS") / 1024.0;
         TfmVydaje window;
         OpenTimes times;
         if (!timeOpening(db, main, window, realistic, runs, expenditures, times))
             return 1;
-        const double peakShare = statusMegabytes("VmHWM:") - residentBefore;
+        const double peakShare = Bench::PeakMemoryKb() / 1024.0 - residentBefore;
         std::printf("realistic: %d expenditures, floor %.1f ms, window %.1f ms, peak memory on opening "
                     "+%.1f MB\n",
                     expenditures, times.floor, times.window, peakShare);

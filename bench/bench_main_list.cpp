@@ -22,10 +22,8 @@
 // works).
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -123,21 +121,10 @@ bool floorRead(Database& db, int vehicle, int expected)
     return false;
 }
 
-// Sets the peak resident memory back to what the process holds now, so that the next peak read is
-// that of the work in between.
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// The process's peak resident memory so far, MB; 0 where the system does not tell.
+// The process's peak resident memory so far, MB.
 double peakMemoryMb()
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    return 0;
+    return Bench::PeakMemoryKb() / 1024.0;
 }
 
 // The list's load as the program asks it (the vehicle log's reload, answered by the main
@@ -294,7 +281,7 @@ int main(int argc, char** argv)
         if (world.openRealistic(size) <= 0)
             return 2;
         Database::main().close();
-        resetPeakMemory();
+        Bench::ResetPeakMemory();
         const double beforeStart = peakMemoryMb();
         program = std::make_unique<Program>();
         if (!program->start(database, watch))
@@ -309,7 +296,7 @@ int main(int argc, char** argv)
         const int vehicle = program->window->currentVehicleId();
         Database& db = Database::main();
         // A load on its own, for the peak memory a load adds to the loaded list's.
-        resetPeakMemory();
+        Bench::ResetPeakMemory();
         const double beforeLoad = peakMemoryMb();
         if (!reload(list, size, watch))
             return 1;
