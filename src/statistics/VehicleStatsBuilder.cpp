@@ -288,8 +288,7 @@ void Build::readCourse()
             QSqlQuery names = Exec(m_db, QStringLiteral("SELECT jmeno, prijmeni FROM ridici WHERE id=?"),
                                    {m_range.last->driverId});
             if (names.next())
-                m_range.last->driver =
-                    names.value(0).toString() + QLatin1Char(' ') + names.value(1).toString();
+                m_range.last->driver = DriverName(names, 0);
             throwIfFetchFailed(m_db, names);
         }
     }
