@@ -171,23 +171,33 @@ OdometerStatus ReadOdometerStatus(Database& db, int vehicleId, const OdometerCha
     return statusOf(in, lastTrip, change);
 }
 
+OdometerStatus CourseEndsStatus(const CourseEnds& ends, int lastTripOdometer, const OdometerChange& change)
+{
+    StatusInputs in;
+    in.count = ends.count;
+    if (ends.count > 0) {
+        in.firstReading = ends.first.tachometr;
+        in.firstDate = ends.first.datum;
+        in.lastReading = ends.latest.tachometr;
+        in.lastDate = ends.latest.datum;
+        in.lastLitres = ends.latest.litres();
+        in.totalLitres = ScaledValue(ends.litres, kVolumeDecimals);
+    }
+    return statusOf(in, lastTripOdometer, change);
+}
+
 OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOdometer,
                             const OdometerChange& change)
 {
-    StatusInputs in;
-    in.count = qint64(course.size());
+    CourseEnds ends;
+    ends.count = qint64(course.size());
     if (!course.empty()) {
-        in.firstReading = course.front().tachometr;
-        in.firstDate = course.front().datum;
-        in.lastReading = course.back().tachometr;
-        in.lastDate = course.back().datum;
-        in.lastLitres = course.back().litres();
-        qint64 litres = 0;
+        ends.first = course.front();
+        ends.latest = course.back();
         for (const CourseRow& row : course)
-            litres += row.litru;
-        in.totalLitres = ScaledValue(litres, kVolumeDecimals);
+            ends.litres += row.litru;
     }
-    return statusOf(in, lastTripOdometer, change);
+    return CourseEndsStatus(ends, lastTripOdometer, change);
 }
 
 // --- the rows ---------------------------------------------------------------------------------

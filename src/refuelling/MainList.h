@@ -94,6 +94,16 @@ int ReadLastTripOdometer(Database& db, int vehicleId);
 // the latest trip's reading: for a caller that holds them anyway.
 OdometerStatus CourseStatus(const std::vector<CourseRow>& course, int lastTripOdometer,
                             const OdometerChange& change);
+// What the status needs of the refuellings, for a reader that streams them instead of holding
+// them: their number, their volume in hundredths, the first and the latest (each meaningful only
+// when there is one).
+struct CourseEnds {
+    qint64 count = 0;
+    qint64 litres = 0;
+    CourseRow first;
+    CourseRow latest;
+};
+OdometerStatus CourseEndsStatus(const CourseEnds& ends, int lastTripOdometer, const OdometerChange& change);
 
 // --- the rows ---------------------------------------------------------------------------------
 

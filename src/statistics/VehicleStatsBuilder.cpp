@@ -292,18 +292,16 @@ void Build::readCourse()
             throwIfFetchFailed(m_db, names);
         }
     }
-    // The status takes of the rows only whether there are several, the volume after the first and
-    // both ends: the first row carries that volume, the latest its own.
-    std::vector<CourseRow> ends;
-    if (m_earliest)
-        ends.push_back(*m_earliest);
-    if (m_courseCount > 1) {
-        ends.front().litru = m_courseLitres - m_latest->litru;
-        ends.push_back(*m_latest);
+    Refuelling::CourseEnds ends;
+    ends.count = m_courseCount;
+    ends.litres = m_courseLitres;
+    if (m_earliest) {
+        ends.first = *m_earliest;
+        ends.latest = *m_latest;
     }
     // The latest trip's reading only makes the current odometer, which the statistics do not show:
     // it is not read.
-    const Refuelling::OdometerStatus status = Refuelling::CourseStatus(ends, 0, m_change);
+    const Refuelling::OdometerStatus status = Refuelling::CourseEndsStatus(ends, 0, m_change);
     m_quickConsumption = status.quickConsumption;
     m_lastRefuelOdometer = status.lastRefuelOdometer;
 }
