@@ -59,49 +59,44 @@ TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUni
     // A field that does not read as a number (a separator alone, two separators pasted) fails
     // its own check, and so do no passengers: the price per passenger divides by them. Other
     // values, a negative count too, are used as entered.
-    bool ok = true;
     const auto decimal = [&](const QString& text) {
-        const std::optional<double> value = ReadTypedNumber(text, TypedSign::Allowed, locale);
-        ok = value.has_value();
-        return value.value_or(0.0);
+        return ReadTypedNumber(text, TypedSign::Allowed, locale);
     };
     const auto whole = [&](const QString& text) {
-        const std::optional<int> value = ReadTypedWholeNumber(text, TypedSign::Allowed, locale);
-        ok = value.has_value();
-        return value.value_or(0);
+        return ReadTypedWholeNumber(text, TypedSign::Allowed, locale);
     };
     const auto notNumber = [&](const QString& text) {
         return DelphiFormat(TripCostText("dlgTCNotANumber"), {text});
     };
-    const double distance = decimal(f.distance);
-    if (!ok)
+    const std::optional<double> distance = decimal(f.distance);
+    if (!distance)
         return fail(TripCostField::Distance, notNumber(f.distance));
-    const int rides = whole(f.rides);
-    if (!ok)
+    const std::optional<int> rides = whole(f.rides);
+    if (!rides)
         return fail(TripCostField::Rides, notNumber(f.rides));
-    const int passengers = whole(f.passengers);
-    if (!ok)
+    const std::optional<int> passengers = whole(f.passengers);
+    if (!passengers)
         return fail(TripCostField::Passengers, notNumber(f.passengers));
-    if (passengers <= 0)
+    if (*passengers <= 0)
         return fail(TripCostField::Passengers, TripCostText("dlgTCNoPassengers"));
-    const double other = decimal(f.otherCosts);
-    if (!ok)
+    const std::optional<double> other = decimal(f.otherCosts);
+    if (!other)
         return fail(TripCostField::OtherCosts, notNumber(f.otherCosts));
-    const double consumption = decimal(f.consumption);
-    if (!ok)
+    const std::optional<double> consumption = decimal(f.consumption);
+    if (!consumption)
         return fail(TripCostField::Consumption, notNumber(f.consumption));
-    const double pricePerLitre = decimal(f.pricePerLitre);
-    if (!ok)
+    const std::optional<double> pricePerLitre = decimal(f.pricePerLitre);
+    if (!pricePerLitre)
         return fail(TripCostField::PricePerLitre, notNumber(f.pricePerLitre));
 
-    const double totalDistance = distance * rides;
+    const double totalDistance = *distance * *rides;
     // The fuel in the volume unit for the distance and consumption in theirs (in litres per
     // 100 km all three as typed).
     const double fuel =
-        ConvertVolume(ConsumptionFromShown(consumption) * DistanceFromShown(totalDistance) / 100);
-    const double fuelCost = pricePerLitre * fuel;
-    result.totalPrice = other + fuelCost;
-    result.passengerPrice = result.totalPrice / passengers;
+        ConvertVolume(ConsumptionFromShown(*consumption) * DistanceFromShown(totalDistance) / 100);
+    const double fuelCost = *pricePerLitre * fuel;
+    result.totalPrice = *other + fuelCost;
+    result.passengerPrice = result.totalPrice / *passengers;
 
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
