@@ -3,11 +3,9 @@
 #include <QAbstractButton>
 
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
-#include "gui/LongWork.h"
-#include "gui/MessageBoxes.h"
 #include "gui/WindowPlacement.h"
-#include "store/Database.h"
 
 EditDialog::EditDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -45,23 +43,6 @@ void EditDialog::setUpSaveClose(QAbstractButton* save, QAbstractButton* close,
     });
 }
 
-namespace
-{
-
-// Runs a save; a failure (a database or file error, any error of the program) is shown as the
-// standard error of the operation `operationKey` names. False after a failure or a stop.
-bool reportingFailure(const std::function<bool()>& save, const std::function<QString()>& operationKey)
-{
-    try {
-        return save();
-    } catch (const std::exception& e) {
-        ShowStandardError(operationKey(), e);
-        return false;
-    }
-}
-
-} // namespace
-
 bool EditDialog::trySave(const std::function<void()>& save, const QString& operationKey)
 {
     return trySave(save, [&operationKey] { return operationKey; });
@@ -69,30 +50,19 @@ bool EditDialog::trySave(const std::function<void()>& save, const QString& opera
 
 bool EditDialog::trySave(const std::function<void()>& save, const std::function<QString()>& operationKey)
 {
-    return reportingFailure(
-        [&] {
-            if (!m_longSave) {
-                save();
-                return true;
-            }
-            return LongWork::run(this, Preloz("Dialogs", "SavingData"), save);
-        },
-        operationKey);
+    return Acting::Run(operationKey, save, savingWork());
 }
 
 bool EditDialog::tryStore(const std::function<void(Database&)>& store, const QString& operationKey)
 {
-    return reportingFailure(
-        [&] {
-            if (m_longSave)
-                return LongWork::runInTransaction(this, Preloz("Dialogs", "SavingData"), store);
-            Database& db = Database::main();
-            Transaction tx(db);
-            store(db);
-            tx.commit();
-            return true;
-        },
-        [&operationKey] { return operationKey; });
+    return Acting::InTransaction(operationKey, store, savingWork());
+}
+
+std::optional<Acting::AsLongWork> EditDialog::savingWork()
+{
+    if (!m_longSave)
+        return std::nullopt;
+    return Acting::AsLongWork{this, Preloz("Dialogs", "SavingData")};
 }
 
 bool EditDialog::saveAndAccept(const std::function<void()>& save)

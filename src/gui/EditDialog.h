@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QDialog>
 #include <QSize>
 #include <QString>
 
+#include "gui/Acting.h"
 #include "gui/WindowKeys.h"
 
 class Database;
@@ -77,6 +79,9 @@ protected:
     void fitAndCentre();
 
 private:
+    // The long work a save runs as, when the dialog asked for it.
+    std::optional<Acting::AsLongWork> savingWork();
+
     QAbstractButton* m_ok = nullptr;
     QAbstractButton* m_cancel = nullptr;
     bool m_longSave = false;

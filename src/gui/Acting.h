@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+
+class Database;
+class QWidget;
+
+// The one way a window acts for the user: what it runs, in which transaction, on which thread, and
+// how a failure is shown. A window calls one of these instead of catching errors itself:
+// - an error the action throws (the database's, a file's, any error of the program) is shown as the
+//   standard error of the operation the window names ("CantSaveData", "CantObtainData", ...), and
+//   the caller learns that the action did not happen;
+// - a change of several records runs in one transaction, so that a failure half way leaves none of
+//   them changed;
+// - work that may take long runs as long work of the window (gui/LongWork): a stop (Cancel, the end
+//   of the program) leaves the transaction uncommitted and tells nothing.
+namespace Acting
+{
+
+// Run the action as long work of `owner` (the window it belongs to; none for the main window), with
+// `text` as the first text of its progress. The action must then take and give values only, no
+// widget.
+struct AsLongWork {
+    QWidget* owner = nullptr;
+    QString text;
+};
+
+// Runs `action`. True when it ran to its end; false after a failure (shown) or a stop (nothing to
+// tell then).
+bool Run(const QString& operationKey, const std::function<void()>& action,
+         const std::optional<AsLongWork>& longWork = std::nullopt);
+// Run for an action whose failure names the operation by the step it had reached: asked for the
+// operation after the failure.
+bool Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
+         const std::optional<AsLongWork>& longWork = std::nullopt);
+
+// Run for an action on the database: it runs in one transaction, committed at its end, of the
+// program's database, or of the long work's own attachment; a failure or a stop before the commit
+// rolls back all it did.
+bool InTransaction(const QString& operationKey, const std::function<void(Database&)>& action,
+                   const std::optional<AsLongWork>& longWork = std::nullopt);
+
+} // namespace Acting

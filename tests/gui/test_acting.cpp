@@ -1,0 +1,152 @@
+// The one way a window acts: an action on the database is one transaction, committed when it ran to
+// its end and rolled back whole when it failed or was stopped half way; a failure is shown once as
+// the standard error of the operation the window named, a stop shows nothing.
+#include <memory>
+#include <stdexcept>
+
+#include <QPushButton>
+#include <QtTest>
+
+#include "ProgressWindow.h"
+#include "TestDatabase.h"
+#include "TestSupport.h"
+#include "core/Errors.h"
+#include "core/LongOperation.h"
+#include "core/TextAid.h"
+#include "gui/Acting.h"
+#include "gui/LongWork.h"
+#include "store/Database.h"
+
+namespace
+{
+
+int noteCount(Database& db)
+{
+    return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM poznamky")).toInt();
+}
+
+void addNote(Database& db, const QString& text)
+{
+    Exec(db, QStringLiteral("INSERT INTO poznamky (id, poznamka) VALUES (gen_id(gid_poznamky, 1), ?)"),
+         {text});
+}
+
+enum class Ending { ToItsEnd, Failure, Stop };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+class TestActing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void severalRecordsAllOrNone_data();
+    void severalRecordsAllOrNone();
+    void failureNamesTheStepReached();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedDialogs> m_boxes;
+    std::unique_ptr<QWidget> m_owner;
+};
+
+void TestActing::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_db = std::make_unique<TestDatabase>();
+    m_boxes = std::make_unique<ScriptedDialogs>();
+    m_owner = std::make_unique<QWidget>();
+    m_owner->resize(300, 200);
+    m_owner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_owner.get()));
+    LongWork::setShowDelayForTesting(0);
+}
+
+void TestActing::cleanup()
+{
+    LongWork::setShowDelayForTesting(LongWork::kShowDelayMilliseconds);
+    m_owner.reset();
+    m_boxes.reset();
+    m_db.reset();
+    m_env.reset();
+}
+
+void TestActing::severalRecordsAllOrNone_data()
+{
+    QTest::addColumn<bool>("asLongWork");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<QString>("shown"); // a part of the error box; empty: no box
+    const QString lock = QStringLiteral("lock conflict on no wait transaction");
+    for (const bool longWork : {false, true}) {
+        const char* how = longWork ? "long work" : "window thread";
+        QTest::addRow("%s, to its end", how) << longWork << Ending::ToItsEnd << QString();
+        QTest::addRow("%s, failure half way", how) << longWork << Ending::Failure << lock;
+    }
+    QTest::addRow("long work, Cancel half way") << true << Ending::Stop << QString();
+}
+
+void TestActing::severalRecordsAllOrNone()
+{
+    QFETCH(bool, asLongWork);
+    QFETCH(Ending, ending);
+    QFETCH(QString, shown);
+    const int before = noteCount(m_db->db());
+    std::optional<Acting::AsLongWork> longWork;
+    if (asLongWork)
+        longWork = Acting::AsLongWork{m_owner.get(), QStringLiteral("Working")};
+
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, [&] {
+        if (QWidget* progress = VisibleProgressWindow(); progress && ending == Ending::Stop)
+            progress->findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+    });
+    cancel.start(5);
+    const bool done = Acting::InTransaction(
+        QStringLiteral("CantSaveData"),
+        [&](Database& db) {
+            addNote(db, QStringLiteral("first"));
+            if (ending == Ending::Failure)
+                throw VozlogError(QStringLiteral("EIBInterBaseError"), shown);
+            // Stopped: Cancel is clicked while the work waits half way, and its next step stops it.
+            for (int i = 0; ending == Ending::Stop && i < 1000; ++i) {
+                LongOperation::step();
+                QThread::msleep(5);
+            }
+            addNote(db, QStringLiteral("second"));
+        },
+        longWork);
+
+    QCOMPARE(done, ending == Ending::ToItsEnd);
+    QCOMPARE(noteCount(m_db->db()), before + (done ? 2 : 0));
+    QVERIFY(!LongOperation::running());
+    if (shown.isEmpty()) {
+        QVERIFY2(m_boxes->shown.isEmpty(), qPrintable(m_boxes->texts().join('|')));
+        return;
+    }
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QVERIFY2(m_boxes->shown.first().text.contains(Preloz("Dialogs", "CantSaveData")),
+             qPrintable(m_boxes->texts().join('|')));
+    QVERIFY2(m_boxes->shown.first().text.contains(shown), qPrintable(m_boxes->texts().join('|')));
+}
+
+void TestActing::failureNamesTheStepReached()
+{
+    QString operation = QStringLiteral("CantObtainData");
+    const bool done = Acting::Run([&] { return operation; },
+                                  [&] {
+                                      operation = QStringLiteral("CantSaveData");
+                                      throw FileError(QStringLiteral("disk full"));
+                                  });
+    QVERIFY(!done);
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QVERIFY(m_boxes->shown.first().text.contains(Preloz("Dialogs", "CantSaveData")));
+    QVERIFY(m_boxes->shown.first().text.contains(QStringLiteral("disk full")));
+}
+
+QTEST_MAIN(TestActing)
+#include "test_acting.moc"
