@@ -1,13 +1,14 @@
-# How a folder of src/ becomes a library: vozlog_library(). The build of the program includes
+# How a folder of src/ becomes a library: vozlog_library(), and a subsystem's folder its logic and
+# its windows libraries: vozlog_subsystem(). The build of the program includes
 # this file, and so does the layer check of `make check` (tools/check-build-layers.sh), which
-# builds planted violations through the same function and flags.
+# builds planted violations through the same functions and flags.
 
 # A library's sources compile in batches, each one file that includes several of them, so Qt's
 # headers are parsed once per batch instead of once per source.
 option(VOZLOG_UNITY_BUILD "Compile the libraries' sources in batches" ON)
 
-# Each src/ folder is one library for the tests and benchmarks; its sources are every file in the
-# folder. Shared by default: as static libraries every test program carried a copy of nearly the
+# Each src/ folder is one library for the tests and benchmarks (a subsystem's folder two); its
+# sources are every file in the folder. Shared by default: as static libraries every test program carried a copy of nearly the
 # whole program, some 20 MB each, and linking those copies was a sixth of the build's time.
 option(VOZLOG_SHARED_LIBRARIES "Build the program's folders as shared libraries" ON)
 if(VOZLOG_SHARED_LIBRARIES)
@@ -24,14 +25,20 @@ endif()
 # The layers are a fact of the build, not a convention:
 # - A shared library is linked with -z defs: every symbol it uses must come from what it links
 #   itself, so a call into a folder it does not link fails its own link, not a test's much later.
-# - A library that links neither Qt Widgets nor the gui library (core, store, output) is a logic
-#   library: it compiles with the precompiled header without widgets, so a window class does not
+# - A library that links neither Qt Widgets nor the gui library (core, store, output and the
+#   subsystems' logic libraries) is a logic library: it compiles with the precompiled header without widgets, so a window class does not
 #   compile there unless its header is included by hand, which tools/check-layers.py refuses.
 # tools/check-build-layers.sh plants both violations and shows that the build fails on them.
 function(vozlog_library name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")  # an executable's entry point is never library code
+    vozlog_library_of(${name} "${sources}" ${ARGN})
+endfunction()
+
+# vozlog_library_of(<name> <sources> <what it links>...): the library of vozlog_library() from the
+# sources given.
+function(vozlog_library_of name sources)
     # The objects see the other folders' objects' headers and dependencies, never their libraries:
     # the program links the objects alone.
     set(object_dependencies)
@@ -59,4 +66,53 @@ function(vozlog_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
     set_property(GLOBAL APPEND PROPERTY VOZLOG_LIBRARIES ${name})
+endfunction()
+
+# A subsystem's folder (refuelling, trips, ...) is two libraries, split by file name:
+# - vozlog_<folder>_logic: its records, checks, queries, computations and the data of its exports.
+#   It links what LOGIC names and never Qt Widgets nor the gui library, so it compiles with the
+#   logic precompiled header: a window or a message box in one of its files does not compile, and
+#   one whose header is included by hand does not link.
+# - vozlog_<folder>: its windows, pages, menus and commands, above its logic; it links the logic
+#   library and what WINDOWS names. Other folders, the tests and the program use this name, so they
+#   get both.
+# A file is a window's when its name says so (VOZLOG_WINDOW_FILE: a Tfm form, a window, dialog,
+# view, page, menu, popup, chart, fields, commands or edit base, and every .ui form), or when the
+# folder names it in WINDOW_FILES (by its name without extension: both its header and its source):
+# a file that is named like logic but shows boxes or uses the windows' shared parts. LOGIC_FILES
+# names the few the other way round: logic whose name reads like a window's. Every other file is
+# logic, so a new file lands on one side by its name, and one on the wrong side fails its
+# library's build. tools/check-layers.py checks the logic libraries' sources and links.
+set(VOZLOG_WINDOW_FILE
+    "^(Tfm[A-Za-z0-9_]*|[A-Za-z0-9_]*(Window|Dialog|View|Page|Menu|Popup|Chart|Fields|Commands|EditBase)[A-Za-z0-9_]*)\\.(h|cpp|ui)$")
+function(vozlog_subsystem folder)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LOGIC;WINDOWS;WINDOW_FILES;LOGIC_FILES")
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+    set(logic_sources)
+    set(window_sources)
+    foreach(source ${sources})
+        get_filename_component(file ${source} NAME)
+        get_filename_component(base ${source} NAME_WLE)
+        if(base IN_LIST arg_LOGIC_FILES)
+            list(APPEND logic_sources ${source})
+        elseif(file MATCHES "${VOZLOG_WINDOW_FILE}" OR base IN_LIST arg_WINDOW_FILES)
+            list(APPEND window_sources ${source})
+        else()
+            list(APPEND logic_sources ${source})
+        endif()
+    endforeach()
+    # A name in the list whose file has gone would leave the list stale.
+    foreach(base ${arg_WINDOW_FILES} ${arg_LOGIC_FILES})
+        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}.h AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}.cpp)
+            message(FATAL_ERROR "src/${folder}: the lists of its files name ${base}, which has no ${base}.h nor ${base}.cpp")
+        endif()
+    endforeach()
+    foreach(forbidden Qt6::Widgets Qt6::PrintSupport Qt6::Charts vozlog_gui)
+        if(forbidden IN_LIST arg_LOGIC)
+            message(FATAL_ERROR "src/${folder}: its logic library may not link ${forbidden}")
+        endif()
+    endforeach()
+    vozlog_library_of(vozlog_${folder}_logic "${logic_sources}" ${arg_LOGIC})
+    vozlog_library_of(vozlog_${folder} "${window_sources}" vozlog_${folder}_logic ${arg_WINDOWS})
 endfunction()
