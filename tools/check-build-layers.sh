@@ -2,14 +2,17 @@
 # Shows that the build itself keeps the layers:
 #     tools/check-build-layers.sh <scratch folder>
 # A small CMake project in the scratch folder makes libraries through the program's own
-# vozlog_library() (cmake/VozlogLibrary.cmake) and precompiled headers
+# vozlog_library() and vozlog_subsystem() (cmake/VozlogLibrary.cmake) and precompiled headers
 # (cmake/PrecompiledHeaders.cmake), so with the same flags: -z defs, and the precompiled header
 # without widgets for a library that links neither Qt Widgets nor the gui library. Planted in such a
 # logic library,
 #   - a widget used without its header must not compile,
 #   - a widget header included by hand and used must not link (the library links no widgets),
 #   - a call of a function that nothing it links defines must not link;
-# and the same libraries without the plant, a logic one and a window one above it, must build.
+#   - in a subsystem's folder, whose windows use widgets, a widget used in a file that is named as
+#     logic must not compile, and with its header included by hand must not link;
+# and the same libraries without the plant, a logic one and a window one above it, must build, and
+# so must a subsystem's logic and windows.
 # Each plant must fail for its own reason, named in the compiler's or linker's message.
 # Exit status: 0 the build keeps the layers, 1 it does not, 2 the check cannot run.
 set -euo pipefail
@@ -25,6 +28,19 @@ library() {
     mkdir -p "$project/$1"
     echo "vozlog_library($2 $3)" >"$project/$1/CMakeLists.txt"
     printf '%s\n' "$4" >"$project/$1/$1.cpp"
+    echo "add_subdirectory($1)" >>"$project/CMakeLists.txt"
+}
+
+# subsystem <folder> <logic file> <its source>: a subsystem folder of a window, whose file name
+# makes it one, and a logic file, each on its side by its name.
+subsystem() {
+    mkdir -p "$project/$1"
+    echo "vozlog_subsystem($1 LOGIC Qt6::Core WINDOWS Qt6::Widgets)" >"$project/$1/CMakeLists.txt"
+    printf '%s\n' '#include <QString>
+#include <QWidget>
+QString describe();
+void showDescription() { QWidget window; window.setWindowTitle(describe()); window.show(); }' >"$project/$1/ShownWindow.cpp"
+    printf '%s\n' "$3" >"$project/$1/$2.cpp"
     echo "add_subdirectory($1)" >>"$project/CMakeLists.txt"
 }
 
@@ -50,6 +66,14 @@ library widget_header_in_logic vozlog_widget_header_in_logic Qt6::Core '#include
 void showWindow() { QWidget window; window.show(); }'
 library undefined_symbol vozlog_undefined_symbol Qt6::Core 'void definedNowhere();
 void callIt() { definedNowhere(); }'
+
+subsystem clean_subsystem Records '#include <QString>
+QString describe() { return QStringLiteral("record"); }'
+subsystem widget_subsystem Records '#include <QString>
+QString describe() { QWidget window; return window.windowTitle(); }'
+subsystem widget_header_subsystem Records '#include <QString>
+#include <QtWidgets/QWidget>
+QString describe() { QWidget window; return window.windowTitle(); }'
 
 compiler=()
 if command -v clang++ >/dev/null; then
@@ -108,6 +132,11 @@ must_fail no vozlog_widget_in_logic "(unknown type name|undeclared identifier|in
     "a widget used in a logic library without its header"
 must_fail yes vozlog_widget_header_in_logic "undefined (reference|symbol).*QWidget" \
     "a widget in a logic library that includes its header by hand"
+must_build vozlog_clean_subsystem
+must_fail no vozlog_widget_subsystem_logic "(unknown type name|undeclared identifier|incomplete type) 'QWidget'|'QWidget' was not declared" \
+    "a widget used in a subsystem's logic file without its header"
+must_fail yes vozlog_widget_header_subsystem_logic "undefined (reference|symbol).*QWidget" \
+    "a widget in a subsystem's logic file that includes its header by hand"
 must_fail yes vozlog_undefined_symbol "undefined (reference|symbol).*definedNowhere" \
     "a call of a function that nothing the library links defines"
 

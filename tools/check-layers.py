@@ -3,10 +3,12 @@
 
     tools/check-layers.py --source-dir DIR --widgets-include DIR [--gui-include DIR ...]
                           (--library NAME=PATH ... | --link-interface NAME=LIST ...)
+                          [--logic-sources FOLDER=LIST ...]
 
-core, store and output link no Qt Widgets, no Qt Print Support (whose printer drags Widgets in)
-and not the program's gui library; core links nothing of Qt but Qt Core. So a window or a message
-box called from logic fails to link instead of slipping in.
+core, store, output and the subsystems' logic libraries (vozlog_<folder>_logic) link no Qt
+Widgets, no Qt Print Support (whose printer drags Widgets in), no Qt Charts, not the program's gui
+library and no subsystem's windows library; core links nothing of Qt but Qt Core. So a window or a
+message box called from logic fails to link instead of slipping in.
 
   - Shared libraries (--library): the DT_NEEDED entries that `readelf -d` reads from each built
     library. Each library is checked itself, so what it needs through another one is covered by
@@ -17,9 +19,10 @@ box called from logic fails to link instead of slipping in.
   - Sources: no file under src/core, src/store or src/output includes a Qt Widgets header. The
     headers are those in the installed Qt's QtWidgets include folder (--widgets-include), less any
     name that Qt Core or Qt Gui also has (--gui-include), so a new Widgets class is caught too.
-  - In a subsystem's folder only its windows include Widgets headers: a window, dialog, view, a
-    window's page, menu, chart or the commands that open them, as the file's name says (WINDOW_FILE). Its logic (queries,
-    computations, file formats) and its models include none. src/gui and src/app are windows.
+  - A subsystem's logic library is the files of its folder that the build compiles into it
+    (--logic-sources, from vozlog_subsystem() in cmake/VozlogLibrary.cmake, which splits each
+    folder by file name): they include no Qt Widgets header, nothing of src/gui or src/app, and no
+    header of a file that the build puts into a windows library. src/gui and src/app are windows.
 
 Exit status: 0 the layers hold, 1 they do not (each offence named), 2 the check cannot run.
 """
@@ -29,15 +32,14 @@ import re
 import subprocess
 import sys
 
-CHECKED = ("vozlog_core", "vozlog_store", "vozlog_output")
+SUBSYSTEMS = ("refuelling", "office", "finance", "maintenance", "trips", "statistics")
+CHECKED = ("vozlog_core", "vozlog_store", "vozlog_output") + tuple(f"vozlog_{name}_logic" for name in SUBSYSTEMS)
 SOURCE_FOLDERS = ("src/core", "src/store", "src/output")
-SUBSYSTEM_FOLDERS = ("src/refuelling", "src/office", "src/finance", "src/maintenance", "src/trips",
-                     "src/statistics")
-WINDOW_FILE = re.compile(r"^(Tfm\w+|\w*(Window|Dialog|View|Page|Menu|Popup|Chart|Fields|Commands|EditBase)\w*)\.(h|cpp)$")
+WINDOW_FOLDERS = ("gui", "app")
 
 
 QT_MODULE = re.compile(r"^(?:lib)?Qt6?(?:::)?([A-Za-z]+)(?:\.so.*|\.a)?$")
-OWN_LIBRARY = re.compile(r"^(?:lib)?(vozlog_[a-z]+)(?:\.so.*|\.a)?$")
+OWN_LIBRARY = re.compile(r"^(?:lib)?(vozlog_[a-z_]+?)(?:\.so.*|\.a)?$")
 
 
 def forbidden_library(library, dependency):
@@ -45,10 +47,12 @@ def forbidden_library(library, dependency):
     name = os.path.basename(dependency)
     qt = QT_MODULE.match(name)
     own = OWN_LIBRARY.match(name)
-    if qt and qt.group(1) in ("Widgets", "PrintSupport"):
+    if qt and qt.group(1) in ("Widgets", "PrintSupport", "Charts"):
         return "links " + name
     if own and own.group(1) == "vozlog_gui":
         return "links " + name
+    if own and own.group(1) in tuple(f"vozlog_{subsystem}" for subsystem in SUBSYSTEMS):
+        return "links " + name + ", a subsystem's windows"
     if qt and library == "vozlog_core" and qt.group(1) != "Core":
         return "links " + name + ", and core links nothing of Qt but Qt Core"
     return None
@@ -103,7 +107,21 @@ def header_names(folder):
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 
-def check_sources(source_dir, widgets_folder, other_folders):
+def widget_header(header, widgets):
+    module, _, base = header.rpartition("/")
+    return module == "QtWidgets" or header == "QtWidgets" or (not module and base in widgets)
+
+
+def includes(path):
+    """(line number, header) of each #include of the file."""
+    with open(path, encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            match = INCLUDE.match(line)
+            if match:
+                yield number, match.group(1)
+
+
+def check_sources(source_dir, widgets_folder, other_folders, logic_sources):
     widgets = header_names(widgets_folder)
     if not widgets:
         print(f"check-layers: {widgets_folder} has no headers", file=sys.stderr)
@@ -111,23 +129,34 @@ def check_sources(source_dir, widgets_folder, other_folders):
     for folder in other_folders:
         widgets -= header_names(folder)
     problems = []
-    for relative in SOURCE_FOLDERS + SUBSYSTEM_FOLDERS:
-        root = os.path.join(source_dir, relative)
-        for folder, _, files in os.walk(root):
-            for file in sorted(files):
-                if relative in SUBSYSTEM_FOLDERS and WINDOW_FILE.match(file):
-                    continue
-                path = os.path.join(folder, file)
-                with open(path, encoding="utf-8", errors="replace") as text:
-                    for number, line in enumerate(text, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        header = match.group(1)
-                        module, _, base = header.rpartition("/")
-                        if module == "QtWidgets" or header == "QtWidgets" or (not module and base in widgets):
-                            shown = os.path.relpath(path, source_dir)
-                            problems.append(f"{shown}:{number} includes the Qt Widgets header <{header}>")
+    checked = []
+    for relative in SOURCE_FOLDERS:
+        for folder, _, files in os.walk(os.path.join(source_dir, relative)):
+            checked += [os.path.join(folder, file) for file in sorted(files)]
+    # The subsystems' headers that only their windows libraries have, as "folder/File.h".
+    logic = {os.path.relpath(path, os.path.join(source_dir, "src")) for paths in logic_sources.values()
+             for path in paths}
+    window_headers = set()
+    for subsystem in SUBSYSTEMS:
+        folder = os.path.join(source_dir, "src", subsystem)
+        if not os.path.isdir(folder):
+            continue
+        for file in os.listdir(folder):
+            if file.endswith(".h") and f"{subsystem}/{file}" not in logic:
+                window_headers.add(f"{subsystem}/{file}")
+    for paths in logic_sources.values():
+        checked += sorted(paths)
+    for path in checked:
+        shown = os.path.relpath(path, source_dir)
+        folder = os.path.basename(os.path.dirname(path))
+        for number, header in includes(path):
+            own = header if "/" in header else f"{folder}/{header}"
+            if widget_header(header, widgets):
+                problems.append(f"{shown}:{number} includes the Qt Widgets header <{header}>")
+            elif header.partition("/")[0] in WINDOW_FOLDERS:
+                problems.append(f"{shown}:{number} includes the windows' header {header}")
+            elif own in window_headers:
+                problems.append(f"{shown}:{number} includes {own}, which the build puts with the windows")
     return problems
 
 
@@ -149,6 +178,7 @@ def main():
     parser.add_argument("--gui-include", action="append", default=[])
     parser.add_argument("--library", action="append")
     parser.add_argument("--link-interface", action="append")
+    parser.add_argument("--logic-sources", action="append")
     args = parser.parse_args()
 
     libraries = pairs(args.library, "--library")
@@ -166,13 +196,30 @@ def main():
     else:
         print("check-layers: no libraries given", file=sys.stderr)
         return 2
-    problems += check_sources(args.source_dir, args.widgets_include, args.gui_include)
+    logic_sources = {}
+    for folder, listed in pairs(args.logic_sources, "--logic-sources").items():
+        if folder not in SUBSYSTEMS:
+            print(f"check-layers: {folder} is not one of {', '.join(SUBSYSTEMS)}", file=sys.stderr)
+            return 2
+        # The build's list of the library's sources, absolute; generated files are not ours.
+        source_root = os.path.join(os.path.abspath(args.source_dir), "src", folder) + os.sep
+        logic_sources[folder] = [path for path in re.split(r"[,;]", listed)
+                                 if path.startswith(source_root) and path.endswith((".h", ".cpp"))]
+        if not logic_sources[folder]:
+            print(f"check-layers: the logic library of {folder} has no sources in {source_root}", file=sys.stderr)
+            return 2
+    missing = [folder for folder in SUBSYSTEMS if folder not in logic_sources
+               and os.path.isdir(os.path.join(args.source_dir, "src", folder))]
+    if missing:
+        print(f"check-layers: no --logic-sources for {', '.join(missing)}", file=sys.stderr)
+        return 2
+    problems += check_sources(args.source_dir, args.widgets_include, args.gui_include, logic_sources)
     for problem in problems:
         print(problem)
     if problems:
         print(f"check-layers: {len(problems)} offence(s) against the layers", file=sys.stderr)
         return 1
-    print("check-layers: core, store and output link and include no widgets; in the subsystems only windows do")
+    print("check-layers: core, store, output and the subsystems' logic link and include no widgets nor windows")
     return 0
 
 
