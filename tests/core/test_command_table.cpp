@@ -3,7 +3,7 @@
 // whatever order the tables filled them in.
 #include <stdexcept>
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/Commands.h"
 #include "core/FirstShowSteps.h"

@@ -1,6 +1,6 @@
 #include <QLocale>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include "core/DateFormat.h"
 

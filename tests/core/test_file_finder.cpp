@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "FolderTrees.h"
 #include "core/FileFinder.h"

@@ -12,7 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "core/Ini.h"

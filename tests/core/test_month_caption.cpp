@@ -2,7 +2,7 @@
 // letter, or the language file's month while the settings say not to take the system's.
 #include <memory>
 
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "core/Ini.h"

@@ -1,6 +1,6 @@
 // The parser of the desktop's proxy list.
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/ProxyText.h"
 

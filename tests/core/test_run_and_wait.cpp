@@ -2,7 +2,7 @@
 // environment, and the events handled meanwhile.
 
 #include <QProcessEnvironment>
-#include <QtTest>
+#include <QTest>
 
 #include "core/RunAndWait.h"
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "core/AppContext.h"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include <QtTest>
+#include <QTest>
 
 #include "core/FieldText.h"
 

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "core/WholeFileSave.h"

@@ -3,7 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "output/CsvImportModel.h"

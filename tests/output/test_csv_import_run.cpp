@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 #include "StoreFeedbackRecord.h"
 #include "TestDatabase.h"

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "PythonScript.h"
 #include "TestEnvironment.h"

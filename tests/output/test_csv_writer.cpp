@@ -1,7 +1,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "CsvTools.h"
 #include "core/Errors.h"

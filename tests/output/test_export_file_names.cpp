@@ -4,7 +4,7 @@
 #include <memory>
 
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "core/Settings.h"

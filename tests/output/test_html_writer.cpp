@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "FileSizeLimit.h"
 #include "HtmlChecker.h"

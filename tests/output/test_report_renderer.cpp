@@ -1,7 +1,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
-#include <QtTest>
+#include <QTest>
 
 #include "FileSizeLimit.h"
 #include "PdfTools.h"

@@ -1,5 +1,5 @@
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include "PdfTools.h"
 #include "ReportFixtures.h"

@@ -1,5 +1,5 @@
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "core/AppContext.h"

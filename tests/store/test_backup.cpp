@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"

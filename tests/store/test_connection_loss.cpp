@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include <QtTest>
+#include <QTest>
 
 #include "StoreFixtures.h"
 #include "TestEnvironment.h"

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
-#include <QtTest>
+#include <QTest>
 
 #include "TestEnvironment.h"
 #include "core/AppContext.h"

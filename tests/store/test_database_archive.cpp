@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include "SevenZipReader.h"
 #include "StoreFixtures.h"

@@ -2,7 +2,7 @@
 // says, with their exact texts and ids in order, and a new database that cannot be filled is
 // dropped with the message to show.
 
-#include <QtTest>
+#include <QTest>
 
 #include "TestDatabase.h"
 #include "TestEnvironment.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include <QtTest>
+#include <QTest>
 
 #include "StoreFixtures.h"
 #include "TestEnvironment.h"

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QTest>
 #include <QUuid>
-#include <QtTest>
 
 #include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"

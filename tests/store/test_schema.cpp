@@ -3,7 +3,7 @@
 // behave as other parts of the program rely on.
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 #include "TestDatabase.h"
 #include "TestEnvironment.h"

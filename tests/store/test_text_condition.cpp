@@ -5,7 +5,7 @@
 #include <memory>
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include "TestDatabase.h"
 #include "TestEnvironment.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include <QtTest>
+#include <QTest>
 
 #include "StoreFixtures.h"
 #include "TestEnvironment.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"

@@ -5,7 +5,7 @@
 // for this test. The test's QTEST_MAIN (QTEST_GUILESS_MAIN, QTEST_APPLESS_MAIN) then defines that
 // function instead of main; what it runs is unchanged.
 
-#include <QtTest>
+#include <QTest>
 
 #ifndef VOZLOG_TEST_ENTRY
 #error "VOZLOG_TEST_ENTRY names the test's entry function"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QtTest>
+#include <QTest>
 
 #include "core/TextAid.h"
 #include "store/DatabaseCreation.h"

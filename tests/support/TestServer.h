@@ -8,8 +8,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUuid>
-#include <QtTest>
 
 #include "TcpProxy.h"
 
