@@ -11,6 +11,7 @@
 #include "maintenance/EditTexts.h"
 #include "maintenance/MaintenanceDates.h"
 #include "store/Database.h"
+#include "store/RowValues.h"
 #include "store/TextCondition.h"
 
 namespace Maintenance
@@ -118,6 +119,17 @@ QVariantMap ReadRecordById(Database& db, const QString& sql, qint64 id)
     if (rows.isEmpty())
         ThrowRecordGone(id);
     return rows.first();
+}
+
+qint64 SaveRow(Database& db, const QString& table, EditMode mode, qint64 id, const RowValues& row)
+{
+    Transaction tx(db);
+    if (mode == EditMode::New)
+        id = row.insert(db, table);
+    else if (row.update(db, table, {int(id)}) == 0)
+        ThrowRecordGone(id); // deleted meanwhile: the dialog keeps its input
+    tx.commit();
+    return id;
 }
 
 void ThrowRecordGone(qint64 id)
@@ -290,32 +302,16 @@ MaintenanceItem ReadMaintenanceItem(Database& db, qint64 id)
 
 qint64 SaveMaintenanceItem(Database& db, EditMode mode, qint64 id, int vehicleId, const MaintenanceItem& item)
 {
-    Transaction tx(db);
-    const QVariantList values{vehicleId,
-                              int(item.tachometr),
-                              dateValue(item.datum),
-                              item.hlidat,
-                              item.opakovat ? 1 : 0,
-                              int(item.opakovatKm),
-                              int(item.opakovatMesice),
-                              item.popis};
-    if (mode == EditMode::New) {
-        id = Scalar(db,
-                    QStringLiteral(
-                        "INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, opakovat_km, "
-                        "opakovat_mesice, popis) VALUES (gen_id(gid_udrzba,1), ?, ?, ?, ?, ?, ?, ?, ?) "
-                        "RETURNING id"),
-                    values)
-                 .toLongLong();
-    } else {
-        Exec(db,
-             QStringLiteral(
-                 "UPDATE udrzba SET aid=?, tachometr=?, datum=?, hlidat=?, opakovat=?, opakovat_km=?, "
-                 "opakovat_mesice=?, popis=? WHERE id=?"),
-             values + QVariantList{id});
-    }
-    tx.commit();
-    return id;
+    RowValues row;
+    row.add(QStringLiteral("aid"), vehicleId);
+    row.add(QStringLiteral("tachometr"), int(item.tachometr));
+    row.add(QStringLiteral("datum"), dateValue(item.datum));
+    row.add(QStringLiteral("hlidat"), item.hlidat);
+    row.add(QStringLiteral("opakovat"), item.opakovat ? 1 : 0);
+    row.add(QStringLiteral("opakovat_km"), int(item.opakovatKm));
+    row.add(QStringLiteral("opakovat_mesice"), int(item.opakovatMesice));
+    row.add(QStringLiteral("popis"), item.popis);
+    return SaveRow(db, QStringLiteral("udrzba"), mode, id, row);
 }
 
 Inspection ReadInspection(Database& db, qint64 id)
@@ -332,24 +328,13 @@ Inspection ReadInspection(Database& db, qint64 id)
 
 qint64 SaveInspection(Database& db, EditMode mode, qint64 id, int vehicleId, const Inspection& inspection)
 {
-    Transaction tx(db);
-    const QVariantList values{vehicleId, dateValue(inspection.datum), int(inspection.opakovatMesice),
-                              inspection.popis, inspection.statistiky ? 1 : 0};
-    if (mode == EditMode::New) {
-        id = Scalar(
-                 db,
-                 QStringLiteral("INSERT INTO prohlidky (id, aid, datum, opakovat_mesice, popis, statistiky) "
-                                "VALUES (gen_id(gid_prohlidky,1), ?, ?, ?, ?, ?) RETURNING id"),
-                 values)
-                 .toLongLong();
-    } else {
-        Exec(db,
-             QStringLiteral("UPDATE prohlidky SET aid=?, datum=?, opakovat_mesice=?, popis=?, statistiky=? "
-                            "WHERE id=?"),
-             values + QVariantList{id});
-    }
-    tx.commit();
-    return id;
+    RowValues row;
+    row.add(QStringLiteral("aid"), vehicleId);
+    row.add(QStringLiteral("datum"), dateValue(inspection.datum));
+    row.add(QStringLiteral("opakovat_mesice"), int(inspection.opakovatMesice));
+    row.add(QStringLiteral("popis"), inspection.popis);
+    row.add(QStringLiteral("statistiky"), inspection.statistiky ? 1 : 0);
+    return SaveRow(db, QStringLiteral("prohlidky"), mode, id, row);
 }
 
 std::optional<qint64> FieldNumber(const QString& text)
