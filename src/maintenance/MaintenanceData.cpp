@@ -1,6 +1,8 @@
 #include "maintenance/MaintenanceData.h"
 
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,6 +99,15 @@ void run(Database& db, const QString& sql, const QVariantList& values, QList<Lis
 {
     QSqlQuery q = Exec(db, sql, values);
     appendRows(q, rows);
+}
+
+// The row of these columns, in their order, and their values.
+RowValues rowOf(std::initializer_list<std::pair<const char*, QVariant>> columns)
+{
+    RowValues row;
+    for (const auto& [column, value] : columns)
+        row.add(QLatin1String(column), value);
+    return row;
 }
 
 QVariantMap readRecord(Database& db, Category category, qint64 id)
@@ -302,16 +313,15 @@ MaintenanceItem ReadMaintenanceItem(Database& db, qint64 id)
 
 qint64 SaveMaintenanceItem(Database& db, EditMode mode, qint64 id, int vehicleId, const MaintenanceItem& item)
 {
-    RowValues row;
-    row.add(QStringLiteral("aid"), vehicleId);
-    row.add(QStringLiteral("tachometr"), int(item.tachometr));
-    row.add(QStringLiteral("datum"), dateValue(item.datum));
-    row.add(QStringLiteral("hlidat"), item.hlidat);
-    row.add(QStringLiteral("opakovat"), item.opakovat ? 1 : 0);
-    row.add(QStringLiteral("opakovat_km"), int(item.opakovatKm));
-    row.add(QStringLiteral("opakovat_mesice"), int(item.opakovatMesice));
-    row.add(QStringLiteral("popis"), item.popis);
-    return SaveRow(db, QStringLiteral("udrzba"), mode, id, row);
+    return SaveRow(db, QStringLiteral("udrzba"), mode, id,
+                   rowOf({{"aid", vehicleId},
+                          {"tachometr", int(item.tachometr)},
+                          {"datum", dateValue(item.datum)},
+                          {"hlidat", item.hlidat},
+                          {"opakovat", item.opakovat ? 1 : 0},
+                          {"opakovat_km", int(item.opakovatKm)},
+                          {"opakovat_mesice", int(item.opakovatMesice)},
+                          {"popis", item.popis}}));
 }
 
 Inspection ReadInspection(Database& db, qint64 id)
@@ -328,13 +338,12 @@ Inspection ReadInspection(Database& db, qint64 id)
 
 qint64 SaveInspection(Database& db, EditMode mode, qint64 id, int vehicleId, const Inspection& inspection)
 {
-    RowValues row;
-    row.add(QStringLiteral("aid"), vehicleId);
-    row.add(QStringLiteral("datum"), dateValue(inspection.datum));
-    row.add(QStringLiteral("opakovat_mesice"), int(inspection.opakovatMesice));
-    row.add(QStringLiteral("popis"), inspection.popis);
-    row.add(QStringLiteral("statistiky"), inspection.statistiky ? 1 : 0);
-    return SaveRow(db, QStringLiteral("prohlidky"), mode, id, row);
+    return SaveRow(db, QStringLiteral("prohlidky"), mode, id,
+                   rowOf({{"aid", vehicleId},
+                          {"datum", dateValue(inspection.datum)},
+                          {"opakovat_mesice", int(inspection.opakovatMesice)},
+                          {"popis", inspection.popis},
+                          {"statistiky", inspection.statistiky ? 1 : 0}}));
 }
 
 std::optional<qint64> FieldNumber(const QString& text)
