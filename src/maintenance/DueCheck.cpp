@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "store/Database.h"
@@ -19,17 +20,13 @@ void ZjistiUdrzbuExecute(CheckOrigin origin, const ShowDue& showDue)
     const int km = Settings::UdrzbaKm.read();
     const int vehicleId = window->currentVehicleId();
     std::optional<Category> due;
-    try {
-        const DueLimits limits =
-            dueLimitsFor(Today(), months, ReadVehicleStatus(vehicleId).currentOdometer, km);
-        Database& db = Database::main();
-        Transaction tx(db);
-        due = FirstDueCategory(db, vehicleId, limits);
-        tx.commit(); // before any window shows
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    // Committed before any window shows.
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+            const DueLimits limits =
+                dueLimitsFor(Today(), months, ReadVehicleStatus(vehicleId).currentOdometer, km);
+            due = FirstDueCategory(db, vehicleId, limits);
+        }))
         return;
-    }
     if (due)
         showDue(*due);
     else if (origin == CheckOrigin::Menu)
@@ -50,13 +47,9 @@ void CheckAllVehicles(const ShowDue& showDue)
     }
     window->selectVehicleQuietly(original);
     // The status values belong to the vehicle shown again, not to the last one checked.
-    if (original >= 0) {
-        try {
-            ReadVehicleStatus(window->currentVehicleId());
-        } catch (const std::exception& e) {
-            ShowStandardError(QStringLiteral("CantObtainData"), e);
-        }
-    }
+    if (original >= 0)
+        Acting::Run(QStringLiteral("CantObtainData"),
+                    [window] { ReadVehicleStatus(window->currentVehicleId()); });
 }
 
 } // namespace Maintenance

@@ -5,9 +5,9 @@
 #include "core/Clock.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/ExportWriting.h"
 #include "gui/LongWork.h"
-#include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ReportPrinting.h"
 #include "output/ExportFiles.h"
@@ -28,7 +28,7 @@ void PrintList(QWidget* window, const PrintSnapshot& snapshot)
 {
     if (snapshot.rows.isEmpty())
         return;
-    try {
+    Acting::Run(QStringLiteral("CantPrintRecords"), [&] {
         const ReportDefinition& definition = MaintenanceTemplateSlot(snapshot.kind).choose(window);
         ReportDocument document;
         if (!LongWork::run(
@@ -37,9 +37,7 @@ void PrintList(QWidget* window, const PrintSnapshot& snapshot)
                 LongWork::Attach::None))
             return;
         ReportRenderer::preview(document, window);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantPrintRecords"), e);
-    }
+    });
 }
 
 QString ExportListPdf(QWidget* window, const PrintSnapshot& snapshot)
@@ -47,12 +45,9 @@ QString ExportListPdf(QWidget* window, const PrintSnapshot& snapshot)
     if (snapshot.rows.isEmpty())
         return {};
     const ReportDefinition* definition = nullptr;
-    try {
-        definition = &MaintenanceTemplateSlot(snapshot.kind).choose(window);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantExportPDF"), e);
+    if (!Acting::Run(QStringLiteral("CantExportPDF"),
+                     [&] { definition = &MaintenanceTemplateSlot(snapshot.kind).choose(window); }))
         return {};
-    }
     const QString heading = MaintenanceReportHeading(snapshot);
     return WriteExport(window, MaintenancePdfName(snapshot, Now()),
                        [&](QIODevice& device) {

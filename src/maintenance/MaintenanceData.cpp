@@ -1,6 +1,8 @@
 #include "maintenance/MaintenanceData.h"
 
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +13,7 @@
 #include "maintenance/EditTexts.h"
 #include "maintenance/MaintenanceDates.h"
 #include "store/Database.h"
+#include "store/RowValues.h"
 #include "store/TextCondition.h"
 
 namespace Maintenance
@@ -98,6 +101,15 @@ void run(Database& db, const QString& sql, const QVariantList& values, QList<Lis
     appendRows(q, rows);
 }
 
+// The row of these columns, in their order, and their values.
+RowValues rowOf(std::initializer_list<std::pair<const char*, QVariant>> columns)
+{
+    RowValues row;
+    for (const auto& [column, value] : columns)
+        row.add(QLatin1String(column), value);
+    return row;
+}
+
 QVariantMap readRecord(Database& db, Category category, qint64 id)
 {
     return ReadRecordById(db, QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(tableOf(category)), id);
@@ -118,6 +130,17 @@ QVariantMap ReadRecordById(Database& db, const QString& sql, qint64 id)
     if (rows.isEmpty())
         ThrowRecordGone(id);
     return rows.first();
+}
+
+qint64 SaveRow(Database& db, const QString& table, EditMode mode, qint64 id, const RowValues& row)
+{
+    Transaction tx(db);
+    if (mode == EditMode::New)
+        id = row.insert(db, table);
+    else if (row.update(db, table, {int(id)}) == 0)
+        ThrowRecordGone(id); // deleted meanwhile: the dialog keeps its input
+    tx.commit();
+    return id;
 }
 
 void ThrowRecordGone(qint64 id)
@@ -290,32 +313,15 @@ MaintenanceItem ReadMaintenanceItem(Database& db, qint64 id)
 
 qint64 SaveMaintenanceItem(Database& db, EditMode mode, qint64 id, int vehicleId, const MaintenanceItem& item)
 {
-    Transaction tx(db);
-    const QVariantList values{vehicleId,
-                              int(item.tachometr),
-                              dateValue(item.datum),
-                              item.hlidat,
-                              item.opakovat ? 1 : 0,
-                              int(item.opakovatKm),
-                              int(item.opakovatMesice),
-                              item.popis};
-    if (mode == EditMode::New) {
-        id = Scalar(db,
-                    QStringLiteral(
-                        "INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, opakovat_km, "
-                        "opakovat_mesice, popis) VALUES (gen_id(gid_udrzba,1), ?, ?, ?, ?, ?, ?, ?, ?) "
-                        "RETURNING id"),
-                    values)
-                 .toLongLong();
-    } else {
-        Exec(db,
-             QStringLiteral(
-                 "UPDATE udrzba SET aid=?, tachometr=?, datum=?, hlidat=?, opakovat=?, opakovat_km=?, "
-                 "opakovat_mesice=?, popis=? WHERE id=?"),
-             values + QVariantList{id});
-    }
-    tx.commit();
-    return id;
+    return SaveRow(db, QStringLiteral("udrzba"), mode, id,
+                   rowOf({{"aid", vehicleId},
+                          {"tachometr", int(item.tachometr)},
+                          {"datum", dateValue(item.datum)},
+                          {"hlidat", item.hlidat},
+                          {"opakovat", item.opakovat ? 1 : 0},
+                          {"opakovat_km", int(item.opakovatKm)},
+                          {"opakovat_mesice", int(item.opakovatMesice)},
+                          {"popis", item.popis}}));
 }
 
 Inspection ReadInspection(Database& db, qint64 id)
@@ -332,24 +338,12 @@ Inspection ReadInspection(Database& db, qint64 id)
 
 qint64 SaveInspection(Database& db, EditMode mode, qint64 id, int vehicleId, const Inspection& inspection)
 {
-    Transaction tx(db);
-    const QVariantList values{vehicleId, dateValue(inspection.datum), int(inspection.opakovatMesice),
-                              inspection.popis, inspection.statistiky ? 1 : 0};
-    if (mode == EditMode::New) {
-        id = Scalar(
-                 db,
-                 QStringLiteral("INSERT INTO prohlidky (id, aid, datum, opakovat_mesice, popis, statistiky) "
-                                "VALUES (gen_id(gid_prohlidky,1), ?, ?, ?, ?, ?) RETURNING id"),
-                 values)
-                 .toLongLong();
-    } else {
-        Exec(db,
-             QStringLiteral("UPDATE prohlidky SET aid=?, datum=?, opakovat_mesice=?, popis=?, statistiky=? "
-                            "WHERE id=?"),
-             values + QVariantList{id});
-    }
-    tx.commit();
-    return id;
+    return SaveRow(db, QStringLiteral("prohlidky"), mode, id,
+                   rowOf({{"aid", vehicleId},
+                          {"datum", dateValue(inspection.datum)},
+                          {"opakovat_mesice", int(inspection.opakovatMesice)},
+                          {"popis", inspection.popis},
+                          {"statistiky", inspection.statistiky ? 1 : 0}}));
 }
 
 std::optional<qint64> FieldNumber(const QString& text)

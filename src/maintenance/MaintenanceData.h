@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 class Database;
+class RowValues;
 
 // The maintenance records of a vehicle without widgets: the due limits and the due test, the
 // category loads, Done, Delete, the description search, and the reads, rules and writes of the
@@ -83,6 +84,11 @@ bool DeleteRecord(Database& db, Category category, qint64 id);
 
 enum class EditMode { New, Edit };
 
+// Inserts the row into `table` (returns its new id) or writes it over the record `id`, in one
+// transaction; throws the record's DatabaseError when an edited record is gone, so that the
+// dialog keeps its input rather than taking a save of nothing for done.
+qint64 SaveRow(Database& db, const QString& table, EditMode mode, qint64 id, const RowValues& row);
+
 inline constexpr qint64 kIntegerMax = 2147483647; // INTEGER columns
 inline constexpr qint64 kSmallintMax = 32767;     // SMALLINT columns
 
@@ -96,7 +102,7 @@ struct MaintenanceItem {
     QString popis;
 };
 MaintenanceItem ReadMaintenanceItem(Database& db, qint64 id); // throws when the record is gone
-// INSERT (returns the new id) or UPDATE of the record `id`, in one transaction.
+// SaveRow of the item.
 qint64 SaveMaintenanceItem(Database& db, EditMode mode, qint64 id, int vehicleId,
                            const MaintenanceItem& item);
 

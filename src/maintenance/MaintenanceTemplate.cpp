@@ -17,6 +17,7 @@
 #include "maintenance/MaintenanceData.h"
 #include "maintenance/MaintenanceDates.h"
 #include "store/Database.h"
+#include "store/RowValues.h"
 
 namespace Maintenance
 {
@@ -261,11 +262,16 @@ void InsertTemplateItems(Database& db, int vehicleId, const QList<TemplateItem>&
     for (qsizetype i = 0; i < items.size(); ++i) {
         const TemplateItem& item = items.at(i);
         LongOperation::Part().atRow(i, items.size());
-        Exec(db,
-             QStringLiteral("INSERT INTO udrzba (id, aid, tachometr, datum, hlidat, opakovat, opakovat_km, "
-                            "opakovat_mesice, popis) VALUES (gen_id(gid_udrzba,1), ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {vehicleId, int(item.tachometr), item.datum, int(item.hlidat), int(item.opakovat),
-              int(item.opakovatKm), int(item.opakovatMesice), item.popis});
+        RowValues row;
+        row.add(QStringLiteral("aid"), vehicleId);
+        row.add(QStringLiteral("tachometr"), int(item.tachometr));
+        row.add(QStringLiteral("datum"), item.datum);
+        row.add(QStringLiteral("hlidat"), int(item.hlidat));
+        row.add(QStringLiteral("opakovat"), int(item.opakovat));
+        row.add(QStringLiteral("opakovat_km"), int(item.opakovatKm));
+        row.add(QStringLiteral("opakovat_mesice"), int(item.opakovatMesice));
+        row.add(QStringLiteral("popis"), item.popis);
+        row.insert(db, QStringLiteral("udrzba"));
     }
     LongOperation::step();
     tx.commit();

@@ -89,13 +89,7 @@ qint64 SaveRepair(Database& db, EditMode mode, qint64 id, int vehicleId, const Q
             row.add(QString::fromLatin1(kLinkColumns[i]), linkValue(links.ids[size_t(i)]));
     row.add(QStringLiteral("datum"), dateValue(datum));
     row.addText(QStringLiteral("popis"), popis);
-    Transaction tx(db);
-    if (mode == EditMode::New)
-        id = row.insert(db, QStringLiteral("opravy"));
-    else if (row.update(db, QStringLiteral("opravy"), {int(id)}) == 0)
-        ThrowRecordGone(id); // deleted meanwhile: the dialog keeps its input
-    tx.commit();
-    return id;
+    return SaveRow(db, QStringLiteral("opravy"), mode, id, row);
 }
 
 void DisconnectRepair(Database& db, qint64 id)
@@ -121,13 +115,7 @@ qint64 SaveFirstAidItem(Database& db, EditMode mode, qint64 id, int vehicleId, c
     row.add(QStringLiteral("aid"), vehicleId);
     row.add(QStringLiteral("datum"), dateValue(item.datum));
     row.addText(QStringLiteral("popis"), item.popis);
-    Transaction tx(db);
-    if (mode == EditMode::New)
-        id = row.insert(db, QStringLiteral("lekarnicky"));
-    else if (row.update(db, QStringLiteral("lekarnicky"), {int(id)}) == 0)
-        ThrowRecordGone(id); // deleted meanwhile: the dialog keeps its input
-    tx.commit();
-    return id;
+    return SaveRow(db, QStringLiteral("lekarnicky"), mode, id, row);
 }
 
 bool ExpiryAccepted(const QDate& datum, const QDate& today)
@@ -169,8 +157,10 @@ std::optional<QString> ExportRunNames::take(const QString& storedName)
     return name;
 }
 
-int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QString()>& chooseFolder)
+int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QString()>& chooseFolder,
+                          DocumentExportStep& step)
 {
+    step = DocumentExportStep::Reading;
     const QList<LinkedDocument> documents = ReadRepairDocuments(db, repairId);
     if (documents.isEmpty())
         return 0;
@@ -180,10 +170,12 @@ int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QSt
     ExportRunNames names;
     int written = 0;
     for (const LinkedDocument& document : documents) {
+        step = DocumentExportStep::Writing;
         const std::optional<QString> name = names.take(document.storedName);
         if (!name)
             throw FileError(DelphiFormat(DialogText("dlgMntUnusableFileName"), {document.storedName}));
         Documents::StoredDocument stored;
+        step = DocumentExportStep::Reading;
         {
             Transaction tx(db);
             stored = Documents::ReadStoredDocument(db, Documents::DocumentTable::Expenditures,
@@ -193,6 +185,7 @@ int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QSt
         // Deleted or emptied since the names were read: nothing to write.
         if (stored.isEmpty())
             continue;
+        step = DocumentExportStep::Writing;
         Documents::WriteDocumentIntoFolder(stored.bytes, folder, *name);
         ++written;
     }

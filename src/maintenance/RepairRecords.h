@@ -90,7 +90,9 @@ private:
 // (an empty answer ends the run with nothing written). Each document is read and written on its
 // own (files already there are replaced). Returns the number of files written. A failure ends
 // the run: DatabaseError for a read, FileError for an unusable name or a failed write; the files
-// written before it stay.
-int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QString()>& chooseFolder);
+// written before it stay. `step` says which of the two the run was at when it ended.
+enum class DocumentExportStep { Reading, Writing };
+int ExportRepairDocuments(Database& db, qint64 repairId, const std::function<QString()>& chooseFolder,
+                          DocumentExportStep& step);
 
 } // namespace Maintenance

@@ -12,7 +12,7 @@
 #include "core/FileNames.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
-#include "gui/LongWork.h"
+#include "gui/Acting.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -64,26 +64,21 @@ qint64 LastRefuelOdometerOf(int vehicleId)
 void ExportTemplate(int vehicleId, const QString& vehicleText)
 {
     const QString path = TemplatePath(vehicleText);
+    const QString failure = QStringLiteral("dlgMntCantCreateTmpl");
     QList<TemplateItem> items;
-    try {
-        items = ReadVehicleItems(Database::main(), vehicleId);
-        if (!EnsureFolder(TemplateFolder()))
-            throw FileError(DelphiFormat(Preloz("Settings", "CantCreateDir"),
-                                         {QDir::toNativeSeparators(TemplateFolder())}));
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("dlgMntCantCreateTmpl"), e);
+    if (!Acting::Run(failure, [&] {
+            items = ReadVehicleItems(Database::main(), vehicleId);
+            if (!EnsureFolder(TemplateFolder()))
+                throw FileError(DelphiFormat(Preloz("Settings", "CantCreateDir"),
+                                             {QDir::toNativeSeparators(TemplateFolder())}));
+        }))
         return;
-    }
     if (QFileInfo::exists(path) &&
         AskYesNo(DialogText("dlgMntConfirmTmplOverwrite"),
                  DelphiFormat(DialogText("dlgMntTmplOverwriteQuestion"), {vehicleText}), 13) != ResultYes)
         return;
-    try {
-        WriteTemplate(path, items);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("dlgMntCantCreateTmpl"), e);
+    if (!Acting::Run(failure, [&] { WriteTemplate(path, items); }))
         return;
-    }
     ShowInfo(DialogText("FileCreatedSaved"));
     platform().openUrl(QUrl::fromLocalFile(TemplateFolder()));
 }
@@ -99,15 +94,14 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
         return ImportOutcome::Nothing;
 
     const QDate today = Today();
+    const QString failure = QStringLiteral("dlgMntCantImportTmpl");
     QList<TemplateItem> items;
     VehicleBase vehicle;
-    try {
-        items = ReadTemplate(path, today);
-        vehicle = ReadVehicleBase(Database::main(), vehicleId);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("dlgMntCantImportTmpl"), e);
+    if (!Acting::Run(failure, [&] {
+            items = ReadTemplate(path, today);
+            vehicle = ReadVehicleBase(Database::main(), vehicleId);
+        }))
         return ImportOutcome::Nothing;
-    }
 
     std::optional<RebaseStart> start;
     switch (AskBase(parent, vehicle)) {
@@ -127,29 +121,32 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
     }
 
     // Every item is re-based and checked before the backup, so a refused file leaves no trace.
-    try {
-        const qint64 lastRefuel = LastRefuelOdometerOf(vehicleId);
-        for (TemplateItem& item : items)
-            item = Rebase(item, *start, lastRefuel, today);
-        CheckRebased(items);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("dlgMntCantImportTmpl"), e);
+    if (!Acting::Run(failure, [&] {
+            const qint64 lastRefuel = LastRefuelOdometerOf(vehicleId);
+            for (TemplateItem& item : items)
+                item = Rebase(item, *start, lastRefuel, today);
+            CheckRebased(items);
+        }))
         return ImportOutcome::Nothing;
-    }
 
     // The backup and the insert are the long work, on the work's own attachment. The backup reports
     // its own failure. A stop after the backup keeps it: a copy of the database as it still is.
     bool backedUp = false;
-    try {
-        if (!LongWork::run(parent, Preloz("Dialogs", "SavingData"), [&] {
-                backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false);
-                if (backedUp)
-                    InsertTemplateItems(Database::main(), vehicleId, items);
-            }))
-            return ImportOutcome::Nothing;
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("dlgMntCantImportTmpl"), e);
-    }
+    // The operation is asked for only after a failure, so a stop is told from it by its absence.
+    bool failed = false;
+    const bool inserted = Acting::Run(
+        [&] {
+            failed = true;
+            return failure;
+        },
+        [&] {
+            backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false);
+            if (backedUp)
+                InsertTemplateItems(Database::main(), vehicleId, items);
+        },
+        Acting::AsLongWork{parent, Preloz("Dialogs", "SavingData")});
+    if (!inserted && !failed)
+        return ImportOutcome::Nothing;
     return backedUp ? ImportOutcome::Reload : ImportOutcome::Nothing;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "finance/ExpenditureChoice.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -69,22 +70,20 @@ bool TfmOprLekEdit::prepare(Category category, EditMode mode, qint64 id)
         showLinks();
         return true;
     }
-    try {
-        if (repair) {
-            const Repair stored = ReadRepair(Database::main(), id);
-            m_ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
-            m_ui->moPopis->setPlainText(stored.popis);
-            m_links = stored.links;
-            showPrice(stored.sum);
-        } else {
-            const FirstAidItem stored = ReadFirstAidItem(Database::main(), id);
-            m_ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
-            m_ui->moPopis->setPlainText(stored.popis);
-        }
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
+            if (repair) {
+                const Repair stored = ReadRepair(Database::main(), id);
+                m_ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
+                m_ui->moPopis->setPlainText(stored.popis);
+                m_links = stored.links;
+                showPrice(stored.sum);
+            } else {
+                const FirstAidItem stored = ReadFirstAidItem(Database::main(), id);
+                m_ui->dtpDatum->setDate(stored.datum.isValid() ? stored.datum : Today());
+                m_ui->moPopis->setPlainText(stored.popis);
+            }
+        }))
         return false;
-    }
     showLinks();
     return true;
 }
@@ -157,12 +156,8 @@ void TfmOprLekEdit::PropojitSVydajemClick()
     // A stored repair loses its links at once: Cancel does not bring them back, and the repair
     // can be deleted afterwards.
     if (mode() == EditMode::Edit) {
-        try {
-            DisconnectRepair(Database::main(), m_id);
-        } catch (const DatabaseError& e) {
-            ShowStandardError(QStringLiteral("CantSaveData"), e);
+        if (!trySave([this] { DisconnectRepair(Database::main(), m_id); }))
             return;
-        }
         m_storedChanged = true;
     }
     m_links.clear();

@@ -14,6 +14,7 @@
 #include "core/DateFormat.h"
 #include "core/FieldText.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -104,12 +105,6 @@ TfmPneu::TfmPneu(QWidget* parent) : EditDialog(parent), m_ui(std::make_unique<Ui
 
 TfmPneu::~TfmPneu() = default;
 
-int TfmPneu::vehicleId() const
-{
-    const MainWindowApi* window = mainWindow();
-    return window ? window->currentVehicleId() : 0;
-}
-
 qint64 TfmPneu::selectedId() const
 {
     const QList<QTreeWidgetItem*> selected = m_ui->lvPneu->selectedItems();
@@ -171,11 +166,9 @@ void TfmPneu::AktualizujSeznam(bool SameColWidth)
             widths[i] = list->columnWidth(i);
     list->clear();
     QList<TyreChange> changes;
-    try {
-        changes = LoadTyreChanges(Database::main(), vehicleId());
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    // After a failure the list shows empty.
+    Acting::Run(QStringLiteral("CantObtainData"),
+                [&] { changes = LoadTyreChanges(Database::main(), CurrentVehicleId()); });
     const QLocale locale;
     QList<QTreeWidgetItem*> rows;
     for (const TyreChange& change : changes) {
@@ -199,7 +192,7 @@ void TfmPneu::btUlozitClick()
                         m_ui->moPoznamka->toPlainText());
     if (!change)
         return;
-    if (!trySave([&] { SaveTyreChange(Database::main(), vehicleId(), m_idupr, *change); },
+    if (!trySave([&] { SaveTyreChange(Database::main(), CurrentVehicleId(), m_idupr, *change); },
                  m_idupr > 0 ? QStringLiteral("CantUpdateRecord") : QStringLiteral("CantSaveRecord")))
         return;
     // The date and the kind stay for the next change.
@@ -215,12 +208,9 @@ void TfmPneu::btUpravitClick()
     if (id == 0)
         return;
     TyreChange change;
-    try {
-        change = ReadTyreChange(Database::main(), id);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { change = ReadTyreChange(Database::main(), id); }))
         return;
-    }
     m_idupr = id;
     m_ui->dtpDatum->setDate(change.datum.isValid() ? change.datum : Today());
     m_ui->ledTachometr->setText(QString::number(change.tachometr));
@@ -233,16 +223,11 @@ void TfmPneu::deleteThen(const QString& question, const std::function<void()>& s
 {
     if (!ConfirmDeletion(question))
         return;
-    try {
-        statement();
-    } catch (const DatabaseError& e) {
-        m_idupr = 0;
-        ShowStandardError(QStringLiteral("CantDelRecord"), e);
-        return;
-    }
+    const bool deleted = Acting::Run(QStringLiteral("CantDelRecord"), statement);
     // Whatever became of the deletion, no change is being edited any more.
     m_idupr = 0;
-    AktualizujSeznam(true);
+    if (deleted)
+        AktualizujSeznam(true);
 }
 
 void TfmPneu::btSmazatClick()
@@ -255,7 +240,7 @@ void TfmPneu::btSmazatClick()
 
 void TfmPneu::btSmazatVseClick()
 {
-    const int vehicle = vehicleId();
+    const int vehicle = CurrentVehicleId();
     deleteThen(DialogText("DeleteAllRecordsQuestion"),
                [vehicle] { DeleteAllTyreChanges(Database::main(), vehicle); });
 }

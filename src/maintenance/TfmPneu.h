@@ -45,7 +45,6 @@ protected:
 private:
     void FormShow();
     void deleteThen(const QString& question, const std::function<void()>& statement);
-    int vehicleId() const;
     qint64 selectedId() const; // 0 without a selected row
 
     std::unique_ptr<Ui::TfmPneu> m_ui;

@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -60,12 +61,6 @@ TfmPoznamky::TfmPoznamky(QWidget* parent) : EditDialog(parent), m_ui(std::make_u
 }
 
 TfmPoznamky::~TfmPoznamky() = default;
-
-int TfmPoznamky::vehicleId() const
-{
-    const MainWindowApi* window = mainWindow();
-    return window ? window->currentVehicleId() : 0;
-}
 
 qint64 TfmPoznamky::selectedId() const
 {
@@ -181,11 +176,9 @@ void TfmPoznamky::fillRows(const QList<VehicleNote>& notes)
 void TfmPoznamky::AktualizujPoznamky()
 {
     QList<VehicleNote> notes;
-    try {
-        notes = LoadNotes(Database::main(), vehicleId());
-    } catch (const DatabaseError& e) {
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { notes = LoadNotes(Database::main(), CurrentVehicleId()); })) {
         m_ui->lvPoznamky->clear();
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
     fillRows(notes);
@@ -206,7 +199,7 @@ void TfmPoznamky::btPridatClick()
 {
     const bool update = m_update;
     if (!trySave([&] {
-            SaveNote(Database::main(), vehicleId(), update ? m_idupr : 0, m_ui->dtpDatum->date(),
+            SaveNote(Database::main(), CurrentVehicleId(), update ? m_idupr : 0, m_ui->dtpDatum->date(),
                      m_ui->moPoznamka->toPlainText());
         }))
         return;
@@ -224,12 +217,8 @@ void TfmPoznamky::btUpravitClick()
     if (id == 0)
         return;
     VehicleNote note;
-    try {
-        note = ReadNote(Database::main(), id);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] { note = ReadNote(Database::main(), id); }))
         return;
-    }
     m_ui->dtpDatum->setDate(note.datum.isValid() ? note.datum : Today());
     m_ui->moPoznamka->setPlainText(note.poznamka);
     m_idupr = id;
@@ -241,12 +230,8 @@ void TfmPoznamky::btSmazatClick()
     const qint64 id = selectedId();
     if (id == 0 || !ConfirmDeletion())
         return;
-    try {
-        DeleteNote(Database::main(), id);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantDelRecord"), e);
+    if (!Acting::Run(QStringLiteral("CantDelRecord"), [id] { DeleteNote(Database::main(), id); }))
         return;
-    }
     AktualizujPoznamky();
 }
 
@@ -266,10 +251,8 @@ void TfmPoznamky::btHledatClick()
         return;
     }
     QList<VehicleNote> found;
-    try {
-        found = SearchNotes(Database::main(), vehicleId(), text);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantSearchData"), e);
+    if (!Acting::Run(QStringLiteral("CantSearchData"),
+                     [&] { found = SearchNotes(Database::main(), CurrentVehicleId(), text); })) {
         AktualizujPoznamky();
         m_ui->moPoznamka->clear();
         setSearchMode(false);

@@ -57,7 +57,6 @@ private:
     void setSearchMode(bool back);
     void setLabelBold(bool bold);
     void fillRows(const QList<Maintenance::VehicleNote>& notes);
-    int vehicleId() const;
     qint64 selectedId() const;
 
     std::unique_ptr<Ui::TfmPoznamky> m_ui;

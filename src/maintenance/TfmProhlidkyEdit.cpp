@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "core/Clock.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -40,12 +41,9 @@ bool TfmProhlidkyEdit::prepare(EditMode mode, qint64 id)
         return true;
     }
     Inspection inspection;
-    try {
-        inspection = ReadInspection(Database::main(), id);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { inspection = ReadInspection(Database::main(), id); }))
         return false;
-    }
     m_ui->dtpDatum->setDate(inspection.datum.isValid() ? inspection.datum : Today());
     m_ui->udMesice->setValue(int(inspection.opakovatMesice));
     m_ui->moPopis->setPlainText(inspection.popis);

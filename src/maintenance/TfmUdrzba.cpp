@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
@@ -17,6 +18,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
 #include "gui/InputDialogs.h"
 #include "gui/ListLook.h"
@@ -139,12 +141,6 @@ void TfmUdrzba::setUpRepairDocuments()
 }
 
 TfmUdrzba::~TfmUdrzba() = default;
-
-int TfmUdrzba::vehicleId() const
-{
-    const MainWindowApi* window = mainWindow();
-    return window ? window->currentVehicleId() : 0;
-}
 
 void TfmUdrzba::showBrowse()
 {
@@ -376,24 +372,20 @@ void TfmUdrzba::load(Category category)
     buildColumns();
     m_ui->lvSeznamUdr->clear();
     QList<ListRow> rows;
-    std::optional<DatabaseError> failure;
-    try {
+    const bool loaded = Acting::Run(QStringLiteral("CantObtainData"), [&] {
+        // The rows read before a failure are in the list when its message shows.
+        const auto showRows = qScopeGuard([&] { fillRows(rows, false); });
         const DueLimits limits =
             dueLimitsFor(Today(), Settings::UdrzbaMesice.read(), CurrentVehicleStatus().currentOdometer,
                          Settings::UdrzbaKm.read());
-        LoadCategory(Database::main(), category, vehicleId(), m_dueMode && category != Category::Opravy,
-                     limits, rows);
-    } catch (const DatabaseError& e) {
-        failure = e;
-    }
-    fillRows(rows, false);
-    if (!failure && maintenance && !m_dueMode)
+        LoadCategory(Database::main(), category, CurrentVehicleId(),
+                     m_dueMode && category != Category::Opravy, limits, rows);
+    });
+    if (loaded && maintenance && !m_dueMode)
         m_list->sort();
     m_updating = false;
-    if (failure) {
-        ShowStandardError(QStringLiteral("CantObtainData"), *failure);
+    if (!loaded)
         return;
-    }
     switch (category) {
     case Category::Udrzba:
         m_ui->lblKategorie->setText(DialogText("dlgMntMaintenance"));
@@ -445,13 +437,12 @@ void TfmUdrzba::btSmazatClick()
     const qint64 id = selectedId();
     if (id == 0 || !ConfirmDeletion())
         return;
-    try {
-        if (!DeleteRecord(Database::main(), m_category, id)) {
-            ShowError(DialogText("dlgMntCantDelConnRecord"));
-            return;
-        }
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantDelRecord"), e);
+    bool deleted = false;
+    if (!Acting::Run(QStringLiteral("CantDelRecord"),
+                     [&] { deleted = DeleteRecord(Database::main(), m_category, id); }))
+        return;
+    if (!deleted) {
+        ShowError(DialogText("dlgMntCantDelConnRecord"));
         return;
     }
     reload();
@@ -463,10 +454,10 @@ void TfmUdrzba::btSplnenoClick()
     if (id == 0 || m_category == Category::Opravy)
         return;
     DonePlan plan;
-    try {
-        plan = PlanDone(Database::main(), m_category, id, CurrentVehicleStatus().lastRefuelOdometer, Today());
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
+            plan = PlanDone(Database::main(), m_category, id, CurrentVehicleStatus().lastRefuelOdometer,
+                            Today());
+        })) {
         untickSelected();
         return;
     }
@@ -477,12 +468,9 @@ void TfmUdrzba::btSplnenoClick()
         untickSelected();
         return;
     }
-    try {
-        ApplyDone(Database::main(), m_category, id, plan);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(plan.kind == DonePlan::Reschedule ? QStringLiteral("CantObtainData")
-                                                            : QStringLiteral("CantDelRecord"),
-                          e);
+    if (!Acting::Run(plan.kind == DonePlan::Reschedule ? QStringLiteral("CantObtainData")
+                                                       : QStringLiteral("CantDelRecord"),
+                     [&] { ApplyDone(Database::main(), m_category, id, plan); })) {
         untickSelected();
         return;
     }
@@ -529,17 +517,13 @@ void TfmUdrzba::btHledatClick()
     m_updating = true;
     m_ui->lvSeznamUdr->clear();
     QList<ListRow> rows;
-    std::optional<DatabaseError> failure;
-    try {
-        SearchMaintenance(Database::main(), vehicleId(), text, rows);
-    } catch (const DatabaseError& e) {
-        failure = e;
-    }
-    if (!failure)
+    const bool found = Acting::Run(QStringLiteral("CantFindData"), [&] {
+        SearchMaintenance(Database::main(), CurrentVehicleId(), text, rows);
+    });
+    if (found)
         fillRows(rows, true);
     m_updating = false;
-    if (failure) {
-        ShowStandardError(QStringLiteral("CantFindData"), *failure);
+    if (!found) {
         load(Category::Udrzba);
         setSearchCaption(false);
         return;
@@ -565,13 +549,13 @@ void TfmUdrzba::pmExportRepairRelatedDocumentsClick()
                    ? folder
                    : QString();
     };
-    try {
-        ExportRepairDocuments(Database::main(), id, chooseFolder);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    } catch (const FileError& e) {
-        ShowStandardError(QStringLiteral("CantCreateFile"), e);
-    }
+    DocumentExportStep step = DocumentExportStep::Reading;
+    Acting::Run(
+        [&step] {
+            return step == DocumentExportStep::Reading ? QStringLiteral("CantObtainData")
+                                                       : QStringLiteral("CantCreateFile");
+        },
+        [&] { ExportRepairDocuments(Database::main(), id, chooseFolder, step); });
 }
 
 void TfmUdrzba::btZavritClick()
@@ -620,12 +604,12 @@ void TfmUdrzba::btSablonyClick()
 void TfmUdrzba::VytvoritSablUClick()
 {
     if (m_ui->lvSeznamUdr->topLevelItemCount() > 0)
-        ExportTemplate(vehicleId(), m_ui->lblVozidlo->text());
+        ExportTemplate(CurrentVehicleId(), m_ui->lblVozidlo->text());
 }
 
 void TfmUdrzba::NacistSablUClick()
 {
-    switch (ImportTemplate(this, vehicleId(), m_ui->lblVozidlo->text())) {
+    switch (ImportTemplate(this, CurrentVehicleId(), m_ui->lblVozidlo->text())) {
     case ImportOutcome::Nothing:
         break;
     case ImportOutcome::Reload:

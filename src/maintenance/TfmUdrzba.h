@@ -94,7 +94,6 @@ private:
     void lvSeznamUdrItemChecked(QTreeWidgetItem* item);
     // Clears the tick of the selected row when Done did not record it.
     void untickSelected();
-    int vehicleId() const;
     void setUpOutputMenus();
     void translateOutputMenus();
     void setUpRepairDocuments();

@@ -7,6 +7,7 @@
 #include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -108,12 +109,9 @@ bool TfmUdrzbaEdit::prepare(EditMode mode, qint64 id)
         return true;
     }
     MaintenanceItem item;
-    try {
-        item = ReadMaintenanceItem(Database::main(), id);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { item = ReadMaintenanceItem(Database::main(), id); }))
         return false;
-    }
     m_ui->ledTachometr->setText(QString::number(item.tachometr));
     m_ui->dtpDatum->setDate(item.datum.isValid() ? item.datum : Today());
     setWatch(item.hlidat);
@@ -168,14 +166,12 @@ void TfmUdrzbaEdit::btOkClick()
 
     const int vehicleId = CurrentVehicleId();
     RuleResult result;
-    try {
-        result = ApplyItemRules(
-            item, [&vehicleId] { return qint64(ReadVehicleStatus(vehicleId).currentOdometer); }, Today(),
-            IsShiftDown());
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
+            result = ApplyItemRules(
+                item, [&vehicleId] { return qint64(ReadVehicleStatus(vehicleId).currentOdometer); }, Today(),
+                IsShiftDown());
+        }))
         return;
-    }
     // The catch-up shows in the fields, also when a later rule refuses.
     if (item.tachometr <= kIntegerMax)
         m_ui->ledTachometr->setText(QString::number(item.tachometr));

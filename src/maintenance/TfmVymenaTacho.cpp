@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/FieldText.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -34,12 +35,6 @@ TfmVymenaTacho::TfmVymenaTacho(QWidget* parent)
 }
 
 TfmVymenaTacho::~TfmVymenaTacho() = default;
-
-int TfmVymenaTacho::vehicleId() const
-{
-    const MainWindowApi* window = mainWindow();
-    return window ? window->currentVehicleId() : 0;
-}
 
 void TfmVymenaTacho::showForCurrentVehicle()
 {
@@ -87,12 +82,10 @@ void TfmVymenaTacho::ZobrazAktUdaje()
 {
     OdometerReplacement replacement;
     bool stored = false;
-    try {
-        stored = ReadOdometerReplacement(Database::main(), vehicleId(), replacement);
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
+            stored = ReadOdometerReplacement(Database::main(), CurrentVehicleId(), replacement);
+        }))
         return;
-    }
     m_ui->Label1->setText(stored ? DateFormat::FormatShortDate(replacement.datum) + QStringLiteral(":   ") +
                                        QString::number(replacement.tachoStare) + QStringLiteral("   ->   ") +
                                        QString::number(replacement.tachoNove)
@@ -104,13 +97,12 @@ void TfmVymenaTacho::ZobrazAktUdaje()
 void TfmVymenaTacho::btUpravitClick()
 {
     OdometerReplacement replacement;
-    try {
-        if (!ReadOdometerReplacement(Database::main(), vehicleId(), replacement))
-            return;
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    bool stored = false;
+    if (!Acting::Run(
+            QStringLiteral("CantObtainData"),
+            [&] { stored = ReadOdometerReplacement(Database::main(), CurrentVehicleId(), replacement); }) ||
+        !stored)
         return;
-    }
     m_ui->dtpDatum->setDate(replacement.datum.isValid() ? replacement.datum : Today());
     m_ui->ledTachoStare->setText(QString::number(replacement.tachoStare));
     m_ui->ledTachoNove->setText(QString::number(replacement.tachoNove));
@@ -126,8 +118,8 @@ void TfmVymenaTacho::btUlozitClick()
     ReplacementOutcome outcome = ReplacementOutcome::FutureDate;
     if (!trySave(
             [&] {
-                outcome = SaveOdometerReplacement(Database::main(), vehicleId(), *replacement, IsShiftDown(),
-                                                  Today(), step);
+                outcome = SaveOdometerReplacement(Database::main(), CurrentVehicleId(), *replacement,
+                                                  IsShiftDown(), Today(), step);
             },
             [&step] {
                 return step == ReplacementStep::Update   ? QStringLiteral("CantUpdateRecord")
@@ -155,12 +147,9 @@ void TfmVymenaTacho::btUlozitClick()
 
 void TfmVymenaTacho::btSmazatClick()
 {
-    try {
-        DeleteOdometerReplacement(Database::main(), vehicleId());
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantDelRecord"), e);
+    if (!Acting::Run(QStringLiteral("CantDelRecord"),
+                     [] { DeleteOdometerReplacement(Database::main(), CurrentVehicleId()); }))
         return;
-    }
     m_changed = true;
     ZobrazAktUdaje();
 }

@@ -37,7 +37,6 @@ protected:
 
 private:
     void FormShow();
-    int vehicleId() const;
 
     std::unique_ptr<Ui::TfmVymenaTacho> m_ui;
     bool m_changed = false; // a replacement was saved or deleted during this showing

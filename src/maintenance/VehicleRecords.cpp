@@ -9,6 +9,7 @@
 
 #include "maintenance/MaintenanceData.h"
 #include "store/Database.h"
+#include "store/RowValues.h"
 #include "store/TextCondition.h"
 
 namespace Maintenance
@@ -31,17 +32,6 @@ void write(Database& db, const QString& sql, const QVariantList& values)
 {
     Transaction tx(db);
     Exec(db, sql, values);
-    tx.commit();
-}
-
-// An update of the record `id` in a transaction of its own. An update that finds no row (the
-// record was deleted meanwhile) is an error: the caller keeps its input rather than taking a
-// save of nothing for done.
-void updateRecord(Database& db, const QString& sql, const QVariantList& values, qint64 id)
-{
-    Transaction tx(db);
-    if (Exec(db, sql, values + QVariantList{id}).numRowsAffected() == 0)
-        ThrowRecordGone(id);
     tx.commit();
 }
 
@@ -105,16 +95,15 @@ TyreChange ReadTyreChange(Database& db, qint64 id)
 
 void SaveTyreChange(Database& db, int vehicleId, qint64 id, const TyreChange& change)
 {
-    const QVariantList values{dateValue(change.datum), change.tachometr, change.typPneu, change.poznamka};
-    if (id > 0)
-        updateRecord(
-            db, QStringLiteral("UPDATE pneu SET datum=?, tachometr=?, typ_pneu=?, poznamka=? WHERE id=?"),
-            values, id);
-    else
-        write(db,
-              QStringLiteral("INSERT INTO pneu (id, aid, datum, tachometr, typ_pneu, poznamka) "
-                             "VALUES (gen_id(gid_pneu,1), ?, ?, ?, ?, ?)"),
-              QVariantList{vehicleId} + values);
+    RowValues row;
+    // An edit keeps the change with the vehicle it was written for.
+    if (id <= 0)
+        row.add(QStringLiteral("aid"), vehicleId);
+    row.add(QStringLiteral("datum"), dateValue(change.datum));
+    row.add(QStringLiteral("tachometr"), change.tachometr);
+    row.add(QStringLiteral("typ_pneu"), change.typPneu);
+    row.add(QStringLiteral("poznamka"), change.poznamka);
+    SaveRow(db, QStringLiteral("pneu"), id > 0 ? EditMode::Edit : EditMode::New, id, row);
 }
 
 void DeleteTyreChange(Database& db, qint64 id)
@@ -158,8 +147,11 @@ ReplacementOutcome SaveOdometerReplacement(Database& db, int vehicleId,
 {
     Transaction tx(db);
     step = ReplacementStep::Existence;
-    const bool exists =
-        Scalar(db, QStringLiteral("SELECT id FROM vymena_tacho WHERE aid=?"), {vehicleId}).isValid();
+    // The vehicle's replacement, as a list: the update writes every row the vehicle has.
+    QList<int> ids;
+    for (const QVariantMap& r :
+         Rows(db, QStringLiteral("SELECT id FROM vymena_tacho WHERE aid=?"), {vehicleId}))
+        ids << r.value(QStringLiteral("ID")).toInt();
     step = ReplacementStep::Checks;
     if (!skipChecks) {
         // Refuellings of the replacement day itself are not tested; trips of that day are, as
@@ -180,17 +172,18 @@ ReplacementOutcome SaveOdometerReplacement(Database& db, int vehicleId,
     }
     if (replacement.datum > today)
         return ReplacementOutcome::FutureDate;
-    const QVariantList values{dateValue(replacement.datum), replacement.tachoStare, replacement.tachoNove};
-    if (exists) {
-        step = ReplacementStep::Update;
-        Exec(db, QStringLiteral("UPDATE vymena_tacho SET datum=?, tacho_stare=?, tacho_nove=? WHERE aid=?"),
-             values + QVariantList{vehicleId});
-    } else {
+    RowValues row;
+    if (ids.isEmpty())
+        row.add(QStringLiteral("aid"), vehicleId);
+    row.add(QStringLiteral("datum"), dateValue(replacement.datum));
+    row.add(QStringLiteral("tacho_stare"), replacement.tachoStare);
+    row.add(QStringLiteral("tacho_nove"), replacement.tachoNove);
+    if (ids.isEmpty()) {
         step = ReplacementStep::Insert;
-        Exec(db,
-             QStringLiteral("INSERT INTO vymena_tacho (id, aid, datum, tacho_stare, tacho_nove) "
-                            "VALUES (gen_id(gid_vymena_tacho,1), ?, ?, ?, ?)"),
-             QVariantList{vehicleId} + values);
+        row.insert(db, QStringLiteral("vymena_tacho"));
+    } else {
+        step = ReplacementStep::Update;
+        row.update(db, QStringLiteral("vymena_tacho"), ids);
     }
     tx.commit();
     return ReplacementOutcome::Saved;
@@ -228,14 +221,11 @@ VehicleNote ReadNote(Database& db, qint64 id)
 
 void SaveNote(Database& db, int vehicleId, qint64 id, const QDate& datum, const QString& text)
 {
-    if (id > 0)
-        updateRecord(db, QStringLiteral("UPDATE poznamky SET aid=?, datum=?, poznamka=? WHERE id=?"),
-                     {vehicleId, dateValue(datum), text}, id);
-    else
-        write(db,
-              QStringLiteral("INSERT INTO poznamky (id, aid, datum, poznamka) "
-                             "VALUES (gen_id(gid_poznamky,1), ?, ?, ?)"),
-              {vehicleId, dateValue(datum), text});
+    RowValues row;
+    row.add(QStringLiteral("aid"), vehicleId);
+    row.add(QStringLiteral("datum"), dateValue(datum));
+    row.add(QStringLiteral("poznamka"), text);
+    SaveRow(db, QStringLiteral("poznamky"), id > 0 ? EditMode::Edit : EditMode::New, id, row);
 }
 
 void DeleteNote(Database& db, qint64 id)

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "MaintenanceFixtures.h"
+#include "core/TextAid.h"
 #include "maintenance/MaintenanceData.h"
 
 using namespace Maintenance;
@@ -411,6 +412,21 @@ void TestMaintenanceData::saveAndReadBack()
     QCOMPARE(read.opakovatMesice, qint64(999));
     QVERIFY(read.statistiky);
     QVERIFY_THROWS_EXCEPTION(DatabaseError, ReadInspection(Database::main(), inspectionId + 1000));
+
+    // An edit of a record deleted meanwhile is refused by name, so that the dialog keeps what was
+    // typed instead of closing on a save of nothing.
+    const QString gone = DelphiFormat(Preloz("Dialogs", "dlgMntRecordGone"), {QString::number(id + 1000)});
+    try {
+        SaveMaintenanceItem(Database::main(), EditMode::Edit, id + 1000, m_car, back);
+        QFAIL("the edit of a gone item was taken");
+    } catch (const DatabaseError& e) {
+        QCOMPARE(e.message(), gone);
+    }
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, SaveInspection(Database::main(), EditMode::Edit,
+                                                           inspectionId + 1000, m_car, inspection));
+    QCOMPARE(Count(QStringLiteral("udrzba")), 1);
+    QCOMPARE(Count(QStringLiteral("prohlidky")), 1);
+    QVERIFY(!Database::main().inTransaction());
 }
 
 void TestMaintenanceData::statisticsOnlyWhenOne_data()

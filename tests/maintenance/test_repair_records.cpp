@@ -59,6 +59,7 @@ private slots:
 private:
     std::unique_ptr<World> m_world;
     int m_car = 0;
+    DocumentExportStep m_step = DocumentExportStep::Reading;
 };
 
 void TestRepairRecords::initTestCase()
@@ -259,10 +260,13 @@ void TestRepairRecords::exportDocuments()
     QCOMPARE(documents.at(1).expenditureId, second);
 
     int asked = 0;
-    const int written = ExportRepairDocuments(Database::main(), repair, [&] {
-        ++asked;
-        return folder.path();
-    });
+    const int written = ExportRepairDocuments(
+        Database::main(), repair,
+        [&] {
+            ++asked;
+            return folder.path();
+        },
+        m_step);
     QCOMPARE(asked, 1);
     QCOMPARE(written, 2);
     QCOMPARE(FileBytes(folder.filePath(QStringLiteral("invoice.pdf"))), invoice);
@@ -285,22 +289,23 @@ void TestRepairRecords::exportAsksOnlyWithDocuments()
     };
     const int unlinked = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("none"));
     const int noDocuments = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("plain"), {plain, empty});
-    QCOMPARE(ExportRepairDocuments(Database::main(), unlinked, cancel), 0);
-    QCOMPARE(ExportRepairDocuments(Database::main(), noDocuments, cancel), 0);
-    QCOMPARE(ExportRepairDocuments(Database::main(), 999999, cancel), 0);
+    QCOMPARE(ExportRepairDocuments(Database::main(), unlinked, cancel, m_step), 0);
+    QCOMPARE(ExportRepairDocuments(Database::main(), noDocuments, cancel, m_step), 0);
+    QCOMPARE(ExportRepairDocuments(Database::main(), 999999, cancel, m_step), 0);
     QCOMPARE(asked, 0);
 
     // Cancel writes nothing; an expenditure deleted once the names are read is passed over.
     const int documented = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("doc"), {withDocument});
-    QCOMPARE(ExportRepairDocuments(Database::main(), documented, cancel), 0);
+    QCOMPARE(ExportRepairDocuments(Database::main(), documented, cancel, m_step), 0);
     QCOMPARE(asked, 1);
-    QCOMPARE(ExportRepairDocuments(Database::main(), documented,
-                                   [&] {
-                                       Exec(Database::main(), QStringLiteral("UPDATE opravy SET vid=NULL"));
-                                       Exec(Database::main(), QStringLiteral("DELETE FROM vydaje WHERE id=?"),
-                                            {withDocument});
-                                       return folder.path();
-                                   }),
+    QCOMPARE(ExportRepairDocuments(
+                 Database::main(), documented,
+                 [&] {
+                     Exec(Database::main(), QStringLiteral("UPDATE opravy SET vid=NULL"));
+                     Exec(Database::main(), QStringLiteral("DELETE FROM vydaje WHERE id=?"), {withDocument});
+                     return folder.path();
+                 },
+                 m_step),
              0);
     QVERIFY(QDir(folder.path()).isEmpty());
 }
@@ -318,7 +323,9 @@ void TestRepairRecords::exportRefusesUnusableNamesAndFolders()
     const auto inFolder = [&] { return folder; };
 
     // The first lands inside the folder under a safe name; the second is refused by name.
-    QVERIFY_THROWS_EXCEPTION(FileError, ExportRepairDocuments(Database::main(), repair, inFolder));
+    QVERIFY_THROWS_EXCEPTION(FileError, ExportRepairDocuments(Database::main(), repair, inFolder, m_step));
+    // The failure is told as the file's, not as a read of the database.
+    QCOMPARE(m_step, DocumentExportStep::Writing);
     QCOMPARE(FileBytes(folder + QStringLiteral("/bashrc")), QByteArray("climb"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"bashrc"});
     QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -331,8 +338,9 @@ void TestRepairRecords::exportRefusesUnusableNamesAndFolders()
     const int plain = AddPriced(m_car, "1.00");
     AttachDocument(plain, QStringLiteral("a.txt"), QByteArray("a"));
     const int single = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("s"), {plain});
-    QVERIFY_THROWS_EXCEPTION(FileError,
-                             ExportRepairDocuments(Database::main(), single, [&] { return notAFolder; }));
+    QVERIFY_THROWS_EXCEPTION(FileError, ExportRepairDocuments(
+                                            Database::main(), single, [&] { return notAFolder; }, m_step));
+    QCOMPARE(m_step, DocumentExportStep::Writing);
 }
 
 void TestRepairRecords::exportReplacesLinksInTheFolder()
@@ -354,7 +362,9 @@ void TestRepairRecords::exportReplacesLinksInTheFolder()
     AttachDocument(bill, QStringLiteral("bill.txt"), QByteArray("bill"));
     const int repair = AddRepair(m_car, QDate(2024, 1, 1), QStringLiteral("r"), {invoice, bill});
 
-    QCOMPARE(ExportRepairDocuments(Database::main(), repair, [&] { return folder; }), 2);
+    QCOMPARE(ExportRepairDocuments(
+                 Database::main(), repair, [&] { return folder; }, m_step),
+             2);
     QCOMPARE(FileBytes(outside), QByteArray("untouched"));
     QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"outside.txt"});
     for (const QString& name : {QStringLiteral("invoice.pdf"), QStringLiteral("bill.txt")})
