@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "core/FieldText.h"
 #include "maintenance/MaintenanceData.h"
 #include "store/Database.h"
 #include "store/TextCondition.h"
@@ -69,13 +70,12 @@ QList<Record> convertAll(const QList<QVariantMap>& rows, Convert convert)
     return records;
 }
 
-// A reading of digits; none for an empty field.
+// A typed reading; none for an empty field.
 std::optional<qint64> readingOf(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    return trimmed.toLongLong();
+    return ReadTypedWholeNumber(text, TypedSign::Refused).value_or(0);
 }
 
 } // namespace

@@ -178,21 +178,6 @@ QVariant NullableId(const std::optional<int>& id)
     return id ? QVariant(*id) : QVariant(QMetaType::fromType<int>());
 }
 
-QString DigitsOnly(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    return digits;
-}
-
-int OdometerFromText(const QString& text)
-{
-    // Seven digits at most reach here; the cut keeps a longer text from overflowing.
-    return DigitsOnly(text).left(9).toInt();
-}
-
 QDateTime WholeSeconds(const QDateTime& moment)
 {
     QDateTime cut = moment;
@@ -231,37 +216,31 @@ std::optional<TripMessage> CheckTrip(Database& db, const TripEntry& e, const Che
     return std::nullopt;
 }
 
+int WriteRecordRow(Database& db, const QString& table, const RecordEntry& e, RowValues row, bool editing)
+{
+    row.add(QStringLiteral("aid"), e.vehicleId);
+    row.add(QStringLiteral("rid"), NullableId(e.driverId));
+    row.add(QStringLiteral("kid"), NullableId(e.customerId));
+    row.add(QStringLiteral("tachometr_start"), e.odometerStart);
+    row.add(QStringLiteral("tachometr_cil"), e.odometerEnd);
+    row.add(QStringLiteral("odkud"), e.from);
+    row.add(QStringLiteral("kam"), e.to);
+    row.add(QStringLiteral("pres"), e.over);
+    row.add(QStringLiteral("ucel_jizdy"), e.purpose);
+    row.add(QStringLiteral("typ_jizdy"), e.category);
+    row.add(QStringLiteral("poznamka"), e.note);
+    if (!editing)
+        return row.insert(db, table);
+    row.update(db, table, {e.id});
+    return e.id;
+}
+
 int WriteTrip(Database& db, const TripEntry& e, bool editing)
 {
-    const QVariantList values{e.vehicleId,
-                              NullableId(e.driverId),
-                              NullableId(e.customerId),
-                              e.departure,
-                              e.arrival,
-                              e.odometerStart,
-                              e.odometerEnd,
-                              e.from,
-                              e.to,
-                              e.over,
-                              e.purpose,
-                              e.category,
-                              e.note};
-    if (editing) {
-        Exec(db,
-             QStringLiteral(
-                 "UPDATE jizdy SET aid=?, rid=?, kid=?, datum_odjezdu=?, datum_prijezdu=?, "
-                 "tachometr_start=?, tachometr_cil=?, odkud=?, kam=?, pres=?, ucel_jizdy=?, typ_jizdy=?, "
-                 "poznamka=? WHERE id=?"),
-             QVariantList(values) << e.id);
-        return e.id;
-    }
-    return Scalar(db,
-                  QStringLiteral(
-                      "INSERT INTO jizdy (id, aid, rid, kid, datum_odjezdu, datum_prijezdu, tachometr_start, "
-                      "tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) VALUES "
-                      "(gen_id(gid_jizdy,1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-                  values)
-        .toInt();
+    RowValues own;
+    own.add(QStringLiteral("datum_odjezdu"), e.departure);
+    own.add(QStringLiteral("datum_prijezdu"), e.arrival);
+    return WriteRecordRow(db, QStringLiteral("jizdy"), e, own, editing);
 }
 
 } // namespace Trips
