@@ -70,12 +70,11 @@ QList<Record> convertAll(const QList<QVariantMap>& rows, Convert convert)
     return records;
 }
 
-// A typed reading; none for an empty field.
+// A typed reading; none for an empty field, and for a text that is no reading the column holds
+// (which the field does not let in) rather than a made-up 0.
 std::optional<qint64> readingOf(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return ReadTypedWholeNumber(text, TypedSign::Refused).value_or(0);
+    return ReadTypedWholeNumber(text, TypedSign::Refused);
 }
 
 } // namespace
