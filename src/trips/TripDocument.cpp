@@ -1,5 +1,7 @@
 #include "trips/TripDocument.h"
 
+#include <utility>
+
 #include <QSqlQuery>
 
 #include "core/DateFormat.h"
@@ -76,7 +78,7 @@ int WriteDocument(Database& db, const DocumentEntry& e, bool editing)
     RowValues own;
     own.add(QStringLiteral("datum_vydeje"), WholeSeconds(e.issued));
     own.add(QStringLiteral("cislo_dokladu"), EvidenceNumber(e.evidenceNo).value_or(0));
-    return WriteRecordRow(db, QStringLiteral("doklady_jizdy"), e, own, editing);
+    return WriteRecordRow(db, QStringLiteral("doklady_jizdy"), e, std::move(own), editing);
 }
 
 } // namespace Trips

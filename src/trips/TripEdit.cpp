@@ -1,5 +1,7 @@
 #include "trips/TripEdit.h"
 
+#include <utility>
+
 #include <QSqlQuery>
 
 #include "core/DateFormat.h"
@@ -218,17 +220,19 @@ std::optional<TripMessage> CheckTrip(Database& db, const TripEntry& e, const Che
 
 int WriteRecordRow(Database& db, const QString& table, const RecordEntry& e, RowValues row, bool editing)
 {
-    row.add(QStringLiteral("aid"), e.vehicleId);
-    row.add(QStringLiteral("rid"), NullableId(e.driverId));
-    row.add(QStringLiteral("kid"), NullableId(e.customerId));
-    row.add(QStringLiteral("tachometr_start"), e.odometerStart);
-    row.add(QStringLiteral("tachometr_cil"), e.odometerEnd);
-    row.add(QStringLiteral("odkud"), e.from);
-    row.add(QStringLiteral("kam"), e.to);
-    row.add(QStringLiteral("pres"), e.over);
-    row.add(QStringLiteral("ucel_jizdy"), e.purpose);
-    row.add(QStringLiteral("typ_jizdy"), e.category);
-    row.add(QStringLiteral("poznamka"), e.note);
+    const std::pair<const char*, QVariant> shared[] = {{"aid", e.vehicleId},
+                                                       {"rid", NullableId(e.driverId)},
+                                                       {"kid", NullableId(e.customerId)},
+                                                       {"tachometr_start", e.odometerStart},
+                                                       {"tachometr_cil", e.odometerEnd},
+                                                       {"odkud", e.from},
+                                                       {"kam", e.to},
+                                                       {"pres", e.over},
+                                                       {"ucel_jizdy", e.purpose},
+                                                       {"typ_jizdy", e.category},
+                                                       {"poznamka", e.note}};
+    for (const auto& [column, value] : shared)
+        row.add(QLatin1String(column), value);
     if (!editing)
         return row.insert(db, table);
     row.update(db, table, {e.id});
@@ -240,7 +244,7 @@ int WriteTrip(Database& db, const TripEntry& e, bool editing)
     RowValues own;
     own.add(QStringLiteral("datum_odjezdu"), e.departure);
     own.add(QStringLiteral("datum_prijezdu"), e.arrival);
-    return WriteRecordRow(db, QStringLiteral("jizdy"), e, own, editing);
+    return WriteRecordRow(db, QStringLiteral("jizdy"), e, std::move(own), editing);
 }
 
 } // namespace Trips
