@@ -7,7 +7,6 @@
 #include <string>
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include "core/Decimal.h"
 
@@ -77,18 +76,6 @@ double TruncateToDecimals(double value, int digits)
     const double result =
         Decimal::toDouble(decimal.negative, decimal.digits.substr(0, std::size_t(keep)), decimal.exponent);
     return result == 0 ? 0.0 : result;
-}
-
-bool IsWholeNumber(const QString& text, int* value)
-{
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?[0-9]+$"));
-    if (!wholeNumber.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    if (ok && value)
-        *value = number;
-    return ok;
 }
 
 namespace

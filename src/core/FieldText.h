@@ -37,11 +37,6 @@ bool AcceptsNumberKey(const QString& fieldText, const QString& typed, bool decim
 // significant digits), so decimal inputs stay exact: 0.29 stays 0.29, 1.239 gives 1.23.
 double TruncateToDecimals(double value, int digits);
 
-// Whether the text is a whole number as the integer conversion reads it: leading blanks, an
-// optional sign and digits with nothing after them, within the signed 32-bit range. The value
-// goes to *value when it is.
-bool IsWholeNumber(const QString& text, int* value = nullptr);
-
 // Numbers typed into fields. Every window reads what the user typed through ParseTypedNumber
 // and the readers built on it, under one rule in every locale:
 // - Blanks (any white space) before and after the number are ignored; none may stand inside it.
@@ -82,7 +77,15 @@ std::optional<TypedNumber> ParseTypedNumber(const QString& text, TypedSign sign 
 std::optional<double> ReadTypedNumber(const QString& text, TypedSign sign = TypedSign::Allowed,
                                       const QLocale& locale = QLocale());
 
-// A typed whole number: the rule above without a decimal separator, within the signed 32-bit
-// range.
+// A typed whole number, the one reader of every field that holds one (an odometer, a count, a
+// year, a port), under the rule above without a decimal separator:
+// - Blanks (any white space) before and after the digits are ignored, none inside ("1 234").
+// - Digits "0" to "9" only, leading zeros allowed ("007" is 7).
+// - A sign ("-", "+" or the locale's own) right before the digits only with TypedSign::Allowed.
+// - No group separators and no decimal separator in any locale: "1,234", "1.234" and "2," are
+//   no whole numbers.
+// - An empty or blank text is no number; a field whose blank means 0 says so itself.
+// - Too large: a value outside the signed 32-bit range (the program's integer columns) is no
+//   number, never a cut or wrapped one.
 std::optional<int> ReadTypedWholeNumber(const QString& text, TypedSign sign = TypedSign::Allowed,
                                         const QLocale& locale = QLocale());

@@ -343,7 +343,7 @@ bool TfmVydajeEdit::readEntry(LedgerEntry& entry, Recurrence& recurrence)
     entry.amount = amount.cents;
     entry.categoryId = cboTyp->currentIndex() >= 0 ? cboTyp->currentData().toInt() : 0;
     entry.description = moPopis->toPlainText();
-    entry.lifetime = ledZivotnost->text().trimmed().toInt(); // digits only; empty is 0
+    entry.lifetime = ReadTypedWholeNumber(ledZivotnost->text(), TypedSign::Refused).value_or(0); // empty is 0
     entry.lifetimeUnit = qMax(0, cboZivotnost->currentIndex());
     if (mode() == Mode::New) {
         entry.points = ledBody->text().trimmed().toLongLong();

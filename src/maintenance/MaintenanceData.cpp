@@ -346,18 +346,6 @@ qint64 SaveInspection(Database& db, EditMode mode, qint64 id, int vehicleId, con
                           {"statistiky", inspection.statistiky ? 1 : 0}}));
 }
 
-std::optional<qint64> FieldNumber(const QString& text)
-{
-    const QString digits = text.trimmed();
-    if (digits.isEmpty())
-        return 0;
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    if (!ok || value < 0)
-        return std::nullopt;
-    return value;
-}
-
 RuleResult ApplyItemRules(MaintenanceItem& item, const std::function<qint64()>& currentOdometer,
                           const QDate& today, bool shiftHeld)
 {

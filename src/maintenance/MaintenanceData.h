@@ -115,9 +115,6 @@ struct Inspection {
 Inspection ReadInspection(Database& db, qint64 id);
 qint64 SaveInspection(Database& db, EditMode mode, qint64 id, int vehicleId, const Inspection& inspection);
 
-// A digits-only field's number: empty is 0; none when it does not fit a 64-bit number.
-std::optional<qint64> FieldNumber(const QString& text);
-
 // The outcome of the OK rules: Ok, or the refusal to show.
 struct RuleResult {
     enum Outcome { Ok, NeedInterval, PastOdometer, PastDate, TooLarge } outcome = Ok;

@@ -154,12 +154,13 @@ void TfmUdrzbaEdit::btOkClick()
     for (QLineEdit* edit : {m_ui->ledTachometr, m_ui->ledKM, m_ui->ledMesice})
         if (edit->text().trimmed().isEmpty())
             edit->setText(QStringLiteral("0"));
-    const std::optional<qint64> odometer = FieldNumber(m_ui->ledTachometr->text());
-    const std::optional<qint64> km = FieldNumber(m_ui->ledKM->text());
-    const std::optional<qint64> months = FieldNumber(m_ui->ledMesice->text());
-    item.tachometr = odometer.value_or(kIntegerMax + 1);
-    item.opakovatKm = km.value_or(kIntegerMax + 1);
-    item.opakovatMesice = months.value_or(kSmallintMax + 1);
+    const std::optional<int> odometer = ReadTypedWholeNumber(m_ui->ledTachometr->text(), TypedSign::Refused);
+    const std::optional<int> km = ReadTypedWholeNumber(m_ui->ledKM->text(), TypedSign::Refused);
+    const std::optional<int> months = ReadTypedWholeNumber(m_ui->ledMesice->text(), TypedSign::Refused);
+    // A text that is no number within the integer column is refused as too large.
+    item.tachometr = odometer ? qint64(*odometer) : kIntegerMax + 1;
+    item.opakovatKm = km ? qint64(*km) : kIntegerMax + 1;
+    item.opakovatMesice = months ? qint64(*months) : kSmallintMax + 1;
     item.hlidat = watch();
     item.opakovat = m_ui->cbOpakovat->isChecked();
     item.popis = m_ui->moPopis->toPlainText();

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "core/FieldText.h"
 #include "maintenance/MaintenanceData.h"
 #include "store/Database.h"
 #include "store/RowValues.h"
@@ -59,13 +60,11 @@ QList<Record> convertAll(const QList<QVariantMap>& rows, Convert convert)
     return records;
 }
 
-// A reading of digits; none for an empty field.
+// A typed reading; none for an empty field, and for a text that is no reading the column holds
+// (which the field does not let in) rather than a made-up 0.
 std::optional<qint64> readingOf(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed.toLongLong();
+    return ReadTypedWholeNumber(text, TypedSign::Refused);
 }
 
 } // namespace

@@ -26,9 +26,9 @@ struct TyreChange {
     QString poznamka;
 };
 
-// A tyre change as typed: the odometer's digits (the field takes nothing else), the kind's index
-// (none chosen stores universal tyres). None when the odometer, trimmed, is empty: Save then does
-// nothing.
+// A tyre change as typed: the odometer's reading (ReadTypedWholeNumber, no sign), the kind's index
+// (none chosen stores universal tyres). None when the odometer is empty or no reading: Save then
+// does nothing.
 std::optional<TyreChange> TyreChangeEntry(const QDate& datum, const QString& odometer, int kind,
                                           const QString& note);
 
@@ -50,8 +50,8 @@ struct OdometerReplacement {
     qint64 tachoNove = 0;  // the new odometer's first reading
 };
 
-// A replacement as typed: the two readings' digits (the fields take nothing else). None when
-// either reading, trimmed, is empty: Save then does nothing.
+// A replacement as typed: the two readings (ReadTypedWholeNumber, no sign). None when either
+// reading is empty or no reading: Save then does nothing.
 std::optional<OdometerReplacement> ReplacementEntry(const QDate& datum, const QString& oldReading,
                                                     const QString& newReading);
 

@@ -376,14 +376,14 @@ void TfmVozidla::BitBtn1Click()
         tank->setFocus();
         return;
     }
-    int litres = 0;
-    if (!IsWholeNumber(tank->text(), &litres)) {
+    const std::optional<int> litres = ReadTypedWholeNumber(tank->text());
+    if (!litres) {
         ShowError(Preloz("Dialogs", "dlgVMTankIsntNumber"));
         setMark(tank, true);
         tank->setFocus();
         return;
     }
-    m_ui->ledRezerva->setText(Vehicles::ProposedReserve(litres));
+    m_ui->ledRezerva->setText(Vehicles::ProposedReserve(*litres));
 }
 
 void TfmVozidla::btUlozitClick()

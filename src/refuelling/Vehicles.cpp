@@ -78,9 +78,12 @@ std::variant<CheckedVehicle, CheckFailure> check(const Fields& f)
         {f.tank, v.tank, Field::Tank, LangKey{"Dialogs", "dlgVMTankIsntNumber"}},
         {f.odometer, v.odometer, Field::Odometer, LangKey{"Dialogs", "dlgVMOdometerIsntNumber"}},
         {f.engine, v.engine, Field::Engine, LangKey{"Dialogs", "dlgVMCubatureIsntNumber"}}};
-    for (const auto& number : numbers)
-        if (!IsWholeNumber(number.text, &number.value))
+    for (const auto& number : numbers) {
+        const std::optional<int> value = ReadTypedWholeNumber(number.text);
+        if (!value)
             return CheckFailure{number.field, number.message};
+        number.value = *value;
+    }
     if (v.modelYear > f.bought.year())
         return CheckFailure{Field::PurchaseDate, LangKey{"Dialogs", "dlgVMBoughtBeforeMade"}};
     static_cast<PlainFields&>(v) = f;

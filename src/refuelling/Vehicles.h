@@ -94,7 +94,7 @@ struct CheckedVehicle : PlainFields {
 // take their defaults (plate "-", model year "0000", price, tank, odometer and engine size "0"),
 // then the checks run in their order; when they pass, an empty reserve takes the proposal for
 // the tank. Returns the vehicle to store, or the first failed check (the defaults stay filled in).
-// A whole number is what IsWholeNumber reads; the reserve is read with ReadTypedNumber.
+// A whole number is what ReadTypedWholeNumber reads (a sign taken); the reserve is read with ReadTypedNumber.
 std::variant<CheckedVehicle, CheckFailure> Prepare(Fields& fields);
 
 // The reserve proposed for a tank: a tenth of it in the shortest form, with the locale's decimal

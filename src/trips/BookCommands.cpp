@@ -7,6 +7,7 @@
 #include <QTreeView>
 
 #include "core/LongOperation.h"
+#include "gui/Acting.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "trips/BookWindowParts.h"
@@ -70,7 +71,7 @@ bool OpenEditor(TripEditBase& editor, RecordKind kind, const EditorRequest& requ
     PlaceLists places;
     std::optional<BookRecord> record;
     QString odometerStart;
-    if (!InTransaction("CantObtainData", [&](Database& db) {
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
             places = ReadPlaceLists(db, kind);
             if (request.recordId > 0)
                 record = ReadRecord(db, kind, request.recordId);
@@ -101,7 +102,8 @@ void RunMultiEdit(TripEditBase& editor, RecordKind kind, const QList<int>& ids,
 {
     editor.setMode(EditMode::MultiEdit);
     QStringList places;
-    if (!InTransaction("CantObtainData", [&](Database& db) { places = ReadAllPlaces(db, kind); }))
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { places = ReadAllPlaces(db, kind); }))
         return;
     editor.prepareMultiEdit(places);
     MultiEditResult result;

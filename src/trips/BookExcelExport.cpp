@@ -1,7 +1,6 @@
 #include "trips/BookExcelExport.h"
 
 #include <algorithm>
-#include <exception>
 #include <map>
 #include <utility>
 #include <vector>
@@ -16,8 +15,8 @@
 #include "core/MonthCaption.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/Acting.h"
 #include "gui/ExportWriting.h"
-#include "gui/MessageBoxes.h"
 #include "output/TextExport.h"
 #include "output/XlsxWriter.h"
 #include "refuelling/RefuellingTrips.h"
@@ -312,12 +311,8 @@ ExportName BookExcelName(const BookExportPage& page)
 QString ExportBookExcel(QWidget* owner, const std::function<std::optional<BookExportPage>()>& page)
 {
     // A writer that cannot start is told before anything is read or laid out.
-    try {
-        XlsxWorkbook::checkStart();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantStartExcel"), e);
+    if (!Acting::Run(QStringLiteral("CantStartExcel"), [] { XlsxWorkbook::checkStart(); }))
         return {};
-    }
     const std::optional<BookExportPage> exported = page();
     if (!exported)
         return {};

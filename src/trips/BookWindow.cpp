@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
 #include "gui/KeyRelease.h"
@@ -225,7 +226,8 @@ void BookWindow::prepareShow()
 bool BookWindow::readVehicles()
 {
     QList<BookVehicle> vehicles;
-    if (!InTransaction("CantObtainData", [&](Database& db) { vehicles = ReadBookVehicles(db); }))
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { vehicles = ReadBookVehicles(db); }))
         return false;
     m_vehicles = vehicles;
     m_filling = true;
@@ -298,9 +300,10 @@ BookPage BookWindow::pageOnTop() const
     return m_controls.pages->currentIndex() == 0 ? BookPage::List : BookPage::Tree;
 }
 
-bool BookWindow::readPage(const BookSelection& selection, const char* operationKey, QList<TJizda>& rows) const
+bool BookWindow::readPage(const BookSelection& selection, const QString& operationKey,
+                          QList<TJizda>& rows) const
 {
-    return InTransaction(operationKey, [&](Database& db) {
+    return Acting::InTransaction(operationKey, [&](Database& db) {
         rows = ReadSelection(db, *m_setup.kind, m_autoId, selection, pageOnTop());
     });
 }
@@ -329,15 +332,15 @@ void BookWindow::btFiltrClick()
 {
     TfmFiltrJizdy& dialog = filterDialog();
     PlaceLists places;
-    if (!InTransaction("CantObtainData",
-                       [&](Database& db) { places = ReadPlaceLists(db, m_setup.kind->record); }))
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { places = ReadPlaceLists(db, m_setup.kind->record); }))
         return;
     dialog.prepare(places);
     if (execModal(&dialog) != QDialog::Accepted)
         return;
 
     QList<TJizda> rows;
-    if (!readPage(BookSelection::filtered(dialog.filter()), "CantObtainData", rows)) {
+    if (!readPage(BookSelection::filtered(dialog.filter()), QStringLiteral("CantObtainData"), rows)) {
         btRefreshClick();
         return;
     }
@@ -365,7 +368,7 @@ void BookWindow::btHledatClick()
     }
     dialog.resetForSearch();
     QList<TJizda> rows;
-    if (!readPage(BookSelection::searched(text), "dlgRBCantFindData", rows)) {
+    if (!readPage(BookSelection::searched(text), QStringLiteral("dlgRBCantFindData"), rows)) {
         // The list is loaded again; the tree stays as it was.
         if (pageOnTop() == BookPage::List)
             btRefreshClick();

@@ -199,7 +199,7 @@ private:
                          const std::function<void()>& escape);
     // The page's records in one transaction; false after a failure, told with the operation's
     // text.
-    bool readPage(const BookSelection& selection, const char* operationKey, QList<TJizda>& rows) const;
+    bool readPage(const BookSelection& selection, const QString& operationKey, QList<TJizda>& rows) const;
     // The records shown on the page on top for the vehicle chosen.
     void showRows(QList<TJizda> rows);
     void endSearch();

@@ -1,7 +1,6 @@
 #include "trips/BookWindowParts.h"
 
 #include <algorithm>
-#include <exception>
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -10,29 +9,15 @@
 
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/ColumnLayout.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
-#include "gui/MessageBoxes.h"
 #include "gui/SortableList.h"
 #include "trips/TripBookModels.h"
 
 namespace Trips
 {
-
-bool InTransaction(const char* operationKey, const std::function<void(Database&)>& action)
-{
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        action(db);
-        tx.commit();
-        return true;
-    } catch (const std::exception& e) {
-        ShowStandardError(QString::fromLatin1(operationKey), e);
-        return false;
-    }
-}
 
 void OfferBookMenu(QTreeView* view, QMenu* menu)
 {
@@ -147,7 +132,7 @@ void LoadBookList(QTreeView* view, TripBookListModel* model, bool allVehicles,
 {
     ShowVehicleColumn(view, allVehicles);
     QList<TJizda> rows;
-    if (!InTransaction("CantObtainData", [&](Database& db) { rows = read(db); }))
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) { rows = read(db); }))
         rows.clear();
     model->setRows(std::move(rows));
 }
@@ -165,8 +150,8 @@ void BookTree::loadYears()
 {
     m_model->clear();
     QList<TJizda> years;
-    if (!InTransaction("CantObtainData",
-                       [&](Database& db) { years = ReadYearRows(db, m_kind, m_vehicle()); }))
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { years = ReadYearRows(db, m_kind, m_vehicle()); }))
         return;
     if (!years.isEmpty())
         m_model->setYears(years);
@@ -179,7 +164,7 @@ void BookTree::expanding(const QModelIndex& index)
     if (*m_frozen || !row || row->isTrip() || m_model->childrenRead(index))
         return;
     QList<TJizda> children;
-    if (!InTransaction("CantObtainData", [&](Database& db) {
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
             children = row->kind == TJizda::Kind::Year
                            ? ReadMonthRows(db, m_kind, m_vehicle(), row->Rok)
                            : ReadMonthRecords(db, m_kind, m_vehicle(), row->Rok, row->Mesic);
@@ -203,8 +188,8 @@ bool BookTree::expandWhole()
     // proportional to its records.
     if (!*m_frozen && m_model->rowCount() > 0) {
         QList<TJizda> records;
-        if (!InTransaction("CantObtainData",
-                           [&](Database& db) { records = ReadTreeRecords(db, m_kind, m_vehicle()); }))
+        if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                                   [&](Database& db) { records = ReadTreeRecords(db, m_kind, m_vehicle()); }))
             return false;
         m_model->fillWhole(std::move(records));
     }

@@ -18,16 +18,11 @@ class QWidget;
 class SortableList;
 
 // What the windows of both books (the trip book and the trip documents) share around their
-// views: one guarded database action, the views' setup and the year/month tree read as it is
-// expanded.
+// views: the views' setup and the year/month tree read as it is expanded.
 namespace Trips
 {
 
 class TripBookTreeModel;
-
-// Runs one user action on the database in one transaction; a failure is shown with the standard
-// error text of the operation and rolled back. False when it failed.
-bool InTransaction(const char* operationKey, const std::function<void(Database&)>& action);
 
 // A book's list or tree view: rows selected whole, several at once, read-only, movable columns,
 // unsorted until a header is clicked, with the pop-up menu of the window. The view's sort, which

@@ -7,6 +7,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -82,8 +83,8 @@ void TfmDokladyJizdy::FormShow()
 
     // The main window's vehicle, found by its id (two vehicles may read the same).
     readVehicles();
-    MainWindowApi* main = mainWindow();
-    const int wanted = main && main->currentVehicleIndex() >= 0 ? main->currentVehicleId() : -1;
+    const int current = CurrentVehicleId();
+    const int wanted = current != 0 ? current : -1;
     int index = 0;
     for (int i = 0; i < m_vehicles.size(); ++i)
         if (m_vehicles.at(i).id == wanted)
@@ -161,7 +162,7 @@ void TfmDokladyJizdy::btSmazatClick()
     const int id = row->Index;
     if (!ConfirmDeletion())
         return;
-    if (InTransaction("CantSaveData", [&](Database& db) { DeleteDocument(db, id); }))
+    if (Acting::InTransaction(QStringLiteral("CantSaveData"), [&](Database& db) { DeleteDocument(db, id); }))
         btRefreshClick();
 }
 

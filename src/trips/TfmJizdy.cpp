@@ -1,7 +1,5 @@
 #include "trips/TfmJizdy.h"
 
-#include <exception>
-
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,6 +9,7 @@
 #include "core/LongOperation.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/ExportWriting.h"
 #include "gui/IconTable.h"
@@ -176,7 +175,7 @@ void TfmJizdy::btSmazatClick()
     const int id = row->Index;
     if (!ConfirmDeletion())
         return;
-    if (!InTransaction("CantSaveData", [&](Database& db) { DeleteTrip(db, id); }))
+    if (!Acting::InTransaction(QStringLiteral("CantSaveData"), [&](Database& db) { DeleteTrip(db, id); }))
         return;
     btRefreshClick();
 }
@@ -195,8 +194,7 @@ void TfmJizdy::popUpNewMenu()
 
 void TfmJizdy::pmJednaJizdaClick(bool fromMainWindow)
 {
-    MainWindowApi* main = mainWindow();
-    const int vehicle = fromMainWindow ? (main ? main->currentVehicleId() : 0) : m_autoId;
+    const int vehicle = fromMainWindow ? CurrentVehicleId() : m_autoId;
     if (!fromMainWindow && !newAllowed())
         return;
     // The focused list row, or the tree's focused month or trip row (a month finds no trip),
@@ -315,7 +313,7 @@ void TfmJizdy::btTiskClick()
 {
     if (pageOnTopEmpty())
         return;
-    try {
+    Acting::Run(QStringLiteral("CantPrintRecords"), [&] {
         const ReportDefinition& definition = TripTemplateSlot().choose(this);
         const std::optional<BookExportPage> page = exportPage();
         if (!page)
@@ -327,16 +325,14 @@ void TfmJizdy::btTiskClick()
                 LongWork::Attach::None))
             return;
         ReportRenderer::preview(document, this);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantPrintRecords"), e);
-    }
+    });
 }
 
 void TfmJizdy::PDF1Click()
 {
     if (pageOnTopEmpty())
         return;
-    try {
+    Acting::Run(QStringLiteral("CantExportPDF"), [&] {
         const ReportDefinition& definition = TripTemplateSlot().choose(this);
         const std::optional<BookExportPage> page = exportPage();
         if (!page)
@@ -350,9 +346,7 @@ void TfmJizdy::PDF1Click()
                         ReportRenderer::writePdf(document, device, heading);
                     },
                     {ExportOpens::File, std::nullopt, LangKey{"Dialogs", "CantExportPDF"}});
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantExportPDF"), e);
-    }
+    });
 }
 
 } // namespace Trips

@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -271,7 +272,8 @@ void TfmJizdyEdit::btRozbalitClick()
     if (vehicle <= 0)
         return;
     FuelEstimate estimate;
-    if (!InTransaction("CantObtainData", [&](Database& db) { estimate = ReadFuelEstimate(db, vehicle); })) {
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { estimate = ReadFuelEstimate(db, vehicle); })) {
         showEstimate(false);
         return;
     }

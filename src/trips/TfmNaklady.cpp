@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <numeric>
 
 #include <QIODevice>
@@ -16,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/Acting.h"
 #include "gui/ExportWriting.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -153,7 +153,8 @@ void TfmNaklady::FormShow()
 
     // The places of every vehicle's trips; a failed read leaves the lists empty.
     PlaceLists places;
-    InTransaction("CantObtainData", [&](Database& db) { places = ReadPlaceLists(db, RecordKind::Trip); });
+    Acting::InTransaction(QStringLiteral("CantObtainData"),
+                          [&](Database& db) { places = ReadPlaceLists(db, RecordKind::Trip); });
     OfferPlaceList(m_ui->cboOdkud, places.from);
     OfferPlaceList(m_ui->cboPres, places.over);
     OfferPlaceList(m_ui->cboKam, places.to);
@@ -204,16 +205,12 @@ void TfmNaklady::btUlozitClick()
 
 void mmNakladyNaCestuClick()
 {
-    MainWindowApi* main = mainWindow();
     VehicleLogAccess* log = CurrentVehicleLog();
-    if (!main || !log || main->currentVehicleIndex() < 0)
+    const int vehicle = CurrentVehicleId();
+    if (!log || vehicle == 0)
         return;
-    try {
-        log->VypoctiRychlouSpotrebu(main->currentVehicleId());
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] { log->VypoctiRychlouSpotrebu(vehicle); }))
         return;
-    }
     TfmNaklady& window = ProgramWindow<TfmNaklady>();
     // In the units of the settings, as the window's labels name them.
     window.SetInitialValue(TripCostField::Consumption,

@@ -1,6 +1,7 @@
 #include "trips/TripBookCommands.h"
 
 #include "core/AppContext.h"
+#include "gui/Acting.h"
 #include "gui/CommandRules.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowPlacement.h"
@@ -37,7 +38,8 @@ void RestoreTripBookAtStart()
     if (!OknoJizdZobrazit.read())
         return;
     int vehicles = 0;
-    if (!InTransaction("CantObtainData", [&](Database& db) { vehicles = CountVehicles(db); }))
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { vehicles = CountVehicles(db); }))
         return;
     if (vehicles > 0)
         book.showBook();

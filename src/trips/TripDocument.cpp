@@ -1,10 +1,11 @@
 #include "trips/TripDocument.h"
 
-#include <limits>
+#include <utility>
 
 #include <QSqlQuery>
 
 #include "core/DateFormat.h"
+#include "core/FieldText.h"
 #include "refuelling/MainList.h"
 
 namespace Trips
@@ -12,13 +13,7 @@ namespace Trips
 
 std::optional<int> EvidenceNumber(const QString& text)
 {
-    if (text.isEmpty() || DigitsOnly(text) != text)
-        return std::nullopt;
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value > qulonglong(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return int(value);
+    return ReadTypedWholeNumber(text, TypedSign::Refused);
 }
 
 std::optional<TripMessage> CheckDocument(Database& db, const DocumentEntry& e, bool editing, bool shift)
@@ -80,36 +75,10 @@ std::optional<TripMessage> CheckDocument(Database& db, const DocumentEntry& e, b
 
 int WriteDocument(Database& db, const DocumentEntry& e, bool editing)
 {
-    const QVariantList values{e.vehicleId,
-                              NullableId(e.driverId),
-                              NullableId(e.customerId),
-                              WholeSeconds(e.issued),
-                              EvidenceNumber(e.evidenceNo).value_or(0),
-                              e.odometerStart,
-                              e.odometerEnd,
-                              e.from,
-                              e.to,
-                              e.over,
-                              e.purpose,
-                              e.category,
-                              e.note};
-    if (editing) {
-        Exec(db,
-             QStringLiteral(
-                 "UPDATE doklady_jizdy SET aid=?, rid=?, kid=?, datum_vydeje=?, cislo_dokladu=?, "
-                 "tachometr_start=?, tachometr_cil=?, odkud=?, kam=?, pres=?, ucel_jizdy=?, typ_jizdy=?, "
-                 "poznamka=? WHERE id=?"),
-             QVariantList(values) << e.id);
-        return e.id;
-    }
-    return Scalar(db,
-                  QStringLiteral(
-                      "INSERT INTO doklady_jizdy (id, aid, rid, kid, datum_vydeje, cislo_dokladu, "
-                      "tachometr_start, tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) "
-                      "VALUES (gen_id(gid_doklady_jizdy,1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                      "RETURNING id"),
-                  values)
-        .toInt();
+    RowValues own;
+    own.add(QStringLiteral("datum_vydeje"), WholeSeconds(e.issued));
+    own.add(QStringLiteral("cislo_dokladu"), EvidenceNumber(e.evidenceNo).value_or(0));
+    return WriteRecordRow(db, QStringLiteral("doklady_jizdy"), e, std::move(own), editing);
 }
 
 } // namespace Trips

@@ -19,8 +19,8 @@ struct DocumentEntry : RecordEntry {
     QString evidenceNo; // as typed; checked by EvidenceNumber
 };
 
-// The evidence number of a text: digits only, at least one, at most 2,147,483,647 (the column
-// holds a 32-bit integer); none otherwise.
+// The evidence number of a text: a whole number without a sign (ReadTypedWholeNumber), at most
+// 2,147,483,647 as the column holds a 32-bit integer; none otherwise.
 std::optional<int> EvidenceNumber(const QString& text);
 
 // The checks of OK in their order: the evidence number, the odometer readings, the overlap with

@@ -1,5 +1,7 @@
 #include "trips/TripEdit.h"
 
+#include <utility>
+
 #include <QSqlQuery>
 
 #include "core/DateFormat.h"
@@ -178,21 +180,6 @@ QVariant NullableId(const std::optional<int>& id)
     return id ? QVariant(*id) : QVariant(QMetaType::fromType<int>());
 }
 
-QString DigitsOnly(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    return digits;
-}
-
-int OdometerFromText(const QString& text)
-{
-    // Seven digits at most reach here; the cut keeps a longer text from overflowing.
-    return DigitsOnly(text).left(9).toInt();
-}
-
 QDateTime WholeSeconds(const QDateTime& moment)
 {
     QDateTime cut = moment;
@@ -231,37 +218,33 @@ std::optional<TripMessage> CheckTrip(Database& db, const TripEntry& e, const Che
     return std::nullopt;
 }
 
+int WriteRecordRow(Database& db, const QString& table, const RecordEntry& e, RowValues row, bool editing)
+{
+    const std::pair<const char*, QVariant> shared[] = {{"aid", e.vehicleId},
+                                                       {"rid", NullableId(e.driverId)},
+                                                       {"kid", NullableId(e.customerId)},
+                                                       {"tachometr_start", e.odometerStart},
+                                                       {"tachometr_cil", e.odometerEnd},
+                                                       {"odkud", e.from},
+                                                       {"kam", e.to},
+                                                       {"pres", e.over},
+                                                       {"ucel_jizdy", e.purpose},
+                                                       {"typ_jizdy", e.category},
+                                                       {"poznamka", e.note}};
+    for (const auto& [column, value] : shared)
+        row.add(QLatin1String(column), value);
+    if (!editing)
+        return row.insert(db, table);
+    row.update(db, table, {e.id});
+    return e.id;
+}
+
 int WriteTrip(Database& db, const TripEntry& e, bool editing)
 {
-    const QVariantList values{e.vehicleId,
-                              NullableId(e.driverId),
-                              NullableId(e.customerId),
-                              e.departure,
-                              e.arrival,
-                              e.odometerStart,
-                              e.odometerEnd,
-                              e.from,
-                              e.to,
-                              e.over,
-                              e.purpose,
-                              e.category,
-                              e.note};
-    if (editing) {
-        Exec(db,
-             QStringLiteral(
-                 "UPDATE jizdy SET aid=?, rid=?, kid=?, datum_odjezdu=?, datum_prijezdu=?, "
-                 "tachometr_start=?, tachometr_cil=?, odkud=?, kam=?, pres=?, ucel_jizdy=?, typ_jizdy=?, "
-                 "poznamka=? WHERE id=?"),
-             QVariantList(values) << e.id);
-        return e.id;
-    }
-    return Scalar(db,
-                  QStringLiteral(
-                      "INSERT INTO jizdy (id, aid, rid, kid, datum_odjezdu, datum_prijezdu, tachometr_start, "
-                      "tachometr_cil, odkud, kam, pres, ucel_jizdy, typ_jizdy, poznamka) VALUES "
-                      "(gen_id(gid_jizdy,1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-                  values)
-        .toInt();
+    RowValues own;
+    own.add(QStringLiteral("datum_odjezdu"), e.departure);
+    own.add(QStringLiteral("datum_prijezdu"), e.arrival);
+    return WriteRecordRow(db, QStringLiteral("jizdy"), e, std::move(own), editing);
 }
 
 } // namespace Trips

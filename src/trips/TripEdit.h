@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "store/Database.h"
+#include "store/RowValues.h"
 
 // The trip editor's record and its checks without widgets: what the editor holds, the checks a
 // trip passes before it is written, in their order, and the write. Database reads and writes run
@@ -55,10 +56,6 @@ struct TripEntry : RecordEntry {
 
 // An id bound to a statement: NULL when there is none.
 QVariant NullableId(const std::optional<int>& id);
-// An odometer field's text as a reading: its digits alone; blank is 0.
-int OdometerFromText(const QString& text);
-// A pasted or typed odometer text reduced to its digits.
-QString DigitsOnly(const QString& text);
 // A moment cut to whole seconds, as the trips table keeps it.
 QDateTime WholeSeconds(const QDateTime& moment);
 
@@ -72,6 +69,10 @@ struct CheckOptions {
 // replacement, the dates, the overlap with the vehicle's other trips, the order of dates, the
 // driver's other trips in any vehicle and the refuelling log); the first failure, or none.
 std::optional<TripMessage> CheckTrip(Database& db, const TripEntry& entry, const CheckOptions& options);
+
+// Writes the row of a trip or a trip document into `table`: the columns both share, from the entry,
+// and the record's own (`row`); inserted with a new id, or the row entry.id updated. Returns the id.
+int WriteRecordRow(Database& db, const QString& table, const RecordEntry& entry, RowValues row, bool editing);
 
 // Inserts the trip (a new id) or updates the row entry.id; every value bound. Returns the id.
 int WriteTrip(Database& db, const TripEntry& entry, bool editing);

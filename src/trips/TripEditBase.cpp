@@ -14,9 +14,9 @@
 #include "core/Clock.h"
 #include "core/FieldText.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
-#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/SortableList.h"
 #include "refuelling/RefuellingEntry.h"
@@ -83,13 +83,9 @@ bool TripEditBase::saveMultiEdit()
 {
     Q_ASSERT(m_multiEditSave);
     const Trips::MultiEditChange change = multiEditChange();
-    try {
-        return LongWork::runInTransaction(this, Preloz("Dialogs", "SavingData"),
-                                          [&](Database& db) { m_multiEditSave(db, change); });
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantSaveData"), e);
-        return false;
-    }
+    return Acting::InTransaction(
+        QStringLiteral("CantSaveData"), [&](Database& db) { m_multiEditSave(db, change); },
+        Acting::AsLongWork{this, Preloz("Dialogs", "SavingData")});
 }
 
 void OfferPlaceList(QComboBox* combo, const QStringList& places)
@@ -200,8 +196,9 @@ void TripEditBase::readSharedEntry(Trips::RecordEntry& entry) const
     entry.vehicleId = m_vehicleId;
     entry.driverId = m_driverId.id();
     entry.customerId = m_customerId.id();
-    entry.odometerStart = Trips::OdometerFromText(f.odometerStart->text());
-    entry.odometerEnd = Trips::OdometerFromText(f.odometerEnd->text());
+    // A reading that is no number (the fields take none) counts as none, which the checks refuse.
+    entry.odometerStart = ReadTypedWholeNumber(f.odometerStart->text(), TypedSign::Refused).value_or(0);
+    entry.odometerEnd = ReadTypedWholeNumber(f.odometerEnd->text(), TypedSign::Refused).value_or(0);
     entry.from = f.from->currentText();
     entry.over = f.over->currentText();
     entry.to = f.to->currentText();
@@ -224,21 +221,17 @@ void TripEditBase::clearPerson(PickedId* id, QLineEdit* field)
 bool TripEditBase::checkAndWrite(const std::function<std::optional<Trips::TripMessage>(Database&)>& check,
                                  const std::function<void(Database&)>& write)
 {
-    Database& db = Database::main();
+    // The checks and the write in one transaction, so that what was checked is what is written; a
+    // refused record writes nothing.
     std::optional<Trips::TripMessage> failure;
-    try {
-        Transaction tx(db);
-        failure = check(db);
-        if (!failure) {
-            write(db);
-            tx.commit();
-            return true;
-        }
-        tx.rollback();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantSaveData"), e);
+    if (!tryStore([&](Database& db) {
+            failure = check(db);
+            if (!failure)
+                write(db);
+        }))
         return false;
-    }
+    if (!failure)
+        return true;
     // Told only once the transaction has ended: nothing stays open while the box waits.
     ShowError(failure->text());
     return false;

@@ -100,26 +100,67 @@ void TestTypedNumbers::number()
 
 void TestTypedNumbers::wholeNumber_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("takesSign");
     QTest::addColumn<std::optional<int>>("value");
     const std::optional<int> none;
-    QTest::newRow("digits") << " 42 " << false << std::optional<int>(42);
-    QTest::newRow("largest") << "2147483647" << false << std::optional<int>(2147483647);
-    QTest::newRow("one above") << "2147483648" << false << none;
-    QTest::newRow("smallest") << "-2147483648" << true << std::optional<int>(-2147483647 - 1);
-    QTest::newRow("negative taken") << "-3" << true << std::optional<int>(-3);
-    QTest::newRow("negative refused") << "-3" << false << none;
-    QTest::newRow("a separator") << "2,0" << true << none;
-    QTest::newRow("a separator last") << "2." << true << none;
-    QTest::newRow("blank") << " " << true << none;
+    const auto row = [](const char* name, const char* locale, const QString& text, bool sign,
+                        std::optional<int> value) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << text << sign << value;
+    };
+
+    row("digits", "en_US", "42", false, 42);
+    row("leading zeros", "cs_CZ", "0015", false, 15);
+    row("zero", "en_US", "0", false, 0);
+    // Blanks around, never inside.
+    row("blanks around", "en_US", " 42 ", false, 42);
+    row("blank before only", "en_US", "  7", false, 7);
+    row("blank after only", "en_US", "7\t", false, 7);
+    row("blank inside", "en_US", "12 500", false, none);
+    row("pasted with letters", "en_US", " 1 2a3", false, none);
+    // Too large is no number, never a cut one.
+    row("largest", "en_US", "2147483647", false, 2147483647);
+    row("one above", "en_US", "2147483648", false, none);
+    row("ten digits read whole", "en_US", "1234567890", false, 1234567890);
+    row("twenty digits", "en_US", "12345678901234567890", false, none);
+    row("smallest", "en_US", "-2147483648", true, -2147483647 - 1);
+    row("one below", "en_US", "-2147483649", true, none);
+    // A sign only where the field takes one, right before the digits.
+    row("negative taken", "en_US", "-3", true, -3);
+    row("negative refused", "en_US", "-3", false, none);
+    row("plus taken", "en_US", "+3", true, 3);
+    row("plus refused", "en_US", "+3", false, none);
+    row("blank before the sign", "en_US", " -3", true, -3);
+    row("blank after the sign", "en_US", "- 3", true, none);
+    row("the locale's own minus", "sv_SE", QStringLiteral("\u22123"), true, -3);
+    // No separator of any kind, in either language.
+    row("comma group, point locale", "en_US", "1,234", true, none);
+    row("point group, comma locale", "cs_CZ", "1.234", true, none);
+    row("Czech grouping", "cs_CZ", QStringLiteral("1\u00a0234"), true, none);
+    row("a separator", "cs_CZ", "2,0", true, none);
+    row("a separator last", "en_US", "2.", true, none);
+    // Nothing else.
+    row("empty", "en_US", "", true, none);
+    row("blank", "en_US", " ", true, none);
+    row("letters", "en_US", "12a", true, none);
+    row("hex", "en_US", "$1F", true, none);
+    row("hex prefix", "en_US", "0x1F", true, none);
+    row("exponent", "en_US", "1e3", true, none);
+    row("other script's digits", "en_US", QStringLiteral("\u0661\u0662"), true, none);
 }
 
 void TestTypedNumbers::wholeNumber()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, text);
     QFETCH(bool, takesSign);
-    QTEST(ReadTypedWholeNumber(text, takesSign ? TypedSign::Allowed : TypedSign::Refused), "value");
+    const TypedSign sign = takesSign ? TypedSign::Allowed : TypedSign::Refused;
+    QLocale::setDefault(QLocale(locale));
+    QTEST(ReadTypedWholeNumber(text, sign), "value");
+    // The locale the caller names decides, not the default one.
+    QLocale::setDefault(QLocale::c());
+    QTEST(ReadTypedWholeNumber(text, sign, QLocale(locale)), "value");
 }
 
 QTEST_GUILESS_MAIN(TestTypedNumbers)

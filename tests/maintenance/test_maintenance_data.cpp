@@ -56,8 +56,6 @@ private slots:
     void saveAndReadBack();
     void statisticsOnlyWhenOne_data();
     void statisticsOnlyWhenOne();
-    void fieldNumbers_data();
-    void fieldNumbers();
 
 private:
     std::unique_ptr<World> m_world;
@@ -445,25 +443,6 @@ void TestMaintenanceData::statisticsOnlyWhenOne()
     QFETCH(bool, ticked);
     const int id = AddInspection(m_car, QDate(2025, 1, 1), 0, QString(), stored);
     QCOMPARE(ReadInspection(Database::main(), id).statistiky, ticked);
-}
-
-void TestMaintenanceData::fieldNumbers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("value"); // -1: none
-    QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("blanks") << "  " << qint64(0);
-    QTest::newRow("digits") << "10500" << qint64(10500);
-    QTest::newRow("beyond 32 bits") << "2147483648" << qint64(2147483648);
-    QTest::newRow("20 digits") << "12345678901234567890" << qint64(-1);
-}
-
-void TestMaintenanceData::fieldNumbers()
-{
-    QFETCH(QString, text);
-    QFETCH(qint64, value);
-    const std::optional<qint64> n = FieldNumber(text);
-    QCOMPARE(n.value_or(-1), value);
 }
 
 QTEST_GUILESS_MAIN(TestMaintenanceData)

@@ -218,9 +218,12 @@ void TestVehicles::checks_data()
                                    << "2147483647" << in2019 << "" << none;
     QTest::newRow("price with leading blanks") << "price"
                                                << "  12" << in2019 << "" << none;
-    QTest::newRow("tank with a trailing blank")
+    // Blanks around a number are no part of it, after it as before it (the field lets them in).
+    QTest::newRow("tank with a trailing blank") << "tank"
+                                                << "12 " << in2019 << "" << none;
+    QTest::newRow("tank with a blank inside")
         << "tank"
-        << "12 " << in2019 << "dlgVMTankIsntNumber" << int(Vehicles::Field::Tank);
+        << "1 2" << in2019 << "dlgVMTankIsntNumber" << int(Vehicles::Field::Tank);
     QTest::newRow("odometer with a sign") << "odometer"
                                           << "-5" << in2019 << "" << none;
     QTest::newRow("odometer with a decimal")

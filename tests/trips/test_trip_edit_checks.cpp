@@ -42,8 +42,7 @@ private slots:
     void writeStoresValuesAsTyped_data();
     void writeStoresValuesAsTyped();
     void failedWriteStoresNothing();
-    void fieldTexts_data();
-    void fieldTexts();
+    void wholeSeconds();
 
 private:
     TripEntry entry(int start, int end, const QDateTime& departure, const QDateTime& arrival) const;
@@ -294,28 +293,8 @@ void TestTripEditChecks::failedWriteStoresNothing()
         Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM jizdy WHERE aid=?"), {m_a}).toInt(), 1);
 }
 
-void TestTripEditChecks::fieldTexts_data()
+void TestTripEditChecks::wholeSeconds()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("digits");
-    QTest::addColumn<int>("reading");
-    QTest::newRow("blank") << ""
-                           << "" << 0;
-    QTest::newRow("pasted with blanks and letters") << " 1 2a3"
-                                                    << "123" << 123;
-    QTest::newRow("minus sign") << "-5"
-                                << "5" << 5;
-    QTest::newRow("hex prefix") << "$1F"
-                                << "1" << 1;
-    QTest::newRow("seven digits") << "1234567"
-                                  << "1234567" << 1234567;
-}
-
-void TestTripEditChecks::fieldTexts()
-{
-    QFETCH(QString, text);
-    QTEST(DigitsOnly(text), "digits");
-    QTEST(OdometerFromText(text), "reading");
     QCOMPARE(WholeSeconds(QDateTime(QDate(2023, 1, 1), QTime(8, 1, 2, 999))),
              QDateTime(QDate(2023, 1, 1), QTime(8, 1, 2)));
 }

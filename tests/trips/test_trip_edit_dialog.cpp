@@ -389,6 +389,10 @@ void TestTripEditDialog::okSavesOrKeepsTheDialogOpen_data()
                                 "Purpose: \nOdometer: 1000 - 1050\nNote: ";
     QTest::newRow("overlap, Shift") << "1020"
                                     << "1030" << true << "";
+    // Every digit the field holds counts: a ten-digit reading is read whole, not cut (Shift: beyond
+    // the refuelling log of the vehicle).
+    QTest::newRow("ten-digit readings") << "1234567890"
+                                        << "2147483647" << true << "";
     QTest::newRow("same readings") << "1050"
                                    << "1050" << true
                                    << "The odometer reading at arrival is the same as at departure.";
@@ -412,12 +416,14 @@ void TestTripEditDialog::okSavesOrKeepsTheDialogOpen()
     });
     find<QPushButton>("btOk")->click();
     if (message.isEmpty()) {
-        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
         QVERIFY(!m_editor->isVisible());
         QCOMPARE(m_editor->result(), int(QDialog::Accepted));
         const QVariantMap row =
             Rows(Database::main(), QStringLiteral("SELECT * FROM jizdy WHERE id=?"), {m_editor->writtenId()})
                 .value(0);
+        QCOMPARE(row.value("TACHOMETR_START").toString(), start);
+        QCOMPARE(row.value("TACHOMETR_CIL").toString(), end);
         QCOMPARE(row.value("ODKUD").toString(), QStringLiteral("O'Brien's"));
         QCOMPARE(row.value("UCEL_JIZDY").toString(), QStringLiteral("%_NULL"));
         QCOMPARE(row.value("TYP_JIZDY").toInt(), 1);
