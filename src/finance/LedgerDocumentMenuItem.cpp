@@ -1,12 +1,11 @@
 #include "finance/LedgerDocumentMenuItem.h"
 
-#include <exception>
 #include <utility>
 
 #include <QMenu>
 
+#include "gui/Acting.h"
 #include "gui/DocumentSlotControls.h"
-#include "gui/MessageBoxes.h"
 #include "store/Database.h"
 #include "store/DocumentSlots.h"
 
@@ -42,12 +41,11 @@ void LedgerDocumentMenuItem::prepare()
     if (m_id <= 0)
         return;
     QList<Documents::StoredDocument> names;
-    try {
-        names = Documents::ReadStoredNames(Database::main(), Documents::DocumentTable::Expenditures, m_id);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
+            names =
+                Documents::ReadStoredNames(Database::main(), Documents::DocumentTable::Expenditures, m_id);
+        }))
         return;
-    }
     CaptionDocumentItem(m_item, names.isEmpty() ? nullptr : &names.first());
 }
 

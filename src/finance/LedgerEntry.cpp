@@ -14,39 +14,22 @@ namespace Finance
 namespace
 {
 
-QVariant textValue(const QString& text)
+// The columns every save writes besides the id, the series number and the document; the amount is
+// passed as decimal text. Without a date each row keeps its own.
+RowValues entryRow(const LedgerKind& kind, const LedgerEntry& e, const std::optional<QDate>& date)
 {
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-// The columns every save writes besides the id, the series number and the document, and their
-// bound values; the amount is passed as decimal text.
-struct Columns {
-    QStringList names;
-    QStringList placeholders;
-    QVariantList values;
-    void add(const QString& name, const QVariant& value, const QString& placeholder = QStringLiteral("?"))
-    {
-        names << name;
-        placeholders << placeholder;
-        values << value;
-    }
-};
-
-Columns entryColumns(const LedgerKind& kind, const LedgerEntry& e, bool withDate)
-{
-    Columns c;
-    c.add(QStringLiteral("aid"), e.vehicleId);
-    c.add(QStringLiteral("popis"), textValue(e.description));
-    c.add(QStringLiteral("cena"), DecimalText(e.amount), AmountParameter());
-    if (withDate)
-        c.add(QStringLiteral("datum"), e.date);
-    c.add(QStringLiteral("typ"), e.categoryId);
+    RowValues row;
+    row.add(QStringLiteral("aid"), e.vehicleId);
+    row.addText(QStringLiteral("popis"), e.description);
+    row.add(QStringLiteral("cena"), DecimalText(e.amount), AmountParameter());
+    if (date)
+        row.add(QStringLiteral("datum"), *date);
+    row.add(QStringLiteral("typ"), e.categoryId);
     if (kind.hasLifetime) {
-        c.add(QStringLiteral("zivotnost"), e.lifetime);
-        c.add(QStringLiteral("zivotnost_jednotky"), e.lifetimeUnit);
+        row.add(QStringLiteral("zivotnost"), e.lifetime);
+        row.add(QStringLiteral("zivotnost_jednotky"), e.lifetimeUnit);
     }
-    return c;
+    return row;
 }
 
 bool categoryExists(Database& db, const LedgerKind& kind, int id)
@@ -150,29 +133,25 @@ SaveResult InsertEntry(Database& db, const LedgerKind& kind, const LedgerEntry& 
     if (!categoryExists(db, kind, entry.categoryId)) {
         return {EntryProblem::CategoryMissing, {}};
     }
-    Columns c = entryColumns(kind, entry, true);
-    const int dateIndex = int(c.names.indexOf(QStringLiteral("datum")));
-    if (kind.hasSeries) {
-        // One number for the whole series, taken once and bound to every row.
-        c.add(kind.seriesColumn,
-              series
-                  ? Scalar(db,
-                           QStringLiteral("SELECT gen_id(%1, 1) FROM rdb$database").arg(kind.seriesGenerator))
-                        .toInt()
-                  : QVariant(QMetaType::fromType<int>()));
-    }
-    const QString sql = QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(%3, 1), %4) RETURNING id")
-                            .arg(kind.table, c.names.join(QStringLiteral(", ")), kind.generator,
-                                 c.placeholders.join(QStringLiteral(", ")));
+    // One number for the whole series, taken once and bound to every row.
+    const QVariant seriesNumber =
+        series
+            ? Scalar(db, QStringLiteral("SELECT gen_id(%1, 1) FROM rdb$database").arg(kind.seriesGenerator))
+                  .toInt()
+            : QVariant(QMetaType::fromType<int>());
     const bool points = kind.hasPoints && entry.points > 0;
     for (const QDate& date : dates) {
-        c.values[dateIndex] = date;
-        result.ids << Scalar(db, sql, c.values).toInt();
-        if (points)
-            Exec(db,
-                 QStringLiteral(
-                     "INSERT INTO body (id, datum, nazev, body) VALUES (gen_id(gid_body, 1), ?, ?, ?)"),
-                 {date, textValue(entry.programme), int(entry.points)});
+        RowValues row = entryRow(kind, entry, date);
+        if (kind.hasSeries)
+            row.add(kind.seriesColumn, seriesNumber);
+        result.ids << row.insert(db, kind.table, kind.generator);
+        if (points) {
+            RowValues earned;
+            earned.add(QStringLiteral("datum"), date);
+            earned.addText(QStringLiteral("nazev"), entry.programme);
+            earned.add(QStringLiteral("body"), int(entry.points));
+            earned.insert(db, QStringLiteral("body"));
+        }
     }
     if (kind.hasDocument && !series && !entry.document.name.isEmpty()) {
         RowValues document;
@@ -207,14 +186,8 @@ SaveResult UpdateEntry(Database& db, const LedgerKind& kind, int id, const Ledge
     while (query.next())
         result.ids << query.value(0).toInt();
     // Every row of a series keeps its own date.
-    Columns c = entryColumns(kind, entry, !series);
-    QStringList assignments;
-    for (qsizetype i = 0; i < c.names.size(); ++i)
-        assignments << c.names.at(i) + QStringLiteral(" = ") + c.placeholders.at(i);
-    Exec(db,
-         QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-             .arg(kind.table, assignments.join(QStringLiteral(", ")), condition),
-         QVariantList(c.values) << key);
+    entryRow(kind, entry, series ? std::nullopt : std::optional<QDate>(entry.date))
+        .update(db, kind.table, result.ids);
     if (kind.hasDocument)
         updatedDocument(entry.document).update(db, kind.table, result.ids);
     tx.commit();

@@ -1,7 +1,6 @@
 #include "finance/LedgerListPage.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include <QEvent>
@@ -16,9 +15,9 @@
 #include "finance/LedgerListModel.h"
 #include "finance/LedgerState.h"
 #include "finance/TfmFiltrVydaje.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
-#include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/SortableList.h"
 #include "store/Database.h"
@@ -104,12 +103,9 @@ void LedgerListPage::load()
 {
     const ListSelection s = m_selectors.selection();
     LedgerList list;
-    try {
-        list = LoadList(Database::main(), m_kind, m_vehicle(), s);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { list = LoadList(Database::main(), m_kind, m_vehicle(), s); }))
         return;
-    }
     m_selectors.showSums(list.total, s.categoryId > 0 ? std::nullopt : list.incomes);
     const bool markSeries = m_kind.marksSeriesRows && Settings::OdlisitOpakovaneVydaje.read();
     showRows(std::move(list.rows), markSeries);
@@ -119,12 +115,9 @@ void LedgerListPage::load()
 void LedgerListPage::filter(const std::function<TfmFiltrVydaje&()>& dialog)
 {
     QList<Category> categories;
-    try {
-        categories = ReadCategories(Database::main(), m_kind);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { categories = ReadCategories(Database::main(), m_kind); }))
         return;
-    }
     TfmFiltrVydaje& shown = dialog();
     shown.prepare(categories);
     if (execModal(&shown) != QDialog::Accepted)
@@ -138,12 +131,9 @@ void LedgerListPage::loadFiltered(const LedgerFilter& filter)
 {
     m_selectors.hideIncomes();
     std::optional<FilteredRows> rows;
-    try {
-        rows = LoadFiltered(Database::main(), m_kind, m_vehicle(), filter);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { rows = LoadFiltered(Database::main(), m_kind, m_vehicle(), filter); }))
         return;
-    }
     if (!rows)
         return;
     showRows(std::move(rows->rows), false);

@@ -1,6 +1,5 @@
 #include "finance/LedgerPageExports.h"
 
-#include <exception>
 #include <utility>
 
 #include <QIODevice>
@@ -22,13 +21,13 @@
 #include "finance/LedgerTreeModel.h"
 #include "finance/LedgerTreePage.h"
 #include "finance/LedgerWordExport.h"
+#include "gui/Acting.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/ExportWriting.h"
 #include "gui/FileOpening.h"
 #include "gui/IconTable.h"
 #include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
-#include "gui/MessageBoxes.h"
 #include "gui/ReportPrinting.h"
 #include "gui/ReportTemplateSlot.h"
 #include "output/ReportRenderer.h"
@@ -183,30 +182,32 @@ void LedgerPageExports::runReport(bool pdf)
     if (!activePageHasContent())
         return;
     QString path;
-    try {
-        const ReportDefinition& definition = LedgerTemplateSlot(m_kind).choose(m_owner);
-        PageCopy page = copyPage();
-        ReportDocument document;
-        const bool done = runOnPage(
-            Preloz("Dialogs", pdf ? "ExportingData" : "Printing"), page, [&](const LedgerSnapshot& s) {
-                document =
-                    LayoutLedgerReport(definition, s, LongOperation::rowSteps(0, pdf ? kPdfLayoutShare : 1));
-                if (!pdf)
-                    return;
-                path = ExportFilePath(LedgerExportName(s, QStringLiteral("pdf"), true));
-                ReportRenderer::writePdf(document, path, LedgerHeading(s));
-            });
-        if (!done)
-            return;
-        if (!pdf) {
-            ReportRenderer::preview(document, m_owner);
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowStandardError(pdf ? QStringLiteral("CantExportPDF") : QStringLiteral("CantPrintRecords"), e);
+    bool written = false;
+    if (!Acting::Run(pdf ? QStringLiteral("CantExportPDF") : QStringLiteral("CantPrintRecords"), [&] {
+            const ReportDefinition& definition = LedgerTemplateSlot(m_kind).choose(m_owner);
+            PageCopy page = copyPage();
+            ReportDocument document;
+            const bool done = runOnPage(
+                Preloz("Dialogs", pdf ? "ExportingData" : "Printing"), page, [&](const LedgerSnapshot& s) {
+                    document = LayoutLedgerReport(definition, s,
+                                                  LongOperation::rowSteps(0, pdf ? kPdfLayoutShare : 1));
+                    if (!pdf)
+                        return;
+                    path = ExportFilePath(LedgerExportName(s, QStringLiteral("pdf"), true));
+                    ReportRenderer::writePdf(document, path, LedgerHeading(s));
+                });
+            if (!done)
+                return;
+            if (!pdf) {
+                ReportRenderer::preview(document, m_owner);
+                return;
+            }
+            written = true;
+        }))
         return;
-    }
-    OpenExportedFile(path);
+    // A stop or the preview opens no file.
+    if (written)
+        OpenExportedFile(path);
 }
 
 void LedgerPageExports::exportPage(const ExportOutcome& outcome, const PageName& name,

@@ -1,7 +1,6 @@
 #include "finance/LedgerPageSelectors.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include <QLabel>
@@ -9,6 +8,7 @@
 
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DropDownCombo.h"
 #include "gui/FieldAids.h"
 #include "gui/MessageBoxes.h"
@@ -69,12 +69,9 @@ void LedgerPageSelectors::fillCategories()
     DropDownCombo* combo = m_controls.category;
     const int index = combo->currentIndex();
     const int chosenId = index > 0 && index <= m_categories.size() ? m_categories.at(index - 1).id : 0;
-    try {
-        m_categories = ReadCategories(Database::main(), m_kind);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [this] { m_categories = ReadCategories(Database::main(), m_kind); }))
         return;
-    }
     combo->clear();
     combo->addItem(Preloz("Other", "All_Vse"));
     int chosen = 0;
@@ -95,12 +92,9 @@ void LedgerPageSelectors::fillYears()
     DropDownCombo* combo = m_controls.year;
     const int year = combo->currentIndex() > 0 ? combo->currentText().toInt() : 0;
     QList<int> years;
-    try {
-        years = ReadYears(Database::main(), m_kind, vehicleId);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { years = ReadYears(Database::main(), m_kind, vehicleId); }))
         return;
-    }
     combo->clear();
     combo->addItem(Preloz("Other", "All_Vse"));
     for (int y : years)

@@ -1,7 +1,6 @@
 #include "finance/LedgerTreePage.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include <QHeaderView>
@@ -15,6 +14,7 @@
 #include "finance/LedgerState.h"
 #include "finance/LedgerTree.h"
 #include "finance/LedgerTreeModel.h"
+#include "gui/Acting.h"
 #include "gui/ColumnLayout.h"
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
@@ -101,13 +101,11 @@ void LedgerTreePage::load()
     const ListSelection s = m_selectors.selection();
     LedgerSums sums;
     QList<TreeCategory> categories;
-    try {
-        sums = LoadSums(Database::main(), m_kind, vehicleId, s);
-        categories = LoadTreeCategories(Database::main(), m_kind, vehicleId, s);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
+            sums = LoadSums(Database::main(), m_kind, vehicleId, s);
+            categories = LoadTreeCategories(Database::main(), m_kind, vehicleId, s);
+        }))
         return;
-    }
     m_selectors.showSums(sums.total, s.categoryId > 0 ? std::nullopt : sums.incomes);
     const LedgerState& state = State(m_kind.ledger);
     m_model->sortChildren(state.treeSortColumn, state.treeSortReverse);
@@ -149,13 +147,12 @@ void LedgerTreePage::loadChildren(const QModelIndex& category)
     if (!node || m_model->childrenLoaded(category))
         return;
     QList<LedgerRow> rows;
-    try {
-        // The period as the page's selectors hold it now.
-        rows =
-            LoadTreeChildren(Database::main(), m_kind, m_vehicle(), node->id, m_selectors.selection().period);
-    } catch (const std::exception& e) {
+    // The period as the page's selectors hold it now.
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
+            rows = LoadTreeChildren(Database::main(), m_kind, m_vehicle(), node->id,
+                                    m_selectors.selection().period);
+        })) {
         m_view->collapse(category);
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
         return;
     }
     m_model->setChildren(category, rows);
@@ -165,15 +162,13 @@ void LedgerTreePage::loadChildren(const QModelIndex& category)
 
 void LedgerTreePage::expandAll()
 {
-    try {
+    Acting::Run(QStringLiteral("CantObtainData"), [this] {
         // Every category's rows in one read.
         QList<SnapshotCategory> tree;
         UnreadTreeRows unread = describe(tree);
         ReadTreeRows(Database::main(), m_kind, unread);
         expandTree(unread);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    });
 }
 
 void LedgerTreePage::expandTree(const UnreadTreeRows& unread)

@@ -1,6 +1,5 @@
 #include "finance/LedgerWindowChooseMode.h"
 
-#include <exception>
 #include <utility>
 
 #include <QPushButton>
@@ -11,8 +10,8 @@
 #include "core/TextAid.h"
 #include "finance/LedgerListPage.h"
 #include "finance/LedgerTreePage.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
-#include "gui/MessageBoxes.h"
 #include "store/Database.h"
 
 namespace Finance
@@ -66,12 +65,9 @@ bool LedgerWindowChooseMode::readChosen()
     const QList<int> ids = m_list.selectedIds();
     if (ids.isEmpty())
         return false;
-    try {
-        m_chosen = ReadChosen(Database::main(), m_kind, ids);
-    } catch (const std::exception& e) {
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { m_chosen = ReadChosen(Database::main(), m_kind, ids); }))
         m_chosen.reset();
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
     return true;
 }
 

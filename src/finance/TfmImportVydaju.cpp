@@ -5,6 +5,7 @@
 #include "finance/Categories.h"
 #include "finance/LedgerImport.h"
 #include "finance/TfmImportPrijmu.h"
+#include "gui/Acting.h"
 #include "gui/FieldAids.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -85,13 +86,11 @@ void TfmImportVydaju::fillCategories()
 {
     QComboBox* combo = m_ui->cboTypVydaje;
     combo->clear();
-    try {
+    Acting::Run(QStringLiteral("CantObtainData"), [&] {
         // In the database's order; the id goes with the name, since names may repeat.
         for (const Category& category : ReadCategories(Database::main(), m_kind))
             combo->addItem(category.name, category.id);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    });
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
     FitComboToItems(combo);
 }
@@ -103,8 +102,7 @@ QList<CsvField> TfmImportVydaju::importFields() const
 
 std::unique_ptr<CsvImportRules> TfmImportVydaju::makeRules()
 {
-    const MainWindowApi* main = mainWindow();
-    return std::make_unique<LedgerCsvRules>(m_kind, main ? main->currentVehicleId() : 0,
+    return std::make_unique<LedgerCsvRules>(m_kind, CurrentVehicleId(),
                                             m_ui->cboTypVydaje->currentData().toInt(), Today());
 }
 

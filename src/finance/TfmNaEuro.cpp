@@ -11,9 +11,9 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "finance/Money.h"
+#include "gui/Acting.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
-#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -106,28 +106,25 @@ void mmPrepocetMenyClick()
     TfmNaEuro& dialog = ProgramWindow<TfmNaEuro>();
     if (execModal(&dialog) != QDialog::Accepted)
         return;
-    MainWindowApi* main = mainWindow();
     const ConversionScope scope = dialog.scope();
     const QString rate = dialog.rate();
-    const int vehicleId = main->currentVehicleId();
+    const int vehicleId = CurrentVehicleId();
     const QLocale locale;
     // The backup reports its own failure; nothing is converted then.
     enum class Outcome { BackupFailed, RateRefused, Converted } outcome = Outcome::BackupFailed;
-    try {
-        // Stopped (Cancel, the end of the program): every amount stays as it was.
-        if (!LongWork::run(nullptr, Preloz("Dialogs", "SavingData"), [&] {
+    // Stopped (Cancel, the end of the program): every amount stays as it was.
+    if (!Acting::Run(
+            QStringLiteral("CantConvertCurr"),
+            [&] {
                 if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBCurrConversion"), false))
                     return;
                 LongOperation::step();
                 const bool converted = Finance::ConvertStoredAmounts(Database::main(), rate, scope, vehicleId,
                                                                      locale, LongOperation::rowSteps());
                 outcome = converted ? Outcome::Converted : Outcome::RateRefused;
-            }))
-            return;
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantConvertCurr"), e);
+            },
+            Acting::AsLongWork{nullptr, Preloz("Dialogs", "SavingData")}))
         return;
-    }
     if (outcome == Outcome::BackupFailed)
         return;
     if (outcome == Outcome::RateRefused) {

@@ -26,6 +26,7 @@
 #include "finance/TfmImportVydaju.h"
 #include "finance/TfmKategorie.h"
 #include "finance/TfmVydajeEdit.h"
+#include "gui/Acting.h"
 #include "gui/DropDownCombo.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
@@ -228,8 +229,7 @@ TfmFiltrVydaje& TfmVydaje::filterWindow()
 
 int TfmVydaje::vehicleId() const
 {
-    const MainWindowApi* main = mainWindow();
-    return main ? main->currentVehicleId() : 0;
+    return CurrentVehicleId();
 }
 
 bool TfmVydaje::event(QEvent* event)
@@ -248,13 +248,8 @@ void TfmVydaje::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Databases made before the document slot need its columns before any read.
-    if (m_kind.repairsDocumentColumns) {
-        try {
-            AddExpenditureDocumentSlot(Database::main());
-        } catch (const std::exception& e) {
-            ShowStandardError(QStringLiteral("CantObtainData"), e);
-        }
-    }
+    if (m_kind.repairsDocumentColumns)
+        Acting::Run(QStringLiteral("CantObtainData"), [] { AddExpenditureDocumentSlot(Database::main()); });
     translate();
     VytvorSloupce();
     VytvorSloupceStromu();
@@ -423,7 +418,8 @@ void TfmVydaje::btSmazatClick()
         return;
     if (!ConfirmDeletion(Preloz(m_kind.deleteQuestionKey)))
         return;
-    try {
+    bool deleted = false;
+    Acting::Run(QStringLiteral("CantDelRecord"), [&] {
         Database& db = Database::main();
         SeriesScope scope = SeriesScope::OnlyThis;
         if (SeriesOf(db, m_kind, id)) {
@@ -434,11 +430,10 @@ void TfmVydaje::btSmazatClick()
             scope = *asked;
         }
         DeleteEntry(db, m_kind, id, scope);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantDelRecord"), e);
-        return;
-    }
-    reloadActivePage();
+        deleted = true;
+    });
+    if (deleted)
+        reloadActivePage();
 }
 
 void TfmVydaje::btZvolitClick()

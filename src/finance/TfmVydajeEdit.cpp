@@ -14,6 +14,7 @@
 #include "core/Clock.h"
 #include "core/FieldText.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/MainWindowApi.h"
@@ -300,8 +301,7 @@ bool TfmVydajeEdit::prepareEdit(int id)
         return false;
     const LedgerEntry& e = stored->entry;
     // A change moves the row to the current vehicle.
-    const MainWindowApi* main = mainWindow();
-    const int current = main ? main->currentVehicleId() : 0;
+    const int current = CurrentVehicleId();
     m_vehicleId = current > 0 ? current : e.vehicleId;
     fillCategories(categories);
     // A deleted category leaves none chosen: OK then asks for one.
@@ -419,20 +419,13 @@ TfmVydajeEdit& editorOf(const Finance::LedgerKind& kind)
 
 bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& source)
 {
-    MainWindowApi* main = mainWindow();
-    const int vehicleId = main ? main->currentVehicleId() : 0;
+    const int vehicleId = CurrentVehicleId();
     if (vehicleId <= 0)
         return false;
     QList<Category> categories;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        categories = Finance::ReadCategories(db, kind);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { categories = Finance::ReadCategories(db, kind); }))
         return false;
-    }
     if (categories.isEmpty()) {
         ShowWarning(DelphiFormat(Preloz(kind.noCategoryKey), {Preloz("Buttons", "ManageCtg")}));
         return false;
@@ -445,13 +438,11 @@ bool NewLedgerEntry(const Finance::LedgerKind& kind, const NewEntrySource& sourc
 bool EditLedgerEntry(const Finance::LedgerKind& kind, int id)
 {
     TfmVydajeEdit& dialog = editorOf(kind);
-    try {
-        if (!dialog.prepareEdit(id)) { // deleted meanwhile
-            ShowError(Preloz("Dialogs", "CantObtainData"));
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    bool prepared = false;
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] { prepared = dialog.prepareEdit(id); }))
+        return false;
+    if (!prepared) { // deleted meanwhile
+        ShowError(Preloz("Dialogs", "CantObtainData"));
         return false;
     }
     return execModal(&dialog) == QDialog::Accepted;

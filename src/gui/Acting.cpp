@@ -12,14 +12,25 @@ namespace Acting
 namespace
 {
 
-bool Reporting(const std::function<QString()>& operationKey, const std::function<bool()>& action)
+Outcome Reporting(const std::function<QString(const std::exception&)>& operationKey,
+                  const std::function<bool()>& action)
 {
     try {
-        return action();
+        return action() ? Outcome::Done : Outcome::Stopped;
     } catch (const std::exception& e) {
-        ShowStandardError(operationKey(), e);
-        return false;
+        ShowStandardError(operationKey(e), e);
+        return Outcome::Failed;
     }
+}
+
+std::function<bool()> Running(const std::function<void()>& action, const std::optional<AsLongWork>& longWork)
+{
+    return [&action, &longWork] {
+        if (longWork)
+            return LongWork::run(longWork->owner, longWork->text, action, longWork->attach);
+        action();
+        return true;
+    };
 }
 
 } // namespace
@@ -33,18 +44,26 @@ bool Run(const QString& operationKey, const std::function<void()>& action,
 bool Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
          const std::optional<AsLongWork>& longWork)
 {
-    return Reporting(operationKey, [&] {
-        if (longWork)
-            return LongWork::run(longWork->owner, longWork->text, action);
-        action();
-        return true;
-    });
+    return Run([&operationKey](const std::exception&) { return operationKey(); }, action, longWork);
+}
+
+bool Run(const std::function<QString(const std::exception&)>& operationKey,
+         const std::function<void()>& action, const std::optional<AsLongWork>& longWork)
+{
+    return Reporting(operationKey, Running(action, longWork)) == Outcome::Done;
+}
+
+Outcome Attempt(const QString& operationKey, const std::function<void()>& action, const AsLongWork& longWork)
+{
+    const std::optional<AsLongWork> asLongWork = longWork;
+    return Reporting([&operationKey](const std::exception&) { return operationKey; },
+                     Running(action, asLongWork));
 }
 
 bool InTransaction(const QString& operationKey, const std::function<void(Database&)>& action,
                    const std::optional<AsLongWork>& longWork)
 {
-    return Reporting([&operationKey] { return operationKey; },
+    return Reporting([&operationKey](const std::exception&) { return operationKey; },
                      [&] {
                          if (longWork)
                              return LongWork::runInTransaction(longWork->owner, longWork->text, action);
@@ -53,7 +72,7 @@ bool InTransaction(const QString& operationKey, const std::function<void(Databas
                          action(db);
                          tx.commit();
                          return true;
-                     });
+                     }) == Outcome::Done;
 }
 
 } // namespace Acting

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 
 #include <QString>
+
+#include "gui/LongWork.h"
 
 class Database;
 class QWidget;
@@ -22,10 +25,18 @@ namespace Acting
 
 // Run the action as long work of `owner` (the window it belongs to; none for the main window), with
 // `text` as the first text of its progress. The action must then take and give values only, no
-// widget.
+// widget. Work that reads no database (a file, a printer) attaches none.
 struct AsLongWork {
     QWidget* owner = nullptr;
     QString text;
+    LongWork::Attach attach = LongWork::Attach::Database;
+};
+
+// What became of an action, for a caller that does more after a stop than after a failure.
+enum class Outcome {
+    Done,   // it ran to its end
+    Failed, // its failure was shown
+    Stopped // its long work was stopped; nothing was shown
 };
 
 // Runs `action`. True when it ran to its end; false after a failure (shown) or a stop (nothing to
@@ -36,6 +47,12 @@ bool Run(const QString& operationKey, const std::function<void()>& action,
 // operation after the failure.
 bool Run(const std::function<QString()>& operationKey, const std::function<void()>& action,
          const std::optional<AsLongWork>& longWork = std::nullopt);
+// Run for an action whose failure names the operation by the error itself (reading the database
+// against writing a file): asked with the error.
+bool Run(const std::function<QString(const std::exception&)>& operationKey,
+         const std::function<void()>& action, const std::optional<AsLongWork>& longWork = std::nullopt);
+// Run as long work, telling a stop apart from a failure.
+Outcome Attempt(const QString& operationKey, const std::function<void()>& action, const AsLongWork& longWork);
 
 // Run for an action on the database: it runs in one transaction, committed at its end, of the
 // program's database, or of the long work's own attachment; a failure or a stop before the commit

@@ -3,6 +3,7 @@
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/Acting.h"
 #include "gui/FileOpening.h"
 #include "gui/MessageBoxes.h"
 #include "store/Database.h"
@@ -11,11 +12,18 @@ QString WriteExport(QWidget* owner, const ExportName& name, const std::function<
                     const ExportOutcome& outcome, const QString& progressText, LongWork::Attach attach)
 {
     Q_ASSERT(qstrcmp(outcome.failure.section, "Dialogs") == 0);
+    // Reading the rows is the database's failure, naming or writing the file the export's own.
+    const auto failure = [&outcome](const std::exception& e) {
+        return dynamic_cast<const DatabaseError*>(&e) ? QStringLiteral("CantObtainData")
+                                                      : QString::fromLatin1(outcome.failure.key);
+    };
     QString path;
-    try {
-        path = ExportFilePath(name);
-        const bool done = LongWork::run(
-            owner, progressText.isEmpty() ? Preloz("Dialogs", "ExportingData") : progressText,
+    if (!Acting::Run(failure, [&] { path = ExportFilePath(name); }))
+        return QString();
+    const Acting::AsLongWork work{
+        owner, progressText.isEmpty() ? Preloz("Dialogs", "ExportingData") : progressText, attach};
+    if (!Acting::Run(
+            failure,
             [&] {
                 SaveFileWhole(path, [&](QIODevice& device) {
                     write(device);
@@ -23,16 +31,8 @@ QString WriteExport(QWidget* owner, const ExportName& name, const std::function<
                     LongOperation::step();
                 });
             },
-            attach);
-        if (!done)
-            return QString();
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+            work))
         return QString();
-    } catch (const std::exception& e) {
-        ShowStandardError(QString::fromLatin1(outcome.failure.key), e);
-        return QString();
-    }
     if (outcome.createdInfo)
         ShowInfo(Preloz(*outcome.createdInfo));
     if (outcome.opens == ExportOpens::Nothing)

@@ -1,6 +1,5 @@
 #include "statistics/StatExportMenus.h"
 
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -14,11 +13,11 @@
 
 #include "core/Errors.h"
 #include "core/LongOperation.h"
+#include "gui/Acting.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/ExportWriting.h"
 #include "gui/IconTable.h"
 #include "gui/LongWork.h"
-#include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ReportPrinting.h"
 #include "output/DocxWriter.h"
@@ -164,14 +163,14 @@ void StatExportMenus::pmTiskStatistikyClick()
         return;
     // The chart draws itself here, into a recording; the printer gets it on the worker.
     const QPicture drawn = ChartPage(*chart, printer);
-    QString reason;
-    bool printed = true;
-    if (!LongWork::run(
-            m_window, Dlg("Printing"), [&] { printed = PrintChartPage(drawn, printer, &reason); },
-            LongWork::Attach::None))
-        return;
-    if (!printed)
-        ShowStandardError(QStringLiteral("CantPrintRecords"), FileError(reason));
+    Acting::Run(
+        QStringLiteral("CantPrintRecords"),
+        [&] {
+            QString reason;
+            if (!PrintChartPage(drawn, printer, &reason))
+                throw FileError(reason);
+        },
+        Acting::AsLongWork{m_window, Dlg("Printing"), LongWork::Attach::None});
 }
 
 void StatExportMenus::pmTiskStrucnaZpravaClick()
@@ -185,16 +184,15 @@ void StatExportMenus::previewReport(bool brief)
     const ReportDefinition definition = StatReportDefinition();
     const StatExportContent content = m_source.content(CoExportovat());
     std::optional<ReportDocument> document;
-    try {
-        // Laid out on the worker; the preview paints its pages here.
-        if (!LongWork::run(
-                m_window, Dlg("Printing"), [&] { document = LayoutStatReport(definition, content, brief); },
-                LongWork::Attach::None))
-            return;
+    // Laid out on the worker; the preview paints its pages here.
+    if (!Acting::Run(
+            QStringLiteral("CantPrintRecords"),
+            [&] { document = LayoutStatReport(definition, content, brief); },
+            Acting::AsLongWork{m_window, Dlg("Printing"), LongWork::Attach::None}))
+        return;
+    Acting::Run(QStringLiteral("CantPrintRecords"), [&] {
         ReportRenderer::preview(*document, m_window, ReportRenderer::PreviewZoom::ActualSize);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantPrintRecords"), e);
-    }
+    });
 }
 
 StatList StatExportMenus::CoExportovat() const

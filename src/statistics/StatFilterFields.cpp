@@ -8,8 +8,7 @@
 #include <QTimer>
 
 #include "core/Clock.h"
-#include "core/Errors.h"
-#include "gui/MessageBoxes.h"
+#include "gui/Acting.h"
 #include "statistics/StatListPages.h"
 #include "statistics/StatRows.h"
 #include "statistics/StatsRange.h"
@@ -73,12 +72,10 @@ bool StatFilterFields::stopSettling()
 void StatFilterFields::resetRange(int vehicleId)
 {
     QDate first = kEarliestDate;
-    try {
+    Acting::Run(QStringLiteral("CantObtainData"), [&] {
         if (const std::optional<QDate> date = FirstRefuellingDate(Database::main(), vehicleId))
             first = *date;
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    });
     const QSignalBlocker fromBlocker(m_from);
     const QSignalBlocker toBlocker(m_to);
     m_from->setMinimumDate(kEarliestDate);
@@ -93,11 +90,8 @@ void StatFilterFields::fillLists()
         const QSignalBlocker blocker(combo);
         combo->clear();
         combo->addItem(all);
-        try {
-            combo->addItems(ReadCodeListNames(Database::main(), list));
-        } catch (const DatabaseError& e) {
-            ShowStandardError(QStringLiteral("CantObtainData"), e);
-        }
+        Acting::Run(QStringLiteral("CantObtainData"),
+                    [&] { combo->addItems(ReadCodeListNames(Database::main(), list)); });
         combo->setCurrentIndex(0);
     };
     fill(m_fuel, OtherText("All_Vse"), CodeList::FuelNames);

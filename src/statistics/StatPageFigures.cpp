@@ -7,12 +7,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "core/Errors.h"
 #include "core/LongOperation.h"
-#include "gui/LongWork.h"
-#include "gui/MessageBoxes.h"
+#include "gui/Acting.h"
 #include "statistics/StatRows.h"
-#include "store/Database.h"
 
 namespace Statistics
 {
@@ -68,14 +65,16 @@ bool StatPageFigures::compute(const std::function<void(bool& tankNoticeShown)>& 
 {
     m_awaited = false;
     bool tankNoticeShown = m_tankNoticeShown;
-    try {
-        if (!LongWork::run(m_window, Dlg("ReadingData"), [&] { work(tankNoticeShown); })) {
-            // Half of the figures, or figures of the filters before, would mislead.
-            stopped();
-            return false;
-        }
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    switch (Acting::Attempt(
+        QStringLiteral("CantObtainData"), [&] { work(tankNoticeShown); },
+        Acting::AsLongWork{m_window, Dlg("ReadingData")})) {
+    case Acting::Outcome::Done:
+        break;
+    case Acting::Outcome::Stopped:
+        // Half of the figures, or figures of the filters before, would mislead.
+        stopped();
+        return false;
+    case Acting::Outcome::Failed:
         return false;
     }
     m_tankNoticeShown = tankNoticeShown;

@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -113,8 +114,7 @@ void TfmStatistiky::setStartPage(StartPage page)
 
 int TfmStatistiky::vehicleId() const
 {
-    MainWindowApi* main = mainWindow();
-    return main ? main->currentVehicleId() : 0;
+    return CurrentVehicleId();
 }
 
 void TfmStatistiky::showEvent(QShowEvent* event)

@@ -2,7 +2,13 @@
 
 void RowValues::add(const QString& column, const QVariant& value)
 {
+    add(column, value, QStringLiteral("?"));
+}
+
+void RowValues::add(const QString& column, const QVariant& value, const QString& placeholder)
+{
     m_columns << column;
+    m_placeholders << placeholder;
     m_values << value;
 }
 
@@ -17,7 +23,7 @@ int RowValues::insert(Database& db, const QString& table, const QString& generat
                   QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(%3, 1), %4) RETURNING id")
                       .arg(table, m_columns.join(QStringLiteral(", ")),
                            generator.isEmpty() ? QStringLiteral("gid_") + table : generator,
-                           Placeholders(m_values.size())),
+                           m_placeholders.join(QStringLiteral(", "))),
                   m_values)
         .toInt();
 }
@@ -26,8 +32,11 @@ int RowValues::update(Database& db, const QString& table, const QList<int>& ids)
 {
     if (isEmpty())
         return 0;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?")
-                            .arg(table, m_columns.join(QStringLiteral(" = ?, ")));
+    QStringList assignments;
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        assignments << m_columns.at(i) + QStringLiteral(" = ") + m_placeholders.at(i);
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, assignments.join(QStringLiteral(", ")));
     int changed = 0;
     for (const int id : ids)
         changed += Exec(db, sql, QVariantList(m_values) << id).numRowsAffected();

@@ -15,6 +15,9 @@ class RowValues
 public:
     // A null QVariant() writes NULL.
     void add(const QString& column, const QVariant& value);
+    // A value bound inside an expression of the program's around its "?", e.g. a cast that takes
+    // decimal text exactly where the driver would go through a double.
+    void add(const QString& column, const QVariant& value, const QString& placeholder);
     // A text column: an empty text is written as an empty text, not as NULL.
     void addText(const QString& column, const QString& text);
     bool isEmpty() const { return m_columns.isEmpty(); }
@@ -27,6 +30,7 @@ public:
 
 private:
     QStringList m_columns;
+    QStringList m_placeholders;
     QVariantList m_values;
 };
 

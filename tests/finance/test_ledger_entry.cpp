@@ -62,6 +62,7 @@ private slots:
     void problemsStoreNothing_data();
     void problemsStoreNothing();
     void failingRowStoresNothing();
+    void failingSeriesChangeChangesNothing();
     void changeOneOrWholeSeries_data();
     void changeOneOrWholeSeries();
     void incomeChangeTakesVehicle();
@@ -295,6 +296,26 @@ void TestLedgerEntry::failingRowStoresNothing()
     QVERIFY(!Database::main().inTransaction());
     QCOMPARE(RowCount(QStringLiteral("vydaje")), 0);
     QCOMPARE(newPoints(), 0);
+}
+
+void TestLedgerEntry::failingSeriesChangeChangesNothing()
+{
+    const LedgerKind& kind = ExpenditureKind();
+    const LedgerEntry original = entry(kind, AddCategory(kind, QStringLiteral("Leasing")));
+    const QList<int> series =
+        InsertEntry(Database::main(), kind, original, {true, Repeat::Monthly, QDate(2023, 4, 1)}).ids;
+    QCOMPARE(series.size(), 3);
+    // The engine refuses the change of the last occurrence, after the ones before it were changed.
+    Exec(Database::main(), QStringLiteral("CREATE TRIGGER vydaje_refuse_change FOR vydaje BEFORE UPDATE AS "
+                                          "DECLARE x INTEGER; BEGIN IF (NEW.datum = '2023-03-31') THEN "
+                                          "x = CAST('not a number' AS INTEGER); END"));
+    LedgerEntry changed = original;
+    changed.amount = 115;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, UpdateEntry(Database::main(), kind, series.first(), changed,
+                                                        SeriesScope::WholeSeries));
+    QVERIFY(!Database::main().inTransaction());
+    for (const int id : series)
+        QCOMPARE(stored(kind, id).amount, 1234);
 }
 
 void TestLedgerEntry::changeOneOrWholeSeries_data()

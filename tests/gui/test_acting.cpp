@@ -36,6 +36,7 @@ enum class Ending { ToItsEnd, Failure, Stop };
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(Acting::Outcome)
 
 class TestActing : public QObject
 {
@@ -47,6 +48,10 @@ private slots:
     void severalRecordsAllOrNone_data();
     void severalRecordsAllOrNone();
     void failureNamesTheStepReached();
+    void failureNamesTheOperationByTheError_data();
+    void failureNamesTheOperationByTheError();
+    void attemptTellsAStopFromAFailure_data();
+    void attemptTellsAStopFromAFailure();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -146,6 +151,70 @@ void TestActing::failureNamesTheStepReached()
     QCOMPARE(m_boxes->shown.size(), 1);
     QVERIFY(m_boxes->shown.first().text.contains(Preloz("Dialogs", "CantSaveData")));
     QVERIFY(m_boxes->shown.first().text.contains(QStringLiteral("disk full")));
+}
+
+void TestActing::failureNamesTheOperationByTheError_data()
+{
+    QTest::addColumn<bool>("databaseFails");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("the database") << true << QStringLiteral("CantObtainData");
+    QTest::newRow("the file") << false << QStringLiteral("CantCreateCSVFile");
+}
+
+void TestActing::failureNamesTheOperationByTheError()
+{
+    QFETCH(bool, databaseFails);
+    QFETCH(QString, operation);
+    const auto byError = [](const std::exception& e) {
+        return dynamic_cast<const DatabaseError*>(&e) ? QStringLiteral("CantObtainData")
+                                                      : QStringLiteral("CantCreateCSVFile");
+    };
+    const bool done = Acting::Run(
+        byError,
+        [&] {
+            if (databaseFails)
+                throw DatabaseError(QStringLiteral("connection lost"));
+            throw FileError(QStringLiteral("disk full"));
+        },
+        Acting::AsLongWork{m_owner.get(), QStringLiteral("Working"), LongWork::Attach::None});
+    QVERIFY(!done);
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QVERIFY2(m_boxes->shown.first().text.startsWith(Preloz("Dialogs", operation)),
+             qPrintable(m_boxes->texts().join('|')));
+}
+
+void TestActing::attemptTellsAStopFromAFailure_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<Acting::Outcome>("outcome");
+    QTest::newRow("to its end") << Ending::ToItsEnd << Acting::Outcome::Done;
+    QTest::newRow("failure") << Ending::Failure << Acting::Outcome::Failed;
+    QTest::newRow("Cancel") << Ending::Stop << Acting::Outcome::Stopped;
+}
+
+void TestActing::attemptTellsAStopFromAFailure()
+{
+    QFETCH(Ending, ending);
+    QFETCH(Acting::Outcome, outcome);
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, [&] {
+        if (QWidget* progress = VisibleProgressWindow(); progress && ending == Ending::Stop)
+            progress->findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+    });
+    cancel.start(5);
+    const Acting::Outcome got = Acting::Attempt(
+        QStringLiteral("CantObtainData"),
+        [&] {
+            if (ending == Ending::Failure)
+                throw DatabaseError(QStringLiteral("connection lost"));
+            for (int i = 0; ending == Ending::Stop && i < 1000; ++i) {
+                LongOperation::step();
+                QThread::msleep(5);
+            }
+        },
+        Acting::AsLongWork{m_owner.get(), QStringLiteral("Working")});
+    QCOMPARE(got, outcome);
+    QCOMPARE(m_boxes->shown.size(), outcome == Acting::Outcome::Failed ? 1 : 0);
 }
 
 QTEST_MAIN(TestActing)

@@ -12,6 +12,7 @@
 #include "gui/ExportWriting.h"
 #include "gui/MessageBoxes.h"
 #include "output/ExportFiles.h"
+#include "store/Database.h"
 
 namespace
 {
@@ -175,16 +176,20 @@ private slots:
     }
 
     // A write that fails part way leaves the older file of that name as it was and no other file;
-    // the failure is shown and nothing is opened.
+    // the failure is shown, as the database's when the rows could not be read from it, and nothing
+    // is opened.
     void failedWriteKeepsTheOlderFile_data()
     {
         QTest::addColumn<bool>("fileSystemRefuses");
-        QTest::newRow("the file system refuses") << true;
-        QTest::newRow("the rows cannot be read") << false;
+        QTest::addColumn<bool>("databaseFails");
+        QTest::newRow("the file system refuses") << true << false;
+        QTest::newRow("the rows are gone") << false << false;
+        QTest::newRow("the database fails") << false << true;
     }
     void failedWriteKeepsTheOlderFile()
     {
         QFETCH(bool, fileSystemRefuses);
+        QFETCH(bool, databaseFails);
         const QString path = WriteExport(nullptr, csvName(), writing("older"), kCsvOutcome);
         QVERIFY(!path.isEmpty());
         m_dialogs->shown.clear();
@@ -195,13 +200,17 @@ private slots:
             QCOMPARE(WriteExport(nullptr, csvName(), writing(QByteArray(64 * 1024, 'x')), kCsvOutcome),
                      QString());
         } else {
-            auto failing = [](QIODevice& device) {
+            const DatabaseError databaseError(QStringLiteral("connection lost"));
+            const FileError fileError(QStringLiteral("the rows are gone"));
+            auto failing = [&](QIODevice& device) {
                 device.write(QByteArray(64 * 1024, 'x'));
-                throw FileError(QStringLiteral("the rows are gone"));
+                if (databaseFails)
+                    throw databaseError;
+                throw fileError;
             };
             QCOMPARE(WriteExport(nullptr, csvName(), failing, kCsvOutcome), QString());
-            shownError = StandardErrorText(QStringLiteral("CantCreateCSVFile"),
-                                           FileError(QStringLiteral("the rows are gone")));
+            shownError = databaseFails ? StandardErrorText(QStringLiteral("CantObtainData"), databaseError)
+                                       : StandardErrorText(QStringLiteral("CantCreateCSVFile"), fileError);
         }
         QCOMPARE(contents(path), QByteArray("older"));
         QCOMPARE(EntriesOf(m_folder), QStringList{QFileInfo(path).fileName()});
