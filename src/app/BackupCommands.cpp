@@ -1,11 +1,11 @@
 #include "app/BackupCommands.h"
 
-#include <exception>
 #include <optional>
 
 #include "app/TfmZaloha.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/CommandRules.h"
 #include "gui/InputDialogs.h"
 #include "gui/LongWork.h"
@@ -47,19 +47,20 @@ void mmSpravaZalohClick()
         return;
     // The copy is made and checked beside the database while the database stays connected; only
     // a good copy replaces it. Otherwise the database stays as it was and the failure is told
-    // instead of a restore.
+    // instead of a restore. A stop leaves no copy; a copy not put in place ends the program, and
+    // the connection has said why.
     std::optional<DatabaseReplacement> replacement;
-    try {
-        if (!LongWork::run(
-                nullptr, Preloz("Dialogs", "SavingData"),
-                [&] { replacement.emplace(source, CopySteps(source, 0, 1)); }, LongWork::Attach::None))
-            return; // stopped: the copy is gone, the database unchanged
-        if (!replacement->putInPlace())
-            return; // the program ends; the connection has said why
-    } catch (const std::exception& e) {
-        ShowStandardError("CantRestoreDBBackup", e);
+    bool restored = false;
+    if (!Acting::Run(QStringLiteral("CantRestoreDBBackup"),
+                     [&] {
+                         if (LongWork::run(
+                                 nullptr, Preloz("Dialogs", "SavingData"),
+                                 [&] { replacement.emplace(source, CopySteps(source, 0, 1)); },
+                                 LongWork::Attach::None))
+                             restored = replacement->putInPlace();
+                     }) ||
+        !restored)
         return;
-    }
     ShowInfo(Preloz("Dialogs", "DBBackupRestored"));
 }
 

@@ -12,6 +12,7 @@
 #include "core/Commands.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/CommandRules.h"
 #include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
@@ -95,13 +96,9 @@ void rebuildDatabaseFile()
 
 void UdrzbaDBExecute()
 {
-    try {
-        if (!cleanOrphanRows())
-            return;
-    } catch (const std::exception& e) {
-        ShowStandardError("CantDoDBMaintenance", e);
+    bool cleaned = false;
+    if (!Acting::Run(QStringLiteral("CantDoDBMaintenance"), [&] { cleaned = cleanOrphanRows(); }) || !cleaned)
         return;
-    }
     // A server rebuilds its files itself; an end asked for meanwhile comes first.
     if (!appContext().RemoteDatabase && !ProgramEnd::requested())
         rebuildDatabaseFile();
@@ -199,21 +196,22 @@ bool TakeOverDatabase(const QString& chosenFile)
     // of the success.
     std::optional<DatabaseReplacement> replacement;
     bool backedUp = false;
-    try {
-        const bool done = LongWork::run(nullptr, Preloz("Dialogs", "SavingData"), [&] {
-            replacement.emplace(chosenFile, CopySteps(chosenFile, 0, 0.5));
-            LongOperation::progress(0.5, Preloz("Dialogs", "CreatingBackup"));
-            backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false);
-            LongOperation::step(); // the last moment at which stopping leaves everything as it was
-        });
-        if (!done || !backedUp)
-            return false; // stopped, or the backup has said why: the current database is unchanged
-        if (!replacement->putInPlace())
-            return false; // the program ends; the connection has said why
-    } catch (const std::exception& e) {
-        ShowStandardError("CantGetDB", e);
+    bool taken = false;
+    if (!Acting::Run(
+            QStringLiteral("CantGetDB"),
+            [&] {
+                const bool done = LongWork::run(nullptr, Preloz("Dialogs", "SavingData"), [&] {
+                    replacement.emplace(chosenFile, CopySteps(chosenFile, 0, 0.5));
+                    LongOperation::progress(0.5, Preloz("Dialogs", "CreatingBackup"));
+                    backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false);
+                    LongOperation::step(); // the last moment at which stopping leaves everything as it was
+                });
+                // Stopped, or the backup has said why: the current database is unchanged. A copy not
+                // put in place ends the program; the connection has said why.
+                taken = done && backedUp && replacement->putInPlace();
+            }) ||
+        !taken)
         return false;
-    }
     ShowInfo(Preloz("Dialogs", "DBCopiedSet"));
     return true;
 }

@@ -1,7 +1,5 @@
 #include "app/FinderCommands.h"
 
-#include <exception>
-
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -15,6 +13,7 @@
 #include "core/Ini.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "gui/Acting.h"
 #include "gui/CommandRules.h"
 #include "gui/MessageBoxes.h"
 #include "store/DatabaseFile.h"
@@ -35,12 +34,9 @@ void mmHledatNastaveniClick()
     const QString chosen = ChooseWithFinder<TfmHledatNastaveni>(DialogOwner());
     if (chosen.isEmpty())
         return;
-    try {
-        FinderCommands::TakeOverSettingsFile(chosen);
-    } catch (const std::exception& e) {
-        ShowStandardError("CantCopySettings", e);
+    if (!Acting::Run(QStringLiteral("CantCopySettings"),
+                     [&] { FinderCommands::TakeOverSettingsFile(chosen); }))
         return;
-    }
     // Nothing is reloaded: the new values take effect where they are next read.
     ShowInfo(Preloz("Dialogs", "SettingsCopied"));
 }

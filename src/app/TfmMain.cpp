@@ -33,6 +33,7 @@
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/BusyNotice.h"
 #include "gui/DropDownCombo.h"
 #include "gui/IconTable.h"
@@ -372,14 +373,9 @@ void TfmMain::NactiVozidlaExecute()
     const int remembered = appContext().StartupInProgress ? 0 : currentVehicleId();
     QList<VehicleListEntry> vehicles;
     Database& db = Database::main();
-    if (db.isOpen()) {
-        try {
-            vehicles = ReadVehicleList(db);
-        } catch (const std::exception& e) {
-            ShowStandardError("CantObtainData", e);
-            return;
-        }
-    }
+    if (db.isOpen() &&
+        !Acting::Run(QStringLiteral("CantObtainData"), [&] { vehicles = ReadVehicleList(db); }))
+        return;
     const bool withPlate = Settings::SPZvSeznamuVozidel.read();
     QSignalBlocker blocker(m_frame.cboAuto);
     m_frame.cboAuto->clear();

@@ -30,6 +30,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "finance/FinanceCommands.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
 #include "gui/InputDialogs.h"
 #include "gui/MainWindowApi.h"
@@ -387,9 +388,7 @@ bool TfmNastaveni::readCodeLists()
     } lists[] = {{m_ui->cboStandardniPlatba, CodeList::PaymentTypes, Settings::StandardniPlatba},
                  {m_ui->cboStandardniPHM, CodeList::FuelNames, Settings::StandardniPHM},
                  {m_ui->cboStandardniPumpa, CodeList::PetrolStations, Settings::StandardniPumpa}};
-    try {
-        Database& db = Database::main();
-        Transaction transaction(db);
+    return Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
         for (const auto& l : lists) {
             l.combo->clear();
             l.combo->addItems(ReadCodeListNames(db, l.list));
@@ -398,26 +397,15 @@ bool TfmNastaveni::readCodeLists()
             const QString name = ReadCodeListName(db, l.list, l.key.read(ini));
             l.combo->setCurrentIndex(name.isEmpty() ? -1 : l.combo->findText(name, Qt::MatchExactly));
         }
-        transaction.commit();
-    } catch (const DatabaseError& e) {
-        ShowStandardError("CantObtainData", e);
-        return false;
-    }
-    return true;
+    });
 }
 
 void TfmNastaveni::readVehicles()
 {
     QList<VehicleListEntry> vehicles;
-    try {
-        Database& db = Database::main();
-        Transaction transaction(db);
-        vehicles = ReadVehicleList(db);
-        transaction.commit();
-    } catch (const DatabaseError& e) {
-        ShowStandardError("CantObtainData", e);
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { vehicles = ReadVehicleList(db); }))
         return;
-    }
     // The same query and order as the main window's cboAuto, so an index means the same vehicle
     // in both.
     const bool withPlate = Settings::SPZvSeznamuVozidel.read();
@@ -930,27 +918,20 @@ bool TfmNastaveni::lookUpCodeListIds(PendingValues* values)
         values->station = Settings::StandardniPumpa.read(ini);
         return true;
     }
-    try {
-        Database& db = Database::main();
-        Transaction transaction(db);
+    return Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
         values->paymentType =
             FindCodeListId(db, CodeList::PaymentTypes, m_ui->cboStandardniPlatba->currentText());
         values->fuel = FindCodeListId(db, CodeList::FuelNames, m_ui->cboStandardniPHM->currentText());
         values->station =
             FindCodeListId(db, CodeList::PetrolStations, m_ui->cboStandardniPumpa->currentText());
-        transaction.commit();
-    } catch (const DatabaseError& e) {
-        ShowStandardError("CantObtainData", e);
-        return false;
-    }
-    return true;
+    });
 }
 
 bool TfmNastaveni::prepareValues(PendingValues* values)
 {
     if (!lookUpCodeListIds(values))
         return false;
-    try {
+    return Acting::Run(QStringLiteral("CantSaveData"), [&] {
         if (m_asShown.contains(m_ui->ledProxyPort)) {
             values->proxyPort = Settings::ProxyPort.read(settings());
         } else {
@@ -978,11 +959,7 @@ bool TfmNastaveni::prepareValues(PendingValues* values)
             if (stored->isEmpty())
                 throw VozlogError(QStringLiteral("ECipherError"), Preloz("Settings", "CantEncipher"));
         }
-    } catch (const VozlogError& e) {
-        ShowStandardError("CantSaveData", e);
-        return false;
-    }
-    return true;
+    });
 }
 
 bool TfmNastaveni::writeValues(const PendingValues& values, const QString& languageCharset)

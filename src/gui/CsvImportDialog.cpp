@@ -16,8 +16,8 @@
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
-#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -227,18 +227,16 @@ void CsvImportDialog::btTestClick()
     const std::unique_ptr<CsvImportRules> rules = makeRules();
     std::optional<CsvTable> table;
     CsvProblems problems;
-    try {
-        // Stopped, nothing was stored: the check only reads.
-        if (!LongWork::run(this, Preloz("Dialogs", "ReadingData"), [&] {
+    // Stopped, nothing was stored: the check only reads.
+    if (!Acting::Run(
+            QStringLiteral("CantObtainData"),
+            [&] {
                 table = readWholeFile(*reading, 0.3);
                 if (table)
                     problems = CheckAll(Database::main(), *table, *rules, LongOperation::rowSteps(0.3, 1));
-            }))
-            return;
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+            },
+            Acting::AsLongWork{this, Preloz("Dialogs", "ReadingData")}))
         return;
-    }
     if (!table)
         return;
     m_model->setRows(table->rows);
@@ -262,19 +260,17 @@ void CsvImportDialog::btImportClick()
     const std::unique_ptr<CsvImportRules> rules = makeRules();
     std::optional<CsvTable> table;
     CsvImportResult result;
-    try {
-        // Stopped, the transaction of the rows is rolled back and nothing is stored.
-        if (!LongWork::run(this, Preloz("Dialogs", "SavingData"), [&] {
+    // Stopped, the transaction of the rows is rolled back and nothing is stored.
+    if (!Acting::Run(
+            QStringLiteral("CantObtainData"),
+            [&] {
                 table = readWholeFile(*reading, 0.2);
                 if (table)
                     result = RunImport(Database::main(), *table, *rules, CreateImportBackup,
                                        LongOperation::rowSteps(0.2, 1));
-            }))
-            return;
-    } catch (const DatabaseError& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+            },
+            Acting::AsLongWork{this, Preloz("Dialogs", "SavingData")}))
         return;
-    }
     if (!table)
         return;
     m_model->setRows(table->rows);

@@ -14,9 +14,9 @@
 #include "core/Settings.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/FileOpening.h"
 #include "gui/IconTable.h"
-#include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "store/Database.h"
@@ -57,30 +57,31 @@ bool withStored(QWidget* owner, DocumentTable table, int id, int slot, const cha
 {
     std::optional<QString> failure;
     bool empty = false;
-    try {
-        if (!LongWork::run(owner, Preloz("Dialogs", textKey), [&] {
-                StoredDocument document;
-                {
-                    Database& db = Database::main();
-                    Transaction tx(db);
-                    document = Documents::ReadStoredDocument(db, table, id, slot);
-                    tx.commit();
-                }
-                empty = document.isEmpty();
-                if (empty)
-                    return;
-                LongOperation::step();
-                try {
-                    work(document);
-                } catch (const VozlogError& e) {
-                    failure = e.message();
-                }
-            }))
-            return false;
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    const bool done = Acting::Run(
+        QStringLiteral("CantObtainData"),
+        [&] {
+            StoredDocument document;
+            {
+                Database& db = Database::main();
+                Transaction tx(db);
+                document = Documents::ReadStoredDocument(db, table, id, slot);
+                tx.commit();
+            }
+            empty = document.isEmpty();
+            if (empty)
+                return;
+            LongOperation::step();
+            // A document that cannot be written or opened is told by its own message, not as a
+            // failed read.
+            try {
+                work(document);
+            } catch (const VozlogError& e) {
+                failure = e.message();
+            }
+        },
+        Acting::AsLongWork{owner, Preloz("Dialogs", textKey)});
+    if (!done)
         return false;
-    }
     if (failure) {
         ShowError(*failure);
         return false;
@@ -183,17 +184,12 @@ void ExportStoredDocument(QWidget* parent, DocumentTable table, int id, int slot
 {
     // The target is asked first, so only the stored name is read before it (not the file).
     QString name;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        const StoredDocument stored = Documents::ReadStoredNames(db, table, id).value(slot - 1);
-        if (!stored.isEmpty())
-            name = stored.name;
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+            const StoredDocument stored = Documents::ReadStoredNames(db, table, id).value(slot - 1);
+            if (!stored.isEmpty())
+                name = stored.name;
+        }))
         return;
-    }
     if (name.isEmpty())
         return;
     const QString proposal = Documents::ProposedExportPath(name, Settings::ExportFolder());

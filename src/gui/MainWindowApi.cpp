@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "core/Commands.h"
-#include "gui/MessageBoxes.h"
+#include "gui/Acting.h"
 #include "gui/TfmNevybranoVozidlo.h"
 
 namespace
@@ -37,11 +37,7 @@ void ShowRefuellingChange(int id)
     VehicleLogAccess* log = CurrentVehicleLog();
     if (!log)
         return;
-    try {
-        log->applyChange(id);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    Acting::Run(QStringLiteral("CantObtainData"), [log, id] { log->applyChange(id); });
 }
 
 void ShowBriefMainNotice(const QString& text, int milliseconds)

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
 #include "gui/KeyRelease.h"
 #include "gui/ListLook.h"
@@ -218,14 +219,13 @@ void CodeListWindow::btUlozitClick()
     const CodeListDescription* const list = m_which();
     if (name.trimmed().isEmpty() || !list)
         return;
+    // A failure keeps what was typed in the fields.
     CodeListOutcome outcome;
-    try {
-        outcome = SaveCodeListEntry(Database::main(), *list, idupr, name,
-                                    m_c.note ? m_c.note->toPlainText() : QString());
-    } catch (const std::exception& e) {
-        ShowStandardError(QLatin1String(m_shape.saveErrorKey), e); // the fields keep what was typed
+    if (!Acting::Run(QLatin1String(m_shape.saveErrorKey), [&] {
+            outcome = SaveCodeListEntry(Database::main(), *list, idupr, name,
+                                        m_c.note ? m_c.note->toPlainText() : QString());
+        }))
         return;
-    }
     if (outcome.kind == CodeListOutcome::Ignored)
         return;
     if (outcome.refused()) {
@@ -246,13 +246,11 @@ void CodeListWindow::btSmazatClick()
     // Whatever happens now, the next Save adds a new row.
     idupr = 0;
     CodeListOutcome outcome;
-    try {
-        if (const CodeListDescription* const list = m_which())
-            outcome = DeleteCodeListEntry(Database::main(), *list, id);
-    } catch (const std::exception& e) {
-        ShowStandardError("CantDelRecord", e);
+    if (!Acting::Run(QStringLiteral("CantDelRecord"), [&] {
+            if (const CodeListDescription* const list = m_which())
+                outcome = DeleteCodeListEntry(Database::main(), *list, id);
+        }))
         return;
-    }
     if (outcome.refused()) {
         ShowError(outcome.text());
         return;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/MessageBoxes.h"
 #include "store/CodeLists.h"
 
@@ -46,12 +47,9 @@ protected:
     // Runs a read; a failure shows the standard error of reading and gives an empty result.
     template <typename Read> static auto readOrShow(Read read) -> decltype(read())
     {
-        try {
-            return read();
-        } catch (const std::exception& e) {
-            ShowStandardError("CantObtainData", e);
-            return {};
-        }
+        decltype(read()) result{};
+        Acting::Run(QStringLiteral("CantObtainData"), [&] { result = read(); });
+        return result;
     }
     static void translateButtons(QPushButton* edit, QPushButton* save, QPushButton* remove,
                                  QPushButton* close);

@@ -1,6 +1,5 @@
 #include "gui/RecordPicker.h"
 
-#include <exception>
 #include <functional>
 
 #include <QHeaderView>
@@ -10,9 +9,9 @@
 #include <QTreeWidget>
 
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
-#include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
@@ -76,11 +75,7 @@ void RecordPicker::fill()
     FollowListLook(rows, true);
     rows->clear();
     QList<PickerRow> records;
-    try {
-        records = m_kind.read();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    Acting::Run(QStringLiteral("CantObtainData"), [&] { records = m_kind.read(); });
     QList<QTreeWidgetItem*> items;
     items.reserve(records.size());
     for (const PickerRow& record : std::as_const(records))

@@ -10,6 +10,7 @@
 
 #include "core/Commands.h"
 #include "core/DateFormat.h"
+#include "gui/Acting.h"
 #include "gui/MessageBoxes.h"
 #include "office/ChoiceList.h"
 
@@ -18,18 +19,6 @@ namespace
 
 const QString kNew = QStringLiteral("pridat");
 const QString kChange = QStringLiteral("upravit");
-
-// Runs a step that reads or writes the database; a failure shows the operation's standard error.
-bool guarded(const QString& operationKey, const std::function<void()>& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        ShowStandardError(operationKey, e);
-        return false;
-    }
-}
 
 // Cuts what went over the limit just before the cursor (what was typed or pasted last), or at
 // the end when the cursor stands too early for that.
@@ -92,7 +81,7 @@ bool OfficeEditDialog::prepareEdit(int id)
     m_id = 0;
     clearFields();
     bool found = false;
-    if (!guarded(QStringLiteral("CantObtainData"), [&] {
+    if (!Acting::Run(QStringLiteral("CantObtainData"), [&] {
             fillLists();
             found = readRecord(id);
         }))
@@ -115,7 +104,7 @@ void OfficeEditDialog::showEvent(QShowEvent* event)
     if (action() == kNew) {
         clearFields();
         m_id = 0;
-        guarded(QStringLiteral("CantObtainData"), [this] { fillLists(); });
+        Acting::Run(QStringLiteral("CantObtainData"), [this] { fillLists(); });
         newRecordShown();
     }
     fitAndCentre();
@@ -140,7 +129,7 @@ void OfficeEditDialog::btOKClick()
 
 void OfficeEditDialog::refill(QComboBox* list, const std::function<QList<NamedId>()>& read)
 {
-    guarded(QStringLiteral("CantObtainData"), [&] { RefillKeepingChoice(list, read()); });
+    Acting::Run(QStringLiteral("CantObtainData"), [&] { RefillKeepingChoice(list, read()); });
 }
 
 void OfficeEditDialog::runCodeList(const QString& command, QComboBox* list,

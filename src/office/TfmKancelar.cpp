@@ -10,6 +10,7 @@
 
 #include "core/DateFormat.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
@@ -240,7 +241,7 @@ void TfmKancelar::cboKancelarSelect()
     VytvorSloupce();
     m_sorting->resetSort(); // no arrows on the new headers
     QTreeWidget* list = m_ui->lvKancelar;
-    try {
+    const bool read = Acting::Run(QStringLiteral("CantObtainData"), [&] {
         if (kind() == KindDrivers) {
             for (const Drivers::ListRow& driver : Drivers::ReadList(db())) {
                 const QString born =
@@ -255,10 +256,9 @@ void TfmKancelar::cboKancelarSelect()
             for (const OfficeListRow& row : rows)
                 m_sorting->addRow(row.cells, row.id);
         }
-    } catch (const std::exception& e) {
+    });
+    if (!read)
         list->clear();
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
     WidenToValues(list, columnsOf(kind()));
     // The first phone number of a contact or a company stays in view however small the window.
     list->setMinimumWidth(0);
@@ -327,22 +327,20 @@ void TfmKancelar::btSmazatClick()
     if (id < 1 || !ConfirmDeletion())
         return;
     std::optional<LangKey> refusal;
-    try {
-        switch (kind()) {
-        case KindDrivers:
-            refusal = Drivers::Delete(db(), id);
-            break;
-        case KindContacts:
-            refusal = Contacts::Delete(db(), id);
-            break;
-        case KindCompanies:
-            refusal = Companies::Delete(db(), id);
-            break;
-        }
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantDelRecord"), e);
+    if (!Acting::Run(QStringLiteral("CantDelRecord"), [&] {
+            switch (kind()) {
+            case KindDrivers:
+                refusal = Drivers::Delete(db(), id);
+                break;
+            case KindContacts:
+                refusal = Contacts::Delete(db(), id);
+                break;
+            case KindCompanies:
+                refusal = Companies::Delete(db(), id);
+                break;
+            }
+        }))
         return;
-    }
     if (refusal) {
         ShowError(Preloz(*refusal));
         return;

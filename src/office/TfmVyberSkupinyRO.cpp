@@ -5,9 +5,9 @@
 #include <QTreeWidget>
 
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/IconTable.h"
 #include "gui/ListLook.h"
-#include "gui/MessageBoxes.h"
 #include "gui/SortableList.h"
 #include "gui/WindowKeys.h"
 #include "gui/WindowPlacement.h"
@@ -80,12 +80,10 @@ void TfmVyberSkupinyRO::AktualizujSeznam(bool SameColWidth)
     list->headerItem()->setText(0, Preloz("Other", "ColDLGroups"));
     list->headerItem()->setText(1, Preloz("Other", "ColDescription"));
     QList<Drivers::Group> groups;
-    try {
+    Acting::Run(QStringLiteral("CantObtainData"), [&] {
         for (const CodeListEntry& group : ReadCodeList(Database::main(), CodeList::LicenceGroups))
             groups.append({group.id, group.name, group.note});
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    });
     FillGroupRows(list, groups);
     list->clearSelection();
     list->setColumnWidth(0, widths[0]);

@@ -1,9 +1,7 @@
 #include "refuelling/FilterCommand.h"
 
-#include <exception>
-
+#include "gui/Acting.h"
 #include "gui/MainWindowApi.h"
-#include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "refuelling/MainListFilter.h"
@@ -22,29 +20,18 @@ void mmFiltrClick()
         return;
     }
     TfmFiltrHlavni& window = ProgramWindow<TfmFiltrHlavni>();
-    Database& db = Database::main();
-    try {
-        Transaction tx(db);
-        window.fillLists(db);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) { window.fillLists(db); }))
         return;
-    }
     if (execModal(&window) != QDialog::Accepted)
         return;
     window.keepChosenIndexes();
 
+    // A failure leaves the list as it was, in its mode.
     FilteredList filtered;
-    try {
-        Transaction tx(db);
-        filtered = LoadFilteredList(db, main->currentVehicleId(), window.conditions());
-        tx.commit();
-    } catch (const std::exception& e) {
-        // The list stays as it was, in its mode.
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+            filtered = LoadFilteredList(db, main->currentVehicleId(), window.conditions());
+        }))
         return;
-    }
     if (auto* list = qobject_cast<MainListView*>(main->mainListWidget()))
         list->showFilteredList(std::move(filtered));
 }

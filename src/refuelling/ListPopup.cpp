@@ -6,10 +6,10 @@
 #include <QMenu>
 
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/CommandRules.h"
 #include "gui/DocumentSlotControls.h"
 #include "gui/MainWindowApi.h"
-#include "gui/MessageBoxes.h"
 #include "refuelling/RefuellingCommands.h"
 #include "store/Database.h"
 
@@ -88,15 +88,11 @@ bool PreparePopupMenu(QMenu* popup, int refuellingId, int selectedCount, int veh
     if (QAction* edit = popup->findChild<QAction*>(QStringLiteral("pmUpravitZaznam")))
         edit->setText(Preloz("MenuEdit", selectedCount > 1 ? "MultipleEditing" : "EditRecord"));
     QList<Documents::StoredDocument> refuelling, vehicle;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        refuelling = Documents::ReadStoredNames(db, DocumentTable::Refuellings, refuellingId);
-        vehicle = Documents::ReadStoredNames(db, DocumentTable::Vehicles, vehicleId);
-        tx.commit();
-    } catch (const std::exception& e) {
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+            refuelling = Documents::ReadStoredNames(db, DocumentTable::Refuellings, refuellingId);
+            vehicle = Documents::ReadStoredNames(db, DocumentTable::Vehicles, vehicleId);
+        })) {
         popupDocuments() = {};
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
         return false;
     }
     popupDocuments().refuelling = captionItems(popup, refuellingItems(), refuelling);

@@ -12,6 +12,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DropDownCombo.h"
 #include "gui/ListLook.h"
 #include "gui/MessageBoxes.h"
@@ -143,10 +144,8 @@ void MainListView::AktualizujSeznamVST(MainListMode mode)
         m_model->setPriceDecimals(Settings::DesMistaCenaL.read());
     }
     VehicleLogState::Loaded loaded = VehicleLogState::Loaded::NoVehicle;
-    try {
-        loaded = m_log.load(vehicleId, period(), mode);
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(QStringLiteral("CantObtainData"),
+                     [&] { loaded = m_log.load(vehicleId, period(), mode); })) {
         applyStoredSort();
         return;
     }
@@ -259,15 +258,9 @@ void MainListView::cboRokDropDown()
     DropDownCombo* combo = m_frame.cboRok;
     const QString chosen = combo->currentIndex() >= 1 ? combo->currentText() : QString();
     QList<int> years;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        years = ReadRefuellingYears(db, vehicleId);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [&](Database& db) { years = ReadRefuellingYears(db, vehicleId); }))
         return;
-    }
     QSignalBlocker blocker(combo);
     combo->clear();
     combo->addItem(Preloz("Other", "All_Vse"));

@@ -1,13 +1,12 @@
 #include "refuelling/RefuellingCommands.h"
 
-#include <exception>
 #include <iterator>
 #include <utility>
 
 #include "core/Settings.h"
+#include "gui/Acting.h"
 #include "gui/CommandRules.h"
 #include "gui/MainWindowApi.h"
-#include "gui/MessageBoxes.h"
 #include "refuelling/FilterCommand.h"
 #include "refuelling/ListPopup.h"
 #include "refuelling/RefuellingExcelCommands.h"
@@ -45,11 +44,8 @@ void quickConsumptionAtStart()
     MainWindowApi* window = mainWindow();
     if (!window || window->currentVehicleIndex() < 0)
         return;
-    try {
-        ReadVehicleStatus(window->currentVehicleId());
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    const int vehicleId = window->currentVehicleId();
+    Acting::Run(QStringLiteral("CantObtainData"), [vehicleId] { ReadVehicleStatus(vehicleId); });
 }
 
 // The points window changes the points that the main list's summary shows: the list is read

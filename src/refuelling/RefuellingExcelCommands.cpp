@@ -1,15 +1,13 @@
 #include "refuelling/RefuellingExcelCommands.h"
 
-#include <exception>
-
 #include <QIODevice>
 
 #include "core/Clock.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DesktopPrograms.h"
 #include "gui/ExportWriting.h"
-#include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
@@ -78,14 +76,10 @@ void mmExportExcelExtendedClick()
     // The rows are read first, on the work's own connection: data that cannot be read makes no
     // file, nor its folder.
     std::vector<ExtendedRefuelling> rows;
-    try {
-        if (!LongWork::run(nullptr, Preloz("Dialogs", "ExportingData"),
-                           [&] { rows = ReadExtendedRefuellings(vehicleId, period); }))
-            return;
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::Run(
+            QStringLiteral("CantObtainData"), [&] { rows = ReadExtendedRefuellings(vehicleId, period); },
+            Acting::AsLongWork{nullptr, Preloz("Dialogs", "ExportingData")}))
         return;
-    }
     WriteExport(
         nullptr, name,
         [&](QIODevice& device) {

@@ -1,6 +1,5 @@
 #include "refuelling/RefuellingExportCommands.h"
 
-#include <exception>
 #include <memory>
 
 #include <QBuffer>
@@ -10,11 +9,11 @@
 #include "core/Clock.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/CommandRules.h"
 #include "gui/ExportWriting.h"
 #include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
-#include "gui/MessageBoxes.h"
 #include "gui/ProgramWindow.h"
 #include "gui/ReportPrinting.h"
 #include "gui/ReportTemplateSlot.h"
@@ -133,7 +132,7 @@ void runReport(ReportTemplateSlot& slot, ReportTarget target)
     const bool pdf = target == ReportTarget::Pdf;
     MainWindowApi& main = *list.main;
     const QString failure = pdf ? QStringLiteral("CantExportPDF") : QStringLiteral("CantPrintRecords");
-    try {
+    Acting::Run(failure, [&] {
         const ReportDefinition& definition = slot.choose(main.widget());
         const ListExportContext context = contextOf(list);
         const RefuellingReportTexts texts = RefuellingReportHeading(context);
@@ -164,9 +163,7 @@ void runReport(ReportTemplateSlot& slot, ReportTarget target)
                 LongWork::Attach::None))
             return;
         ReportRenderer::preview(document, main.widget());
-    } catch (const std::exception& e) {
-        ShowStandardError(failure, e);
-    }
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/DateFormat.h"
 #include "core/FieldText.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -189,17 +190,14 @@ void TfmBody::btUlozitClick()
     if (digits.trimmed().isEmpty())
         return;
     const qint64 points = FidelityPoints::SignedPoints(m_ui->cboZnamenko->currentText(), digits);
-    try {
-        FidelityPoints::Save(Database::main(), idupr, m_ui->dtpDatum->date(), m_ui->cboNazev->currentText(),
-                             points);
-    } catch (const std::exception& e) {
-        // The fields keep what was typed.
-        if (idupr > 0)
-            ShowStandardError("CantUpdateRecord", e);
-        else
-            ShowStandardError("CantSaveRecord", e);
+    // A failure keeps what was typed in the fields.
+    if (!Acting::InTransaction(idupr > 0 ? QStringLiteral("CantUpdateRecord")
+                                         : QStringLiteral("CantSaveRecord"),
+                               [&](Database& db) {
+                                   FidelityPoints::Save(db, idupr, m_ui->dtpDatum->date(),
+                                                        m_ui->cboNazev->currentText(), points);
+                               }))
         return;
-    }
     m_ui->ledBody->clear();
     m_ui->cboNazev->clear();
     m_ui->cboNazev->clearEditText();
@@ -214,12 +212,9 @@ void TfmBody::btSmazatClick()
     if (id < 1 || !ConfirmDeletion())
         return;
     idupr = 0;
-    try {
-        FidelityPoints::Delete(Database::main(), id);
-    } catch (const std::exception& e) {
-        ShowStandardError("CantDelRecord", e);
+    if (!Acting::InTransaction(QStringLiteral("CantDelRecord"),
+                               [id](Database& db) { FidelityPoints::Delete(db, id); }))
         return;
-    }
     AktualizujSeznam(true);
 }
 
@@ -230,12 +225,10 @@ void TfmBody::btPojmenujPrazdneClick()
                               Preloz("Dialogs", "dlgFPRenameAllBlank"), name) ||
         name.trimmed().isEmpty())
         return;
-    try {
-        FidelityPoints::NameBlankRows(Database::main(), name);
-    } catch (const std::exception& e) {
-        ShowStandardError("CantUpdateRecord", e); // such as a name longer than the column
+    // A failure is such as a name longer than the column.
+    if (!Acting::InTransaction(QStringLiteral("CantUpdateRecord"),
+                               [&name](Database& db) { FidelityPoints::NameBlankRows(db, name); }))
         return;
-    }
     AktualizujSeznam(true);
 }
 

@@ -4,8 +4,8 @@
 
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/MainWindowApi.h"
-#include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
 #include "refuelling/RefuellingImport.h"
@@ -72,14 +72,10 @@ void TfmImportCSV::prepareShowing()
 
 void TfmImportCSV::fillCodeLists()
 {
-    try {
-        Transaction tx(Database::main());
+    Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database&) {
         fillCodeList(m_ui->cboPlatba, CodeList::PaymentTypes);
         fillCodeList(m_ui->cboTypPHM, CodeList::FuelNames);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
-    }
+    });
 }
 
 QList<CsvField> TfmImportCSV::importFields() const

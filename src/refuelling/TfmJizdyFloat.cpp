@@ -1,7 +1,5 @@
 #include "refuelling/TfmJizdyFloat.h"
 
-#include <exception>
-
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -16,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/ListLook.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
@@ -184,16 +183,11 @@ void pmJizdyKZaznamuClick()
         return;
     const int vehicle = main->currentVehicleId();
     QList<Refuelling::RefuellingTrip> trips;
-    try {
-        Database& db = Database::main();
-        Transaction tx(db);
-        if (const auto range = Refuelling::ReadTripRange(db, vehicle, refuelling, Today()))
-            trips = Refuelling::ReadTrips(db, vehicle, *range);
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError(QStringLiteral("CantObtainData"), e);
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+            if (const auto range = Refuelling::ReadTripRange(db, vehicle, refuelling, Today()))
+                trips = Refuelling::ReadTrips(db, vehicle, *range);
+        }))
         return;
-    }
     if (trips.isEmpty()) {
         ShowInfo(Preloz(QStringLiteral("Dialogs"), QStringLiteral("NoTripsForRecord")));
         return;

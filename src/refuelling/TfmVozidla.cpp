@@ -14,6 +14,7 @@
 #include "core/FieldText.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/DocumentSlotControls.h"
 #include "gui/FieldAids.h"
@@ -166,14 +167,10 @@ void TfmVozidla::fillCodeLists()
                  {m_ui->cobPalivo, CodeList::Fuels}};
     for (const auto& l : lists)
         l.combo->clear();
-    try {
-        Transaction tx(db());
+    Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
         for (const auto& l : lists)
-            l.combo->addItems(ReadCodeListNames(db(), l.list));
-        tx.commit();
-    } catch (const std::exception& e) {
-        ShowStandardError("CantObtainData", e);
-    }
+            l.combo->addItems(ReadCodeListNames(db, l.list));
+    });
     OverComBo();
 }
 
@@ -188,14 +185,9 @@ void TfmVozidla::AktualizujSeznam(bool SameColWidth)
 {
     const int selected = selectedId();
     m_items.clear();
-    try {
-        Transaction tx(db());
-        m_items = Vehicles::ReadList(db());
-        tx.commit();
-    } catch (const std::exception& e) {
+    if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
+                               [this](Database& db) { m_items = Vehicles::ReadList(db); }))
         m_items.clear();
-        ShowStandardError("CantObtainData", e);
-    }
     if (m_sortChosen)
         sortItems();
     showItems(selected);
@@ -425,12 +417,9 @@ void TfmVozidla::btSmazatClick()
                  14) != ResultYes)
         return;
     m_idupr = id;
-    try {
-        Vehicles::Delete(db(), id);
-    } catch (const std::exception& e) {
-        ShowStandardError("dlgVMCantDelVehicle", e);
+    if (!Acting::InTransaction(QStringLiteral("dlgVMCantDelVehicle"),
+                               [id](Database& db) { Vehicles::Delete(db, id); }))
         return; // a following Save still updates this vehicle
-    }
     m_idupr = 0;
     AktualizujSeznam(true);
     emptyEdits(true);

@@ -51,6 +51,7 @@ private slots:
     void typingFilters();
     void deleteAlwaysAsks_data();
     void deleteAlwaysAsks();
+    void deleteFailingHalfWayKeepsEveryRecord();
     void headerClickOnEmptyListChangesNothing();
     void headerClicksSort_data();
     void headerClicksSort();
@@ -463,6 +464,40 @@ void TestVehicleWindow::deleteAlwaysAsks()
     QCOMPARE(RecordCounts(gone), QList<int>(kRecordTables.size(), deleted ? 0 : 1));
     QCOMPARE(m_window->idupr(), deleted ? 0 : gone);
     QCOMPARE(edit("ledNazev")->text(), deleted ? QString() : QStringLiteral("Gone"));
+}
+
+void TestVehicleWindow::deleteFailingHalfWayKeepsEveryRecord()
+{
+    const int gone = AddVehicle(QStringLiteral("Gone"));
+    AddRecords(gone);
+    // A row elsewhere refers to the vehicle's refuelling, the last of its records to go: the engine
+    // refuses that deletion, and the records deleted before it must come back.
+    Database& db = Database::main();
+    {
+        Transaction tx(db);
+        Exec(db, QStringLiteral("CREATE TABLE held_refuelling (tid INTEGER REFERENCES tankovani (id))"));
+        tx.commit();
+    }
+    {
+        Transaction tx(db);
+        Exec(db, QStringLiteral("INSERT INTO held_refuelling (tid) SELECT id FROM tankovani WHERE aid = ?"),
+             {gone});
+        tx.commit();
+    }
+    open();
+    select(QStringLiteral("Gone"));
+    m_world->dialogs.answer(ResultYes);
+    click("btSmazat");
+
+    QCOMPARE(m_world->dialogs.shown.size(), 2);
+    const QString text = m_world->dialogs.shown[1].text;
+    QVERIFY2(text.startsWith(Preloz("Dialogs", "dlgVMCantDelVehicle")), qPrintable(text));
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(storedNames(), QStringList{"Gone"});
+    QCOMPARE(RecordCounts(gone), QList<int>(kRecordTables.size(), 1));
+    QCOMPARE(names(), QStringList{"Gone"});
+    // A following Save still changes this vehicle.
+    QCOMPARE(m_window->idupr(), gone);
 }
 
 void TestVehicleWindow::headerClickOnEmptyListChangesNothing()
