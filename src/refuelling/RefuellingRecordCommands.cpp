@@ -28,13 +28,12 @@ TfmTankovani::Lists readLists(Database& db, bool fuelsByName)
     return lists;
 }
 
-// Shows the prepared window with the write its Save runs once the checks passed; true when the
+// Shows the prepared window, with the write its Save runs once the checks passed; true when the
 // window closed saved.
 bool showWindow(TfmTankovani& window)
 {
     const int result = execModal(&window);
-    window.storeEntry = nullptr;
-    window.storeChange = nullptr;
+    window.setWrites({});
     return result == QDialog::Accepted;
 }
 
@@ -61,9 +60,9 @@ void PridatZaznamExecute()
     TfmTankovani& window = RefuellingWindow();
     window.prepareNew(lists, payment, fuel, station);
     int added = 0;
-    window.storeEntry = [&added](Database& db, const Record& record, const Points& points) {
+    window.setWrites([&added](Database& db, const Record& record, const Points& points) {
         added = Insert(db, record, points);
-    };
+    });
     if (showWindow(window))
         showChange(added);
 }
@@ -81,7 +80,7 @@ void UpravitZaznamExecute(int id)
         return;
     TfmTankovani& window = RefuellingWindow();
     window.prepareEdit(id, lists, *stored);
-    window.storeEntry = [id](Database& db, const Record& record, const Points&) { Update(db, id, record); };
+    window.setWrites([id](Database& db, const Record& record, const Points&) { Update(db, id, record); });
     if (showWindow(window))
         showChange(id);
 }
@@ -94,9 +93,9 @@ void HromadneUpravitZaznamExecute(const QList<int>& ids)
         return;
     TfmTankovani& window = RefuellingWindow();
     window.prepareMultiple(lists);
-    window.storeChange = [ids](Database& db, const BulkChange& change) {
+    window.setWrites({}, [ids](Database& db, const BulkChange& change) {
         BulkUpdate(db, ids, change, LongOperation::rowSteps());
-    };
+    });
     if (showWindow(window))
         ReloadMainListInMode();
 }

@@ -185,6 +185,12 @@ TfmTankovani::Mode TfmTankovani::mode() const
     return Mode::Edit;
 }
 
+void TfmTankovani::setWrites(EntryWrite entry, ChangeWrite change)
+{
+    m_writeEntry = std::move(entry);
+    m_writeChange = std::move(change);
+}
+
 void TfmTankovani::fillLists(const Lists& lists, const QString& noChange)
 {
     const auto fill = [&noChange](QComboBox* combo, const QStringList& items) {
@@ -392,6 +398,7 @@ void TfmTankovani::FormShow()
     case Mode::Edit:
         break;
     }
+    fitToTexts();
 }
 
 void TfmTankovani::done(int result)
@@ -695,7 +702,7 @@ Record TfmTankovani::record(const CheckedEntry& checked) const
     r.kindOfDriving = m_ui->cboTypSpotreby->currentIndex() < 0 ? 3 : m_ui->cboTypSpotreby->currentIndex();
     r.driverId = m_driverId.idOrZero();
     r.note = m_ui->moPoznamky->text();
-    r.documents = ReadDocumentSlots(slotControls(), documentChanges());
+    r.documents = ReadDocumentSlots(slotControls(), m_documentChanges);
     return r;
 }
 
@@ -725,19 +732,20 @@ void TfmTankovani::saveAndClose(const CheckedEntry& checked)
     // What the write takes is gathered here, on the window thread; the window stays open with
     // what the user typed when the write fails or is stopped.
     if (mode() == Mode::Multiple) {
-        if (storeChange &&
-            !tryStore([this, change = bulkChange()](Database& db) { storeChange(db, change); }))
+        if (m_writeChange &&
+            !tryStore([write = m_writeChange, change = bulkChange()](Database& db) { write(db, change); }))
             return;
         accept();
         return;
     }
-    if (storeEntry) {
+    if (m_writeEntry) {
         const Points points = mode() == Mode::New
                                   ? Points{m_ui->cboBodyNazev->currentText(),
                                            ReadTypedWholeNumber(m_ui->ledBody->text()).value_or(0)}
                                   : Points{};
-        if (!tryStore(
-                [this, entry = record(checked), points](Database& db) { storeEntry(db, entry, points); }))
+        if (!tryStore([write = m_writeEntry, entry = record(checked), points](Database& db) {
+                write(db, entry, points);
+            }))
             return;
     }
     // Offered as the last used values from now on: only what was stored.

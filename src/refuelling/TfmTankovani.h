@@ -65,22 +65,13 @@ public:
     // (0 where a name is no entry of its list).
     const Refuelling::EntryIds& entryIds() const { return m_entryIds; }
 
-    // The command's write, run when the checks of Save pass, as long work in one transaction of
-    // the database it is given: the checked refuelling with its fidelity points (a new one or an
-    // edited one), or in multiple editing the columns to change. A failure (thrown) or a stop
-    // stores nothing and keeps the window open.
-    std::function<void(Database&, const Refuelling::Record&, const Refuelling::Points&)> storeEntry;
-    std::function<void(Database&, const Refuelling::BulkChange&)> storeChange;
-
-    // The full figure behind a volume or price per unit that the price triangle computed or that
-    // a stored refuelling shows (see Refuelling::StoredValue), while its field shows what was
-    // written there; none for a typed value.
-    std::optional<double> exactVolume() const;
-    std::optional<double> exactPricePerVolume() const;
-
-    // The controls of the three document slots, and which of them changed since the window showed.
-    DocumentSlotControlSet slotControls() const;
-    const DocumentChanges& documentChanges() const { return m_documentChanges; }
+    // The command's writes, run when the checks of Save pass, as long work in one transaction of
+    // the database they are given: of the checked refuelling with its fidelity points (a new one
+    // or an edited one), or in multiple editing of the columns to change. A failure (thrown) or a
+    // stop stores nothing and keeps the window open. Without a write Save stores nothing.
+    using EntryWrite = std::function<void(Database&, const Refuelling::Record&, const Refuelling::Points&)>;
+    using ChangeWrite = std::function<void(Database&, const Refuelling::BulkChange&)>;
+    void setWrites(EntryWrite entry, ChangeWrite change = {});
 
     // The third value of the price triangle has been computed since the last change of a price.
     bool pricesComputed() const { return m_pricesComputed; }
@@ -92,6 +83,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The full figure behind a volume or price per unit that the price triangle computed or that
+    // a stored refuelling shows (see Refuelling::StoredValue), while its field shows what was
+    // written there; none for a typed value.
+    std::optional<double> exactVolume() const;
+    std::optional<double> exactPricePerVolume() const;
+
+    // The controls of the three document slots.
+    DocumentSlotControlSet slotControls() const;
+
     void FormShow();
     void translate();
     void FormClose();
@@ -130,7 +130,9 @@ private:
     PickedId m_driverId;
     int m_editedId = 0;
     Refuelling::EntryIds m_entryIds;
-    DocumentChanges m_documentChanges;
+    DocumentChanges m_documentChanges; // which document slots changed since the window showed
+    EntryWrite m_writeEntry;
+    ChangeWrite m_writeChange;
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QMenu* PopupMenu3;

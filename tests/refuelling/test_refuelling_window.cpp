@@ -106,12 +106,12 @@ void TestRefuellingWindow::init()
     m_window = std::make_unique<TfmTankovani>();
     m_saves = 0;
     m_saved = {};
-    m_window->storeEntry = [this](Database&, const Refuelling::Record& record,
-                                  const Refuelling::Points& points) {
-        ++m_saves;
-        m_saved = {record, points};
-    };
-    m_window->storeChange = [this](Database&, const Refuelling::BulkChange&) { ++m_saves; };
+    m_window->setWrites(
+        [this](Database&, const Refuelling::Record& record, const Refuelling::Points& points) {
+            ++m_saves;
+            m_saved = {record, points};
+        },
+        [this](Database&, const Refuelling::BulkChange&) { ++m_saves; });
 }
 
 void TestRefuellingWindow::cleanup()
@@ -855,9 +855,9 @@ void TestRefuellingWindow::databaseErrorDuringTheChecksKeepsTheWindowOpen()
 
 void TestRefuellingWindow::failedSaveKeepsTheWindowOpen()
 {
-    m_window->storeEntry = [](Database&, const Refuelling::Record&, const Refuelling::Points&) {
+    m_window->setWrites([](Database&, const Refuelling::Record&, const Refuelling::Points&) {
         throw DatabaseError(QStringLiteral("lock conflict"));
-    };
+    });
     open("RefuelingNewRecord");
     typeValidEntry();
     save();
