@@ -1,6 +1,7 @@
 #include "refuelling/RefuellingChecks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 #include <QDateTime>
@@ -128,9 +129,9 @@ QString CheckMessage::text() const
     return DelphiFormat(Preloz(QStringLiteral("Dialogs"), key), args);
 }
 
-std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& today)
+std::variant<CheckedEntry, FieldFailure> CheckEntry(const EntryTexts& entry, const EntryLimits& limits)
 {
-    if (entry.date > today)
+    if (entry.date > limits.today)
         return FieldFailure{EntryField::Date, message("dlgRefFutureDate")};
     const struct {
         EntryField field;
@@ -148,34 +149,50 @@ std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& to
                                              ? message(f.blankKey, {Settings::Objem.read()})
                                              : message(f.blankKey)};
     // Pasted texts pass the typing filters: what is no number, or a negative one, or no volume
-    // at all, cannot be a refuelling.
+    // at all, cannot be a refuelling. A whole number is within the odometer column's range.
+    CheckedEntry checked;
+    checked.date = entry.date;
     const std::optional<int> odometer = ReadTypedWholeNumber(entry.odometer);
     if (!odometer)
         return FieldFailure{EntryField::Odometer, message("NotANumber", {entry.odometer.trimmed()})};
     if (*odometer < 0)
         return FieldFailure{EntryField::Odometer, message("dlgRefNotPositive")};
-    for (const auto& f : fields) {
-        if (f.field == EntryField::Odometer)
-            continue;
-        const std::optional<double> value = ReadTypedNumber(f.text);
-        if (!value)
+    checked.odometer = *odometer;
+    const struct {
+        EntryField field;
+        const QString& text;
+        EntryColumn column;
+        std::optional<double> exact;
+        double& stored;
+    } figures[] = {
+        {EntryField::TotalPrice, entry.totalPrice, EntryColumn::TotalPrice, std::nullopt, checked.totalPrice},
+        {EntryField::Volume, entry.volume, EntryColumn::Volume, entry.exactVolume, checked.volume},
+        {EntryField::PricePerVolume, entry.pricePerVolume, EntryColumn::PricePerVolume,
+         entry.exactPricePerVolume, checked.pricePerVolume},
+    };
+    std::optional<double> shown[std::size(figures)];
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        const auto& f = figures[i];
+        shown[i] = ReadTypedNumber(f.text);
+        if (!shown[i])
             return FieldFailure{f.field, message("NotANumber", {f.text.trimmed()})};
-        if (*value < 0 || (f.field == EntryField::Volume && *value == 0))
+        if (*shown[i] < 0 || (f.field == EntryField::Volume && *shown[i] == 0))
             return FieldFailure{f.field, message("dlgRefNotPositive")};
     }
-    return std::nullopt;
-}
-
-TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank,
-                    std::optional<double> exactVolume)
-{
-    if (tankVolume <= 0)
-        return TankCheck::Passed;
-    // Typed in the display unit; the tank is kept in litres.
-    const double litres = StoredValue(EntryColumn::Volume, ReadTypedNumber(volume).value_or(0), exactVolume);
-    if (litres <= tankVolume)
-        return TankCheck::Passed;
-    return refuseOverTank ? TankCheck::Refused : TankCheck::Warned;
+    // The columns' ranges once every field is a number: as each column stores the value (litres,
+    // price per litre), told in the typed unit.
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        const auto& f = figures[i];
+        f.stored = StoredValue(f.column, *shown[i], f.exact);
+        if (std::optional<QStringList> args = OutOfRangeStored(f.column, *shown[i], f.stored))
+            return FieldFailure{f.field,
+                                CheckMessage{QStringLiteral("dlgRefValueOutOfRange"), std::move(*args)}};
+    }
+    // The tank is kept in litres.
+    checked.overTank = limits.tankVolume > 0 && checked.volume > limits.tankVolume;
+    if (checked.overTank && limits.refuseOverTank)
+        return FieldFailure{EntryField::Volume, message("dlgRefWrongRefueling")};
+    return checked;
 }
 
 OdometerBounds TripBookBounds(Database& db, int vehicleId, const QDate& date, const QDate& lastOdometerChange)

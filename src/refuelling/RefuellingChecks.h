@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include <QDate>
@@ -13,10 +14,10 @@
 class Ini;
 
 // The checks a refuelling passes before the editor closes with OK, without widgets: the fields'
-// own checks, the tank volume, the trip book's bounds of the odometer, the look-up of the chosen
-// names' ids, and the neighbouring refuellings. The editor runs them in this order and shows what
-// they report; once the refuelling is stored it remembers its values. Database reads throw
-// DatabaseError.
+// own checks with the tank volume, the trip book's bounds of the odometer, the look-up of the
+// chosen names' ids, and the neighbouring refuellings. The editor runs them in this order and
+// shows what they report; the write takes the figures the first checked, and once the refuelling
+// is stored the editor remembers its values. Database reads throw DatabaseError.
 namespace Refuelling
 {
 
@@ -49,16 +50,29 @@ struct EntryTexts {
     std::optional<double> exactPricePerVolume = std::nullopt;
 };
 
-// The fields' own checks in their order: a date after today, then a blank odometer, total
-// price, volume and price per unit, then a text that is no number. The first failure, or none.
-std::optional<FieldFailure> CheckFields(const EntryTexts& entry, const QDate& today);
+// What an entry is checked against besides its own fields.
+struct EntryLimits {
+    QDate today;
+    int tankVolume = 0;         // litres; 0 when unknown
+    bool refuseOverTank = true; // a volume over the tank refuses the entry, else only warns
+};
 
-// The tank check: the volume (display unit, converted to litres here, from its full figure when
-// it was computed) over a known tank volume (litres). Refused: the editor stays open; Warned: it
-// shows the warning and goes on.
-enum class TankCheck { Passed, Refused, Warned };
-TankCheck CheckTank(const QString& volume, int tankVolume, bool refuseOverTank,
-                    std::optional<double> exactVolume = std::nullopt);
+// An entry whose fields passed: each read once, as its column stores it.
+struct CheckedEntry {
+    QDate date;
+    int odometer = 0;
+    double totalPrice = 0;
+    double volume = 0;         // litres, from the full figure of a computed one
+    double pricePerVolume = 0; // per litre, likewise
+    bool overTank = false;     // more than a known tank holds, which only warns
+};
+
+// The checks of an entry's fields, each field read once, in their order: a date after today;
+// a blank odometer, total price, volume and price per unit; a text that is no number, a
+// negative number or no volume at all; a value its column cannot hold ("dlgRefValueOutOfRange",
+// in the typed unit); then a volume over a known tank ("dlgRefWrongRefueling", or overTank where
+// that only warns). The first failure with the field to make bold and focus, or the checked entry.
+std::variant<CheckedEntry, FieldFailure> CheckEntry(const EntryTexts& entry, const EntryLimits& limits);
 
 // The odometer's bounds from the vehicle's trips around the date, counting trips from the last
 // odometer replacement on (a null date: every trip). No trip before: lower 0; no trip after:

@@ -188,30 +188,6 @@ QString FidelityPoints(const PointsInput& in)
     return QString();
 }
 
-std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry)
-{
-    const struct {
-        EntryField field;
-        EntryColumn column;
-        std::optional<double> value;
-        std::optional<double> exact;
-    } fields[] = {
-        {EntryField::Odometer, EntryColumn::Odometer, ReadTypedNumber(entry.odometer), std::nullopt},
-        {EntryField::TotalPrice, EntryColumn::TotalPrice, ReadTypedNumber(entry.totalPrice), std::nullopt},
-        {EntryField::Volume, EntryColumn::Volume, ReadTypedNumber(entry.volume), entry.exactVolume},
-        {EntryField::PricePerVolume, EntryColumn::PricePerVolume, ReadTypedNumber(entry.pricePerVolume),
-         entry.exactPricePerVolume},
-    };
-    for (const auto& f : fields) {
-        if (!f.value)
-            continue;
-        if (std::optional<QStringList> args = OutOfRange(f.column, *f.value, f.exact))
-            return FieldFailure{f.field,
-                                CheckMessage{QStringLiteral("dlgRefValueOutOfRange"), std::move(*args)}};
-    }
-    return std::nullopt;
-}
-
 QString NoChangeText()
 {
     return QStringLiteral("<< ") + Preloz("Other", "DontChange") + QStringLiteral(" >>");

@@ -79,12 +79,6 @@ struct PointsInput {
 };
 QString FidelityPoints(const PointsInput& input);
 
-// The checked fields against what their columns hold (after CheckFields): the odometer, the
-// total price, the volume and the price per unit, each as its column stores it (litres, price
-// per litre, from the full figure behind a computed one); "dlgRefValueOutOfRange" for the first
-// that does not fit, in the typed unit.
-std::optional<FieldFailure> CheckColumnRanges(const EntryTexts& entry);
-
 // "<< DontChange >>": the entry of a field that a multiple edit leaves as it is.
 QString NoChangeText();
 

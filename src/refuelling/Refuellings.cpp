@@ -8,7 +8,6 @@
 
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
-#include "core/Errors.h"
 #include "core/TextAid.h"
 #include "store/CodeLists.h"
 #include "store/RowValues.h"
@@ -46,19 +45,8 @@ bool inRange(EntryColumn column, double stored)
     return stored >= range.min && stored <= range.max;
 }
 
-// The last guard before the write: the editor and the import have checked the typed values.
-void checkRange(EntryColumn column, double stored)
-{
-    if (!inRange(column, stored))
-        throw VozlogError(QStringLiteral("ERangeError"), OutOfRangeText(column, shownValue(column, stored)));
-}
-
 RowValues recordValues(Database& db, const Record& r)
 {
-    checkRange(EntryColumn::Odometer, r.odometer);
-    checkRange(EntryColumn::TotalPrice, r.totalPrice);
-    checkRange(EntryColumn::Volume, r.volume);
-    checkRange(EntryColumn::PricePerVolume, r.pricePerVolume);
     RowValues v;
     v.add(QStringLiteral("aid"), r.vehicleId);
     v.add(QStringLiteral("datum"), r.date);
@@ -122,7 +110,12 @@ double StoredValue(EntryColumn column, double shown, std::optional<double> exact
 
 std::optional<QStringList> OutOfRange(EntryColumn column, double shown, std::optional<double> exact)
 {
-    if (inRange(column, StoredValue(column, shown, exact)))
+    return OutOfRangeStored(column, shown, StoredValue(column, shown, exact));
+}
+
+std::optional<QStringList> OutOfRangeStored(EntryColumn column, double shown, double stored)
+{
+    if (inRange(column, stored))
         return std::nullopt;
     // The bounds in the shown unit, inside the range at the column's decimals.
     const Range range = ColumnRange(column);
@@ -203,21 +196,22 @@ void Delete(Database& db, int id)
     tx.commit();
 }
 
-std::optional<Stored> Read(Database& db, int id)
+std::optional<Record> Read(Database& db, int id)
 {
     QSqlQuery query = Exec(
         db,
         QStringLiteral(
             "SELECT t.datum, t.tachometr, t.celkova_cena, t.litru, t.cena_za_l, t.plna, t.misto_jizdy, "
             "t.dokument1_nazev, t.dokument1_popis, t.dokument2_nazev, t.dokument2_popis, t.dokument3_nazev, "
-            "t.dokument3_popis, t.poznamky, p.typ_platby, f.nazev, s.nazev, r.jmeno, r.prijmeni, r.id "
+            "t.dokument3_popis, t.poznamky, p.typ_platby, f.nazev, s.nazev, r.jmeno, r.prijmeni, r.id, t.aid "
             "FROM tankovani t LEFT JOIN typy_plateb p ON p.id = t.zpusob_platby "
             "LEFT JOIN nazvy_paliv f ON f.id = t.phm LEFT JOIN pumpy s ON s.id = t.pumpa "
             "LEFT JOIN ridici r ON r.id = t.rid WHERE t.id = ?"),
         {id});
     if (!query.next())
         return std::nullopt;
-    Stored s;
+    Record s;
+    s.vehicleId = query.value(20).toInt();
     s.date = query.value(0).toDate();
     s.odometer = query.value(1).toInt();
     s.totalPrice = query.value(2).toDouble();

@@ -23,7 +23,8 @@ namespace Refuelling
 // The values the columns can hold: the odometer a whole number from 0, the total price
 // decimal(7,2), the volume decimal(5,2) above 0, the price per unit decimal(5,3). The engine
 // stores these decimals as whole numbers of their smallest unit and would take larger values
-// without a word, so the save refuses them itself.
+// without a word, so what is typed or imported is checked against them before it is written
+// (the editor's CheckEntry, the import's own checks).
 enum class EntryColumn { Odometer, TotalPrice, Volume, PricePerVolume };
 struct Range {
     double min;
@@ -44,11 +45,15 @@ double StoredValue(EntryColumn column, double shown, std::optional<double> exact
 // "dlgRefValueOutOfRange" (the value, and the range in the shown unit); none inside it.
 std::optional<QStringList> OutOfRange(EntryColumn column, double shown,
                                       std::optional<double> exact = std::nullopt);
+// The same for a shown value whose stored value (StoredValue) is at hand.
+std::optional<QStringList> OutOfRangeStored(EntryColumn column, double shown, double stored);
 // That message filled; empty inside the range.
 QString OutOfRangeText(EntryColumn column, double shown, std::optional<double> exact = std::nullopt);
 
-// A refuelling as the editor gives it; the code lists by the chosen names, whose ids the save
-// looks up (a name without a row refuses the save, as does a value outside its column's range).
+// A refuelling as the editor shows and saves it; the code lists by their names, whose ids the
+// write looks up (a name without a row refuses the save). The write takes the four figures as
+// they are: those of the editor's entry check (CheckEntry), which refuses what their columns
+// cannot hold.
 struct Record {
     int vehicleId = 0;
     QDate date;
@@ -56,12 +61,13 @@ struct Record {
     double totalPrice = 0;
     double volume = 0;         // litres
     double pricePerVolume = 0; // per litre
-    bool full = false;
+    bool full = false;         // stored 'p'; read also from the older 'a'
     QString payment;
     QString fuel;
     QString station;
     int kindOfDriving = 3; // misto_jizdy: 0 town, 1 out of town, 2 motorway, 3 combined
     int driverId = 0;      // 0: no driver
+    QString driverName;    // as read, for the editor: first name, a blank, surname; not written
     QString note;
     Documents::DocumentSlots documents;
 };
@@ -95,23 +101,7 @@ void BulkUpdate(Database& db, const QList<int>& ids, const BulkChange& change,
 void Delete(Database& db, int id);
 
 // A stored refuelling for the editor; an empty name where its link points nowhere.
-struct Stored {
-    QDate date;
-    int odometer = 0;
-    double totalPrice = 0;
-    double volume = 0;         // litres
-    double pricePerVolume = 0; // per litre
-    bool full = false;         // 'p', or the older 'a'
-    QString payment;
-    QString fuel;
-    QString station;
-    int kindOfDriving = 3;
-    int driverId = 0;
-    QString driverName; // first name, a blank, surname
-    QString note;
-    Documents::DocumentSlots documents;
-};
-std::optional<Stored> Read(Database& db, int id);
+std::optional<Record> Read(Database& db, int id);
 
 // The fuel names ordered by name, as a new refuelling offers them.
 QStringList FuelNamesByName(Database& db);

@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
+#include "gui/Acting.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -58,9 +59,23 @@ int priceDecimals()
     return Settings::DesMistaCenaL.read();
 }
 
+QStringList kindsOfDriving()
+{
+    return {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"), Preloz("Other", "CTHighway"),
+            Preloz("Other", "CTCombined")};
+}
+
+// The first entry with that text; without one the selection stays.
+void selectText(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
 } // namespace
 
-TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmTankovani>())
+TfmTankovani::TfmTankovani(QWidget* parent) : EditDialog(parent), m_ui(std::make_unique<Ui::TfmTankovani>())
 {
     m_ui->setupUi(this);
     m_ui->cbRezerva->setVisible(false);
@@ -125,16 +140,12 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
         connect(n.edit, &QLineEdit::textChanged, this, [this, n] {
             SetBold(captionOf(n.edit), false);
             if (n.price)
-                prepocitano = false;
+                m_pricesComputed = false;
         });
     }
     connect(m_ui->ledLitru, &QLineEdit::textChanged, this, &TfmTankovani::PrepocitatBody);
-    connect(m_ui->dtpDatum, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+    connect(m_ui->dtpDatum, &QDateEdit::dateChanged, this, [this] {
         SetBold(m_ui->Label1, false);
-        datum = date;
-        d = quint16(date.day());
-        m = quint16(date.month());
-        r = quint16(date.year());
         PrepocitatBody();
     });
     connect(m_ui->cboPumpa, &QComboBox::currentTextChanged, this, &TfmTankovani::PrepocitatBody);
@@ -146,18 +157,20 @@ TfmTankovani::TfmTankovani(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     SetUpDocumentSlots(slotControls(), {this, &m_documentChanges, Documents::DocumentTable::Refuellings,
                                         [this] { return mode() == Mode::Edit ? m_editedId : 0; }});
 
-    connect(m_ui->btUlozit, &QPushButton::clicked, this, &TfmTankovani::btUlozitClick);
-    connect(m_ui->btZrusit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmTankovani::btNapovedaClick);
     connect(m_ui->BitBtn1, &QToolButton::clicked, this, &TfmTankovani::BitBtn1Click);
     connect(m_ui->BitBtn2, &QToolButton::clicked, this, &TfmTankovani::BitBtn2Click);
 
-    // The window sees keys, focus changes and clicks on its links before its controls.
-    PreviewEnterEsc(
-        this, [this] { btUlozitClick(); }, [this] { reject(); },
+    // The window sees keys, focus changes and clicks on its links before its controls: Save and
+    // Cancel keep their own captions and pictures (translate).
+    setUpOkCancel(
+        m_ui->btUlozit, m_ui->btZrusit, [this] { btUlozitClick(); },
         AnswerKeyPress(this, Qt::Key_F1, [this] { btNapovedaClick(); }));
     // Leaving a field and a click on a caption, wherever they happen in the window.
     PreviewKeys(this, this);
+    keepDesignedSize();
+    // A save may store large documents.
+    saveAsLongWork();
 }
 
 TfmTankovani::~TfmTankovani() = default;
@@ -170,6 +183,88 @@ TfmTankovani::Mode TfmTankovani::mode() const
     if (caption == Preloz("Dialogs", "RefuelingMultipleEditing"))
         return Mode::Multiple;
     return Mode::Edit;
+}
+
+void TfmTankovani::setWrites(EntryWrite entry, ChangeWrite change)
+{
+    m_writeEntry = std::move(entry);
+    m_writeChange = std::move(change);
+}
+
+void TfmTankovani::fillLists(const Lists& lists, const QString& noChange)
+{
+    const auto fill = [&noChange](QComboBox* combo, const QStringList& items) {
+        combo->clear();
+        if (!noChange.isEmpty())
+            combo->addItem(noChange);
+        combo->addItems(items);
+    };
+    fill(m_ui->cboPlatba, lists.payments);
+    fill(m_ui->cboTypPHM, lists.fuels);
+    fill(m_ui->cboPumpa, lists.stations);
+    // Several refuellings at once leave the programmes as they were: they take no points.
+    if (noChange.isEmpty()) {
+        m_ui->cboBodyNazev->clear();
+        m_ui->cboBodyNazev->addItems(lists.programmes);
+    }
+}
+
+void TfmTankovani::prepareNew(const Lists& lists, const QString& payment, const QString& fuel,
+                              const QString& station)
+{
+    setWindowTitle(Preloz("Dialogs", "RefuelingNewRecord"));
+    m_ui->cbRezerva->setChecked(Settings::StandardDoRezervy.read());
+    m_ui->cbPlna->setChecked(Settings::StandardDoPlne.read());
+    fillLists(lists);
+    selectText(m_ui->cboPlatba, payment);
+    selectText(m_ui->cboTypPHM, fuel);
+    selectText(m_ui->cboPumpa, station);
+    m_driverId = PickedId();
+    m_ui->ledBody->setEnabled(true);
+}
+
+void TfmTankovani::prepareEdit(int id, const Lists& lists, const Record& stored)
+{
+    setWindowTitle(Preloz("Dialogs", "RefuelingEditRecord"));
+    // Fidelity points come only with a new refuelling.
+    m_ui->ledBody->clear();
+    m_ui->ledBody->setEnabled(false);
+    fillLists(lists);
+    m_ui->dtpDatum->setDate(stored.date);
+    m_ui->ledTachometr->setText(QString::number(stored.odometer));
+    m_ui->ledCena->setText(FormatGeneral(stored.totalPrice));
+    // In the shown unit, as the price triangle works on them.
+    showStoredFigures(stored.volume, stored.pricePerVolume);
+    m_ui->moPoznamky->setText(stored.note);
+    m_ui->cbPlna->setChecked(stored.full);
+    m_ui->cbRezerva->setChecked(false);
+    ShowDocumentSlots(slotControls(), stored.documents);
+    for (const auto& [combo, text] :
+         {std::pair{m_ui->cboPlatba, stored.payment}, std::pair{m_ui->cboTypPHM, stored.fuel},
+          std::pair{m_ui->cboPumpa, stored.station}}) {
+        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+        selectText(combo, text);
+    }
+    m_ui->cboTypSpotreby->clear();
+    m_ui->cboTypSpotreby->addItems(kindsOfDriving());
+    m_ui->cboTypSpotreby->setCurrentIndex(stored.kindOfDriving);
+    // A refuelling without a driver starts at no change, which Save turns into no driver.
+    m_driverId = stored.driverId > 0 ? PickedId::of(stored.driverId) : PickedId::unchanged();
+    m_ui->ledRidic->setText(stored.driverName);
+    m_editedId = id;
+}
+
+void TfmTankovani::prepareMultiple(const Lists& lists)
+{
+    setWindowTitle(Preloz("Dialogs", "RefuelingMultipleEditing"));
+    m_ui->ledBody->clear();
+    const QString noChange = NoChangeText();
+    fillLists(lists, noChange);
+    m_ui->cboTypSpotreby->clear();
+    m_ui->cboTypSpotreby->addItem(noChange);
+    m_ui->cboTypSpotreby->addItems(kindsOfDriving());
+    for (QComboBox* combo : {m_ui->cboPlatba, m_ui->cboTypPHM, m_ui->cboPumpa, m_ui->cboTypSpotreby})
+        combo->setCurrentIndex(0);
 }
 
 void TfmTankovani::showEvent(QShowEvent* event)
@@ -255,8 +350,7 @@ void TfmTankovani::FormShow()
         m_computedPricePerVolume = {};
     }
 
-    const QStringList kinds = {Preloz("Other", "CTTown"), Preloz("Other", "CTOutOfTown"),
-                               Preloz("Other", "CTHighway"), Preloz("Other", "CTCombined")};
+    const QStringList kinds = kindsOfDriving();
     switch (mode()) {
     case Mode::New:
         m_ui->dtpDatum->setDate(Today());
@@ -304,6 +398,7 @@ void TfmTankovani::FormShow()
     case Mode::Edit:
         break;
     }
+    fitToTexts();
 }
 
 void TfmTankovani::done(int result)
@@ -355,7 +450,7 @@ void TfmTankovani::compute(Computation computation)
         m_computedPricePerVolume = {m_ui->ledCenaZaLitr->text(), out.exactPricePerVolume};
     // A price typed in the foreign currency is converted once.
     m_ui->cbCiziMena->setChecked(false);
-    prepocitano = true;
+    m_pricesComputed = true;
 }
 
 std::optional<double> TfmTankovani::exactVolume() const
@@ -385,7 +480,7 @@ void TfmTankovani::choose(Computation computation)
 
 void TfmTankovani::leavePriceField(QLineEdit* edit)
 {
-    if (prepocitano)
+    if (m_pricesComputed)
         return;
     const LeaveDecision decision =
         LeavingPriceField({m_ui->ledCena->text(), m_ui->ledLitru->text(), m_ui->ledCenaZaLitr->text()});
@@ -506,90 +601,57 @@ bool TfmTankovani::eventFilter(QObject* watched, QEvent* event)
 
 void TfmTankovani::btUlozitClick()
 {
-    if (!runChecks())
-        return;
-    saveAndClose();
+    if (const std::optional<CheckedEntry> checked = runChecks())
+        saveAndClose(*checked);
 }
 
-bool TfmTankovani::runChecks()
+std::optional<CheckedEntry> TfmTankovani::runChecks()
 {
-    const auto lookUpIds = [this] {
-        Transaction tx(Database::main());
-        m_entryIds = LookUpEntryIds(Database::main(), m_ui->cboTypPHM->currentText(),
-                                    m_ui->cboPlatba->currentText(), m_ui->cboPumpa->currentText());
-        tx.commit();
-    };
     // A database error reports and keeps the window open: nothing unchecked is saved.
-    const auto guarded = [](const char* operation, const auto& step) {
-        try {
-            step();
-            return true;
-        } catch (const std::exception& e) {
-            ShowStandardError(QLatin1String(operation), e);
-            return false;
-        }
+    const auto lookUpIds = [this] {
+        return Acting::InTransaction(QStringLiteral("CantObtainData"), [this](Database& db) {
+            m_entryIds = LookUpEntryIds(db, m_ui->cboTypPHM->currentText(), m_ui->cboPlatba->currentText(),
+                                        m_ui->cboPumpa->currentText());
+        });
     };
     const Mode current = mode();
     if (current == Mode::Multiple)
-        return guarded("CantObtainData", lookUpIds);
+        return lookUpIds() ? std::optional(CheckedEntry{}) : std::nullopt;
 
-    datum = m_ui->dtpDatum->date();
-    d = quint16(datum.day());
-    m = quint16(datum.month());
-    r = quint16(datum.year());
-    const EntryTexts entry{datum,
-                           m_ui->ledTachometr->text(),
-                           m_ui->ledCena->text(),
-                           m_ui->ledLitru->text(),
-                           m_ui->ledCenaZaLitr->text(),
-                           exactVolume(),
-                           exactPricePerVolume()};
-    std::optional<FieldFailure> failure = CheckFields(entry, Today());
-    if (!failure)
-        failure = CheckColumnRanges(entry);
-    if (failure) {
+    const VehicleStatus status = CurrentVehicleStatus();
+    const std::variant<CheckedEntry, FieldFailure> entry = CheckEntry(
+        {m_ui->dtpDatum->date(), m_ui->ledTachometr->text(), m_ui->ledCena->text(), m_ui->ledLitru->text(),
+         m_ui->ledCenaZaLitr->text(), exactVolume(), exactPricePerVolume()},
+        {Today(), status.tankVolume, Settings::OverovatNadrz.read()});
+    if (const FieldFailure* failure = std::get_if<FieldFailure>(&entry)) {
         QWidget* fields[] = {m_ui->dtpDatum, m_ui->ledTachometr, m_ui->ledCena, m_ui->ledLitru,
                              m_ui->ledCenaZaLitr};
         QWidget* field = fields[int(failure->field)];
         SetBold(captionOf(field), true);
         ShowError(failure->message.text());
         field->setFocus();
-        return false;
+        return std::nullopt;
     }
-    switch (CheckTank(entry.volume, CurrentVehicleStatus().tankVolume, Settings::OverovatNadrz.read(),
-                      entry.exactVolume)) {
-    case TankCheck::Refused:
-        SetBold(m_ui->lblLitru, true);
-        ShowError(Preloz("Dialogs", "dlgRefWrongRefueling"));
-        m_ui->ledLitru->setFocus();
-        return false;
-    case TankCheck::Warned:
+    const CheckedEntry& checked = std::get<CheckedEntry>(entry);
+    if (checked.overTank)
         ShowWarning(Preloz("Dialogs", "dlgRefWrongRefuelingNote"));
-        break;
-    case TankCheck::Passed:
-        break;
-    }
 
     // Shift held skips the trip book and the neighbouring refuellings.
     const bool checkOdometer = !IsShiftDown();
     const int vehicleId = CurrentVehicleId();
-    const int odometer = entry.odometer.trimmed().toInt();
-    const VehicleStatus status = CurrentVehicleStatus();
     OdometerBounds bounds;
     if (checkOdometer) {
-        if (!guarded("CantObtainData", [&] {
-                Transaction tx(Database::main());
-                bounds = TripBookBounds(Database::main(), vehicleId, datum, status.lastOdometerChangeDate);
-                tx.commit();
+        if (!Acting::InTransaction(QStringLiteral("CantObtainData"), [&](Database& db) {
+                bounds = TripBookBounds(db, vehicleId, checked.date, status.lastOdometerChangeDate);
             }))
-            return false;
-        if (const std::optional<CheckMessage> outside = CheckTripBook(bounds, odometer)) {
+            return std::nullopt;
+        if (const std::optional<CheckMessage> outside = CheckTripBook(bounds, checked.odometer)) {
             ShowError(outside->text());
-            return false;
+            return std::nullopt;
         }
     }
-    if (!guarded("CantObtainData", lookUpIds))
-        return false;
+    if (!lookUpIds())
+        return std::nullopt;
     if (m_ui->ledBody->text().trimmed().isEmpty())
         m_ui->ledBody->setText(QStringLiteral("0"));
     if (m_driverId.isUnchanged())
@@ -600,8 +662,8 @@ bool TfmTankovani::runChecks()
         in.vehicleId = vehicleId;
         in.editedId = current == Mode::Edit ? m_editedId : 0;
         in.newRecord = current == Mode::New;
-        in.date = datum;
-        in.odometer = odometer;
+        in.date = checked.date;
+        in.odometer = checked.odometer;
         in.lastOdometerChange = status.lastOdometerChangeDate;
         in.newOdometerReading = status.newOdometerReading;
         in.tripUpper = bounds.upper;
@@ -611,40 +673,86 @@ bool TfmTankovani::runChecks()
         const VehicleLogState* log = vehicleLog();
         if (const VehicleLog* held = log ? log->heldLog(vehicleId) : nullptr) {
             excluded = CheckNeighbours(held->course, in);
-        } else if (!guarded(current == Mode::New ? "CantObtainData" : "CantSaveData", [&] {
-                       Transaction tx(Database::main());
-                       excluded = CheckNeighbours(Database::main(), in);
-                       tx.commit();
-                   })) {
-            return false;
+        } else if (!Acting::InTransaction(current == Mode::New ? QStringLiteral("CantObtainData")
+                                                               : QStringLiteral("CantSaveData"),
+                                          [&](Database& db) { excluded = CheckNeighbours(db, in); })) {
+            return std::nullopt;
         }
         if (excluded) {
             ShowError(excluded->text());
-            return false;
+            return std::nullopt;
         }
     }
-    return true;
+    return checked;
 }
 
-void TfmTankovani::saveAndClose()
+Record TfmTankovani::record(const CheckedEntry& checked) const
 {
-    // The window stays open with what the user typed when the save fails or is stopped.
-    if (onSave) {
-        try {
-            if (!onSave())
-                return;
-        } catch (const std::exception& e) {
-            ShowStandardError(QStringLiteral("CantSaveData"), e);
+    Record r;
+    r.vehicleId = CurrentVehicleId();
+    r.date = checked.date;
+    r.odometer = checked.odometer;
+    r.totalPrice = checked.totalPrice;
+    r.volume = checked.volume;
+    r.pricePerVolume = checked.pricePerVolume;
+    r.full = m_ui->cbPlna->isChecked();
+    r.payment = m_ui->cboPlatba->currentText();
+    r.fuel = m_ui->cboTypPHM->currentText();
+    r.station = m_ui->cboPumpa->currentText();
+    r.kindOfDriving = m_ui->cboTypSpotreby->currentIndex() < 0 ? 3 : m_ui->cboTypSpotreby->currentIndex();
+    r.driverId = m_driverId.idOrZero();
+    r.note = m_ui->moPoznamky->text();
+    r.documents = ReadDocumentSlots(slotControls(), m_documentChanges);
+    return r;
+}
+
+BulkChange TfmTankovani::bulkChange() const
+{
+    // The first entry of each list leaves the column as each row has it.
+    BulkChange change;
+    if (m_ui->cboPlatba->currentIndex() > 0)
+        change.payment = m_ui->cboPlatba->currentText();
+    if (m_ui->cboTypPHM->currentIndex() > 0)
+        change.fuel = m_ui->cboTypPHM->currentText();
+    if (m_ui->cboPumpa->currentIndex() > 0)
+        change.station = m_ui->cboPumpa->currentText();
+    if (m_ui->cboTypSpotreby->currentIndex() > 0)
+        change.kindOfDriving = m_ui->cboTypSpotreby->currentIndex() - 1;
+    if (!m_driverId.isUnchanged())
+        change.driverId = m_driverId.idOrZero();
+    if (m_ui->moPoznamky->text().trimmed() != NoChangeText())
+        change.note = m_ui->moPoznamky->text();
+    if (m_ui->cbPlna->checkState() != Qt::PartiallyChecked)
+        change.full = m_ui->cbPlna->isChecked();
+    return change;
+}
+
+void TfmTankovani::saveAndClose(const CheckedEntry& checked)
+{
+    // What the write takes is gathered here, on the window thread; the window stays open with
+    // what the user typed when the write fails or is stopped.
+    if (mode() == Mode::Multiple) {
+        if (m_writeChange &&
+            !tryStore([write = m_writeChange, change = bulkChange()](Database& db) { write(db, change); }))
             return;
-        }
+        accept();
+        return;
+    }
+    if (m_writeEntry) {
+        const Points points = mode() == Mode::New
+                                  ? Points{m_ui->cboBodyNazev->currentText(),
+                                           ReadTypedWholeNumber(m_ui->ledBody->text()).value_or(0)}
+                                  : Points{};
+        if (!tryStore([write = m_writeEntry, entry = record(checked), points](Database& db) {
+                write(db, entry, points);
+            }))
+            return;
     }
     // Offered as the last used values from now on: only what was stored.
-    if (mode() != Mode::Multiple) {
-        const std::optional<double> rate = ReadTypedNumber(m_ui->ledKurz->text());
-        if (!RememberEntry(settings(), datum, m_ui->ledTachometr->text().trimmed().toInt(), rate.value_or(0),
-                           m_ui->moPoznamky->text()))
-            NoteSettingsNotSaved(settings());
-    }
+    const std::optional<double> rate = ReadTypedNumber(m_ui->ledKurz->text());
+    if (!RememberEntry(settings(), checked.date, checked.odometer, rate.value_or(0),
+                       m_ui->moPoznamky->text()))
+        NoteSettingsNotSaved(settings());
     accept();
 }
 

@@ -20,7 +20,6 @@
 using namespace Refuelling;
 
 Q_DECLARE_METATYPE(Refuelling::EntryField)
-Q_DECLARE_METATYPE(Refuelling::TankCheck)
 Q_DECLARE_METATYPE(Fixture::Trip)
 
 namespace
@@ -88,6 +87,8 @@ private slots:
     void fields();
     void tank_data();
     void tank();
+    void checkedFigures_data();
+    void checkedFigures();
     void tripBook_data();
     void tripBook();
     void tripBookDayEdges_data();
@@ -209,6 +210,27 @@ void TestRefuellingChecks::fields_data()
                                << "0"
                                << "40"
                                << "0" << pass << "";
+    // What the columns cannot hold, once every field is a number.
+    QTest::newRow("no number told before a range")
+        << today << "12000"
+        << "100000"
+        << "40"
+        << "x" << int(EntryField::PricePerVolume) << "\"x\" is not a number.";
+    QTest::newRow("total beyond its column")
+        << today << "12000"
+        << "100000"
+        << "40"
+        << "30" << int(EntryField::TotalPrice) << "The value 100000 is outside the range from 0 to 99999.99.";
+    QTest::newRow("volume beyond its column")
+        << today << "12000"
+        << "1200"
+        << "1000"
+        << "30" << int(EntryField::Volume) << "The value 1000 is outside the range from 0.01 to 999.99.";
+    QTest::newRow("price per unit beyond its column")
+        << today << "12000"
+        << "1200"
+        << "40"
+        << "100" << int(EntryField::PricePerVolume) << "The value 100 is outside the range from 0 to 99.999.";
 }
 
 void TestRefuellingChecks::fields()
@@ -220,9 +242,10 @@ void TestRefuellingChecks::fields()
     QFETCH(QString, perVolume);
     QFETCH(int, field);
     QFETCH(QString, text);
-    const std::optional<FieldFailure> failure =
-        CheckFields({date, odometer, total, volume, perVolume}, kToday);
-    QCOMPARE(failure.has_value(), field >= 0);
+    const std::variant<CheckedEntry, FieldFailure> checked =
+        CheckEntry({date, odometer, total, volume, perVolume}, {kToday});
+    const FieldFailure* failure = std::get_if<FieldFailure>(&checked);
+    QCOMPARE(failure != nullptr, field >= 0);
     if (failure) {
         QCOMPARE(int(failure->field), field);
         QCOMPARE(failure->message.text(), text);
@@ -235,14 +258,14 @@ void TestRefuellingChecks::tank_data()
     QTest::addColumn<int>("tank");
     QTest::addColumn<bool>("refuse");
     QTest::addColumn<int>("unit");
-    QTest::addColumn<TankCheck>("result");
-    QTest::newRow("full tank") << "50" << 50 << true << 0 << TankCheck::Passed;
-    QTest::newRow("over the tank") << "50,5" << 50 << true << 0 << TankCheck::Refused;
-    QTest::newRow("over, only a warning") << "50.5" << 50 << false << 0 << TankCheck::Warned;
-    QTest::newRow("tank unknown") << "500" << 0 << true << 0 << TankCheck::Passed;
+    QTest::addColumn<QString>("result"); // passed, warned or refused
+    QTest::newRow("full tank") << "50" << 50 << true << 0 << "passed";
+    QTest::newRow("over the tank") << "50,5" << 50 << true << 0 << "refused";
+    QTest::newRow("over, only a warning") << "50.5" << 50 << false << 0 << "warned";
+    QTest::newRow("tank unknown") << "500" << 0 << true << 0 << "passed";
     // 12 UK gallons are 54.6 litres: more than a 50-litre tank although 12 < 50.
-    QTest::newRow("gallons over the tank") << "12" << 50 << true << 1 << TankCheck::Refused;
-    QTest::newRow("gallons within") << "10" << 50 << true << 1 << TankCheck::Passed;
+    QTest::newRow("gallons over the tank") << "12" << 50 << true << 1 << "refused";
+    QTest::newRow("gallons within") << "10" << 50 << true << 1 << "passed";
 }
 
 void TestRefuellingChecks::tank()
@@ -251,9 +274,58 @@ void TestRefuellingChecks::tank()
     QFETCH(int, tank);
     QFETCH(bool, refuse);
     QFETCH(int, unit);
-    QFETCH(TankCheck, result);
+    QFETCH(QString, result);
     SetDisplayUnits(unit);
-    QCOMPARE(CheckTank(volume, tank, refuse), result);
+    const std::variant<CheckedEntry, FieldFailure> checked =
+        CheckEntry({kToday, "12000", "100", volume, "2"}, {kToday, tank, refuse});
+    if (const FieldFailure* failure = std::get_if<FieldFailure>(&checked)) {
+        QCOMPARE(QStringLiteral("refused"), result);
+        QCOMPARE(failure->field, EntryField::Volume);
+        QCOMPARE(failure->message.key, QStringLiteral("dlgRefWrongRefueling"));
+        return;
+    }
+    QCOMPARE(std::get<CheckedEntry>(checked).overTank ? QStringLiteral("warned") : QStringLiteral("passed"),
+             result);
+}
+
+void TestRefuellingChecks::checkedFigures_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("perVolume");
+    QTest::addColumn<double>("exactVolume"); // 0: typed
+    QTest::addColumn<double>("litres");
+    QTest::addColumn<double>("perLitre");
+    QTest::newRow("litres as typed") << 0 << "40,5"
+                                     << "1.499" << 0.0 << 40.5 << 1.499;
+    QTest::newRow("litres: the shown figure, not the full one") << 0 << "10.12"
+                                                                << "2" << 10.1234 << 10.12 << 2.0;
+    // A UK gallon is 4.54609 litres; a price per gallon of 10 is 2.19970 per litre.
+    QTest::newRow("UK gallons") << 1 << "10"
+                                << "10" << 0.0 << 45.46 << 2.2;
+    QTest::newRow("UK gallons from the full figure") << 1 << "10.12"
+                                                     << "10" << 10.1234 << 46.02 << 2.2;
+}
+
+void TestRefuellingChecks::checkedFigures()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, volume);
+    QFETCH(QString, perVolume);
+    QFETCH(double, exactVolume);
+    SetDisplayUnits(unit);
+    EntryTexts entry{QDate(2021, 6, 30), " 12000 ", "99.5", volume, perVolume};
+    if (exactVolume > 0)
+        entry.exactVolume = exactVolume;
+    const std::variant<CheckedEntry, FieldFailure> checked = CheckEntry(entry, {kToday});
+    QVERIFY(std::holds_alternative<CheckedEntry>(checked));
+    const CheckedEntry& figures = std::get<CheckedEntry>(checked);
+    QCOMPARE(figures.date, QDate(2021, 6, 30));
+    QCOMPARE(figures.odometer, 12000);
+    QCOMPARE(figures.totalPrice, 99.5);
+    QTEST(figures.volume, "litres");
+    QTEST(figures.pricePerVolume, "perLitre");
+    QVERIFY(!figures.overTank);
 }
 
 void TestRefuellingChecks::tripBook_data()

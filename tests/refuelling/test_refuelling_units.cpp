@@ -423,8 +423,10 @@ void TestRefuellingUnits::rangeInTheTypedUnit()
     QFETCH(QString, price);
     QFETCH(QString, message);
     Fixture::UseDisplayUnits(unit);
-    const std::optional<FieldFailure> failure = CheckColumnRanges(
-        {QDate(2021, 3, 12), QStringLiteral("11200"), QStringLiteral("100"), volume, price});
+    const QDate day(2021, 3, 12);
+    const std::variant<CheckedEntry, FieldFailure> checked =
+        CheckEntry({day, QStringLiteral("11200"), QStringLiteral("100"), volume, price}, {day});
+    const FieldFailure* failure = std::get_if<FieldFailure>(&checked);
     QCOMPARE(failure ? failure->message.text() : QString(), message);
 }
 

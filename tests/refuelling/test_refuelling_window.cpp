@@ -94,7 +94,8 @@ private:
     std::unique_ptr<Fixture::EditorWorld> m_world;
     std::unique_ptr<TfmTankovani> m_window;
     int m_vehicle = 0;
-    int m_saves = 0; // how often the command's write ran
+    int m_saves = 0;                                           // how often the command's write ran
+    std::pair<Refuelling::Record, Refuelling::Points> m_saved; // what the last write was given
 };
 
 void TestRefuellingWindow::init()
@@ -104,10 +105,13 @@ void TestRefuellingWindow::init()
     QVERIFY(m_vehicle > 0);
     m_window = std::make_unique<TfmTankovani>();
     m_saves = 0;
-    m_window->onSave = [this] {
-        ++m_saves;
-        return true;
-    };
+    m_saved = {};
+    m_window->setWrites(
+        [this](Database&, const Refuelling::Record& record, const Refuelling::Points& points) {
+            ++m_saves;
+            m_saved = {record, points};
+        },
+        [this](Database&, const Refuelling::BulkChange&) { ++m_saves; });
 }
 
 void TestRefuellingWindow::cleanup()
@@ -277,7 +281,7 @@ void TestRefuellingWindow::leavingAPriceField()
     QCOMPARE((QStringList{edit("ledCena")->text(), edit("ledLitru")->text(), edit("ledCenaZaLitr")->text()}),
              expected);
     // Computed: leaving another field offers nothing until a price changes.
-    QTEST(m_window->prepocitano, "computed");
+    QTEST(m_window->pricesComputed(), "computed");
     leave("ledCena");
     QVERIFY(!menu("PopupMenu1")->isVisible());
 }
@@ -296,7 +300,7 @@ void TestRefuellingWindow::choiceMenu()
     // Dismissed: nothing computed, and the next leaving offers the choice again.
     choices->hide();
     QCOMPARE(edit("ledCenaZaLitr")->text(), QStringLiteral("2"));
-    QVERIFY(!m_window->prepocitano);
+    QVERIFY(!m_window->pricesComputed());
     leave("ledLitru");
     QVERIFY(menu("PopupMenu2")->isVisible());
     menu("PopupMenu2")->hide();
@@ -749,6 +753,15 @@ void TestRefuellingWindow::saveChecksInOrder()
         QCOMPARE(m_world->env.settings().ReadString("tankovani", "naposledy-tacho", ""), typedOdometer);
         QCOMPARE(m_window->driverId(), PickedId());
         QCOMPARE(edit("ledBody")->text(), QStringLiteral("0"));
+        // The write is given the figures as checked, not the fields to read again.
+        const Refuelling::Record& saved = m_saved.first;
+        QCOMPARE(saved.vehicleId, m_vehicle);
+        QCOMPARE(saved.date, QDate(2021, 3, 15));
+        QCOMPARE(saved.odometer, 10800);
+        QCOMPARE(saved.totalPrice, 60.0);
+        QCOMPARE(saved.volume, QLocale::c().toDouble(edit("ledLitru")->text()));
+        QCOMPARE(saved.pricePerVolume, 1.5);
+        QCOMPARE(m_saved.second.points, 0);
         return;
     }
     const Refuelling::CheckMessage expected{key, args};
@@ -814,8 +827,10 @@ void TestRefuellingWindow::editedRowIsNotItsOwnNeighbour()
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 1), 10000, 30});
     const int edited = Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 10), 10500, 30});
     Fixture::AddRefuelling(m_vehicle, {QDate(2021, 3, 14), 11000, 30});
-    open("RefuelingEditRecord");
-    m_window->setEditedId(edited);
+    const std::optional<Refuelling::Record> stored = Refuelling::Read(Database::main(), edited);
+    QVERIFY(stored);
+    m_window->prepareEdit(edited, {}, *stored);
+    m_window->show();
     typeValidEntry();
     // Earlier and higher: its own stored values would be a smaller reading dated later.
     child<QDateEdit>("dtpDatum")->setDate(QDate(2021, 3, 8));
@@ -840,7 +855,9 @@ void TestRefuellingWindow::databaseErrorDuringTheChecksKeepsTheWindowOpen()
 
 void TestRefuellingWindow::failedSaveKeepsTheWindowOpen()
 {
-    m_window->onSave = []() -> bool { throw DatabaseError(QStringLiteral("lock conflict")); };
+    m_window->setWrites([](Database&, const Refuelling::Record&, const Refuelling::Points&) {
+        throw DatabaseError(QStringLiteral("lock conflict"));
+    });
     open("RefuelingNewRecord");
     typeValidEntry();
     save();

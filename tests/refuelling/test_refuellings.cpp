@@ -155,16 +155,10 @@ void TestRefuellings::insertPoints()
 void TestRefuellings::valuesTheColumnsCannotTake_data()
 {
     QTest::addColumn<int>("what");
-    QTest::newRow("price per unit beyond decimal(5,3)") << 0;
-    QTest::newRow("volume beyond decimal(5,2)") << 1;
     QTest::newRow("note over 100 characters") << 2;
     QTest::newRow("fuel without a row") << 3;
     QTest::newRow("programme name over 20 characters") << 4;
     QTest::newRow("document that cannot be read") << 5;
-    QTest::newRow("zero volume") << 6;
-    QTest::newRow("negative total") << 7;
-    QTest::newRow("negative odometer") << 8;
-    QTest::newRow("total beyond decimal(7,2)") << 9;
 }
 
 void TestRefuellings::valuesTheColumnsCannotTake()
@@ -173,12 +167,6 @@ void TestRefuellings::valuesTheColumnsCannotTake()
     Record r = record();
     Points points{QStringLiteral("Club"), 10};
     switch (what) {
-    case 0:
-        r.pricePerVolume = 100;
-        break;
-    case 1:
-        r.volume = 1000;
-        break;
     case 2:
         r.note = QString(101, QLatin1Char('x'));
         break;
@@ -190,18 +178,6 @@ void TestRefuellings::valuesTheColumnsCannotTake()
         break;
     case 5:
         r.documents[0].name = m_env->dataFolder() + QStringLiteral("missing.pdf");
-        break;
-    case 6:
-        r.volume = 0;
-        break;
-    case 7:
-        r.totalPrice = -1;
-        break;
-    case 8:
-        r.odometer = -1;
-        break;
-    case 9:
-        r.totalPrice = 100000;
         break;
     }
     QVERIFY_THROWS_EXCEPTION(VozlogError, Insert(db(), r, points));
@@ -349,8 +325,9 @@ void TestRefuellings::readGivesWhatTheEditorShows()
     r.driverId = Fixture::AddDriver(QStringLiteral("Jan"), QStringLiteral("Novák"));
     r.documents[2] = {file(QStringLiteral("a.pdf"), "a"), QStringLiteral("Receipt"), true};
     const int id = Insert(db(), r);
-    std::optional<Stored> s = Read(db(), id);
+    std::optional<Record> s = Read(db(), id);
     QVERIFY(s);
+    QCOMPARE(s->vehicleId, m_vehicle);
     QCOMPARE(s->date, r.date);
     QCOMPARE(s->odometer, r.odometer);
     QCOMPARE(s->totalPrice, r.totalPrice);
