@@ -6,6 +6,7 @@
 #include "finance/LedgerEntry.h"
 #include "output/CsvReader.h"
 #include "store/Database.h"
+#include "store/RowValues.h"
 
 namespace Finance
 {
@@ -125,9 +126,14 @@ bool LedgerCsvRules::checkRow(int, const CsvRowValues& values, QVariantList* bou
 
 QString LedgerCsvRules::insertStatement() const
 {
-    return QStringLiteral("INSERT INTO %1 (id, aid, popis, cena, datum, typ) "
-                          "VALUES (gen_id(%2, 1), ?, ?, %3, ?, ?)")
-        .arg(m_kind.table, m_kind.generator, AmountParameter());
+    // The values of each row are bound in this order.
+    RowValues row;
+    row.add(QStringLiteral("aid"), {});
+    row.add(QStringLiteral("popis"), {});
+    row.add(QStringLiteral("cena"), {}, AmountParameter());
+    row.add(QStringLiteral("datum"), {});
+    row.add(QStringLiteral("typ"), {});
+    return row.insertStatement(m_kind.table, m_kind.generator);
 }
 
 void LedgerCsvRules::confirm(Database& db)

@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 
+#include "store/RowValues.h"
+
 namespace FidelityPoints
 {
 
@@ -63,17 +65,15 @@ void Save(Database& db, int id, const QDate& date, const QString& name, qint64 p
 {
     // The points go in as a 64-bit value, so a number beyond the column's range is the engine's
     // overflow error rather than a silently cut value.
-    const QString nameValue = name.isNull() ? QStringLiteral("") : name;
+    RowValues row;
+    row.add(QStringLiteral("datum"), date);
+    row.addText(QStringLiteral("nazev"), name);
+    row.add(QStringLiteral("body"), points, QStringLiteral("CAST(? AS BIGINT)"));
     Transaction tx(db);
     if (id > 0)
-        Exec(db,
-             QStringLiteral("UPDATE body SET datum = ?, nazev = ?, body = CAST(? AS BIGINT) WHERE id = ?"),
-             {date, nameValue, points, id});
+        row.update(db, QStringLiteral("body"), {id});
     else
-        Exec(db,
-             QStringLiteral("INSERT INTO body (id, datum, nazev, body) "
-                            "VALUES (gen_id(gid_body,1), ?, ?, CAST(? AS BIGINT))"),
-             {date, nameValue, points});
+        row.insert(db, QStringLiteral("body"));
     tx.commit();
 }
 

@@ -12,6 +12,7 @@
 #include "core/TextAid.h"
 #include "output/CsvReader.h"
 #include "refuelling/Refuellings.h"
+#include "store/RowValues.h"
 
 namespace Refuelling
 {
@@ -261,10 +262,18 @@ bool RefuellingCsvRules::checkRow(int row, const CsvRowValues& values, QVariantL
 
 QString RefuellingCsvRules::insertStatement() const
 {
-    return QStringLiteral(
-        "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna, "
-        "phm, pumpa, zpusob_platby, misto_jizdy, poznamky) "
-        "VALUES (gen_id(gid_tankovani, 1), ?, ?, ?, ?, ?, ?, 'n', ?, 1, ?, 3, ?)");
+    // The values of each row are bound in this order; what an import does not read is fixed: not
+    // a full tank, the first station, driven mixed.
+    RowValues row;
+    for (const char* column : {"aid", "datum", "tachometr", "celkova_cena", "litru", "cena_za_l"})
+        row.add(QLatin1String(column), {});
+    row.addFixed(QStringLiteral("plna"), QStringLiteral("'n'"));
+    row.add(QStringLiteral("phm"), {});
+    row.addFixed(QStringLiteral("pumpa"), QStringLiteral("1"));
+    row.add(QStringLiteral("zpusob_platby"), {});
+    row.addFixed(QStringLiteral("misto_jizdy"), QStringLiteral("3"));
+    row.add(QStringLiteral("poznamky"), {});
+    return row.insertStatement(QStringLiteral("tankovani"));
 }
 
 } // namespace Refuelling

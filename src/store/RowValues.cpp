@@ -12,6 +12,12 @@ void RowValues::add(const QString& column, const QVariant& value, const QString&
     m_values << value;
 }
 
+void RowValues::addFixed(const QString& column, const QString& constant)
+{
+    m_columns << column;
+    m_placeholders << constant;
+}
+
 void RowValues::addText(const QString& column, const QString& text)
 {
     add(column, text.isNull() ? QStringLiteral("") : text);
@@ -19,13 +25,15 @@ void RowValues::addText(const QString& column, const QString& text)
 
 int RowValues::insert(Database& db, const QString& table, const QString& generator) const
 {
-    return Scalar(db,
-                  QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(%3, 1), %4) RETURNING id")
-                      .arg(table, m_columns.join(QStringLiteral(", ")),
-                           generator.isEmpty() ? QStringLiteral("gid_") + table : generator,
-                           m_placeholders.join(QStringLiteral(", "))),
-                  m_values)
-        .toInt();
+    return Scalar(db, insertStatement(table, generator) + QStringLiteral(" RETURNING id"), m_values).toInt();
+}
+
+QString RowValues::insertStatement(const QString& table, const QString& generator) const
+{
+    return QStringLiteral("INSERT INTO %1 (id, %2) VALUES (gen_id(%3, 1), %4)")
+        .arg(table, m_columns.join(QStringLiteral(", ")),
+             generator.isEmpty() ? QStringLiteral("gid_") + table : generator,
+             m_placeholders.join(QStringLiteral(", ")));
 }
 
 int RowValues::update(Database& db, const QString& table, const QList<int>& ids) const
