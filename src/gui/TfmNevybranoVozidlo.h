@@ -20,7 +20,6 @@ public:
     explicit TfmNevybranoVozidlo(QWidget* parent = nullptr);
     ~TfmNevybranoVozidlo() override;
 
-    Ui::TfmNevybranoVozidlo* ui() const { return m_ui.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -418,8 +418,13 @@ void TfmKancelar::pmEmailPraceClick()
     sendMail(kContactEmailWork, kCompanyEmail);
 }
 
+void TfmKancelar::askFor(Kind kind)
+{
+    m_ui->lblKancelar->setText(QString::number(kind));
+}
+
 void ShowKancelar(TfmKancelar::Kind kind)
 {
-    ProgramWindow<TfmKancelar>().ui()->lblKancelar->setText(QString::number(kind));
+    ProgramWindow<TfmKancelar>().askFor(kind);
     ShowProgramWindow<TfmKancelar>();
 }

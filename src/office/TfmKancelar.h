@@ -16,8 +16,8 @@ class TfmKancelar;
 
 // The office: the drivers, the contacts or the companies in one sortable list, with Add, Edit
 // and Delete, and a contact's or company's web page and e-mail from the list's pop-up menu. The
-// caller writes the kind ("0" drivers, "1" contacts, "2" companies) into the hidden label
-// lblKancelar before showing the window; each showing loads that kind afresh.
+// caller names the kind (askFor) before showing the window, which keeps it in the hidden label
+// lblKancelar ("0" drivers, "1" contacts, "2" companies); each showing loads that kind afresh.
 class TfmKancelar : public QDialog
 {
     Q_OBJECT
@@ -28,11 +28,12 @@ public:
     explicit TfmKancelar(QWidget* parent = nullptr);
     ~TfmKancelar() override;
 
-    Ui::TfmKancelar* ui() const { return m_ui.get(); }
     SortableList& sorting() const { return *m_sorting; }
     QMenu* PopupMenu1 = nullptr;
 
     Kind kind() const;
+    // The kind the next showing loads.
+    void askFor(Kind kind);
     // Replaces the columns by the current kind's, at their default widths.
     void VytvorSloupce();
     // Loads the current kind: columns at their default widths, no sort, rows in database order.

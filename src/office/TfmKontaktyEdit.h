@@ -26,7 +26,6 @@ public:
     explicit TfmKontaktyEdit(QWidget* parent = nullptr);
     ~TfmKontaktyEdit() override;
 
-    Ui::TfmKontaktyEdit* ui() const { return m_ui.get(); }
 
     void BitBtn1Click(); // the position code list
     void BitBtn2Click(); // a new company

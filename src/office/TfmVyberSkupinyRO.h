@@ -31,7 +31,6 @@ public:
     explicit TfmVyberSkupinyRO(QWidget* parent = nullptr);
     ~TfmVyberSkupinyRO() override;
 
-    Ui::TfmVyberSkupinyRO* ui() const { return m_ui.get(); }
 
     // Reloads the groups in database order with nothing selected; the column widths stay when
     // SameColWidth, else they are set to their defaults.

@@ -142,11 +142,13 @@ int Insert(Database& db, const Record& record, const Points& points)
     Documents::AppendInsertedSlots(record.documents, v);
     const int id = v.insert(db, kTable);
     // With the refuelling, so that a programme name the column cannot take stores neither.
-    if (points.points > 0)
-        Exec(
-            db,
-            QStringLiteral("INSERT INTO body (id, datum, nazev, body) VALUES (gen_id(gid_body, 1), ?, ?, ?)"),
-            {record.date, points.programme, points.points});
+    if (points.points > 0) {
+        RowValues row;
+        row.add(QStringLiteral("datum"), record.date);
+        row.add(QStringLiteral("nazev"), points.programme);
+        row.add(QStringLiteral("body"), points.points);
+        row.insert(db, QStringLiteral("body"));
+    }
     tx.commit();
     return id;
 }

@@ -19,7 +19,6 @@ public:
     explicit TfmExtExcelExport(QWidget* parent = nullptr);
     ~TfmExtExcelExport() override;
 
-    Ui::TfmExtExcelExport* ui() const { return m_ui.get(); }
 
     void btOKClick();
 

@@ -30,7 +30,6 @@ public:
     explicit TfmFiltrHlavni(QWidget* parent = nullptr);
     ~TfmFiltrHlavni() override;
 
-    Ui::TfmFiltrHlavni* ui() const { return m_ui.get(); }
 
     // The driver picked; no one: any driver.
     PickedId driverId() const { return m_driverId; }

@@ -20,7 +20,6 @@ public:
     explicit TfmImportCSV(QWidget* parent = nullptr);
     ~TfmImportCSV() override;
 
-    Ui::TfmImportCSV* ui() const { return m_ui.get(); }
 
 protected:
     void prepareShowing() override;

@@ -33,7 +33,6 @@ public:
     explicit TfmFiltrJizdy(QWidget* parent = nullptr);
     ~TfmFiltrJizdy() override;
 
-    Ui::TfmFiltrJizdy* ui() const { return m_ui.get(); }
     QMenu* PopupMenu1() const { return m_quickRanges; }
 
     // Before showing: the place lists refilled (the texts typed stay), the date pickers enabled

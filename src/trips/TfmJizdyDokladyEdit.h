@@ -26,7 +26,6 @@ public:
     explicit TfmJizdyDokladyEdit(QWidget* parent = nullptr);
     ~TfmJizdyDokladyEdit() override;
 
-    Ui::TfmJizdyDokladyEdit* ui() const { return m_ui.get(); }
 
 protected:
     QString captionOf(Trips::EditMode mode) const override;

@@ -30,7 +30,6 @@ public:
     explicit TfmJizdyEdit(QWidget* parent = nullptr);
     ~TfmJizdyEdit() override;
 
-    Ui::TfmJizdyEdit* ui() const { return m_ui.get(); }
     QMenu* pmCasOdjezdu;
     QMenu* pmCasPrijezdu;
     QMenu* pmTrvaniCesty;
