@@ -203,7 +203,6 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     ctx.PortableMode = switches.flash;
     m_menu->setDiagVisible(switches.diag);
     SetVersionCheckEnabled(!HasNoDbCheckSwitch(arguments));
-    ctx.WindowsVersion = SysAid::GetWinVersion();
 
     // Folders and the settings file.
     if (!setUpFolders())
