@@ -544,7 +544,7 @@ void TfmNastaveni::PrelozNastaveni()
 
 void TfmNastaveni::unitLabels()
 {
-    m_ui->Label3->setText(QLatin1Char('(') + appContext().ConsumptionUnitLabel + QLatin1Char(')'));
+    m_ui->Label3->setText(QLatin1Char('(') + ConsumptionUnitLabel() + QLatin1Char(')'));
     m_ui->Label13->setText(Preloz("Other", "Price") + QLatin1Char('/') + m_ui->cboObjem->currentText() +
                            QStringLiteral(" - ") + Preloz("Settings", "DecimalPlaces"));
     m_ui->Label6->setText(m_ui->cboDelka->currentText() + QLatin1Char(':'));
@@ -863,7 +863,6 @@ bool TfmNastaveni::apply()
         m_ui->cboObjem->setCurrentIndex(0);
     if (m_ui->cboMena->currentText().trimmed().isEmpty())
         setChecked(m_ui->cbMenaZeSystemu, true);
-    ctx.ConsumptionUnitLabel = m_ui->cboJednotkaSpotreby->currentText();
     unitLabels();
 
     if (!writeValues(values, languageCharset))

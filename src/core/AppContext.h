@@ -22,20 +22,12 @@ struct AppContext {
 
     bool RemoteDatabase = false; // "-net" with a remote location configured
     bool PortableMode = false;   // "-flash"
-    int WindowsVersion = 0;      // no Windows version here: 0, so no Windows-8-only warning shows
     int DpiAddedPercent = 0;     // whole percent by which the screen density exceeds 96 dpi
 
     bool StartupInProgress = false;
     bool ProgramEnding = false;       // the main window is closing the program's windows at its end
     bool SettingsNoticeShown = false; // told already that the settings file cannot be written
     bool SilentUpdateCheck = false;
-
-    // Display units (set by the settings window's consumption-unit handler).
-    int ConsumptionUnit = 0; // 0 l/100 km, 1 MPG (UK), 2 MPG (US)
-    double ConsumptionConstant = 1;
-    double VolumeFactor = 1;
-    double DistanceFactor = 1;
-    QString ConsumptionUnitLabel = "l/100 km";
 };
 
 AppContext& appContext();

@@ -513,7 +513,7 @@ StatusTexts MainListStatus(const MainListData& data, MainListMode check, double 
     case MainListMode::SuspiciousCheck:
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("SuspiciousRecordsHighlited")) +
                         QStringLiteral(" (") + FormatConsumption(quickConsumption) + QLatin1Char(' ') +
-                        appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
+                        ConsumptionUnitLabel() + QStringLiteral(" +-") +
                         QString::number(suspiciousDeviation) + QStringLiteral("%)");
         texts.count = CountText(data.count, QStringLiteral("1_Item"));
         break;

@@ -113,7 +113,7 @@ QString ListCheckValue(const ListExportContext& context)
                Settings::Objem.read();
     if (context.mode == MainListMode::SuspiciousCheck)
         return FormatConsumption(context.quickConsumption) + QLatin1Char(' ') +
-               appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
+               ConsumptionUnitLabel() + QStringLiteral(" +-") +
                QString::number(context.suspiciousDeviation) + QLatin1Char('%');
     return QString();
 }

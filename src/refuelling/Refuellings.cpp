@@ -95,7 +95,7 @@ Range ColumnRange(EntryColumn column)
 double StoredValue(EntryColumn column, double shown, std::optional<double> exact)
 {
     // Gallons: the full figure, converted and then rounded. Litres: the figure as shown.
-    const double value = exact && appContext().VolumeFactor != 1 ? *exact : shown;
+    const double value = exact && CurrentDisplayUnits().volumeFactor != 1 ? *exact : shown;
     switch (column) {
     case EntryColumn::Volume:
         return RoundDecimals(VolumeFromShown(value), columnDecimals(column));

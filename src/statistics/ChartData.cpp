@@ -260,7 +260,7 @@ private:
         const QString volume = Settings::Objem.read();
         switch (r.index) {
         case 0:
-            out.leftTitle = WithUnit("dlgStatConsumption", appContext().ConsumptionUnitLabel);
+            out.leftTitle = WithUnit("dlgStatConsumption", ConsumptionUnitLabel());
             break;
         case 1:
             out.leftTitle = WithUnit("dlgStatDistance", Settings::Delka.read());
@@ -461,7 +461,7 @@ public:
         switch (m_index) {
         case 0:
         case 1:
-            out.leftTitle = m_index == 0 ? WithUnit("dlgStatConsumption", appContext().ConsumptionUnitLabel)
+            out.leftTitle = m_index == 0 ? WithUnit("dlgStatConsumption", ConsumptionUnitLabel())
                                          : WithUnit("dlgStatDistance", Settings::Delka.read());
             distances();
             break;

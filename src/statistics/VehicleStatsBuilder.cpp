@@ -216,7 +216,7 @@ void Build::run()
     m_volumeUnit = Settings::Objem.read();
     m_distanceUnit = Settings::Delka.read();
     m_currency = appContext().CurrencySymbol;
-    m_consumptionUnit = appContext().ConsumptionUnitLabel;
+    m_consumptionUnit = ConsumptionUnitLabel();
 
     Transaction transaction(m_db);
     if (!r.fuelName.isEmpty()) // a fuel name no longer stored matches no refuelling

@@ -496,7 +496,7 @@ void TestSettingsWindow::unitTakesEffectAtOnceAndStaysAfterCancel()
     QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), FormatConsumption(8.0));
     click("btStorno");
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
-    QCOMPARE(appContext().ConsumptionUnit, 1);
+    QCOMPARE(CurrentDisplayUnits().index, 1);
     QCOMPARE(FormatConsumption(6.5), QStringLiteral("43.46"));
     QCOMPARE(fileBytes(), before);
 }
