@@ -286,7 +286,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     m_menu->ResizeImageListImagesforHighDPI(dpi, screen ? screen->devicePixelRatio() : 1.0);
     m_menu->PriradIkonyToolbaruExecute();
     m_menu->PriradIkonyMenuExecute();
-    ctx.DpiAddedPercent = DpiAddedPercent(dpi);
+    SetScreenDpiAddedPercent(DpiAddedPercent(dpi));
     applyControlBar(true);
     applyPlacement();
     return true;
@@ -522,7 +522,7 @@ void TfmMain::applyControlBar(bool scaleWidths)
                       ini.ReadInteger(kBarsSection, prefix + QStringLiteral("Top"), 0)});
     }
     if (scaleWidths)
-        setComboWidths(appContext().DpiAddedPercent);
+        setComboWidths(ScreenDpiAddedPercent());
     if (!barPlacesStored()) {
         // A first start: as many bars in a row as the screen has room for.
         ensurePolished();

@@ -22,7 +22,6 @@ struct AppContext {
 
     bool RemoteDatabase = false; // "-net" with a remote location configured
     bool PortableMode = false;   // "-flash"
-    int DpiAddedPercent = 0;     // whole percent by which the screen density exceeds 96 dpi
 
     bool StartupInProgress = false;
     bool ProgramEnding = false;       // the main window is closing the program's windows at its end

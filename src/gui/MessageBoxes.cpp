@@ -92,7 +92,7 @@ void MessageBoxBase::showEvent(QShowEvent* event)
     const int labelHeight = std::max(kLabelMinHeight, m_label->heightForWidth(kLabelWidth));
     m_label->setFixedHeight(labelHeight);
     const int clientHeight =
-        labelHeight + appContext().DpiAddedPercent + (labelHeight > kLabelMinHeight ? 80 : 60);
+        labelHeight + WindowPlacement::ScreenDpiAddedPercent() + (labelHeight > kLabelMinHeight ? 80 : 60);
     // A button is as wide as its caption asks (callers give some a caption of their own), and
     // the box as wide as its buttons ask.
     const QList<QPushButton*> buttons = buttonRow();
