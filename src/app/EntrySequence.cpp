@@ -18,6 +18,7 @@
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
 #include "app/VisualStyle.h"
+#include "app/update/UpdateCheck.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
 #include "core/InstallLayout.h"
@@ -206,7 +207,7 @@ void Start::createWindows()
 
 void Start::checkForUpdates()
 {
-    appContext().SilentUpdateCheck = true;
+    Update::SetSilentCheckRequested(true);
     startupUpdateCheck()([this] { next(&Start::afterUpdateCheck); });
 }
 

@@ -40,6 +40,7 @@
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/ProgramPhase.h"
 #include "gui/SystemMessages.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/VehicleLogState.h"
@@ -251,7 +252,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     }
 
     // Connection, vehicles and the list.
-    ctx.StartupInProgress = true;
+    ProgramPhase::setStarting(true);
     for (;;) {
         const ConnectOutcome connection = OpenConnection();
         if (connection == ConnectOutcome::Connected)
@@ -369,7 +370,7 @@ QString TfmMain::currentVehicleText() const
 
 void TfmMain::NactiVozidlaExecute()
 {
-    const int remembered = appContext().StartupInProgress ? 0 : currentVehicleId();
+    const int remembered = ProgramPhase::starting() ? 0 : currentVehicleId();
     QList<VehicleListEntry> vehicles;
     Database& db = Database::main();
     if (db.isOpen() &&
@@ -626,7 +627,7 @@ void TfmMain::setFirstShowSteps()
     own(VehicleChecks, [this] {
         // Each vehicle in turn becomes the current one for its checks; afterwards the vehicle
         // chosen before them is current again (the walk is no choice of the user's).
-        if (!appContext().StartupInProgress || !Settings::UpozornitPriStartu.read() ||
+        if (!ProgramPhase::starting() || !Settings::UpozornitPriStartu.read() ||
             !FirstShow::hasVehicleChecks())
             return;
         // Each vehicle's status is read once for all of its checks.
@@ -648,7 +649,7 @@ void TfmMain::setFirstShowSteps()
         // refuellings the list and its status bar show: choosing it by index loads nothing.
         VSTS->AktualizujSeznamVST();
     });
-    own(EndOfStartup, [] { appContext().StartupInProgress = false; });
+    own(EndOfStartup, [] { ProgramPhase::setStarting(false); });
     own(DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
     own(StartupBackup, [this] {
         // A copy of a large file takes a while: long work, which a stop leaves without a copy.
@@ -714,7 +715,7 @@ void TfmMain::FormDestroy()
         return;
     m_shutDown = true;
     AppContext& ctx = appContext();
-    ctx.ProgramEnding = true;
+    ProgramPhase::setEnding(true);
     // The other windows first: they save their own layout into the settings as they close.
     for (QWidget* other : QApplication::topLevelWidgets())
         if (other != this && other->isVisible())

@@ -23,10 +23,6 @@ struct AppContext {
     bool RemoteDatabase = false; // "-net" with a remote location configured
     bool PortableMode = false;   // "-flash"
 
-    bool StartupInProgress = false;
-    bool ProgramEnding = false;       // the main window is closing the program's windows at its end
-    bool SettingsNoticeShown = false; // told already that the settings file cannot be written
-    bool SilentUpdateCheck = false;
 };
 
 AppContext& appContext();

@@ -11,13 +11,13 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/IconTable.h"
 #include "gui/LongWork.h"
 #include "gui/Platform.h"
+#include "gui/ProgramPhase.h"
 #include "gui/WindowOpening.h"
 #include "gui/WindowPlacement.h"
 
@@ -272,12 +272,13 @@ void ShowSettingsNotSaved(const Ini& ini)
 
 void NoteSettingsNotSaved(const Ini& ini)
 {
-    AppContext& ctx = appContext();
-    if (ctx.ProgramEnding || ctx.SettingsNoticeShown) {
+    // Told once a run: the settings are written often, and each later failure is the same one.
+    static bool told = false;
+    if (ProgramPhase::ending() || told) {
         qWarning("%s", qPrintable(SettingsSaveError(ini).message()));
         return;
     }
-    ctx.SettingsNoticeShown = true;
+    told = true;
     ShowWarning(DelphiFormat(Preloz("Dialogs", "SettingsNotKept"), {ini.fileName(), ini.lastError()}));
 }
 

@@ -48,6 +48,7 @@
 #include "gui/DocumentSlotControls.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
+#include "gui/ProgramPhase.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListView.h"
@@ -291,7 +292,7 @@ void TestStartup::firstStartCreatesDatabase()
         QCOMPARE(window.findChild<QComboBox*>("cboMesic")->itemText(0), Preloz("Other", "All_Vsechny"));
         QCOMPARE(window.findChild<QComboBox*>("cboAuto")->count(), 0);
         QCOMPARE(window.findChild<QTreeView*>("VSTS")->header()->count(), 9);
-        QVERIFY(!appContext().StartupInProgress);
+        QVERIFY(!ProgramPhase::starting());
         odometerWidth = designedMainListWidth(0);
     }
     QVERIFY(!Database::main().isOpen());
@@ -409,11 +410,11 @@ void TestStartup::firstShowingRunsItsStepsInOrder()
     auto vehicle = [&window] { return window.currentVehicleText(); };
     FirstShow::setVehicleCheck(Maintenance::DueItemsCheck, [&] { ran << "due " + vehicle(); });
     FirstShow::setVehicleCheck(Refuelling::QuickConsumptionCheck, [&] {
-        QVERIFY(appContext().StartupInProgress);
+        QVERIFY(ProgramPhase::starting());
         ran << "consumption " + vehicle();
     });
     FirstShow::setStep(Trips::TripBookStep, [&] {
-        QVERIFY(appContext().StartupInProgress);
+        QVERIFY(ProgramPhase::starting());
         ran << "trip book";
     });
     window.show();
@@ -423,7 +424,7 @@ void TestStartup::firstShowingRunsItsStepsInOrder()
 
     QCOMPARE(ran, (QStringList{"consumption Berlingo", "due Berlingo", "consumption Octavia", "due Octavia",
                                "trip book"}));
-    QVERIFY(!appContext().StartupInProgress);
+    QVERIFY(!ProgramPhase::starting());
     // The walk through the vehicles is no choice: the first stays chosen.
     QCOMPARE(window.currentVehicleText(), QString("Berlingo"));
     QCOMPARE(ListBackups(false).size(), 1); // the start-up backup

@@ -135,7 +135,7 @@ private slots:
     void cleanup()
     {
         Update::SetExtraCaCertificates({});
-        appContext().SilentUpdateCheck = false;
+        Update::SetSilentCheckRequested(false);
         appContext().PortableMode = false;
         server.reset();
         desktop.reset();
@@ -302,7 +302,7 @@ private slots:
         QFETCH(Outcome, outcome);
         QFETCH(QString, status);
         server->serve(kVersionPath, version);
-        appContext().SilentUpdateCheck = true;
+        Update::SetSilentCheckRequested(true);
 
         QCOMPARE(check(), outcome);
 
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(ui.panel.isEmpty());
         QVERIFY(dialogsShown->shown.isEmpty());
         QVERIFY(desktop->openedUrls.isEmpty());
-        QVERIFY(!appContext().SilentUpdateCheck); // the run ended with the check
+        QVERIFY(!Update::SilentCheckRequested()); // the run ended with the check
 
         // The next check, from the menu, speaks in boxes again.
         server->serve(kVersionPath, response("gone", 404));
@@ -323,7 +323,7 @@ private slots:
     {
         server->serve(kVersionPath, versionFile("9.0.0"));
         server->serve(kPackagePath, kPackage);
-        appContext().SilentUpdateCheck = true;
+        Update::SetSilentCheckRequested(true);
         dialogsShown->answer(ResultYes);
         QCOMPARE(check(), Outcome::HandedOver);
         QCOMPARE(dialogsShown->shown.size(), 1);
@@ -334,10 +334,10 @@ private slots:
 
     void noConnectionIsToldEvenInTheSilentRun()
     {
-        appContext().SilentUpdateCheck = true;
+        Update::SetSilentCheckRequested(true);
         QCOMPARE(check([] { return false; }), Outcome::NoConnection);
         QCOMPARE(dialogsShown->texts(), QStringList{dialogs("NoInternetConnection")});
-        QVERIFY(!appContext().SilentUpdateCheck);
+        QVERIFY(!Update::SilentCheckRequested());
         QVERIFY(server->requests.isEmpty());
     }
 

@@ -60,7 +60,19 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
 };
 
+bool g_silentCheckRequested = false;
+
 } // namespace
+
+bool SilentCheckRequested()
+{
+    return g_silentCheckRequested;
+}
+
+void SetSilentCheckRequested(bool silent)
+{
+    g_silentCheckRequested = silent;
+}
 
 // A failure of one step: the kind of error and its message, as the reason line shows them.
 struct UpdateCheck::StepError {
@@ -69,7 +81,7 @@ struct UpdateCheck::StepError {
 };
 
 UpdateCheck::UpdateCheck(UpdateUi& ui, const CheckOptions& options, QObject* parent)
-    : QObject(parent), m_ui(ui), m_options(options), m_silent(appContext().SilentUpdateCheck),
+    : QObject(parent), m_ui(ui), m_options(options), m_silent(SilentCheckRequested()),
       m_client(options.server)
 {
     m_client.setWatchdogInterval(options.watchdogMs);
@@ -95,7 +107,7 @@ void UpdateCheck::end(Outcome outcome)
     if (m_panelUsed)
         m_ui.hidePanel();
     // The silent run lasts this one check, whatever way it ends.
-    appContext().SilentUpdateCheck = false;
+    SetSilentCheckRequested(false);
     emit finished(outcome);
 }
 

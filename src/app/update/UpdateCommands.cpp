@@ -76,7 +76,7 @@ void runUpdateCheck(const std::function<void()>& done = {})
     MainWindowApi* api = mainWindow();
     auto* window = api ? qobject_cast<TfmMain*>(api->widget()) : nullptr;
     if (!window || g_checkRunning) {
-        appContext().SilentUpdateCheck = false;
+        Update::SetSilentCheckRequested(false);
         if (done)
             done();
         return;
