@@ -31,6 +31,7 @@
 #include "gui/Platform.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "refuelling/RefuellingCommands.h"
+#include "store/Connection.h"
 
 using namespace MenuTables;
 
@@ -245,7 +246,7 @@ void MainMenu::NastavJazykExecute()
     QString title = QStringLiteral("Vozlog ") + VersionText();
     if (Settings::CaptionInfo.read(ini))
         title += QStringLiteral("  [") +
-                 (ctx.RemoteDatabase ? Preloz("Other", "RemoteDB") : Preloz("Other", "LocalDB")) +
+                 (RemoteDatabaseChosen() ? Preloz("Other", "RemoteDB") : Preloz("Other", "LocalDB")) +
                  QStringLiteral("]");
     m_window->setWindowTitle(title);
 

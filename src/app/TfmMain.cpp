@@ -200,8 +200,8 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
     // Switches.
     const StartupSwitches switches = StartupSwitches::parse(arguments);
-    ctx.RemoteDatabase = switches.net;
-    ctx.PortableMode = switches.flash;
+    SetRemoteDatabaseChosen(switches.net);
+    SetPortableMode(switches.flash);
     m_menu->setDiagVisible(switches.diag);
     SetVersionCheckEnabled(!HasNoDbCheckSwitch(arguments));
 
@@ -229,8 +229,8 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
 
     // Database location.
-    if (ctx.RemoteDatabase && Settings::RemDBLocation.read(ini).isEmpty()) {
-        ctx.RemoteDatabase = false;
+    if (RemoteDatabaseChosen() && Settings::RemDBLocation.read(ini).isEmpty()) {
+        SetRemoteDatabaseChosen(false);
         ShowWarning(Preloz("Dialogs", "NoRemoteDBUseLocal"));
     }
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
@@ -238,7 +238,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     ctx.CurrencySymbol = Settings::CurrencySymbol(ini);
     m_noDatabaseChoice.clear();
 
-    if (!ctx.RemoteDatabase && !QFileInfo::exists(LocalDatabasePath())) {
+    if (!RemoteDatabaseChosen() && !QFileInfo::exists(LocalDatabasePath())) {
         NoDatabaseStartup noDatabase(this, *this);
         const NoDatabaseStartup::Outcome outcome = noDatabase.run();
         m_noDatabaseChoice = noDatabase.choice();
@@ -264,7 +264,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
         // A database the user may not read has been told and closed: the start goes on as after a
         // refused file, with the choices of a start without a database on this computer. The
         // settings keep pointing at it until the user chooses otherwise.
-        ctx.RemoteDatabase = false;
+        SetRemoteDatabaseChosen(false);
         m_menu->refreshCommandStates();
         NoDatabaseStartup noDatabase(this, *this);
         const NoDatabaseStartup::Outcome outcome = noDatabase.choose();
@@ -298,7 +298,7 @@ bool TfmMain::setUpFolders()
     AppContext& ctx = appContext();
     ctx.ProgramFolder = SysAid::ProgramFolder();
     ctx.ResourceFolder = SysAid::ResourceFolder();
-    ctx.DataFolder = DefaultDataFolder(ctx.PortableMode);
+    ctx.DataFolder = DefaultDataFolder(PortableMode());
     ctx.TempFolder = SysAid::GetTempDirectory();
     // Without its data folder the program could keep neither settings nor a database.
     for (const QString& folder : {ctx.DataFolder, Settings::DefaultExportFolder(ctx.DataFolder),
@@ -653,7 +653,7 @@ void TfmMain::setFirstShowSteps()
     own(DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
     own(StartupBackup, [this] {
         // A copy of a large file takes a while: long work, which a stop leaves without a copy.
-        if (Settings::ZalohaDB.read() && !appContext().RemoteDatabase)
+        if (Settings::ZalohaDB.read() && !RemoteDatabaseChosen())
             LongWork::run(this, Preloz("Dialogs", "CreatingBackup"), [] { CreateStartupBackup(); });
     });
     own(Captions, [this] { m_menu->NastavJazykExecute(); });

@@ -20,8 +20,6 @@ struct AppContext {
     QString DatabaseCharset = "UTF8"; // [lokalizace] Kodovani
     QString CurrencySymbol;           // [lokalizace] Mena
 
-    bool RemoteDatabase = false; // "-net" with a remote location configured
-    bool PortableMode = false;   // "-flash"
 
 };
 

@@ -20,6 +20,7 @@
 #include "app/CommandRegistration.h"
 #include "app/MainMenu.h"
 #include "app/MenuTables.h"
+#include "app/StartupSwitches.h"
 #include "app/TfmAbout.h"
 #include "app/TfmDiag.h"
 #include "app/TfmNastaveni.h"
@@ -34,6 +35,7 @@
 #include "gui/IconTable.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "refuelling/RefuellingCommands.h"
+#include "store/Connection.h"
 
 namespace
 {
@@ -497,7 +499,7 @@ void TestMainMenu::windowTitle()
     QFETCH(bool, remote);
     QFETCH(QString, suffix);
     m_env->settings().WriteBool(QStringLiteral("pripojeni"), QStringLiteral("CaptionInfo"), captionInfo);
-    appContext().RemoteDatabase = remote;
+    SetRemoteDatabaseChosen(remote);
     m_menu->NastavJazykExecute();
     QCOMPARE(m_frame->window.windowTitle(), "Vozlog " + VersionText() + suffix);
 }
@@ -878,8 +880,8 @@ void TestMainMenu::programRulesFollowTheState()
         addVehicle();
         m_frame->widgets.cboAuto->setCurrentIndex(0);
     }
-    appContext().RemoteDatabase = remote;
-    appContext().PortableMode = portable;
+    SetRemoteDatabaseChosen(remote);
+    SetPortableMode(portable);
     m_menu->refreshCommandStates();
     for (const QString& name : enabled)
         QVERIFY2(m_menu->action(name)->isEnabled(), qPrintable(name + " is disabled"));
@@ -993,7 +995,7 @@ void TestMainMenu::shiftShowsDeleteDatabase()
     QFETCH(bool, enabled);
     // The program's own command (init), with its rule: a connected local database only.
     m_frame->connected = true;
-    appContext().RemoteDatabase = remote;
+    SetRemoteDatabaseChosen(remote);
     setModifiers(Qt::KeyboardModifiers(modifiers));
     emit item("mmHlavni")->menu()->aboutToShow();
     QCOMPARE(item("mmSmazatDB")->isVisible(), visible);

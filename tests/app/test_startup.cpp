@@ -657,7 +657,7 @@ void TestStartup::remoteWithoutLocationFallsBack()
     QCOMPARE(m_dialogs->shown.first().className, QString("TfmWarn"));
     QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "NoRemoteDBUseLocal"));
     QCOMPARE(m_dialogs->shown.first().caption, "Vozlog - " + Preloz("Other", "Warning"));
-    QVERIFY(!appContext().RemoteDatabase);
+    QVERIFY(!RemoteDatabaseChosen());
     QVERIFY(Database::main().isOpen());
 }
 
@@ -928,7 +928,7 @@ void TestStartup::databaseTheUserMayNotRead()
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "CantObtainData")));
 
         QCOMPARE(goesOn, button != "btKonec");
-        QVERIFY(!appContext().RemoteDatabase);
+        QVERIFY(!RemoteDatabaseChosen());
         if (button == "btKonec") {
             QCOMPARE(window.exitCode(), 0);
             QCOMPARE(window.noDatabaseChoice(), QString("konec"));

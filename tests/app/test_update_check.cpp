@@ -9,6 +9,7 @@
 
 #include "HttpsTestServer.h"
 #include "TestSupport.h"
+#include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
 #include "app/update/UpdateCheck.h"
 #include "app/update/UpdateClient.h"
@@ -136,7 +137,7 @@ private slots:
     {
         Update::SetExtraCaCertificates({});
         Update::SetSilentCheckRequested(false);
-        appContext().PortableMode = false;
+        SetPortableMode(false);
         server.reset();
         desktop.reset();
         dialogsShown.reset();
@@ -343,7 +344,7 @@ private slots:
 
     void portableModeAsksNothing()
     {
-        appContext().PortableMode = true;
+        SetPortableMode(true);
         QCOMPARE(check(), Outcome::NotRun);
         QVERIFY(server->requests.isEmpty());
         QVERIFY(dialogsShown->shown.isEmpty());
@@ -407,7 +408,7 @@ private slots:
         Commands::clearForTesting();
         UpdateCommands::registerCommands();
         QVERIFY(Commands::enabled(Commands::mmAktualizace));
-        appContext().PortableMode = true;
+        SetPortableMode(true);
         QVERIFY(!Commands::enabled(Commands::mmAktualizace));
         Commands::clearForTesting();
     }

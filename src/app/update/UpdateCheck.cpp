@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QNetworkInformation>
 
+#include "app/StartupSwitches.h"
 #include "app/update/UpdateClient.h"
 #include "app/update/VersionFile.h"
 #include "core/AppContext.h"
@@ -170,10 +171,9 @@ void UpdateCheck::fail(const StepError& error, Outcome outcome)
 
 void UpdateCheck::begin()
 {
-    const AppContext& ctx = appContext();
-    if (ctx.PortableMode)
+    if (PortableMode())
         return end(Outcome::NotRun);
-    const QString folder = ctx.DataFolder + QStringLiteral("upd/");
+    const QString folder = appContext().DataFolder + QStringLiteral("upd/");
     if (!EnsureFolder(folder))
         return end(Outcome::NotRun);
     deleteOldDownloads(folder);

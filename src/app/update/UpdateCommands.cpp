@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/EntrySequence.h"
+#include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
 #include "app/update/TfmNovinkyMailem.h"
@@ -130,7 +131,7 @@ Commands::Table commandTable()
         {.name = mmAktualizace,
          .caption = LangKey{"MenuHelp", "CheckUpdates"},
          .icon = 45,
-         .enabled = [] { return !appContext().PortableMode && !g_checkRunning; },
+         .enabled = [] { return !PortableMode() && !g_checkRunning; },
          .run = [] { runUpdateCheck(); }},
         {.name = mmPrihlasitNovinky,
          .caption = LangKey{"MenuHelp", "SubNews"},
