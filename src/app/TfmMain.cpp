@@ -99,9 +99,11 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
 TfmMain::~TfmMain()
 {
     FormDestroy();
-    AppContext& ctx = appContext();
-    if (ctx.SettingsIni == m_settings.get())
-        ctx.SettingsIni = nullptr;
+    if (appContext().SettingsIni == m_settings.get()) {
+        AppContext context = appContext();
+        context.SettingsIni = nullptr;
+        SetAppContext(context);
+    }
     m_settings.reset();
     clearFirstShowSteps();
     if (mainWindow() == this)
@@ -192,7 +194,7 @@ void TfmMain::endProgram(int code)
 
 bool TfmMain::FormCreate(const QStringList& arguments)
 {
-    AppContext& ctx = appContext();
+    const AppContext& ctx = appContext();
     // A connection that must end the program reports it by its result here: there is no event
     // loop to end yet.
     const auto restoreEndHandler = qScopeGuard(
@@ -209,15 +211,17 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     if (!setUpFolders())
         return false;
     m_settings = std::make_unique<Ini>(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::Private);
-    ctx.SettingsIni = m_settings.get();
+    AppContext withSettings = appContext();
+    withSettings.SettingsIni = m_settings.get();
+    SetAppContext(withSettings);
     Ini& ini = *m_settings;
 
     // Language: asked for when none is set yet.
-    ctx.LanguageName = Settings::Jazyk.read(ini, kNoLanguage);
-    if (ctx.LanguageName == kNoLanguage) {
-        ctx.LanguageName = QStringLiteral("english");
+    SetLanguageInForce(Settings::Jazyk.read(ini, kNoLanguage));
+    if (LanguageInForce() == kNoLanguage) {
+        SetLanguageInForce(QStringLiteral("english"));
         ChooseLanguage(this);
-        ctx.LanguageCharset = ReadLanguageFileInfo(ctx.LanguageName).charset;
+        SetLanguageCharset(ReadLanguageFileInfo(LanguageInForce()).charset);
     } else {
         readLanguage();
     }
@@ -226,7 +230,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
         QFile::remove(ctx.TempFolder + QStringLiteral("vl_temp_file.tmp"));
     SysAid::RemoveLeftoverTemporaryCopies(ctx.TempFolder);
     removeLeftovers();
-    ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
+    SetDatabaseCharsetInForce(Settings::Kodovani.read(ini, LanguageCharset()));
 
     // Database location.
     if (RemoteDatabaseChosen() && Settings::RemDBLocation.read(ini).isEmpty()) {
@@ -235,7 +239,6 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     }
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
-    ctx.CurrencySymbol = Settings::CurrencySymbol(ini);
     m_noDatabaseChoice.clear();
 
     if (!RemoteDatabaseChosen() && !QFileInfo::exists(LocalDatabasePath())) {
@@ -295,11 +298,13 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
 bool TfmMain::setUpFolders()
 {
-    AppContext& ctx = appContext();
-    ctx.ProgramFolder = SysAid::ProgramFolder();
-    ctx.ResourceFolder = SysAid::ResourceFolder();
-    ctx.DataFolder = DefaultDataFolder(PortableMode());
-    ctx.TempFolder = SysAid::GetTempDirectory();
+    AppContext folders = appContext();
+    folders.ProgramFolder = SysAid::ProgramFolder();
+    folders.ResourceFolder = SysAid::ResourceFolder();
+    folders.DataFolder = DefaultDataFolder(PortableMode());
+    folders.TempFolder = SysAid::GetTempDirectory();
+    SetAppContext(folders);
+    const AppContext& ctx = appContext();
     // Without its data folder the program could keep neither settings nor a database.
     for (const QString& folder : {ctx.DataFolder, Settings::DefaultExportFolder(ctx.DataFolder),
                                   Settings::DefaultBackupFolder(ctx.DataFolder)}) {
@@ -340,10 +345,9 @@ void TfmMain::removeLeftovers()
 
 void TfmMain::readLanguage()
 {
-    AppContext& ctx = appContext();
-    const LanguageFileInfo language = ReadLanguageFileInfo(ctx.LanguageName);
-    ctx.WebLanguage = language.webLanguage;
-    ctx.LanguageCharset = language.charset;
+    const LanguageFileInfo language = ReadLanguageFileInfo(LanguageInForce());
+    SetWebLanguage(language.webLanguage);
+    SetLanguageCharset(language.charset);
 }
 
 // --- vehicles and list columns ----------------------------------------------------------------
@@ -714,7 +718,7 @@ void TfmMain::FormDestroy()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    AppContext& ctx = appContext();
+    const AppContext& ctx = appContext();
     ProgramPhase::setEnding(true);
     // The other windows first: they save their own layout into the settings as they close.
     for (QWidget* other : QApplication::topLevelWidgets())

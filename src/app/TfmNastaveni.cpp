@@ -44,6 +44,7 @@
 #include "refuelling/RefuellingCommands.h"
 #include "store/CodeLists.h"
 #include "store/Database.h"
+#include "store/DatabaseCreation.h"
 #include "store/MainWindowData.h"
 #include "ui_TfmNastaveni.h"
 
@@ -326,7 +327,7 @@ void TfmNastaveni::FormShow()
     m_ui->cboObjem->setEditText(Settings::Objem.read(ini));
     unitLabels();
     fillLanguageFiles();
-    m_ui->cboKodovani->setEditText(ctx.DatabaseCharset);
+    m_ui->cboKodovani->setEditText(DatabaseCharsetInForce());
     for (const auto& [button, command] : {std::pair{m_ui->btKatVydaju, Commands::mmKatVydaju},
                                           std::pair{m_ui->btKatPrijmu, Commands::mmKatPrijmu},
                                           std::pair{m_ui->btNazvyPump, Commands::mmPumpy},
@@ -751,7 +752,7 @@ bool TfmNastaveni::eventFilter(QObject* watched, QEvent* event)
 void TfmNastaveni::btNapovedaClick()
 {
     platform().openUrl(
-        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("nastaveni-programu"))));
+        QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("nastaveni-programu"))));
 }
 
 // --- return to defaults -------------------------------------------------------------------------
@@ -828,8 +829,6 @@ void TfmNastaveni::btPouzitClick()
 
 bool TfmNastaveni::apply()
 {
-    AppContext& ctx = appContext();
-
     // Every check first: nothing is created or written unless all of them pass.
     bool exportMissing = false;
     if (!checkFolders(&exportMissing))
@@ -849,7 +848,7 @@ bool TfmNastaveni::apply()
 
     // The charset of the chosen language decides whether Kodovani is kept; without a chosen file
     // the language in force stays.
-    QString languageCharset = ctx.LanguageCharset;
+    QString languageCharset = LanguageCharset();
     if (const QListWidgetItem* item = m_ui->FileListBox1->currentItem(); item && item->isSelected())
         languageCharset =
             Ini(LanguageFolder() + item->text(), Ini::Access::ReadOnly)
@@ -867,8 +866,8 @@ bool TfmNastaveni::apply()
 
     if (!writeValues(values, languageCharset))
         return false;
-    ctx.LanguageCharset = languageCharset;
-    ctx.DataFolder = m_ui->ledDBCesta->text();
+    SetLanguageCharset(languageCharset);
+    SetDataFolder(m_ui->ledDBCesta->text());
 
     MainWindowApi* window = mainWindow();
     if (window && m_ui->cboVozidlo->currentIndex() >= 0)
@@ -1062,7 +1061,6 @@ void TfmNastaveni::done(int result)
 {
     // Undoes a style preview that was not saved.
     ApplyStoredVisualStyle();
-    appContext().CurrencySymbol = Settings::CurrencySymbol(settings());
     QDialog::done(result);
 }
 
@@ -1083,11 +1081,10 @@ void ShowSettingsPage(int page)
     execModal(&settingsWindow);
 
     // Whatever closed the window: the charset chosen in it is used from now on.
-    AppContext& ctx = appContext();
     const QString charset = settingsWindow.chosenCharset().trimmed();
-    if (!charset.isEmpty() && ctx.DatabaseCharset.trimmed() != charset) {
+    if (!charset.isEmpty() && DatabaseCharsetInForce().trimmed() != charset) {
         ShowInfo(Preloz("Dialogs", "CharsetDBReconnect"));
-        ctx.DatabaseCharset = charset;
+        SetDatabaseCharsetInForce(charset);
         if (window)
             window->reconnectDatabase();
     }

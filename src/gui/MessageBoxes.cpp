@@ -272,13 +272,14 @@ void ShowSettingsNotSaved(const Ini& ini)
 
 void NoteSettingsNotSaved(const Ini& ini)
 {
-    // Told once a run: the settings are written often, and each later failure is the same one.
-    static bool told = false;
-    if (ProgramPhase::ending() || told) {
+    // Told once for the run's settings file: it is written often, and each later failure is the
+    // same one.
+    static QString toldFor;
+    if (ProgramPhase::ending() || toldFor == ini.fileName()) {
         qWarning("%s", qPrintable(SettingsSaveError(ini).message()));
         return;
     }
-    told = true;
+    toldFor = ini.fileName();
     ShowWarning(DelphiFormat(Preloz("Dialogs", "SettingsNotKept"), {ini.fileName(), ini.lastError()}));
 }
 

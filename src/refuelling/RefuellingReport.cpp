@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Settings.h"

@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/TextAid.h"
 #include "store/CodeLists.h"

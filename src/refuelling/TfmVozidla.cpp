@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QPointer>
 
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
 #include "core/FieldText.h"

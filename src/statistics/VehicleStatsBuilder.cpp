@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
@@ -215,7 +214,7 @@ void Build::run()
 {
     m_volumeUnit = Settings::Objem.read();
     m_distanceUnit = Settings::Delka.read();
-    m_currency = appContext().CurrencySymbol;
+    m_currency = Settings::CurrencySymbol();
     m_consumptionUnit = ConsumptionUnitLabel();
 
     Transaction transaction(m_db);

@@ -119,7 +119,7 @@ void TestEntrySequence::theSplashShowsEveryStepBeforeTheMainWindow()
     ProgramEnd::resetForTesting();
     Commands::clearForTesting();
     Database::main().close();
-    appContext() = AppContext{};
+    SetAppContext(AppContext{});
 
     QCOMPARE(code, 0);
     QCOMPARE(watcher.seen, expected);

@@ -247,6 +247,7 @@ void TestMainMenu::cleanup()
     m_menu = nullptr;
     Commands::clearForTesting();
     IconTable::setScreenDpi(96);
+    SetPortableMode(false);
     m_env.reset();
 }
 
@@ -391,7 +392,7 @@ void TestMainMenu::captionsFollowLanguage()
     for (const QString& language :
          {QStringLiteral("czech"), QStringLiteral("english"), QStringLiteral("czech")}) {
         setLanguage(language);
-        QCOMPARE(appContext().LanguageName, language);
+        QCOMPARE(LanguageInForce(), language);
         QHash<QString, Commands::Command> commands;
         for (const Commands::Table& table : ProgramCommandTables())
             for (const Commands::Command& command : table.commands)
@@ -479,8 +480,7 @@ void TestMainMenu::czechOnlyItems()
     // Their neighbours do not depend on the language.
     QVERIFY(item("mmNakladyNaCestu")->isVisible());
     QVERIFY(item("mmPoznamky")->isVisible());
-    QCOMPARE(appContext().WebLanguage,
-             language == QLatin1String("czech") ? QStringLiteral("cz") : QStringLiteral("en"));
+    QCOMPARE(WebLanguage(), language == QLatin1String("czech") ? QStringLiteral("cz") : QStringLiteral("en"));
 }
 
 void TestMainMenu::windowTitle_data()
@@ -1079,7 +1079,7 @@ void TestMainMenu::webPages()
     QFETCH(QString, webLanguage);
     QFETCH(QString, item);
     QFETCH(QString, url);
-    appContext().WebLanguage = webLanguage; // as the language file set it
+    SetWebLanguage(webLanguage); // as the language file set it
     DesktopRecorder desktop;
     m_menu->action(item)->trigger();
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl(url)});
@@ -1176,7 +1176,7 @@ void TestMainMenu::aboutBox()
         dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
         return dialog->result();
     });
-    appContext().WebLanguage = QStringLiteral("cz");
+    SetWebLanguage(QStringLiteral("cz"));
     item("mmOProgramu")->trigger();
 
     QCOMPARE(dialogs.shown.size(), 1);

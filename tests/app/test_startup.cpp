@@ -276,8 +276,8 @@ void TestStartup::firstStartCreatesDatabase()
         QVERIFY(window.FormCreate({"vozlog"}));
         QCOMPARE(classesShown(*m_dialogs), (QStringList{"TfmVyberJazyka", "TfmVyberJazyka", "TfmNeniDB"}));
         // Asked before the no-database window: the second choice is the one in force.
-        QCOMPARE(appContext().LanguageName, QString("english"));
-        QCOMPARE(appContext().DatabaseCharset, QString("UTF8"));
+        QCOMPARE(LanguageInForce(), QString("english"));
+        QCOMPARE(DatabaseCharsetInForce(), QString("UTF8"));
         for (const char* folder : {"", "export", "backup"})
             QVERIFY2(QFileInfo(dataFolder() + folder).isDir(), folder);
         QVERIFY(QFileInfo::exists(dataFolder() + "vozlog.fdb"));
@@ -1139,7 +1139,7 @@ void TestStartup::languageChoiceThatCannotBeSaved()
         QCOMPARE(classesShown(*m_dialogs),
                  (QStringList{"TfmVyberJazyka", "TfmError", "TfmVyberJazyka", "TfmError", "TfmNeniDB"}));
         // The choice serves the run all the same.
-        QCOMPARE(appContext().LanguageName, QString("czech"));
+        QCOMPARE(LanguageInForce(), QString("czech"));
         const QString error = m_dialogs->shown.at(1).text;
         QVERIFY2(error.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(error));
         QVERIFY2(error.contains(iniPath()), qPrintable(error));

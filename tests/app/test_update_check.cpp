@@ -120,7 +120,7 @@ class TestUpdateCheck : public QObject
     {
         return QDir(appContext().TempFolder).entryList(QDir::Files | QDir::Hidden);
     }
-    QUrl latestVersionPage() const { return QUrl(WebAddresses::DownloadPage(appContext().WebLanguage)); }
+    QUrl latestVersionPage() const { return QUrl(WebAddresses::DownloadPage(WebLanguage())); }
 
 private slots:
     void init()

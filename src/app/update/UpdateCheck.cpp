@@ -135,7 +135,7 @@ void UpdateCheck::say(const QString& text)
 
 void UpdateCheck::openLatestVersionPage()
 {
-    platform().openUrl(QUrl(WebAddresses::DownloadPage(appContext().WebLanguage)));
+    platform().openUrl(QUrl(WebAddresses::DownloadPage(WebLanguage())));
 }
 
 void UpdateCheck::deleteOldDownloads(const QString& folder)

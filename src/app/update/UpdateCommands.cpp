@@ -115,7 +115,7 @@ void openNewsListPage(bool subscribe)
     const QString address = window.address();
     if (subscribe && !Settings::NovinkyMail.write(address))
         NoteSettingsNotSaved(settings());
-    platform().openUrl(WebAddresses::NewsListPage(appContext().WebLanguage, subscribe, address));
+    platform().openUrl(WebAddresses::NewsListPage(WebLanguage(), subscribe, address));
 }
 
 } // namespace
