@@ -503,7 +503,8 @@ void TestRefuellingExportCommands::shiftTemplateServesTheNextPdf_data()
 void TestRefuellingExportCommands::shiftTemplateServesTheNextPdf()
 {
     QFETCH(QString, webLanguage);
-    const QString savedLanguage = std::exchange(WebLanguage(), webLanguage);
+    const QString savedLanguage = WebLanguage();
+    SetWebLanguage(webLanguage);
     ReportDefinition custom = RefuellingReportDefinition();
     custom.bands.first().items.first().text = QStringLiteral("MY TEMPLATE [NADPIS]");
     const QString templateFile = m_env->dataFolder() + QStringLiteral("refueling-mine.vrep");
@@ -547,7 +548,8 @@ void TestRefuellingExportCommands::editedShippedTemplateShowsInThePdf()
     QVERIFY(!EditedTemplateCopy(file, "\"text\": \"[sloupecPoznamka]\"", "\"text\": \"Remarks by hand\"")
                  .isEmpty());
 
-    const QString savedLanguage = std::exchange(WebLanguage(), webLanguage);
+    const QString savedLanguage = WebLanguage();
+    SetWebLanguage(webLanguage);
     QStringList offered;
     platform().getOpenFileName = PickOfferedFile(&offered);
     setModifiers(Qt::ShiftModifier);
