@@ -252,10 +252,10 @@ QString DefaultDataFolder(bool portable)
 int RunProgram(QApplication& app)
 {
     InstallStoreFeedback();
-    AppContext start = appContext();
-    start.ProgramFolder = SysAid::ProgramFolder();
-    start.ResourceFolder = SysAid::ResourceFolder();
-    SetAppContext(start);
+    AppContext folders = appContext();
+    folders.ProgramFolder = SysAid::ProgramFolder();
+    folders.ResourceFolder = SysAid::ResourceFolder();
+    SetAppContext(folders);
     // Every window's icon, and the launcher entry they belong to (desktops group windows by it).
     const QString desktopId = QString::fromLatin1(kDesktopId);
     QGuiApplication::setDesktopFileName(desktopId);
