@@ -27,6 +27,7 @@
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "store/Database.h"
@@ -36,6 +37,14 @@
 
 namespace Bench
 {
+
+// Points the run's folder of shipped data at the installed one, as the program's start does.
+inline void UseShippedResources()
+{
+    AppContext context = appContext();
+    context.ResourceFolder = SysAid::ResourceFolder();
+    SetAppContext(context);
+}
 
 struct Options {
     int runs = 5;
@@ -353,11 +362,12 @@ public:
     // The language and the settings alone, for benchmarks that read no database.
     void openSettings()
     {
-        AppContext& ctx = appContext();
+        AppContext ctx = appContext();
         ctx.ResourceFolder = SysAid::ResourceFolder();
-        ctx.LanguageName = QStringLiteral("english");
+        SetLanguageInForce(QStringLiteral("english"));
         m_ini = std::make_unique<Ini>(m_dir.filePath(QStringLiteral("vozlog.ini")), Ini::Access::Private);
         ctx.SettingsIni = m_ini.get();
+        SetAppContext(ctx);
         SetDisplayUnits(0);
     }
 

@@ -25,6 +25,7 @@
 #include "BenchSupport.h"
 #include "core/AppContext.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "finance/LedgerWordExport.h"
 #include "output/DocxWriter.h"
 
@@ -95,8 +96,8 @@ int main(int argc, char** argv)
     defaults.target = 2;
     defaults.fullSizes = {1000, 10000};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    appContext().ResourceFolder = SysAid::ResourceFolder();
-    appContext().LanguageName = QStringLiteral("english");
+    Bench::UseShippedResources();
+    SetLanguageInForce(QStringLiteral("english"));
 
     const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
     const QString directPath = dir->filePath(QStringLiteral("direct.docx"));

@@ -23,6 +23,7 @@
 
 #include "BenchSupport.h"
 #include "core/DateFormat.h"
+#include "core/TextAid.h"
 #include "finance/LedgerFileExports.h"
 
 using namespace Finance;
@@ -163,9 +164,9 @@ int main(int argc, char** argv)
     defaults.runs = 9;
     defaults.fullSizes = {1000, kTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    appContext().ResourceFolder = SysAid::ResourceFolder();
-    appContext().LanguageName = QStringLiteral("english");
-    appContext().WebLanguage = QStringLiteral("en");
+    Bench::UseShippedResources();
+    SetLanguageInForce(QStringLiteral("english"));
+    SetWebLanguage(QStringLiteral("en"));
 
     const struct {
         const char* name;

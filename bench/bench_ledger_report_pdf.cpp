@@ -20,6 +20,7 @@
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "finance/LedgerReport.h"
 #include "finance/LedgerSnapshot.h"
 #include "output/ReportRenderer.h"
@@ -94,8 +95,8 @@ int main(int argc, char** argv)
     const bool small = options.smallest;
 
     const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
-    appContext().ResourceFolder = SysAid::ResourceFolder();
-    appContext().LanguageName = QStringLiteral("english");
+    Bench::UseShippedResources();
+    SetLanguageInForce(QStringLiteral("english"));
     const ReportDefinition definition = LedgerReportDefinition(ExpenditureKind());
     const QString path = dir->filePath(QStringLiteral("bench.pdf"));
 

@@ -20,6 +20,7 @@
 #include "BenchSupport.h"
 #include "core/AppContext.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "output/ReportLayout.h"
 #include "output/ReportRenderer.h"
 
@@ -126,8 +127,8 @@ int main(int argc, char** argv)
     const int runs = options.runCount();
 
     const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
-    appContext().ResourceFolder = SysAid::ResourceFolder();
-    appContext().LanguageName = QStringLiteral("english");
+    Bench::UseShippedResources();
+    SetLanguageInForce(QStringLiteral("english"));
     const ReportDefinition definition = listReport();
     const QString path = dir->filePath(QStringLiteral("bench.pdf"));
 

@@ -26,6 +26,7 @@
 
 #include "BenchSupport.h"
 #include "core/AppContext.h"
+#include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "output/DocxWriter.h"
 #include "output/HtmlWriter.h"
@@ -83,9 +84,9 @@ int main(int argc, char** argv)
     defaults.runs = 9;
     defaults.fullSizes = {20, kTargetSize, kTextTargetSize};
     const Bench::Options options = Bench::ReadOptions(app.arguments(), defaults);
-    appContext().ResourceFolder = SysAid::ResourceFolder();
-    appContext().LanguageName = QStringLiteral("english");
-    appContext().WebLanguage = QStringLiteral("en");
+    Bench::UseShippedResources();
+    SetLanguageInForce(QStringLiteral("english"));
+    SetWebLanguage(QStringLiteral("en"));
 
     const std::unique_ptr<QTemporaryDir> dir = Bench::ExportFolder();
     const QString writerPath = dir->filePath(QStringLiteral("writer"));
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
                     lines << BlockTitlePrefix() + row.label << period << QString();
                 lines << row.label + QStringLiteral(":  ") + row.value + QLatin1Char(' ') + row.unit;
             }
-            lines << ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage));
+            lines << ClosingLines(content.now, WebAddresses::PlainHomePage(WebLanguage()));
             device.write(TextFileBytes(lines));
         };
         {
@@ -194,7 +195,7 @@ int main(int argc, char** argv)
             }
             docRows.push_back(r);
         }
-        const QString home = WebAddresses::HomePage(appContext().WebLanguage);
+        const QString home = WebAddresses::HomePage(WebLanguage());
         const auto plainDocument = [&](QIODevice& device) {
             DocxDocument d;
             BeginWordExport(d, StatListReportTexts(content).heading, content.now, home);

@@ -21,6 +21,7 @@
 #include <xlsxwriter.h>
 
 #include "BenchSupport.h"
+#include "core/Settings.h"
 #include "output/XlsxWriter.h"
 #include "refuelling/MainList.h"
 #include "refuelling/RefuellingExcelExport.h"
@@ -148,7 +149,8 @@ int main(int argc, char** argv)
     Bench::World world;
     if (!world.open())
         return 2;
-    appContext().CurrencySymbol = QStringLiteral("Kč");
+    if (!Settings::Mena.write(QStringLiteral("Kč")))
+        return 2;
 
     Refuelling::ListExportContext context;
     context.vehicle = QStringLiteral("Bench [1]");

@@ -53,8 +53,8 @@ void openWebPage(const QString& url)
 
 void openAlcoholmeter()
 {
-    const QString path = programDocumentPath(QStringLiteral("Alkoholmetr-") + appContext().LanguageName +
-                                             QStringLiteral(".xlsx"));
+    const QString path =
+        programDocumentPath(QStringLiteral("Alkoholmetr-") + LanguageInForce() + QStringLiteral(".xlsx"));
     if (QFileInfo::exists(path))
         OpenDocumentFile(path, QDir::toNativeSeparators(path));
     else
@@ -79,7 +79,7 @@ Commands::Table commandTable()
         return [fileName] { openProgramDocument(QLatin1String(fileName)); };
     };
     const auto webPage = [](QString (*address)(const QString&)) {
-        return [address] { openWebPage(address(appContext().WebLanguage)); };
+        return [address] { openWebPage(address(WebLanguage())); };
     };
     return {{
         {.name = mmNastaveni,

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include "app/ProgramEnd.h"
-#include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
@@ -100,7 +99,7 @@ void UdrzbaDBExecute()
     if (!Acting::Run(QStringLiteral("CantDoDBMaintenance"), [&] { cleaned = cleanOrphanRows(); }) || !cleaned)
         return;
     // A server rebuilds its files itself; an end asked for meanwhile comes first.
-    if (!appContext().RemoteDatabase && !ProgramEnd::requested())
+    if (!RemoteDatabaseChosen() && !ProgramEnd::requested())
         rebuildDatabaseFile();
 }
 

@@ -18,6 +18,7 @@
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
 #include "app/VisualStyle.h"
+#include "app/update/UpdateCheck.h"
 #include "core/AppContext.h"
 #include "core/Ini.h"
 #include "core/InstallLayout.h"
@@ -145,9 +146,8 @@ private:
 
 void Start::prepareDataFolder()
 {
-    AppContext& ctx = appContext();
-    ctx.DataFolder = DefaultDataFolder(false);
-    QDir().mkpath(ctx.DataFolder);
+    SetDataFolder(DefaultDataFolder(false));
+    QDir().mkpath(appContext().DataFolder);
     if (StartupSwitches::parse(m_arguments).delayed)
         QTimer::singleShot(5000, this, [this] { next(&Start::claimInstance); });
     else
@@ -156,13 +156,13 @@ void Start::prepareDataFolder()
 
 void Start::claimInstance()
 {
-    AppContext& ctx = appContext();
+    const AppContext& ctx = appContext();
     {
         // Only a look at the language: the main window owns the settings file and its writes.
         const Ini ini(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::ReadOnly);
-        ctx.LanguageName = Settings::Jazyk.read(ini);
-        ctx.WebLanguage = ReadLanguageFileInfo(ctx.LanguageName).webLanguage;
-        InstallQtTranslations(ctx.WebLanguage);
+        SetLanguageInForce(Settings::Jazyk.read(ini));
+        SetWebLanguage(ReadLanguageFileInfo(LanguageInForce()).webLanguage);
+        InstallQtTranslations(WebLanguage());
     }
     m_instance = std::make_unique<SingleInstance>(SingleInstance::defaultSocketPath());
     if (!m_instance->claim())
@@ -206,7 +206,7 @@ void Start::createWindows()
 
 void Start::checkForUpdates()
 {
-    appContext().SilentUpdateCheck = true;
+    Update::SetSilentCheckRequested(true);
     startupUpdateCheck()([this] { next(&Start::afterUpdateCheck); });
 }
 
@@ -251,10 +251,11 @@ QString DefaultDataFolder(bool portable)
 
 int RunProgram(QApplication& app)
 {
-    AppContext& ctx = appContext();
     InstallStoreFeedback();
-    ctx.ProgramFolder = SysAid::ProgramFolder();
-    ctx.ResourceFolder = SysAid::ResourceFolder();
+    AppContext folders = appContext();
+    folders.ProgramFolder = SysAid::ProgramFolder();
+    folders.ResourceFolder = SysAid::ResourceFolder();
+    SetAppContext(folders);
     // Every window's icon, and the launcher entry they belong to (desktops group windows by it).
     const QString desktopId = QString::fromLatin1(kDesktopId);
     QGuiApplication::setDesktopFileName(desktopId);

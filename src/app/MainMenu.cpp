@@ -31,6 +31,8 @@
 #include "gui/Platform.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "refuelling/RefuellingCommands.h"
+#include "store/Connection.h"
+#include "store/DatabaseCreation.h"
 
 using namespace MenuTables;
 
@@ -232,20 +234,19 @@ void MainMenu::buildToolButtons()
 
 void MainMenu::NastavJazykExecute()
 {
-    AppContext& ctx = appContext();
     Ini& ini = settings();
-    ctx.LanguageName = Settings::Jazyk.read(ini);
-    const LanguageFileInfo language = ReadLanguageFileInfo(ctx.LanguageName);
-    ctx.WebLanguage = language.webLanguage;
-    ctx.LanguageCharset = language.charset;
-    InstallQtTranslations(ctx.WebLanguage);
+    SetLanguageInForce(Settings::Jazyk.read(ini));
+    const LanguageFileInfo language = ReadLanguageFileInfo(LanguageInForce());
+    SetWebLanguage(language.webLanguage);
+    SetLanguageCharset(language.charset);
+    InstallQtTranslations(WebLanguage());
     const bool czechOnly = language.czechLists;
-    ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
+    SetDatabaseCharsetInForce(Settings::Kodovani.read(ini, LanguageCharset()));
 
     QString title = QStringLiteral("Vozlog ") + VersionText();
     if (Settings::CaptionInfo.read(ini))
         title += QStringLiteral("  [") +
-                 (ctx.RemoteDatabase ? Preloz("Other", "RemoteDB") : Preloz("Other", "LocalDB")) +
+                 (RemoteDatabaseChosen() ? Preloz("Other", "RemoteDB") : Preloz("Other", "LocalDB")) +
                  QStringLiteral("]");
     m_window->setWindowTitle(title);
 

@@ -69,9 +69,8 @@ NoDatabaseStartup::Outcome NoDatabaseStartup::choose()
 
 std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::createNewDatabase()
 {
-    AppContext& ctx = appContext();
     try {
-        CreateDatabase(Database::main(), LocalConnectionParams(), ctx.DatabaseCharset);
+        CreateDatabase(Database::main(), LocalConnectionParams(), DatabaseCharsetInForce());
     } catch (const DatabaseCreationError& e) {
         // The half-made database is gone; the boxes tell what failed, then the program ends.
         for (const QString& text : e.messages())
@@ -130,7 +129,6 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::takeOverDatabase()
 
 std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder()
 {
-    AppContext& ctx = appContext();
     const QString filter = Preloz("Dialogs", "VLDBFiles") + QStringLiteral(" (vozlog.fdb VOZLOG.FDB)");
     const QString chosen =
         platform().getOpenFileName(m_owner, Preloz("Dialogs", "ChooseDBFile"), QDir::homePath(), filter);
@@ -138,7 +136,7 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder
         return endProgram(0);
 
     const QString folder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
-    const QString savedDataFolder = ctx.DataFolder;
+    const QString savedDataFolder = appContext().DataFolder;
     // The folders are settled only once the chosen file has opened as the program's database:
     // a file that is no database must not leave settings that point every later start at it.
     SettingsBatch folders;
@@ -153,19 +151,19 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder
         folders.set(Settings::AdresarExport, exportFolder)
             .set(Settings::AdresarDatabaze, folder)
             .set(Settings::AdresarZalohy, backupFolder);
-        ctx.DataFolder = folder;
+        SetDataFolder(folder);
         connected = PripojDBExecute(UpgradeBackup::Skip);
         if (connected && !folders.commit())
             throw SettingsSaveError(folders.ini());
     } catch (const std::exception& e) {
-        ctx.DataFolder = savedDataFolder;
+        SetDataFolder(savedDataFolder);
         OdpojDBExecute();
         ShowStandardError("CantOpenDB", e);
         return std::nullopt;
     }
     if (!connected) {
         // Reported by the connection; the settings stay as they were.
-        ctx.DataFolder = savedDataFolder;
+        SetDataFolder(savedDataFolder);
         return endProgram(1);
     }
     m_window.NactiVozidlaExecute();

@@ -9,3 +9,18 @@ StartupSwitches StartupSwitches::parse(const QStringList& arguments)
     s.diag = arguments.contains(QStringLiteral("-diag"));
     return s;
 }
+
+namespace
+{
+bool g_portableMode = false;
+} // namespace
+
+bool PortableMode()
+{
+    return g_portableMode;
+}
+
+void SetPortableMode(bool portable)
+{
+    g_portableMode = portable;
+}

@@ -14,3 +14,8 @@ struct StartupSwitches {
     // `arguments` as QCoreApplication::arguments() gives them: the program first.
     static StartupSwitches parse(const QStringList& arguments);
 };
+
+// Whether this run is portable ("-flash": the data beside the program, no update check); the
+// start-up sets it from the switches. False until it is set.
+bool PortableMode();
+void SetPortableMode(bool portable);

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -118,5 +117,5 @@ void TfmAbout::showEvent(QShowEvent* event)
 
 void TfmAbout::lbWebClick()
 {
-    platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
+    platform().openUrl(QUrl(WebAddresses::HomePage(WebLanguage())));
 }

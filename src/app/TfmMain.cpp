@@ -40,6 +40,7 @@
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/ProgramPhase.h"
 #include "gui/SystemMessages.h"
 #include "refuelling/MainListView.h"
 #include "refuelling/VehicleLogState.h"
@@ -98,9 +99,11 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent)
 TfmMain::~TfmMain()
 {
     FormDestroy();
-    AppContext& ctx = appContext();
-    if (ctx.SettingsIni == m_settings.get())
-        ctx.SettingsIni = nullptr;
+    if (appContext().SettingsIni == m_settings.get()) {
+        AppContext context = appContext();
+        context.SettingsIni = nullptr;
+        SetAppContext(context);
+    }
     m_settings.reset();
     clearFirstShowSteps();
     if (mainWindow() == this)
@@ -191,7 +194,7 @@ void TfmMain::endProgram(int code)
 
 bool TfmMain::FormCreate(const QStringList& arguments)
 {
-    AppContext& ctx = appContext();
+    const AppContext& ctx = appContext();
     // A connection that must end the program reports it by its result here: there is no event
     // loop to end yet.
     const auto restoreEndHandler = qScopeGuard(
@@ -199,25 +202,26 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
     // Switches.
     const StartupSwitches switches = StartupSwitches::parse(arguments);
-    ctx.RemoteDatabase = switches.net;
-    ctx.PortableMode = switches.flash;
+    SetRemoteDatabaseChosen(switches.net);
+    SetPortableMode(switches.flash);
     m_menu->setDiagVisible(switches.diag);
     SetVersionCheckEnabled(!HasNoDbCheckSwitch(arguments));
-    ctx.WindowsVersion = SysAid::GetWinVersion();
 
     // Folders and the settings file.
     if (!setUpFolders())
         return false;
     m_settings = std::make_unique<Ini>(ctx.DataFolder + QStringLiteral("vozlog.ini"), Ini::Access::Private);
-    ctx.SettingsIni = m_settings.get();
+    AppContext withSettings = appContext();
+    withSettings.SettingsIni = m_settings.get();
+    SetAppContext(withSettings);
     Ini& ini = *m_settings;
 
     // Language: asked for when none is set yet.
-    ctx.LanguageName = Settings::Jazyk.read(ini, kNoLanguage);
-    if (ctx.LanguageName == kNoLanguage) {
-        ctx.LanguageName = QStringLiteral("english");
+    SetLanguageInForce(Settings::Jazyk.read(ini, kNoLanguage));
+    if (LanguageInForce() == kNoLanguage) {
+        SetLanguageInForce(QStringLiteral("english"));
         ChooseLanguage(this);
-        ctx.LanguageCharset = ReadLanguageFileInfo(ctx.LanguageName).charset;
+        SetLanguageCharset(ReadLanguageFileInfo(LanguageInForce()).charset);
     } else {
         readLanguage();
     }
@@ -226,19 +230,18 @@ bool TfmMain::FormCreate(const QStringList& arguments)
         QFile::remove(ctx.TempFolder + QStringLiteral("vl_temp_file.tmp"));
     SysAid::RemoveLeftoverTemporaryCopies(ctx.TempFolder);
     removeLeftovers();
-    ctx.DatabaseCharset = Settings::Kodovani.read(ini, ctx.LanguageCharset);
+    SetDatabaseCharsetInForce(Settings::Kodovani.read(ini, LanguageCharset()));
 
     // Database location.
-    if (ctx.RemoteDatabase && Settings::RemDBLocation.read(ini).isEmpty()) {
-        ctx.RemoteDatabase = false;
+    if (RemoteDatabaseChosen() && Settings::RemDBLocation.read(ini).isEmpty()) {
+        SetRemoteDatabaseChosen(false);
         ShowWarning(Preloz("Dialogs", "NoRemoteDBUseLocal"));
     }
     m_menu->refreshCommandStates(); // local-only items and the update check in portable mode
     setWindowTitle(QStringLiteral("Vozlog ") + VersionText());
-    ctx.CurrencySymbol = Settings::CurrencySymbol(ini);
     m_noDatabaseChoice.clear();
 
-    if (!ctx.RemoteDatabase && !QFileInfo::exists(LocalDatabasePath())) {
+    if (!RemoteDatabaseChosen() && !QFileInfo::exists(LocalDatabasePath())) {
         NoDatabaseStartup noDatabase(this, *this);
         const NoDatabaseStartup::Outcome outcome = noDatabase.run();
         m_noDatabaseChoice = noDatabase.choice();
@@ -252,7 +255,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     }
 
     // Connection, vehicles and the list.
-    ctx.StartupInProgress = true;
+    ProgramPhase::setStarting(true);
     for (;;) {
         const ConnectOutcome connection = OpenConnection();
         if (connection == ConnectOutcome::Connected)
@@ -264,7 +267,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
         // A database the user may not read has been told and closed: the start goes on as after a
         // refused file, with the choices of a start without a database on this computer. The
         // settings keep pointing at it until the user chooses otherwise.
-        ctx.RemoteDatabase = false;
+        SetRemoteDatabaseChosen(false);
         m_menu->refreshCommandStates();
         NoDatabaseStartup noDatabase(this, *this);
         const NoDatabaseStartup::Outcome outcome = noDatabase.choose();
@@ -287,7 +290,7 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     m_menu->ResizeImageListImagesforHighDPI(dpi, screen ? screen->devicePixelRatio() : 1.0);
     m_menu->PriradIkonyToolbaruExecute();
     m_menu->PriradIkonyMenuExecute();
-    ctx.DpiAddedPercent = DpiAddedPercent(dpi);
+    SetScreenDpiAddedPercent(DpiAddedPercent(dpi));
     applyControlBar(true);
     applyPlacement();
     return true;
@@ -295,11 +298,13 @@ bool TfmMain::FormCreate(const QStringList& arguments)
 
 bool TfmMain::setUpFolders()
 {
-    AppContext& ctx = appContext();
-    ctx.ProgramFolder = SysAid::ProgramFolder();
-    ctx.ResourceFolder = SysAid::ResourceFolder();
-    ctx.DataFolder = DefaultDataFolder(ctx.PortableMode);
-    ctx.TempFolder = SysAid::GetTempDirectory();
+    AppContext folders = appContext();
+    folders.ProgramFolder = SysAid::ProgramFolder();
+    folders.ResourceFolder = SysAid::ResourceFolder();
+    folders.DataFolder = DefaultDataFolder(PortableMode());
+    folders.TempFolder = SysAid::GetTempDirectory();
+    SetAppContext(folders);
+    const AppContext& ctx = appContext();
     // Without its data folder the program could keep neither settings nor a database.
     for (const QString& folder : {ctx.DataFolder, Settings::DefaultExportFolder(ctx.DataFolder),
                                   Settings::DefaultBackupFolder(ctx.DataFolder)}) {
@@ -340,10 +345,9 @@ void TfmMain::removeLeftovers()
 
 void TfmMain::readLanguage()
 {
-    AppContext& ctx = appContext();
-    const LanguageFileInfo language = ReadLanguageFileInfo(ctx.LanguageName);
-    ctx.WebLanguage = language.webLanguage;
-    ctx.LanguageCharset = language.charset;
+    const LanguageFileInfo language = ReadLanguageFileInfo(LanguageInForce());
+    SetWebLanguage(language.webLanguage);
+    SetLanguageCharset(language.charset);
 }
 
 // --- vehicles and list columns ----------------------------------------------------------------
@@ -370,7 +374,7 @@ QString TfmMain::currentVehicleText() const
 
 void TfmMain::NactiVozidlaExecute()
 {
-    const int remembered = appContext().StartupInProgress ? 0 : currentVehicleId();
+    const int remembered = ProgramPhase::starting() ? 0 : currentVehicleId();
     QList<VehicleListEntry> vehicles;
     Database& db = Database::main();
     if (db.isOpen() &&
@@ -523,7 +527,7 @@ void TfmMain::applyControlBar(bool scaleWidths)
                       ini.ReadInteger(kBarsSection, prefix + QStringLiteral("Top"), 0)});
     }
     if (scaleWidths)
-        setComboWidths(appContext().DpiAddedPercent);
+        setComboWidths(ScreenDpiAddedPercent());
     if (!barPlacesStored()) {
         // A first start: as many bars in a row as the screen has room for.
         ensurePolished();
@@ -627,7 +631,7 @@ void TfmMain::setFirstShowSteps()
     own(VehicleChecks, [this] {
         // Each vehicle in turn becomes the current one for its checks; afterwards the vehicle
         // chosen before them is current again (the walk is no choice of the user's).
-        if (!appContext().StartupInProgress || !Settings::UpozornitPriStartu.read() ||
+        if (!ProgramPhase::starting() || !Settings::UpozornitPriStartu.read() ||
             !FirstShow::hasVehicleChecks())
             return;
         // Each vehicle's status is read once for all of its checks.
@@ -649,11 +653,11 @@ void TfmMain::setFirstShowSteps()
         // refuellings the list and its status bar show: choosing it by index loads nothing.
         VSTS->AktualizujSeznamVST();
     });
-    own(EndOfStartup, [] { appContext().StartupInProgress = false; });
+    own(EndOfStartup, [] { ProgramPhase::setStarting(false); });
     own(DateFilters, [this] { MainMenu::FillMonthYearFilters(m_frame.cboMesic, m_frame.cboRok); });
     own(StartupBackup, [this] {
         // A copy of a large file takes a while: long work, which a stop leaves without a copy.
-        if (Settings::ZalohaDB.read() && !appContext().RemoteDatabase)
+        if (Settings::ZalohaDB.read() && !RemoteDatabaseChosen())
             LongWork::run(this, Preloz("Dialogs", "CreatingBackup"), [] { CreateStartupBackup(); });
     });
     own(Captions, [this] { m_menu->NastavJazykExecute(); });
@@ -714,8 +718,8 @@ void TfmMain::FormDestroy()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    AppContext& ctx = appContext();
-    ctx.ProgramEnding = true;
+    const AppContext& ctx = appContext();
+    ProgramPhase::setEnding(true);
     // The other windows first: they save their own layout into the settings as they close.
     for (QWidget* other : QApplication::topLevelWidgets())
         if (other != this && other->isVisible())

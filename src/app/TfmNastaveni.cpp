@@ -44,6 +44,7 @@
 #include "refuelling/RefuellingCommands.h"
 #include "store/CodeLists.h"
 #include "store/Database.h"
+#include "store/DatabaseCreation.h"
 #include "store/MainWindowData.h"
 #include "ui_TfmNastaveni.h"
 
@@ -326,7 +327,7 @@ void TfmNastaveni::FormShow()
     m_ui->cboObjem->setEditText(Settings::Objem.read(ini));
     unitLabels();
     fillLanguageFiles();
-    m_ui->cboKodovani->setEditText(ctx.DatabaseCharset);
+    m_ui->cboKodovani->setEditText(DatabaseCharsetInForce());
     for (const auto& [button, command] : {std::pair{m_ui->btKatVydaju, Commands::mmKatVydaju},
                                           std::pair{m_ui->btKatPrijmu, Commands::mmKatPrijmu},
                                           std::pair{m_ui->btNazvyPump, Commands::mmPumpy},
@@ -544,7 +545,7 @@ void TfmNastaveni::PrelozNastaveni()
 
 void TfmNastaveni::unitLabels()
 {
-    m_ui->Label3->setText(QLatin1Char('(') + appContext().ConsumptionUnitLabel + QLatin1Char(')'));
+    m_ui->Label3->setText(QLatin1Char('(') + ConsumptionUnitLabel() + QLatin1Char(')'));
     m_ui->Label13->setText(Preloz("Other", "Price") + QLatin1Char('/') + m_ui->cboObjem->currentText() +
                            QStringLiteral(" - ") + Preloz("Settings", "DecimalPlaces"));
     m_ui->Label6->setText(m_ui->cboDelka->currentText() + QLatin1Char(':'));
@@ -751,7 +752,7 @@ bool TfmNastaveni::eventFilter(QObject* watched, QEvent* event)
 void TfmNastaveni::btNapovedaClick()
 {
     platform().openUrl(
-        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("nastaveni-programu"))));
+        QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("nastaveni-programu"))));
 }
 
 // --- return to defaults -------------------------------------------------------------------------
@@ -828,8 +829,6 @@ void TfmNastaveni::btPouzitClick()
 
 bool TfmNastaveni::apply()
 {
-    AppContext& ctx = appContext();
-
     // Every check first: nothing is created or written unless all of them pass.
     bool exportMissing = false;
     if (!checkFolders(&exportMissing))
@@ -849,7 +848,7 @@ bool TfmNastaveni::apply()
 
     // The charset of the chosen language decides whether Kodovani is kept; without a chosen file
     // the language in force stays.
-    QString languageCharset = ctx.LanguageCharset;
+    QString languageCharset = LanguageCharset();
     if (const QListWidgetItem* item = m_ui->FileListBox1->currentItem(); item && item->isSelected())
         languageCharset =
             Ini(LanguageFolder() + item->text(), Ini::Access::ReadOnly)
@@ -863,13 +862,12 @@ bool TfmNastaveni::apply()
         m_ui->cboObjem->setCurrentIndex(0);
     if (m_ui->cboMena->currentText().trimmed().isEmpty())
         setChecked(m_ui->cbMenaZeSystemu, true);
-    ctx.ConsumptionUnitLabel = m_ui->cboJednotkaSpotreby->currentText();
     unitLabels();
 
     if (!writeValues(values, languageCharset))
         return false;
-    ctx.LanguageCharset = languageCharset;
-    ctx.DataFolder = m_ui->ledDBCesta->text();
+    SetLanguageCharset(languageCharset);
+    SetDataFolder(m_ui->ledDBCesta->text());
 
     MainWindowApi* window = mainWindow();
     if (window && m_ui->cboVozidlo->currentIndex() >= 0)
@@ -1063,7 +1061,6 @@ void TfmNastaveni::done(int result)
 {
     // Undoes a style preview that was not saved.
     ApplyStoredVisualStyle();
-    appContext().CurrencySymbol = Settings::CurrencySymbol(settings());
     QDialog::done(result);
 }
 
@@ -1084,11 +1081,10 @@ void ShowSettingsPage(int page)
     execModal(&settingsWindow);
 
     // Whatever closed the window: the charset chosen in it is used from now on.
-    AppContext& ctx = appContext();
     const QString charset = settingsWindow.chosenCharset().trimmed();
-    if (!charset.isEmpty() && ctx.DatabaseCharset.trimmed() != charset) {
+    if (!charset.isEmpty() && DatabaseCharsetInForce().trimmed() != charset) {
         ShowInfo(Preloz("Dialogs", "CharsetDBReconnect"));
-        ctx.DatabaseCharset = charset;
+        SetDatabaseCharsetInForce(charset);
         if (window)
             window->reconnectDatabase();
     }

@@ -10,6 +10,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/WindowPlacement.h"
+#include "store/DatabaseCreation.h"
 #include "ui_TfmVyberJazyka.h"
 
 TfmVyberJazyka::TfmVyberJazyka(QWidget* parent)
@@ -29,8 +30,8 @@ void TfmVyberJazyka::fillLanguages()
     m_ui->FileListBox1->clear();
     m_ui->FileListBox1->addItems(LanguageFiles());
     // The language in force is offered first, so Continue alone keeps it.
-    const QList<QListWidgetItem*> current = m_ui->FileListBox1->findItems(
-        appContext().LanguageName + QStringLiteral(".lng"), Qt::MatchFixedString);
+    const QList<QListWidgetItem*> current =
+        m_ui->FileListBox1->findItems(LanguageInForce() + QStringLiteral(".lng"), Qt::MatchFixedString);
     if (!current.isEmpty())
         m_ui->FileListBox1->setCurrentItem(current.first());
 }
@@ -47,7 +48,6 @@ void TfmVyberJazyka::showEvent(QShowEvent* event)
 
 void TfmVyberJazyka::btPokracovatClick()
 {
-    AppContext& ctx = appContext();
     QString chosen = Settings::Jazyk.read();
     bool saved = true;
     if (const QListWidgetItem* item = m_ui->FileListBox1->currentItem()) {
@@ -55,13 +55,13 @@ void TfmVyberJazyka::btPokracovatClick()
         saved = Settings::Jazyk.write(chosen);
     }
     // Not kept, the language still serves this run (and tells so); the next start asks again.
-    ctx.LanguageName = chosen;
-    const Ini language(LanguageFilePath(ctx.LanguageName));
-    ctx.WebLanguage =
-        language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"), QStringLiteral("en"));
+    SetLanguageInForce(chosen);
+    const Ini language(LanguageFilePath(LanguageInForce()));
+    SetWebLanguage(
+        language.ReadString(QStringLiteral("Translation"), QStringLiteral("WebLng"), QStringLiteral("en")));
     // "UTF8" is the engine's name; "UTF-8" would make the new database's statement fail.
-    ctx.DatabaseCharset =
-        language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"), QStringLiteral("UTF8"));
+    SetDatabaseCharsetInForce(language.ReadString(QStringLiteral("Translation"), QStringLiteral("Charset"),
+                                                  QStringLiteral("UTF8")));
     if (!saved)
         ShowSettingsNotSaved(settings());
     accept();

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
@@ -245,6 +244,5 @@ void TfmZaloha::btKAdrClick()
 
 void TfmZaloha::btNapovedaClick()
 {
-    platform().openUrl(
-        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("sprava-zaloh"))));
+    platform().openUrl(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("sprava-zaloh"))));
 }

@@ -2,10 +2,30 @@
 
 #include "core/SysAid.h"
 
-AppContext& appContext()
+namespace
+{
+
+AppContext& context()
 {
     static AppContext context;
     return context;
+}
+
+} // namespace
+
+const AppContext& appContext()
+{
+    return context();
+}
+
+void SetAppContext(const AppContext& value)
+{
+    context() = value;
+}
+
+void SetDataFolder(const QString& folder)
+{
+    context().DataFolder = folder;
 }
 
 QString ShippedDataPath(const QString& relative)

@@ -6,39 +6,23 @@
 
 class Ini;
 
-// The program-wide values set during start-up and read everywhere. One instance for the run.
+// The run's folders and its settings file: decided by the start (or a test's or benchmark's
+// environment), which sets them with SetAppContext, and read everywhere through appContext().
+// What the program decides or the user changes later belongs to its own module (the language in
+// force, the display units, the connection's choices, the program's phase).
 struct AppContext {
     QString ProgramFolder;      // folder of the executable, with a trailing "/"
     QString ResourceFolder;     // folder of the shipped data (lang/, styles/, reports/), trailing "/"
     QString DataFolder;         // per-user data folder (or the database folder after "pouzit"), trailing "/"
     QString TempFolder;         // private temporary folder (mode 0700), trailing "/"
     Ini* SettingsIni = nullptr; // vozlog.ini in DataFolder, open for the whole run
-
-    QString LanguageName;             // [lokalizace] jazyk, base name of the language file
-    QString WebLanguage = "en";       // [Translation] WebLng
-    QString LanguageCharset = "UTF8"; // [Translation] Charset
-    QString DatabaseCharset = "UTF8"; // [lokalizace] Kodovani
-    QString CurrencySymbol;           // [lokalizace] Mena
-
-    bool RemoteDatabase = false; // "-net" with a remote location configured
-    bool PortableMode = false;   // "-flash"
-    int WindowsVersion = 0;      // no Windows version here: 0, so no Windows-8-only warning shows
-    int DpiAddedPercent = 0;     // whole percent by which the screen density exceeds 96 dpi
-
-    bool StartupInProgress = false;
-    bool ProgramEnding = false;       // the main window is closing the program's windows at its end
-    bool SettingsNoticeShown = false; // told already that the settings file cannot be written
-    bool SilentUpdateCheck = false;
-
-    // Display units (set by the settings window's consumption-unit handler).
-    int ConsumptionUnit = 0; // 0 l/100 km, 1 MPG (UK), 2 MPG (US)
-    double ConsumptionConstant = 1;
-    double VolumeFactor = 1;
-    double DistanceFactor = 1;
-    QString ConsumptionUnitLabel = "l/100 km";
 };
 
-AppContext& appContext();
+const AppContext& appContext();
+void SetAppContext(const AppContext& context);
+// The one change after the start: the data folder follows the database folder the user chooses
+// (the settings window, a start that uses a database found in a folder).
+void SetDataFolder(const QString& folder);
 
 // A file or folder of the shipped data ("lang/", "styles/", "documents/x.pdf"): under
 // ResourceFolder as the start set it, or as found now where no start ran (tests, tools).

@@ -8,7 +8,6 @@
 
 #include <QLocale>
 
-#include "core/AppContext.h"
 #include "core/Decimal.h"
 
 namespace
@@ -124,6 +123,12 @@ QString plainFixed(double value, int decimals)
     return text;
 }
 
+DisplayUnitSet& displayUnits()
+{
+    static DisplayUnitSet units{0, 1, 1, 1, QString::fromLatin1(kUnits[0].label)};
+    return units;
+}
+
 } // namespace
 
 void SetDisplayUnits(int unitIndex)
@@ -131,12 +136,18 @@ void SetDisplayUnits(int unitIndex)
     if (unitIndex < 0 || unitIndex >= int(std::size(kUnits)))
         unitIndex = 0;
     const Unit& unit = kUnits[unitIndex];
-    AppContext& ctx = appContext();
-    ctx.ConsumptionUnit = unitIndex;
-    ctx.ConsumptionConstant = unit.consumptionConstant;
-    ctx.VolumeFactor = unit.volumeFactor;
-    ctx.DistanceFactor = unit.distanceFactor;
-    ctx.ConsumptionUnitLabel = QString::fromLatin1(unit.label);
+    displayUnits() = {unitIndex, unit.consumptionConstant, unit.volumeFactor, unit.distanceFactor,
+                      QString::fromLatin1(unit.label)};
+}
+
+const DisplayUnitSet& CurrentDisplayUnits()
+{
+    return displayUnits();
+}
+
+QString ConsumptionUnitLabel()
+{
+    return displayUnits().consumptionLabel;
 }
 
 QString FormatNumber(double value, int precision, int decimals)
@@ -183,23 +194,23 @@ QString FormatFixed(double value, int decimals, const QLocale& locale)
 
 double ConvertDistance(double kilometres)
 {
-    return kilometres * appContext().DistanceFactor;
+    return kilometres * displayUnits().distanceFactor;
 }
 
 double ConvertVolume(double litres)
 {
-    return litres * appContext().VolumeFactor;
+    return litres * displayUnits().volumeFactor;
 }
 
 double ConvertPricePerVolume(double pricePerLitre)
 {
     // A gallon holds 1 / VolumeFactor litres.
-    return pricePerLitre / appContext().VolumeFactor;
+    return pricePerLitre / displayUnits().volumeFactor;
 }
 
 double ConvertConsumption(double litresPer100km)
 {
-    const double constant = appContext().ConsumptionConstant;
+    const double constant = displayUnits().consumptionConstant;
     if (constant == 1)
         return litresPer100km;
     return litresPer100km <= 0 ? 0 : constant / litresPer100km;
@@ -207,26 +218,26 @@ double ConvertConsumption(double litresPer100km)
 
 int DistanceDecimals()
 {
-    return appContext().DistanceFactor != 1 ? 2 : 0;
+    return displayUnits().distanceFactor != 1 ? 2 : 0;
 }
 
 double ShownDistance(double kilometres)
 {
-    if (appContext().DistanceFactor == 1)
+    if (displayUnits().distanceFactor == 1)
         return kilometres;
     return RoundDecimals(ConvertDistance(kilometres), DistanceDecimals());
 }
 
 double ShownVolume(double litres)
 {
-    if (appContext().VolumeFactor == 1)
+    if (displayUnits().volumeFactor == 1)
         return litres;
     return RoundDecimals(ConvertVolume(litres), kVolumeDecimals);
 }
 
 double ShownPricePerVolume(double pricePerLitre, int decimals)
 {
-    if (appContext().VolumeFactor == 1)
+    if (displayUnits().volumeFactor == 1)
         return pricePerLitre;
     return RoundDecimals(ConvertPricePerVolume(pricePerLitre), decimals);
 }
@@ -255,17 +266,17 @@ QString FormatPricePerVolume(double pricePerLitre, int decimals)
 
 double DistanceFromShown(double shownDistance)
 {
-    return shownDistance / appContext().DistanceFactor;
+    return shownDistance / displayUnits().distanceFactor;
 }
 
 double VolumeFromShown(double shownVolume)
 {
-    return shownVolume / appContext().VolumeFactor;
+    return shownVolume / displayUnits().volumeFactor;
 }
 
 double PricePerVolumeFromShown(double shownPricePerVolume)
 {
-    return shownPricePerVolume * appContext().VolumeFactor;
+    return shownPricePerVolume * displayUnits().volumeFactor;
 }
 
 double ConsumptionFromShown(double shownConsumption)

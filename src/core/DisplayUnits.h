@@ -6,12 +6,25 @@
 // Display units: the one conversion between what the database stores and what the user sees
 // and types. Stored values are always kilometres, litres, prices per litre and litres per 100 km,
 // whatever the unit; only what is shown (lists, status texts, editors, exports) and what is typed
-// or imported is in the unit chosen in the settings. The factors live in AppContext;
-// SetDisplayUnits() is the one place that sets them.
+// or imported is in the unit chosen in the settings. The units in force are kept here for the
+// whole run; SetDisplayUnits() is the one place that sets them.
 //
 // Unit index (the settings list): 0 litres per 100 km, 1 miles per UK gallon, 2 miles per US
 // gallon. Any other index counts as 0.
 void SetDisplayUnits(int unitIndex);
+
+// The units in force, as the last SetDisplayUnits() chose them (litres per 100 km before any).
+struct DisplayUnitSet {
+    int index = 0;
+    double consumptionConstant = 1; // miles per gallon = constant / litres per 100 km
+    double volumeFactor = 1;        // shown volume per litre
+    double distanceFactor = 1;      // shown distance per kilometre
+    QString consumptionLabel;       // "l/100 km", "MPG (UK)", "MPG (US)"
+};
+const DisplayUnitSet& CurrentDisplayUnits();
+
+// The label of the consumption unit in force, as lists, reports and charts name it.
+QString ConsumptionUnitLabel();
 
 // --- stored to shown --------------------------------------------------------------------------
 // The Convert functions give the exact value in the shown unit; the Shown functions give the

@@ -80,4 +80,9 @@ QString CurrencySymbol(const Ini& ini)
     return Mena.read(ini, SystemCurrencySymbol());
 }
 
+QString CurrencySymbol()
+{
+    return CurrencySymbol(settings());
+}
+
 } // namespace Settings

@@ -85,6 +85,7 @@ inline const SettingKey<QString> Kodovani{"lokalizace", "Kodovani", QString()};
 inline const SettingKey<QString> Mena{"lokalizace", "Mena", QString()};
 // The currency symbol [lokalizace] Mena names; without it, the system's.
 QString CurrencySymbol(const Ini& ini);
+QString CurrencySymbol(); // of the run's settings
 QString SystemCurrencySymbol();
 inline const SettingKey<int> JednotkaSpotreby{"lokalizace", "JednotkaSpotreby", 0};
 inline const SettingKey<bool> MesiceZeSystemu{"lokalizace", "MesiceZeSystemu", true};

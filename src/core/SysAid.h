@@ -27,12 +27,6 @@ void RemoveTemporaryCopies(const QString& tempFolder);
 // such a folder are removed; a link is removed itself, never followed.
 void RemoveLeftoverTemporaryCopies(const QString& tempFolder);
 
-// The settings window singles out one Windows version; no code here ever equals it.
-inline int GetWinVersion()
-{
-    return 0;
-}
-
 // Folder of the running executable, trailing "/".
 QString ProgramFolder();
 

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 
@@ -99,14 +98,51 @@ QString Preloz(const QString& section, const QString& key, const QString& langua
     return text.isNull() ? key : text;
 }
 
+namespace
+{
+QString g_languageInForce;
+QString g_webLanguage = QStringLiteral("en");
+QString g_languageCharset = QStringLiteral("UTF8");
+} // namespace
+
+QString LanguageInForce()
+{
+    return g_languageInForce;
+}
+
+void SetLanguageInForce(const QString& name)
+{
+    g_languageInForce = name;
+}
+
 QString CurrentLanguage()
 {
-    return appContext().LanguageName.isEmpty() ? kFallbackLanguage : appContext().LanguageName;
+    return g_languageInForce.isEmpty() ? kFallbackLanguage : g_languageInForce;
+}
+
+QString WebLanguage()
+{
+    return g_webLanguage;
+}
+
+void SetWebLanguage(const QString& webLanguage)
+{
+    g_webLanguage = webLanguage;
+}
+
+QString LanguageCharset()
+{
+    return g_languageCharset;
+}
+
+void SetLanguageCharset(const QString& charset)
+{
+    g_languageCharset = charset;
 }
 
 QString Preloz(const QString& section, const QString& key)
 {
-    return Preloz(section, key, appContext().LanguageName);
+    return Preloz(section, key, g_languageInForce);
 }
 
 QString Preloz(const LangKey& key)

@@ -11,9 +11,21 @@
 // the key itself, so a missing text is visible rather than blank. "\n" in a value is a line
 // break. Files are read once and cached until ResetLanguageCache().
 QString Preloz(const QString& section, const QString& key, const QString& language);
-// The same with the current LanguageName (an empty name means English).
+// The same in the language in force (none means English).
 QString Preloz(const QString& section, const QString& key);
-// The name of the language in use: LanguageName, English when it is empty.
+
+// The language in force: the base name of the language file the program speaks, as the start,
+// the language choice and the settings set it from [lokalizace] jazyk; empty until then.
+QString LanguageInForce();
+void SetLanguageInForce(const QString& name);
+// What its file's [Translation] section said when it was put in force (see ReadLanguageFileInfo):
+// the web language ("en" until set), for the program's web pages and Qt's own texts, and the
+// character set ("UTF8" until set), the default of the database's.
+QString WebLanguage();
+void SetWebLanguage(const QString& webLanguage);
+QString LanguageCharset();
+void SetLanguageCharset(const QString& charset);
+// The name of the language in use: the language in force, English when there is none.
 QString CurrentLanguage();
 
 // A language key kept in a table and chosen at run time (menu items, column captions, list

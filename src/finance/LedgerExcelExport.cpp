@@ -4,7 +4,6 @@
 
 #include <QColor>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -137,7 +136,7 @@ int writeTreeRows(XlsxSheet& sheet, const LedgerSnapshot& snapshot, const RowFor
 // The home page in the form the page's footer shows: http for the list, https for the tree.
 QString footerAddress(bool list)
 {
-    const QString& language = appContext().WebLanguage;
+    const QString& language = WebLanguage();
     return list ? WebAddresses::PlainHomePage(language) : WebAddresses::HomePage(language);
 }
 

@@ -1,6 +1,5 @@
 #include "finance/LedgerWordExport.h"
 
-#include "core/AppContext.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "output/WordExport.h"
@@ -112,7 +111,7 @@ void typeTreeRows(DocxDocument& d, const LedgerSnapshot& s, const WordProgress& 
 DocxDocument LedgerDocument(const LedgerSnapshot& snapshot, const WordProgress& progress)
 {
     DocxDocument document;
-    const QString& language = appContext().WebLanguage;
+    const QString& language = WebLanguage();
     BeginWordExport(document, LedgerHeading(snapshot), snapshot.now,
                     snapshot.kind->wordFooterSecure ? WebAddresses::HomePage(language)
                                                     : WebAddresses::PlainHomePage(language));

@@ -444,8 +444,7 @@ void TfmVydaje::btZvolitClick()
 
 void TfmVydaje::btNapovedaClick()
 {
-    platform().openUrl(
-        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("prijmy-a-vydaje"))));
+    platform().openUrl(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("prijmy-a-vydaje"))));
 }
 
 void TfmVydaje::pmKategorieClick()

@@ -1,7 +1,7 @@
 #include "gui/CommandRules.h"
 
-#include "core/AppContext.h"
 #include "gui/MainWindowApi.h"
+#include "store/Connection.h"
 
 namespace Commands
 {
@@ -20,7 +20,7 @@ bool VehicleChosen()
 
 bool LocalDatabase()
 {
-    return !appContext().RemoteDatabase;
+    return !RemoteDatabaseChosen();
 }
 
 } // namespace Commands

@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QUrl>
 
-#include "core/AppContext.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -291,7 +290,7 @@ void CsvImportDialog::btImportClick()
 
 void CsvImportDialog::btNapovedaClick()
 {
-    platform().openUrl(QUrl(WebAddresses::ImportCsvHelpPage(appContext().WebLanguage)));
+    platform().openUrl(QUrl(WebAddresses::ImportCsvHelpPage(WebLanguage())));
 }
 
 bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)

@@ -11,13 +11,13 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/IconTable.h"
 #include "gui/LongWork.h"
 #include "gui/Platform.h"
+#include "gui/ProgramPhase.h"
 #include "gui/WindowOpening.h"
 #include "gui/WindowPlacement.h"
 
@@ -92,7 +92,7 @@ void MessageBoxBase::showEvent(QShowEvent* event)
     const int labelHeight = std::max(kLabelMinHeight, m_label->heightForWidth(kLabelWidth));
     m_label->setFixedHeight(labelHeight);
     const int clientHeight =
-        labelHeight + appContext().DpiAddedPercent + (labelHeight > kLabelMinHeight ? 80 : 60);
+        labelHeight + WindowPlacement::ScreenDpiAddedPercent() + (labelHeight > kLabelMinHeight ? 80 : 60);
     // A button is as wide as its caption asks (callers give some a caption of their own), and
     // the box as wide as its buttons ask.
     const QList<QPushButton*> buttons = buttonRow();
@@ -272,12 +272,14 @@ void ShowSettingsNotSaved(const Ini& ini)
 
 void NoteSettingsNotSaved(const Ini& ini)
 {
-    AppContext& ctx = appContext();
-    if (ctx.ProgramEnding || ctx.SettingsNoticeShown) {
+    // Told once for the run's settings file: it is written often, and each later failure is the
+    // same one.
+    static QString toldFor;
+    if (ProgramPhase::ending() || toldFor == ini.fileName()) {
         qWarning("%s", qPrintable(SettingsSaveError(ini).message()));
         return;
     }
-    ctx.SettingsNoticeShown = true;
+    toldFor = ini.fileName();
     ShowWarning(DelphiFormat(Preloz("Dialogs", "SettingsNotKept"), {ini.fileName(), ini.lastError()}));
 }
 

@@ -28,7 +28,7 @@ const ReportDefinition& ReportTemplateSlot::choose(QWidget* parent)
 {
     if (!IsShiftDown())
         return m_current;
-    const QStringList& masks = appContext().WebLanguage == QLatin1String("cz") ? m_czechMasks : m_otherMasks;
+    const QStringList& masks = WebLanguage() == QLatin1String("cz") ? m_czechMasks : m_otherMasks;
     const QString filter = Preloz("Other", "ReportTemplate") + QStringLiteral(" (") +
                            masks.join(QLatin1Char(' ')) + QLatin1Char(')');
     const QString path =

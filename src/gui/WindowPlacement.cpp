@@ -192,6 +192,21 @@ int ScaleForDpi(int width, int dpiAddedPercent)
     return width * (dpiAddedPercent + 100) / 100;
 }
 
+namespace
+{
+int screenDpiAddedPercent = 0;
+} // namespace
+
+int ScreenDpiAddedPercent()
+{
+    return screenDpiAddedPercent;
+}
+
+void SetScreenDpiAddedPercent(int percent)
+{
+    screenDpiAddedPercent = percent;
+}
+
 bool StateIsMaximized(const QString& stav)
 {
     return stav == QLatin1String("max");

@@ -44,6 +44,9 @@ void WriteNormalGeometry(Ini& ini, const QString& section, const QWidget* window
 int DpiAddedPercent(int dpi);
 // A designed width grown by that allowance (whole pixels, truncated).
 int ScaleForDpi(int width, int dpiAddedPercent);
+// The allowance of the screen the main window opened on, as its start measured it; 0 until then.
+int ScreenDpiAddedPercent();
+void SetScreenDpiAddedPercent(int percent);
 
 // [okno] stav: "max" opens maximised; "normal", "min" and anything else open normal.
 bool StateIsMaximized(const QString& stav);

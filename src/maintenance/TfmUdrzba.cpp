@@ -533,8 +533,7 @@ void TfmUdrzba::btHledatClick()
 
 void TfmUdrzba::btNapovedaClick()
 {
-    platform().openUrl(
-        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("udrzba-vozidla"))));
+    platform().openUrl(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("udrzba-vozidla"))));
 }
 
 void TfmUdrzba::pmExportRepairRelatedDocumentsClick()
@@ -593,7 +592,7 @@ void TfmUdrzba::translateOutputMenus()
     NacistSablU->setText(DialogText("dlgMntImportMT"));
     VytvoritSablU->setText(DialogText("dlgMntExportMT"));
     PrejitNaWebSablon->setText(DialogText("dlgMntTemplatesOnWeb"));
-    PrejitNaWebSablon->setVisible(appContext().WebLanguage == QLatin1String("cz"));
+    PrejitNaWebSablon->setVisible(WebLanguage() == QLatin1String("cz"));
 }
 
 void TfmUdrzba::btSablonyClick()

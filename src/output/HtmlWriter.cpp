@@ -4,8 +4,8 @@
 
 #include <QIODevice>
 
-#include "core/AppContext.h"
 #include "core/Errors.h"
+#include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "output/TextExport.h"
 #include "output/Utf8Text.h"
@@ -163,7 +163,7 @@ void HtmlWriter::writeClosing(Markup afterLink, const QString& address, const QS
 
 void HtmlWriter::writeClosing(Markup afterLink)
 {
-    const QString home = WebAddresses::HomePage(appContext().WebLanguage);
+    const QString home = WebAddresses::HomePage(WebLanguage());
     writeClosing(afterLink, home, home);
 }
 

@@ -1,6 +1,5 @@
 #include "output/TextExport.h"
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/SysAid.h"
 #include "core/TextAid.h"
@@ -30,7 +29,7 @@ QString CreatedWithVersionText(const QDateTime& createdOn)
 
 QStringList ClosingLines(const QDateTime& createdOn)
 {
-    return ClosingLines(createdOn, WebAddresses::HomePage(appContext().WebLanguage));
+    return ClosingLines(createdOn, WebAddresses::HomePage(WebLanguage()));
 }
 
 QStringList ClosingLines(const QDateTime& createdOn, const QString& homePage)

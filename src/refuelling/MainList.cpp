@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QSqlQuery>
 
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -502,7 +501,7 @@ StatusTexts MainListStatus(const MainListData& data, MainListMode check, double 
         return texts;
     }
     const QString volumeUnit = Settings::Objem.read();
-    const QString currency = appContext().CurrencySymbol;
+    const QString currency = Settings::CurrencySymbol();
     switch (check) {
     case MainListMode::TankVolumeCheck:
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("WrongRefuelingsHighlited")) +
@@ -513,7 +512,7 @@ StatusTexts MainListStatus(const MainListData& data, MainListMode check, double 
     case MainListMode::SuspiciousCheck:
         texts.summary = Preloz(QStringLiteral("Dialogs"), QStringLiteral("SuspiciousRecordsHighlited")) +
                         QStringLiteral(" (") + FormatConsumption(quickConsumption) + QLatin1Char(' ') +
-                        appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
+                        ConsumptionUnitLabel() + QStringLiteral(" +-") +
                         QString::number(suspiciousDeviation) + QStringLiteral("%)");
         texts.count = CountText(data.count, QStringLiteral("1_Item"));
         break;

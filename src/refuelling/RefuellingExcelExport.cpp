@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Settings.h"
@@ -112,7 +111,7 @@ std::unique_ptr<XlsxWorkbook> ListWorkbook(const ListExportContext& context,
     // Whole kilometres; miles with the decimals the list shows.
     const QString distanceFormat =
         DistanceDecimals() > 0 ? XlsxFormat::Decimals(DistanceDecimals()) : XlsxFormat::Integer;
-    const QString moneyFormat = XlsxFormat::Money(appContext().CurrencySymbol);
+    const QString moneyFormat = XlsxFormat::Money(Settings::CurrencySymbol());
     const QString twoDecimals = XlsxFormat::Decimals(2);
     const qsizetype count = qsizetype(rows.size());
     int r = header;

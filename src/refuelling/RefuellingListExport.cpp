@@ -1,6 +1,5 @@
 #include "refuelling/RefuellingListExport.h"
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/FilterPeriod.h"
@@ -112,9 +111,8 @@ QString ListCheckValue(const ListExportContext& context)
         return QStringLiteral("> ") + FormatGeneral(ShownVolume(context.tankVolume)) + QLatin1Char(' ') +
                Settings::Objem.read();
     if (context.mode == MainListMode::SuspiciousCheck)
-        return FormatConsumption(context.quickConsumption) + QLatin1Char(' ') +
-               appContext().ConsumptionUnitLabel + QStringLiteral(" +-") +
-               QString::number(context.suspiciousDeviation) + QLatin1Char('%');
+        return FormatConsumption(context.quickConsumption) + QLatin1Char(' ') + ConsumptionUnitLabel() +
+               QStringLiteral(" +-") + QString::number(context.suspiciousDeviation) + QLatin1Char('%');
     return QString();
 }
 

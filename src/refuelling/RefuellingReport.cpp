@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Settings.h"
@@ -209,7 +208,7 @@ ReportVariables RefuellingReportVariables(const RefuellingReportTexts& texts, qs
     table.set(QStringLiteral("sloupecRidic"), Preloz("Other", "ColDriver"));
     table.set(QStringLiteral("polozek"), CountText(rowCount, QStringLiteral("1_Item")) +
                                              QStringLiteral(" / ") + FormatConsumption(quickConsumption) +
-                                             QLatin1Char(' ') + appContext().ConsumptionUnitLabel);
+                                             QLatin1Char(' ') + ConsumptionUnitLabel());
     table.setPageFooterTexts();
     return table.callback();
 }

@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/TextAid.h"
 #include "store/CodeLists.h"
@@ -95,7 +94,7 @@ Range ColumnRange(EntryColumn column)
 double StoredValue(EntryColumn column, double shown, std::optional<double> exact)
 {
     // Gallons: the full figure, converted and then rounded. Litres: the figure as shown.
-    const double value = exact && appContext().VolumeFactor != 1 ? *exact : shown;
+    const double value = exact && CurrentDisplayUnits().volumeFactor != 1 ? *exact : shown;
     switch (column) {
     case EntryColumn::Volume:
         return RoundDecimals(VolumeFromShown(value), columnDecimals(column));

@@ -11,13 +11,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/TextAid.h"
 #include "gui/Acting.h"
 #include "gui/ListLook.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
+#include "gui/ProgramPhase.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowPlacement.h"
 #include "store/Database.h"
@@ -65,7 +65,7 @@ bool TfmJizdyFloat::fadingOut() const
 void TfmJizdyFloat::closeEvent(QCloseEvent* event)
 {
     // At the program's end it goes at once; otherwise it fades out first and then closes.
-    if (m_faded || appContext().ProgramEnding || !isVisible()) {
+    if (m_faded || ProgramPhase::ending() || !isVisible()) {
         m_fadeOut->stop();
         QWidget::closeEvent(event);
         return;

@@ -547,8 +547,7 @@ void TfmTankovani::BitBtn2Click()
 
 void TfmTankovani::btNapovedaClick()
 {
-    platform().openUrl(
-        QUrl(WebAddresses::HelpTopicPage(appContext().WebLanguage, QStringLiteral("pridat-zaznam"))));
+    platform().openUrl(QUrl(WebAddresses::HelpTopicPage(WebLanguage(), QStringLiteral("pridat-zaznam"))));
 }
 
 QWidget* TfmTankovani::captionOf(QWidget* field) const

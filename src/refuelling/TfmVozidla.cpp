@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <QPointer>
 
-#include "core/AppContext.h"
+#include "core/DisplayUnits.h"
 #include "core/Errors.h"
 #include "core/FieldText.h"
 #include "core/Settings.h"
@@ -117,7 +117,7 @@ void TfmVozidla::translate()
     m_ui->lblRezerva->setText(Preloz("Dialogs", "dlgVMReserveTankVolume") + volume);
     m_ui->lblTachometr->setText(Preloz("Dialogs", "dlgVMOdometer"));
     m_ui->lblSpotreba->setText(Preloz("Dialogs", "dlgVMConsumption") + QStringLiteral(" (") +
-                               appContext().ConsumptionUnitLabel + QLatin1Char(')'));
+                               ConsumptionUnitLabel() + QLatin1Char(')'));
     m_ui->lblVIN->setText(Preloz("Dialogs", "dlgVMVIN"));
     m_ui->lblTyp->setText(Preloz("Dialogs", "dlgVMVehicleType"));
     m_ui->lblMajitel->setText(Preloz("Dialogs", "dlgVMOwner"));

@@ -4,7 +4,6 @@
 
 #include <QSqlQuery>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
@@ -260,13 +259,13 @@ private:
         const QString volume = Settings::Objem.read();
         switch (r.index) {
         case 0:
-            out.leftTitle = WithUnit("dlgStatConsumption", appContext().ConsumptionUnitLabel);
+            out.leftTitle = WithUnit("dlgStatConsumption", ConsumptionUnitLabel());
             break;
         case 1:
             out.leftTitle = WithUnit("dlgStatDistance", Settings::Delka.read());
             break;
         case 2:
-            out.leftTitle = WithUnit("dlgStatPrice", appContext().CurrencySymbol + QLatin1Char('/') + volume);
+            out.leftTitle = WithUnit("dlgStatPrice", Settings::CurrencySymbol() + QLatin1Char('/') + volume);
             break;
         default:
             out.leftTitle = WithUnit("dlgStatFuelVolume", volume);
@@ -306,7 +305,7 @@ private:
         out.kind = ChartKind::Pie;
         out.hideLegend = true;
         out.marksEnabled = true;
-        out.leftTitle = WithUnit("dlgStatSum", appContext().CurrencySymbol);
+        out.leftTitle = WithUnit("dlgStatSum", Settings::CurrencySymbol());
         out.bottomTitle = Dlg("dlgStatExpenditureCtg");
         const bool incomes = r.index == 10;
         const QString table = incomes ? QStringLiteral("prijmy") : QStringLiteral("vydaje");
@@ -338,7 +337,7 @@ private:
         out.kind = ChartKind::Bar;
         out.marksEnabled = true;
         out.leftTitle = WithUnit(r.index == 12 || r.index == 13 ? "dlgStatBalance" : "dlgStatSum",
-                                 appContext().CurrencySymbol);
+                                 Settings::CurrencySymbol());
         out.bottomTitle = Dlg("dlgStatMonth");
         int parts = 0;
         const QString sql = MonthStatement(r.index, parts);
@@ -455,13 +454,13 @@ public:
         out.kind = ChartKind::Bar;
         out.marksEnabled = true;
         out.bottomTitle = Dlg("dlgStatVehicle");
-        const QString money = WithUnit("dlgStatSum", appContext().CurrencySymbol);
+        const QString money = WithUnit("dlgStatSum", Settings::CurrencySymbol());
         const QVariantList range{m_from, m_to};
         Transaction transaction(m_db);
         switch (m_index) {
         case 0:
         case 1:
-            out.leftTitle = m_index == 0 ? WithUnit("dlgStatConsumption", appContext().ConsumptionUnitLabel)
+            out.leftTitle = m_index == 0 ? WithUnit("dlgStatConsumption", ConsumptionUnitLabel())
                                          : WithUnit("dlgStatDistance", Settings::Delka.read());
             distances();
             break;
@@ -500,7 +499,7 @@ public:
                  {});
             break;
         default: // 9
-            out.leftTitle = WithUnit("dlgStatBalance", appContext().CurrencySymbol);
+            out.leftTitle = WithUnit("dlgStatBalance", Settings::CurrencySymbol());
             bars(
                 UnionOfSums({VehicleSums(QStringLiteral("cena"), QStringLiteral("prijmy")),
                              VehicleSums(QStringLiteral("cena"), QStringLiteral("vydaje"), true),

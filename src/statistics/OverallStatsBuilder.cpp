@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
@@ -71,7 +70,7 @@ OverallStats BuildOverallStats(Database& db, const OverallStatsRequest& request,
             out.notices.push_back({Notice::Warning, Dlg("dlgStatNoRecordsFound")});
         LongOperation::Part().part(part, parts).at(0);
 
-        const QString currency = appContext().CurrencySymbol;
+        const QString currency = Settings::CurrencySymbol();
         out.rows.push_back(HeaderRow(Dlg("dlgStatOtherData")));
         out.rows.push_back(SeparatorRow());
         out.rows.push_back(

@@ -4,8 +4,8 @@
 
 #include <QIODevice>
 
-#include "core/AppContext.h"
 #include "core/FilterPeriod.h"
+#include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "output/HtmlWriter.h"
 #include "output/TextExport.h"
@@ -156,8 +156,7 @@ template <typename LineSink> void EmitStatText(const StatExportContent& content,
         }
         line({row.label, QStringView(u":  "), row.value, QStringView(u" "), row.unit});
     }
-    for (const QString& closing :
-         ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage)))
+    for (const QString& closing : ClosingLines(content.now, WebAddresses::PlainHomePage(WebLanguage())))
         line({closing});
 }
 
@@ -200,7 +199,7 @@ QStringList BriefTextLines(const StatExportContent& content)
         const QString& line = content.brief.at(i);
         lines << (IsBriefBlankLine(line) ? QString() : line);
     }
-    return lines + ClosingLines(content.now, WebAddresses::PlainHomePage(appContext().WebLanguage));
+    return lines + ClosingLines(content.now, WebAddresses::PlainHomePage(WebLanguage()));
 }
 
 void WriteStatHtml(const StatExportContent& content, QIODevice& device)

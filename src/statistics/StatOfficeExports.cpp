@@ -2,8 +2,8 @@
 
 #include <QColor>
 
-#include "core/AppContext.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "output/DocxWriter.h"
 #include "output/TextExport.h"
@@ -29,8 +29,7 @@ constexpr int kOfficeGrey = 8421504; // #808080
 // per workbook.
 QStringList closingLines(const QDateTime& now)
 {
-    return {QStringLiteral("---"), CreatedWithVersionText(now),
-            WebAddresses::HomePage(appContext().WebLanguage)};
+    return {QStringLiteral("---"), CreatedWithVersionText(now), WebAddresses::HomePage(WebLanguage())};
 }
 
 // Under the last row r of a sheet: an empty row and the closing lines.
@@ -88,7 +87,7 @@ void typeHighlight(DocxDocument& d, int level)
 DocxDocument newDocument(const StatExportContent& content, const StatReportTexts& texts)
 {
     DocxDocument d;
-    BeginWordExport(d, texts.heading, content.now, WebAddresses::HomePage(appContext().WebLanguage));
+    BeginWordExport(d, texts.heading, content.now, WebAddresses::HomePage(WebLanguage()));
     return d;
 }
 

@@ -7,7 +7,6 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
@@ -245,7 +244,7 @@ void TfmStatistiky::keyPressEvent(QKeyEvent* event)
 
 void TfmStatistiky::btNapovedaClick()
 {
-    platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage)));
+    platform().openUrl(QUrl(WebAddresses::HomePage(WebLanguage())));
 }
 
 void TfmStatistiky::PageControl1Change(int page, bool compute)

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
 #include "core/Errors.h"
@@ -215,8 +214,8 @@ void Build::run()
 {
     m_volumeUnit = Settings::Objem.read();
     m_distanceUnit = Settings::Delka.read();
-    m_currency = appContext().CurrencySymbol;
-    m_consumptionUnit = appContext().ConsumptionUnitLabel;
+    m_currency = Settings::CurrencySymbol();
+    m_consumptionUnit = ConsumptionUnitLabel();
 
     Transaction transaction(m_db);
     if (!r.fuelName.isEmpty()) // a fuel name no longer stored matches no refuelling

@@ -292,7 +292,7 @@ void PruneAutomaticBackups(int keep)
 
 bool CreateDatabaseBackup(const QString& description, bool byUser)
 {
-    if (appContext().RemoteDatabase)
+    if (RemoteDatabaseChosen())
         return createServerBackup(description, byUser);
     try {
         copyDatabaseTo(description, byUser);
@@ -314,7 +314,7 @@ bool CreateImportBackup()
 
 bool CreateStartupBackup()
 {
-    if (appContext().RemoteDatabase)
+    if (RemoteDatabaseChosen())
         return false;
     try {
         copyDatabaseTo(Preloz("Other", "BackupDBAutomat"), false);

@@ -32,6 +32,7 @@ namespace
 {
 
 bool g_versionCheck = true;
+bool g_remoteDatabase = false;
 // The opening attempt of this run: 1 after every successful opening, raised by each conversion
 // of an old on-disk structure, so that at most one conversion runs before the database opens.
 int g_openingAttempt = 1;
@@ -175,6 +176,16 @@ void SetVersionCheckEnabled(bool enabled)
     g_versionCheck = enabled;
 }
 
+bool RemoteDatabaseChosen()
+{
+    return g_remoteDatabase;
+}
+
+void SetRemoteDatabaseChosen(bool remote)
+{
+    g_remoteDatabase = remote;
+}
+
 ConnectionParams RemoteConnectionParams()
 {
     const Ini& ini = settings();
@@ -188,7 +199,7 @@ ConnectionParams RemoteConnectionParams()
 
 ConnectionParams CurrentConnectionParams()
 {
-    return appContext().RemoteDatabase ? RemoteConnectionParams() : LocalConnectionParams();
+    return g_remoteDatabase ? RemoteConnectionParams() : LocalConnectionParams();
 }
 
 bool IsOldOnDiskStructureError(const QString& message)
@@ -208,7 +219,7 @@ ConnectOutcome OpenConnection(UpgradeBackup backup)
     } catch (const DatabaseError& e) {
         EngineWarmUp::end();
         // A file of an older engine can be converted only where it lies: locally.
-        if (IsOldOnDiskStructureError(e.message()) && !appContext().RemoteDatabase)
+        if (IsOldOnDiskStructureError(e.message()) && !g_remoteDatabase)
             return convertOldOnDiskStructure(params, e, backup);
         showConnectFailure(e);
         endProgram();

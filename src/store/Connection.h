@@ -15,8 +15,12 @@
 bool HasNoDbCheckSwitch(const QStringList& arguments);
 // Whether opening runs the version check; the start-up sets it from the arguments once.
 void SetVersionCheckEnabled(bool enabled);
+// Whether the connection goes to the remote database ("-net" with a remote location configured)
+// rather than the local file; the start-up decides it. False until it is set.
+bool RemoteDatabaseChosen();
+void SetRemoteDatabaseChosen(bool remote);
 
-// What the connection is opened with: the local file embedded, or with RemoteDatabase ("-net")
+// What the connection is opened with: the local file embedded, or with the remote database chosen
 // [pripojeni] RemDBLocation as RemDBUser with RemDBPwd deciphered.
 ConnectionParams CurrentConnectionParams();
 ConnectionParams RemoteConnectionParams();

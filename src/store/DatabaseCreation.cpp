@@ -141,3 +141,18 @@ void CreateDatabase(Database& db, const ConnectionParams& params, const QString&
     CreateTables(db);
     FillDefaultRows(db);
 }
+
+namespace
+{
+QString g_databaseCharset = QStringLiteral("UTF8");
+} // namespace
+
+QString DatabaseCharsetInForce()
+{
+    return g_databaseCharset;
+}
+
+void SetDatabaseCharsetInForce(const QString& charset)
+{
+    g_databaseCharset = charset;
+}

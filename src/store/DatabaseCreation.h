@@ -49,3 +49,10 @@ void DropDatabase(const ConnectionParams& params);
 // leaving `db` open on it at version 2.10. Any failure after the file exists drops it and
 // throws DatabaseCreationError; a failure to create the file throws DatabaseError.
 void CreateDatabase(Database& db, const ConnectionParams& params, const QString& charset);
+
+// The database's character set in force: what a new database is made with and what the settings
+// window's choice is compared with (a change reconnects). The start-up, the language choice and
+// the language settings decide it ([lokalizace] Kodovani, by default the language's); "UTF8" until
+// then.
+QString DatabaseCharsetInForce();
+void SetDatabaseCharsetInForce(const QString& charset);

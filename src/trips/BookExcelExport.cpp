@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QIODevice>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/LongOperation.h"
@@ -278,7 +277,7 @@ void writeFooter(XlsxSheet& sheet, int last, const QDateTime& createdOn)
                       Preloz("Other", "CreatedOn") + QLatin1Char(' ') + Refuelling::TripTimeText(createdOn) +
                           QLatin1Char(' ') + Preloz("Other", "WithProg") + QLatin1Char(' ') +
                           ProgramNameAndVersion(),
-                      WebAddresses::HomePage(appContext().WebLanguage)});
+                      WebAddresses::HomePage(WebLanguage())});
 }
 
 } // namespace

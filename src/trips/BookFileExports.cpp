@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/LongOperation.h"
@@ -185,7 +184,7 @@ void WriteBookHtml(const BookExportPage& page, const BookHtmlLook& look, QIODevi
                   Markup(" <strong>"), ProgramNameAndVersion(), Markup("</strong><br />")});
     // The trip book links the home page over plain http and shows the address; the documents
     // link it over https and show the site's host.
-    const QString language = appContext().WebLanguage;
+    const QString language = WebLanguage();
     if (page.kind == RecordKind::Trip) {
         const QString address = WebAddresses::PlainHomePage(language);
         html.writeClosing(Markup("</font>"), address, address);

@@ -16,6 +16,7 @@
 #include "gui/LongWork.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
+#include "gui/ProgramPhase.h"
 #include "gui/ProgramWindow.h"
 #include "gui/ReportPrinting.h"
 #include "gui/WindowOpening.h"
@@ -288,7 +289,7 @@ void TfmJizdy::closeEvent(QCloseEvent* event)
 {
     // At the program's end the book keeps [oknoJizd] zobrazit and the stored layout, so it opens
     // again as it was at the next start.
-    if (!appContext().ProgramEnding && isVisible())
+    if (!ProgramPhase::ending() && isVisible())
         saveOnClose();
     QWidget::closeEvent(event);
 }

@@ -39,6 +39,12 @@ QString durationCaption(int minutes)
     return minutes % 60 ? hours + QStringLiteral(",5 h") : hours + QStringLiteral(" h");
 }
 
+// How much the editor grows while the estimate panel is open.
+int EstimatePanelHeight()
+{
+    return 40 + WindowPlacement::ScreenDpiAddedPercent();
+}
+
 } // namespace
 
 TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::make_unique<Ui::TfmJizdyEdit>())

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QMenu>
 
-#include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DisplayUnits.h"
 #include "core/FieldText.h"
@@ -79,7 +78,7 @@ TfmNaklady::TfmNaklady(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     PreviewEnterEsc(
         this, [this] { btVypocitatClick(); }, [this] { m_ui->btZavrit->click(); },
         AnswerKeyPress(this, Qt::Key_F1,
-                       [] { platform().openUrl(QUrl(WebAddresses::HomePage(appContext().WebLanguage))); }));
+                       [] { platform().openUrl(QUrl(WebAddresses::HomePage(WebLanguage()))); }));
 }
 
 TfmNaklady::~TfmNaklady() = default;

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "gui/Acting.h"
 #include "gui/CommandRules.h"
+#include "gui/ProgramPhase.h"
 #include "gui/ProgramWindow.h"
 #include "gui/WindowPlacement.h"
 #include "store/Database.h"
@@ -30,7 +31,7 @@ void mmNovaJizdaClick()
 
 void RestoreTripBookAtStart()
 {
-    if (!appContext().StartupInProgress)
+    if (!ProgramPhase::starting())
         return;
     TfmJizdy& book = ProgramWindow<TfmJizdy>();
     WindowPlacement::RestoreNormalGeometry(&book, settings(), QStringLiteral("oknoJizd"), QSize(774, 553));

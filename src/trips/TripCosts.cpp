@@ -27,7 +27,7 @@ QString TripCostText(const char* key)
 TripCostUnits CurrentTripCostUnits()
 {
     return {Settings::Delka.read(), Settings::Objem.read(), Settings::CurrencySymbol(settings()),
-            appContext().ConsumptionUnitLabel, Now()};
+            ConsumptionUnitLabel(), Now()};
 }
 
 TripCostResult CalculateTripCosts(const TripCostFields& typed, const TripCostUnits& units,

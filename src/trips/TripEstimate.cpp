@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Settings.h"
 #include "core/TextAid.h"
@@ -94,11 +93,6 @@ EstimateTexts EstimateTextsOf(const FuelEstimate& estimate)
         texts.range = other("EstDistanceTankRemainingFuel") + QLatin1Char(' ') +
                       number(ConvertDistance(*estimate.range)) + QLatin1Char(' ') + Settings::Delka.read();
     return texts;
-}
-
-int EstimatePanelHeight()
-{
-    return 40 + appContext().DpiAddedPercent;
 }
 
 } // namespace Trips

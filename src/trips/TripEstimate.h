@@ -32,7 +32,4 @@ struct EstimateTexts {
 EstimateTexts UnknownEstimateTexts();
 EstimateTexts EstimateTextsOf(const FuelEstimate& estimate);
 
-// How much the editor grows while the panel is open.
-int EstimatePanelHeight();
-
 } // namespace Trips

@@ -11,8 +11,8 @@
 #include "TestDatabase.h"
 #include "app/CommandRegistration.h"
 #include "app/TfmMain.h"
-#include "core/AppContext.h"
 #include "core/Ini.h"
+#include "core/TextAid.h"
 
 // The main window, shown and settled, of a start on a new database in `dataFolder` with only the
 // current language chosen (no stored placement, no stored bars); `fill`, when given, adds rows to
@@ -22,7 +22,7 @@ inline std::unique_ptr<TfmMain> OpenFirstMainWindow(const QString& dataFolder,
 {
     QDir().mkpath(dataFolder);
     Ini(dataFolder + QStringLiteral("vozlog.ini"))
-        .WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), appContext().LanguageName);
+        .WriteString(QStringLiteral("lokalizace"), QStringLiteral("jazyk"), LanguageInForce());
     InstallNewDatabase(dataFolder + QStringLiteral("vozlog.fdb"));
     if (fill) {
         Database setup(QStringLiteral("setup"));

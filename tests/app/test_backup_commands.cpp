@@ -19,7 +19,6 @@
 #include "TestSupport.h"
 #include "app/BackupCommands.h"
 #include "app/TfmZaloha.h"
-#include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
@@ -127,7 +126,7 @@ void TestBackupCommands::enabledRules()
     QFETCH(bool, connected);
     QFETCH(bool, remote);
     m_world->window.connected = connected;
-    appContext().RemoteDatabase = remote;
+    SetRemoteDatabaseChosen(remote);
     QCOMPARE(Commands::enabled(Commands::mmVytvoritZalohu), connected);
     QCOMPARE(Commands::enabled(Commands::mmSpravaZaloh), connected && !remote);
 }

@@ -441,7 +441,7 @@ void TestBackupWindow::refreshFolderAndHelp()
 {
     QFETCH(QString, webLanguage);
     QFETCH(QString, helpPage);
-    appContext().WebLanguage = webLanguage;
+    SetWebLanguage(webLanguage);
     copy("a.bkp", 2);
     open();
     clickHeader(0); // by name, so the refresh shows its own order

@@ -129,7 +129,7 @@ void TestDatabaseAdminCommands::enabledRules()
     QFETCH(bool, remote);
     QFETCH(QStringList, enabled);
     m_world->window.connected = connected;
-    appContext().RemoteDatabase = remote;
+    SetRemoteDatabaseChosen(remote);
     QStringList actual;
     for (const QString& name : Commands::registeredNames())
         if (Commands::enabled(name))

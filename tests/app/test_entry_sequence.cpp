@@ -22,6 +22,7 @@
 #include "core/Ini.h"
 #include "core/TextAid.h"
 #include "gui/MainWindowApi.h"
+#include "gui/ProgramPhase.h"
 #include "store/Database.h"
 
 namespace
@@ -93,7 +94,7 @@ void TestEntrySequence::theSplashShowsEveryStepBeforeTheMainWindow()
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         auto* window = qobject_cast<TfmMain*>(mainWindow() ? mainWindow()->widget() : nullptr);
-        if (!window || !window->isVisible() || appContext().StartupInProgress || splashWindow())
+        if (!window || !window->isVisible() || ProgramPhase::starting() || splashWindow())
             return;
         poll.stop();
         watcher.statusBar = window->findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text();
@@ -118,7 +119,7 @@ void TestEntrySequence::theSplashShowsEveryStepBeforeTheMainWindow()
     ProgramEnd::resetForTesting();
     Commands::clearForTesting();
     Database::main().close();
-    appContext() = AppContext{};
+    SetAppContext(AppContext{});
 
     QCOMPARE(code, 0);
     QCOMPARE(watcher.seen, expected);

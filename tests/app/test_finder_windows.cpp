@@ -226,8 +226,8 @@ void TestFinderWindows::theProgramsOwnFoldersAreSearched()
     FolderTrees::makeFile(data, "backup/Vozlog (02-01-2024 10-00-00) -b-.bkp", 10);
     FolderTrees::makeFile(home, ".cache/vozlog.fdb", 10);
     const QString savedDataFolder = appContext().DataFolder;
-    appContext().DataFolder = data;
-    const auto restore = qScopeGuard([&] { appContext().DataFolder = savedDataFolder; });
+    SetDataFolder(data);
+    const auto restore = qScopeGuard([&] { SetDataFolder(savedDataFolder); });
     open("database");
     m_window->findChild<QCheckBox*>("cbZalohy")->setChecked(true);
     search(home);

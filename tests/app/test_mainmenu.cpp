@@ -20,6 +20,7 @@
 #include "app/CommandRegistration.h"
 #include "app/MainMenu.h"
 #include "app/MenuTables.h"
+#include "app/StartupSwitches.h"
 #include "app/TfmAbout.h"
 #include "app/TfmDiag.h"
 #include "app/TfmNastaveni.h"
@@ -34,6 +35,7 @@
 #include "gui/IconTable.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "refuelling/RefuellingCommands.h"
+#include "store/Connection.h"
 
 namespace
 {
@@ -245,6 +247,7 @@ void TestMainMenu::cleanup()
     m_menu = nullptr;
     Commands::clearForTesting();
     IconTable::setScreenDpi(96);
+    SetPortableMode(false);
     m_env.reset();
 }
 
@@ -389,7 +392,7 @@ void TestMainMenu::captionsFollowLanguage()
     for (const QString& language :
          {QStringLiteral("czech"), QStringLiteral("english"), QStringLiteral("czech")}) {
         setLanguage(language);
-        QCOMPARE(appContext().LanguageName, language);
+        QCOMPARE(LanguageInForce(), language);
         QHash<QString, Commands::Command> commands;
         for (const Commands::Table& table : ProgramCommandTables())
             for (const Commands::Command& command : table.commands)
@@ -477,8 +480,7 @@ void TestMainMenu::czechOnlyItems()
     // Their neighbours do not depend on the language.
     QVERIFY(item("mmNakladyNaCestu")->isVisible());
     QVERIFY(item("mmPoznamky")->isVisible());
-    QCOMPARE(appContext().WebLanguage,
-             language == QLatin1String("czech") ? QStringLiteral("cz") : QStringLiteral("en"));
+    QCOMPARE(WebLanguage(), language == QLatin1String("czech") ? QStringLiteral("cz") : QStringLiteral("en"));
 }
 
 void TestMainMenu::windowTitle_data()
@@ -497,7 +499,7 @@ void TestMainMenu::windowTitle()
     QFETCH(bool, remote);
     QFETCH(QString, suffix);
     m_env->settings().WriteBool(QStringLiteral("pripojeni"), QStringLiteral("CaptionInfo"), captionInfo);
-    appContext().RemoteDatabase = remote;
+    SetRemoteDatabaseChosen(remote);
     m_menu->NastavJazykExecute();
     QCOMPARE(m_frame->window.windowTitle(), "Vozlog " + VersionText() + suffix);
 }
@@ -878,8 +880,8 @@ void TestMainMenu::programRulesFollowTheState()
         addVehicle();
         m_frame->widgets.cboAuto->setCurrentIndex(0);
     }
-    appContext().RemoteDatabase = remote;
-    appContext().PortableMode = portable;
+    SetRemoteDatabaseChosen(remote);
+    SetPortableMode(portable);
     m_menu->refreshCommandStates();
     for (const QString& name : enabled)
         QVERIFY2(m_menu->action(name)->isEnabled(), qPrintable(name + " is disabled"));
@@ -993,7 +995,7 @@ void TestMainMenu::shiftShowsDeleteDatabase()
     QFETCH(bool, enabled);
     // The program's own command (init), with its rule: a connected local database only.
     m_frame->connected = true;
-    appContext().RemoteDatabase = remote;
+    SetRemoteDatabaseChosen(remote);
     setModifiers(Qt::KeyboardModifiers(modifiers));
     emit item("mmHlavni")->menu()->aboutToShow();
     QCOMPARE(item("mmSmazatDB")->isVisible(), visible);
@@ -1077,7 +1079,7 @@ void TestMainMenu::webPages()
     QFETCH(QString, webLanguage);
     QFETCH(QString, item);
     QFETCH(QString, url);
-    appContext().WebLanguage = webLanguage; // as the language file set it
+    SetWebLanguage(webLanguage); // as the language file set it
     DesktopRecorder desktop;
     m_menu->action(item)->trigger();
     QCOMPARE(desktop.openedUrls, QList<QUrl>{QUrl(url)});
@@ -1174,7 +1176,7 @@ void TestMainMenu::aboutBox()
         dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
         return dialog->result();
     });
-    appContext().WebLanguage = QStringLiteral("cz");
+    SetWebLanguage(QStringLiteral("cz"));
     item("mmOProgramu")->trigger();
 
     QCOMPARE(dialogs.shown.size(), 1);

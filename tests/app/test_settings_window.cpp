@@ -44,6 +44,7 @@
 #include "store/CodeLists.h"
 #include "store/Connection.h"
 #include "store/Database.h"
+#include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
 
 Q_DECLARE_METATYPE(MainListMode)
@@ -94,7 +95,7 @@ QMap<QString, QString> readersView()
                                            &ProxyPwd, &RemDBLocation, &RemDBUser, &RemDBPwd, &Styl})
         put(*key, key->read(ini));
     put(Mena, CurrencySymbol(ini));
-    put(Kodovani, Kodovani.read(ini, appContext().LanguageCharset));
+    put(Kodovani, Kodovani.read(ini, LanguageCharset()));
     put(AdresarExport, ExportFolder());
     put(AdresarDatabaze, LocalDatabaseFolder());
     put(AdresarZalohy, BackupFolder());
@@ -496,7 +497,7 @@ void TestSettingsWindow::unitTakesEffectAtOnceAndStaysAfterCancel()
     QCOMPARE(child<QLabel>("lblPrumSpotreba")->text(), FormatConsumption(8.0));
     click("btStorno");
     QCOMPARE(m_window->result(), int(QDialog::Rejected));
-    QCOMPARE(appContext().ConsumptionUnit, 1);
+    QCOMPARE(CurrentDisplayUnits().index, 1);
     QCOMPARE(FormatConsumption(6.5), QStringLiteral("43.46"));
     QCOMPARE(fileBytes(), before);
 }
@@ -619,7 +620,7 @@ void TestSettingsWindow::currencyDecidesPriceDecimals()
     QCOMPARE(hasKey("lokalizace", "Mena"), keyKept);
     if (keyKept) // values are read without their surrounding blanks
         QCOMPARE(stored("lokalizace", "Mena"), currency.trimmed());
-    QCOMPARE(appContext().CurrencySymbol, keyKept ? currency.trimmed() : QLocale().currencySymbol());
+    QCOMPARE(Settings::CurrencySymbol(), keyKept ? currency.trimmed() : QLocale().currencySymbol());
 }
 
 void TestSettingsWindow::passwordsStoredEncipheredAndReadBack()
@@ -799,7 +800,7 @@ void TestSettingsWindow::codeListsAndVehiclesFromTheDatabase()
 void TestSettingsWindow::languageFileHeaderAndCharset()
 {
     QVERIFY(Settings::Kodovani.write(QStringLiteral("WIN1250")));
-    appContext().DatabaseCharset = QStringLiteral("WIN1250");
+    SetDatabaseCharsetInForce(QStringLiteral("WIN1250"));
     open();
     QCOMPARE(child<QComboBox>("cboKodovani")->currentText(), QStringLiteral("WIN1250"));
     auto* files = child<QListWidget>("FileListBox1");
@@ -1027,7 +1028,7 @@ void TestSettingsWindow::helpOpensTheSettingsPage()
 {
     QFETCH(QString, webLanguage);
     QFETCH(QString, url);
-    appContext().WebLanguage = webLanguage;
+    SetWebLanguage(webLanguage);
     open();
     KeyClick(m_window.get(), Qt::Key_F1);
     click("btNapoveda");
@@ -1037,7 +1038,7 @@ void TestSettingsWindow::helpOpensTheSettingsPage()
 void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
 {
     QVERIFY(Settings::Kodovani.write(QStringLiteral("WIN1250")));
-    appContext().DatabaseCharset = QStringLiteral("WIN1250");
+    SetDatabaseCharsetInForce(QStringLiteral("WIN1250"));
     const QByteArray before = fileBytes();
     Commands::registerCommand(Commands::mmNastaveni, ShowSettingsWindow, Commands::DatabaseConnected);
     int page = -1;
@@ -1052,7 +1053,7 @@ void TestSettingsWindow::commandAppliesCharsetAndRefreshesMainWindow()
     QCOMPARE(page, int(TfmNastaveni::General));
     QCOMPARE(m_world->dialogs.shown.size(), 2);
     QCOMPARE(m_world->dialogs.shown.at(1).text, Preloz("Dialogs", "CharsetDBReconnect"));
-    QCOMPARE(appContext().DatabaseCharset, QStringLiteral("UTF8"));
+    QCOMPARE(DatabaseCharsetInForce(), QStringLiteral("UTF8"));
     QCOMPARE(m_world->main.reconnects, 1);
     QCOMPARE(fileBytes(), before); // Cancel: the file keeps the old Kodovani
     QCOMPARE(m_world->main.captionRefreshes, 1);

@@ -121,7 +121,7 @@ void TestShippedDocuments::missingDocumentIsReported()
     QFETCH(QString, file);
     QTemporaryDir resources;
     QVERIFY(QFile::link(appContext().ResourceFolder + "lang", resources.filePath("lang")));
-    appContext().ResourceFolder = resources.path() + "/";
+    UseResourceFolder(resources.path() + "/");
     ResetLanguageCache();
     m_env->setLanguage(language);
     DesktopRecorder desktop;

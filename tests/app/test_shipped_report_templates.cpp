@@ -238,8 +238,8 @@ void TestShippedReportTemplates::editedCopyPrintsItsCaption()
     QFETCH(WindowReport, report);
     TestEnvironment& env = *m_env;
     env.setLanguage(language);
-    const QString savedWebLanguage =
-        std::exchange(appContext().WebLanguage, language == QLatin1String("czech") ? "cz" : "en");
+    const QString savedWebLanguage = WebLanguage();
+    SetWebLanguage(language == QLatin1String("czech") ? QStringLiteral("cz") : QStringLiteral("en"));
     ReportTemplateSlot& slot = report.slot();
     const ReportTemplateSlot builtIn = slot;
 
@@ -260,7 +260,7 @@ void TestShippedReportTemplates::editedCopyPrintsItsCaption()
     setModifiers(Qt::NoModifier);
     const QString picked = slot.currentFile();
     slot = builtIn;
-    appContext().WebLanguage = savedWebLanguage;
+    SetWebLanguage(savedWebLanguage);
 
     QCOMPARE(offered, QStringList{file});
     QCOMPARE(picked, copy);

@@ -48,6 +48,7 @@
 #include "gui/DocumentSlotControls.h"
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
+#include "gui/ProgramPhase.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "refuelling/MainList.h"
 #include "refuelling/MainListView.h"
@@ -275,8 +276,8 @@ void TestStartup::firstStartCreatesDatabase()
         QVERIFY(window.FormCreate({"vozlog"}));
         QCOMPARE(classesShown(*m_dialogs), (QStringList{"TfmVyberJazyka", "TfmVyberJazyka", "TfmNeniDB"}));
         // Asked before the no-database window: the second choice is the one in force.
-        QCOMPARE(appContext().LanguageName, QString("english"));
-        QCOMPARE(appContext().DatabaseCharset, QString("UTF8"));
+        QCOMPARE(LanguageInForce(), QString("english"));
+        QCOMPARE(DatabaseCharsetInForce(), QString("UTF8"));
         for (const char* folder : {"", "export", "backup"})
             QVERIFY2(QFileInfo(dataFolder() + folder).isDir(), folder);
         QVERIFY(QFileInfo::exists(dataFolder() + "vozlog.fdb"));
@@ -291,7 +292,7 @@ void TestStartup::firstStartCreatesDatabase()
         QCOMPARE(window.findChild<QComboBox*>("cboMesic")->itemText(0), Preloz("Other", "All_Vsechny"));
         QCOMPARE(window.findChild<QComboBox*>("cboAuto")->count(), 0);
         QCOMPARE(window.findChild<QTreeView*>("VSTS")->header()->count(), 9);
-        QVERIFY(!appContext().StartupInProgress);
+        QVERIFY(!ProgramPhase::starting());
         odometerWidth = designedMainListWidth(0);
     }
     QVERIFY(!Database::main().isOpen());
@@ -409,11 +410,11 @@ void TestStartup::firstShowingRunsItsStepsInOrder()
     auto vehicle = [&window] { return window.currentVehicleText(); };
     FirstShow::setVehicleCheck(Maintenance::DueItemsCheck, [&] { ran << "due " + vehicle(); });
     FirstShow::setVehicleCheck(Refuelling::QuickConsumptionCheck, [&] {
-        QVERIFY(appContext().StartupInProgress);
+        QVERIFY(ProgramPhase::starting());
         ran << "consumption " + vehicle();
     });
     FirstShow::setStep(Trips::TripBookStep, [&] {
-        QVERIFY(appContext().StartupInProgress);
+        QVERIFY(ProgramPhase::starting());
         ran << "trip book";
     });
     window.show();
@@ -423,7 +424,7 @@ void TestStartup::firstShowingRunsItsStepsInOrder()
 
     QCOMPARE(ran, (QStringList{"consumption Berlingo", "due Berlingo", "consumption Octavia", "due Octavia",
                                "trip book"}));
-    QVERIFY(!appContext().StartupInProgress);
+    QVERIFY(!ProgramPhase::starting());
     // The walk through the vehicles is no choice: the first stays chosen.
     QCOMPARE(window.currentVehicleText(), QString("Berlingo"));
     QCOMPARE(ListBackups(false).size(), 1); // the start-up backup
@@ -656,7 +657,7 @@ void TestStartup::remoteWithoutLocationFallsBack()
     QCOMPARE(m_dialogs->shown.first().className, QString("TfmWarn"));
     QCOMPARE(m_dialogs->shown.first().text, Preloz("Dialogs", "NoRemoteDBUseLocal"));
     QCOMPARE(m_dialogs->shown.first().caption, "Vozlog - " + Preloz("Other", "Warning"));
-    QVERIFY(!appContext().RemoteDatabase);
+    QVERIFY(!RemoteDatabaseChosen());
     QVERIFY(Database::main().isOpen());
 }
 
@@ -927,7 +928,7 @@ void TestStartup::databaseTheUserMayNotRead()
         QVERIFY(!m_dialogs->anyContains(Preloz("Dialogs", "CantObtainData")));
 
         QCOMPARE(goesOn, button != "btKonec");
-        QVERIFY(!appContext().RemoteDatabase);
+        QVERIFY(!RemoteDatabaseChosen());
         if (button == "btKonec") {
             QCOMPARE(window.exitCode(), 0);
             QCOMPARE(window.noDatabaseChoice(), QString("konec"));
@@ -1138,7 +1139,7 @@ void TestStartup::languageChoiceThatCannotBeSaved()
         QCOMPARE(classesShown(*m_dialogs),
                  (QStringList{"TfmVyberJazyka", "TfmError", "TfmVyberJazyka", "TfmError", "TfmNeniDB"}));
         // The choice serves the run all the same.
-        QCOMPARE(appContext().LanguageName, QString("czech"));
+        QCOMPARE(LanguageInForce(), QString("czech"));
         const QString error = m_dialogs->shown.at(1).text;
         QVERIFY2(error.startsWith(Preloz("Dialogs", "CantSaveData")), qPrintable(error));
         QVERIFY2(error.contains(iniPath()), qPrintable(error));

@@ -24,10 +24,10 @@
 #include "TestSupport.h"
 #include "app/EntrySequence.h"
 #include "app/TfmMain.h"
-#include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
+#include "gui/ProgramPhase.h"
 #include "refuelling/RefuellingCommands.h"
 
 namespace
@@ -80,7 +80,7 @@ private:
             const bool started = std::any_of(windows.cbegin(), windows.cend(), [](QWidget* w) {
                 return qobject_cast<TfmMain*>(w) && w->isVisible();
             });
-            if (!started || appContext().StartupInProgress || QApplication::activeModalWidget())
+            if (!started || ProgramPhase::starting() || QApplication::activeModalWidget())
                 return;
             m_opened = true;
             QTimer::singleShot(0, [] { Commands::run(Commands::mmSpravaVozidel); });

@@ -9,6 +9,7 @@
 
 #include "HttpsTestServer.h"
 #include "TestSupport.h"
+#include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
 #include "app/update/UpdateCheck.h"
 #include "app/update/UpdateClient.h"
@@ -119,7 +120,7 @@ class TestUpdateCheck : public QObject
     {
         return QDir(appContext().TempFolder).entryList(QDir::Files | QDir::Hidden);
     }
-    QUrl latestVersionPage() const { return QUrl(WebAddresses::DownloadPage(appContext().WebLanguage)); }
+    QUrl latestVersionPage() const { return QUrl(WebAddresses::DownloadPage(WebLanguage())); }
 
 private slots:
     void init()
@@ -135,8 +136,8 @@ private slots:
     void cleanup()
     {
         Update::SetExtraCaCertificates({});
-        appContext().SilentUpdateCheck = false;
-        appContext().PortableMode = false;
+        Update::SetSilentCheckRequested(false);
+        SetPortableMode(false);
         server.reset();
         desktop.reset();
         dialogsShown.reset();
@@ -302,7 +303,7 @@ private slots:
         QFETCH(Outcome, outcome);
         QFETCH(QString, status);
         server->serve(kVersionPath, version);
-        appContext().SilentUpdateCheck = true;
+        Update::SetSilentCheckRequested(true);
 
         QCOMPARE(check(), outcome);
 
@@ -311,7 +312,7 @@ private slots:
         QVERIFY(ui.panel.isEmpty());
         QVERIFY(dialogsShown->shown.isEmpty());
         QVERIFY(desktop->openedUrls.isEmpty());
-        QVERIFY(!appContext().SilentUpdateCheck); // the run ended with the check
+        QVERIFY(!Update::SilentCheckRequested()); // the run ended with the check
 
         // The next check, from the menu, speaks in boxes again.
         server->serve(kVersionPath, response("gone", 404));
@@ -323,7 +324,7 @@ private slots:
     {
         server->serve(kVersionPath, versionFile("9.0.0"));
         server->serve(kPackagePath, kPackage);
-        appContext().SilentUpdateCheck = true;
+        Update::SetSilentCheckRequested(true);
         dialogsShown->answer(ResultYes);
         QCOMPARE(check(), Outcome::HandedOver);
         QCOMPARE(dialogsShown->shown.size(), 1);
@@ -334,16 +335,16 @@ private slots:
 
     void noConnectionIsToldEvenInTheSilentRun()
     {
-        appContext().SilentUpdateCheck = true;
+        Update::SetSilentCheckRequested(true);
         QCOMPARE(check([] { return false; }), Outcome::NoConnection);
         QCOMPARE(dialogsShown->texts(), QStringList{dialogs("NoInternetConnection")});
-        QVERIFY(!appContext().SilentUpdateCheck);
+        QVERIFY(!Update::SilentCheckRequested());
         QVERIFY(server->requests.isEmpty());
     }
 
     void portableModeAsksNothing()
     {
-        appContext().PortableMode = true;
+        SetPortableMode(true);
         QCOMPARE(check(), Outcome::NotRun);
         QVERIFY(server->requests.isEmpty());
         QVERIFY(dialogsShown->shown.isEmpty());
@@ -407,7 +408,7 @@ private slots:
         Commands::clearForTesting();
         UpdateCommands::registerCommands();
         QVERIFY(Commands::enabled(Commands::mmAktualizace));
-        appContext().PortableMode = true;
+        SetPortableMode(true);
         QVERIFY(!Commands::enabled(Commands::mmAktualizace));
         Commands::clearForTesting();
     }

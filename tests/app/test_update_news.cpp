@@ -50,7 +50,7 @@ private slots:
         desktop = std::make_unique<DesktopRecorder>();
         Commands::clearForTesting();
         UpdateCommands::registerCommands();
-        appContext().WebLanguage = QStringLiteral("cz");
+        SetWebLanguage(QStringLiteral("cz"));
     }
     void cleanup()
     {

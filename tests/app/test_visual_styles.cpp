@@ -289,8 +289,8 @@ void TestVisualStyles::unusableStyleFallsBackToTheDefault()
     QVERIFY(QDir().mkpath(resources.filePath("styles")));
     const QByteArray dark = shippedFile(QStringLiteral("Dark"));
     const QString shippedFolder = appContext().ResourceFolder;
-    appContext().ResourceFolder = resources.path() + "/";
-    const auto restore = qScopeGuard([&] { appContext().ResourceFolder = shippedFolder; });
+    UseResourceFolder(resources.path() + "/");
+    const auto restore = qScopeGuard([&] { UseResourceFolder(shippedFolder); });
     const auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile out(resources.filePath("styles/" + name + ".ini"));
         QVERIFY(out.open(QIODevice::WriteOnly));

@@ -1,7 +1,6 @@
 #include <QLocale>
 #include <QTest>
 
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 
 namespace
@@ -37,11 +36,12 @@ private slots:
         QFETCH(int, unit);
         SetDisplayUnits(2); // a change from another unit must replace every factor
         SetDisplayUnits(unit);
-        const AppContext& ctx = appContext();
-        QTEST(ctx.ConsumptionConstant, "constant");
-        QTEST(ctx.VolumeFactor, "volume");
-        QTEST(ctx.DistanceFactor, "distance");
-        QTEST(ctx.ConsumptionUnitLabel, "label");
+        const DisplayUnitSet& units = CurrentDisplayUnits();
+        QTEST(units.consumptionConstant, "constant");
+        QTEST(units.volumeFactor, "volume");
+        QTEST(units.distanceFactor, "distance");
+        QTEST(units.consumptionLabel, "label");
+        QTEST(ConsumptionUnitLabel(), "label");
     }
 
     void formats_data()

@@ -31,7 +31,7 @@ private slots:
     {
         env = std::make_unique<TestEnvironment>();
         QDir(resources.path()).mkpath(QStringLiteral("lang"));
-        appContext().ResourceFolder = resources.path() + QLatin1Char('/');
+        UseResourceFolder(resources.path() + QLatin1Char('/'));
         writeLanguage(QStringLiteral("english"),
                       "[Dialogs]\nCantSaveData=Cannot save the data.\nOnlyEnglish=Only in English\n"
                       "TwoLines=First\\nSecond\nEmpty=\n"

@@ -17,6 +17,7 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "finance/LedgerFileExports.h"
 #include "gui/ExportWriting.h"
@@ -193,7 +194,7 @@ private slots:
         m_env->setLanguage(QStringLiteral("english"));
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_desktop = std::make_unique<DesktopRecorder>();
-        appContext().WebLanguage = QStringLiteral("en");
+        SetWebLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         setNow(kNow);
         m_folder = m_env->dataFolder() + QStringLiteral("export/");

@@ -22,8 +22,8 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowTestWorld.h"
-#include "core/AppContext.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
 #include "finance/TfmImportPrijmu.h"
 #include "finance/TfmImportVydaju.h"
 #include "finance/TfmPrijmy.h"
@@ -275,7 +275,7 @@ void TestLedgerImportWindow::escCancelsAndF1OpensHelp()
     AddEntry(LedgerOfRow(), m_vehicle, QDate(2024, 6, 1), QStringLiteral("1.00"), m_category);
     const QString expected = QStringLiteral("https://www.vozlog.org/vozlog-napoveda/import-csv/");
     for (const QString& language : {QStringLiteral("cz"), QStringLiteral("en")}) {
-        appContext().WebLanguage = language;
+        SetWebLanguage(language);
         bool closedByEsc = false;
         clickImport([&](TfmImportVydaju* window) {
             KeyClick(child<QTableView>(window, QStringLiteral("SG1")), Qt::Key_F1);
@@ -287,7 +287,7 @@ void TestLedgerImportWindow::escCancelsAndF1OpensHelp()
         });
         QVERIFY(closedByEsc);
     }
-    appContext().WebLanguage = QStringLiteral("en");
+    SetWebLanguage(QStringLiteral("en"));
     QCOMPARE(m_world->desktop.openedUrls,
              (QList<QUrl>{QUrl(expected), QUrl(QStringLiteral("https://www.vozlog.org/vozlog-en/"))}));
     // Without OK the ledger is not reloaded: the row added behind its back is not shown.

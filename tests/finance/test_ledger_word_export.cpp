@@ -8,9 +8,9 @@
 #include "DocxReader.h"
 #include "FinanceFixtures.h"
 #include "TestSupport.h"
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "finance/LedgerWordExport.h"
 
@@ -144,7 +144,7 @@ void TestLedgerWordExport::listPage()
     // expenditures, https for incomes), all right-aligned.
     const DocxReadDocument d = written(s);
     QCOMPARE(DocxReadDocument::texts(d.header), QStringList{"3/1/2022 9:05:03 AM"});
-    const QString& language = appContext().WebLanguage;
+    const QString& language = WebLanguage();
     QCOMPARE(DocxReadDocument::texts(d.footer),
              (QStringList{"Vozlog " + VersionText(), kind.wordFooterSecure
                                                          ? WebAddresses::HomePage(language)

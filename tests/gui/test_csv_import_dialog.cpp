@@ -20,7 +20,7 @@
 #include "CsvImportDriver.h"
 #include "KeyInput.h"
 #include "TestSupport.h"
-#include "core/AppContext.h"
+#include "core/TextAid.h"
 #include "gui/CsvImportDialog.h"
 #include "gui/MessageBoxes.h"
 #include "output/CsvImportModel.h"
@@ -152,10 +152,10 @@ private slots:
 
     void keys()
     {
-        appContext().WebLanguage = QStringLiteral("cz");
+        SetWebLanguage(QStringLiteral("cz"));
         KeyClick(child<QComboBox>(m_window.get(), "cboOddelovac")->lineEdit(), Qt::Key_Return);
         KeyClick(child<QTableView>(m_window.get(), "SG1"), Qt::Key_F1);
-        appContext().WebLanguage = QStringLiteral("en");
+        SetWebLanguage(QStringLiteral("en"));
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Choose the file to import first.")});
         QCOMPARE(m_desktop->openedUrls,

@@ -8,12 +8,12 @@
 #include "FakeMainWindow.h"
 #include "KeyInput.h"
 #include "TestSupport.h"
-#include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Errors.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TfmNevybranoVozidlo.h"
+#include "gui/WindowPlacement.h"
 
 namespace
 {
@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, text);
         QFETCH(int, dpi);
-        appContext().DpiAddedPercent = dpi;
+        WindowPlacement::SetScreenDpiAddedPercent(dpi);
         std::unique_ptr<MessageBoxBase> box(makeBox(kind));
         QLabel* label = messageLabel(box.get());
         QVERIFY(label);

@@ -33,7 +33,7 @@ private slots:
     {
         m_env = std::make_unique<TestEnvironment>();
         m_dialogs = std::make_unique<ScriptedDialogs>();
-        appContext().RemoteDatabase = true;
+        SetRemoteDatabaseChosen(true);
     }
 
     void cleanup()

@@ -4,6 +4,7 @@
 #include "../output/ReportFixtures.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/TextAid.h"
 #include "gui/ReportTemplateSlot.h"
 #include "output/ReportRenderer.h"
 
@@ -81,7 +82,7 @@ private slots:
     void shiftPicksATemplateForTheRun()
     {
         QFETCH(QString, webLanguage);
-        appContext().WebLanguage = webLanguage;
+        SetWebLanguage(webLanguage);
         FileDialogScript dialog;
         const QString picked = fixture(QStringLiteral("good.vrep"));
         dialog.answers << picked;

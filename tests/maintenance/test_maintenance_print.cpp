@@ -141,7 +141,7 @@ void TestMaintenancePrint::initTestCase()
     m_world->window.names[0] = kVehicle;
     m_car = m_world->vehicles.first();
     m_window = std::make_unique<TfmUdrzba>();
-    m_webLanguage = appContext().WebLanguage;
+    m_webLanguage = WebLanguage();
 }
 
 void TestMaintenancePrint::cleanupTestCase()
@@ -168,7 +168,7 @@ void TestMaintenancePrint::cleanup()
     m_dialogs.reset();
     setModifiers(Qt::NoModifier);
     QLocale::setDefault(QLocale::c());
-    appContext().WebLanguage = m_webLanguage;
+    SetWebLanguage(m_webLanguage);
 }
 
 void TestMaintenancePrint::withWindow(const std::function<void(TfmUdrzba&)>& work)
@@ -509,7 +509,7 @@ void TestMaintenancePrint::shiftAsksInTheReportsFolder()
     QFETCH(QString, mask);
     AddItem(m_car, 0, 15000, QDate(2026, 5, 1), QStringLiteral("Oil"));
     AddRepair(m_car, QDate(2026, 1, 10), QStringLiteral("Clutch"));
-    appContext().WebLanguage = webLanguage;
+    SetWebLanguage(webLanguage);
     setModifiers(Qt::ShiftModifier);
     m_desktop->openFileAnswers << QString(); // cancelled
     const QString path = exportPdf([repairs](TfmUdrzba& w) {

@@ -161,7 +161,7 @@ void TestMaintenanceTemplates::init()
     ClearRecords();
     QLocale::setDefault(QLocale(QStringLiteral("cs_CZ"))); // dd.MM.yyyy
     setNow(kNow);
-    appContext().WebLanguage = QStringLiteral("en");
+    SetWebLanguage(QStringLiteral("en"));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_desktop = std::make_unique<DesktopRecorder>();
     m_vehicleWindows = 0;
@@ -782,7 +782,7 @@ void TestMaintenanceTemplates::webPageOnlyForCzech()
 {
     QFETCH(QString, webLanguage);
     QFETCH(bool, visible);
-    appContext().WebLanguage = webLanguage;
+    SetWebLanguage(webLanguage);
     withWindow(0, [visible](TfmUdrzba& w) {
         auto* menu = w.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
         QCOMPARE(menu->actions().size(), 3);

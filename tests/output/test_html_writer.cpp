@@ -11,9 +11,9 @@
 #include "FileSizeLimit.h"
 #include "HtmlChecker.h"
 #include "TestEnvironment.h"
-#include "core/AppContext.h"
 #include "core/Errors.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "output/ExportFiles.h"
 #include "output/HtmlWriter.h"
@@ -70,7 +70,7 @@ private slots:
     {
         m_env = std::make_unique<TestEnvironment>();
         m_env->setLanguage(QStringLiteral("english"));
-        appContext().WebLanguage = QStringLiteral("en");
+        SetWebLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         QVERIFY(m_dir.isValid());
     }
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(written([](HtmlWriter& w) { w.writeClosing(Markup("</font>")); }),
                  QByteArray("<a href=\"https://www.vozlog.org/vozlog-en/\">https://www.vozlog.org/vozlog-en/"
                             "</a></font>\r\n</body>\r\n</html>\r\n"));
-        appContext().WebLanguage = QStringLiteral("cz");
+        SetWebLanguage(QStringLiteral("cz"));
         QVERIFY(
             written([](HtmlWriter& w) { w.writeClosing(Markup("</div>")); })
                 .startsWith("<a href=\"https://www.vozlog.org/vozlog/\">https://www.vozlog.org/vozlog/</a>"

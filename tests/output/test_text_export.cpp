@@ -2,8 +2,8 @@
 #include <QTest>
 
 #include "TestEnvironment.h"
-#include "core/AppContext.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "output/TextExport.h"
 
@@ -61,7 +61,7 @@ private slots:
         QFETCH(QString, createdLine);
         QFETCH(QString, address);
         m_env->setLanguage(language);
-        appContext().WebLanguage = webLanguage;
+        SetWebLanguage(webLanguage);
         QLocale::setDefault(QLocale(locale));
         const QStringList lines = ClosingLines(QDateTime(QDate(2021, 3, 13), QTime(14, 5, 9)));
         QCOMPARE(lines, (QStringList{QString(), QString(), QStringLiteral("---"),

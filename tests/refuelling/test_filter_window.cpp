@@ -26,6 +26,7 @@
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/ProgramWindow.h"
 #include "refuelling/MainListModel.h"
@@ -130,7 +131,7 @@ void TestFilterWindow::init()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_env = std::make_unique<TestEnvironment>();
     SetDisplayUnits(0);
-    appContext().CurrencySymbol = QStringLiteral("CZK");
+    QVERIFY(Settings::Mena.write(QStringLiteral("CZK")));
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     const int car = Fixture::AddVehicle(QStringLiteral("Car"), 40);

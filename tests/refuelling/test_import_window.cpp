@@ -20,9 +20,9 @@
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
-#include "core/AppContext.h"
 #include "core/Commands.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
 #include "gui/ProgramWindow.h"
 #include "output/CsvImportModel.h"
 #include "refuelling/MainListModel.h"
@@ -241,7 +241,7 @@ void TestImportWindow::windowKeepsSeparatorAndSkipBox()
 
 void TestImportWindow::escCancelsAndF1OpensHelp()
 {
-    appContext().WebLanguage = QStringLiteral("cz");
+    SetWebLanguage(QStringLiteral("cz"));
     const int reloads = m_main->listReloads;
     importCommand([&](TfmImportCSV* window) {
         press(window, Qt::Key_F1);
@@ -252,7 +252,7 @@ void TestImportWindow::escCancelsAndF1OpensHelp()
     QCOMPARE(m_desktop->openedUrls.size(), 1);
     QVERIFY(m_desktop->openedUrls.at(0).toString().endsWith(QStringLiteral("/vozlog-napoveda/import-csv/")));
     QCOMPARE(m_main->listReloads, reloads);
-    appContext().WebLanguage = QStringLiteral("en");
+    SetWebLanguage(QStringLiteral("en"));
 }
 
 void TestImportWindow::failedBackupClosesSilently()

@@ -117,7 +117,7 @@ void TestMainList::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     SetDisplayUnits(0);
-    appContext().CurrencySymbol = QStringLiteral("CZK");
+    QVERIFY(Settings::Mena.write(QStringLiteral("CZK")));
     InstallNewDatabase(dbPath());
     QVERIFY(PripojDBExecute());
 }

@@ -11,9 +11,9 @@
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/Refuellings.h"
 #include "store/CodeLists.h"
@@ -103,7 +103,7 @@ void TestMainListChanges::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     SetDisplayUnits(0);
-    appContext().CurrencySymbol = QStringLiteral("CZK");
+    QVERIFY(Settings::Mena.write(QStringLiteral("CZK")));
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     // A vehicle without a stored tank: its tank is its largest refuelling, which a change moves.

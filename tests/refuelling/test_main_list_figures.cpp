@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "refuelling/MainListModel.h"
 #include "store/Connection.h"
 
@@ -71,7 +72,7 @@ void TestMainListFigures::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_env = std::make_unique<TestEnvironment>();
     SetDisplayUnits(0);
-    appContext().CurrencySymbol = QStringLiteral("CZK");
+    QVERIFY(Settings::Mena.write(QStringLiteral("CZK")));
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     // The list in the order of the log, so that the file reads as the log does.

@@ -12,6 +12,7 @@
 #include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "refuelling/MainListFilter.h"
 #include "store/Connection.h"
 
@@ -106,7 +107,7 @@ void TestMainListFilter::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     SetDisplayUnits(0);
-    appContext().CurrencySymbol = QStringLiteral("CZK");
+    QVERIFY(Settings::Mena.write(QStringLiteral("CZK")));
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
     m_car = Fixture::AddVehicle(QStringLiteral("Car"));

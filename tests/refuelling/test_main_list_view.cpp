@@ -17,6 +17,7 @@
 #include "core/Commands.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/DropDownCombo.h"
 #include "refuelling/MainListModel.h"
@@ -441,7 +442,7 @@ void TestMainListView::largeTotalInFull()
     const QString summary = m_frame->panels[0]->text();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY2(summary.endsWith(Preloz(QStringLiteral("Other"), QStringLiteral("Total")) +
-                              QStringLiteral(": ") + total + QLatin1Char(' ') + appContext().CurrencySymbol),
+                              QStringLiteral(": ") + total + QLatin1Char(' ') + Settings::CurrencySymbol()),
              qPrintable(summary));
     QVERIFY2(!summary.contains(QStringLiteral("E8")), qPrintable(summary));
 }

@@ -10,11 +10,11 @@
 #include "RefuellingFixtures.h"
 #include "TestSupport.h"
 #include "XlsxReader.h"
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/MainListMode.h"
 #include "core/Settings.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "output/XlsxWriter.h"
 #include "refuelling/RefuellingExcelExport.h"
@@ -77,13 +77,12 @@ void TestRefuellingExcelExport::init()
     m_env = std::make_unique<TestEnvironment>();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     SetDisplayUnits(0);
-    appContext().CurrencySymbol = QStringLiteral("Kč");
+    QVERIFY(Settings::Mena.write(QStringLiteral("Kč")));
 }
 
 void TestRefuellingExcelExport::cleanup()
 {
     QLocale::setDefault(QLocale::c());
-    appContext().CurrencySymbol.clear();
     m_env.reset();
 }
 
@@ -275,7 +274,7 @@ void TestRefuellingExcelExport::oneRowCloses()
     QCOMPARE(sheet.cell(9, 1).value.toString(), QStringLiteral("---"));
     QCOMPARE(sheet.cell(10, 1).value.toString(),
              QStringLiteral("Created on 3/13/2021 2:05:09 PM with the program Vozlog ") + VersionText());
-    QCOMPARE(sheet.cell(11, 1).value.toString(), WebAddresses::HomePage(appContext().WebLanguage));
+    QCOMPARE(sheet.cell(11, 1).value.toString(), WebAddresses::HomePage(WebLanguage()));
     for (int row = 9; row <= 11; ++row)
         QCOMPARE(sheet.cell(row, 1).fontSize, 8.0);
 }
@@ -298,7 +297,7 @@ void TestRefuellingExcelExport::awkwardNames()
 {
     QFETCH(QString, vehicle);
     QFETCH(QString, currency);
-    appContext().CurrencySymbol = currency;
+    QVERIFY(Settings::Mena.write(currency));
     ListExportContext context = contextIn(MainListMode::Normal);
     context.vehicle = vehicle;
     const XlsxReadSheet sheet = writeAndRead(context, Fixture::ExportRows());

@@ -335,7 +335,7 @@ void TestRefuellingExportCommands::txtByMode()
     QVERIFY2(text.contains(QLatin1Char('\n') + arrowRow + QLatin1Char('\n')), qPrintable(text));
     QVERIFY2(
         text.endsWith(QStringLiteral("\n\n\n---\nCreated on 3/13/2021 2:05:09 PM with the program Vozlog ") +
-                      VersionText() + QLatin1Char('\n') + WebAddresses::HomePage(appContext().WebLanguage)),
+                      VersionText() + QLatin1Char('\n') + WebAddresses::HomePage(WebLanguage())),
         qPrintable(text));
 
     // The file itself is opened, without a box.
@@ -503,7 +503,8 @@ void TestRefuellingExportCommands::shiftTemplateServesTheNextPdf_data()
 void TestRefuellingExportCommands::shiftTemplateServesTheNextPdf()
 {
     QFETCH(QString, webLanguage);
-    const QString savedLanguage = std::exchange(appContext().WebLanguage, webLanguage);
+    const QString savedLanguage = WebLanguage();
+    SetWebLanguage(webLanguage);
     ReportDefinition custom = RefuellingReportDefinition();
     custom.bands.first().items.first().text = QStringLiteral("MY TEMPLATE [NADPIS]");
     const QString templateFile = m_env->dataFolder() + QStringLiteral("refueling-mine.vrep");
@@ -517,7 +518,7 @@ void TestRefuellingExportCommands::shiftTemplateServesTheNextPdf()
     };
     m_dialogs->answer(int(QDialog::Rejected)); // the preview closed
     QVERIFY(Commands::run(Commands::mmTisk));
-    appContext().WebLanguage = savedLanguage;
+    SetWebLanguage(savedLanguage);
     QFETCH(QString, masks);
     QVERIFY2(filter.endsWith(masks), qPrintable(filter));
 
@@ -547,12 +548,13 @@ void TestRefuellingExportCommands::editedShippedTemplateShowsInThePdf()
     QVERIFY(!EditedTemplateCopy(file, "\"text\": \"[sloupecPoznamka]\"", "\"text\": \"Remarks by hand\"")
                  .isEmpty());
 
-    const QString savedLanguage = std::exchange(appContext().WebLanguage, webLanguage);
+    const QString savedLanguage = WebLanguage();
+    SetWebLanguage(webLanguage);
     QStringList offered;
     platform().getOpenFileName = PickOfferedFile(&offered);
     setModifiers(Qt::ShiftModifier);
     const bool ran = Commands::run(Commands::PDF1);
-    appContext().WebLanguage = savedLanguage;
+    SetWebLanguage(savedLanguage);
     QVERIFY(ran);
     QCOMPARE(offered, QStringList{file});
     QVERIFY(m_dialogs->shown.isEmpty());

@@ -18,9 +18,9 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "XlsxReader.h"
-#include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/DisplayUnits.h"
+#include "core/Settings.h"
 #include "core/TextAid.h"
 #include "output/XlsxWriter.h"
 #include "refuelling/MainListFilter.h"
@@ -112,7 +112,7 @@ void TestRefuellingUnits::initTestCase()
     m_main = std::make_unique<Fixture::MainListWindow>();
     m_car = Fixture::OpenEditorWorld(m_env->dataFolder(), *m_main);
     QVERIFY(m_car > 0);
-    appContext().CurrencySymbol = QStringLiteral("CZK");
+    QVERIFY(Settings::Mena.write(QStringLiteral("CZK")));
     // 45.46 litres are 10 UK gallons; 30.692 per litre is 116.18 per US gallon.
     Fixture::AddRefuelling(m_car,
                            {QDate(2021, 3, 1), 10000, 45.46, 25.556, "p", {}, {}, {}, {}, {}, {}, 1161.80});
@@ -137,7 +137,6 @@ void TestRefuellingUnits::cleanupTestCase()
 {
     m_main.reset();
     Fixture::CloseListWorld();
-    appContext().CurrencySymbol.clear();
     QLocale::setDefault(QLocale::c());
     m_env.reset();
 }

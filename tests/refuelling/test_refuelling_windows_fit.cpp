@@ -23,6 +23,7 @@
 #include "WindowFit.h"
 #include "core/Commands.h"
 #include "core/Ini.h"
+#include "core/Settings.h"
 #include "gui/ListLook.h"
 #include "gui/ProgramWindow.h"
 #include "refuelling/MainListColumns.h"
@@ -111,7 +112,7 @@ void TestRefuellingWindowsFit::open(const QString& language)
     UseWindowFitLanguage(*m_env, language);
     // Late enough for the fixture dated at the end of 2026.
     setNow(QDateTime(QDate(2027, 1, 15), QTime(9, 30)));
-    appContext().CurrencySymbol = QStringLiteral("Kč");
+    QVERIFY(Settings::Mena.write(QStringLiteral("Kč")));
     InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
     QVERIFY(PripojDBExecute());
 

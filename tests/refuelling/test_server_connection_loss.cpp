@@ -77,8 +77,7 @@ void TestServerConnectionLoss::init()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     SetDisplayUnits(0);
     setNow(QDateTime(QDate(2021, 3, 15), QTime(12, 0)));
-    AppContext& ctx = appContext();
-    ctx.RemoteDatabase = true;
+    SetRemoteDatabaseChosen(true);
     QVERIFY(PripojDBExecute());
 
     m_main = std::make_unique<FakeMainWindow>();
@@ -94,7 +93,7 @@ void TestServerConnectionLoss::cleanup()
     m_dialogs.reset();
     m_main.reset();
     db().close();
-    appContext().RemoteDatabase = false;
+    SetRemoteDatabaseChosen(false);
     m_remote.reset();
     QLocale::setDefault(QLocale::c());
     m_env.reset();

@@ -17,6 +17,7 @@
 #include "core/Commands.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
+#include "gui/ProgramPhase.h"
 #include "gui/ProgramWindow.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/TfmJizdyFloat.h"
@@ -416,9 +417,9 @@ void TestTripsWindow::programEndClosesAtOnce()
 {
     runOn(m_first);
     QWidget* window = floatingList();
-    appContext().ProgramEnding = true;
+    ProgramPhase::setEnding(true);
     window->close();
-    appContext().ProgramEnding = false;
+    ProgramPhase::setEnding(false);
     QVERIFY(!window->isVisible());
 }
 

@@ -9,8 +9,8 @@
 #include "RefuellingFixtures.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
-#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
+#include "core/Settings.h"
 #include "core/VehicleLogAccess.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/Refuellings.h"
@@ -75,7 +75,7 @@ void TestVehicleLogState::init()
 {
     m_env = std::make_unique<TestEnvironment>();
     SetDisplayUnits(0);
-    appContext().CurrencySymbol = QStringLiteral("CZK");
+    QVERIFY(Settings::Mena.write(QStringLiteral("CZK")));
     InstallNewDatabase(dbPath());
     QVERIFY(PripojDBExecute());
 }

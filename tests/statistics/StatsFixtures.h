@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "../refuelling/RefuellingFixtures.h"
+#include "core/Settings.h"
 #include "statistics/StatRows.h"
 
 namespace StatsFixture
@@ -125,7 +126,8 @@ public:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_env = std::make_unique<TestEnvironment>();
         SetDisplayUnits(0);
-        appContext().CurrencySymbol = QStringLiteral("CZK");
+        if (!Settings::Mena.write(QStringLiteral("CZK")))
+            return false;
         InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
         return PripojDBExecute();
     }

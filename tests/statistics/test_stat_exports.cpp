@@ -14,9 +14,9 @@
 #include "LongWorkRecord.h"
 #include "TestSupport.h"
 #include "XlsxReader.h"
-#include "core/AppContext.h"
 #include "core/LongOperation.h"
 #include "core/SysAid.h"
+#include "core/TextAid.h"
 #include "core/WholeFileSave.h"
 #include "output/DocxWriter.h"
 #include "output/ExportFiles.h"
@@ -116,7 +116,7 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestEnvironment>();
-        appContext().WebLanguage = QStringLiteral("en");
+        SetWebLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
     }
     void cleanup()
@@ -149,7 +149,7 @@ private:
     {
         const bool czech = language == QLatin1String("czech");
         m_env->setLanguage(language);
-        appContext().WebLanguage = czech ? QStringLiteral("cz") : QStringLiteral("en");
+        SetWebLanguage(czech ? QStringLiteral("cz") : QStringLiteral("en"));
         QLocale::setDefault(QLocale(czech ? QStringLiteral("cs_CZ") : QStringLiteral("en_GB")));
     }
     QString path(const QString& name) { return m_env->dataFolder() + name; }

@@ -23,6 +23,7 @@
 #include "XlsxReader.h"
 #include "core/LongOperation.h"
 #include "core/Settings.h"
+#include "core/TextAid.h"
 #include "gui/LongWork.h"
 #include "output/ExportFiles.h"
 #include "statistics/StatExportMenus.h"
@@ -391,7 +392,7 @@ void TestStatisticsExportsWindow::failedSaveKeepsOlderFile()
 void TestStatisticsExportsWindow::textsInCzech()
 {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    const QString language = appContext().LanguageName;
+    const QString language = LanguageInForce();
     m_world.env().setLanguage(QStringLiteral("czech"));
     pages()->setCurrentIndex(TfmStatistiky::PageStatistics);
     action(QStringLiteral("TXT1"))->trigger();

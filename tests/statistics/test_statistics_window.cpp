@@ -15,6 +15,7 @@
 #include "KeyInput.h"
 #include "StatsFixtures.h"
 #include "core/LongOperation.h"
+#include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "statistics/StatExportMenus.h"
 #include "statistics/StatisticsCommands.h"
@@ -360,7 +361,7 @@ void TestStatisticsWindow::escapeAndHelp()
 {
     QVERIFY(open());
     KeyClick(m_window.get(), Qt::Key_F1);
-    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl(WebAddresses::HomePage(appContext().WebLanguage))});
+    QCOMPARE(m_desktop->openedUrls, QList<QUrl>{QUrl(WebAddresses::HomePage(WebLanguage()))});
     KeyClick(m_window.get(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_window->result(), int(QDialog::Accepted));

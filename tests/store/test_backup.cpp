@@ -308,7 +308,7 @@ void TestBackup::serverLocations()
         QCOMPARE(ServerBackupFileName(result.path, kNow, QStringLiteral("d")), backupFile);
     } else {
         // A database on a server whose location names no server: no backup and no message.
-        appContext().RemoteDatabase = true;
+        SetRemoteDatabaseChosen(true);
         m_env->settings().WriteString("pripojeni", "RemDBLocation", location);
         QVERIFY(!CreateDatabaseBackup(QStringLiteral("d"), false));
         QVERIFY(m_feedback->shown.isEmpty());

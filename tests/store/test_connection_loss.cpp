@@ -59,14 +59,14 @@ void TestConnectionLoss::init()
     m_remote = std::make_unique<ForwardedServerDatabase>(m_server);
     QVERIFY2(m_remote->failure().isEmpty(), qPrintable(m_remote->failure()));
     m_remote->useIn(m_env->settings());
-    appContext().RemoteDatabase = true;
+    SetRemoteDatabaseChosen(true);
     QVERIFY(PripojDBExecute());
 }
 
 void TestConnectionLoss::cleanup()
 {
     db().close();
-    appContext().RemoteDatabase = false;
+    SetRemoteDatabaseChosen(false);
     m_remote.reset();
     m_env.reset();
 }

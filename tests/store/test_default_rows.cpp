@@ -115,8 +115,8 @@ struct OwnLanguage {
             if (file.open(QIODevice::WriteOnly))
                 file.write(content);
         }
-        appContext().ResourceFolder = dir.path() + "/";
-        appContext().LanguageName = "test";
+        UseResourceFolder(dir.path() + "/");
+        SetLanguageInForce("test");
         ResetLanguageCache();
     }
     QTemporaryDir dir;

@@ -73,7 +73,7 @@ void TestRemote::init()
     m_feedback = std::make_unique<StoreFeedbackRecord>();
     m_ends = 0;
     storeFeedback().endProgram = [this] { ++m_ends; };
-    appContext().RemoteDatabase = true;
+    SetRemoteDatabaseChosen(true);
 }
 
 void TestRemote::cleanup()

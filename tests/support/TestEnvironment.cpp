@@ -6,9 +6,12 @@
 
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/DisplayUnits.h"
 #include "core/Ini.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
+#include "store/Connection.h"
+#include "store/DatabaseCreation.h"
 #include "store/StoreFeedback.h"
 
 namespace
@@ -20,6 +23,18 @@ TestWorldHooks& worldHooks()
     return hooks;
 }
 
+// The run's values that the start decides and the settings change, as a run begins with them:
+// no test sees what an earlier one of its program left.
+void resetRunValues(const QString& language)
+{
+    SetLanguageInForce(language);
+    SetWebLanguage(QStringLiteral("en"));
+    SetLanguageCharset(QStringLiteral("UTF8"));
+    SetDisplayUnits(0);
+    SetRemoteDatabaseChosen(false);
+    SetDatabaseCharsetInForce(QStringLiteral("UTF8"));
+}
+
 } // namespace
 
 void SetTestWorldHooks(TestWorldHooks hooks)
@@ -29,8 +44,7 @@ void SetTestWorldHooks(TestWorldHooks hooks)
 
 TestEnvironment::TestEnvironment()
 {
-    AppContext& ctx = appContext();
-    ctx = AppContext{};
+    AppContext ctx;
     ctx.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     ctx.ResourceFolder =
         QDir::cleanPath(ctx.ProgramFolder + QStringLiteral("../share/vozlog")) + QLatin1Char('/');
@@ -39,7 +53,8 @@ TestEnvironment::TestEnvironment()
     QDir().mkpath(ctx.TempFolder);
     m_settings = std::make_unique<Ini>(dataFolder() + QStringLiteral("vozlog.ini"), Ini::Access::Private);
     ctx.SettingsIni = m_settings.get();
-    ctx.LanguageName = QStringLiteral("english");
+    SetAppContext(ctx);
+    resetRunValues(QStringLiteral("english"));
     ResetLanguageCache();
     setStoreFeedback(StoreFeedback{});
     if (worldHooks().begin)
@@ -48,7 +63,8 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment()
 {
-    appContext() = AppContext{};
+    SetAppContext(AppContext{});
+    resetRunValues(QString());
     ResetLanguageCache();
     if (worldHooks().end)
         worldHooks().end();
@@ -66,7 +82,7 @@ Ini& TestEnvironment::settings()
 
 void TestEnvironment::setLanguage(const QString& name)
 {
-    appContext().LanguageName = name;
+    SetLanguageInForce(name);
     ResetLanguageCache();
 }
 
@@ -89,6 +105,13 @@ QString EditedTemplateCopy(const QString& file, const QByteArray& from, const QB
 void setNow(const QDateTime& now)
 {
     programClock().now = [now] { return now; };
+}
+
+void UseResourceFolder(const QString& folder)
+{
+    AppContext context = appContext();
+    context.ResourceFolder = folder;
+    SetAppContext(context);
 }
 
 void UseHomeFolder(const QString& home)

@@ -52,6 +52,10 @@ QString EditedTemplateCopy(const QString& file, const QByteArray& from, const QB
 // A fixed "now".
 void setNow(const QDateTime& now);
 
+// Points the run's folder of shipped data at `folder` (trailing "/"), as if the start had found
+// it there.
+void UseResourceFolder(const QString& folder);
+
 // Points the user's folders into `home`, where the program's start looks for them: the data
 // folder becomes home + "/data/Vozlog/", the runtime folder home + "/runtime" (mode 0700).
 void UseHomeFolder(const QString& home);

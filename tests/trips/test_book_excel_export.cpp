@@ -194,7 +194,7 @@ void TestBookExcelExport::compareFooter(const XlsxReadSheet& sheet, int last)
     const QStringList lines{QStringLiteral("---"),
                             Preloz("Other", "CreatedOn") + QStringLiteral(" 12/14/2026 9:05:07 AM ") +
                                 Preloz("Other", "WithProg") + QStringLiteral(" Vozlog ") + VersionText(),
-                            WebAddresses::HomePage(appContext().WebLanguage)};
+                            WebAddresses::HomePage(WebLanguage())};
     for (int k = 0; k < 3; ++k) {
         const XlsxReadCell cell = sheet.cell(last + 3 + k, 1);
         QCOMPARE(cell.type, QStringLiteral("text"));

@@ -24,6 +24,7 @@
 #include "core/Ini.h"
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
+#include "gui/ProgramPhase.h"
 #include "gui/ProgramWindow.h"
 #include "trips/TfmJizdy.h"
 #include "trips/TfmJizdyEdit.h"
@@ -121,7 +122,7 @@ void TestTripBookWindow::init()
     m_main->vehicleIndex = 1;
     m_main->vehicleId = m_f.a;
     m_main->vehicleText = QStringLiteral("A");
-    appContext().ProgramEnding = false;
+    ProgramPhase::setEnding(false);
 }
 
 void TestTripBookWindow::cleanup()
@@ -129,8 +130,8 @@ void TestTripBookWindow::cleanup()
     delete ExistingProgramWindow<TfmJizdy>();
     Commands::clearForTesting();
     FirstShow::clear();
-    appContext().ProgramEnding = false;
-    appContext().StartupInProgress = false;
+    ProgramPhase::setEnding(false);
+    ProgramPhase::setStarting(false);
     m_dialogs.reset();
 }
 
@@ -555,7 +556,7 @@ void TestTripBookWindow::closing()
     } else if (how == "again") {
         QVERIFY(Commands::run(Commands::mmKnihaJizd));
     } else {
-        appContext().ProgramEnding = true;
+        ProgramPhase::setEnding(true);
         b.close();
     }
     Ini& ini = m_env->settings();
@@ -664,7 +665,7 @@ void TestTripBookWindow::startupStep()
     ini.WriteInteger("oknoJizd", "left", 100000);
     ini.WriteInteger("oknoJizd", "top", -50);
     registerCommands();
-    appContext().StartupInProgress = true;
+    ProgramPhase::setStarting(true);
     FirstShow::runAll();
     TfmJizdy* b = ExistingProgramWindow<TfmJizdy>();
     QVERIFY(b);

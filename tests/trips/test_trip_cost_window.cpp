@@ -629,7 +629,7 @@ void TestTripCostWindow::keys()
 {
     showWindow();
     KeyClick(field("ledCenaL"), Qt::Key_F1);
-    QCOMPARE(m_desktop->openedUrls, (QList<QUrl>{QUrl(WebAddresses::HomePage(appContext().WebLanguage))}));
+    QCOMPARE(m_desktop->openedUrls, (QList<QUrl>{QUrl(WebAddresses::HomePage(WebLanguage()))}));
     fillExample();
     KeyClick(find<QComboBox>("cboKam")->lineEdit(), Qt::Key_Enter);
     QCOMPARE(find<QListWidget>("lbSouhrn")->count(), 15);

@@ -20,6 +20,7 @@
 #include "KeyInput.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "gui/WindowPlacement.h"
 #include "store/Connection.h"
 #include "trips/TfmJizdyEdit.h"
 
@@ -102,7 +103,7 @@ void TestTripEditDialog::init()
 void TestTripEditDialog::cleanup()
 {
     m_editor.reset();
-    appContext().DpiAddedPercent = 0;
+    WindowPlacement::SetScreenDpiAddedPercent(0);
     m_dialogs.reset();
     setModifiers(Qt::NoModifier);
     Exec(Database::main(), QStringLiteral("DELETE FROM jizdy"));
@@ -587,7 +588,7 @@ void TestTripEditDialog::estimatePanel_data()
 void TestTripEditDialog::estimatePanel()
 {
     QFETCH(int, dpiAddedPercent);
-    appContext().DpiAddedPercent = dpiAddedPercent;
+    WindowPlacement::SetScreenDpiAddedPercent(dpiAddedPercent);
     m_editor = std::make_unique<TfmJizdyEdit>();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Exec(Database::main(), QStringLiteral("UPDATE tankovani SET litru=45.5 WHERE tachometr=1200"));

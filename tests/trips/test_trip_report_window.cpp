@@ -459,12 +459,12 @@ void TestTripReportWindow::shiftTemplateKeptForTheRun()
              qPrintable(text));
 
     // The Czech web language offers the Czech templates.
-    const QString webLanguage = appContext().WebLanguage;
-    appContext().WebLanguage = QStringLiteral("cz");
+    const QString webLanguage = WebLanguage();
+    SetWebLanguage(QStringLiteral("cz"));
     setModifiers(Qt::ShiftModifier);
     m_w.dialogs->answer(int(QDialog::Rejected));
     book().btTiskClick();
-    appContext().WebLanguage = webLanguage;
+    SetWebLanguage(webLanguage);
     QVERIFY2(m_w.desktop->openFileDialogs.last().filter.contains(QStringLiteral("jizdy*.vrep")),
              qPrintable(m_w.desktop->openFileDialogs.last().filter));
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QNetworkInformation>
 
+#include "app/StartupSwitches.h"
 #include "app/update/UpdateClient.h"
 #include "app/update/VersionFile.h"
 #include "core/AppContext.h"
@@ -60,7 +61,19 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
 };
 
+bool g_silentCheckRequested = false;
+
 } // namespace
+
+bool SilentCheckRequested()
+{
+    return g_silentCheckRequested;
+}
+
+void SetSilentCheckRequested(bool silent)
+{
+    g_silentCheckRequested = silent;
+}
 
 // A failure of one step: the kind of error and its message, as the reason line shows them.
 struct UpdateCheck::StepError {
@@ -69,7 +82,7 @@ struct UpdateCheck::StepError {
 };
 
 UpdateCheck::UpdateCheck(UpdateUi& ui, const CheckOptions& options, QObject* parent)
-    : QObject(parent), m_ui(ui), m_options(options), m_silent(appContext().SilentUpdateCheck),
+    : QObject(parent), m_ui(ui), m_options(options), m_silent(SilentCheckRequested()),
       m_client(options.server)
 {
     m_client.setWatchdogInterval(options.watchdogMs);
@@ -95,7 +108,7 @@ void UpdateCheck::end(Outcome outcome)
     if (m_panelUsed)
         m_ui.hidePanel();
     // The silent run lasts this one check, whatever way it ends.
-    appContext().SilentUpdateCheck = false;
+    SetSilentCheckRequested(false);
     emit finished(outcome);
 }
 
@@ -122,7 +135,7 @@ void UpdateCheck::say(const QString& text)
 
 void UpdateCheck::openLatestVersionPage()
 {
-    platform().openUrl(QUrl(WebAddresses::DownloadPage(appContext().WebLanguage)));
+    platform().openUrl(QUrl(WebAddresses::DownloadPage(WebLanguage())));
 }
 
 void UpdateCheck::deleteOldDownloads(const QString& folder)
@@ -158,10 +171,9 @@ void UpdateCheck::fail(const StepError& error, Outcome outcome)
 
 void UpdateCheck::begin()
 {
-    const AppContext& ctx = appContext();
-    if (ctx.PortableMode)
+    if (PortableMode())
         return end(Outcome::NotRun);
-    const QString folder = ctx.DataFolder + QStringLiteral("upd/");
+    const QString folder = appContext().DataFolder + QStringLiteral("upd/");
     if (!EnsureFolder(folder))
         return end(Outcome::NotRun);
     deleteOldDownloads(folder);

@@ -60,7 +60,7 @@ struct CheckOptions {
 // verified by the SHA-256 of the version file, the hand-over. It runs on the window thread, which
 // goes on while the check waits for the server. In the silent run (the start-up's) the outcome
 // goes to the splash window and the status bar rather than to message boxes, and the run ends
-// with the check whatever way it ends (AppContext::SilentUpdateCheck is cleared).
+// with the check whatever way it ends (SilentCheckRequested() is cleared).
 class UpdateCheck : public QObject
 {
     Q_OBJECT
@@ -109,5 +109,10 @@ private:
 
 // Whether the system reports an Internet connection; an unknown state counts as connected.
 bool SystemReportsConnection();
+
+// The start-up's check is silent: the start sets this before it starts the check, and it is
+// cleared when that check ends or cannot start, so only that one run is silent.
+bool SilentCheckRequested();
+void SetSilentCheckRequested(bool silent);
 
 } // namespace Update

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/EntrySequence.h"
+#include "app/StartupSwitches.h"
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
 #include "app/update/TfmNovinkyMailem.h"
@@ -76,7 +77,7 @@ void runUpdateCheck(const std::function<void()>& done = {})
     MainWindowApi* api = mainWindow();
     auto* window = api ? qobject_cast<TfmMain*>(api->widget()) : nullptr;
     if (!window || g_checkRunning) {
-        appContext().SilentUpdateCheck = false;
+        Update::SetSilentCheckRequested(false);
         if (done)
             done();
         return;
@@ -114,7 +115,7 @@ void openNewsListPage(bool subscribe)
     const QString address = window.address();
     if (subscribe && !Settings::NovinkyMail.write(address))
         NoteSettingsNotSaved(settings());
-    platform().openUrl(WebAddresses::NewsListPage(appContext().WebLanguage, subscribe, address));
+    platform().openUrl(WebAddresses::NewsListPage(WebLanguage(), subscribe, address));
 }
 
 } // namespace
@@ -130,7 +131,7 @@ Commands::Table commandTable()
         {.name = mmAktualizace,
          .caption = LangKey{"MenuHelp", "CheckUpdates"},
          .icon = 45,
-         .enabled = [] { return !appContext().PortableMode && !g_checkRunning; },
+         .enabled = [] { return !PortableMode() && !g_checkRunning; },
          .run = [] { runUpdateCheck(); }},
         {.name = mmPrihlasitNovinky,
          .caption = LangKey{"MenuHelp", "SubNews"},

@@ -1,14 +1,24 @@
 // Linked into every window test program as an object of its own (so no link drops it): every
 // TestEnvironment there starts with the program's real desktop seams, the store's feedback shown
-// in the program's boxes and no associated programs, and ends with the real seams back.
+// in the program's boxes, no associated programs, neither the program's start nor its end under
+// way and the screen density of 96 dpi, and ends with the real seams back and those phases over.
 
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "gui/Platform.h"
+#include "gui/ProgramPhase.h"
 #include "gui/StoreFeedbackBoxes.h"
+#include "gui/WindowPlacement.h"
 
 namespace
 {
+
+void resetRunPhase()
+{
+    ProgramPhase::setStarting(false);
+    ProgramPhase::setEnding(false);
+    WindowPlacement::SetScreenDpiAddedPercent(0);
+}
 
 const bool hooksInstalled = [] {
     SetTestWorldHooks({.begin =
@@ -16,8 +26,13 @@ const bool hooksInstalled = [] {
                                resetPlatform();
                                InstallStoreFeedback();
                                setAssociatedPrograms({});
+                               resetRunPhase();
                            },
-                       .end = [] { resetPlatform(); }});
+                       .end =
+                           [] {
+                               resetPlatform();
+                               resetRunPhase();
+                           }});
     return true;
 }();
 
