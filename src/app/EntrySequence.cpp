@@ -27,7 +27,6 @@
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
 #include "gui/ShownNotice.h"
-#include "gui/StoreFeedbackBoxes.h"
 #include "store/EngineWarmUp.h"
 #include "store/LocalDatabase.h"
 #include "store/SearchIndexes.h"
@@ -252,7 +251,6 @@ QString DefaultDataFolder(bool portable)
 int RunProgram(QApplication& app)
 {
     AppContext& ctx = appContext();
-    InstallStoreFeedback();
     ctx.ProgramFolder = SysAid::ProgramFolder();
     ctx.ResourceFolder = SysAid::ResourceFolder();
     // Every window's icon, and the launcher entry they belong to (desktops group windows by it).

@@ -9,7 +9,6 @@
 #include "core/Ini.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
-#include "store/StoreFeedback.h"
 
 namespace
 {
@@ -41,7 +40,6 @@ TestEnvironment::TestEnvironment()
     ctx.SettingsIni = m_settings.get();
     ctx.LanguageName = QStringLiteral("english");
     ResetLanguageCache();
-    setStoreFeedback(StoreFeedback{});
     if (worldHooks().begin)
         worldHooks().begin();
 }

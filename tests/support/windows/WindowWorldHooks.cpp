@@ -1,11 +1,10 @@
 // Linked into every window test program as an object of its own (so no link drops it): every
-// TestEnvironment there starts with the program's real desktop seams, the store's feedback shown
-// in the program's boxes and no associated programs, and ends with the real seams back.
+// TestEnvironment there starts with the program's real desktop seams and no associated programs,
+// and ends with the real seams back.
 
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "gui/Platform.h"
-#include "gui/StoreFeedbackBoxes.h"
 
 namespace
 {
@@ -14,7 +13,6 @@ const bool hooksInstalled = [] {
     SetTestWorldHooks({.begin =
                            [] {
                                resetPlatform();
-                               InstallStoreFeedback();
                                setAssociatedPrograms({});
                            },
                        .end = [] { resetPlatform(); }});
