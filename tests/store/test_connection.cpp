@@ -57,33 +57,21 @@ private:
     static QStringList allSearchIndexes();
 
     std::unique_ptr<TestEnvironment> m_env;
-    // Opens the connection as the program does, keeping what opening came to and what the user
-    // would be told. True when the database is open.
-    bool open(UpgradeBackup backup = UpgradeBackup::Make);
     // Puts the file in place of the database and connects to it (open).
     bool replaceWith(const QString& source);
-    ConnectOutcome m_outcome = ConnectOutcome::Failed;
-    StoreNotices m_notices;
+    Openings m_openings;
 };
-
-bool TestConnection::open(UpgradeBackup backup)
-{
-    const ConnectResult result = OpenConnection(backup);
-    m_outcome = result.outcome;
-    m_notices += result.notices;
-    return result.opened();
-}
 
 bool TestConnection::replaceWith(const QString& source)
 {
     DatabaseReplacement replacement(source);
-    return replacement.putInPlace([this](UpgradeBackup backup) { return open(backup); });
+    return replacement.putInPlace([this](UpgradeBackup backup) { return m_openings.open(backup); });
 }
 
 void TestConnection::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_notices.clear();
+    m_openings = {};
 }
 
 void TestConnection::cleanup()
@@ -127,13 +115,13 @@ QStringList TestConnection::strayFiles() const
 void TestConnection::opensOnceAndClosesWithPendingWork()
 {
     buildWithVehicle(dbPath(), QStringLiteral("A-car"));
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     QVERIFY(Database::main().isOpen());
     QCOMPARE(Database::main().params().databaseName, dbPath());
 
     // Open already: nothing is opened or checked again.
     Exec(Database::main(), QStringLiteral("UPDATE verinfo SET verze_db_2 = 7"));
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 7);
 
     // Work of a transaction still open is half-done work: the close rolls it back, and the
@@ -151,7 +139,7 @@ void TestConnection::opensOnceAndClosesWithPendingWork()
     Peek peek(dbPath());
     QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta ORDER BY id")), QStringList({"A-car"}));
     QCOMPARE(peek.column(QStringLiteral("SELECT verze_db_2 FROM verinfo")), QStringList({"7"}));
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::cannotConnect_data()
@@ -171,12 +159,12 @@ void TestConnection::cannotConnect()
         file.write(content);
     }
 
-    QVERIFY(!open());
-    QCOMPARE(m_outcome, ConnectOutcome::Failed);
+    QVERIFY(!m_openings.open());
+    QCOMPARE(m_openings.outcome, ConnectOutcome::Failed);
     QVERIFY(!Database::main().isOpen());
-    QCOMPARE(m_notices.size(), 1);
-    QCOMPARE(m_notices[0].kind, StoreNotice::Kind::Error);
-    const QString text = m_notices[0].text;
+    QCOMPARE(m_openings.notices.size(), 1);
+    QCOMPARE(m_openings.notices[0].kind, StoreNotice::Kind::Error);
+    const QString text = m_openings.notices[0].text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantConnectToDBW") + "\n\n"), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("EIBInterBaseError")), qPrintable(text));
     // Nothing was made of the file or in its place.
@@ -254,8 +242,8 @@ void TestConnection::oldOnDiskStructure()
     notices += conversion.notices;
     QCOMPARE(conversion.converted, converted);
     if (converted)
-        QVERIFY(open());
-    notices += m_notices;
+        QVERIFY(m_openings.open());
+    notices += m_openings.notices;
 
     QCOMPARE(Database::main().isOpen(), converted);
     const QStringList texts = NoticeTexts(notices);
@@ -292,7 +280,7 @@ void TestConnection::putInPlace()
     const QString source = m_env->dataFolder() + QStringLiteral("other/vozlog.fdb");
     QDir().mkpath(QFileInfo(source).path());
     buildWithVehicle(source, QStringLiteral("B-car"));
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
 
     QVERIFY(replaceWith(source));
 
@@ -301,7 +289,7 @@ void TestConnection::putInPlace()
     QCOMPARE(vehicles(), QStringList{"B-car"});
     QVERIFY(QFile::exists(source));
     QCOMPARE(strayFiles(), QStringList());
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::putInPlaceUpgradesWithoutBackup()
@@ -311,7 +299,7 @@ void TestConnection::putInPlaceUpgradesWithoutBackup()
     QDir().mkpath(QFileInfo(source).path());
     InstallDatabase(QStringLiteral("version1-0"), source,
                     [](const QString& path) { BuildDatabase(path, {QStringLiteral("version1-0.sql")}); });
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
 
     QVERIFY(replaceWith(source));
 
@@ -320,7 +308,7 @@ void TestConnection::putInPlaceUpgradesWithoutBackup()
                  .toString(),
              QStringLiteral("2.0"));
     QVERIFY(!QDir(BackupFolder()).exists());
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::putInPlaceWithoutCurrentDatabase()
@@ -343,7 +331,7 @@ void TestConnection::putInPlaceWithoutCurrentDatabase()
     buildWithVehicle(source, QStringLiteral("B-car"));
     QVERIFY(replaceWith(source));
     QCOMPARE(vehicles(), QStringList{"B-car"});
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::putInPlaceFailureKeepsCurrentDatabase_data()
@@ -385,7 +373,7 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
         reason = TooOldDatabaseText();
     }
     const QByteArray sourceBytes = FileContent(source);
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     const QStringList before = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
 
     bool thrown = false;
@@ -404,8 +392,8 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
     QVERIFY(Database::main().isOpen());
     QCOMPARE(vehicles(), QStringList{"A-car"});
     QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden), before);
-    QVERIFY(m_notices.isEmpty());
-    QCOMPARE(m_outcome, ConnectOutcome::Connected);
+    QVERIFY(m_openings.notices.isEmpty());
+    QCOMPARE(m_openings.outcome, ConnectOutcome::Connected);
 }
 
 QStringList TestConnection::searchIndexes()
@@ -434,17 +422,17 @@ void TestConnection::searchIndexesAddedOnceWithoutANewVersion()
     const QStringList expected = allSearchIndexes();
 
     // A new database's tables are empty: the indexes are there as soon as the connection is.
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     QVERIFY(!SearchIndexes::BackgroundBuildPending());
     QCOMPARE(searchIndexes(), expected);
     const QVariant version = Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo"));
     // One lost meanwhile comes back at the next connection; the others stay as they are.
     Exec(Database::main(), QStringLiteral("DROP INDEX ") + expected.first());
     OdpojDBExecute();
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     QCOMPARE(searchIndexes(), expected);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile_data()
@@ -485,7 +473,7 @@ void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile()
     // Held, as the start holds them until its window has painted: connected without them, and
     // the log reads as it will with them.
     SearchIndexes::HoldBackgroundBuilds();
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     QVERIFY(SearchIndexes::BackgroundBuildPending());
     QCOMPARE(searchIndexes(), QStringList());
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT FIRST 1 tachometr FROM tankovani WHERE aid = 1 "
@@ -512,14 +500,14 @@ void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile()
         // builds them again.
         OdpojDBExecute();
         QVERIFY(!SearchIndexes::BackgroundBuildPending());
-        QVERIFY(open());
+        QVERIFY(m_openings.open());
     }
     SearchIndexes::WaitForBackgroundBuild();
     QVERIFY(!SearchIndexes::BackgroundBuildPending());
     QCOMPARE(searchIndexes(), expected);
     QCOMPARE(refuellings(), expectedRefuellings);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::warmUpHeldUntilConnected_data()
@@ -549,17 +537,17 @@ void TestConnection::warmUpHeldUntilConnected()
         QCOMPARE(attachments(peek), 2);
     }
 
-    QCOMPARE(open(), databaseThere);
+    QCOMPARE(m_openings.open(), databaseThere);
     if (databaseThere) {
         // The connection ended it: no attachment but the program's own is left.
         QCOMPARE(attachments(Database::main()), 1);
         QCOMPARE(vehicles(), QStringList{QStringLiteral("A-car")});
-        QVERIFY(m_notices.isEmpty());
+        QVERIFY(m_openings.notices.isEmpty());
     } else {
         // A warm-up that could not attach leaves nothing behind: the connection reports the cause.
         QVERIFY(!QFileInfo::exists(dbPath()));
-        QCOMPARE(m_outcome, ConnectOutcome::Failed);
-        QCOMPARE(m_notices.size(), 1);
+        QCOMPARE(m_openings.outcome, ConnectOutcome::Failed);
+        QCOMPARE(m_openings.notices.size(), 1);
     }
     EngineWarmUp::end(); // nothing left to end
 }

@@ -80,25 +80,13 @@ private:
     QStringList backupFiles() const { return QDir(BackupFolder()).entryList(QDir::Files); }
 
     std::unique_ptr<TestEnvironment> m_env;
-    // Opens the connection as the program does, keeping what opening came to and what the user
-    // would be told. True when the database is open.
-    bool open(UpgradeBackup backup = UpgradeBackup::Make);
-    ConnectOutcome m_outcome = ConnectOutcome::Failed;
-    StoreNotices m_notices;
+    Openings m_openings;
 };
-
-bool TestVersionCheck::open(UpgradeBackup backup)
-{
-    const ConnectResult result = OpenConnection(backup);
-    m_outcome = result.outcome;
-    m_notices += result.notices;
-    return result.opened();
-}
 
 void TestVersionCheck::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_notices.clear();
+    m_openings = {};
     SetVersionCheckEnabled(true);
 }
 
@@ -215,7 +203,7 @@ void TestVersionCheck::versionTwoFixes()
     }
     const bool engineTable = Shape(shape) == Shape::Version19;
 
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
 
     QCOMPARE(version(), QStringLiteral("2.1"));
@@ -235,7 +223,7 @@ void TestVersionCheck::versionTwoFixes()
         QCOMPARE(peek.column(QStringLiteral("SELECT nazev || '=' || motorizace FROM auta ORDER BY id")),
                  QStringList({"Felicie=1600", "Octavia=1200"}));
     }
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestVersionCheck::noDbCheckSwitch_data()
@@ -258,7 +246,7 @@ void TestVersionCheck::noDbCheckSwitch()
     const QString before = snapshot();
 
     SetVersionCheckEnabled(!HasNoDbCheckSwitch(arguments));
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
 
     QCOMPARE(version(), skipped ? QStringLiteral("1.0") : QStringLiteral("2.0"));
@@ -283,7 +271,7 @@ void TestVersionCheck::versionOneLadder()
     setNow(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
     build(Shape::Version1);
 
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("2.0"));
     // The backup taken first, described as before a transfer.
@@ -318,7 +306,7 @@ void TestVersionCheck::versionOneLadder()
 
     // The next opening brings the fixes of version 2: every table and column of a new database
     // is there, and the fuel names of 1.8 carry their new names.
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("2.1"));
     Peek peek(dbPath());
@@ -332,18 +320,18 @@ void TestVersionCheck::versionOneLadder()
     QVERIFY(names.contains("Evo Diesel Plus"));
     QVERIFY(!names.contains("Evo Diesel+"));
     // The information that the backup was made, shown once.
-    QCOMPARE(NoticeTexts(m_notices), QStringList{Preloz("Dialogs", "DBBackupCreated")});
+    QCOMPARE(NoticeTexts(m_openings.notices), QStringList{Preloz("Dialogs", "DBBackupCreated")});
 }
 
 void TestVersionCheck::copiedInVersionOneNineRunsOnlyLastStep()
 {
     build(Shape::Version19);
-    QVERIFY(open(UpgradeBackup::Skip));
+    QVERIFY(m_openings.open(UpgradeBackup::Skip));
     OdpojDBExecute();
 
     QCOMPARE(version(), QStringLiteral("2.0"));
     QVERIFY(backupFiles().isEmpty());
-    QVERIFY(m_notices.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
     Peek peek(dbPath());
     QVERIFY(!Catalogue::TableExists(peek.db(), "MOTORIZACE"));
     QVERIFY(Catalogue::ColumnExists(peek.db(), "OPRAVY", "VID5"));
@@ -364,10 +352,11 @@ void TestVersionCheck::failedStepIsFinishedAtNextOpening()
         tx.commit();
     }
 
-    QVERIFY(!open());
-    QCOMPARE(m_outcome, ConnectOutcome::Failed); // the program cannot go on
-    QVERIFY(NoticeTexts(m_notices).contains(Preloz("Dialogs", "CantTransferDB") + '\n' +
-                                            Preloz("Dialogs", "ProgWillBeTerminated")));
+    QVERIFY(!m_openings.open());
+    QCOMPARE(m_openings.outcome, ConnectOutcome::Failed); // the program cannot go on
+    QVERIFY(NoticeTexts(m_openings.notices)
+                .contains(Preloz("Dialogs", "CantTransferDB") + '\n' +
+                          Preloz("Dialogs", "ProgWillBeTerminated")));
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("1.3"));
     {
@@ -381,11 +370,11 @@ void TestVersionCheck::failedStepIsFinishedAtNextOpening()
         tx.commit();
     }
 
-    m_notices.clear();
-    QVERIFY(open());
+    m_openings = {};
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("2.0"));
-    QCOMPARE(m_outcome, ConnectOutcome::Connected);
+    QCOMPARE(m_openings.outcome, ConnectOutcome::Connected);
     Peek peek(dbPath());
     QCOMPARE(peek.scalar(QStringLiteral("SELECT COUNT(*) FROM ridicaky")).toInt(), 16);
     QCOMPARE(peek.scalar(QStringLiteral("SELECT COUNT(DISTINCT skupina) FROM ridicaky")).toInt(), 16);
@@ -425,13 +414,13 @@ void TestVersionCheck::databasesLeftAlone()
     }
     const QString before = snapshot();
 
-    QCOMPARE(open(), outcome != ConnectOutcome::Failed);
-    QCOMPARE(m_outcome, outcome);
+    QCOMPARE(m_openings.open(), outcome != ConnectOutcome::Failed);
+    QCOMPARE(m_openings.outcome, outcome);
     OdpojDBExecute();
 
     QCOMPARE(snapshot(), before);
     QVERIFY(backupFiles().isEmpty());
-    QCOMPARE(NoticeTexts(m_notices), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(NoticeTexts(m_openings.notices), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestVersionCheck::failedBackupLeavesVersionOne()
@@ -441,10 +430,10 @@ void TestVersionCheck::failedBackupLeavesVersionOne()
     blockBackups();
     const QString before = snapshot();
 
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
 
-    QCOMPARE(WithReasonsMarked(NoticeTexts(m_notices)),
+    QCOMPARE(WithReasonsMarked(NoticeTexts(m_openings.notices)),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(snapshot(), before);
 }
@@ -483,7 +472,7 @@ void TestVersionCheck::searchIndexesOnlyOnTheProgramsVersion()
     const QString before = snapshot();
     QVERIFY(searchIndexes().isEmpty());
 
-    QVERIFY(open());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
 
     if (indexed) {
