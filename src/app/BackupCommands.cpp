@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/DatabaseConnection.h"
 #include "app/TfmZaloha.h"
 #include "core/Commands.h"
 #include "core/TextAid.h"
@@ -12,7 +13,7 @@
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
-#include "store/Backup.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "store/DatabaseFile.h"
 
 namespace
@@ -57,7 +58,7 @@ void mmSpravaZalohClick()
                                  nullptr, Preloz("Dialogs", "SavingData"),
                                  [&] { replacement.emplace(source, CopySteps(source, 0, 1)); },
                                  LongWork::Attach::None))
-                             restored = replacement->putInPlace();
+                             restored = PutInPlaceAndReload(*replacement);
                      }) ||
         !restored)
         return;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/DatabaseConnection.h"
 #include "app/ProgramEnd.h"
 #include "core/Commands.h"
 #include "core/LongOperation.h"
@@ -17,7 +18,7 @@
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
-#include "store/Backup.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "store/Connection.h"
 #include "store/DatabaseArchive.h"
 #include "store/DatabaseCreation.h"
@@ -84,7 +85,7 @@ void rebuildDatabaseFile()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!PripojDBExecute())
+    if (!ConnectDatabaseOrEnd())
         return; // the program ends; the connection has said why
     if (failure)
         showFailure("CantDoDBMaintenance", failure);
@@ -140,7 +141,7 @@ void mmZabalitDBClick()
         failure = std::current_exception(); // the archive's writer has left no file
     }
     // Connected again in every case, so that the next command finds the database.
-    if (!PripojDBExecute())
+    if (!ConnectDatabaseOrEnd())
         return; // the program ends; the connection has said why
     if (failure)
         showFailure("CantCreateFile", failure);
@@ -158,7 +159,7 @@ void mmSmazatDBClick()
     try {
         DropDatabase(params);
     } catch (const std::exception& e) {
-        PripojDBExecute(); // the database is still there
+        ConnectDatabaseOrEnd(); // the database is still there
         ShowStandardError("CantDeleteDB", e);
         return;
     }
@@ -207,7 +208,7 @@ bool TakeOverDatabase(const QString& chosenFile)
                 });
                 // Stopped, or the backup has said why: the current database is unchanged. A copy not
                 // put in place ends the program; the connection has said why.
-                taken = done && backedUp && replacement->putInPlace();
+                taken = done && backedUp && PutInPlaceAndReload(*replacement);
             }) ||
         !taken)
         return false;

@@ -28,7 +28,6 @@
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
 #include "gui/ShownNotice.h"
-#include "gui/StoreFeedbackBoxes.h"
 #include "store/EngineWarmUp.h"
 #include "store/LocalDatabase.h"
 #include "store/SearchIndexes.h"
@@ -251,7 +250,6 @@ QString DefaultDataFolder(bool portable)
 
 int RunProgram(QApplication& app)
 {
-    InstallStoreFeedback();
     AppContext folders = appContext();
     folders.ProgramFolder = SysAid::ProgramFolder();
     folders.ResourceFolder = SysAid::ResourceFolder();

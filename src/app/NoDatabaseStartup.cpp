@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/DatabaseConnection.h"
 #include "app/TfmNeniDB.h"
 #include "app/TfmVyberJazyka.h"
 #include "core/AppContext.h"
@@ -111,7 +112,7 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::takeOverDatabase()
                 m_owner, Preloz("Dialogs", "SavingData"),
                 [&] { replacement.emplace(source, CopySteps(source, 0, 1)); }, LongWork::Attach::None))
             return std::nullopt;
-        if (!replacement->putInPlace())
+        if (!PutInPlaceAndReload(*replacement))
             return endProgram(1);
     } catch (const std::exception& e) {
         // Nothing was put in place, and no success is told: the choices show again.
@@ -152,7 +153,7 @@ std::optional<NoDatabaseStartup::Outcome> NoDatabaseStartup::useDatabaseInFolder
             .set(Settings::AdresarDatabaze, folder)
             .set(Settings::AdresarZalohy, backupFolder);
         SetDataFolder(folder);
-        connected = PripojDBExecute(UpgradeBackup::Skip);
+        connected = ConnectDatabaseOrEnd(UpgradeBackup::Skip);
         if (connected && !folders.commit())
             throw SettingsSaveError(folders.ini());
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 
+#include "app/DatabaseConnection.h"
 #include "gui/ProgramWindow.h"
 #include "gui/SystemMessages.h"
 #include "store/Catalogue.h"
@@ -126,7 +127,7 @@ void TfmDiag::Button2Click()
 {
     m_rows->clear();
     OdpojDBExecute();
-    PripojDBExecute();
+    ConnectDatabaseOrEnd();
 }
 
 TfmDiag* ShowDiagnosticsConsole(QWidget* parent)

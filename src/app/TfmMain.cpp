@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/DatabaseConnection.h"
 #include "app/EntrySequence.h"
 #include "app/MainMenu.h"
 #include "app/MenuTables.h"
@@ -51,7 +52,6 @@
 #include "store/DatabaseMaintenance.h"
 #include "store/LocalDatabase.h"
 #include "store/MainWindowData.h"
-#include "store/StoreFeedback.h"
 
 using namespace WindowPlacement;
 
@@ -197,8 +197,8 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     const AppContext& ctx = appContext();
     // A connection that must end the program reports it by its result here: there is no event
     // loop to end yet.
-    const auto restoreEndHandler = qScopeGuard(
-        [ends = std::exchange(storeFeedback().endProgram, [] {})] { storeFeedback().endProgram = ends; });
+    const auto restoreEndHandler =
+        qScopeGuard([ends = SetEndAfterFailure([] {})]() mutable { SetEndAfterFailure(std::move(ends)); });
 
     // Switches.
     const StartupSwitches switches = StartupSwitches::parse(arguments);
@@ -257,10 +257,10 @@ bool TfmMain::FormCreate(const QStringList& arguments)
     // Connection, vehicles and the list.
     ProgramPhase::setStarting(true);
     for (;;) {
-        const ConnectOutcome connection = OpenConnection();
-        if (connection == ConnectOutcome::Connected)
+        const ConnectOutcome connection = ConnectDatabase();
+        if (connection == ConnectOutcome::Connected || connection == ConnectOutcome::TooOld)
             break;
-        if (connection == ConnectOutcome::EndProgram) {
+        if (connection != ConnectOutcome::Unreadable) {
             endProgram(1);
             return false;
         }
@@ -443,7 +443,7 @@ void TfmMain::selectVehicleQuietly(int index)
 void TfmMain::reconnectDatabase()
 {
     OdpojDBExecute();
-    PripojDBExecute(); // a failure has been shown and the program's end asked for
+    ConnectDatabaseOrEnd(); // a failure has been shown and the program's end asked for
     refreshCommandStates();
 }
 

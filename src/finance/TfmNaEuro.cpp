@@ -18,9 +18,9 @@
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
 #include "gui/ProgramWindow.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "gui/WindowKeys.h"
 #include "gui/WindowPlacement.h"
-#include "store/Backup.h"
 #include "store/Database.h"
 #include "ui_TfmNaEuro.h"
 

@@ -20,11 +20,11 @@
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "gui/WindowKeys.h"
 #include "gui/WindowPlacement.h"
 #include "output/CsvImportModel.h"
 #include "output/CsvReader.h"
-#include "store/Backup.h"
 #include "store/Database.h"
 
 namespace

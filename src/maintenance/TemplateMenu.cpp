@@ -16,9 +16,9 @@
 #include "gui/MainWindowApi.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "maintenance/EditTexts.h"
 #include "maintenance/MaintenanceTemplate.h"
-#include "store/Backup.h"
 #include "store/Database.h"
 
 namespace Maintenance

@@ -24,7 +24,6 @@
 #include "store/DatabaseFile.h"
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
-#include "store/StoreFeedback.h"
 
 namespace
 {
@@ -143,20 +142,22 @@ int keptBackups()
 
 // One box that says why. A copy the user asked for stops nothing else; an automatic one stops
 // the operation it was made for.
-void showBackupFailure(const VozlogError& error, bool byUser)
+BackupOutcome backupFailure(const VozlogError& error, bool byUser)
 {
-    storeFeedback().standardError(
-        byUser ? QStringLiteral("CantBackupDB") : QStringLiteral("CantBackupDBActionTerminate"), error);
     // Whatever the caller was about to write is abandoned with it.
     Database::main().abandonTransaction();
+    return {
+        false,
+        {StoreNotice::standardError(
+            byUser ? QStringLiteral("CantBackupDB") : QStringLiteral("CantBackupDBActionTerminate"), error)}};
 }
 
-bool createServerBackup(const QString& description, bool byUser)
+BackupOutcome createServerBackup(const QString& description, bool byUser)
 {
     const ConnectionParams params = RemoteConnectionParams();
     ServerLocation location;
     if (!SplitServerLocation(params.databaseName, &location))
-        return false;
+        return {};
     try {
         // The server's own file would be its user's, readable as its umask allows: the backup comes
         // through the service into a file of this user's, for the owner only.
@@ -169,10 +170,9 @@ bool createServerBackup(const QString& description, bool byUser)
                            file.device());
         file.commit();
     } catch (const VozlogError& e) {
-        showBackupFailure(e, byUser);
-        return false;
+        return backupFailure(e, byUser);
     }
-    return true;
+    return {true, {}};
 }
 
 } // namespace
@@ -290,26 +290,24 @@ void PruneAutomaticBackups(int keep)
     }
 }
 
-bool CreateDatabaseBackup(const QString& description, bool byUser)
+BackupOutcome BackupDatabase(const QString& description, bool byUser)
 {
     if (RemoteDatabaseChosen())
         return createServerBackup(description, byUser);
     try {
         copyDatabaseTo(description, byUser);
     } catch (const VozlogError& e) {
-        showBackupFailure(e, byUser);
-        return false;
+        return backupFailure(e, byUser);
     }
     if (byUser)
-        return true;
-    storeFeedback().information(Preloz("Dialogs", "DBBackupCreated"));
+        return {true, {}};
     PruneAutomaticBackups(keptBackups());
-    return true;
+    return {true, {StoreNotice::of(StoreNotice::Kind::Information, Preloz("Dialogs", "DBBackupCreated"))}};
 }
 
-bool CreateImportBackup()
+BackupOutcome ImportBackup()
 {
-    return CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false);
+    return BackupDatabase(Preloz("Other", "BeforeImport"), false);
 }
 
 bool CreateStartupBackup()

@@ -6,6 +6,8 @@
 #include <QFileInfoList>
 #include <QString>
 
+#include "store/StoreNotice.h"
+
 // Backup copies of the database: local copies in the backup folder, or the backup a Firebird
 // server makes of its database, fetched into the backup folder.
 
@@ -50,19 +52,26 @@ void PruneAutomaticBackups(int keep);
 // or DatabaseError; `target` is then unchanged.
 void CopyDatabaseSnapshot(const QString& target, const std::function<void()>& afterChunk = {});
 
-// The one backup entry point; what it shows goes through StoreFeedback. Local database: copies the
-// database (CopyDatabaseSnapshot) into the backup folder (replacing a copy of the same name); an
-// automatic copy then shows "DBBackupCreated" and prunes to [obecne] PocetZaloh. Remote database: the
-// server's backup comes through its services into the backup folder (ServerBackupLocalName), for
-// the owner only, written whole; waits for its outcome. On failure shows the standard
-// error box with the reason, led by "CantBackupDB" for a copy the user asked for and by
-// "CantBackupDBActionTerminate" for an automatic one, and returns false (a remote location without a
-// server gives false without a message); the caller then stops without a message of its own.
-bool CreateDatabaseBackup(const QString& description, bool byUser);
+// What a backup came to: whether the copy was made, and what the user is to be told.
+struct BackupOutcome {
+    bool made = false;
+    StoreNotices notices;
+};
 
-// The automatic backup "BeforeImport" (CreateDatabaseBackup) that an import makes once its rows
-// are checked and before it stores them.
-bool CreateImportBackup();
+// The one backup entry point (the program shows its outcome: gui/StoreNoticeBoxes.h
+// CreateDatabaseBackup). Local database: copies the database (CopyDatabaseSnapshot) into the
+// backup folder (replacing a copy of the same name); an automatic copy then prunes to [obecne]
+// PocetZaloh and comes with the information "DBBackupCreated". Remote database: the server's
+// backup comes through its services into the backup folder (ServerBackupLocalName), for the owner
+// only, written whole; waits for its outcome. A failure abandons the transaction running and
+// comes with the standard error of the reason, led by "CantBackupDB" for a copy the user asked for
+// and by "CantBackupDBActionTerminate" for an automatic one (a remote location without a server
+// fails without a notice); the caller then stops without a message of its own.
+BackupOutcome BackupDatabase(const QString& description, bool byUser);
+
+// The automatic backup "BeforeImport" (BackupDatabase) that an import makes once its rows are
+// checked and before it stores them.
+BackupOutcome ImportBackup();
 
 // The automatic copy at start: a local ".bkp" copy described by "BackupDBAutomat", then the
 // pruning, without any message whether it succeeds or not.

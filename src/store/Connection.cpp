@@ -25,7 +25,6 @@
 #include "store/FirebirdService.h"
 #include "store/LocalDatabase.h"
 #include "store/SearchIndexes.h"
-#include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
 namespace
@@ -37,19 +36,12 @@ bool g_remoteDatabase = false;
 // of an old on-disk structure, so that at most one conversion runs before the database opens.
 int g_openingAttempt = 1;
 
-void showConnectFailure(const VozlogError& error)
+StoreNotice connectFailure(const VozlogError& error)
 {
-    storeFeedback().error(
+    return StoreNotice::of(
+        StoreNotice::Kind::Error,
         Preloz("Dialogs", "CantConnectToDBW") +
-        DelphiFormat(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()}));
-}
-
-// Asks for the program's end after a failure that has been reported; false for the caller to
-// return.
-bool endProgram()
-{
-    EndProgramAfterFailure();
-    return false;
+            DelphiFormat(Preloz("Dialogs", "ReasonErrorDescription"), {error.className(), error.message()}));
 }
 
 QString progressText(int step)
@@ -57,18 +49,22 @@ QString progressText(int step)
     return Preloz("Dialogs", "UpdateInProgressStandBy") + QStringLiteral("...%1/4").arg(step);
 }
 
-// The conversion's work, on the worker of the progress while no connection is open: the old
-// engine's backup tool (a setting, not shipped) writes a portable backup, this engine restores it
-// beside the file, and only a complete restore replaces the file. False after telling why.
-bool convertFile(const ConnectionParams& params)
+// The conversion's work, while no connection is open: the old engine's backup tool (a setting,
+// not shipped) writes a portable backup, this engine restores it beside the file, and only a
+// complete restore replaces the file. Not converted, with why, when it did not.
+ConversionOutcome convertFile(const ConnectionParams& params)
 {
-    if (!CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer") + QStringLiteral("_v1"), false))
-        return false;
+    const BackupOutcome backup =
+        BackupDatabase(Preloz("Other", "BeforeDBTransfer") + QStringLiteral("_v1"), false);
+    ConversionOutcome outcome{false, backup.notices};
+    if (!backup.made)
+        return outcome;
 
     const QString oldTool = Settings::StaryGbak.read();
     if (oldTool.isEmpty() || !QFileInfo(oldTool).isExecutable()) {
-        storeFeedback().error(Preloz("Dialogs", "OldDBNeedsOldTool"));
-        return false;
+        outcome.notices.append(
+            StoreNotice::of(StoreNotice::Kind::Error, Preloz("Dialogs", "OldDBNeedsOldTool")));
+        return outcome;
     }
 
     const QString portable = JoinPath(appContext().DataFolder, QStringLiteral("vl_v1.fbk"));
@@ -99,33 +95,13 @@ bool convertFile(const ConnectionParams& params)
             },
             FileAccess::OwnerOnly);
     } catch (const VozlogError& e) {
-        storeFeedback().error(StandardErrorText("CantConvertOldDB", e));
-        return false;
+        outcome.notices.append(
+            StoreNotice::of(StoreNotice::Kind::Error, StandardErrorText("CantConvertOldDB", e)));
+        return outcome;
     }
     LongOperation::progress(-1, progressText(4));
-    return true;
-}
-
-// Converts a local database file of an old on-disk structure with the progress, then opens it.
-// EndProgram (its end asked for) when the conversion failed, or was stopped and the program cannot
-// go on without its database.
-ConnectOutcome convertOldOnDiskStructure(const ConnectionParams& params, const DatabaseError& cause,
-                                         UpgradeBackup backup)
-{
-    if (g_openingAttempt > 1) {
-        // The converted file still cannot be read: say so instead of going on without a database.
-        showConnectFailure(cause);
-        endProgram();
-        return ConnectOutcome::EndProgram;
-    }
-    storeFeedback().systemInformation(Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"));
-    bool converted = false;
-    if (!storeFeedback().runLong(progressText(1), [&] { converted = convertFile(params); }) || !converted) {
-        endProgram();
-        return ConnectOutcome::EndProgram;
-    }
-    ++g_openingAttempt;
-    return OpenConnection(backup);
+    outcome.converted = true;
+    return outcome;
 }
 
 // The engine's SQL code of a missing right ("no permission for SELECT access to TABLE …").
@@ -207,23 +183,24 @@ bool IsOldOnDiskStructureError(const QString& message)
     return message.toUpper().contains(QStringLiteral("UNSUPPORTED ON-DISK STRUCTURE"));
 }
 
-ConnectOutcome OpenConnection(UpgradeBackup backup)
+ConnectResult OpenConnection(UpgradeBackup backup)
 {
     Database& db = Database::main();
     if (db.isOpen())
-        return ConnectOutcome::Connected;
+        return {ConnectOutcome::Connected, {}};
     const ConnectionParams params = CurrentConnectionParams();
     EngineWarmUp::settle();
     try {
         db.open(params);
     } catch (const DatabaseError& e) {
         EngineWarmUp::end();
-        // A file of an older engine can be converted only where it lies: locally.
-        if (IsOldOnDiskStructureError(e.message()) && !g_remoteDatabase)
-            return convertOldOnDiskStructure(params, e, backup);
-        showConnectFailure(e);
-        endProgram();
-        return ConnectOutcome::EndProgram;
+        // A file of an older engine can be converted only where it lies: locally; and once a run,
+        // so that a converted file that still cannot be read is told instead of converted again.
+        if (IsOldOnDiskStructureError(e.message()) && !g_remoteDatabase && g_openingAttempt == 1)
+            return {ConnectOutcome::NeedsConversion,
+                    {StoreNotice::of(StoreNotice::Kind::SystemInformation,
+                                     Preloz("Dialogs", "OldDBFoundMustUpdate"), QStringLiteral("Info"))}};
+        return {ConnectOutcome::Failed, {connectFailure(e)}};
     }
     // The engine has started and the file is open: the warm-up's attachment is done with.
     EngineWarmUp::end();
@@ -232,15 +209,17 @@ ConnectOutcome OpenConnection(UpgradeBackup backup)
     // in the version check: told once for what it is, and nothing is tried on it.
     if (const std::optional<QString> refusal = readRefusal(db)) {
         db.close();
-        storeFeedback().error(unreadableDatabaseText(params, *refusal));
-        return ConnectOutcome::Unreadable;
+        return {ConnectOutcome::Unreadable,
+                {StoreNotice::of(StoreNotice::Kind::Error, unreadableDatabaseText(params, *refusal))}};
     }
     if (!g_versionCheck)
-        return ConnectOutcome::Connected; // the database stays exactly as it is
-    switch (OverVerziDBExecute(backup)) {
+        return {ConnectOutcome::Connected, {}}; // the database stays exactly as it is
+    VersionCheckResult check = OverVerziDBExecute(backup);
+    switch (check.outcome) {
     case VersionCheckOutcome::EndProgram:
-        endProgram();
-        return ConnectOutcome::EndProgram;
+        return {ConnectOutcome::Failed, check.notices};
+    case VersionCheckOutcome::TooOld:
+        return {ConnectOutcome::TooOld, check.notices};
     case VersionCheckOutcome::LeftAsItIs:
         break;
     case VersionCheckOutcome::Current:
@@ -249,20 +228,35 @@ ConnectOutcome OpenConnection(UpgradeBackup backup)
         SearchIndexes::EnsureSearchIndexes(db);
         break;
     }
-    return ConnectOutcome::Connected;
+    return {ConnectOutcome::Connected, check.notices};
+}
+
+QString OldDatabaseConversionText()
+{
+    return progressText(1);
+}
+
+ConversionOutcome ConvertOldDatabaseFile()
+{
+    ConversionOutcome outcome = convertFile(CurrentConnectionParams());
+    if (outcome.converted)
+        ++g_openingAttempt;
+    return outcome;
 }
 
 bool PripojDBExecute(UpgradeBackup backup)
 {
-    switch (OpenConnection(backup)) {
-    case ConnectOutcome::Connected:
-        return true;
-    case ConnectOutcome::Unreadable:
-        return endProgram(); // told; without its data the program cannot go on
-    case ConnectOutcome::EndProgram:
-        break;
+    ConnectResult result = OpenConnection(backup);
+    LogStoreNotices(result.notices);
+    if (result.outcome == ConnectOutcome::NeedsConversion) {
+        const ConversionOutcome conversion = ConvertOldDatabaseFile();
+        LogStoreNotices(conversion.notices);
+        if (!conversion.converted)
+            return false;
+        result = OpenConnection(backup);
+        LogStoreNotices(result.notices);
     }
-    return false;
+    return result.opened();
 }
 
 void OdpojDBExecute()
@@ -278,9 +272,4 @@ void OdpojDBExecute()
     // committed (its scopes learn of it and cannot commit afterwards).
     db.abandonTransaction();
     db.close();
-}
-
-void EndProgramAfterFailure()
-{
-    storeFeedback().endProgram();
 }

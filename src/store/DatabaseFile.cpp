@@ -15,7 +15,6 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/LocalDatabase.h"
-#include "store/StoreFeedback.h"
 #include "store/VersionCheck.h"
 
 namespace
@@ -127,7 +126,7 @@ DatabaseReplacement::DatabaseReplacement(const QString& source, const std::funct
 
 DatabaseReplacement::~DatabaseReplacement() = default;
 
-bool DatabaseReplacement::putInPlace()
+bool DatabaseReplacement::putInPlace(const Connect& connect)
 {
     const bool wasOpen = Database::main().isOpen();
     OdpojDBExecute();
@@ -136,19 +135,16 @@ bool DatabaseReplacement::putInPlace()
         copy->commit();
     } catch (const VozlogError&) {
         if (wasOpen)
-            PripojDBExecute(); // the unchanged database
+            connect(UpgradeBackup::Make); // the unchanged database
         throw;
     }
 
     // The source stays as it was: an upgrade of the copy needs no backup of its own.
-    const bool goOn = PripojDBExecute(UpgradeBackup::Skip);
-    if (goOn)
-        storeFeedback().databaseReplaced();
-    return goOn;
+    return connect(UpgradeBackup::Skip);
 }
 
 bool PutDatabaseInPlace(const QString& source, const std::function<void()>& afterChunk)
 {
     DatabaseReplacement replacement(source, afterChunk);
-    return replacement.putInPlace();
+    return replacement.putInPlace(PripojDBExecute);
 }

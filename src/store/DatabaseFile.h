@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "store/VersionCheck.h"
+
 // Replacing database files without ever losing the current one.
 
 class WholeFileSave;
@@ -47,16 +49,19 @@ public:
     DatabaseReplacement(const DatabaseReplacement&) = delete;
     DatabaseReplacement& operator=(const DatabaseReplacement&) = delete;
 
-    // Closes the connection, renames the copy over the current database and connects to it, so
-    // that an upgrade makes no second backup (UpgradeBackup::Skip); then tells the program
-    // (StoreFeedback::databaseReplaced), which reloads the main window's vehicles and list. When the rename
-    // fails the unchanged database is connected again (when it was connected) and FileError is thrown.
-    // Otherwise returns PripojDBExecute's result (false: the program must end, already reported).
-    bool putInPlace();
+    // How the caller connects (the program: app's ConnectDatabaseOrEnd, which tells what opening
+    // came to); true when the database is open.
+    using Connect = std::function<bool(UpgradeBackup)>;
+    // Closes the connection, renames the copy over the current database and connects to it with
+    // `connect`, so that an upgrade makes no second backup (UpgradeBackup::Skip), and returns its
+    // result; what shows the data then reloads it. When the rename fails the unchanged database
+    // is connected again (when it was connected) and FileError is thrown.
+    bool putInPlace(const Connect& connect);
 
 private:
     std::unique_ptr<WholeFileSave> m_copy; // none once put in place
 };
 
-// Both steps of a DatabaseReplacement at once, for a caller with nothing to do between them.
+// Both steps of a DatabaseReplacement at once, for a caller with nothing to do between them and
+// no user to tell (PripojDBExecute).
 bool PutDatabaseInPlace(const QString& source, const std::function<void()>& afterChunk = {});

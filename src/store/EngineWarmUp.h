@@ -6,7 +6,7 @@
 // configuration and lock manager) and opens the database file: some 20 ms. An attachment to a
 // database the process holds open already takes about 2. The start makes that first attachment
 // on a thread of its own while it builds its windows: the warm-up attaches to the local database
-// and stays attached until the program's own connection has been made (PripojDBExecute waits for
+// and stays attached until the program's own connection has been made (OpenConnection waits for
 // its attach, then ends it once attached itself), so that the program's attach finds the engine
 // running and the file open.
 //

@@ -9,16 +9,16 @@
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/DefaultRows.h"
-#include "store/StoreFeedback.h"
 
 namespace
 {
 
 // A failed statement of an upgrade step or of the version 2 fixes.
-void showUpgradeFailure()
+StoreNotice upgradeFailure()
 {
-    storeFeedback().systemError(Preloz("Dialogs", "CantTransferDB") + QLatin1Char('\n') +
-                                Preloz("Dialogs", "ProgWillBeTerminated"));
+    return StoreNotice::of(StoreNotice::Kind::SystemError, Preloz("Dialogs", "CantTransferDB") +
+                                                               QLatin1Char('\n') +
+                                                               Preloz("Dialogs", "ProgWillBeTerminated"));
 }
 
 // The further expenditures of a repair, columns of opravy.
@@ -326,8 +326,9 @@ bool version2FixesInPlace(Database& db)
     return missing.toInt() == 0;
 }
 
-// Runs the fixes or the ladder; a failed statement rolls back, is reported and ends the program.
-VersionCheckOutcome runProtected(Database& db, const std::function<void(Upgrader&)>& work)
+// Runs the fixes or the ladder; a failed statement rolls back and ends the program, after `before`
+// and the failure have been shown.
+VersionCheckResult runProtected(StoreNotices before, Database& db, const std::function<void(Upgrader&)>& work)
 {
     try {
         Upgrader upgrader(db);
@@ -338,10 +339,10 @@ VersionCheckOutcome runProtected(Database& db, const std::function<void(Upgrader
             throw;
         }
     } catch (const VozlogError&) {
-        showUpgradeFailure();
-        return VersionCheckOutcome::EndProgram;
+        before.append(upgradeFailure());
+        return {VersionCheckOutcome::EndProgram, before};
     }
-    return VersionCheckOutcome::Current;
+    return {VersionCheckOutcome::Current, before};
 }
 
 } // namespace
@@ -374,41 +375,45 @@ QString TooOldDatabaseText()
            WebAddresses::StartPage();
 }
 
-VersionCheckOutcome OverVerziDBExecute(UpgradeBackup backup)
+VersionCheckResult OverVerziDBExecute(UpgradeBackup backup)
 {
     bool czech = false;
     try {
         czech = LanguageWantsCzechLists();
     } catch (const VozlogError&) {
-        storeFeedback().systemError(Preloz("Dialogs", "CantOpenLangFile") + QLatin1Char('\n') +
-                                    Preloz("Dialogs", "ProgWillBeTerminated"));
-        return VersionCheckOutcome::EndProgram;
+        return {VersionCheckOutcome::EndProgram,
+                {StoreNotice::of(StoreNotice::Kind::SystemError,
+                                 Preloz("Dialogs", "CantOpenLangFile") + QLatin1Char('\n') +
+                                     Preloz("Dialogs", "ProgWillBeTerminated"))}};
     }
 
     Database& db = Database::main();
     DatabaseVersion version;
     try {
-        if (!Catalogue::TableExists(db, QStringLiteral("VERINFO"))) {
-            storeFeedback().systemMessage(TooOldDatabaseText());
-            return VersionCheckOutcome::LeftAsItIs;
-        }
+        if (!Catalogue::TableExists(db, QStringLiteral("VERINFO")))
+            return {VersionCheckOutcome::TooOld,
+                    {StoreNotice::of(StoreNotice::Kind::SystemMessage, TooOldDatabaseText())}};
         // An empty table reads as version 0.0, which nothing upgrades.
         version = ReadDatabaseVersion(db);
         if (version.major == 2 && version.minor == 1 && version2FixesInPlace(db))
-            return VersionCheckOutcome::Current;
+            return {VersionCheckOutcome::Current, {}};
     } catch (const VozlogError& e) {
-        storeFeedback().systemError(StandardErrorText("CantTransferDB", e));
-        return VersionCheckOutcome::LeftAsItIs;
+        return {VersionCheckOutcome::LeftAsItIs,
+                {StoreNotice::of(StoreNotice::Kind::SystemError, StandardErrorText("CantTransferDB", e))}};
     }
 
     const int minor = version.minor;
     if (version.major == 2)
-        return runProtected(db, [minor](Upgrader& u) { runVersion2Fixes(u, minor); });
+        return runProtected({}, db, [minor](Upgrader& u) { runVersion2Fixes(u, minor); });
     if (version.major == 1) {
-        if (backup == UpgradeBackup::Make && minor < 10 &&
-            !CreateDatabaseBackup(Preloz("Other", "BeforeDBTransfer"), false))
-            return VersionCheckOutcome::LeftAsItIs;
-        return runProtected(db, [minor, czech](Upgrader& u) { runVersion1Ladder(u, minor, czech); });
+        BackupOutcome backedUp{true, {}};
+        if (backup == UpgradeBackup::Make && minor < 10) {
+            backedUp = BackupDatabase(Preloz("Other", "BeforeDBTransfer"), false);
+            if (!backedUp.made)
+                return {VersionCheckOutcome::LeftAsItIs, backedUp.notices};
+        }
+        return runProtected(backedUp.notices, db,
+                            [minor, czech](Upgrader& u) { runVersion1Ladder(u, minor, czech); });
     }
-    return VersionCheckOutcome::LeftAsItIs;
+    return {VersionCheckOutcome::LeftAsItIs, {}};
 }

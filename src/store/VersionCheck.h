@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "store/Database.h"
+#include "store/StoreNotice.h"
 
 // The schema version check run after each opening of the connection, with the fixes of
 // version 2 and the step-by-step upgrade of version 1 (1.0 … 1.9 → 2.0; 2.x → 2.1 at the next
@@ -11,9 +12,17 @@
 
 enum class VersionCheckOutcome {
     Current,    // the database has the program's schema: found so, fixed or upgraded to it
-    LeftAsItIs, // go on with the database unchanged: no version table, a newer major version, a
-                // failed backup before an upgrade, a version that could not be read
-    EndProgram, // the reason has been shown; the program must end
+    TooOld,     // no version table: go on with the database unchanged, the user told so
+    LeftAsItIs, // go on with the database unchanged: a newer major version, a failed backup
+                // before an upgrade, a version that could not be read
+    EndProgram, // the program must end, for the reason in the notices
+};
+
+// What the check came to, with what the user is to be told, in order (the backup before an
+// upgrade of version 1 tells its own first).
+struct VersionCheckResult {
+    VersionCheckOutcome outcome = VersionCheckOutcome::Current;
+    StoreNotices notices;
 };
 
 // The row of the version table; `present` is false (and the numbers 0) when it has none. Throws
@@ -30,7 +39,7 @@ DatabaseVersion ReadDatabaseVersion(Database& db);
 enum class UpgradeBackup { Make, Skip };
 
 // Works on Database::main(); reads the language file's [Translation] cs first.
-VersionCheckOutcome OverVerziDBExecute(UpgradeBackup backup = UpgradeBackup::Make);
+VersionCheckResult OverVerziDBExecute(UpgradeBackup backup = UpgradeBackup::Make);
 
 // Adds the columns of document slot `slot` (dokumentN blob, dokumentN_nazev, dokumentN_popis)
 // that a table lacks, each committed as soon as it is there (inside a running transaction: with

@@ -19,6 +19,7 @@
 #include "core/TextAid.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Platform.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "store/Backup.h"
 #include "store/Catalogue.h"
 #include "store/DatabaseFile.h"

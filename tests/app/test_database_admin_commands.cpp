@@ -1,8 +1,10 @@
 // The commands that administer the database file, run as the menu runs them on a real embedded
 // database in a temporary data folder.
 
+#include <functional>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "app/DatabaseAdmin.h"
+#include "app/DatabaseConnection.h"
 #include "app/FinderCommands.h"
 #include "app/NoDatabaseStartup.h"
 #include "core/AppContext.h"
@@ -26,7 +29,6 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseFile.h"
-#include "store/StoreFeedback.h"
 
 namespace
 {
@@ -79,7 +81,8 @@ private:
     std::unique_ptr<DatabaseCommandWorld> m_world;
     std::unique_ptr<DesktopRecorder> m_desktop;
     QList<AskedDialog> m_fileDialogs;
-    int m_ends = 0; // program ends asked for
+    int m_ends = 0;                     // program ends asked for
+    std::function<void()> m_programEnd; // the program's way to end, while a test counts the ends
 };
 
 void TestDatabaseAdminCommands::init()
@@ -94,6 +97,8 @@ void TestDatabaseAdminCommands::init()
 void TestDatabaseAdminCommands::cleanup()
 {
     NoDatabaseStartup::databaseFinder() = nullptr;
+    if (m_programEnd)
+        SetEndAfterFailure(std::exchange(m_programEnd, nullptr));
     m_desktop.reset();
     m_world.reset();
 }
@@ -365,7 +370,7 @@ void TestDatabaseAdminCommands::deletionRestarts_data()
 void TestDatabaseAdminCommands::deletionRestarts()
 {
     QFETCH(bool, started);
-    storeFeedback().endProgram = [this] { ++m_ends; };
+    m_programEnd = SetEndAfterFailure([this] { ++m_ends; });
     platform().startDetached = [this, started](const QString& program, const QStringList& arguments) {
         m_desktop->startedProcesses.append(QStringList{program} + arguments);
         return started;

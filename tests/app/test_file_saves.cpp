@@ -30,6 +30,7 @@
 #include "core/Settings.h"
 #include "core/TextAid.h"
 #include "gui/Platform.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "output/ReportTemplateFile.h"
 #include "refuelling/RefuellingCommands.h"
 #include "refuelling/RefuellingReport.h"

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "core/Settings.h"
 #include "finance/LedgerImport.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "output/CsvImportModel.h"
 #include "output/CsvWriter.h"
 #include "store/Backup.h"

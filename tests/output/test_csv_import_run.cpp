@@ -1,13 +1,13 @@
 // The check and the run of a CSV import on a real embedded database, with a small rules class of
 // the expenditure kind (date, amount, description into vydaje).
 
+#include <functional>
 #include <memory>
 
 #include <QDir>
 #include <QLocale>
 #include <QTest>
 
-#include "StoreFeedbackRecord.h"
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "core/DateFormat.h"
@@ -122,7 +122,7 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestEnvironment>();
-        m_feedback = std::make_unique<StoreFeedbackRecord>();
+        m_notices.clear();
         setNow(kNow);
         InstallNewDatabase(m_env->dataFolder() + QStringLiteral("vozlog.fdb"));
         QVERIFY(PripojDBExecute());
@@ -132,7 +132,6 @@ private slots:
     void cleanup()
     {
         OdpojDBExecute();
-        m_feedback.reset();
         m_env.reset();
     }
 
@@ -145,7 +144,7 @@ private slots:
             Database::main(),
             table(
                 "05.03.2022;1 234,50;\"Oil; filter\"\n6.3.2022;-12,3;it's\n7.3.2022;0;\"1000 OR 1=1\"\"\"\n"),
-            rules, CreateImportBackup);
+            rules, m_backUp);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Imported));
         QCOMPARE(result.imported, 3);
         QCOMPARE(rules.prepared, 1);
@@ -163,7 +162,7 @@ private slots:
 
         const QString backup = LocalBackupFileName(kNow, Preloz("Other", "BeforeImport"), false);
         QVERIFY2(QFile::exists(BackupFolder() + backup), qPrintable(backup));
-        QCOMPARE(m_feedback->texts(), QStringList{Preloz("Dialogs", "DBBackupCreated")});
+        QCOMPARE(NoticeTexts(m_notices), QStringList{Preloz("Dialogs", "DBBackupCreated")});
     }
 
     // The check reads every row and names every problem; it writes nothing, and the run then
@@ -211,12 +210,12 @@ private slots:
         const CsvTable t = table(text, assignments);
         QTEST(pairs(CheckAll(Database::main(), t, rules)), "problems");
 
-        const CsvImportResult result = RunImport(Database::main(), t, rules, CreateImportBackup);
+        const CsvImportResult result = RunImport(Database::main(), t, rules, m_backUp);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Problems));
         QTEST(pairs(result.problems), "problems");
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
         QVERIFY(!QDir(BackupFolder()).exists() || QDir(BackupFolder()).isEmpty());
-        QVERIFY(m_feedback->shown.isEmpty());
+        QVERIFY(m_notices.isEmpty());
     }
 
     // An insert the database refuses (a text too long for its column) rolls back the rows before
@@ -226,7 +225,7 @@ private slots:
         ExpenditureRules rules;
         const CsvImportResult result = RunImport(
             Database::main(), table("1.3.2022;10;a\n2.3.2022;20;" + QString(201, QLatin1Char('x')) + "\n"),
-            rules, CreateImportBackup);
+            rules, m_backUp);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Failed));
         QCOMPARE(result.problems.size(), 1);
         QCOMPARE(result.problems[0].row, 2);
@@ -242,15 +241,14 @@ private slots:
     void confirmRunsBeforeTheRows()
     {
         ExpenditureRules rules;
-        QCOMPARE(
-            int(RunImport(Database::main(), table("1.3.2022;10;a\n"), rules, CreateImportBackup).outcome),
-            int(CsvImportResult::Outcome::Imported));
+        QCOMPARE(int(RunImport(Database::main(), table("1.3.2022;10;a\n"), rules, m_backUp).outcome),
+                 int(CsvImportResult::Outcome::Imported));
         QVERIFY(rules.confirmedInTransaction);
         QCOMPARE(rules.rowsWhenConfirmed, 0);
 
         rules.refusal = QStringLiteral("The category is gone.");
         const CsvImportResult result =
-            RunImport(Database::main(), table("1.3.2022;10;a\n2.3.2022;20;b\n"), rules, CreateImportBackup);
+            RunImport(Database::main(), table("1.3.2022;10;a\n2.3.2022;20;b\n"), rules, m_backUp);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Failed));
         QCOMPARE(pairs(result.problems), (Problems{{0, QStringLiteral("The category is gone.")}}));
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 1);
@@ -265,11 +263,10 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         m_env->settings().WriteString("adresare", "zalohy", blocker + QStringLiteral("/backup"));
         ExpenditureRules rules;
-        const CsvImportResult result =
-            RunImport(Database::main(), table("1.3.2022;10;a\n"), rules, CreateImportBackup);
+        const CsvImportResult result = RunImport(Database::main(), table("1.3.2022;10;a\n"), rules, m_backUp);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::BackupFailed));
         QVERIFY(result.problems.isEmpty());
-        QCOMPARE(WithReasonsMarked(m_feedback->texts()),
+        QCOMPARE(WithReasonsMarked(NoticeTexts(m_notices)),
                  QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
         QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT COUNT(*) FROM vydaje")).toInt(), 0);
     }
@@ -283,10 +280,10 @@ private slots:
             text += QStringLiteral("1.3.2022;%1;x\n").arg(row);
         QList<QPair<qint64, qint64>> calls;
         ExpenditureRules rules;
-        const CsvImportResult result = RunImport(Database::main(), table(text), rules, CreateImportBackup,
-                                                 [&](qint64 done, qint64 total) {
-                                                     calls.append({done, total});
-                                                 });
+        const CsvImportResult result =
+            RunImport(Database::main(), table(text), rules, m_backUp, [&](qint64 done, qint64 total) {
+                calls.append({done, total});
+            });
         QCOMPARE(result.imported, 2500);
         QVERIFY(calls.size() > 10);
         for (qsizetype i = 0; i < calls.size(); ++i) {
@@ -327,7 +324,7 @@ private slots:
         t.columnCount = 3;
         t.assignments = {Date, Amount, Description};
         ExpenditureRules rules;
-        const CsvImportResult result = RunImport(Database::main(), t, rules, CreateImportBackup);
+        const CsvImportResult result = RunImport(Database::main(), t, rules, m_backUp);
         QCOMPARE(int(result.outcome), int(CsvImportResult::Outcome::Problems));
         QCOMPARE(pairs(result.problems),
                  (Problems{{rows, CsvBadNumberMessage(QStringLiteral("Amount"), QStringLiteral("12.50"))}}));
@@ -352,7 +349,13 @@ private slots:
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<StoreFeedbackRecord> m_feedback;
+    // The import's backup, keeping what the user would be told.
+    const std::function<bool()> m_backUp = [this] {
+        const BackupOutcome outcome = ImportBackup();
+        m_notices += outcome.notices;
+        return outcome.made;
+    };
+    StoreNotices m_notices;
 };
 
 QTEST_MAIN(TestCsvImportRun)

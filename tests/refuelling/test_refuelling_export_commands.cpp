@@ -35,6 +35,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "gui/DropDownCombo.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "output/ReportTemplateFile.h"
 #include "refuelling/MainListModel.h"
 #include "refuelling/MainListView.h"
@@ -42,7 +43,6 @@
 #include "refuelling/RefuellingImport.h"
 #include "refuelling/RefuellingReport.h"
 #include "refuelling/TfmImportCSV.h"
-#include "store/Backup.h"
 #include "store/Connection.h"
 
 using namespace Refuelling;

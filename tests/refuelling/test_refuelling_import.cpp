@@ -12,6 +12,7 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "core/DisplayUnits.h"
+#include "gui/StoreNoticeBoxes.h"
 #include "output/CsvImportModel.h"
 #include "refuelling/RefuellingImport.h"
 #include "store/Backup.h"

@@ -14,9 +14,25 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "TestServer.h"
+#include "store/Connection.h"
 #include "store/Database.h"
 #include "store/DatabaseCreation.h"
 #include "store/LocalDatabase.h"
+
+// Openings of the program's connection as the program opens it (OpenConnection): what the last
+// one came to, and everything the user would have been told, in order.
+struct Openings {
+    ConnectOutcome outcome = ConnectOutcome::Failed;
+    StoreNotices notices;
+    // True when the database is open.
+    bool open(UpgradeBackup backup = UpgradeBackup::Make)
+    {
+        const ConnectResult result = OpenConnection(backup);
+        outcome = result.outcome;
+        notices += result.notices;
+        return result.opened();
+    }
+};
 
 // The bytes of a file; empty when it cannot be read.
 inline QByteArray FileContent(const QString& path)

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QTest>
 
-#include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"
 #include "TestEnvironment.h"
 #include "core/AppContext.h"
@@ -62,13 +61,20 @@ private:
     }
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<StoreFeedbackRecord> m_feedback;
+    // BackupDatabase, keeping what the user would be told.
+    bool backUp(const QString& description, bool byUser)
+    {
+        const BackupOutcome outcome = BackupDatabase(description, byUser);
+        m_notices += outcome.notices;
+        return outcome.made;
+    }
+    StoreNotices m_notices;
 };
 
 void TestBackup::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_feedback = std::make_unique<StoreFeedbackRecord>();
+    m_notices.clear();
     setNow(kNow);
     InstallNewDatabase(dbPath());
     QVERIFY(PripojDBExecute());
@@ -79,7 +85,6 @@ void TestBackup::init()
 void TestBackup::cleanup()
 {
     OdpojDBExecute();
-    m_feedback.reset();
     m_env.reset();
 }
 
@@ -126,7 +131,7 @@ void TestBackup::fileNames()
     QFETCH(QString, fileName);
     QCOMPARE(LocalBackupFileName(kNow, description, byUser), fileName);
 
-    QVERIFY(CreateDatabaseBackup(description, byUser));
+    QVERIFY(backUp(description, byUser));
     // The copy lands in the backup folder under that name, never anywhere else.
     QCOMPARE(backupFiles(), QStringList{fileName});
     QStringList besideDatabase = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
@@ -138,14 +143,14 @@ void TestBackup::copyOfTheDatabase()
 {
     // A copy of the file as it is (compared while nothing writes to it).
     OdpojDBExecute();
-    QVERIFY(CreateDatabaseBackup(QStringLiteral("first"), false));
+    QVERIFY(backUp(QStringLiteral("first"), false));
     const QString automatic = BackupFolder() + LocalBackupFileName(kNow, QStringLiteral("first"), false);
     QCOMPARE(FileContent(automatic), FileContent(dbPath()));
     QVERIFY(PripojDBExecute());
     // An automatic copy reports itself; the copy opens as a database of its own.
-    QCOMPARE(m_feedback->shown.size(), 1);
-    QCOMPARE(m_feedback->shown[0].kind, StoreFeedbackRecord::Kind::Information);
-    QCOMPARE(m_feedback->shown[0].text, Preloz("Dialogs", "DBBackupCreated"));
+    QCOMPARE(m_notices.size(), 1);
+    QCOMPARE(m_notices[0].kind, StoreNotice::Kind::Information);
+    QCOMPARE(m_notices[0].text, Preloz("Dialogs", "DBBackupCreated"));
     {
         Peek peek(automatic);
         QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta")), QStringList{"A-car"});
@@ -155,9 +160,9 @@ void TestBackup::copyOfTheDatabase()
     // a copy of the open database holds what was committed.
     Exec(Database::main(),
          QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'B-car')"));
-    QVERIFY(CreateDatabaseBackup(QStringLiteral("first"), false));
-    QVERIFY(CreateDatabaseBackup(QStringLiteral("mine"), true));
-    QCOMPARE(m_feedback->shown.size(), 2);
+    QVERIFY(backUp(QStringLiteral("first"), false));
+    QVERIFY(backUp(QStringLiteral("mine"), true));
+    QCOMPARE(m_notices.size(), 2);
     QCOMPARE(backupFiles(), QStringList({LocalBackupFileName(kNow, QStringLiteral("first"), false),
                                          LocalBackupFileName(kNow, QStringLiteral("mine"), true)}));
     Peek peek(automatic);
@@ -195,7 +200,7 @@ void TestBackup::pruning()
     if (!kept.isEmpty())
         m_env->settings().WriteString("obecne", "PocetZaloh", kept);
 
-    QVERIFY(CreateDatabaseBackup(QStringLiteral("new"), byUser));
+    QVERIFY(backUp(QStringLiteral("new"), byUser));
 
     remaining.sort();
     QCOMPARE(backupFiles(), remaining);
@@ -226,7 +231,7 @@ void TestBackup::unreadableFolder()
 
     QVERIFY_THROWS_EXCEPTION(FileError, ListBackups(true));
     // The copy is made; the copies it cannot see are left alone.
-    QVERIFY(CreateDatabaseBackup(QStringLiteral("new"), false));
+    QVERIFY(backUp(QStringLiteral("new"), false));
     QVERIFY(QFile::setPermissions(BackupFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(backupFiles(),
              QStringList({LocalBackupFileName(kNow, QStringLiteral("new"), false), "a1.bkp", "a2.bkp"}));
@@ -260,9 +265,9 @@ void TestBackup::failures()
         Transaction work(db);
         Exec(db, QStringLiteral("INSERT INTO auta (id, nazev) VALUES (gen_id(gid_auta,1), 'unsaved')"));
 
-        QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
+        QVERIFY(!backUp(QStringLiteral("x"), false));
 
-        QCOMPARE(WithReasonsMarked(m_feedback->texts()),
+        QCOMPARE(WithReasonsMarked(NoticeTexts(m_notices)),
                  QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
         QCOMPARE(DatabaseErrorOf([&] { work.commit(); }), Preloz("Dialogs", "TransactionAbandoned"));
     }
@@ -310,8 +315,8 @@ void TestBackup::serverLocations()
         // A database on a server whose location names no server: no backup and no message.
         SetRemoteDatabaseChosen(true);
         m_env->settings().WriteString("pripojeni", "RemDBLocation", location);
-        QVERIFY(!CreateDatabaseBackup(QStringLiteral("d"), false));
-        QVERIFY(m_feedback->shown.isEmpty());
+        QVERIFY(!backUp(QStringLiteral("d"), false));
+        QVERIFY(m_notices.isEmpty());
         QVERIFY(!QDir(BackupFolder()).exists());
     }
 }
@@ -325,11 +330,9 @@ void TestBackup::startupCopyIsSilent()
     QVERIFY(CreateStartupBackup());
     QCOMPARE(backupFiles(),
              QStringList({LocalBackupFileName(kNow, Preloz("Other", "BackupDBAutomat"), false), "a1.bkp"}));
-    QVERIFY(m_feedback->shown.isEmpty());
 
     m_env->settings().WriteString("adresare", "databaze", m_env->dataFolder() + QStringLiteral("elsewhere/"));
     QVERIFY(!CreateStartupBackup());
-    QVERIFY(m_feedback->shown.isEmpty());
 }
 
 QStringList TestBackup::filesBesideDatabase() const

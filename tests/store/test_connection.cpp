@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QTest>
 
-#include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"
 #include "TestEnvironment.h"
 #include "core/AppContext.h"
@@ -19,7 +18,7 @@
 #include "store/EngineWarmUp.h"
 #include "store/FirebirdService.h"
 #include "store/SearchIndexes.h"
-#include "store/StoreFeedback.h"
+#include "store/StoreNotice.h"
 #include "store/VersionCheck.h"
 
 class TestConnection : public QObject
@@ -58,23 +57,27 @@ private:
     static QStringList allSearchIndexes();
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<StoreFeedbackRecord> m_feedback;
-    int m_ends = 0;
+    // Puts the file in place of the database and connects to it (open).
+    bool replaceWith(const QString& source);
+    Openings m_openings;
 };
+
+bool TestConnection::replaceWith(const QString& source)
+{
+    DatabaseReplacement replacement(source);
+    return replacement.putInPlace([this](UpgradeBackup backup) { return m_openings.open(backup); });
+}
 
 void TestConnection::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_feedback = std::make_unique<StoreFeedbackRecord>();
-    m_ends = 0;
-    storeFeedback().endProgram = [this] { ++m_ends; };
+    m_openings = {};
 }
 
 void TestConnection::cleanup()
 {
     OdpojDBExecute();
     SearchIndexes::ReleaseBackgroundBuilds(); // a test that failed while they were held
-    m_feedback.reset();
     m_env.reset();
 }
 
@@ -112,13 +115,13 @@ QStringList TestConnection::strayFiles() const
 void TestConnection::opensOnceAndClosesWithPendingWork()
 {
     buildWithVehicle(dbPath(), QStringLiteral("A-car"));
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     QVERIFY(Database::main().isOpen());
     QCOMPARE(Database::main().params().databaseName, dbPath());
 
     // Open already: nothing is opened or checked again.
     Exec(Database::main(), QStringLiteral("UPDATE verinfo SET verze_db_2 = 7"));
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 7);
 
     // Work of a transaction still open is half-done work: the close rolls it back, and the
@@ -136,7 +139,7 @@ void TestConnection::opensOnceAndClosesWithPendingWork()
     Peek peek(dbPath());
     QCOMPARE(peek.column(QStringLiteral("SELECT nazev FROM auta ORDER BY id")), QStringList({"A-car"}));
     QCOMPARE(peek.column(QStringLiteral("SELECT verze_db_2 FROM verinfo")), QStringList({"7"}));
-    QVERIFY(m_feedback->shown.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::cannotConnect_data()
@@ -156,12 +159,12 @@ void TestConnection::cannotConnect()
         file.write(content);
     }
 
-    QVERIFY(!PripojDBExecute());
-    QCOMPARE(m_ends, 1);
+    QVERIFY(!m_openings.open());
+    QCOMPARE(m_openings.outcome, ConnectOutcome::Failed);
     QVERIFY(!Database::main().isOpen());
-    QCOMPARE(m_feedback->shown.size(), 1);
-    QCOMPARE(m_feedback->shown[0].kind, StoreFeedbackRecord::Kind::Error);
-    const QString text = m_feedback->shown[0].text;
+    QCOMPARE(m_openings.notices.size(), 1);
+    QCOMPARE(m_openings.notices[0].kind, StoreNotice::Kind::Error);
+    const QString text = m_openings.notices[0].text;
     QVERIFY2(text.startsWith(Preloz("Dialogs", "CantConnectToDBW") + "\n\n"), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("EIBInterBaseError")), qPrintable(text));
     // Nothing was made of the file or in its place.
@@ -172,15 +175,11 @@ void TestConnection::cannotConnect()
 
 void TestConnection::cannotConnectWithoutWindows()
 {
-    // A program that installed no way of showing the store's messages (a tool, a benchmark) still
-    // gets the reason, in its log, and the end the store asks for; nothing meets an empty call.
-    setStoreFeedback({});
-    storeFeedback().endProgram = [this] { ++m_ends; }; // counted instead of quitting the tests
+    // A caller with no user to tell (a tool, a benchmark) still gets the reason, in its log.
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression(QRegularExpression::escape(Preloz("Dialogs", "CantConnectToDBW"))));
     QVERIFY(!PripojDBExecute());
-    QCOMPARE(m_ends, 1);
-    QVERIFY(m_feedback->shown.isEmpty());
+    QVERIFY(!Database::main().isOpen());
 }
 
 void TestConnection::oldOnDiskStructure_data()
@@ -231,12 +230,23 @@ void TestConnection::oldOnDiskStructure()
         m_env->settings().WriteString("adresare", "StaryGbak", script);
     }
 
-    const bool goesOn = PripojDBExecute();
+    // Opening finds the old structure and leaves the file closed for its conversion; a converted
+    // file opens.
+    const ConnectResult found = OpenConnection();
+    QCOMPARE(found.outcome, ConnectOutcome::NeedsConversion);
+    QVERIFY(!Database::main().isOpen());
+    QCOMPARE(found.notices.size(), 1);
+    QCOMPARE(found.notices[0].kind, StoreNotice::Kind::SystemInformation);
+    StoreNotices notices = found.notices;
+    const ConversionOutcome conversion = ConvertOldDatabaseFile();
+    notices += conversion.notices;
+    QCOMPARE(conversion.converted, converted);
+    if (converted)
+        QVERIFY(m_openings.open());
+    notices += m_openings.notices;
 
-    QCOMPARE(goesOn, converted);
-    QCOMPARE(m_ends, converted ? 0 : 1);
     QCOMPARE(Database::main().isOpen(), converted);
-    const QStringList texts = m_feedback->texts();
+    const QStringList texts = NoticeTexts(notices);
     QVERIFY(texts.size() >= 2);
     QCOMPARE(texts[0], Preloz("Dialogs", "OldDBFoundMustUpdate"));
     QCOMPARE(texts[1], Preloz("Dialogs", "DBBackupCreated"));
@@ -270,16 +280,16 @@ void TestConnection::putInPlace()
     const QString source = m_env->dataFolder() + QStringLiteral("other/vozlog.fdb");
     QDir().mkpath(QFileInfo(source).path());
     buildWithVehicle(source, QStringLiteral("B-car"));
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
 
-    QVERIFY(PutDatabaseInPlace(source));
+    QVERIFY(replaceWith(source));
 
     QVERIFY(Database::main().isOpen());
     QCOMPARE(Database::main().params().databaseName, dbPath());
     QCOMPARE(vehicles(), QStringList{"B-car"});
     QVERIFY(QFile::exists(source));
     QCOMPARE(strayFiles(), QStringList());
-    QVERIFY(m_feedback->shown.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::putInPlaceUpgradesWithoutBackup()
@@ -289,16 +299,16 @@ void TestConnection::putInPlaceUpgradesWithoutBackup()
     QDir().mkpath(QFileInfo(source).path());
     InstallDatabase(QStringLiteral("version1-0"), source,
                     [](const QString& path) { BuildDatabase(path, {QStringLiteral("version1-0.sql")}); });
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
 
-    QVERIFY(PutDatabaseInPlace(source));
+    QVERIFY(replaceWith(source));
 
     QCOMPARE(vehicles(), QStringList({"Felicie", "Octavia"}));
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_1 || '.' || verze_db_2 FROM verinfo"))
                  .toString(),
              QStringLiteral("2.0"));
     QVERIFY(!QDir(BackupFolder()).exists());
-    QVERIFY(m_feedback->shown.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::putInPlaceWithoutCurrentDatabase()
@@ -311,7 +321,7 @@ void TestConnection::putInPlaceWithoutCurrentDatabase()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("no database here\n").repeated(1000));
     }
-    QVERIFY_THROWS_EXCEPTION(VozlogError, PutDatabaseInPlace(text));
+    QVERIFY_THROWS_EXCEPTION(VozlogError, replaceWith(text));
     QVERIFY(!QFile::exists(dbPath()));
     QVERIFY(!Database::main().isOpen());
     QCOMPARE(strayFiles(), QStringList{"notes.txt"});
@@ -319,10 +329,9 @@ void TestConnection::putInPlaceWithoutCurrentDatabase()
     const QString source = m_env->dataFolder() + QStringLiteral("other/vozlog.fdb");
     QDir().mkpath(QFileInfo(source).path());
     buildWithVehicle(source, QStringLiteral("B-car"));
-    QVERIFY(PutDatabaseInPlace(source));
+    QVERIFY(replaceWith(source));
     QCOMPARE(vehicles(), QStringList{"B-car"});
-    QVERIFY(m_feedback->shown.isEmpty());
-    QCOMPARE(m_ends, 0);
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::putInPlaceFailureKeepsCurrentDatabase_data()
@@ -364,12 +373,12 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
         reason = TooOldDatabaseText();
     }
     const QByteArray sourceBytes = FileContent(source);
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     const QStringList before = QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden);
 
     bool thrown = false;
     try {
-        PutDatabaseInPlace(source);
+        replaceWith(source);
     } catch (const VozlogError& e) {
         thrown = true;
         QVERIFY(!e.message().isEmpty());
@@ -383,8 +392,8 @@ void TestConnection::putInPlaceFailureKeepsCurrentDatabase()
     QVERIFY(Database::main().isOpen());
     QCOMPARE(vehicles(), QStringList{"A-car"});
     QCOMPARE(QDir(m_env->dataFolder()).entryList(QDir::Files | QDir::Hidden), before);
-    QVERIFY(m_feedback->shown.isEmpty());
-    QCOMPARE(m_ends, 0);
+    QVERIFY(m_openings.notices.isEmpty());
+    QCOMPARE(m_openings.outcome, ConnectOutcome::Connected);
 }
 
 QStringList TestConnection::searchIndexes()
@@ -413,17 +422,17 @@ void TestConnection::searchIndexesAddedOnceWithoutANewVersion()
     const QStringList expected = allSearchIndexes();
 
     // A new database's tables are empty: the indexes are there as soon as the connection is.
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     QVERIFY(!SearchIndexes::BackgroundBuildPending());
     QCOMPARE(searchIndexes(), expected);
     const QVariant version = Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo"));
     // One lost meanwhile comes back at the next connection; the others stay as they are.
     Exec(Database::main(), QStringLiteral("DROP INDEX ") + expected.first());
     OdpojDBExecute();
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     QCOMPARE(searchIndexes(), expected);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
-    QVERIFY(m_feedback->texts().isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile_data()
@@ -464,7 +473,7 @@ void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile()
     // Held, as the start holds them until its window has painted: connected without them, and
     // the log reads as it will with them.
     SearchIndexes::HoldBackgroundBuilds();
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     QVERIFY(SearchIndexes::BackgroundBuildPending());
     QCOMPARE(searchIndexes(), QStringList());
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT FIRST 1 tachometr FROM tankovani WHERE aid = 1 "
@@ -484,21 +493,21 @@ void TestConnection::searchIndexesOfALargeDatabaseBuiltMeanwhile()
         tx.commit();
         ++expectedRefuellings;
     } else if (meanwhile == QLatin1String("backup")) {
-        QVERIFY(CreateDatabaseBackup(QStringLiteral("meanwhile"), true));
+        QVERIFY(BackupDatabase(QStringLiteral("meanwhile"), true).made);
         QCOMPARE(ListBackups(true).size(), 1);
     } else if (meanwhile == QLatin1String("close")) {
         // The build ends with the connection, leaving no index half made; the next connection
         // builds them again.
         OdpojDBExecute();
         QVERIFY(!SearchIndexes::BackgroundBuildPending());
-        QVERIFY(PripojDBExecute());
+        QVERIFY(m_openings.open());
     }
     SearchIndexes::WaitForBackgroundBuild();
     QVERIFY(!SearchIndexes::BackgroundBuildPending());
     QCOMPARE(searchIndexes(), expected);
     QCOMPARE(refuellings(), expectedRefuellings);
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")), version);
-    QVERIFY(m_feedback->texts().isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestConnection::warmUpHeldUntilConnected_data()
@@ -528,17 +537,17 @@ void TestConnection::warmUpHeldUntilConnected()
         QCOMPARE(attachments(peek), 2);
     }
 
-    QCOMPARE(PripojDBExecute(), databaseThere);
+    QCOMPARE(m_openings.open(), databaseThere);
     if (databaseThere) {
         // The connection ended it: no attachment but the program's own is left.
         QCOMPARE(attachments(Database::main()), 1);
         QCOMPARE(vehicles(), QStringList{QStringLiteral("A-car")});
-        QVERIFY(m_feedback->texts().isEmpty());
+        QVERIFY(m_openings.notices.isEmpty());
     } else {
         // A warm-up that could not attach leaves nothing behind: the connection reports the cause.
         QVERIFY(!QFileInfo::exists(dbPath()));
-        QCOMPARE(m_ends, 1);
-        QCOMPARE(m_feedback->shown.size(), 1);
+        QCOMPARE(m_openings.outcome, ConnectOutcome::Failed);
+        QCOMPARE(m_openings.notices.size(), 1);
     }
     EngineWarmUp::end(); // nothing left to end
 }

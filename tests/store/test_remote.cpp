@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QUuid>
 
-#include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"
 #include "TestEnvironment.h"
 #include "core/AppContext.h"
@@ -24,7 +23,7 @@
 #include "store/Backup.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
-#include "store/StoreFeedback.h"
+#include "store/StoreNotice.h"
 
 class TestRemote : public QObject
 {
@@ -53,10 +52,8 @@ private:
 
     TestServer m_server;
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<StoreFeedbackRecord> m_feedback;
     QStringList m_created; // databases to drop, files to remove afterwards
     QString m_location;
-    int m_ends = 0;
 };
 
 void TestRemote::initTestCase()
@@ -70,9 +67,6 @@ void TestRemote::initTestCase()
 void TestRemote::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_feedback = std::make_unique<StoreFeedbackRecord>();
-    m_ends = 0;
-    storeFeedback().endProgram = [this] { ++m_ends; };
     SetRemoteDatabaseChosen(true);
 }
 
@@ -80,7 +74,6 @@ void TestRemote::cleanup()
 {
     OdpojDBExecute();
     DropCreatedOnServer(m_server, m_created);
-    m_feedback.reset();
     m_env.reset();
 }
 
@@ -102,7 +95,8 @@ void TestRemote::connects()
     QFETCH(bool, withPort);
     QVERIFY(createOnServer(withPort, m_server.password));
 
-    QVERIFY(PripojDBExecute());
+    const ConnectResult opened = OpenConnection();
+    QCOMPARE(opened.outcome, ConnectOutcome::Connected);
 
     QVERIFY(Database::main().isOpen());
     QCOMPARE(Database::main().params().databaseName, m_location);
@@ -110,19 +104,19 @@ void TestRemote::connects()
              QStringLiteral("Remote car"));
     // The version check ran on the server's database as on a local one.
     QCOMPARE(Scalar(Database::main(), QStringLiteral("SELECT verze_db_2 FROM verinfo")).toInt(), 1);
-    QVERIFY(m_feedback->shown.isEmpty());
+    QVERIFY(opened.notices.isEmpty());
 }
 
 void TestRemote::wrongPasswordIsRefused()
 {
     QVERIFY(createOnServer(false, QStringLiteral("not the password")));
 
-    QVERIFY(!PripojDBExecute());
+    const ConnectResult refused = OpenConnection();
 
-    QCOMPARE(m_ends, 1);
+    QCOMPARE(refused.outcome, ConnectOutcome::Failed);
     QVERIFY(!Database::main().isOpen());
-    QCOMPARE(m_feedback->shown.size(), 1);
-    QVERIFY(m_feedback->shown[0].text.startsWith(Preloz("Dialogs", "CantConnectToDBW")));
+    QCOMPARE(refused.notices.size(), 1);
+    QVERIFY(refused.notices[0].text.startsWith(Preloz("Dialogs", "CantConnectToDBW")));
 }
 
 void TestRemote::databaseTheUserMayNotRead()
@@ -138,12 +132,12 @@ void TestRemote::databaseTheUserMayNotRead()
     ini.WriteString("pripojeni", "RemDBPwd", Encrypt(m_server.password));
 
     // One message that says what it is, and the connection closed again.
-    QCOMPARE(OpenConnection(), ConnectOutcome::Unreadable);
-    QCOMPARE(m_ends, 0);
+    const ConnectResult unreadable = OpenConnection();
+    QCOMPARE(unreadable.outcome, ConnectOutcome::Unreadable);
     QVERIFY(!Database::main().isOpen());
-    QCOMPARE(m_feedback->shown.size(), 1);
-    QCOMPARE(m_feedback->shown[0].kind, StoreFeedbackRecord::Kind::Error);
-    const QString text = m_feedback->shown[0].text;
+    QCOMPARE(unreadable.notices.size(), 1);
+    QCOMPARE(unreadable.notices[0].kind, StoreNotice::Kind::Error);
+    const QString text = unreadable.notices[0].text;
     QVERIFY2(text.startsWith(
                  DelphiFormat(Preloz("Dialogs", "CantReadDBUserRights"), {m_server.user, other.location()})),
              qPrintable(text));
@@ -156,12 +150,11 @@ void TestRemote::databaseTheUserMayNotRead()
                                         "WHERE rdb$index_name STARTING WITH 'IX_'")),
              QStringList());
 
-    // A caller that cannot go on without the database ends the program after the same message.
-    m_feedback->shown.clear();
-    QVERIFY(!PripojDBExecute());
-    QCOMPARE(m_ends, 1);
-    QCOMPARE(m_feedback->shown.size(), 1);
-    QCOMPARE(m_feedback->shown[0].text, text);
+    // Opening it again comes to the same, with the same message.
+    const ConnectResult again = OpenConnection();
+    QCOMPARE(again.outcome, ConnectOutcome::Unreadable);
+    QCOMPARE(NoticeTexts(again.notices), QStringList{text});
+    QVERIFY(!Database::main().isOpen());
 }
 
 void TestRemote::serverBackupRestoresWithGbak()
@@ -176,8 +169,9 @@ void TestRemote::serverBackupRestoresWithGbak()
         BackupFolder() + ServerBackupLocalName(location.path, Now(), QStringLiteral("Remote test"));
     m_created << onServer << backup;
 
-    QVERIFY(CreateDatabaseBackup(QStringLiteral("Remote test"), false));
-    QVERIFY(m_feedback->shown.isEmpty());
+    const BackupOutcome made = BackupDatabase(QStringLiteral("Remote test"), false);
+    QVERIFY(made.made);
+    QVERIFY(made.notices.isEmpty());
 
     // The server's user would own a file it wrote, readable by others as its umask allows: the
     // backup is a file of this user's, readable by the owner alone, and none stays on the server.
@@ -210,9 +204,10 @@ void TestRemote::serverBackupFailure()
     m_env->settings().WriteString("pripojeni", "RemDBLocation",
                                   m_server.location(QStringLiteral("no-such-database.fdb")));
 
-    QVERIFY(!CreateDatabaseBackup(QStringLiteral("x"), false));
+    const BackupOutcome failed = BackupDatabase(QStringLiteral("x"), false);
+    QVERIFY(!failed.made);
 
-    QCOMPARE(WithReasonsMarked(m_feedback->texts()),
+    QCOMPARE(WithReasonsMarked(NoticeTexts(failed.notices)),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(EntriesOf(BackupFolder()), QStringList());
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QTest>
 
-#include "StoreFeedbackRecord.h"
 #include "StoreFixtures.h"
 #include "TestEnvironment.h"
 #include "core/AppContext.h"
@@ -19,8 +18,10 @@
 #include "store/DefaultRows.h"
 #include "store/Schema.h"
 #include "store/SearchIndexes.h"
-#include "store/StoreFeedback.h"
+#include "store/StoreNotice.h"
 #include "store/VersionCheck.h"
+
+Q_DECLARE_METATYPE(ConnectOutcome)
 
 namespace
 {
@@ -79,16 +80,13 @@ private:
     QStringList backupFiles() const { return QDir(BackupFolder()).entryList(QDir::Files); }
 
     std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<StoreFeedbackRecord> m_feedback;
-    int m_ends = 0;
+    Openings m_openings;
 };
 
 void TestVersionCheck::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_feedback = std::make_unique<StoreFeedbackRecord>();
-    m_ends = 0;
-    storeFeedback().endProgram = [this] { ++m_ends; };
+    m_openings = {};
     SetVersionCheckEnabled(true);
 }
 
@@ -96,7 +94,6 @@ void TestVersionCheck::cleanup()
 {
     OdpojDBExecute();
     SetVersionCheckEnabled(true);
-    m_feedback.reset();
     m_env.reset();
 }
 
@@ -206,7 +203,7 @@ void TestVersionCheck::versionTwoFixes()
     }
     const bool engineTable = Shape(shape) == Shape::Version19;
 
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
 
     QCOMPARE(version(), QStringLiteral("2.1"));
@@ -226,8 +223,7 @@ void TestVersionCheck::versionTwoFixes()
         QCOMPARE(peek.column(QStringLiteral("SELECT nazev || '=' || motorizace FROM auta ORDER BY id")),
                  QStringList({"Felicie=1600", "Octavia=1200"}));
     }
-    QVERIFY(m_feedback->shown.isEmpty());
-    QCOMPARE(m_ends, 0);
+    QVERIFY(m_openings.notices.isEmpty());
 }
 
 void TestVersionCheck::noDbCheckSwitch_data()
@@ -250,7 +246,7 @@ void TestVersionCheck::noDbCheckSwitch()
     const QString before = snapshot();
 
     SetVersionCheckEnabled(!HasNoDbCheckSwitch(arguments));
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
 
     QCOMPARE(version(), skipped ? QStringLiteral("1.0") : QStringLiteral("2.0"));
@@ -275,7 +271,7 @@ void TestVersionCheck::versionOneLadder()
     setNow(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
     build(Shape::Version1);
 
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("2.0"));
     // The backup taken first, described as before a transfer.
@@ -310,7 +306,7 @@ void TestVersionCheck::versionOneLadder()
 
     // The next opening brings the fixes of version 2: every table and column of a new database
     // is there, and the fuel names of 1.8 carry their new names.
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("2.1"));
     Peek peek(dbPath());
@@ -323,20 +319,19 @@ void TestVersionCheck::versionOneLadder()
     const QStringList names = peek.column(QStringLiteral("SELECT nazev FROM nazvy_paliv"));
     QVERIFY(names.contains("Evo Diesel Plus"));
     QVERIFY(!names.contains("Evo Diesel+"));
-    QCOMPARE(m_ends, 0);
-    QCOMPARE(m_feedback->shown.size(), 1); // the information that the backup was made
+    // The information that the backup was made, shown once.
+    QCOMPARE(NoticeTexts(m_openings.notices), QStringList{Preloz("Dialogs", "DBBackupCreated")});
 }
 
 void TestVersionCheck::copiedInVersionOneNineRunsOnlyLastStep()
 {
     build(Shape::Version19);
-    const bool opened = PripojDBExecute(UpgradeBackup::Skip);
-    QVERIFY(opened);
+    QVERIFY(m_openings.open(UpgradeBackup::Skip));
     OdpojDBExecute();
 
     QCOMPARE(version(), QStringLiteral("2.0"));
     QVERIFY(backupFiles().isEmpty());
-    QVERIFY(m_feedback->shown.isEmpty());
+    QVERIFY(m_openings.notices.isEmpty());
     Peek peek(dbPath());
     QVERIFY(!Catalogue::TableExists(peek.db(), "MOTORIZACE"));
     QVERIFY(Catalogue::ColumnExists(peek.db(), "OPRAVY", "VID5"));
@@ -357,10 +352,11 @@ void TestVersionCheck::failedStepIsFinishedAtNextOpening()
         tx.commit();
     }
 
-    QVERIFY(!PripojDBExecute());
-    QCOMPARE(m_ends, 1);
-    QVERIFY(m_feedback->anyContains(Preloz("Dialogs", "CantTransferDB") + '\n' +
-                                    Preloz("Dialogs", "ProgWillBeTerminated")));
+    QVERIFY(!m_openings.open());
+    QCOMPARE(m_openings.outcome, ConnectOutcome::Failed); // the program cannot go on
+    QVERIFY(NoticeTexts(m_openings.notices)
+                .contains(Preloz("Dialogs", "CantTransferDB") + '\n' +
+                          Preloz("Dialogs", "ProgWillBeTerminated")));
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("1.3"));
     {
@@ -374,11 +370,11 @@ void TestVersionCheck::failedStepIsFinishedAtNextOpening()
         tx.commit();
     }
 
-    m_feedback->shown.clear();
-    QVERIFY(PripojDBExecute());
+    m_openings = {};
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
     QCOMPARE(version(), QStringLiteral("2.0"));
-    QCOMPARE(m_ends, 1);
+    QCOMPARE(m_openings.outcome, ConnectOutcome::Connected);
     Peek peek(dbPath());
     QCOMPARE(peek.scalar(QStringLiteral("SELECT COUNT(*) FROM ridicaky")).toInt(), 16);
     QCOMPARE(peek.scalar(QStringLiteral("SELECT COUNT(DISTINCT skupina) FROM ridicaky")).toInt(), 16);
@@ -391,18 +387,21 @@ void TestVersionCheck::databasesLeftAlone_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<ConnectOutcome>("outcome");
 
-    QTest::newRow("no version table") << "DROP TABLE verinfo" << TooOldDatabaseText() << true;
-    QTest::newRow("major 3") << "UPDATE verinfo SET verze_db_1 = 3, verze_db_2 = 4" << QString() << true;
-    QTest::newRow("no language file") << "language" << Preloz("Dialogs", "CantOpenLangFile") << false;
+    QTest::newRow("no version table")
+        << "DROP TABLE verinfo" << TooOldDatabaseText() << ConnectOutcome::TooOld;
+    QTest::newRow("major 3") << "UPDATE verinfo SET verze_db_1 = 3, verze_db_2 = 4" << QString()
+                             << ConnectOutcome::Connected;
+    QTest::newRow("no language file")
+        << "language" << Preloz("Dialogs", "CantOpenLangFile") << ConnectOutcome::Failed;
 }
 
 void TestVersionCheck::databasesLeftAlone()
 {
     QFETCH(QString, setup);
     QFETCH(QString, message);
-    QFETCH(bool, goesOn);
+    QFETCH(ConnectOutcome, outcome);
     build(Shape::Version1);
     if (setup == QLatin1String("language")) {
         m_env->setLanguage(QStringLiteral("missing"));
@@ -415,13 +414,13 @@ void TestVersionCheck::databasesLeftAlone()
     }
     const QString before = snapshot();
 
-    QCOMPARE(PripojDBExecute(), goesOn);
-    QCOMPARE(m_ends, goesOn ? 0 : 1);
+    QCOMPARE(m_openings.open(), outcome != ConnectOutcome::Failed);
+    QCOMPARE(m_openings.outcome, outcome);
     OdpojDBExecute();
 
     QCOMPARE(snapshot(), before);
     QVERIFY(backupFiles().isEmpty());
-    QCOMPARE(m_feedback->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(NoticeTexts(m_openings.notices), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestVersionCheck::failedBackupLeavesVersionOne()
@@ -431,11 +430,10 @@ void TestVersionCheck::failedBackupLeavesVersionOne()
     blockBackups();
     const QString before = snapshot();
 
-    QVERIFY(PripojDBExecute());
-    QCOMPARE(m_ends, 0);
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
 
-    QCOMPARE(WithReasonsMarked(m_feedback->texts()),
+    QCOMPARE(WithReasonsMarked(NoticeTexts(m_openings.notices)),
              QStringList{StandardErrorMarked("CantBackupDBActionTerminate")});
     QCOMPARE(snapshot(), before);
 }
@@ -474,10 +472,9 @@ void TestVersionCheck::searchIndexesOnlyOnTheProgramsVersion()
     const QString before = snapshot();
     QVERIFY(searchIndexes().isEmpty());
 
-    QVERIFY(PripojDBExecute());
+    QVERIFY(m_openings.open());
     OdpojDBExecute();
 
-    QCOMPARE(m_ends, 0);
     if (indexed) {
         QStringList all;
         for (const SearchIndexes::Index& index : SearchIndexes::All())

@@ -12,7 +12,6 @@
 #include "core/WholeFileSave.h"
 #include "store/Connection.h"
 #include "store/DatabaseCreation.h"
-#include "store/StoreFeedback.h"
 
 namespace
 {
@@ -56,7 +55,6 @@ TestEnvironment::TestEnvironment()
     SetAppContext(ctx);
     resetRunValues(QStringLiteral("english"));
     ResetLanguageCache();
-    setStoreFeedback(StoreFeedback{});
     if (worldHooks().begin)
         worldHooks().begin();
 }

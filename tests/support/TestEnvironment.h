@@ -16,9 +16,8 @@
 class Ini;
 
 // One test's world: a temporary data folder with its own vozlog.ini, the shipped language files,
-// English as the language, the store's feedback as the store has it by default (the window tests
-// get the program's boxes instead, see SetTestWorldHooks). Restores everything it changed when
-// destroyed.
+// English as the language (the window tests also get the program's desktop seams, see
+// SetTestWorldHooks). Restores everything it changed when destroyed.
 class TestEnvironment
 {
 public:

@@ -1,13 +1,12 @@
 // Linked into every window test program as an object of its own (so no link drops it): every
-// TestEnvironment there starts with the program's real desktop seams, the store's feedback shown
-// in the program's boxes, no associated programs, neither the program's start nor its end under
-// way and the screen density of 96 dpi, and ends with the real seams back and those phases over.
+// TestEnvironment there starts with the program's real desktop seams, no associated programs,
+// neither the program's start nor its end under way and the screen density of 96 dpi, and ends
+// with the real seams back and those phases over.
 
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "gui/Platform.h"
 #include "gui/ProgramPhase.h"
-#include "gui/StoreFeedbackBoxes.h"
 #include "gui/WindowPlacement.h"
 
 namespace
@@ -24,7 +23,6 @@ const bool hooksInstalled = [] {
     SetTestWorldHooks({.begin =
                            [] {
                                resetPlatform();
-                               InstallStoreFeedback();
                                setAssociatedPrograms({});
                                resetRunPhase();
                            },

@@ -1,0 +1,60 @@
+#include "gui/StoreNoticeBoxes.h"
+
+#include "gui/MessageBoxes.h"
+#include "gui/SystemMessages.h"
+#include "store/Backup.h"
+
+namespace
+{
+
+void show(const StoreNotice& notice)
+{
+    switch (notice.kind) {
+    case StoreNotice::Kind::Error:
+        ShowError(notice.text);
+        return;
+    case StoreNotice::Kind::Information:
+        ShowInfo(notice.text);
+        return;
+    case StoreNotice::Kind::StandardError:
+        try {
+            std::rethrow_exception(notice.error);
+        } catch (const std::exception& error) {
+            ShowStandardError(notice.operationKey, error);
+        }
+        return;
+    case StoreNotice::Kind::SystemError:
+        ShowSystemError(notice.text);
+        return;
+    case StoreNotice::Kind::SystemInformation:
+        ShowSystemInformation(notice.text, notice.caption);
+        return;
+    case StoreNotice::Kind::SystemMessage:
+        ShowSystemMessage(notice.text);
+        return;
+    }
+}
+
+bool shown(const BackupOutcome& outcome)
+{
+    ShowStoreNotices(outcome.notices);
+    return outcome.made;
+}
+
+} // namespace
+
+void ShowStoreNotices(const StoreNotices& notices)
+{
+    for (const StoreNotice& notice : notices)
+        show(notice);
+}
+
+bool CreateDatabaseBackup(const QString& description, bool byUser)
+{
+    return shown(BackupDatabase(description, byUser));
+}
+
+bool CreateImportBackup()
+{
+    return shown(ImportBackup());
+}
