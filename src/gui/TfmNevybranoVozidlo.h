@@ -20,7 +20,6 @@ public:
     explicit TfmNevybranoVozidlo(QWidget* parent = nullptr);
     ~TfmNevybranoVozidlo() override;
 
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

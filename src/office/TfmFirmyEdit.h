@@ -24,7 +24,6 @@ public:
     explicit TfmFirmyEdit(QWidget* parent = nullptr);
     ~TfmFirmyEdit() override;
 
-
     void BitBtn1Click(); // the category code list
     void BitBtn2Click(); // no category
 

@@ -26,7 +26,6 @@ public:
     explicit TfmKontaktyEdit(QWidget* parent = nullptr);
     ~TfmKontaktyEdit() override;
 
-
     void BitBtn1Click(); // the position code list
     void BitBtn2Click(); // a new company
     void BitBtn3Click(); // no company

@@ -21,7 +21,6 @@ public:
     explicit TfmRidiciEdit(QWidget* parent = nullptr);
     ~TfmRidiciEdit() override;
 
-
     // The driver as the controls hold him (id 0: the save passes the prepared one).
     Drivers::Driver driver() const;
 

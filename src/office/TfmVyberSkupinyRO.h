@@ -31,7 +31,6 @@ public:
     explicit TfmVyberSkupinyRO(QWidget* parent = nullptr);
     ~TfmVyberSkupinyRO() override;
 
-
     // Reloads the groups in database order with nothing selected; the column widths stay when
     // SameColWidth, else they are set to their defaults.
     void AktualizujSeznam(bool SameColWidth);

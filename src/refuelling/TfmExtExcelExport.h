@@ -19,7 +19,6 @@ public:
     explicit TfmExtExcelExport(QWidget* parent = nullptr);
     ~TfmExtExcelExport() override;
 
-
     void btOKClick();
 
 protected:

@@ -30,7 +30,6 @@ public:
     explicit TfmFiltrHlavni(QWidget* parent = nullptr);
     ~TfmFiltrHlavni() override;
 
-
     // The driver picked; no one: any driver.
     PickedId driverId() const { return m_driverId; }
     void setDriverId(PickedId id) { m_driverId = id; }

@@ -20,7 +20,6 @@ public:
     explicit TfmImportCSV(QWidget* parent = nullptr);
     ~TfmImportCSV() override;
 
-
 protected:
     void prepareShowing() override;
     QList<CsvField> importFields() const override;

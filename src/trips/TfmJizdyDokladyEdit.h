@@ -26,7 +26,6 @@ public:
     explicit TfmJizdyDokladyEdit(QWidget* parent = nullptr);
     ~TfmJizdyDokladyEdit() override;
 
-
 protected:
     QString captionOf(Trips::EditMode mode) const override;
     bool confirm() override;

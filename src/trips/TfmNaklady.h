@@ -29,7 +29,6 @@ public:
     explicit TfmNaklady(QWidget* parent = nullptr);
     ~TfmNaklady() override;
 
-
     // Before each showing: pictures and captions, the trip's fields and the summary emptied (the
     // other costs, consumption and price kept), the place lists read again.
     void FormShow();
