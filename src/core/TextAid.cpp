@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "core/AppContext.h"
 #include "core/DisplayUnits.h"
 #include "core/Ini.h"
 
