@@ -132,20 +132,15 @@ ImportOutcome ImportTemplate(QWidget* parent, int vehicleId, const QString& vehi
     // The backup and the insert are the long work, on the work's own attachment. The backup reports
     // its own failure. A stop after the backup keeps it: a copy of the database as it still is.
     bool backedUp = false;
-    // The operation is asked for only after a failure, so a stop is told from it by its absence.
-    bool failed = false;
-    const bool inserted = Acting::Run(
-        [&] {
-            failed = true;
-            return failure;
-        },
+    const Acting::Outcome outcome = Acting::Attempt(
+        failure,
         [&] {
             backedUp = CreateDatabaseBackup(Preloz("Other", "BeforeImport"), false);
             if (backedUp)
                 InsertTemplateItems(Database::main(), vehicleId, items);
         },
         Acting::AsLongWork{parent, Preloz("Dialogs", "SavingData")});
-    if (!inserted && !failed)
+    if (outcome == Acting::Outcome::Stopped)
         return ImportOutcome::Nothing;
     return backedUp ? ImportOutcome::Reload : ImportOutcome::Nothing;
 }
