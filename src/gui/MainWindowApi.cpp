@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "core/Commands.h"
-#include "gui/Acting.h"
 #include "gui/TfmNevybranoVozidlo.h"
 
 namespace
@@ -30,14 +29,6 @@ void setMainWindow(MainWindowApi* window)
 int CurrentVehicleId()
 {
     return g_mainWindow ? g_mainWindow->currentVehicleId() : 0;
-}
-
-void ShowRefuellingChange(int id)
-{
-    VehicleLogAccess* log = CurrentVehicleLog();
-    if (!log)
-        return;
-    Acting::Run(QStringLiteral("CantObtainData"), [log, id] { log->applyChange(id); });
 }
 
 void ShowBriefMainNotice(const QString& text, int milliseconds)

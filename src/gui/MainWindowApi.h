@@ -80,11 +80,6 @@ void setMainWindow(MainWindowApi* window);
 // The running main window's current vehicle; 0 without a main window or a vehicle chosen.
 int CurrentVehicleId();
 
-// Tells the program's vehicle log that refuelling `id` was added, changed or deleted (the main
-// list shows it); a failure to read it is shown with the standard error text. Does nothing
-// without a vehicle log.
-void ShowRefuellingChange(int id);
-
 // Says `text` on the running main window's notice for `milliseconds`, without waiting: the notice
 // goes by itself (the brief "done" after long work). Does nothing without a main window.
 void ShowBriefMainNotice(const QString& text, int milliseconds);

@@ -38,13 +38,13 @@ bool showWindow(TfmTankovani& window)
 }
 
 // The main list shows the refuelling's change, from the vehicle log it holds.
-void showChange(int id)
+} // namespace
+
+void ShowRefuellingChange(int id)
 {
     if (VehicleLogAccess* log = CurrentVehicleLog())
         Acting::Run(QStringLiteral("CantObtainData"), [log, id] { log->applyChange(id); });
 }
-
-} // namespace
 
 void PridatZaznamExecute()
 {
@@ -64,7 +64,7 @@ void PridatZaznamExecute()
         added = Insert(db, record, points);
     });
     if (showWindow(window))
-        showChange(added);
+        ShowRefuellingChange(added);
 }
 
 void UpravitZaznamExecute(int id)
@@ -82,7 +82,7 @@ void UpravitZaznamExecute(int id)
     window.prepareEdit(id, lists, *stored);
     window.setWrites([id](Database& db, const Record& record, const Points&) { Update(db, id, record); });
     if (showWindow(window))
-        showChange(id);
+        ShowRefuellingChange(id);
 }
 
 void HromadneUpravitZaznamExecute(const QList<int>& ids)
@@ -106,7 +106,7 @@ void SmazatZaznamExecute(int id)
         return;
     if (!Acting::InTransaction(QStringLiteral("CantDelRecord"), [id](Database& db) { Delete(db, id); }))
         return;
-    showChange(id);
+    ShowRefuellingChange(id);
 }
 
 void mmNovyZaznamClick()

@@ -18,4 +18,9 @@ void UpravitZaznamExecute(int id);
 void HromadneUpravitZaznamExecute(const QList<int>& ids);
 void SmazatZaznamExecute(int id);
 
+// Tells the program's vehicle log that refuelling `id` was added, changed or deleted (the main
+// list shows it); a failure to read it is shown with the standard error text. Does nothing
+// without a vehicle log.
+void ShowRefuellingChange(int id);
+
 } // namespace Refuelling

@@ -15,6 +15,7 @@
 #include "core/Ini.h"
 #include "core/Settings.h"
 #include "refuelling/MainListModel.h"
+#include "refuelling/RefuellingRecordCommands.h"
 #include "refuelling/Refuellings.h"
 #include "store/CodeLists.h"
 #include "store/Connection.h"
