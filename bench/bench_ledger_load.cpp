@@ -3,7 +3,9 @@
 // through the client API (DirectRows) into plain structs. On the shared realistic database
 // (20,000 expenditures) the ratio has the target; its peak memory on opening is printed. Then the
 // growth: vehicles with 10,000 and 100,000 expenditures only, in ten categories, added to that
-// database's copy, and the time to open the larger against the smaller.
+// database's copy, and the time to open the larger against the smaller, held to the engine's own
+// growth for the same rows (a database outgrowing the engine's page cache reads more than ten
+// times as long for ten times the rows).
 //
 //     bench_ledger_load [--runs N] [--target RATIO] [--smallest]      (defaults: 5 runs, 1.5)
 //
@@ -31,7 +33,8 @@ namespace
 {
 
 const char* const kBenchmark = "ledger_load";
-constexpr double kGrowthTarget = 11;
+// The window's growth from 10,000 to 100,000 rows against the engine's own: a tenth more at most.
+constexpr double kGrowthTarget = 1.1;
 constexpr int kRealisticRefuellings = 100000; // 20,000 expenditures
 constexpr int kSmallestRefuellings = 1000;    // 200 expenditures
 
@@ -210,7 +213,7 @@ int main(int argc, char** argv)
     }
 
     const QList<int> sizes = options.smallest ? QList<int>{1000} : QList<int>{10000, 100000};
-    QList<double> opened;
+    QList<OpenTimes> opened;
     for (int size : sizes) {
         int vehicle = 0;
         try {
@@ -225,10 +228,16 @@ int main(int argc, char** argv)
             return 1;
         std::printf("%d expenditures: floor %.1f ms, window %.1f ms, ratio %.2f\n", size, times.floor,
                     times.window, times.window / times.floor);
-        opened << times.window;
+        opened << times;
     }
-    if (opened.size() > 1)
-        passed &= Bench::Report(kBenchmark, QStringLiteral("open, growth from %1 rows").arg(sizes.first()),
-                                sizes.last(), opened.last() / opened.first(), kGrowthTarget, "x", false);
+    if (opened.size() > 1) {
+        const double growth = opened.last().window / opened.first().window;
+        const double engineGrowth = opened.last().floor / opened.first().floor;
+        std::printf("growth from %d expenditures: window %.2f, engine %.2f\n", sizes.first(), growth,
+                    engineGrowth);
+        passed &= Bench::Report(
+            kBenchmark, QStringLiteral("open, growth from %1 rows over the engine's").arg(sizes.first()),
+            sizes.last(), growth / engineGrowth, kGrowthTarget, "x", false);
+    }
     return passed ? 0 : 1;
 }
