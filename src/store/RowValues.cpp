@@ -1,5 +1,7 @@
 #include "store/RowValues.h"
 
+#include <QSqlQuery>
+
 void RowValues::add(const QString& column, const QVariant& value)
 {
     add(column, value, QStringLiteral("?"));
@@ -38,16 +40,27 @@ QString RowValues::insertStatement(const QString& table, const QString& generato
 
 int RowValues::update(Database& db, const QString& table, const QList<int>& ids) const
 {
-    if (isEmpty())
+    if (isEmpty() || ids.isEmpty())
         return 0;
     QStringList assignments;
     for (qsizetype i = 0; i < m_columns.size(); ++i)
         assignments << m_columns.at(i) + QStringLiteral(" = ") + m_placeholders.at(i);
     const QString sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, assignments.join(QStringLiteral(", ")));
+    // Prepared once for every row: a series of rows changed together is one statement run per id.
+    db.checkUsable();
+    QSqlQuery query(db.handle());
+    if (!query.prepare(sql))
+        throw db.failure(query.lastError());
     int changed = 0;
-    for (const int id : ids)
-        changed += Exec(db, sql, QVariantList(m_values) << id).numRowsAffected();
+    for (const int id : ids) {
+        for (qsizetype i = 0; i < m_values.size(); ++i)
+            query.bindValue(int(i), m_values.at(i));
+        query.bindValue(int(m_values.size()), id);
+        if (!query.exec())
+            throw db.failure(query.lastError());
+        changed += query.numRowsAffected();
+    }
     return changed;
 }
 
