@@ -509,13 +509,16 @@ thread_local Run* t_run = nullptr;
 // The worker's side. Database::main() there is the worker's own database object `db`, never the
 // window thread's connection (a connection belongs to the thread that opened it): attached with
 // the program's parameters when the work needs the database, else closed, so that a statement
-// throws the "not connected" error instead of touching another thread's connection.
+// throws the "not connected" error instead of touching another thread's connection. An attachment
+// kept from the work before with the same parameters serves again while the engine answers on it.
 void runOnWorker(Run& run, const std::function<void()>& work, Database& db,
                  const std::optional<ConnectionParams>& params, bool& attachFailed)
 {
     t_run = &run;
     const auto leave = qScopeGuard([] { t_run = nullptr; });
-    if (params) {
+    if (!params) {
+        db.close();
+    } else if (!db.isOpen() || db.params() != *params || !db.stillAttached()) {
         try {
             db.open(*params);
         } catch (const DatabaseError&) {
@@ -539,8 +542,131 @@ void runOnWorker(Run& run, const std::function<void()>& work, Database& db,
     work();
 }
 
-// The worker of the last run that returned: it may still be closing its attachment. Window thread
-// only.
+// What one run's worker does: the work on `db`, then the hand-over of its outcome to the window
+// thread (`handOver`, after which nothing of the run is touched). The attachment is kept for the
+// next work when `keep` allows and the work ended cleanly on it; otherwise it closes after the
+// hand-over, while the window goes on (the program's connection waits for it when it closes, see
+// Database::ClosingAfterHandOver). After a stop the attachment always goes: a cancel may still be
+// pending in the engine.
+struct WorkerOutcome {
+    std::exception_ptr error;
+    bool stopped = false;
+    bool attachFailed = false;
+};
+
+void doWork(Run& run, const std::function<void()>& work, Database& db,
+            const std::optional<ConnectionParams>& params, bool keep, WorkerOutcome& outcome,
+            const std::function<void()>& handOver)
+{
+    try {
+        runOnWorker(run, work, db, params, outcome.attachFailed);
+    } catch (const LongOperation::Cancelled&) {
+        outcome.stopped = true;
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    keep = keep && params && !outcome.stopped && !outcome.error && !LongOperation::stopRequested() &&
+           db.isOpen() && !db.connectionLost() && !db.inTransaction();
+    std::optional<Database::ClosingAfterHandOver> closing;
+    if (!keep)
+        closing.emplace();
+    handOver();
+    if (!keep)
+        db.close();
+}
+
+// The worker thread that long work runs on, kept with its attachment between runs: the next work
+// neither attaches anew nor prepares its statements on a cold attachment. One run at a time; a
+// run that begins while it works (from a loop of the window thread inside a run) gets a worker of
+// its own. Its attachment closes before the program's connection closes, when a work leaves it
+// unfit (a stop, an error, a lost connection), before work that needs no database, and at the
+// program's end. Window thread only, but for the work itself.
+class ResidentWorker
+{
+public:
+    static ResidentWorker* instance()
+    {
+        if (!s_instance && QCoreApplication::instance())
+            s_instance = new ResidentWorker;
+        return s_instance;
+    }
+
+    bool busy() const { return m_busy; }
+
+    // Runs `job` on the worker with its kept database object; busy until done() is called.
+    void start(std::function<void(Database&)> job)
+    {
+        m_busy = true;
+        QMetaObject::invokeMethod(
+            m_context, [this, job = std::move(job)] { job(*m_db); }, Qt::QueuedConnection);
+    }
+    void done()
+    {
+        m_busy = false;
+        if (std::exchange(m_closeAfterWork, false))
+            closeAttachment();
+    }
+
+    // Closes the kept attachment and returns once it has. While a work runs (the program's
+    // connection closed from a loop of the window thread inside the run) it closes once the work
+    // has returned instead: the window thread must not wait for a worker that may wait for it.
+    void closeAttachment()
+    {
+        if (!OnWindowThread())
+            return;
+        if (m_busy) {
+            m_closeAfterWork = true;
+            return;
+        }
+        QMetaObject::invokeMethod(
+            m_context, [this] { m_db->close(); }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    ResidentWorker() : m_thread(new QThread), m_context(new QObject)
+    {
+        m_thread->setObjectName(QStringLiteral("LongWork"));
+        m_context->moveToThread(m_thread);
+        m_thread->start();
+        // The database object is made, used and destroyed on the worker: its connection is the
+        // worker's.
+        QMetaObject::invokeMethod(
+            m_context, [this] { m_db = std::make_unique<Database>(QStringLiteral("LongWorkKept")); },
+            Qt::BlockingQueuedConnection);
+        Database::setKeptAttachmentCloser([this] { closeAttachment(); });
+        qAddPostRoutine(&ResidentWorker::end);
+    }
+
+    // At the program's end: the attachment closes and the worker ends, unless a work still runs
+    // (ended from inside a run: that worker is left to the process's end).
+    static void end()
+    {
+        ResidentWorker* worker = std::exchange(s_instance, nullptr);
+        if (!worker)
+            return;
+        Database::setKeptAttachmentCloser({});
+        if (worker->m_busy)
+            return;
+        QMetaObject::invokeMethod(
+            worker->m_context, [worker] { worker->m_db.reset(); }, Qt::BlockingQueuedConnection);
+        worker->m_thread->quit();
+        worker->m_thread->wait();
+        delete worker->m_context;
+        delete worker->m_thread;
+        delete worker;
+    }
+
+    static inline ResidentWorker* s_instance = nullptr;
+    QThread* m_thread;
+    QObject* m_context;
+    std::unique_ptr<Database> m_db;
+    bool m_busy = false;
+    bool m_closeAfterWork = false;
+};
+
+// The worker of a run that could not have the resident one: it closes its attachment after the
+// hand-over and ends on its own; the next such run and the program's end wait for it. Window
+// thread only.
 QThread* g_closingWorker = nullptr;
 
 void waitForClosingWorker()
@@ -552,9 +678,6 @@ void waitForClosingWorker()
     g_closingWorker = nullptr;
 }
 
-// A worker that has handed its result back closes its attachment and ends on its own; the next run
-// and the program's end wait for it (the program's connection waits for its attachment when it
-// closes, see Database::ClosingAfterHandOver).
 void keepClosing(QThread* worker)
 {
     static const bool waitAtTheEnd = [] {
@@ -579,14 +702,11 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         return true;
     }
 
-    waitForClosingWorker();
     Run state(owner);
     HeldInput& held = HeldInput::instance();
     held.begin(&state);
     const auto handOver = qScopeGuard([&] { held.end(&state); });
-    std::exception_ptr error;
-    bool stopped = false;
-    bool attachFailed = false;
+    WorkerOutcome outcome;
     {
         const LongOperation::Scope operation;
         LongOperation::progress(-1, text);
@@ -597,19 +717,8 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         QEventLoop loop;
         bool finished = false;
         // Once the work has ended (its transaction committed or rolled back) the worker hands its
-        // outcome back and touches nothing of this run any more; its attachment closes after that,
-        // while the window goes on.
-        QThread* worker = QThread::create([&] {
-            static std::atomic<int> counter{0};
-            auto db = std::make_unique<Database>(QStringLiteral("LongWork%1").arg(++counter));
-            try {
-                runOnWorker(state, work, *db, params, attachFailed);
-            } catch (const LongOperation::Cancelled&) {
-                stopped = true;
-            } catch (...) {
-                error = std::current_exception();
-            }
-            const Database::ClosingAfterHandOver closing;
+        // outcome back and touches nothing of this run any more.
+        const auto ended = [&finished, &loop] {
             QMetaObject::invokeMethod(
                 &loop,
                 [&finished, &loop] {
@@ -617,32 +726,46 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
                     loop.quit();
                 },
                 Qt::QueuedConnection);
-            db.reset();
-        });
-        worker->setObjectName(QStringLiteral("LongWork"));
+        };
+        ResidentWorker* resident = ResidentWorker::instance();
+        QThread* ownWorker = nullptr;
+        if (resident && !resident->busy()) {
+            resident->start([&](Database& db) { doWork(state, work, db, params, true, outcome, ended); });
+        } else {
+            waitForClosingWorker();
+            ownWorker = QThread::create([&] {
+                static std::atomic<int> counter{0};
+                Database db(QStringLiteral("LongWork%1").arg(++counter));
+                doWork(state, work, db, params, false, outcome, ended);
+            });
+            ownWorker->setObjectName(QStringLiteral("LongWork"));
+            ownWorker->start();
+        }
 
         QTimer showTimer;
         showTimer.setSingleShot(true);
         QObject::connect(&showTimer, &QTimer::timeout, [&] { state.progressDue(); });
         QTimer pollTimer;
         QObject::connect(&pollTimer, &QTimer::timeout, [&] { state.poll(); });
-        worker->start();
         showTimer.start(g_showDelay);
         pollTimer.start(kPollMilliseconds);
         while (!finished)
             loop.exec();
-        keepClosing(worker);
+        if (ownWorker)
+            keepClosing(ownWorker);
+        else
+            resident->done();
         state.endProgress();
     }
     // Told while the work ran, shown now that it has returned.
     state.showNotices();
     // A server that no longer answers is told as the lost connection it is: the program's own
     // connection finds it so (and counts it lost) when it is asked.
-    if (attachFailed)
+    if (outcome.attachFailed)
         Scalar(Database::main(), QStringLiteral("SELECT 1 FROM rdb$database"));
-    if (error)
-        std::rethrow_exception(error);
-    return !stopped;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    return !outcome.stopped;
 }
 
 bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store)

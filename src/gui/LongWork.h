@@ -12,7 +12,10 @@ class QWidget;
 //
 // - With Attach::Database the worker has an attachment of its own to the program's database,
 //   which Database::main() gives on that thread: the work's transactions run there, and a stop or
-//   an error that leaves them by an exception rolls them back.
+//   an error that leaves them by an exception rolls them back. The worker and its attachment stay
+//   for the next work while the engine answers on it, so that work does not attach anew and
+//   prepare its statements on a cold attachment each time; after a stop or an error, before the
+//   program's connection closes and at the program's end the attachment closes.
 // - The work reports progress (LongOperation::progress) and calls LongOperation::step() between
 //   rows or parts; the Cancel of the progress, or the end of the program, makes that step throw,
 //   and the work removes what it began to write on its way out (WholeFileSave does so for files).

@@ -132,9 +132,12 @@ void Database::open(const ConnectionParams& params)
 
 void Database::close()
 {
-    // Only once no other attachment of the program holds the file (see ClosingAfterHandOver).
-    if (this == &programConnection())
+    // Only once no other attachment of the program holds the file (see ClosingAfterHandOver and
+    // setKeptAttachmentCloser).
+    if (this == &programConnection()) {
+        closeKeptAttachment();
         waitForClosingAttachments();
+    }
     m_lost = false;
     m_state = TransactionState::None;
     {
@@ -261,16 +264,32 @@ DatabaseError Database::failure(const QSqlError& error)
     return DatabaseError::lostConnection();
 }
 
-bool Database::attachmentBroken() const
+namespace
 {
-    if (!QSqlDatabase::contains(m_name))
+// Pings the engine on the attachment of the connection `name`, its answer in `status`; false when
+// there is no attachment to ping.
+bool pingAttachment(const QString& name, ISC_STATUS* status)
+{
+    if (!QSqlDatabase::contains(name))
         return false;
-    isc_db_handle attachment = attachmentOf(handle().driver()->handle());
+    isc_db_handle attachment = attachmentOf(QSqlDatabase::database(name, false).driver()->handle());
     if (!attachment)
         return false;
-    ISC_STATUS_ARRAY status{};
     fb_ping(status, &attachment);
-    return FirebirdCallFailed(status) && reportsBrokenAttachment(status);
+    return true;
+}
+} // namespace
+
+bool Database::stillAttached() const
+{
+    ISC_STATUS_ARRAY status{};
+    return !m_lost && pingAttachment(m_name, status) && !FirebirdCallFailed(status);
+}
+
+bool Database::attachmentBroken() const
+{
+    ISC_STATUS_ARRAY status{};
+    return pingAttachment(m_name, status) && FirebirdCallFailed(status) && reportsBrokenAttachment(status);
 }
 
 void Database::attachAgain()
@@ -348,6 +367,22 @@ Database::ClosingAfterHandOver::~ClosingAfterHandOver()
         --g_closing;
     }
     g_closingEnded.notify_all();
+}
+
+namespace
+{
+std::function<void()> g_closeKeptAttachment;
+} // namespace
+
+void Database::setKeptAttachmentCloser(std::function<void()> closeKept)
+{
+    g_closeKeptAttachment = std::move(closeKept);
+}
+
+void Database::closeKeptAttachment()
+{
+    if (g_closeKeptAttachment)
+        g_closeKeptAttachment();
 }
 
 void Database::waitForClosingAttachments()

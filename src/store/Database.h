@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 #include <QSqlDatabase>
@@ -30,6 +31,8 @@ struct ConnectionParams {
     QString databaseName;
     QString user;
     QString password;
+
+    bool operator==(const ConnectionParams&) const = default;
 };
 
 // One attachment through QtSql's QIBASE driver. The driver runs one explicit transaction per
@@ -57,6 +60,8 @@ public:
     // Open, or lost and not attached again yet (see above).
     bool isOpen() const;
     bool connectionLost() const { return m_lost; }
+    // Whether the engine still answers on the attachment (one round trip; false when closed).
+    bool stillAttached() const;
     const ConnectionParams& params() const { return m_params; }
     QString connectionName() const { return m_name; }
     // The driver's connection, for Qt's own SQL classes. Statements go through Exec, Scalar and
@@ -109,6 +114,13 @@ public:
         ClosingAfterHandOver& operator=(const ClosingAfterHandOver&) = delete;
     };
 
+    // An attachment kept open on a thread of its own between pieces of work (long work's worker
+    // keeps one, so that every work does not attach anew and prepare its statements on a cold
+    // attachment). `closeKept` closes it on its thread and returns once it has closed; the
+    // program's own connection calls it before it closes, as it waits for ClosingAfterHandOver.
+    // One closer at a time; an empty function removes it.
+    static void setKeptAttachmentCloser(std::function<void()> closeKept);
+
 private:
     friend class Transaction;
     enum class TransactionState { None, Running, Abandoned };
@@ -122,6 +134,8 @@ private:
     static Database& programConnection();
     // Returns once no ClosingAfterHandOver is left.
     static void waitForClosingAttachments();
+    // Closes the attachment kept between pieces of work, if there is one.
+    static void closeKeptAttachment();
 
     // Whether the engine reports the attachment broken: its network and shut-down error codes.
     bool attachmentBroken() const;

@@ -1,5 +1,6 @@
 // The long-work runner: the work runs on a worker with its own attachment while the window thread
-// goes on; Cancel half-way leaves the data and the files as they were, and breaks off a statement
+// goes on; the attachment serves the next work while it is fit, and closes before the program's
+// connection does; Cancel half-way leaves the data and the files as they were, and breaks off a statement
 // that runs then; what the work throws
 // reaches the window thread; what the work tells shows after it, what it asks stands above its
 // progress, and a stop closes an open question; input given meanwhile reaches its target after
@@ -41,6 +42,17 @@ int noteCount(Database& db)
     return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM poznamky")).toInt();
 }
 
+// The engine's number of the attachment the work runs on (0 when the work did not end cleanly).
+qint64 workAttachment(QWidget* owner)
+{
+    qint64 id = 0;
+    const bool done = LongWork::run(owner, QStringLiteral("Working"), [&] {
+        id = Scalar(Database::main(), QStringLiteral("SELECT CURRENT_CONNECTION FROM rdb$database"))
+                 .toLongLong();
+    });
+    return done ? id : 0;
+}
+
 } // namespace
 
 class TestLongWork : public QObject
@@ -52,6 +64,9 @@ private slots:
     void cleanup();
 
     void workRunsOnItsOwnAttachment();
+    void attachmentBetweenTwoWorks_data();
+    void attachmentBetweenTwoWorks();
+    void closingTheConnectionLeavesNoOtherAttachment();
     void cancelHalfWayLeavesDataAndFiles_data();
     void cancelHalfWayLeavesDataAndFiles();
     void stopBreaksOffTheRunningStatement_data();
@@ -142,6 +157,71 @@ void TestLongWork::workRunsOnItsOwnAttachment()
     QVERIFY(!VisibleProgressWindow());
     QVERIFY(ownerControl()->isEnabled());
     QVERIFY(!LongOperation::running());
+}
+
+void TestLongWork::attachmentBetweenTwoWorks_data()
+{
+    // What happens between two works; whether the second runs on the first one's attachment.
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<bool>("sameAttachment");
+    QTest::newRow("nothing") << QStringLiteral("nothing") << true;
+    QTest::newRow("a work that stopped") << QStringLiteral("stop") << false;
+    QTest::newRow("a work that failed") << QStringLiteral("error") << false;
+    QTest::newRow("attachment cut by the engine") << QStringLiteral("cut") << false;
+    QTest::newRow("connection opened again") << QStringLiteral("reopen") << false;
+}
+
+void TestLongWork::attachmentBetweenTwoWorks()
+{
+    // The attachment of the work stays for the next work, unless it may be unfit: a stop (a cancel
+    // may be pending in the engine), an error, an attachment the engine no longer answers on, or
+    // the program's connection closed and opened again (another file may stand there now).
+    QFETCH(QString, between);
+    QFETCH(bool, sameAttachment);
+    const qint64 first = workAttachment(m_owner.get());
+    QVERIFY(first != 0);
+    if (between == QLatin1String("stop")) {
+        QVERIFY(!LongWork::run(m_owner.get(), QStringLiteral("Working"), [] {
+            Scalar(Database::main(), QStringLiteral("SELECT 1 FROM rdb$database"));
+            LongOperation::requestStop();
+            LongOperation::step();
+        }));
+    } else if (between == QLatin1String("error")) {
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, LongWork::run(m_owner.get(), QStringLiteral("Working"), [] {
+                                     Exec(Database::main(),
+                                          QStringLiteral("SELECT no_such_column FROM poznamky"));
+                                 }));
+    } else if (between == QLatin1String("cut")) {
+        Transaction transaction(m_db->db());
+        Exec(m_db->db(), QStringLiteral("DELETE FROM mon$attachments WHERE mon$attachment_id = ?"), {first});
+        transaction.commit();
+    } else if (between == QLatin1String("reopen")) {
+        m_db->db().close();
+        m_db->db().open(m_db->params());
+    }
+    const qint64 second = workAttachment(m_owner.get());
+    QVERIFY(second != 0);
+    QCOMPARE(second == first, sameAttachment);
+    QCOMPARE(&Database::main(), &m_db->db());
+}
+
+void TestLongWork::closingTheConnectionLeavesNoOtherAttachment()
+{
+    // Once the program's connection has closed nothing of the program holds the database: a
+    // backup's restore, maintenance or the file's replacement follows.
+    QVERIFY(workAttachment(m_owner.get()) != 0);
+    Database observer(QStringLiteral("Observer"));
+    observer.open(m_db->params());
+    const auto userAttachments = [&] {
+        return Scalar(observer,
+                      QStringLiteral("SELECT COUNT(*) FROM mon$attachments WHERE mon$system_flag = 0"))
+            .toInt();
+    };
+    QCOMPARE(userAttachments(), 3); // the observer, the program's connection, the work's
+    m_db->db().close();
+    QCOMPARE(userAttachments(), 1);
+    observer.close();
+    m_db->db().open(m_db->params());
 }
 
 void TestLongWork::cancelHalfWayLeavesDataAndFiles_data()
