@@ -20,6 +20,7 @@
 #include "gui/ProgramWindow.h"
 #include "gui/ReportPrinting.h"
 #include "gui/WindowOpening.h"
+#include "gui/WindowPlacement.h"
 #include "output/ReportRenderer.h"
 #include "store/Database.h"
 #include "trips/BookCommands.h"
@@ -78,6 +79,9 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     connect(m_ui->btTisk, &QToolButton::clicked, this, &TfmJizdy::btTiskClick);
     connect(m_exportMenu->findChild<QAction*>(QStringLiteral("PDF1")), &QAction::triggered, this,
             &TfmJizdy::PDF1Click);
+    // Where and how large the book was when it last closed; made when first needed, it is placed
+    // so before it first shows.
+    WindowPlacement::RestoreNormalGeometry(this, settings(), kWindowSection, QSize(774, 553));
 }
 
 TfmJizdy::~TfmJizdy() = default;

@@ -1,11 +1,9 @@
 #include "trips/TripBookCommands.h"
 
-#include "core/AppContext.h"
 #include "gui/Acting.h"
 #include "gui/CommandRules.h"
 #include "gui/ProgramPhase.h"
 #include "gui/ProgramWindow.h"
-#include "gui/WindowPlacement.h"
 #include "store/Database.h"
 #include "trips/BookWindowParts.h"
 #include "trips/TfmDokladyJizdy.h"
@@ -31,13 +29,10 @@ void mmNovaJizdaClick()
 
 void RestoreTripBookAtStart()
 {
-    if (!ProgramPhase::starting())
+    // The book is made only when it is to be shown; the vehicles are counted then.
+    if (!ProgramPhase::starting() || !OknoJizdZobrazit.read())
         return;
     TfmJizdy& book = ProgramWindow<TfmJizdy>();
-    WindowPlacement::RestoreNormalGeometry(&book, settings(), QStringLiteral("oknoJizd"), QSize(774, 553));
-    // The vehicles are counted only when the book is to be shown.
-    if (!OknoJizdZobrazit.read())
-        return;
     int vehicles = 0;
     if (!Acting::InTransaction(QStringLiteral("CantObtainData"),
                                [&](Database& db) { vehicles = CountVehicles(db); }))

@@ -7,9 +7,12 @@
 #include <QMap>
 #include <QTest>
 
+#include <ibase.h>
+
 #include "core/TextAid.h"
 #include "store/DatabaseCreation.h"
 #include "store/DefaultRows.h"
+#include "store/FirebirdStatus.h"
 #include "store/LocalDatabase.h"
 
 namespace
@@ -28,6 +31,30 @@ QString languageIdentity()
         .arg(languageFile.absoluteFilePath())
         .arg(languageFile.size())
         .arg(languageFile.lastModified().toMSecsSinceEpoch());
+}
+
+// The test databases hold a few hundred pages, and the tests open and close them some thousand
+// times: the engine allocates a database's whole page cache when it opens it and unmaps it when its
+// last attachment goes, which at the default of 2,048 pages took a quarter of the tests' time. A
+// built database gets a cache of its own size in its header, and every copy of it has it too.
+constexpr int kTestCachePages = 256;
+
+void limitPageCache(const QString& path)
+{
+    QByteArray dpb = AttachmentParameterBlock(ParamsFor(path));
+    dpb.append(char(isc_dpb_set_page_buffers));
+    dpb.append(char(4));
+    for (int shift = 0; shift < 32; shift += 8)
+        dpb.append(char((kTestCachePages >> shift) & 0xff));
+    const QByteArray name = path.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                        static_cast<short>(dpb.size()), dpb.constData());
+    if (FirebirdCallFailed(status))
+        qFatal("The page cache of the test database %s cannot be set: %s", qPrintable(path),
+               qPrintable(FirebirdStatusText(status)));
+    isc_detach_database(status, &handle);
 }
 
 void copyDatabase(const QString& kind, const QString& source, const QString& target)
@@ -65,6 +92,7 @@ void installSupportDatabase(const QString& kind, const QString& target,
             const QString own =
                 dir.filePath(QStringLiteral("%1.%2.fdb").arg(name).arg(QCoreApplication::applicationPid()));
             build(own);
+            limitPageCache(own);
             if (!QFile::rename(own, path)) // another program was first
                 QFile::remove(own);
         }
@@ -144,6 +172,7 @@ void InstallDatabase(const QString& kind, const QString& target,
     if (!built.contains(kind)) {
         const QString path = cache.filePath(kind + QStringLiteral(".fdb"));
         build(path);
+        limitPageCache(path);
         built.insert(kind, path);
     }
     copyDatabase(kind, built.value(kind), target);

@@ -667,8 +667,12 @@ void TestTripBookWindow::startupStep()
     registerCommands();
     ProgramPhase::setStarting(true);
     FirstShow::runAll();
+    // The start makes the book only when it was open; else the first command that needs it does,
+    // and it is placed as stored all the same.
     TfmJizdy* b = ExistingProgramWindow<TfmJizdy>();
-    QVERIFY(b);
+    QCOMPARE(b != nullptr, zobrazit == QLatin1String("1"));
+    if (!b)
+        b = &ProgramWindow<TfmJizdy>();
     QCOMPARE(b->isVisible(), shown);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     QCOMPARE(b->size(), QSize(774, 553));
