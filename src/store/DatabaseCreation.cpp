@@ -19,14 +19,6 @@ bool isCharsetName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-void appendDpbNumber(QByteArray& dpb, char item, quint32 value)
-{
-    dpb.append(item);
-    dpb.append(static_cast<char>(4));
-    for (int i = 0; i < 4; ++i)
-        dpb.append(static_cast<char>((value >> (8 * i)) & 0xFF)); // little-endian, as the engine reads it
-}
-
 constexpr quint32 kPageSize = 8192;
 
 } // namespace
@@ -53,8 +45,8 @@ void CreateDatabaseFile(Database& db, const ConnectionParams& params, const QStr
     // Everything goes in the parameter block, so no name, user or password is spliced into a
     // statement; the embedded engine alone creates the file.
     QByteArray dpb = AttachmentParameterBlock(params);
-    appendDpbNumber(dpb, isc_dpb_page_size, kPageSize);
-    appendDpbNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+    AppendParameterNumber(dpb, isc_dpb_page_size, kPageSize);
+    AppendParameterNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
     AppendParameterText(dpb, isc_dpb_set_db_charset, charset);
 
     const QByteArray name = params.databaseName.toUtf8();

@@ -27,6 +27,14 @@ void AppendParameterText(QByteArray& block, char tag, const QString& text)
     block.append(bytes);
 }
 
+void AppendParameterNumber(QByteArray& block, char tag, quint32 value)
+{
+    block.append(tag);
+    block.append(static_cast<char>(4));
+    for (int i = 0; i < 4; ++i)
+        block.append(static_cast<char>((value >> (8 * i)) & 0xFF)); // little-endian, as the engine reads it
+}
+
 bool IsLocalDatabaseName(const QString& databaseName)
 {
     // "host:/path" and "host/port:/path" name a server; a local name is a plain path.

@@ -16,6 +16,8 @@ bool FirebirdCallFailed(const ISC_STATUS* status);
 // A text item of a parameter block (attachment, creation, service attachment): the tag, a
 // one-byte length and at most 255 bytes of UTF-8.
 void AppendParameterText(QByteArray& block, char tag, const QString& text);
+// A number item of a parameter block: the tag, the length 4 and the value in four bytes.
+void AppendParameterNumber(QByteArray& block, char tag, quint32 value);
 
 // Whether a database name is a local file (a plain path) rather than "host:/path" or
 // "host/port:/path" on a server.

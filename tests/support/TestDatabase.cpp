@@ -42,10 +42,7 @@ constexpr int kTestCachePages = 256;
 void limitPageCache(const QString& path)
 {
     QByteArray dpb = AttachmentParameterBlock(ParamsFor(path));
-    dpb.append(char(isc_dpb_set_page_buffers));
-    dpb.append(char(4));
-    for (int shift = 0; shift < 32; shift += 8)
-        dpb.append(char((kTestCachePages >> shift) & 0xff));
+    AppendParameterNumber(dpb, isc_dpb_set_page_buffers, kTestCachePages);
     const QByteArray name = path.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
