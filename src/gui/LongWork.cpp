@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -14,10 +13,8 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QList>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,21 +22,13 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WindowThread.h"
+#include "gui/HeldInput.h"
 #include "gui/MainWindowApi.h"
 #include "store/Database.h"
-
-// Qt's own entries for input as the window system hands it over (the test library's way in too):
-// the event is handled from the start, shortcuts, double clicks, modality and focus included.
-void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                         Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
-                         int timestamp);
-void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
-                       const QString& text, bool autorep, ushort count);
 
 namespace LongWork
 {
@@ -117,11 +106,9 @@ private:
     bool m_stopping = false;
 };
 
-void inputHoldStops();
-
 // The window thread's side of one run: its progress window, the questions of the work that are
 // open, and the notices the work told, which wait for its end.
-class Run
+class Run : public HeldInput::Work
 {
 public:
     explicit Run(QWidget* owner)
@@ -135,11 +122,9 @@ public:
                 m_window = main->widget();
     }
 
-    // Whether user input is kept back: while nothing of the work shows, it is handled once the work
-    // has returned, so that no command starts half-way through the work and none is lost. What
-    // shows (the progress, a question, a box) takes its input itself.
-    bool holdsInput() const { return !m_shown && m_openQuestions == 0 && !boxOnTop(); }
-    const QList<QPointer<QWidget>>& modalsBefore() const { return m_modalsBefore; }
+    // Whether user input is kept back (gui/HeldInput): while nothing of the work shows. What shows
+    // (the progress, a question, a box) takes its input itself.
+    bool holdsInput() const override { return !m_shown && m_openQuestions == 0 && !boxOnTop(); }
 
     // The delay of the progress is over: it shows as soon as no box stands in its way.
     void progressDue()
@@ -166,7 +151,7 @@ public:
     int ask(const std::function<int()>& show)
     {
         ++m_openQuestions;
-        inputHoldStops();
+        HeldInput::workShows();
         // A question is answered with the pointer, not under the busy one of the progress.
         if (m_shown)
             QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -263,7 +248,7 @@ private:
                 }
         QApplication::setOverrideCursor(Qt::BusyCursor);
         m_progress->show();
-        inputHoldStops();
+        HeldInput::workShows();
     }
 
     QPointer<QWidget> m_window;
@@ -280,228 +265,6 @@ private:
     std::mutex m_attachmentMutex;
     Database* m_attachment = nullptr;
 };
-
-// The user input that came while work ran with nothing of it shown. Real input is read from the
-// window system all along (left in the window system's queue, it would reach its windows only
-// once they are blocked by a progress or a box that showed after it came, and be dropped there);
-// what is meant for the program's windows is kept here instead and handed over again, in its
-// order, once the work has returned and no box of its end stands in the way. Window thread only.
-class HeldInput : public QObject
-{
-public:
-    static HeldInput& instance()
-    {
-        static auto* held = new HeldInput(qApp);
-        return *held;
-    }
-
-    void begin(Run* run)
-    {
-        m_runs.push_back(run);
-        if (m_events.empty())
-            m_modalsAtHold = run->modalsBefore();
-    }
-
-    // Input goes to what the work shows from now on; a key or button pressed before and released
-    // then has its release blocked there. The press was meant as a whole click: its release is
-    // kept as well, so that nothing stays held down.
-    void completePresses()
-    {
-        std::vector<const Event*> open;
-        for (const Event& held : m_events) {
-            const std::optional<Stroke> stroke = strokeOf(*held.event);
-            if (!stroke)
-                continue;
-            if (stroke->press) {
-                open.push_back(&held);
-                continue;
-            }
-            const auto released = [&](const Event* press) {
-                return press->window == held.window && strokeOf(*press->event)->sameAs(*stroke);
-            };
-            if (const auto it = std::find_if(open.begin(), open.end(), released); it != open.end())
-                open.erase(it);
-        }
-        std::vector<Event> releases;
-        for (const Event* press : open)
-            releases.push_back({press->window, releaseOf(*press->event)});
-        for (Event& release : releases)
-            m_events.push_back(std::move(release));
-    }
-
-    // The run has returned: what it held goes on as soon as the window thread is free.
-    void end(Run* run)
-    {
-        m_runs.removeOne(run);
-        if (m_runs.isEmpty() && !m_events.empty())
-            QMetaObject::invokeMethod(this, &HeldInput::deliverNext, Qt::QueuedConnection);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!watched->isWindowType() || m_delivering > 0 || !isInput(event))
-            return false;
-        // While held input is handed over, what comes meanwhile follows it.
-        const bool hold = m_runs.isEmpty() ? m_handingOver && !m_events.empty() : m_runs.last()->holdsInput();
-        if (!hold)
-            return false;
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            // The key's press is kept; the shortcut it may be is looked for when it is handed over.
-            event->accept();
-            return true;
-        case QEvent::MouseButtonDblClick:
-            // The second press makes it again when it is handed over.
-            return true;
-        case QEvent::MouseMove:
-            // A pointer that only passes over changes nothing worth keeping.
-            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
-                return false;
-            break;
-        default:
-            break;
-        }
-        m_events.push_back({static_cast<QWindow*>(watched), std::unique_ptr<QEvent>(event->clone())});
-        return true;
-    }
-
-private:
-    struct Event {
-        QPointer<QWindow> window;
-        std::unique_ptr<QEvent> event;
-    };
-
-    // The press or release of a mouse button or a key, and which one it is.
-    struct Stroke {
-        bool press;
-        bool mouse;
-        int which;
-        bool sameAs(const Stroke& other) const { return mouse == other.mouse && which == other.which; }
-    };
-
-    explicit HeldInput(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
-
-    static std::optional<Stroke> strokeOf(const QEvent& event)
-    {
-        switch (event.type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-            return Stroke{event.type() == QEvent::MouseButtonPress, true,
-                          int(static_cast<const QMouseEvent&>(event).button())};
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return Stroke{event.type() == QEvent::KeyPress, false,
-                          static_cast<const QKeyEvent&>(event).key()};
-        default:
-            return std::nullopt;
-        }
-    }
-
-    static std::unique_ptr<QEvent> releaseOf(const QEvent& press)
-    {
-        if (press.type() == QEvent::KeyPress) {
-            const auto& key = static_cast<const QKeyEvent&>(press);
-            return std::make_unique<QKeyEvent>(QEvent::KeyRelease, key.key(), key.modifiers(), key.text());
-        }
-        const auto& mouse = static_cast<const QMouseEvent&>(press);
-        auto release = std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, mouse.position(),
-                                                     mouse.globalPosition(), mouse.button(),
-                                                     mouse.buttons() & ~mouse.button(), mouse.modifiers());
-        release->setTimestamp(mouse.timestamp());
-        return release;
-    }
-
-    static bool isInput(const QEvent* event)
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    // A box that the end of the work showed (its notices, an error the caller shows): the input
-    // came before it and is not meant for it, so it waits until the box is answered.
-    bool boxOfTheEndOpen() const
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        return modal && !m_modalsAtHold.contains(modal);
-    }
-
-    // One event at a time, the next one queued before it: should the event open a window of its
-    // own loop (a dialog), the rest goes on there as it would have come from the window system.
-    void deliverNext()
-    {
-        if (!m_runs.isEmpty())
-            return; // more work began: its end hands over all that waits
-        if (!m_handingOver) {
-            if (m_events.empty())
-                return;
-            if (boxOfTheEndOpen()) {
-                constexpr int kBoxPollMilliseconds = 50;
-                QTimer::singleShot(kBoxPollMilliseconds, this, &HeldInput::deliverNext);
-                return;
-            }
-            m_handingOver = true;
-        }
-        if (m_events.empty()) {
-            m_handingOver = false;
-            return;
-        }
-        Event held = std::move(m_events.front());
-        m_events.pop_front();
-        QMetaObject::invokeMethod(this, &HeldInput::deliverNext, Qt::QueuedConnection);
-        if (held.window) {
-            ++m_delivering;
-            const auto done = qScopeGuard([this] { --m_delivering; });
-            deliver(held.window, *held.event);
-        }
-    }
-
-    static void deliver(QWindow* window, QEvent& event)
-    {
-        switch (event.type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            const auto& key = static_cast<const QKeyEvent&>(event);
-            qt_handleKeyEvent(window, key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
-                              ushort(key.count()));
-            break;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove: {
-            const auto& mouse = static_cast<const QMouseEvent&>(event);
-            qt_handleMouseEvent(window, mouse.position(), mouse.globalPosition(), mouse.buttons(),
-                                mouse.button(), mouse.type(), mouse.modifiers(), int(mouse.timestamp()));
-            break;
-        }
-        default:
-            QCoreApplication::sendEvent(window, &event);
-            break;
-        }
-    }
-
-    QList<Run*> m_runs;
-    std::deque<Event> m_events;
-    QList<QPointer<QWidget>> m_modalsAtHold;
-    bool m_handingOver = false;
-    int m_delivering = 0;
-};
-
-void inputHoldStops()
-{
-    HeldInput::instance().completePresses();
-}
 
 // The run whose work this thread does; none on every other thread.
 thread_local Run* t_run = nullptr;
@@ -703,9 +466,8 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     }
 
     Run state(owner);
-    HeldInput& held = HeldInput::instance();
-    held.begin(&state);
-    const auto handOver = qScopeGuard([&] { held.end(&state); });
+    HeldInput::beginWork(&state);
+    auto holding = qScopeGuard([&] { HeldInput::endWork(&state); });
     WorkerOutcome outcome;
     {
         const LongOperation::Scope operation;
@@ -757,6 +519,10 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
             resident->done();
         state.endProgress();
     }
+    // The input held meanwhile goes on from here, before the boxes of the work's end show, so
+    // that what the user typed ahead reaches them.
+    holding.dismiss();
+    HeldInput::endWork(&state);
     // Told while the work ran, shown now that it has returned.
     state.showNotices();
     // A server that no longer answers is told as the lost connection it is: the program's own

@@ -26,10 +26,9 @@ class QWidget;
 //
 // What the user sees and does meanwhile, and what the work may tell or ask, follows one rule, so
 // that whatever is shown can always be used and nothing is waited on in vain:
-// - Quick work shows nothing. Input that arrives meanwhile waits and is handled, in its order,
-//   once the work has returned and its caller has gone on; nothing the user does is dropped,
-//   neither when the progress shows after it came nor when a box of the work's end shows first
-//   (the input waits until the box is answered).
+// - Quick work shows nothing. Input that arrives meanwhile is held by the program's input rule
+//   (gui/HeldInput.h) and handed over, in its order, once the work has returned and its caller has
+//   gone on: keys typed ahead reach a box of the work's end, a click waits until it is answered.
 // - Work that lasts longer than a short delay shows a progress window with its text, the share
 //   done and Cancel. The program is modal then: the progress window takes the input, and the
 //   controls of the window the work belongs to are disabled.

@@ -17,7 +17,8 @@
 //   {"q": "action", "name": N}            a menu item or tool button of a shown menu, menu bar
 //                                         or tool bar, by its action's object name
 //   {"q": "keys"}                         the key presses and releases that widgets received
-//                                         last (each by its first receiver)
+//                                         last (each by its first receiver, numbered "n" from the
+//                                         program's start)
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -357,12 +358,14 @@ protected:
             const auto* widget = static_cast<const QWidget*>(watched);
             // A key travels from the focused control up to its parents: the first receiver is enough.
             if (!(m_last == event && m_lastType == event->type())) {
-                m_recent.append(QJsonObject{{"type", press ? "press" : "release"},
+                m_recent.append(QJsonObject{{"n", ++m_count},
+                                            {"type", press ? "press" : "release"},
                                             {"key", QKeySequence(key->key()).toString()},
                                             {"autoRepeat", key->isAutoRepeat()},
                                             {"widget", widget->objectName()},
                                             {"class", plainClassName(widget)},
-                                            {"window", widget->window()->objectName()}});
+                                            {"window", widget->window()->objectName()},
+                                            {"windowClass", plainClassName(widget->window())}});
                 while (m_recent.size() > 40)
                     m_recent.removeFirst();
             }
@@ -374,6 +377,7 @@ protected:
 
 private:
     QJsonArray m_recent;
+    qint64 m_count = 0;             // every key event received so far: a driver asks for those after one
     const QEvent* m_last = nullptr; // compared only
     QEvent::Type m_lastType = QEvent::None;
 };

@@ -863,9 +863,9 @@ INSERT INTO body (id, datum, body, nazev) VALUES (gen_id(gid_body,1), '2024-02-0
 """
 
 
-def start_with_records(w, language=None):
+def start_with_records(w, language=None, more=""):
     use_base(w)
-    sql(w, RECORDS)
+    sql(w, RECORDS + more)
     # The start's due check would open the maintenance window over the main window.
     set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
     if language:
@@ -1139,12 +1139,13 @@ def keys_on_press(w):
 PROGRESS = "LongWorkProgress"
 
 
-def refuelling_csv(path, count):
+def refuelling_csv(path, count, after=0):
     """A valid file of `count` refuellings of one vehicle without any before them: date (several a
-    day, from 1 January 2000), odometer, total price and volume."""
+    day, from 1 January 2000), odometer, total price and volume. `after` refuellings of the same
+    series come before them (so that a second file follows a first one)."""
     first = datetime.date(2000, 1, 1)
     with open(path, "w", encoding="utf-8") as out:
-        for i in range(count):
+        for i in range(after, after + count):
             day = first + datetime.timedelta(days=i // 20)
             out.write(f"{day.day}.{day.month:02d}.{day.year},{1000 + i * 10},{50 + i % 7}.00,{30 + i % 5}.00\n")
 
@@ -1624,6 +1625,237 @@ def statistics_export_after_page_switch(w):
         raise Failure("the click on Export > PDF right after the page switch was lost: no PDF was written")
 
 
+# --- keys typed ahead into windows that are opening ------------------------------------------------
+
+# How far apart a quick user's keys come, the first of them opening a window: faster than the
+# window manager activates the new window, about as fast, and slower.
+TYPE_AHEAD_DELAYS = (5, 20, 60)
+
+
+def key_serial(w):
+    """The number of the last key event the program's widgets received (0 before any)."""
+    keys = w.ask({"q": "keys"})["keys"]
+    return keys[-1]["n"] if keys else 0
+
+
+def keys_after(w, serial):
+    return [k for k in w.ask({"q": "keys"})["keys"] if k["n"] > serial]
+
+
+def presses_in(w, serial, key, window):
+    """How many presses of `key` (as Qt names it: Esc, Del, Up, Return) reached a widget of
+    `window` (its object name or class) since `serial`."""
+    return sum(1 for k in keys_after(w, serial)
+               if k["type"] == "press" and k["key"] == key and window in (k["window"], k["windowClass"]))
+
+
+def type_ahead(w, delay, *keys):
+    """The keys `delay` ms apart, in one go, as a user who types ahead gives them."""
+    w.note(f"keys {' '.join(keys)}, {delay} ms apart")
+    w.xdotool("key", "--clearmodifiers", "--delay", delay, *keys)
+
+
+def expect_field(w, window, name, expected, typed):
+    shown = []
+
+    def reads():
+        answer = w.widget(window, name)
+        shown[:] = [answer and answer.get("value")]
+        return answer and answer.get("value") == expected
+
+    try:
+        w.wait(reads, 5, f"{window}.{name} to read {expected!r}")
+    except Failure:
+        raise Failure(f"typed ahead {typed}: {window}.{name} reads {shown[0]!r} instead of {expected!r}")
+
+
+def expect_presses(w, serial, key, window, count, typed):
+    try:
+        w.wait(lambda: presses_in(w, serial, key, window) >= count, 5, f"{count} x {key} in {window}")
+    except Failure:
+        raise Failure(f"typed ahead {typed}: {presses_in(w, serial, key, window)} of {count} {key} presses reached "
+                      f"{window} (the program received {describe_keys(keys_after(w, serial))})")
+
+
+def close_editor(w, editor, window):
+    w.key("Escape")
+    w.wait_window_gone(editor)
+    w.wait_active(window)
+
+
+# What the keys typed ahead come to, each checked once they have been typed (`serial`: the last key
+# event before them) and leaving the window below active again.
+
+def reads(editor, field, text):
+    """The editor opens with the typed text in its field."""
+    def check(w, window, view, serial, typed):
+        w.wait_active(editor)
+        expect_field(w, editor, field, text, typed)
+        close_editor(w, editor, window)
+    return check
+
+
+def presses(editor, key, count):
+    """The editor opens and `count` presses of `key` reach it, none the window below."""
+    def check(w, window, view, serial, typed):
+        w.wait_active(editor)
+        expect_presses(w, serial, key, editor, count, typed)
+        if presses_in(w, serial, key, window):
+            raise Failure(f"typed ahead {typed}: a {key} reached {window} below the editor")
+        close_editor(w, editor, window)
+    return check
+
+
+def closed_by(editor, key):
+    """The editor opens and the `key` typed ahead closes it (Esc, or Enter that saves)."""
+    def check(w, window, view, serial, typed):
+        expect_presses(w, serial, key, editor, 1, typed)
+        w.wait_window_gone(editor, 5, f"the {key} typed ahead to close {editor}")
+        w.wait_active(window)
+    return check
+
+
+def row_deleted():
+    """The question whether to delete opens and the Return typed ahead answers Yes."""
+    def check(w, window, view, serial, typed):
+        count = rows_before[0]
+        try:
+            w.wait(lambda: len(rows(w, window, view)) == count - 1, 10, "a row fewer")
+        except Failure:
+            raise Failure(f"typed ahead {typed}: {window} has {len(rows(w, window, view))} of {count} rows; "
+                          f"the question is {'still open' if w.window('TfmAnoNe') else 'gone'}")
+        w.wait_window_gone("TfmAnoNe", 5)
+        w.wait_active(window)
+    rows_before = [0]
+    check.before = lambda w, window, view: rows_before.__setitem__(0, len(rows(w, window, view)))
+    return check
+
+
+def key_names(keys):
+    return " ".join({"Insert": "Ins", "Delete": "Del", "Escape": "Esc", "Return": "Enter"}.get(k, k) for k in keys)
+
+
+# The window below (opened from the menu, None for the main window), its list, the keys typed
+# ahead (the first opens a window) and what they must come to. Each row runs at each of
+# TYPE_AHEAD_DELAYS, on the list's first row.
+TYPE_AHEAD_TABLE = [
+    (None, "fmMain", "VSTS", ("Insert", "Up", "Up", "Up"), presses("TfmTankovani", "Up", 3)),
+    (None, "fmMain", "VSTS", ("Delete", "Return"), row_deleted()),
+    (FINANCE + ("mmVydaje",), "TfmVydaje", "lvVydaje", ("Insert", "9", "8", "7", "6", "5"),
+     reads("TfmVydajeEdit", "ledCena", "98765")),
+    (FINANCE + ("mmVydaje",), "TfmVydaje", "lvVydaje", ("Insert", "Escape"), closed_by("TfmVydajeEdit", "Esc")),
+    (FINANCE + ("mmVydaje",), "TfmVydaje", "lvVydaje", ("Insert", "Delete"), presses("TfmVydajeEdit", "Del", 1)),
+    (OFFICE + ("mmRidici",), "TfmKancelar", "lvKancelar", ("Insert", "J", "a", "n"),
+     reads("TfmRidiciEdit", "ledJmeno", "Jan")),
+    (OFFICE + ("mmRidici",), "TfmKancelar", "lvKancelar", ("Return", "Return"), closed_by("TfmRidiciEdit", "Return")),
+    (VEHICLE + ("mmKnihaJizd",), "TfmJizdy", "VSTS", ("Return", "Down", "Down"), presses("TfmJizdyEdit", "Down", 2)),
+]
+
+
+def type_ahead_editors(w):
+    """Keys typed ahead, 5, 20 and 60 ms apart, right after the key that opens an editor or a
+    question (the main list, the ledger, the office's drivers, the trip book): each key reaches
+    the window that opens, in its order, and none the window below."""
+    # A refuelling to delete at each delay; drivers that can be saved as they are (with a licence
+    # group).
+    start_with_records(w, more="INSERT INTO ridici_ridicaky (id, ridic_id, ridicak_id) SELECT gen_id(gid_ridici_ridicaky, 1), "
+                                "r.id, g.id FROM ridici r, ridicaky g WHERE g.skupina = 'B';\n" + "".join(
+        f"INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna) VALUES "
+        f"(gen_id(gid_tankovani, 1), 1, '2023-0{month}-01', {100 * month}, 400, 40, 10, 'p');\n"
+        for month in range(1, 5)))
+    failures = []
+    for menu, window, view, keys, check in TYPE_AHEAD_TABLE:
+        if menu:
+            w.menu(*menu)
+        for delay in TYPE_AHEAD_DELAYS:
+            typed = f"{key_names(keys)} at {delay} ms"
+            try:
+                w.wait_active(window)
+                select_row(w, window, view, 0)
+                if hasattr(check, "before"):
+                    check.before(w, window, view)
+                serial = key_serial(w)
+                type_ahead(w, delay, *keys)
+                check(w, window, view, serial, typed)
+            except Hung:
+                raise
+            except Failure as e:
+                failures.append(str(e) if str(e).startswith("typed ahead") else f"typed ahead {typed}: {e}")
+                w.note(f"noted: {failures[-1]}")
+                w.screenshot(f"failure-{window}-{delay}")
+                recover(w, window)
+        if menu:
+            w.key("Escape")
+            w.wait_window_gone(window)
+    if failures:
+        raise Failure("keys typed ahead that went astray:\n  " + "\n  ".join(failures))
+
+
+def statistics_keys_typed_ahead(w, delay):
+    """F3 opens the statistics; three Up presses right after it reach the statistics window."""
+    serial = key_serial(w)
+    type_ahead(w, delay, "F3", "Up", "Up", "Up")
+    w.wait_active("TfmStatistiky", 20)
+    expect_presses(w, serial, "Up", "TfmStatistiky", 3, f"F3 Up Up Up at {delay} ms")
+    if presses_in(w, serial, "Up", "fmMain"):
+        raise Failure(f"typed ahead F3 Up Up Up at {delay} ms: an Up reached the main list")
+    w.key("Escape")
+    w.wait_window_gone("TfmStatistiky")
+    w.wait_active("fmMain")
+
+
+def each_delay(w, case, window):
+    """The case at each of the delays, `window` active before each."""
+    failures = []
+    for delay in TYPE_AHEAD_DELAYS:
+        w.wait_active(window)
+        try:
+            case(w, delay)
+        except Hung:
+            raise
+        except Failure as e:
+            failures.append(str(e))
+            w.note(f"noted: {e}")
+            w.screenshot(f"failure-{case.__name__}-{delay}")
+            recover(w, window)
+    return failures
+
+
+def import_notice_answered_ahead(w, delay):
+    """Start import, then Return `delay` ms later: the Return answers the notice of the import's
+    backup as soon as it shows, and the import completes."""
+    path = w.home / f"ahead-{delay}.csv"
+    # Each file follows the one before.
+    refuelling_csv(path, 5, after=5 * TYPE_AHEAD_DELAYS.index(delay))
+    count = main_list_count(w)
+    open_refuelling_import(w, path)
+    x, y, width, height = w.place("TfmImportCSV", "btImport")
+    w.note(f"click Start import, Return {delay} ms later")
+    w.xdotool("mousemove", x + width // 2, y + height // 2, "click", 1, "sleep", delay / 1000, "key", "Return")
+    try:
+        w.wait(lambda: not w.window("TfmImportCSV") and not w.window("TfmInfo") and not w.window(PROGRESS), 15,
+               "the import to complete")
+    except Failure:
+        raise Failure(f"Start import, Return {delay} ms later: the notice is "
+                      f"{'still open' if w.window('TfmInfo') else 'gone'} and the import window "
+                      f"{'still open' if w.window('TfmImportCSV') else 'gone'}")
+    w.wait(lambda: main_list_count(w) == count + 5, 10, "the 5 imported refuellings in the main list")
+
+
+def type_ahead_long_work(w):
+    """Keys typed ahead into windows that long work opens: the Return typed after Start import
+    answers the notice of its end, and F3 then Up Up Up reach the statistics window."""
+    use_base(w)
+    # The imported refuellings are the vehicle's only ones; with a tank, the statistics open
+    # without a notice.
+    sql(w, "DELETE FROM tankovani; UPDATE auta SET nadrz = 50;")
+    start(w)
+    failures = each_delay(w, import_notice_answered_ahead, "fmMain")
+    failures += each_delay(w, statistics_keys_typed_ahead, "fmMain")
+    if failures:
+        raise Failure("keys typed ahead that went astray:\n  " + "\n  ".join(failures))
+
+
 # --- the table of scenarios --------------------------------------------------------------------
 # name, function, time limit in seconds (a hang fails the scenario there at the latest)
 
@@ -1751,6 +1983,8 @@ SCENARIOS = [
     ("sigterm_with_box", sigterm_with_box, 60),
     ("statistics_date_keys", statistics_date_keys, 60),
     ("statistics_export_after_page_switch", statistics_export_after_page_switch, 60),
+    ("type_ahead_editors", type_ahead_editors, 150),
+    ("type_ahead_long_work", type_ahead_long_work, 120),
 ]
 
 

@@ -25,6 +25,7 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
+#include "WindowSystemInput.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
 #include "core/WholeFileSave.h"
@@ -504,11 +505,13 @@ void TestLongWork::inputDuringTheWorkFollowsIt_data()
 
 void TestLongWork::inputDuringTheWorkFollowsIt()
 {
-    // Two keys and a click given early in the work, as the window system hands them over: none is
-    // acted on while the work runs, under its progress or under a box of its end, and none is lost.
+    // Keys and a click given early in the work, as the window system hands them over: none is
+    // acted on while the work runs or under its progress, and none is lost. A box of the work's
+    // end takes the keys typed ahead (its Return answers it), and the click waits for its answer.
     QFETCH(int, showDelay);
     QFETCH(QString, end);
     QFETCH(bool, releaseUnderProgress);
+    const bool box = !end.isEmpty();
     LongWork::setShowDelayForTesting(showDelay);
     QPushButton* button = ownerControl();
     auto* edit = new QLineEdit(m_owner.get());
@@ -524,28 +527,33 @@ void TestLongWork::inputDuringTheWorkFollowsIt()
                    : QApplication::activeModalWidget() ? QStringLiteral("under a box")
                                                        : QStringLiteral("after"));
     });
-    m_dialogs->answer([](QDialog* box) {
-        QTimer::singleShot(150, box, &QDialog::accept);
-        return box->exec();
+    QList<int> boxAnswers;
+    m_dialogs->answer([&](QDialog* dialog) {
+        // Answered by the keys typed ahead; a box they do not reach is closed unanswered.
+        QTimer::singleShot(5000, dialog, &QDialog::reject);
+        boxAnswers << dialog->exec();
+        return boxAnswers.last();
     });
     std::atomic<bool> inputGiven = false;
+    QWindow* window = m_owner->windowHandle();
+    const QPoint onButton = button->geometry().center();
     QTimer::singleShot(20, [&] {
-        QWindow* window = m_owner->windowHandle();
-        QTest::keyClick(window, 'a');
-        QTest::keyClick(window, 'b');
+        PostKeyClicks(QStringLiteral("ab"));
+        if (box)
+            PostKeyClick(Qt::Key_Return);
         if (releaseUnderProgress)
-            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+            PostMousePress(window, onButton);
         else
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, button->geometry().center());
-        inputGiven = true;
+            PostMouseClick(window, onButton);
+        // Handed over by the window system's next round.
+        QTimer::singleShot(0, [&] { inputGiven = true; });
     });
     std::atomic<bool> progressShown = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
         // The window under the progress is blocked: the release does not reach it.
         if (releaseUnderProgress && !progressShown && VisibleProgressWindow())
-            QTest::mouseRelease(m_owner->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                                button->geometry().center());
+            PostMouseRelease(window, onButton);
         progressShown = progressShown || VisibleProgressWindow();
     });
     watch.start(5);
@@ -572,14 +580,18 @@ void TestLongWork::inputDuringTheWorkFollowsIt()
     QVERIFY(done);
     QVERIFY(inputGiven);
     QCOMPARE(bool(progressShown), showDelay < 1000);
-    // The caller goes on before the input is handled (the box of the error row has been answered
-    // by now, and the input may have followed it).
-    if (end != QLatin1String("error")) {
+    if (box) {
+        // The Return typed during the work answered the box as soon as it showed.
+        QCOMPARE(boxAnswers, QList<int>{QDialog::Accepted});
+        QTRY_COMPARE(clicks, QStringList{QStringLiteral("after")});
+        QCOMPARE(edit->text(), QString());
+    } else {
+        // The caller goes on before the input is handled.
         QVERIFY(clicks.isEmpty());
         QCOMPARE(edit->text(), QString());
+        QTRY_COMPARE(clicks, QStringList{QStringLiteral("after")});
+        QTRY_COMPARE(edit->text(), QStringLiteral("ab"));
     }
-    QTRY_COMPARE(clicks, QStringList{QStringLiteral("after")});
-    QTRY_COMPARE(edit->text(), QStringLiteral("ab"));
     QVERIFY(!button->isDown());
 }
 
