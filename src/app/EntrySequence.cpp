@@ -264,6 +264,9 @@ int RunProgram(QApplication& app)
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     Start start(QCoreApplication::arguments(), std::make_unique<TfmSplash>());
+    ProgramEnd::boundTheEnd();
     start.begin();
-    return app.exec();
+    const int code = app.exec();
+    ProgramEnd::ending();
+    return code;
 }

@@ -49,16 +49,22 @@ enum class Attach {
     None,     // files and engine services only: Database::main() is a closed one there
 };
 
+enum class LockWaits {
+    Unbounded, // a statement waits for a record another user holds until the work is stopped
+    Bounded,   // a writing statement waits at most Database::kLockTimeoutSeconds, then fails
+};
+
 // Runs `work` for `owner` (the window it belongs to; none for the main window) with `text` as the
 // first text of its progress, and returns when it has ended. True when it ran to its end, false
 // when it was stopped (Cancel, the end of the program). What the work threw, it throws again here
 // on the window thread. Called from inside running work, it runs `work` there at once.
 bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
-         Attach attach = Attach::Database);
+         Attach attach = Attach::Database, LockWaits lockWaits = LockWaits::Unbounded);
 
 // run() for work that stores: `store` runs in one transaction of the work's own attachment,
 // committed unless the work was stopped meanwhile (a stop up to the commit stores nothing).
-bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store);
+bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store,
+                      LockWaits lockWaits = LockWaits::Bounded);
 
 // A notice of the work, from whatever thread: on the window thread it is shown at once; from
 // running work on its worker it is kept and shown by the window thread after the work returns.
@@ -74,5 +80,9 @@ int ask(const std::function<int()>& show);
 void setShowDelayForTesting(int milliseconds);
 // The delay work gets in the program.
 constexpr int kShowDelayMilliseconds = 400;
+// How long the window waits after a stop for the worker to end before it goes on without it (see
+// above), and its setter for tests.
+constexpr int kStopGraceMilliseconds = 500;
+void setStopGraceForTesting(int milliseconds);
 
 } // namespace LongWork
