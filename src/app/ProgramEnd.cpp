@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "core/LongOperation.h"
+#include "store/Database.h"
 
 namespace ProgramEnd
 {
@@ -105,6 +106,8 @@ void request()
         return;
     g_requested = true;
     startTheBound();
+    if (g_bounded)
+        Database::stopWaitingForClosingAttachments();
     // The operation learns of it at its next step, whatever the queue holds before.
     LongOperation::requestStop();
     QMetaObject::invokeMethod(

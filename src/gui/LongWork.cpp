@@ -52,6 +52,8 @@ int g_showDelay = kShowDelayMilliseconds;
 constexpr int kProgressSteps = 1000;
 constexpr int kPollMilliseconds = 100;
 int g_stopGrace = kStopGraceMilliseconds;
+// Workers the window went on without that have not ended yet.
+std::atomic<int> g_workersLeft{0};
 
 // The progress window: the work's text, the share done (a moving bar while it is unknown) and
 // Cancel. Closing it cancels too; it goes when the work has returned.
@@ -650,8 +652,10 @@ void doWork(const std::shared_ptr<WorkerSide>& side, Database& db, bool keep)
     {
         const std::lock_guard lock(side->mutex);
         side->closing.reset();
-        if (side->abandoned)
+        if (side->abandoned) {
             afterEnd = std::move(side->afterAbandonedEnd);
+            --g_workersLeft;
+        }
     }
     if (afterEnd)
         QMetaObject::invokeMethod(qApp, afterEnd, Qt::QueuedConnection);
@@ -842,6 +846,7 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
                 const std::lock_guard lock(side->mutex);
                 if (!side->finished) {
                     goneOn = true;
+                    ++g_workersLeft;
                     side->abandoned = true;
                     side->closing.emplace();
                     if (ownWorker) {
@@ -941,6 +946,11 @@ int ask(const std::function<int()>& show)
     if (!asked || LongOperation::stopRequested())
         throw LongOperation::Cancelled();
     return answer;
+}
+
+bool workersLeft()
+{
+    return g_workersLeft > 0;
 }
 
 void setStopGraceForTesting(int milliseconds)

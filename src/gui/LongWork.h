@@ -76,6 +76,10 @@ void tell(std::function<void()> show);
 // or before it is asked, throws LongOperation::Cancelled instead of an answer.
 int ask(const std::function<int()>& show);
 
+// Whether a worker the window went on without after a stop has not ended yet (the engine still
+// undoes its statement, or a server does not answer): the program's end does not wait for it.
+bool workersLeft();
+
 // For tests: how long quick work runs before the progress window shows (milliseconds).
 void setShowDelayForTesting(int milliseconds);
 // The delay work gets in the program.

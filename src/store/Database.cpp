@@ -485,6 +485,7 @@ namespace
 std::mutex g_closingMutex;
 std::condition_variable g_closingEnded;
 int g_closing = 0;
+bool g_waitForClosing = true;
 } // namespace
 
 Database::ClosingAfterHandOver::ClosingAfterHandOver()
@@ -518,10 +519,19 @@ void Database::closeKeptAttachment()
         g_closeKeptAttachment();
 }
 
+void Database::stopWaitingForClosingAttachments()
+{
+    {
+        const std::lock_guard lock(g_closingMutex);
+        g_waitForClosing = false;
+    }
+    g_closingEnded.notify_all();
+}
+
 void Database::waitForClosingAttachments()
 {
     std::unique_lock lock(g_closingMutex);
-    g_closingEnded.wait(lock, [] { return g_closing == 0; });
+    g_closingEnded.wait(lock, [] { return g_closing == 0 || !g_waitForClosing; });
 }
 
 Transaction::Transaction(Database& db) : m_db(db), m_exceptionsAtStart(std::uncaught_exceptions())
