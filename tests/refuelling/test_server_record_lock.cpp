@@ -4,18 +4,15 @@
 // names the record, or, stopped meanwhile, ends at once and commits nothing when the lock goes.
 // Skipped without the server of tools/fbserver-for-tests.sh.
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
 #include "FakeMainWindow.h"
+#include "RecordLockHolder.h"
 #include "TestServer.h"
 #include "TestSupport.h"
 #include "core/LongOperation.h"
@@ -23,66 +20,6 @@
 #include "gui/MessageBoxes.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "store/Connection.h"
-
-namespace
-{
-
-// Another attachment, on a thread of its own, that changes the refuelling `id` and keeps its
-// transaction open until released or until `hold` has passed, then rolls back.
-class LockHolder
-{
-public:
-    LockHolder(const ConnectionParams& params, int id, std::chrono::milliseconds hold)
-        : m_thread([this, params, id, hold] {
-              Database other(QStringLiteral("lockHolder"));
-              try {
-                  other.open(params);
-                  Transaction tx(other);
-                  Exec(other, QStringLiteral("UPDATE tankovani SET litru = litru + 1 WHERE id = ?"), {id});
-                  setState(State::Holding);
-                  std::unique_lock lock(m_mutex);
-                  m_released.wait_for(lock, hold, [this] { return m_release; });
-              } catch (const VozlogError& e) {
-                  qWarning("the other attachment failed: %s", qPrintable(e.message()));
-              }
-              setState(State::Done);
-          })
-    {
-    }
-    ~LockHolder()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_release = true;
-        }
-        m_released.notify_all();
-        m_thread.join();
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-    bool waitHolding()
-    {
-        return QTest::qWaitFor([this] { return m_state != State::Starting; }, 20000) && holding();
-    }
-    bool holding() const { return m_state == State::Holding; }
-    bool waitDone(int milliseconds)
-    {
-        return QTest::qWaitFor([this] { return m_state == State::Done; }, milliseconds);
-    }
-
-private:
-    enum class State { Starting, Holding, Done };
-    void setState(State state) { m_state = state; }
-
-    std::atomic<State> m_state{State::Starting};
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_release = false;
-    std::thread m_thread;
-};
-
-} // namespace
 
 class TestServerRecordLock : public QObject
 {
@@ -122,7 +59,7 @@ private slots:
 
     void lockThatStaysIsToldWithinTheTimeout()
     {
-        LockHolder other(m_remote->params(), m_id, std::chrono::seconds(20));
+        RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(20));
         QVERIFY(other.waitHolding());
         m_dialogs->answer(ResultYes); // the deletion's question
         QElapsedTimer took;
@@ -140,7 +77,7 @@ private slots:
     void stopWhileWaitingCommitsNothingWhenTheLockGoes()
     {
         // As the end of the program asks it: the stop comes while the delete waits for the record.
-        LockHolder other(m_remote->params(), m_id, std::chrono::seconds(4));
+        RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(4));
         QVERIFY(other.waitHolding());
         m_dialogs->answer(ResultYes);
         QTimer::singleShot(1000, [] { LongOperation::requestStop(); });
