@@ -20,8 +20,25 @@ class QWidget;
 //   rows or parts; the Cancel of the progress, or the end of the program, makes that step throw,
 //   and the work removes what it began to write on its way out (WholeFileSave does so for files).
 //   A statement that runs on the worker's attachment then is broken off on the engine and throws
-//   the same stop, so that one long statement does not hold the stop up. Engine services (backups,
-//   restores) run on a handle of their own and go on to their end; the stop follows them.
+//   the same stop, so that one long statement does not hold the stop up; so does every call on
+//   the attachment that returns after the stop, and the commit refuses once the work is to stop.
+//   A stop that comes at any moment before the commit begins therefore stores nothing; one that
+//   comes while the commit runs waits for it, and a work whose commit of written data returned is
+//   done, not stopped.
+// - The engine undoes a statement it breaks off before it returns, which takes as long as the
+//   statement had run; a server that does not answer holds the statement up for good. Once the
+//   work is to stop and its worker still waits in a statement after kStopGraceMilliseconds, the
+//   window goes on without it: run() returns as stopped, and the worker finishes on its own
+//   attachment, which closes after it (the program's connection waits for it before it closes,
+//   unless the program ends). Nothing of the work's own code runs after that call.
+// - Engine services that hand their data to this side (a server's backup fetched into a file of
+//   the program) stop between their parts; those that write on the engine's side (a local
+//   rebuild, a restore) go on to their end, and the stop follows them.
+// - A stopped work tells nothing: the notices it kept are dropped, and the main window shows one
+//   line that nothing was changed.
+// - Writing statements of work that stores a user's change (runInTransaction) wait at most
+//   Database::kLockTimeoutSeconds for a record another user holds; the conflict is then thrown as
+//   an error that names the record.
 // - The work must not touch widgets: it gets values and returns values.
 //
 // What the user sees and does meanwhile, and what the work may tell or ask, follows one rule, so

@@ -37,7 +37,9 @@ struct ConnectionParams {
 };
 
 // One attachment through QtSql's QIBASE driver. The driver runs one explicit transaction per
-// attachment at a time; the Database keeps track of it (see Transaction for the rules).
+// attachment at a time; the Database keeps track of it (see Transaction for the rules). On the
+// attachment of long work (useOnThisThread) the commit asks the work's stop first
+// (LongOperation::beginCommit): a work that is to stop rolls back instead.
 //
 // A broken attachment (the server stopped, the network failed) is found where a call of the
 // driver fails: failure() asks the engine about the attachment, and when it reports the
