@@ -1,5 +1,9 @@
 #include "app/EntrySequence.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <memory>
 #include <utility>
 
@@ -27,6 +31,7 @@
 #include "core/SysAid.h"
 #include "core/TerminationSignals.h"
 #include "core/TextAid.h"
+#include "gui/LongWork.h"
 #include "gui/ShownNotice.h"
 #include "store/EngineWarmUp.h"
 #include "store/LocalDatabase.h"
@@ -264,6 +269,15 @@ int RunProgram(QApplication& app)
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     Start start(QCoreApplication::arguments(), std::make_unique<TfmSplash>());
+    ProgramEnd::boundTheEnd();
     start.begin();
-    return app.exec();
+    const int code = app.exec();
+    ProgramEnd::ending();
+    // A worker still in the engine would hold up the detaches of the process's end: its
+    // uncommitted work is the engine's to roll back, and everything else is done.
+    if (LongWork::workersLeft()) {
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    return code;
 }

@@ -1,5 +1,12 @@
 #include "app/ProgramEnd.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include <QApplication>
 #include <QList>
 #include <QPointer>
@@ -7,6 +14,7 @@
 #include <QWidget>
 
 #include "core/LongOperation.h"
+#include "store/Database.h"
 
 namespace ProgramEnd
 {
@@ -16,6 +24,8 @@ namespace
 
 QPointer<QWidget> g_window;
 bool g_requested = false;
+bool g_bounded = false;
+std::atomic<bool> g_boundRuns{false};
 bool g_finished = false;
 // The windows shown modally when the running operation began: it runs inside one of them (an
 // import window), so they wait for its end. A box shown modally since is one the operation waits
@@ -60,7 +70,29 @@ void finish()
     QCoreApplication::quit();
 }
 
+// From now on the process lives at most kEndSeconds.
+void startTheBound()
+{
+    if (!g_bounded || g_boundRuns.exchange(true))
+        return;
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(kEndSeconds));
+        std::fflush(nullptr);
+        ::_exit(0);
+    }).detach();
+}
+
 } // namespace
+
+void boundTheEnd()
+{
+    g_bounded = true;
+}
+
+void ending()
+{
+    startTheBound();
+}
 
 void setWindow(QWidget* window)
 {
@@ -73,6 +105,9 @@ void request()
     if (g_requested)
         return;
     g_requested = true;
+    startTheBound();
+    if (g_bounded)
+        Database::stopWaitingForClosingAttachments();
     // The operation learns of it at its next step, whatever the queue holds before.
     LongOperation::requestStop();
     QMetaObject::invokeMethod(

@@ -5,11 +5,26 @@ class QWidget;
 // The end of the program asked for from outside its Exit command: a termination signal, or the
 // main window closed while long work runs. The program then ends as its Exit command ends it,
 // through the main window's shut-down, but never inside running work: a long operation is asked to
-// stop first (it rolls back and leaves nothing behind), then the windows shown modally are closed
-// (as cancelled), one after the other since each runs an event loop of its own, then the main
-// window, and the event loop ends.
+// stop first (it commits nothing from then on; the window goes on without a worker whose engine
+// still undoes its statement), then the windows shown modally are closed (as cancelled), one after
+// the other since each runs an event loop of its own, then the main window, and the event loop
+// ends.
+//
+// The end is bounded: kEndSeconds after it was asked for (or after the event loop ended) the
+// process ends whatever is still left: a worker whose statement the engine still undoes, a detach
+// or a rollback that a server which does not answer holds up. That leaves nothing half done: what
+// was not committed is rolled back by the engine (at the database's next attachment) or by the
+// server (when the connection goes), and the settings were written before.
 namespace ProgramEnd
 {
+
+constexpr int kEndSeconds = 3;
+
+// Makes the end bounded as above; the program's start calls it, tests that end a program in their
+// own process leave it off.
+void boundTheEnd();
+// The event loop has ended: the bound runs from now on, if it does not run yet.
+void ending();
 
 // The window whose closing ends the program (the main window); the end waits while it is not
 // shown yet, and only closes the start's questions until then.

@@ -1,6 +1,7 @@
 #include "core/LongOperation.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include <QString>
@@ -14,7 +15,6 @@ namespace
 {
 
 std::atomic<int> g_depth{0};
-std::atomic<bool> g_stop{false};
 // The share done, in millionths; below 0 while unknown.
 std::atomic<int> g_share{-1};
 
@@ -44,20 +44,76 @@ std::function<void()>& beginObserver()
 
 } // namespace
 
+// The stop and the commit of one operation, from its beginning on. The operation's worker keeps it
+// as long as it runs, also once the window has gone on without it.
+struct Run {
+    std::mutex mutex;
+    bool stop = false;
+    bool committing = false;
+    bool committed = false;
+};
+
+namespace
+{
+
+std::mutex g_runMutex;
+std::shared_ptr<Run> g_run; // of the outermost Scope alive, none between operations
+thread_local std::shared_ptr<Run> t_run;
+
+// The operation the calling thread belongs to: its own on a worker, else the running one.
+std::shared_ptr<Run> currentRun()
+{
+    if (t_run)
+        return t_run;
+    const std::lock_guard lock(g_runMutex);
+    return g_run;
+}
+
+} // namespace
+
 Scope::Scope()
 {
-    if (g_depth.fetch_add(1) == 0 && beginObserver() && OnWindowThread())
-        beginObserver()();
+    // A worker's own operation holds the scopes of the work it does.
+    if (t_run) {
+        m_nested = true;
+        return;
+    }
+    if (g_depth.fetch_add(1) == 0) {
+        {
+            const std::lock_guard lock(g_runMutex);
+            g_run = std::make_shared<Run>();
+        }
+        if (beginObserver() && OnWindowThread())
+            beginObserver()();
+    }
 }
 
 Scope::~Scope()
 {
+    if (m_nested)
+        return;
     if (g_depth.fetch_sub(1) == 1) {
-        g_stop = false;
+        {
+            const std::lock_guard lock(g_runMutex);
+            g_run.reset();
+        }
         g_share = -1;
         const std::lock_guard lock(textMutex());
         text().clear();
     }
+}
+
+std::shared_ptr<Run> current()
+{
+    const std::lock_guard lock(g_runMutex);
+    return g_run;
+}
+
+OnThisThread::OnThisThread(std::shared_ptr<Run> run) : m_before(std::exchange(t_run, std::move(run))) {}
+
+OnThisThread::~OnThisThread()
+{
+    t_run = std::move(m_before);
 }
 
 bool running()
@@ -67,13 +123,49 @@ bool running()
 
 void requestStop()
 {
-    if (g_depth > 0)
-        g_stop = true;
+    if (const std::shared_ptr<Run> run = currentRun()) {
+        const std::lock_guard lock(run->mutex);
+        run->stop = true;
+    }
 }
 
 bool stopRequested()
 {
-    return g_stop;
+    const std::shared_ptr<Run> run = currentRun();
+    if (!run)
+        return false;
+    const std::lock_guard lock(run->mutex);
+    return run->stop && !run->committed;
+}
+
+bool committing()
+{
+    const std::shared_ptr<Run> run = currentRun();
+    if (!run)
+        return false;
+    const std::lock_guard lock(run->mutex);
+    return run->committing;
+}
+
+void beginCommit()
+{
+    const std::shared_ptr<Run> run = currentRun();
+    if (!run)
+        return;
+    const std::lock_guard lock(run->mutex);
+    if (run->stop && !run->committed)
+        throw Cancelled();
+    run->committing = true;
+}
+
+void endCommit(bool committed)
+{
+    const std::shared_ptr<Run> run = currentRun();
+    if (!run)
+        return;
+    const std::lock_guard lock(run->mutex);
+    run->committing = false;
+    run->committed = run->committed || committed;
 }
 
 void noteStep()
@@ -85,7 +177,7 @@ void noteStep()
 void step()
 {
     noteStep();
-    if (g_stop)
+    if (stopRequested())
         throw Cancelled();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QtGlobal>
@@ -15,6 +16,12 @@
 // database attachment then, at that statement, which the runner breaks off on the engine and which
 // throws Cancelled too: the work's transaction rolls back, what it began to write is removed on the
 // way out, and the runner returns false.
+//
+// The commit of what the work wrote is the one moment a stop cannot break: the store asks
+// beginCommit() first, which refuses (throws Cancelled) once the work is to stop, so that a stop
+// that came at any moment before the commit began stores nothing. A stop that comes while the
+// commit runs waits for it; once a commit of written data has returned, the work is past its point
+// of no return: it is not stopped any more and ends as done (what it stored is stored).
 namespace LongOperation
 {
 
@@ -32,6 +39,29 @@ public:
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
+
+private:
+    bool m_nested = false; // inside the operation of a worker (OnThisThread)
+};
+
+// One operation's stop and commit, from its outermost Scope on; none between operations.
+struct Run;
+std::shared_ptr<Run> current();
+
+// Makes the calling thread (the worker of `run`) belong to `run` for its lifetime: its steps, its
+// stop and its commit are that operation's, also once the operation's Scope has ended on the
+// window thread (the window went on after a stop while the worker still finishes its undo). Its
+// own Scopes nest in it.
+class OnThisThread
+{
+public:
+    explicit OnThisThread(std::shared_ptr<Run> run);
+    ~OnThisThread();
+    OnThisThread(const OnThisThread&) = delete;
+    OnThisThread& operator=(const OnThisThread&) = delete;
+
+private:
+    std::shared_ptr<Run> m_before;
 };
 
 // Whether an operation runs now.
@@ -39,7 +69,16 @@ bool running();
 
 // Asks the running operation to stop at its next step; nothing without one.
 void requestStop();
+// Whether the operation is to stop: asked for, and not past a commit of written data.
 bool stopRequested();
+
+// The commit of the operation's transaction (Database calls these around it on a worker of long
+// work): beginCommit() throws Cancelled when the operation is to stop, else the commit is under way
+// until endCommit(), told whether written data were committed.
+void beginCommit();
+void endCommit(bool committedWrites);
+// Whether a commit is under way now: a stop waits for its end.
+bool committing();
 
 // One step of the running operation, between rows or parts of its work. Throws Cancelled when the
 // operation is to stop.

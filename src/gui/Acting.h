@@ -19,7 +19,11 @@ class QWidget;
 // - a change of several records runs in one transaction, so that a failure half way leaves none of
 //   them changed;
 // - work that may take long runs as long work of the window (gui/LongWork): a stop (Cancel, the end
-//   of the program) leaves the transaction uncommitted and tells nothing.
+//   of the program) leaves the transaction uncommitted and tells nothing but the main window's
+//   line that nothing was changed;
+// - a write that may wait for a record another user of a database on a server holds runs as long
+//   work too (its progress and Cancel show, the end of the program is not held up), and a record
+//   that stays locked for Database::kLockTimeoutSeconds fails the write with an error naming it.
 namespace Acting
 {
 
@@ -56,7 +60,9 @@ Outcome Attempt(const QString& operationKey, const std::function<void()>& action
 
 // Run for an action on the database: it runs in one transaction, committed at its end, of the
 // program's database, or of the long work's own attachment; a failure or a stop before the commit
-// rolls back all it did.
+// rolls back all it did. As long work its writes wait for a locked record at most
+// Database::kLockTimeoutSeconds; on the window thread (no long work) a write waits as long as the
+// engine lets it, so an action that writes what another user may hold is given long work.
 bool InTransaction(const QString& operationKey, const std::function<void(Database&)>& action,
                    const std::optional<AsLongWork>& longWork = std::nullopt);
 

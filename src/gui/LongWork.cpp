@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,9 @@ namespace
 int g_showDelay = kShowDelayMilliseconds;
 constexpr int kProgressSteps = 1000;
 constexpr int kPollMilliseconds = 100;
+int g_stopGrace = kStopGraceMilliseconds;
+// Workers the window went on without that have not ended yet.
+std::atomic<int> g_workersLeft{0};
 
 // The progress window: the work's text, the share done (a moving bar while it is unknown) and
 // Cancel. Closing it cancels too; it goes when the work has returned.
@@ -106,13 +110,44 @@ private:
     bool m_stopping = false;
 };
 
+class Run;
+
+// What one run's worker shares with the window thread, kept by both: the worker may outlive the
+// run's window side when the window went on after a stop (see run()). The attachment and the
+// notices are the worker's to set; the rest is read and written under the mutex.
+struct WorkerSide {
+    std::function<void()> work;
+    std::shared_ptr<LongOperation::Run> operation;
+    std::optional<ConnectionParams> params;
+    bool boundedLockWaits = false;
+
+    std::mutex mutex;
+    Database* attachment = nullptr;
+    std::vector<std::function<void()>> notices;
+    std::exception_ptr error;
+    bool stopped = false;
+    bool attachFailed = false;
+    bool finished = false;
+    // The window went on without the worker: it ends on its own, tells nothing, and the program's
+    // connection waits for its attachment to close (see Database::ClosingAfterHandOver).
+    bool abandoned = false;
+    std::optional<Database::ClosingAfterHandOver> closing;
+
+    // Window thread only: the run's window side (none once it has returned), the loop waiting for
+    // the worker, and what is to be done when an abandoned worker has ended.
+    Run* run = nullptr;
+    QEventLoop* loop = nullptr;
+    std::function<void()> afterAbandonedEnd;
+};
+
 // The window thread's side of one run: its progress window, the questions of the work that are
 // open, and the notices the work told, which wait for its end.
 class Run : public HeldInput::Work
 {
 public:
-    explicit Run(QWidget* owner)
+    explicit Run(QWidget* owner) : m_side(std::make_shared<WorkerSide>())
     {
+        m_side->run = this;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->isVisible() && widget->isModal())
                 m_modalsBefore << widget;
@@ -133,13 +168,23 @@ public:
         showProgressWhenDue();
     }
 
-    // Every poll of the window thread: a statement of work that is to stop is broken off, the
-    // progress is brought up to date, a question still open when the work is to stop is closed, and
-    // a progress that waited for a box shows.
+    ~Run() { m_side->run = nullptr; }
+
+    const std::shared_ptr<WorkerSide>& side() const { return m_side; }
+
+    // Every poll of the window thread: a statement of work that is to stop is broken off, as is a
+    // write that waits too long for a record another user holds, the progress is brought up to
+    // date, a question still open when the work is to stop is closed, and a progress that waited
+    // for a box shows.
     void poll()
     {
-        if (LongOperation::stopRequested())
+        if (LongOperation::stopRequested()) {
+            if (!m_stopSeen)
+                m_stopSeen = std::chrono::steady_clock::now();
             breakOffStatement();
+        } else {
+            breakOffOverdueStatement();
+        }
         refresh();
         if (m_openQuestions > 0 && LongOperation::stopRequested())
             if (QWidget* box = boxOnTop())
@@ -163,36 +208,50 @@ public:
         return show();
     }
 
-    // The worker's attachment from `db`'s opening to its closing (nullptr): a stop breaks off the
-    // statement that runs there instead of waiting for its end and the work's next step. Asked at
-    // every poll while the stop lasts, since a statement may begin just after a cancel.
-    void setAttachment(Database* db)
-    {
-        const std::lock_guard lock(m_attachmentMutex);
-        m_attachment = db;
-    }
-
+    // The worker's attachment (WorkerSide::attachment, from `db`'s opening to its closing): a stop
+    // breaks off the statement that runs there instead of waiting for its end and the work's next
+    // step. Asked at every poll while the stop lasts, since a statement may begin just after a
+    // cancel.
     void breakOffStatement()
     {
-        const std::lock_guard lock(m_attachmentMutex);
-        if (m_attachment)
-            m_attachment->cancelRunningStatement();
+        const std::lock_guard lock(m_side->mutex);
+        if (m_side->attachment)
+            m_side->attachment->cancelRunningStatement();
     }
 
-    void keepNotice(std::function<void()> show)
+    void breakOffOverdueStatement()
     {
-        const std::lock_guard lock(m_noticesMutex);
-        m_notices.push_back(std::move(show));
+        const std::lock_guard lock(m_side->mutex);
+        if (m_side->attachment)
+            m_side->attachment->breakOffOverdueStatement();
     }
 
-    // The notices the work told, in their order; called once the work has returned.
-    void showNotices()
+    // Whether the window may go on without the worker: the work is to stop since the grace, no
+    // commit runs (its outcome decides what the work did), and the worker waits in a statement on
+    // its attachment, which can end only in the stop (the engine undoes it meanwhile, or a server
+    // does not answer). Its work then stores nothing and runs none of its own code any more.
+    bool mayGoOnWithoutWorker() const
+    {
+        if (!m_stopSeen ||
+            std::chrono::steady_clock::now() - *m_stopSeen < std::chrono::milliseconds(g_stopGrace))
+            return false;
+        if (LongOperation::committing())
+            return false;
+        const std::lock_guard lock(m_side->mutex);
+        return !m_side->finished && m_side->attachment && m_side->attachment->statementRunning();
+    }
+
+    // The notices the work told, in their order; called once the work has returned. A stopped work
+    // tells nothing: what it did is undone.
+    void showNotices(bool stopped)
     {
         std::vector<std::function<void()>> notices;
         {
-            const std::lock_guard lock(m_noticesMutex);
-            notices.swap(m_notices);
+            const std::lock_guard lock(m_side->mutex);
+            notices.swap(m_side->notices);
         }
+        if (stopped)
+            return;
         for (const std::function<void()>& show : notices)
             show();
     }
@@ -260,82 +319,110 @@ private:
     bool m_due = false;
     bool m_shown = false;
     int m_openQuestions = 0;
-    std::mutex m_noticesMutex;
-    std::vector<std::function<void()>> m_notices;
-    std::mutex m_attachmentMutex;
-    Database* m_attachment = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> m_stopSeen;
+    std::shared_ptr<WorkerSide> m_side;
 };
 
 // The run whose work this thread does; none on every other thread.
-thread_local Run* t_run = nullptr;
+thread_local WorkerSide* t_side = nullptr;
 
 // The worker's side. Database::main() there is the worker's own database object `db`, never the
 // window thread's connection (a connection belongs to the thread that opened it): attached with
 // the program's parameters when the work needs the database, else closed, so that a statement
 // throws the "not connected" error instead of touching another thread's connection. An attachment
 // kept from the work before with the same parameters serves again while the engine answers on it.
-void runOnWorker(Run& run, const std::function<void()>& work, Database& db,
-                 const std::optional<ConnectionParams>& params, bool& attachFailed)
+void runOnWorker(WorkerSide& side, Database& db)
 {
-    t_run = &run;
-    const auto leave = qScopeGuard([] { t_run = nullptr; });
-    if (!params) {
+    t_side = &side;
+    const auto leave = qScopeGuard([] { t_side = nullptr; });
+    if (!side.params) {
         db.close();
-    } else if (!db.isOpen() || db.params() != *params || !db.stillAttached()) {
+    } else if (!db.isOpen() || db.params() != *side.params || !db.stillAttached()) {
         try {
-            db.open(*params);
+            db.open(*side.params);
         } catch (const DatabaseError&) {
-            attachFailed = true;
+            const std::lock_guard lock(side.mutex);
+            side.attachFailed = true;
             throw;
         }
     }
     struct ThreadDatabase {
-        ThreadDatabase(Run& run, Database& db) : run(run)
+        ThreadDatabase(WorkerSide& side, Database& db) : side(side), db(db)
         {
             Database::useOnThisThread(&db);
-            run.setAttachment(&db);
+            db.setBoundedLockWaits(side.boundedLockWaits);
+            const std::lock_guard lock(side.mutex);
+            side.attachment = &db;
         }
         ~ThreadDatabase()
         {
-            run.setAttachment(nullptr);
+            {
+                const std::lock_guard lock(side.mutex);
+                side.attachment = nullptr;
+            }
+            db.setBoundedLockWaits(false);
             Database::useOnThisThread(nullptr);
         }
-        Run& run;
-    } current(run, db);
-    work();
+        WorkerSide& side;
+        Database& db;
+    } current(side, db);
+    side.work();
 }
 
-// What one run's worker does: the work on `db`, then the hand-over of its outcome to the window
-// thread (`handOver`, after which nothing of the run is touched). The attachment is kept for the
-// next work when `keep` allows and the work ended cleanly on it; otherwise it closes after the
-// hand-over, while the window goes on (the program's connection waits for it when it closes, see
-// Database::ClosingAfterHandOver). After a stop the attachment always goes: a cancel may still be
-// pending in the engine.
-struct WorkerOutcome {
-    std::exception_ptr error;
-    bool stopped = false;
-    bool attachFailed = false;
-};
-
-void doWork(Run& run, const std::function<void()>& work, Database& db,
-            const std::optional<ConnectionParams>& params, bool keep, WorkerOutcome& outcome,
-            const std::function<void()>& handOver)
+// What one run's worker does: the work on `db` as a part of the run's operation, then the
+// hand-over of its outcome to the window thread, after which it touches nothing of the run's
+// window side. The attachment is kept for the next work when `keep` allows and the work ended
+// cleanly on it; otherwise it closes after the hand-over, while the window goes on (the program's
+// connection waits for it when it closes, see Database::ClosingAfterHandOver). After a stop the
+// attachment always goes: a cancel may still be pending in the engine. A worker the window went
+// on without (see run()) ends so too and then lets the window thread know.
+void doWork(const std::shared_ptr<WorkerSide>& side, Database& db, bool keep)
 {
-    try {
-        runOnWorker(run, work, db, params, outcome.attachFailed);
-    } catch (const LongOperation::Cancelled&) {
-        outcome.stopped = true;
-    } catch (...) {
-        outcome.error = std::current_exception();
+    bool stopped = false;
+    std::exception_ptr error;
+    {
+        const LongOperation::OnThisThread operation(side->operation);
+        try {
+            runOnWorker(*side, db);
+        } catch (const LongOperation::Cancelled&) {
+            stopped = true;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        keep = keep && side->params && !stopped && !error && !LongOperation::stopRequested() && db.isOpen() &&
+               !db.connectionLost() && !db.inTransaction();
     }
-    keep = keep && params && !outcome.stopped && !outcome.error && !LongOperation::stopRequested() &&
-           db.isOpen() && !db.connectionLost() && !db.inTransaction();
     std::optional<Database::ClosingAfterHandOver> closing;
     if (!keep)
         closing.emplace();
-    handOver();
+    {
+        const std::lock_guard lock(side->mutex);
+        side->stopped = stopped;
+        side->error = error;
+        side->finished = true;
+    }
+    // Queued to the window thread, which owns the loop and what follows an abandoned worker.
+    QMetaObject::invokeMethod(
+        qApp,
+        [side] {
+            if (side->loop)
+                side->loop->quit();
+        },
+        Qt::QueuedConnection);
     if (!keep)
         db.close();
+    closing.reset();
+    std::function<void()> afterEnd;
+    {
+        const std::lock_guard lock(side->mutex);
+        side->closing.reset();
+        if (side->abandoned) {
+            afterEnd = std::move(side->afterAbandonedEnd);
+            --g_workersLeft;
+        }
+    }
+    if (afterEnd)
+        QMetaObject::invokeMethod(qApp, afterEnd, Qt::QueuedConnection);
 }
 
 // The worker thread that long work runs on, kept with its attachment between runs: the next work
@@ -452,9 +539,13 @@ void keepClosing(QThread* worker)
     g_closingWorker = worker;
 }
 
+// A brief line in the main window after a stop: nothing of the work was kept.
+constexpr int kStoppedNoticeMilliseconds = 4000;
+
 } // namespace
 
-bool run(QWidget* owner, const QString& text, const std::function<void()>& work, Attach attach)
+bool run(QWidget* owner, const QString& text, const std::function<void()>& work, Attach attach,
+         LockWaits lockWaits)
 {
     if (!OnWindowThread()) {
         try {
@@ -468,37 +559,29 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
     Run state(owner);
     HeldInput::beginWork(&state);
     auto holding = qScopeGuard([&] { HeldInput::endWork(&state); });
-    WorkerOutcome outcome;
+    const std::shared_ptr<WorkerSide> side = state.side();
+    bool goneOn = false;
     {
         const LongOperation::Scope operation;
         LongOperation::progress(-1, text);
-        std::optional<ConnectionParams> params;
+        side->work = work;
+        side->operation = LongOperation::current();
+        side->boundedLockWaits = lockWaits == LockWaits::Bounded;
         if (attach == Attach::Database && Database::main().isOpen())
-            params = Database::main().params();
+            side->params = Database::main().params();
 
         QEventLoop loop;
-        bool finished = false;
-        // Once the work has ended (its transaction committed or rolled back) the worker hands its
-        // outcome back and touches nothing of this run any more.
-        const auto ended = [&finished, &loop] {
-            QMetaObject::invokeMethod(
-                &loop,
-                [&finished, &loop] {
-                    finished = true;
-                    loop.quit();
-                },
-                Qt::QueuedConnection);
-        };
+        side->loop = &loop;
         ResidentWorker* resident = ResidentWorker::instance();
         QThread* ownWorker = nullptr;
         if (resident && !resident->busy()) {
-            resident->start([&](Database& db) { doWork(state, work, db, params, true, outcome, ended); });
+            resident->start([side](Database& db) { doWork(side, db, true); });
         } else {
             waitForClosingWorker();
-            ownWorker = QThread::create([&] {
+            ownWorker = QThread::create([side] {
                 static std::atomic<int> counter{0};
                 Database db(QStringLiteral("LongWork%1").arg(++counter));
-                doWork(state, work, db, params, false, outcome, ended);
+                doWork(side, db, false);
             });
             ownWorker->setObjectName(QStringLiteral("LongWork"));
             ownWorker->start();
@@ -508,41 +591,91 @@ bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
         showTimer.setSingleShot(true);
         QObject::connect(&showTimer, &QTimer::timeout, [&] { state.progressDue(); });
         QTimer pollTimer;
-        QObject::connect(&pollTimer, &QTimer::timeout, [&] { state.poll(); });
+        QObject::connect(&pollTimer, &QTimer::timeout, [&] {
+            state.poll();
+            if (state.mayGoOnWithoutWorker())
+                loop.quit();
+        });
         showTimer.start(g_showDelay);
         pollTimer.start(kPollMilliseconds);
-        while (!finished)
+        for (;;) {
+            {
+                const std::lock_guard lock(side->mutex);
+                if (side->finished)
+                    break;
+            }
+            if (state.mayGoOnWithoutWorker()) {
+                // The worker finishes the engine's undo on its own attachment; the window goes on.
+                const std::lock_guard lock(side->mutex);
+                if (!side->finished) {
+                    goneOn = true;
+                    ++g_workersLeft;
+                    side->abandoned = true;
+                    side->closing.emplace();
+                    if (ownWorker) {
+                        QObject::connect(ownWorker, &QThread::finished, ownWorker, &QObject::deleteLater);
+                    } else {
+                        side->afterAbandonedEnd = [] {
+                            if (ResidentWorker* kept = ResidentWorker::instance())
+                                kept->done();
+                        };
+                    }
+                }
+                break;
+            }
             loop.exec();
-        if (ownWorker)
-            keepClosing(ownWorker);
-        else
-            resident->done();
+        }
+        side->loop = nullptr;
+        if (!goneOn) {
+            if (ownWorker)
+                keepClosing(ownWorker);
+            else
+                resident->done();
+        }
         state.endProgress();
     }
     // The input held meanwhile goes on from here, before the boxes of the work's end show, so
     // that what the user typed ahead reaches them.
     holding.dismiss();
     HeldInput::endWork(&state);
-    // Told while the work ran, shown now that it has returned.
-    state.showNotices();
+    bool stopped = goneOn;
+    std::exception_ptr error;
+    bool attachFailed = false;
+    if (!goneOn) {
+        const std::lock_guard lock(side->mutex);
+        stopped = side->stopped;
+        error = side->error;
+        attachFailed = side->attachFailed;
+    }
+    // Told while the work ran, shown now that it has returned; nothing after a stop but the line
+    // that nothing was kept.
+    state.showNotices(stopped);
+    if (stopped) {
+        ShowBriefMainNotice(Preloz("Dialogs", "WorkStoppedNothingChanged"), kStoppedNoticeMilliseconds);
+        return false;
+    }
     // A server that no longer answers is told as the lost connection it is: the program's own
     // connection finds it so (and counts it lost) when it is asked.
-    if (outcome.attachFailed)
+    if (attachFailed)
         Scalar(Database::main(), QStringLiteral("SELECT 1 FROM rdb$database"));
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    return !outcome.stopped;
+    if (error)
+        std::rethrow_exception(error);
+    return true;
 }
 
-bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store)
+bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store,
+                      LockWaits lockWaits)
 {
-    return run(owner, text, [&] {
-        Database& db = Database::main();
-        Transaction transaction(db);
-        store(db);
-        LongOperation::step();
-        transaction.commit();
-    });
+    return run(
+        owner, text,
+        [&] {
+            Database& db = Database::main();
+            Transaction transaction(db);
+            store(db);
+            LongOperation::step();
+            transaction.commit();
+        },
+        Attach::Database, lockWaits);
 }
 
 void tell(std::function<void()> show)
@@ -551,8 +684,9 @@ void tell(std::function<void()> show)
         show();
         return;
     }
-    if (t_run) {
-        t_run->keepNotice(std::move(show));
+    if (WorkerSide* side = t_side) {
+        const std::lock_guard lock(side->mutex);
+        side->notices.push_back(std::move(show));
         return;
     }
     OnWindowThread(show);
@@ -562,16 +696,33 @@ int ask(const std::function<int()>& show)
 {
     if (OnWindowThread())
         return show();
-    Run* run = t_run;
-    if (!run)
+    WorkerSide* side = t_side;
+    if (!side)
         return OnWindowThread(show);
     // A work that is to stop asks nothing more; a question closed by the stop has no answer.
     if (LongOperation::stopRequested())
         throw LongOperation::Cancelled();
-    const int answer = OnWindowThread([&] { return run->ask(show); });
-    if (LongOperation::stopRequested())
+    bool asked = false;
+    const int answer = OnWindowThread([&] {
+        // The window has gone on without this worker: nobody is there to answer.
+        if (!side->run)
+            return 0;
+        asked = true;
+        return side->run->ask(show);
+    });
+    if (!asked || LongOperation::stopRequested())
         throw LongOperation::Cancelled();
     return answer;
+}
+
+bool workersLeft()
+{
+    return g_workersLeft > 0;
+}
+
+void setStopGraceForTesting(int milliseconds)
+{
+    g_stopGrace = milliseconds;
 }
 
 void setShowDelayForTesting(int milliseconds)

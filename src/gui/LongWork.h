@@ -20,8 +20,25 @@ class QWidget;
 //   rows or parts; the Cancel of the progress, or the end of the program, makes that step throw,
 //   and the work removes what it began to write on its way out (WholeFileSave does so for files).
 //   A statement that runs on the worker's attachment then is broken off on the engine and throws
-//   the same stop, so that one long statement does not hold the stop up. Engine services (backups,
-//   restores) run on a handle of their own and go on to their end; the stop follows them.
+//   the same stop, so that one long statement does not hold the stop up; so does every call on
+//   the attachment that returns after the stop, and the commit refuses once the work is to stop.
+//   A stop that comes at any moment before the commit begins therefore stores nothing; one that
+//   comes while the commit runs waits for it, and a work whose commit of written data returned is
+//   done, not stopped.
+// - The engine undoes a statement it breaks off before it returns, which takes as long as the
+//   statement had run; a server that does not answer holds the statement up for good. Once the
+//   work is to stop and its worker still waits in a statement after kStopGraceMilliseconds, the
+//   window goes on without it: run() returns as stopped, and the worker finishes on its own
+//   attachment, which closes after it (the program's connection waits for it before it closes,
+//   unless the program ends). Nothing of the work's own code runs after that call.
+// - Engine services that hand their data to this side (a server's backup fetched into a file of
+//   the program) stop between their parts; those that write on the engine's side (a local
+//   rebuild, a restore) go on to their end, and the stop follows them.
+// - A stopped work tells nothing: the notices it kept are dropped, and the main window shows one
+//   line that nothing was changed.
+// - Writing statements of work that stores a user's change (runInTransaction) wait at most
+//   Database::kLockTimeoutSeconds for a record another user holds; the conflict is then thrown as
+//   an error that names the record.
 // - The work must not touch widgets: it gets values and returns values.
 //
 // What the user sees and does meanwhile, and what the work may tell or ask, follows one rule, so
@@ -48,16 +65,22 @@ enum class Attach {
     None,     // files and engine services only: Database::main() is a closed one there
 };
 
+enum class LockWaits {
+    Unbounded, // a statement waits for a record another user holds until the work is stopped
+    Bounded,   // a writing statement waits at most Database::kLockTimeoutSeconds, then fails
+};
+
 // Runs `work` for `owner` (the window it belongs to; none for the main window) with `text` as the
 // first text of its progress, and returns when it has ended. True when it ran to its end, false
 // when it was stopped (Cancel, the end of the program). What the work threw, it throws again here
 // on the window thread. Called from inside running work, it runs `work` there at once.
 bool run(QWidget* owner, const QString& text, const std::function<void()>& work,
-         Attach attach = Attach::Database);
+         Attach attach = Attach::Database, LockWaits lockWaits = LockWaits::Unbounded);
 
 // run() for work that stores: `store` runs in one transaction of the work's own attachment,
 // committed unless the work was stopped meanwhile (a stop up to the commit stores nothing).
-bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store);
+bool runInTransaction(QWidget* owner, const QString& text, const std::function<void(Database&)>& store,
+                      LockWaits lockWaits = LockWaits::Bounded);
 
 // A notice of the work, from whatever thread: on the window thread it is shown at once; from
 // running work on its worker it is kept and shown by the window thread after the work returns.
@@ -69,9 +92,17 @@ void tell(std::function<void()> show);
 // or before it is asked, throws LongOperation::Cancelled instead of an answer.
 int ask(const std::function<int()>& show);
 
+// Whether a worker the window went on without after a stop has not ended yet (the engine still
+// undoes its statement, or a server does not answer): the program's end does not wait for it.
+bool workersLeft();
+
 // For tests: how long quick work runs before the progress window shows (milliseconds).
 void setShowDelayForTesting(int milliseconds);
 // The delay work gets in the program.
 constexpr int kShowDelayMilliseconds = 400;
+// How long the window waits after a stop for the worker to end before it goes on without it (see
+// above), and its setter for tests.
+constexpr int kStopGraceMilliseconds = 500;
+void setStopGraceForTesting(int milliseconds);
 
 } // namespace LongWork

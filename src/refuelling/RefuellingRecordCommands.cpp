@@ -104,7 +104,11 @@ void SmazatZaznamExecute(int id)
 {
     if (!ConfirmDeletion())
         return;
-    if (!Acting::InTransaction(QStringLiteral("CantDelRecord"), [id](Database& db) { Delete(db, id); }))
+    // On a server the refuelling may be held by another user's change: the delete runs where its
+    // progress and Cancel can show, and a lock that stays is told as such.
+    if (!Acting::InTransaction(
+            QStringLiteral("CantDelRecord"), [id](Database& db) { Delete(db, id); },
+            Acting::AsLongWork{nullptr, Preloz("Dialogs", "SavingData")}))
         return;
     ShowRefuellingChange(id);
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <utility>
 
 #include <ibase.h>
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -88,6 +90,36 @@ bool cancelOperation(const QVariant& native, ISC_USHORT option)
     ISC_STATUS_ARRAY status{};
     fb_cancel_operation(status, &attachment, option);
     return !FirebirdCallFailed(status);
+}
+
+// The attachment of the long work that runs on this thread (see Database::useOnThisThread).
+thread_local Database* t_threadDatabase = nullptr;
+
+// A statement that only reads: no commit of its transaction stores anything because of it.
+bool readsOnly(const QString& sql)
+{
+    static const QRegularExpression reading(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return reading.match(sql).hasMatch();
+}
+
+// The record a writing statement waited for, as far as its text tells: the table, and the id when
+// the statement names its row by the id (the last value bound).
+QString recordOf(const QString& sql, const QVariantList& values)
+{
+    static const QRegularExpression table(
+        QStringLiteral("^\\s*(?:UPDATE\\s+OR\\s+INSERT\\s+INTO|UPDATE|DELETE\\s+FROM|INSERT\\s+INTO|MERGE\\s+"
+                       "INTO)\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression byId(QStringLiteral("\\bWHERE\\s+id\\s*=\\s*\\?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch name = table.match(sql);
+    if (!name.hasMatch())
+        return QString();
+    QString record = name.captured(1).toLower();
+    if (byId.match(sql).hasMatch() && !values.isEmpty())
+        record += QStringLiteral(" (id %1)").arg(values.last().toString());
+    return record;
 }
 
 } // namespace
@@ -186,8 +218,22 @@ void Database::abandonTransaction()
 
 void Database::commitTransaction()
 {
+    // Long work's own attachment commits only while its work is not to stop: a stop that came at any
+    // moment before stores nothing. One that comes while the commit runs waits for its end.
+    const bool gated = t_threadDatabase == this;
+    if (gated) {
+        try {
+            LongOperation::beginCommit();
+        } catch (const LongOperation::Cancelled&) {
+            rollbackTransaction();
+            throw;
+        }
+    }
     m_state = TransactionState::None;
-    if (!endDriverTransaction(true)) {
+    const bool committed = endDriverTransaction(true);
+    if (gated)
+        LongOperation::endCommit(committed && m_wrote);
+    if (!committed) {
         const QSqlError error = handle().lastError();
         endDriverTransaction(false); // the driver may keep the failed transaction; the next one must begin
         throw failure(error);
@@ -229,6 +275,97 @@ void Database::cancelRunningStatement()
     const std::lock_guard lock(m_cancelMutex);
     if (cancelOperation(m_nativeHandle, fb_cancel_raise))
         m_cancelRaised = true;
+}
+
+void Database::setBoundedLockWaits(bool bounded)
+{
+    const std::lock_guard lock(m_cancelMutex);
+    m_boundedWaits = bounded;
+}
+
+void Database::breakOffOverdueStatement()
+{
+    const std::lock_guard lock(m_cancelMutex);
+    if (!m_boundedWaits || !m_statementBounded || m_lockTimerFired ||
+        m_statementSince.time_since_epoch().count() == 0)
+        return;
+    if (std::chrono::steady_clock::now() - m_statementSince < std::chrono::seconds(kLockTimeoutSeconds))
+        return;
+    if (cancelOperation(m_nativeHandle, fb_cancel_raise)) {
+        m_cancelRaised = true;
+        m_lockTimerFired = true;
+    }
+}
+
+bool Database::statementRunning()
+{
+    const std::lock_guard lock(m_cancelMutex);
+    return m_statementSince.time_since_epoch().count() != 0;
+}
+
+void Database::statementBegins(bool bounded)
+{
+    const std::lock_guard lock(m_cancelMutex);
+    m_statementSince = std::chrono::steady_clock::now();
+    m_statementBounded = bounded;
+    m_lockTimerFired = false;
+}
+
+bool Database::statementEnds(bool succeeded)
+{
+    const std::lock_guard lock(m_cancelMutex);
+    m_statementSince = {};
+    const bool fired = std::exchange(m_lockTimerFired, false);
+    if (fired && succeeded) {
+        // The statement ended before the engine saw the cancel: it must not break off the next call.
+        cancelOperation(m_nativeHandle, fb_cancel_disable);
+        cancelOperation(m_nativeHandle, fb_cancel_enable);
+    }
+    return fired;
+}
+
+int Database::recordWaitsOfTransaction()
+{
+    // The engine counts every wait for a record that another transaction holds, before it waits.
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT r.mon$record_waits FROM mon$transactions t "
+                                   "JOIN mon$record_stats r ON r.mon$stat_id = t.mon$stat_id "
+                                   "WHERE t.mon$transaction_id = CURRENT_TRANSACTION")) ||
+        !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+void Database::run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+{
+    const bool writes = !readsOnly(sql);
+    if (writes && m_state == TransactionState::Running)
+        m_wrote = true;
+    statementBegins(writes);
+    bool ran = query.exec();
+    if (statementEnds(ran) && !ran && !LongOperation::stopRequested()) {
+        // Broken off by the bound on lock waits: a conflict when it waited for a record, else only a
+        // slow statement, which runs again to its end without the bound.
+        if (recordWaitsOfTransaction() > 0)
+            throw DatabaseError(DelphiFormat(Preloz("Dialogs", "RecordLockedByOther"),
+                                             {recordOf(sql, values), QString::number(kLockTimeoutSeconds)}),
+                                QStringLiteral("EIBInterBaseError"));
+        statementBegins(false);
+        ran = query.exec();
+        statementEnds(ran);
+    }
+    if (!ran)
+        throw failure(query.lastError());
+    throwIfStopped();
+}
+
+void Database::throwIfStopped() const
+{
+    // Long work that is to stop goes no further than the call it made: the window may have gone on
+    // without it, and nothing of what the call gave may reach the work's caller.
+    if (t_threadDatabase == this && LongOperation::stopRequested())
+        throw LongOperation::Cancelled();
 }
 
 bool Database::cancelledForStop()
@@ -319,13 +456,9 @@ void Database::beginTransaction()
             throw failure(handle().lastError());
     }
     m_state = TransactionState::Running;
+    m_wrote = false;
     ++m_transactionId;
 }
-
-namespace
-{
-thread_local Database* t_threadDatabase = nullptr;
-} // namespace
 
 void Database::useOnThisThread(Database* db)
 {
@@ -352,6 +485,7 @@ namespace
 std::mutex g_closingMutex;
 std::condition_variable g_closingEnded;
 int g_closing = 0;
+bool g_waitForClosing = true;
 } // namespace
 
 Database::ClosingAfterHandOver::ClosingAfterHandOver()
@@ -385,10 +519,19 @@ void Database::closeKeptAttachment()
         g_closeKeptAttachment();
 }
 
+void Database::stopWaitingForClosingAttachments()
+{
+    {
+        const std::lock_guard lock(g_closingMutex);
+        g_waitForClosing = false;
+    }
+    g_closingEnded.notify_all();
+}
+
 void Database::waitForClosingAttachments()
 {
     std::unique_lock lock(g_closingMutex);
-    g_closingEnded.wait(lock, [] { return g_closing == 0; });
+    g_closingEnded.wait(lock, [] { return g_closing == 0 || !g_waitForClosing; });
 }
 
 Transaction::Transaction(Database& db) : m_db(db), m_exceptionsAtStart(std::uncaught_exceptions())
@@ -455,6 +598,7 @@ void throwIfFetchFailed(Database& db, const QSqlQuery& query)
     // compute, a lost connection): only the error left on the query tells it from the last row.
     if (query.lastError().isValid())
         throw db.failure(query.lastError());
+    db.throwIfStopped();
 }
 
 QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
@@ -466,8 +610,7 @@ QSqlQuery Exec(Database& db, const QString& sql, const QVariantList& values)
         throw db.failure(query.lastError());
     for (const QVariant& v : values)
         query.addBindValue(v);
-    if (!query.exec())
-        throw db.failure(query.lastError());
+    db.run(query, sql, values);
     return query;
 }
 
@@ -479,8 +622,10 @@ QString Placeholders(qsizetype count)
 QVariant Scalar(Database& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query = Exec(db, sql, values);
-    if (query.next())
+    if (query.next()) {
+        db.throwIfStopped();
         return query.value(0);
+    }
     throwIfFetchFailed(db, query);
     return QVariant();
 }

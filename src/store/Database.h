@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -36,7 +37,9 @@ struct ConnectionParams {
 };
 
 // One attachment through QtSql's QIBASE driver. The driver runs one explicit transaction per
-// attachment at a time; the Database keeps track of it (see Transaction for the rules).
+// attachment at a time; the Database keeps track of it (see Transaction for the rules). On the
+// attachment of long work (useOnThisThread) the commit asks the work's stop first
+// (LongOperation::beginCommit): a work that is to stop rolls back instead.
 //
 // A broken attachment (the server stopped, the network failed) is found where a call of the
 // driver fails: failure() asks the engine about the attachment, and when it reports the
@@ -92,6 +95,32 @@ public:
     // locks), or once the attachment is closed.
     void cancelRunningStatement();
 
+    // How long a writing statement may wait for a record that another transaction holds (another
+    // user of a database on a server) when the attachment's waits are bounded. The driver begins
+    // its transactions with the engine's default, which waits without a limit, and lets no other
+    // be asked for: the bound is kept by the program, which breaks the statement off once it has
+    // run that long (breakOffOverdueStatement, from the window thread's poll of long work) and
+    // reports a wait for a record as the lock conflict it is. A statement broken off so that did
+    // not wait for a record was only slow: it runs again to its end without the bound.
+    static constexpr int kLockTimeoutSeconds = 5;
+    // Bounds the lock waits of this attachment's writing statements from now on (long work that
+    // stores a user's change), or no more.
+    void setBoundedLockWaits(bool bounded);
+    // From any thread: breaks off the writing statement running here once it has run
+    // kLockTimeoutSeconds, when the waits are bounded.
+    void breakOffOverdueStatement();
+    // From any thread: whether a statement runs on the attachment now (see run()).
+    bool statementRunning();
+
+    // Runs the prepared `query`, its values bound, as the statement `sql` with `values` (Exec's and
+    // the row writers' way): a write marks the running transaction as one that stores, the lock
+    // wait is bounded as above, and a failure throws failure() (the conflict's own error for a
+    // record that stayed locked).
+    void run(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    // On the attachment of long work that is to stop, throws LongOperation::Cancelled: what a call
+    // gave after the stop reaches no further (the statements and fetches check it).
+    void throwIfStopped() const;
+
     // The program's own connection (IBDatabase1) on the window thread. On the worker thread of a
     // long operation it is the operation's own attachment (see useOnThisThread), so that the
     // logic the work calls reads and writes in the operation's transaction.
@@ -105,6 +134,12 @@ public:
     // for every such attachment before it closes, so that nothing of the program holds the database
     // file once that has closed (a backup, a restore, maintenance, a replacement of the file or the
     // program's end follows).
+    class ClosingAfterHandOver;
+    // The program ends: its own connection no longer waits for attachments still closing (a
+    // worker whose statement the engine still undoes); the engine or the server rolls back what
+    // they hold when the process ends.
+    static void stopWaitingForClosingAttachments();
+
     class ClosingAfterHandOver
     {
     public:
@@ -146,12 +181,19 @@ private:
     bool endDriverTransaction(bool commit);
     // Whether a call failed because a stop of long work broke it off.
     bool cancelledForStop();
+    // A statement's run for the bound on lock waits; statementEnds() tells whether the bound broke
+    // it off.
+    void statementBegins(bool bounded);
+    bool statementEnds(bool succeeded);
+    // How many times the running transaction waited for a record held by another one.
+    int recordWaitsOfTransaction();
 
     QString m_name;
     ConnectionParams m_params;
     bool m_lost = false;
     TransactionState m_state = TransactionState::None;
     quint64 m_transactionId = 0; // of the running or last transaction
+    bool m_wrote = false;        // the running transaction ran a writing statement
 
     // What another thread's cancelRunningStatement() reads, under the mutex: the engine's handle of
     // the attachment (none while closed or while a transaction ends), and whether a cancel reached
@@ -159,6 +201,12 @@ private:
     std::mutex m_cancelMutex;
     QVariant m_nativeHandle;
     bool m_cancelRaised = false;
+    // The bound on lock waits: whether it holds, since when the statement runs (none while none
+    // runs), whether that statement writes, and whether the bound has broken it off.
+    bool m_boundedWaits = false;
+    std::chrono::steady_clock::time_point m_statementSince;
+    bool m_statementBounded = false;
+    bool m_lockTimerFired = false;
 };
 
 // A unit of work on a Database, in one engine transaction.

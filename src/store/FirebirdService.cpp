@@ -129,7 +129,7 @@ public:
 
     // Starts the action, whose output is the data of a file, and hands that data to `out` as it
     // comes until the service ends or `out` takes no more. The error of a failed service comes
-    // with the last query.
+    // with the last query; a stop of long work throws LongOperation::Cancelled between the parts.
     void fetch(const QByteArray& action, QIODevice& out)
     {
         const LongOperation::Scope operation;
@@ -149,7 +149,9 @@ public:
                 break;
             if (out.write(buffer.constData() + 3, length) != length)
                 return; // the device keeps its failure for its owner
-            LongOperation::noteStep();
+            // The data come through this side: a stop ends the fetch here, the service's handle is
+            // detached and the caller's file is dropped, without waiting for the service's end.
+            LongOperation::step();
         }
         if (FirebirdCallFailed(status))
             throw DatabaseError(FirebirdStatusText(status));

@@ -57,8 +57,7 @@ int RowValues::update(Database& db, const QString& table, const QList<int>& ids)
         for (qsizetype i = 0; i < m_values.size(); ++i)
             query.bindValue(int(i), m_values.at(i));
         query.bindValue(int(m_values.size()), id);
-        if (!query.exec())
-            throw db.failure(query.lastError());
+        db.run(query, sql, m_values + QVariantList{id});
         changed += query.numRowsAffected();
     }
     return changed;

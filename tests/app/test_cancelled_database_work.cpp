@@ -203,7 +203,8 @@ void TestCancelledDatabaseWork::cancelledHalfWayLeavesEverything()
                      shown.text == Preloz("Dialogs", "DBBackupCreated"),
                  qPrintable(shown.text));
     }
-    QVERIFY(m_world->window.notices.isEmpty());
+    // One line says that nothing was changed.
+    QCOMPARE(m_world->window.notices, QStringList{Preloz("Dialogs", "WorkStoppedNothingChanged")});
     QCOMPARE(m_world->window.vehicleReloads, 0);
 
     // The same database file, connected again, with the same rows.

@@ -1958,6 +1958,106 @@ def window_frame_on_screen(w):
     exit_program(w)
 
 
+# --- stopping a large currency conversion ------------------------------------------------------
+
+# Enough refuellings of the vehicle that rewriting a money column takes the engine a while, and its
+# undo when the rewrite is broken off longer than the stop may take.
+CONVERSION_REFUELLINGS = 200_000
+# How long after the first column the stop comes: late in the second one (2-3 s here), or on its
+# last refuelling, where the rewrite lingers for CONVERSION_LINGER_SECONDS.
+CONVERSION_LATE_SECONDS = 3
+CONVERSION_LINGER_SECONDS = 20
+# The bound the program keeps after SIGTERM, as promised.
+SIGTERM_END_SECONDS = 5
+
+
+def start_large_conversion(w):
+    """The vehicle with CONVERSION_REFUELLINGS refuellings, the program started and the conversion
+    at the rate 2 begun; returns the amounts as they were, once the conversion has rewritten its
+    first money column and has rewritten the second for CONVERSION_LATE_SECONDS. The rewrite of the
+    second column then lingers on its last refuelling (a trigger of the scenario's own spins there),
+    so that whatever stops it meets a whole column to undo in the engine."""
+    use_base(w)
+    set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
+    sql(w, f"""
+SET TERM ^ ;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE car INTEGER; BEGIN
+  SELECT MIN(id) FROM auta INTO :car;
+  WHILE (i < {CONVERSION_REFUELLINGS}) DO BEGIN
+    INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna)
+    VALUES (gen_id(gid_tankovani, 1), :car, DATEADD(:i DAY TO DATE '1900-01-01'), 10 + :i * 5, 400, 40, 10, 'p');
+    i = i + 1;
+  END
+END^
+CREATE TRIGGER e2e_lingering_price FOR tankovani BEFORE UPDATE AS
+  DECLARE until TIMESTAMP;
+BEGIN
+  IF (NEW.cena_za_l <> OLD.cena_za_l AND OLD.id = {CONVERSION_REFUELLINGS} + 1) THEN BEGIN
+    until = DATEADD({CONVERSION_LINGER_SECONDS * 1000} MILLISECOND TO CURRENT_TIMESTAMP);
+    WHILE (CAST('NOW' AS TIMESTAMP) < until) DO BEGIN END
+  END
+END^
+SET TERM ; ^
+""")
+    if "1" not in sql(w, f"SELECT COUNT(*) FROM tankovani WHERE id = {CONVERSION_REFUELLINGS} + 1;").split():
+        raise Failure("the last refuelling's id is not the one the trigger waits for")
+    before = conversion_amounts(w)
+    start(w)
+    w.menu(*FINANCE, "mmPrepocetMeny")
+    w.wait_active("TfmNaEuro")
+    w.fill("TfmNaEuro", "ledKurz", "2")
+    w.key("Return")  # Convert
+    w.wait_widget(PROGRESS, "pbProgress", lambda a: a["maximum"] > 0 and a["value"] > 0, 60,
+                  "the conversion to rewrite its first money column")
+    time.sleep(CONVERSION_LATE_SECONDS * w.slow)
+    if not w.window(PROGRESS):
+        raise Failure("the conversion ended before it could be stopped late in its second column")
+    return before
+
+
+def conversion_amounts(w):
+    """The stored money amounts, read with isql-fb while the program is not running."""
+    return sql(w, "SELECT SUM(celkova_cena), SUM(cena_za_l) FROM tankovani; SELECT SUM(cena) FROM auta;"
+               "SELECT SUM(cena) FROM vydaje; SELECT SUM(cena) FROM prijmy;")
+
+
+def sigterm_during_conversion(w):
+    """SIGTERM late in a large conversion's rewrite of a money column ends the program within
+    SIGTERM_END_SECONDS, and nothing is converted."""
+    before = start_large_conversion(w)
+    w.note("SIGTERM")
+    sent = time.monotonic()
+    w.program.send_signal(signal.SIGTERM)
+    try:
+        w.wait_program_end(SIGTERM_END_SECONDS, "the program to end after SIGTERM")
+    except Failure:
+        raise Failure(f"the program did not end within {SIGTERM_END_SECONDS} s of SIGTERM during the conversion")
+    w.note(f"ended {time.monotonic() - sent:.2f} s after SIGTERM")
+    after = conversion_amounts(w)
+    if after != before:
+        raise Failure(f"the stopped conversion changed the amounts: {before!r} became {after!r}")
+
+
+def cancel_conversion(w):
+    """Cancel late in a large conversion's rewrite of a money column: the progress goes within
+    1 s, the main window takes input within 2 s, no box follows, and nothing is converted."""
+    before = start_large_conversion(w)
+    w.click(PROGRESS, "btCancel")
+    clicked = time.monotonic()
+    w.wait(lambda: not w.window(PROGRESS), 1, "the progress to go within 1 s of Cancel")
+    work_done(w, 2, "the main window to take input within 2 s of Cancel")
+    w.note(f"usable {time.monotonic() - clicked:.2f} s after Cancel")
+    # No notice of the backup or of a conversion follows the stop.
+    time.sleep(READING_SECONDS)
+    shown = [box for box in BOX_LABELS if w.window(box)]
+    if shown:
+        raise Failure(f"a box followed the stopped conversion: {box_text(w, shown[0])!r}")
+    exit_program(w, 60)
+    after = conversion_amounts(w)
+    if after != before:
+        raise Failure(f"the cancelled conversion changed the amounts: {before!r} became {after!r}")
+
+
 SCENARIOS = [
     ("first_start", first_start, 90),
     ("keys_office", keys_office, 90),
@@ -1985,6 +2085,8 @@ SCENARIOS = [
     ("statistics_export_after_page_switch", statistics_export_after_page_switch, 60),
     ("type_ahead_editors", type_ahead_editors, 150),
     ("type_ahead_long_work", type_ahead_long_work, 120),
+    ("sigterm_during_conversion", sigterm_during_conversion, 90),
+    ("cancel_conversion", cancel_conversion, 90),
 ]
 
 

@@ -72,6 +72,8 @@ private slots:
     void cancelHalfWayLeavesDataAndFiles();
     void stopBreaksOffTheRunningStatement_data();
     void stopBreaksOffTheRunningStatement();
+    void stopAndTheCommit_data();
+    void stopAndTheCommit();
     void workerErrorReachesWindowThread();
     void windowThreadGoesOn();
     void boxOfTheWorkShowsOnWindowThread();
@@ -306,6 +308,40 @@ void TestLongWork::stopBreaksOffTheRunningStatement()
     QCOMPARE(m_dialogs->texts(), QStringList());
     QCOMPARE(ChangedLongRows(m_db->db()), 0);
     QVERIFY(!VisibleProgressWindow());
+    QVERIFY(!LongOperation::running());
+}
+
+void TestLongWork::stopAndTheCommit_data()
+{
+    QTest::addColumn<bool>("beforeTheCommit"); // else just after it
+    QTest::newRow("stop just before the commit") << true;
+    QTest::newRow("stop just after the commit") << false;
+}
+
+void TestLongWork::stopAndTheCommit()
+{
+    // A stop that comes after the work's last step but before its commit (a signal at that moment)
+    // stores nothing, and the work tells nothing; one that comes once the commit has returned is
+    // too late: the work is done, not stopped, and its notice shows.
+    QFETCH(bool, beforeTheCommit);
+    const bool done = LongWork::run(m_owner.get(), QStringLiteral("Working"), [&] {
+        Database& db = Database::main();
+        Transaction transaction(db);
+        Exec(db,
+             QStringLiteral("INSERT INTO poznamky (id, poznamka) VALUES (gen_id(gid_poznamky, 1), 'kept')"));
+        ShowInfo(QStringLiteral("The note has been written"));
+        LongOperation::step();
+        if (beforeTheCommit)
+            LongOperation::requestStop();
+        transaction.commit();
+        if (!beforeTheCommit)
+            LongOperation::requestStop();
+        LongOperation::step();
+    });
+    QCOMPARE(done, !beforeTheCommit);
+    QCOMPARE(noteCount(m_db->db()), beforeTheCommit ? 0 : 1);
+    QCOMPARE(m_dialogs->texts(),
+             beforeTheCommit ? QStringList() : QStringList{QStringLiteral("The note has been written")});
     QVERIFY(!LongOperation::running());
 }
 

@@ -146,10 +146,11 @@ void TestMaintenanceLongWorkStopped::stoppedHalfWayLeavesNothing()
     QVERIFY(stopAsked);
     QCOMPARE(rowsBefore, kRows);
     QCOMPARE(rowsAfter, kRows);
-    // No box after the command's own questions and the backup's note: no error, no preview.
-    QCOMPARE(dialogs.shown.size(), boxesBefore + (import ? 3 : 0));
-    if (import)
-        QCOMPARE(dialogs.shown.last().text, Preloz("Dialogs", "DBBackupCreated"));
+    // No box after the command's own questions: no error, no preview, and no note of the backup
+    // that the stopped work made.
+    QCOMPARE(dialogs.shown.size(), boxesBefore + (import ? 2 : 0));
+    for (const ShownDialog& shown : std::as_const(dialogs.shown))
+        QVERIFY2(shown.text != Preloz("Dialogs", "DBBackupCreated"), qPrintable(shown.text));
     QCOMPARE(desktop.openedUrls, QList<QUrl>());
     QCOMPARE(RecordsOf({QStringLiteral("udrzba"), QStringLiteral("opravy")}), records);
     QCOMPARE(EntriesOf(exportFolder), QStringList());

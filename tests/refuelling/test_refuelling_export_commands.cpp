@@ -697,8 +697,8 @@ void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing_data()
     QTest::newRow("extended Excel") << Commands::mmExportExcelExtended << exporting << 0.5
                                     << 1; // its options
     QTest::newRow("import, checking") << Commands::mmImportCSV << saving << 0.4 << 1;
-    // After the backup, which says so.
-    QTest::newRow("import, storing") << Commands::mmImportCSV << saving << 0.8 << 2;
+    // After the backup, whose note a stop drops: the import's work is undone.
+    QTest::newRow("import, storing") << Commands::mmImportCSV << saving << 0.8 << 1;
 }
 
 void TestRefuellingExportCommands::stoppedAtHalfLeavesNothing()

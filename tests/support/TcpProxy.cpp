@@ -35,6 +35,8 @@ public:
         m_pairs.clear();
     }
 
+    void freeze() { m_frozen = true; }
+
 private:
     struct Pair {
         QPointer<QTcpSocket> client;
@@ -49,14 +51,16 @@ private:
             m_pairs.append(Pair{client, upstream});
             // What the client sends before the server's side is connected waits in the client's
             // read buffer and goes on once it is.
-            const auto toServer = [client, upstream] {
-                if (upstream->state() == QAbstractSocket::ConnectedState)
+            const auto toServer = [this, client, upstream] {
+                if (!m_frozen && upstream->state() == QAbstractSocket::ConnectedState)
                     upstream->write(client->readAll());
             };
             connect(client, &QTcpSocket::readyRead, upstream, toServer);
             connect(upstream, &QTcpSocket::connected, client, toServer);
-            connect(upstream, &QTcpSocket::readyRead, client,
-                    [client, upstream] { client->write(upstream->readAll()); });
+            connect(upstream, &QTcpSocket::readyRead, client, [this, client, upstream] {
+                if (!m_frozen)
+                    client->write(upstream->readAll());
+            });
             // One side ending ends the other after what it still has to pass on.
             connect(client, &QTcpSocket::disconnected, upstream,
                     [upstream] { upstream->disconnectFromHost(); });
@@ -70,6 +74,7 @@ private:
     quint16 m_targetPort;
     QTcpServer* m_server = nullptr;
     QList<Pair> m_pairs;
+    bool m_frozen = false;
 };
 
 TcpProxy::TcpProxy(const QString& targetHost, quint16 targetPort)
@@ -93,6 +98,12 @@ void TcpProxy::cut()
 {
     QMetaObject::invokeMethod(
         m_worker, [this] { m_worker->cut(); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpProxy::freeze()
+{
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_worker->freeze(); }, Qt::BlockingQueuedConnection);
 }
 
 bool TcpProxy::restore()

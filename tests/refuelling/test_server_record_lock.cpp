@@ -1,0 +1,115 @@
+// Deleting a refuelling on a database server while another attachment holds the refuelling's
+// record in a transaction of its own (another user changing it): the program is neither held up
+// nor does it store anything later. The delete ends within the lock timeout with a message that
+// names the record, or, stopped meanwhile, ends at once and commits nothing when the lock goes.
+// Skipped without the server of tools/fbserver-for-tests.sh.
+
+#include <chrono>
+#include <memory>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+
+#include "FakeMainWindow.h"
+#include "RecordLockHolder.h"
+#include "TestServer.h"
+#include "TestSupport.h"
+#include "core/LongOperation.h"
+#include "core/TextAid.h"
+#include "gui/MessageBoxes.h"
+#include "refuelling/RefuellingRecordCommands.h"
+#include "store/Connection.h"
+
+class TestServerRecordLock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_SERVER(m_server); }
+
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_remote = std::make_unique<ForwardedServerDatabase>(m_server);
+        QVERIFY2(m_remote->failure().isEmpty(), qPrintable(m_remote->failure()));
+        m_remote->useIn(m_env->settings());
+        SetRemoteDatabaseChosen(true);
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_main = std::make_unique<FakeMainWindow>();
+        QVERIFY(PripojDBExecute());
+        Transaction tx(Database::main());
+        m_id = Scalar(Database::main(),
+                      QStringLiteral(
+                          "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, "
+                          "cena_za_l, plna) SELECT gen_id(gid_tankovani, 1), MIN(id), DATE '2024-03-01', "
+                          "1000, 400, 40, 10, 'p' FROM auta RETURNING id"))
+                   .toInt();
+        tx.commit();
+    }
+
+    void cleanup()
+    {
+        OdpojDBExecute();
+        m_main.reset();
+        m_dialogs.reset();
+        m_remote.reset();
+        m_env.reset();
+    }
+
+    void lockThatStaysIsToldWithinTheTimeout()
+    {
+        RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(20));
+        QVERIFY(other.waitHolding());
+        m_dialogs->answer(ResultYes); // the deletion's question
+        QElapsedTimer took;
+        took.start();
+        Refuelling::SmazatZaznamExecute(m_id);
+        // The bound with a margin for a loaded machine, far below the other's 20 s.
+        QVERIFY2(took.elapsed() < (Database::kLockTimeoutSeconds + 4) * 1000,
+                 qPrintable(QString::number(took.elapsed())));
+        QVERIFY(other.holding());
+        QVERIFY2(m_dialogs->anyContains(QStringLiteral("tankovani (id %1)").arg(m_id)),
+                 qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
+        QCOMPARE(refuellings(), 1);
+    }
+
+    void stopWhileWaitingCommitsNothingWhenTheLockGoes()
+    {
+        // As the end of the program asks it: the stop comes while the delete waits for the record.
+        RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(4));
+        QVERIFY(other.waitHolding());
+        m_dialogs->answer(ResultYes);
+        QTimer::singleShot(1000, [] { LongOperation::requestStop(); });
+        QElapsedTimer took;
+        took.start();
+        Refuelling::SmazatZaznamExecute(m_id);
+        QVERIFY2(took.elapsed() < 3500, qPrintable(QString::number(took.elapsed())));
+        QVERIFY(other.holding());
+        // The lock goes (the other rolls back): the stopped delete stores nothing after it.
+        QVERIFY(other.waitDone(10000));
+        QTest::qWait(1000);
+        QCOMPARE(refuellings(), 1);
+        // A stop is no failure.
+        for (const ShownDialog& shown : std::as_const(m_dialogs->shown))
+            QVERIFY2(shown.className != QLatin1String("TfmError"), qPrintable(shown.text));
+    }
+
+private:
+    int refuellings()
+    {
+        Database reader(QStringLiteral("reader"));
+        reader.open(m_remote->params());
+        return Scalar(reader, QStringLiteral("SELECT COUNT(*) FROM tankovani WHERE id = ?"), {m_id}).toInt();
+    }
+
+    TestServer m_server;
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ForwardedServerDatabase> m_remote;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeMainWindow> m_main;
+    int m_id = 0;
+};
+
+QTEST_MAIN(TestServerRecordLock)
+#include "test_server_record_lock.moc"
