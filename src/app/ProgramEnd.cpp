@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "core/LongOperation.h"
+#include "core/TerminationSignals.h"
 #include "store/Database.h"
 
 namespace ProgramEnd
@@ -87,6 +88,9 @@ void startTheBound()
 void boundTheEnd()
 {
     g_bounded = true;
+    // Heard apart from the window thread, which may be held up (a statement that waits for a
+    // server): the bound runs from the signal on, whatever that thread does.
+    TerminationSignals::whenReceivedElsewhere([](int) { startTheBound(); });
 }
 
 void ending()
@@ -126,6 +130,7 @@ bool finished()
 
 void resetForTesting()
 {
+    TerminationSignals::resetForTesting();
     g_requested = false;
     g_finished = false;
     g_window = nullptr;

@@ -10,11 +10,13 @@ class QWidget;
 // the other since each runs an event loop of its own, then the main window, and the event loop
 // ends.
 //
-// The end is bounded: kEndSeconds after it was asked for (or after the event loop ended) the
-// process ends whatever is still left: a worker whose statement the engine still undoes, a detach
-// or a rollback that a server which does not answer holds up. That leaves nothing half done: what
-// was not committed is rolled back by the engine (at the database's next attachment) or by the
-// server (when the connection goes), and the settings were written before.
+// The end is bounded: kEndSeconds after it was asked for (a termination signal is heard for this
+// on a thread of its own, also while the window thread waits in a statement) or after the event
+// loop ended, the process ends whatever is still left: a worker whose statement the engine still
+// undoes, a detach or a rollback that a server which does not answer holds up. That leaves nothing
+// half done: once a signal has come nothing written is committed (store/Database), what was not
+// committed is rolled back by the engine (at the database's next attachment) or by the server
+// (when the connection goes), and the settings were written before.
 namespace ProgramEnd
 {
 

@@ -1,7 +1,9 @@
 #include "core/TerminationSignals.h"
 
+#include <atomic>
 #include <csignal>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -15,6 +17,11 @@ namespace
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int g_sockets[2] = {-1, -1}; // [0] is written by the handler, [1] read by the event loop
+// The same for the thread of whenReceivedElsewhere(): [0] written by the handler, [1] read there.
+int g_elsewhere[2] = {-1, -1};
+// Set by the handler itself: lock-free, so safe there.
+std::atomic<bool> g_received{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 struct Reader {
     QSocketNotifier* notifier = nullptr;
@@ -30,9 +37,12 @@ Reader& reader()
 void handler(int signal)
 {
     const int saved = errno;
+    g_received = true;
     const char byte = static_cast<char>(signal);
-    // Nothing to do when the pipe is full: a signal is already waiting to be read.
-    [[maybe_unused]] const ssize_t written = ::write(g_sockets[0], &byte, 1);
+    // Nothing to do when a pipe is full: a signal is already waiting to be read.
+    [[maybe_unused]] ssize_t written = ::write(g_sockets[0], &byte, 1);
+    if (g_elsewhere[0] >= 0)
+        written = ::write(g_elsewhere[0], &byte, 1);
     errno = saved;
 }
 
@@ -79,6 +89,39 @@ void reassert()
             setHandlers();
             return;
         }
+}
+
+bool received()
+{
+    return g_received;
+}
+
+void whenReceivedElsewhere(std::function<void(int)> heard)
+{
+    static std::function<void(int)>* current = nullptr;
+    if (g_elsewhere[0] >= 0) {
+        *current = std::move(heard);
+        return;
+    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_elsewhere) != 0)
+        return;
+    // Never freed: the thread reads until the process ends.
+    current = new std::function<void(int)>(std::move(heard));
+    std::thread([] {
+        for (;;) {
+            char byte = 0;
+            const ssize_t got = ::read(g_elsewhere[1], &byte, 1);
+            if (got == 1)
+                (*current)(static_cast<unsigned char>(byte));
+            else if (got == 0 || errno != EINTR)
+                return;
+        }
+    }).detach();
+}
+
+void resetForTesting()
+{
+    g_received = false;
 }
 
 bool handling(int signal)

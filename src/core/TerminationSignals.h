@@ -21,4 +21,14 @@ void reassert();
 // Whether our handler is the one in place for the signal now.
 bool handling(int signal);
 
+// Whether a signal has come since the start (from any thread): set by the handler itself, so that
+// it holds at once, also while the window thread is held up (a statement that waits for a server).
+bool received();
+// Runs `heard` with the signal's number on a thread of its own as soon as a signal comes, whatever
+// the window thread does: for what must not wait for it (the bound of the program's end). A second
+// call replaces the function. `heard` must not touch the windows.
+void whenReceivedElsewhere(std::function<void(int)> heard);
+// For tests that end several programs in one process: no signal has come.
+void resetForTesting();
+
 } // namespace TerminationSignals

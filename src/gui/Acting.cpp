@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/WindowThread.h"
 #include "gui/LongWork.h"
 #include "gui/MessageBoxes.h"
 #include "store/Database.h"
@@ -11,6 +12,22 @@ namespace Acting
 
 namespace
 {
+
+// A window's own action on the window thread writes what another user of a database on a server
+// may hold: it waits for such a record no longer than long work does, so that the window is held
+// up for a few seconds at most and the conflict is told.
+class WindowActionBound
+{
+public:
+    WindowActionBound()
+    {
+        if (OnWindowThread())
+            m_watch.emplace(Database::main());
+    }
+
+private:
+    std::optional<Database::LockWaitWatch> m_watch;
+};
 
 Outcome Reporting(const std::function<QString(const std::exception&)>& operationKey,
                   const std::function<bool()>& action)
@@ -28,6 +45,7 @@ std::function<bool()> Running(const std::function<void()>& action, const std::op
     return [&action, &longWork] {
         if (longWork)
             return LongWork::run(longWork->owner, longWork->text, action, longWork->attach);
+        const WindowActionBound bounded;
         action();
         return true;
     };
@@ -68,6 +86,7 @@ bool InTransaction(const QString& operationKey, const std::function<void(Databas
                          if (longWork)
                              return LongWork::runInTransaction(longWork->owner, longWork->text, action);
                          Database& db = Database::main();
+                         const WindowActionBound bounded;
                          Transaction tx(db);
                          action(db);
                          tx.commit();

@@ -23,7 +23,8 @@ class QWidget;
 //   line that nothing was changed;
 // - a write that may wait for a record another user of a database on a server holds runs as long
 //   work too (its progress and Cancel show, the end of the program is not held up), and a record
-//   that stays locked for Database::kLockTimeoutSeconds fails the write with an error naming it.
+//   that stays locked for Database::kLockTimeoutSeconds fails the write with an error naming it,
+//   on the window thread as in long work.
 namespace Acting
 {
 
@@ -60,9 +61,10 @@ Outcome Attempt(const QString& operationKey, const std::function<void()>& action
 
 // Run for an action on the database: it runs in one transaction, committed at its end, of the
 // program's database, or of the long work's own attachment; a failure or a stop before the commit
-// rolls back all it did. As long work its writes wait for a locked record at most
-// Database::kLockTimeoutSeconds; on the window thread (no long work) a write waits as long as the
-// engine lets it, so an action that writes what another user may hold is given long work.
+// rolls back all it did. Its writes wait for a record another user holds at most
+// Database::kLockTimeoutSeconds, as long work and on the window thread alike (there a watcher
+// breaks the wait off, since the window thread cannot); an action that may wait longer on a
+// server is given long work, so that its progress and Cancel show.
 bool InTransaction(const QString& operationKey, const std::function<void(Database&)>& action,
                    const std::optional<AsLongWork>& longWork = std::nullopt);
 

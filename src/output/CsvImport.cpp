@@ -176,8 +176,7 @@ CsvImportResult StoreCheckedRows(Database& db, const QString& insertStatement,
             ++rowNumber;
             for (int i = 0; i < values.size(); ++i)
                 query.bindValue(i, values.at(i));
-            if (!query.exec())
-                throw db.failure(query.lastError());
+            db.run(query, insertStatement, values);
             if (progress && rowNumber % kProgressRows == 0)
                 progress(rowNumber, rows.size());
         }

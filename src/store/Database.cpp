@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <thread>
 #include <utility>
 
 #include <ibase.h>
@@ -221,6 +222,15 @@ void Database::commitTransaction()
     // Long work's own attachment commits only while its work is not to stop: a stop that came at any
     // moment before stores nothing. One that comes while the commit runs waits for its end.
     const bool gated = t_threadDatabase == this;
+    // Once the program has been told to end by a signal, nothing it wrote is committed: a change
+    // that was held up until then (a statement that waited for a record on a server) is rolled
+    // back. A transaction that only read ends as it would.
+    if (m_wrote && TerminationSignals::received()) {
+        rollbackTransaction();
+        if (gated)
+            throw LongOperation::Cancelled();
+        throw DatabaseError(Preloz("Dialogs", "WorkStoppedNothingChanged"), QStringLiteral("EIBClientError"));
+    }
     if (gated) {
         try {
             LongOperation::beginCommit();
@@ -295,6 +305,40 @@ void Database::breakOffOverdueStatement()
         m_cancelRaised = true;
         m_lockTimerFired = true;
     }
+}
+
+struct Database::LockWaitWatch::Watcher {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
+};
+
+Database::LockWaitWatch::LockWaitWatch(Database& db) : m_db(db), m_watcher(std::make_unique<Watcher>())
+{
+    {
+        const std::lock_guard lock(db.m_cancelMutex);
+        m_boundedBefore = db.m_boundedWaits;
+        db.m_boundedWaits = true;
+    }
+    Watcher& watcher = *m_watcher;
+    watcher.thread = std::thread([&watcher, &db] {
+        constexpr auto kLook = std::chrono::milliseconds(100);
+        std::unique_lock lock(watcher.mutex);
+        while (!watcher.wake.wait_for(lock, kLook, [&watcher] { return watcher.done; }))
+            db.breakOffOverdueStatement();
+    });
+}
+
+Database::LockWaitWatch::~LockWaitWatch()
+{
+    {
+        const std::lock_guard lock(m_watcher->mutex);
+        m_watcher->done = true;
+    }
+    m_watcher->wake.notify_all();
+    m_watcher->thread.join();
+    m_db.setBoundedLockWaits(m_boundedBefore);
 }
 
 bool Database::statementRunning()

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include <QSqlDatabase>
@@ -99,7 +100,8 @@ public:
     // user of a database on a server) when the attachment's waits are bounded. The driver begins
     // its transactions with the engine's default, which waits without a limit, and lets no other
     // be asked for: the bound is kept by the program, which breaks the statement off once it has
-    // run that long (breakOffOverdueStatement, from the window thread's poll of long work) and
+    // run that long (breakOffOverdueStatement, from the window thread's poll of long work, or from
+    // a LockWaitWatch's own thread for the window thread's writes) and
     // reports a wait for a record as the lock conflict it is. A statement broken off so that did
     // not wait for a record was only slow: it runs again to its end without the bound.
     static constexpr int kLockTimeoutSeconds = 5;
@@ -111,6 +113,25 @@ public:
     void breakOffOverdueStatement();
     // From any thread: whether a statement runs on the attachment now (see run()).
     bool statementRunning();
+
+    // While it lives, the writing statements of `db` wait at most kLockTimeoutSeconds for a
+    // record another transaction holds: a watcher thread of its own breaks them off (long work's
+    // poll does so for its worker; a window's own action on the window thread has nothing else
+    // that could while it waits). Scopes may nest.
+    class LockWaitWatch
+    {
+    public:
+        explicit LockWaitWatch(Database& db);
+        ~LockWaitWatch();
+        LockWaitWatch(const LockWaitWatch&) = delete;
+        LockWaitWatch& operator=(const LockWaitWatch&) = delete;
+
+    private:
+        struct Watcher;
+        Database& m_db;
+        bool m_boundedBefore;
+        std::unique_ptr<Watcher> m_watcher;
+    };
 
     // Runs the prepared `query`, its values bound, as the statement `sql` with `values` (Exec's and
     // the row writers' way): a write marks the running transaction as one that stores, the lock

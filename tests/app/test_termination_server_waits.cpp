@@ -25,8 +25,10 @@
 #include "app/EntrySequence.h"
 #include "app/TfmMain.h"
 #include "core/Ini.h"
+#include "gui/Acting.h"
 #include "gui/ProgramPhase.h"
 #include "refuelling/RefuellingRecordCommands.h"
+#include "store/Database.h"
 
 namespace
 {
@@ -38,7 +40,9 @@ constexpr int kPromisedEndSeconds = 5;
 
 // The program, driven as a user would: once the start is over "READY" is written; a line
 // "delete <id>" deletes that refuelling as Del in the main list does, its question answered Yes,
-// and writes "DELETING" as it begins.
+// and writes "DELETING" as it begins; a line "change <id>" changes that refuelling's note in a
+// write of the window's own, on the window thread (as an editor's save does), and writes
+// "CHANGING".
 class ProgramScript : public QObject
 {
 public:
@@ -90,13 +94,21 @@ private:
             return;
         }
         const QList<QByteArray> words = QByteArray(buffer, int(size)).trimmed().split(' ');
-        if (words.size() != 2 || words.first() != "delete")
+        if (words.size() != 2)
             return;
         const int id = words.last().toInt();
-        QTimer::singleShot(0, [id] {
-            write(QStringLiteral("DELETING"));
-            Refuelling::SmazatZaznamExecute(id);
-        });
+        if (words.first() == "delete")
+            QTimer::singleShot(0, [id] {
+                write(QStringLiteral("DELETING"));
+                Refuelling::SmazatZaznamExecute(id);
+            });
+        if (words.first() == "change")
+            QTimer::singleShot(0, [id] {
+                write(QStringLiteral("CHANGING"));
+                Acting::InTransaction(QStringLiteral("CantSaveData"), [id](Database& db) {
+                    Exec(db, QStringLiteral("UPDATE tankovani SET poznamky = 'changed' WHERE id = ?"), {id});
+                });
+            });
     }
 
     QTimer m_poll;
@@ -122,7 +134,8 @@ private slots:
     void cleanup();
 
     void serverThatStoppedWhileIdle();
-    void deleteWaitingForALockedRecord();
+    void waitingForALockedRecord_data();
+    void waitingForALockedRecord();
 
 private:
     QString dataFolder() const { return m_dir->path() + "/data/Vozlog/"; }
@@ -225,8 +238,24 @@ void TestTerminationServerWaits::serverThatStoppedWhileIdle()
     QCOMPARE(m_program->exitCode(), 0);
 }
 
-void TestTerminationServerWaits::deleteWaitingForALockedRecord()
+void TestTerminationServerWaits::waitingForALockedRecord_data()
 {
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("begun");
+    QTest::addColumn<bool>("serverStops");
+    // As long work, and on the window thread itself, which the signal does not wake; there also
+    // while the server stops answering, so that not even a break-off of the wait gets through.
+    QTest::newRow("a delete of the main list") << QByteArray("delete") << QStringLiteral("DELETING") << false;
+    QTest::newRow("a window's own change") << QByteArray("change") << QStringLiteral("CHANGING") << false;
+    QTest::newRow("a window's own change, the server stopped")
+        << QByteArray("change") << QStringLiteral("CHANGING") << true;
+}
+
+void TestTerminationServerWaits::waitingForALockedRecord()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QString, begun);
+    QFETCH(bool, serverStops);
     int id = 0;
     {
         Database db(QStringLiteral("fixture"));
@@ -244,15 +273,22 @@ void TestTerminationServerWaits::deleteWaitingForALockedRecord()
         // Another user holds the refuelling far longer than the program's bound.
         RecordLockHolder other(m_remote->params(), id, std::chrono::seconds(30));
         QVERIFY(other.waitHolding());
-        m_program->write(QByteArray("delete ") + QByteArray::number(id) + '\n');
-        QVERIFY(waitForLine("DELETING"));
-        QTest::qWait(1000); // the delete waits for the record now
+        m_program->write(command + ' ' + QByteArray::number(id) + '\n');
+        QVERIFY(waitForLine(begun));
+        QTest::qWait(1000); // the write waits for the record now
+        if (serverStops)
+            m_remote->proxy().freeze();
         const qint64 took = terminate();
         QVERIFY2(took >= 0 && took < kPromisedEndSeconds * 1000, qPrintable(QString::number(took)));
         QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
         QVERIFY(other.holding());
     } // the lock goes
     QCOMPARE(storedRefuellings(id), 1);
+    Database reader(QStringLiteral("reader"));
+    reader.open(m_remote->params());
+    QCOMPARE(Scalar(reader, QStringLiteral("SELECT COALESCE(poznamky, '') FROM tankovani WHERE id = ?"), {id})
+                 .toString(),
+             QString());
 }
 
 int main(int argc, char* argv[])

@@ -2002,9 +2002,11 @@ SET TERM ; ^
     if "1" not in sql(w, f"SELECT COUNT(*) FROM tankovani WHERE id = {CONVERSION_REFUELLINGS} + 1;").split():
         raise Failure("the last refuelling's id is not the one the trigger waits for")
     before = conversion_amounts(w)
-    start(w)
-    w.menu(*FINANCE, "mmPrepocetMeny")
-    w.wait_active("TfmNaEuro")
+    # The start reads the whole list on the window thread, which takes a while on a loaded machine.
+    with w.patience(30):
+        start(w)
+        w.menu(*FINANCE, "mmPrepocetMeny")
+        w.wait_active("TfmNaEuro")
     w.fill("TfmNaEuro", "ledKurz", "2")
     w.key("Return")  # Convert
     w.wait_widget(PROGRESS, "pbProgress", lambda a: a["maximum"] > 0 and a["value"] > 0, 60,

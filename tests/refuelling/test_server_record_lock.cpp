@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "core/LongOperation.h"
 #include "core/TextAid.h"
+#include "gui/Acting.h"
 #include "gui/MessageBoxes.h"
 #include "refuelling/RefuellingRecordCommands.h"
 #include "store/Connection.h"
@@ -72,6 +73,29 @@ private slots:
         QVERIFY2(m_dialogs->anyContains(QStringLiteral("tankovani (id %1)").arg(m_id)),
                  qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
         QCOMPARE(refuellings(), 1);
+    }
+
+    void windowsOwnWriteIsBoundedToo()
+    {
+        // A write a window runs itself, on the window thread (an editor's save, a code list's
+        // change): it waits no longer than long work does.
+        const auto change = [this](Database& db) {
+            Exec(db, QStringLiteral("UPDATE tankovani SET poznamky = 'changed' WHERE id = ?"), {m_id});
+        };
+        {
+            RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(20));
+            QVERIFY(other.waitHolding());
+            QElapsedTimer took;
+            took.start();
+            QVERIFY(!Acting::InTransaction(QStringLiteral("CantSaveData"), change));
+            QVERIFY2(took.elapsed() < (Database::kLockTimeoutSeconds + 4) * 1000,
+                     qPrintable(QString::number(took.elapsed())));
+            QVERIFY(other.holding());
+            QVERIFY2(m_dialogs->anyContains(QStringLiteral("tankovani (id %1)").arg(m_id)),
+                     qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
+        } // the other lets go
+        // The program's connection writes as before.
+        QVERIFY(Acting::InTransaction(QStringLiteral("CantSaveData"), change));
     }
 
     void stopWhileWaitingCommitsNothingWhenTheLockGoes()

@@ -2,6 +2,7 @@
 // nested use, a transaction abandoned from outside, and every entry point of the store on a
 // connection that is not there.
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -9,6 +10,7 @@
 
 #include "StoreFixtures.h"
 #include "TestEnvironment.h"
+#include "core/TerminationSignals.h"
 #include "core/TextAid.h"
 #include "store/Catalogue.h"
 #include "store/Connection.h"
@@ -37,6 +39,7 @@ private slots:
     void withoutConnection_data();
     void withoutConnection();
     void failedFetchThrows();
+    void nothingWrittenIsCommittedAfterATerminationSignal();
 
 private:
     QString dbPath() const { return m_env->dataFolder() + QStringLiteral("vozlog.fdb"); }
@@ -284,6 +287,24 @@ void TestTransactions::failedFetchThrows()
             QStringLiteral("no error"));
     QCOMPARE(Scalar(db(), QStringLiteral("SELECT nazev FROM auta")).toString(), QStringLiteral("Car"));
     QVERIFY(!Scalar(db(), QStringLiteral("SELECT nazev FROM auta WHERE id < 0")).isValid());
+}
+
+void TestTransactions::nothingWrittenIsCommittedAfterATerminationSignal()
+{
+    // A change held up until the program is told to end (a statement that waited for a record on
+    // a server) is rolled back instead of committed; a read ends as it would.
+    TerminationSignals::install([](int) {});
+    const auto reset = qScopeGuard([] { TerminationSignals::resetForTesting(); });
+    Transaction write(db());
+    addVehicle(QStringLiteral("Octavia"));
+    ::raise(SIGTERM);
+    QVERIFY(TerminationSignals::received());
+    QCOMPARE(DatabaseErrorOf([&] { write.commit(); }), Preloz("Dialogs", "WorkStoppedNothingChanged"));
+    QVERIFY(!db().inTransaction());
+    QVERIFY(committedVehicles().isEmpty());
+    Transaction read(db());
+    QCOMPARE(Scalar(db(), QStringLiteral("SELECT COUNT(*) FROM auta")).toInt(), 0);
+    read.commit();
 }
 
 QTEST_GUILESS_MAIN(TestTransactions)
