@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include "gui/DialogOwner.h"
+#include "gui/ShowingFocus.h"
 #include "gui/WindowOpening.h"
 
 namespace
@@ -122,6 +123,7 @@ int execModal(QDialog* dialog)
             guard->setAttribute(Qt::WA_ShowModal, wasShownModal);
     });
     dialog->setResult(0);
+    const ShowingFocus focus(dialog);
     {
         const WindowOpening opening(dialog);
         dialog->setAttribute(Qt::WA_ShowModal, true);

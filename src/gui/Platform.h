@@ -81,9 +81,9 @@ struct Platform {
 Platform& platform();
 void resetPlatform();
 
-// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener); a
-// window whose data could not be read as it opened closes at once with QDialog::Rejected
-// (WindowOpening).
+// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener), on the
+// first field of its tab order unless the window chose one (ShowingFocus); a window whose data
+// could not be read as it opened closes at once with QDialog::Rejected (WindowOpening).
 int execModal(QDialog* dialog);
 
 // The type of a local file as the desktop sees it (by its name, then its content).
