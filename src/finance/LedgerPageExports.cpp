@@ -79,7 +79,8 @@ QMenu* LedgerPageExports::addMenu()
                          [this, click = items[i].click] { (this->*click)(); });
         m_items[i] = action;
     }
-    QObject::connect(m_menu, &QMenu::aboutToShow, m_menu, [this] { updateMenu(); });
+    FollowDesktopPrograms(m_menu, {QStringLiteral("Excel.Application"), QStringLiteral("Word.Application")},
+                          [this] { updateMenu(); });
     return m_menu;
 }
 

@@ -65,7 +65,9 @@ StatExportMenus::StatExportMenus(QWidget* window, StatExportSource source)
     connect(PopupMenu3, &QMenu::aboutToShow, this, &StatExportMenus::PopupMenu3Popup);
     connect(pmTiskStatistiky, &QAction::triggered, this, &StatExportMenus::pmTiskStatistikyClick);
     connect(pmTiskStrucnaZprava, &QAction::triggered, this, &StatExportMenus::pmTiskStrucnaZpravaClick);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &StatExportMenus::PopupMenu1Popup);
+    FollowDesktopPrograms(PopupMenu1,
+                          {QStringLiteral("Excel.Application"), QStringLiteral("Word.Application")},
+                          [this] { PopupMenu1Popup(); });
     const std::pair<QAction*, void (StatExportMenus::*)()> exports[] = {
         {Excel1, &StatExportMenus::Excel1Click}, {Word1, &StatExportMenus::Word1Click},
         {TXT1, &StatExportMenus::TXT1Click},     {HTML1, &StatExportMenus::HTML1Click},
