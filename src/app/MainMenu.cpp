@@ -162,11 +162,13 @@ void MainMenu::buildMenuBar()
     });
     m_window->setMenuBar(m_menuBar);
 
-    // The handlers run each time the menu opens, so they see the live keyboard and capabilities.
-    connect(m_actions.value(QStringLiteral("mmHlavni"))->menu(), &QMenu::aboutToShow, this,
-            &MainMenu::mmHlavniAboutToShow);
-    connect(m_actions.value(QStringLiteral("mmPomucky"))->menu(), &QMenu::aboutToShow, this,
-            &MainMenu::mmPomuckyAboutToShow);
+    // The handlers run each time the menu opens, so they see the live keyboard and capabilities
+    // (and again while it is open when the desktop finds a spreadsheet program).
+    const QStringList spreadsheet{QStringLiteral("Excel.Application")};
+    FollowDesktopPrograms(m_actions.value(QStringLiteral("mmHlavni"))->menu(), spreadsheet,
+                          [this] { mmHlavniAboutToShow(); });
+    FollowDesktopPrograms(m_actions.value(QStringLiteral("mmPomucky"))->menu(), spreadsheet,
+                          [this] { mmPomuckyAboutToShow(); });
     connect(m_actions.value(QStringLiteral("mmPanelyNastroju"))->menu(), &QMenu::aboutToShow, this,
             &MainMenu::mmPanelyNastrojuAboutToShow);
     for (const QString& top : {QStringLiteral("mmUpravy"), QStringLiteral("mmNastroje"),

@@ -4,7 +4,6 @@
 
 #include <QIODevice>
 #include <QMenu>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -79,7 +78,8 @@ QMenu* LedgerPageExports::addMenu()
                          [this, click = items[i].click] { (this->*click)(); });
         m_items[i] = action;
     }
-    QObject::connect(m_menu, &QMenu::aboutToShow, m_menu, [this] { updateMenu(); });
+    FollowDesktopPrograms(m_menu, {QStringLiteral("Excel.Application"), QStringLiteral("Word.Application")},
+                          [this] { updateMenu(); });
     return m_menu;
 }
 
@@ -89,11 +89,6 @@ void LedgerPageExports::updateMenu()
     item(LedgerExport::Word)->setEnabled(ClassesRootKeyExists(QStringLiteral("Word.Application")));
     for (LedgerExport always : {LedgerExport::Csv, LedgerExport::Html, LedgerExport::Pdf})
         item(always)->setEnabled(true);
-}
-
-void LedgerPageExports::popUpMenu(QPushButton* button)
-{
-    m_menu->popup(button->mapToGlobal(QPoint(0, button->height() + 3)));
 }
 
 LedgerPageExports::PageCopy LedgerPageExports::copyPage() const

@@ -12,7 +12,6 @@
 class QAction;
 class QIODevice;
 class QMenu;
-class QPushButton;
 class QWidget;
 
 namespace Finance
@@ -40,8 +39,6 @@ public:
     QAction* item(LedgerExport item) const { return m_items.at(std::size_t(item)); }
     // Asked at every opening of the menu: a program associated meanwhile enables its item.
     void updateMenu();
-    // The menu pops up below `button`.
-    void popUpMenu(QPushButton* button);
 
     // A preview to print from, or the PDF file opened; nothing on an empty page.
     void print();

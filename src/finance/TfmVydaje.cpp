@@ -27,6 +27,7 @@
 #include "finance/TfmKategorie.h"
 #include "finance/TfmVydajeEdit.h"
 #include "gui/Acting.h"
+#include "gui/ButtonMenu.h"
 #include "gui/DropDownCombo.h"
 #include "gui/IconTable.h"
 #include "gui/MainWindowApi.h"
@@ -175,7 +176,7 @@ void TfmVydaje::setUpWindow()
         {btSmazat, &TfmVydaje::btSmazatClick},     {btKategorie, &TfmVydaje::btKategorieClick},
         {btFiltr, &TfmVydaje::btFiltrClick},       {btRefresh, &TfmVydaje::btRefreshClick},
         {btNapoveda, &TfmVydaje::btNapovedaClick}, {btTisk, &TfmVydaje::btTiskClick},
-        {btExport, &TfmVydaje::btExportClick},     {btZvolit, &TfmVydaje::btZvolitClick}};
+        {btZvolit, &TfmVydaje::btZvolitClick}};
     for (const auto& [button, click] : clicks)
         if (button)
             connect(button, &QPushButton::clicked, this, click);
@@ -213,6 +214,8 @@ void TfmVydaje::setUpMenus()
             [this](const QPoint& pos) { PopupMenu2->popup(VST->viewport()->mapToGlobal(pos)); });
 
     PopupMenu1 = m_exports->addMenu();
+    if (btExport)
+        OpenMenuOnPress(btExport, PopupMenu1);
     Excel1 = m_exports->item(LedgerExport::Excel);
     Word1 = m_exports->item(LedgerExport::Word);
     CSV1 = m_exports->item(LedgerExport::Csv);

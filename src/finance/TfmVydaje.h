@@ -113,7 +113,6 @@ public:
     void pmRozbalitVseClick() { m_treePage->expandAll(); }
     void pmSbalitVseClick() { m_treePage->collapseAll(); }
     void btTiskClick() { m_exports->print(); }
-    void btExportClick() { m_exports->popUpMenu(btExport); }
     void PopupMenu1Popup() { m_exports->updateMenu(); }
     void Excel1Click() { m_exports->excel(); }
     void Word1Click() { m_exports->word(); }

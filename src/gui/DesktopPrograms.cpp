@@ -1,5 +1,6 @@
 #include "gui/DesktopPrograms.h"
 
+#include <QMenu>
 #include <QStandardPaths>
 
 #include "core/Ini.h"
@@ -30,7 +31,18 @@ QString mimeTypeOfProgramId(const QString& key)
 bool ClassesRootKeyExists(const QString& key)
 {
     const QString mimeType = mimeTypeOfProgramId(key);
-    return !mimeType.isEmpty() && platform().hasAssociatedProgram(mimeType);
+    return !mimeType.isEmpty() && platform().hasAssociatedProgramWithoutWaiting(mimeType);
+}
+
+void FollowDesktopPrograms(QMenu* menu, const QStringList& programIds, const std::function<void()>& update)
+{
+    for (const QString& key : programIds)
+        ClassesRootKeyExists(key);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, update);
+    QObject::connect(&DesktopAnswers::instance(), &DesktopAnswers::programFound, menu, [menu, update] {
+        if (menu->isVisible())
+            update();
+    });
 }
 
 QString AssociatedProgramName(const QString& key)

@@ -3,8 +3,10 @@
 #include "core/Clock.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -14,9 +16,13 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 #include "gui/DialogOwner.h"
+#include "gui/ShowingFocus.h"
 #include "gui/WindowOpening.h"
 
 namespace
@@ -29,6 +35,23 @@ QUrl& refusedForWantOfProgram()
     return url;
 }
 
+// Starts xdg-mime's question about a MIME type. The question may run beside the program's work
+// and gets none of its open files: the embedded database engine's files, held open by a child
+// process, kept the program's next attachment from opening.
+void startDesktopQuestion(QProcess& process, const QString& xdgMime, const QString& mimeType)
+{
+    process.setChildProcessModifier([] { ::close_range(3, ~0U, 0); });
+    process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+}
+
+// What xdg-mime said: the desktop file id of the program, empty without one.
+QString programAnswered(QProcess& process)
+{
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput().trimmed());
+}
+
 // Asks xdg-mime which program opens a MIME type: its desktop file id, empty when none or when it
 // cannot be asked.
 QString askDesktopForProgram(const QString& mimeType)
@@ -37,15 +60,52 @@ QString askDesktopForProgram(const QString& mimeType)
     if (xdgMime.isEmpty())
         return QString();
     QProcess process;
-    process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    startDesktopQuestion(process, xdgMime, mimeType);
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(1000);
         return QString();
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput().trimmed());
+    return programAnswered(process);
+}
+
+// The desktop's answers of one real platform: the programs found, remembered for the run, and the
+// types asked about in the background now.
+struct DesktopQuestions {
+    QHash<QString, QString> programs;
+    QSet<QString> asking;
+};
+
+// Asks xdg-mime in the background, unless it is being asked about the type already; a program
+// found is remembered and told (DesktopAnswers). The process goes with the application.
+void askDesktopInBackground(const std::shared_ptr<DesktopQuestions>& questions, const QString& mimeType)
+{
+    if (!qApp || questions->asking.contains(mimeType))
+        return;
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return;
+    questions->asking.insert(mimeType);
+    auto* process = new QProcess(qApp);
+    const std::weak_ptr<DesktopQuestions> asked = questions;
+    const auto done = [asked, process, mimeType](bool answered) {
+        process->deleteLater();
+        const std::shared_ptr<DesktopQuestions> still = asked.lock();
+        if (!still) // the platform was replaced meanwhile
+            return;
+        still->asking.remove(mimeType);
+        const QString program = answered ? programAnswered(*process) : QString();
+        if (program.isEmpty())
+            return;
+        still->programs.insert(mimeType, program);
+        emit DesktopAnswers::instance().programFound();
+    };
+    QObject::connect(process, &QProcess::finished, process, [done] { done(true); });
+    QObject::connect(process, &QProcess::errorOccurred, process, [done](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            done(false);
+    });
+    startDesktopQuestion(*process, xdgMime, mimeType);
 }
 
 Platform realPlatform()
@@ -78,25 +138,37 @@ Platform realPlatform()
     };
     p.keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     // Each real platform has its own memory of the answers, so a reset asks afresh. A program
-    // found is remembered for the run, shared by both seams; a type without one is asked again
+    // found is remembered for the run, shared by the seams; a type without one is asked again
     // each time, so a program associated meanwhile is found.
-    auto answers = std::make_shared<QHash<QString, QString>>();
-    p.associatedProgram = [answers](const QString& mimeType) {
-        const auto known = answers->constFind(mimeType);
-        if (known != answers->constEnd())
+    auto questions = std::make_shared<DesktopQuestions>();
+    p.associatedProgram = [questions](const QString& mimeType) {
+        const auto known = questions->programs.constFind(mimeType);
+        if (known != questions->programs.constEnd())
             return known.value();
         const QString program = askDesktopForProgram(mimeType);
         if (!program.isEmpty())
-            answers->insert(mimeType, program);
+            questions->programs.insert(mimeType, program);
         return program;
     };
     p.hasAssociatedProgram = [program = p.associatedProgram](const QString& mimeType) {
         return !program(mimeType).isEmpty();
     };
+    p.hasAssociatedProgramWithoutWaiting = [questions](const QString& mimeType) {
+        if (questions->programs.contains(mimeType))
+            return true;
+        askDesktopInBackground(questions, mimeType);
+        return false;
+    };
     return p;
 }
 
 } // namespace
+
+DesktopAnswers& DesktopAnswers::instance()
+{
+    static DesktopAnswers answers;
+    return answers;
+}
 
 Platform& platform()
 {
@@ -122,6 +194,7 @@ int execModal(QDialog* dialog)
             guard->setAttribute(Qt::WA_ShowModal, wasShownModal);
     });
     dialog->setResult(0);
+    const ShowingFocus focus(dialog);
     {
         const WindowOpening opening(dialog);
         dialog->setAttribute(Qt::WA_ShowModal, true);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QMimeType>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -71,19 +72,36 @@ struct Platform {
     std::function<Qt::KeyboardModifiers()> keyboardModifiers;
     // Whether the desktop has a program that opens this MIME type (or URL scheme handler, such
     // as "x-scheme-handler/mailto"). A program found is remembered for the run; a type without
-    // one is asked again each time, so a program the user associates meanwhile is offered at
-    // the next opening of a menu.
+    // one is asked again each time, so a program the user associates meanwhile is found.
     std::function<bool(const QString& mimeType)> hasAssociatedProgram;
     // The desktop file id of that program ("calc.desktop"), empty without one; the same question.
     std::function<QString(const QString& mimeType)> associatedProgram;
+    // The same question for what a menu offers as it opens, answered without waiting for the
+    // desktop (whose answer takes a program's start): a program found is remembered as above; for
+    // a type without one the desktop is asked again in the background, and the answer meanwhile
+    // is that there is none. DesktopAnswers tells when the desktop has found one.
+    std::function<bool(const QString& mimeType)> hasAssociatedProgramWithoutWaiting;
+};
+
+// Tells that the desktop, asked in the background, has found a program for a type: a menu open
+// meanwhile offers it at once.
+class DesktopAnswers : public QObject
+{
+    Q_OBJECT
+
+public:
+    static DesktopAnswers& instance();
+
+signals:
+    void programFound();
 };
 
 Platform& platform();
 void resetPlatform();
 
-// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener); a
-// window whose data could not be read as it opened closes at once with QDialog::Rejected
-// (WindowOpening).
+// Shortcuts. execModal shows the dialog over the window that opens it (DialogOverOpener), on the
+// first field of its tab order unless the window chose one (ShowingFocus); a window whose data
+// could not be read as it opened closes at once with QDialog::Rejected (WindowOpening).
 int execModal(QDialog* dialog);
 
 // The type of a local file as the desktop sees it (by its name, then its content).

@@ -8,6 +8,7 @@
 #include "core/TextAid.h"
 #include "finance/ExpenditureChoice.h"
 #include "gui/Acting.h"
+#include "gui/ButtonMenu.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -44,8 +45,7 @@ TfmOprLekEdit::TfmOprLekEdit(QWidget* parent)
     connect(m_connect, &QAction::triggered, this, &TfmOprLekEdit::PropojitSVydajemClick);
     connect(m_copy, &QAction::triggered, this, &TfmOprLekEdit::NacistZVydajeClick);
     // The menu opens just below the button.
-    connect(m_ui->btZVydaju, &QPushButton::clicked, this,
-            [this] { m_menu->popup(m_ui->btZVydaju->mapToGlobal(QPoint(0, m_ui->btZVydaju->height()))); });
+    OpenMenuOnPress(m_ui->btZVydaju, m_menu, QPoint(0, 0));
     setUpButtons(m_ui->btOk, m_ui->btCancel);
     showLinks();
 }

@@ -19,6 +19,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "gui/Acting.h"
+#include "gui/ButtonMenu.h"
 #include "gui/IconTable.h"
 #include "gui/InputDialogs.h"
 #include "gui/ListLook.h"
@@ -582,9 +583,9 @@ void TfmUdrzba::setUpOutputMenus()
     PDF1 = PopupMenu2->addAction(AppIcon(56), QStringLiteral("PDF"));
     PDF1->setObjectName(QStringLiteral("PDF1"));
     connect(PDF1, &QAction::triggered, this, &TfmUdrzba::PDF1Click);
-    connect(m_ui->btSablony, &QPushButton::clicked, this, &TfmUdrzba::btSablonyClick);
+    OpenMenuOnPress(m_ui->btSablony, PopupMenu1);
     connect(m_ui->btTisk, &QPushButton::clicked, this, &TfmUdrzba::btTiskClick);
-    connect(m_ui->btExport, &QPushButton::clicked, this, &TfmUdrzba::btExportClick);
+    OpenMenuOnPress(m_ui->btExport, PopupMenu2);
 }
 
 void TfmUdrzba::translateOutputMenus()
@@ -593,11 +594,6 @@ void TfmUdrzba::translateOutputMenus()
     VytvoritSablU->setText(DialogText("dlgMntExportMT"));
     PrejitNaWebSablon->setText(DialogText("dlgMntTemplatesOnWeb"));
     PrejitNaWebSablon->setVisible(WebLanguage() == QLatin1String("cz"));
-}
-
-void TfmUdrzba::btSablonyClick()
-{
-    PopupMenu1->popup(m_ui->btSablony->mapToGlobal(QPoint(0, m_ui->btSablony->height() + 3)));
 }
 
 void TfmUdrzba::VytvoritSablUClick()
@@ -623,11 +619,6 @@ void TfmUdrzba::NacistSablUClick()
 void TfmUdrzba::PrejitNaWebSablonClick()
 {
     OpenTemplatesPage();
-}
-
-void TfmUdrzba::btExportClick()
-{
-    PopupMenu2->popup(m_ui->btExport->mapToGlobal(QPoint(0, m_ui->btExport->height() + 3)));
 }
 
 // The list as shown, for print and PDF: maintenance items and repairs only.

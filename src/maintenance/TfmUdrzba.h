@@ -70,12 +70,10 @@ public:
     QAction* PrejitNaWebSablon = nullptr;
     QMenu* PopupMenu2 = nullptr; // Export
     QAction* PDF1 = nullptr;
-    void btSablonyClick();
     void NacistSablUClick();
     void VytvoritSablUClick();
     void PrejitNaWebSablonClick();
     void btTiskClick();
-    void btExportClick();
     void PDF1Click();
 
 protected:

@@ -27,8 +27,9 @@ QAction* AddStatMenuItem(QMenu* menu, const char* name, bool checkable)
     return a;
 }
 
-StatChartMenu::StatChartMenu(QWidget* window, QChartView* charts, QChartView* vehicles, QChartView* drivers)
-    : QObject(window), m_window(window)
+StatChartMenu::StatChartMenu(QWidget* window, QChartView* charts, QChartView* vehicles, QChartView* drivers,
+                             std::function<void()> settle)
+    : QObject(window), m_window(window), m_settle(std::move(settle))
 {
     m_charts[0] = new StatChart(charts, QStringLiteral("Series1"), QStringLiteral("Series2"),
                                 QStringLiteral("Series3"));
@@ -38,6 +39,15 @@ StatChartMenu::StatChartMenu(QWidget* window, QChartView* charts, QChartView* ve
                                 QStringLiteral("BarSeries2"));
     GrafObj = m_charts[0];
     buildMenu();
+}
+
+template <typename F> void StatChartMenu::onChoice(QAction* item, F reaction)
+{
+    connect(item, &QAction::triggered, this, [this, reaction] {
+        if (m_settle)
+            m_settle();
+        reaction();
+    });
 }
 
 StatChart* StatChartMenu::chartOf(int page) const
@@ -107,14 +117,14 @@ void StatChartMenu::buildMenu()
     Legenda2 = AddStatMenuItem(marksMenu, "Legenda2");
 
     connect(PopupMenu2, &QMenu::aboutToShow, this, &StatChartMenu::PopupMenu2Popup);
-    connect(Zmenittyp1, &QAction::triggered, this, [this] { GrafObj->changeType(); });
-    connect(Vzhled3D1, &QAction::triggered, this, [this] { GrafObj->set3D(!GrafObj->is3D()); });
-    connect(Legenda1, &QAction::triggered, this, &StatChartMenu::Legenda1Click);
-    connect(UlozitJako1, &QAction::triggered, this, &StatChartMenu::UlozitJako1Click);
-    connect(BMP1, &QAction::triggered, this, [this] { CopyChart(*GrafObj, false); });
-    connect(WMF1, &QAction::triggered, this, [this] { CopyChart(*GrafObj, true); });
-    connect(Zobrazit1, &QAction::triggered, this, &StatChartMenu::Zobrazit1Click);
-    connect(Pruhledne1, &QAction::triggered, this, [this] {
+    onChoice(Zmenittyp1, [this] { GrafObj->changeType(); });
+    onChoice(Vzhled3D1, [this] { GrafObj->set3D(!GrafObj->is3D()); });
+    onChoice(Legenda1, [this] { Legenda1Click(); });
+    onChoice(UlozitJako1, [this] { UlozitJako1Click(); });
+    onChoice(BMP1, [this] { CopyChart(*GrafObj, false); });
+    onChoice(WMF1, [this] { CopyChart(*GrafObj, true); });
+    onChoice(Zobrazit1, [this] { Zobrazit1Click(); });
+    onChoice(Pruhledne1, [this] {
         if (Marks* marks = GrafObj->targetMarks())
             GrafObj->setMarksTransparent(!marks->transparent);
     });
@@ -125,7 +135,7 @@ void StatChartMenu::buildMenu()
                                                       {NazevHodnota1, MarksStyle::LabelValue},
                                                       {Legenda2, MarksStyle::Legend}};
     for (const auto& [item, style] : styles)
-        connect(item, &QAction::triggered, this, [this, style = style] { GrafObj->setMarksStyle(style); });
+        onChoice(item, [this, style = style] { GrafObj->setMarksStyle(style); });
     for (StatChart* chart : m_charts) {
         connect(chart, &StatChart::clicked, this, &StatChartMenu::Zobrazit1Click);
         connect(chart, &StatChart::doubleClicked, this, &StatChartMenu::Legenda1Click);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 
 class QAction;
@@ -25,8 +27,10 @@ class StatChartMenu : public QObject
     Q_OBJECT
 
 public:
-    // The menu belongs to `window`, which the save dialog is shown over.
-    StatChartMenu(QWidget* window, QChartView* charts, QChartView* vehicles, QChartView* drivers);
+    // The menu belongs to `window`, which the save dialog is shown over. `settle` brings the charts
+    // to the period the window's dates show, before any item of the menu acts on a chart.
+    StatChartMenu(QWidget* window, QChartView* charts, QChartView* vehicles, QChartView* drivers,
+                  std::function<void()> settle);
 
     // The chart of a chart page (StatPage); none on a list page.
     StatChart* chartOf(int page) const;
@@ -50,7 +54,11 @@ private:
     void Legenda1Click();
     void UlozitJako1Click();
 
+    // Connects an item of the menu: the charts are settled first.
+    template <typename F> void onChoice(QAction* item, F reaction);
+
     QWidget* m_window;
+    std::function<void()> m_settle;
     StatChart* m_charts[3] = {};
     // The save dialog's filter entry chosen last in this run.
     int m_chartFileType = 0;

@@ -63,16 +63,26 @@ StatExportMenus::StatExportMenus(QWidget* window, StatExportSource source)
     pmTiskStrucnaZprava = AddStatMenuItem(PopupMenu3, "pmTiskStrucnaZprava");
 
     connect(PopupMenu3, &QMenu::aboutToShow, this, &StatExportMenus::PopupMenu3Popup);
-    connect(pmTiskStatistiky, &QAction::triggered, this, &StatExportMenus::pmTiskStatistikyClick);
-    connect(pmTiskStrucnaZprava, &QAction::triggered, this, &StatExportMenus::pmTiskStrucnaZpravaClick);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &StatExportMenus::PopupMenu1Popup);
-    const std::pair<QAction*, void (StatExportMenus::*)()> exports[] = {
-        {Excel1, &StatExportMenus::Excel1Click}, {Word1, &StatExportMenus::Word1Click},
-        {TXT1, &StatExportMenus::TXT1Click},     {HTML1, &StatExportMenus::HTML1Click},
-        {PDF1, &StatExportMenus::PDF1Click},     {Word2, &StatExportMenus::Word2Click},
-        {TXT2, &StatExportMenus::TXT2Click},     {PDF2, &StatExportMenus::PDF2Click}};
-    for (const auto& [item, handler] : exports)
-        connect(item, &QAction::triggered, this, handler);
+    FollowDesktopPrograms(PopupMenu1,
+                          {QStringLiteral("Excel.Application"), QStringLiteral("Word.Application")},
+                          [this] { PopupMenu1Popup(); });
+    const std::pair<QAction*, void (StatExportMenus::*)()> items[] = {
+        {Excel1, &StatExportMenus::Excel1Click},
+        {Word1, &StatExportMenus::Word1Click},
+        {TXT1, &StatExportMenus::TXT1Click},
+        {HTML1, &StatExportMenus::HTML1Click},
+        {PDF1, &StatExportMenus::PDF1Click},
+        {Word2, &StatExportMenus::Word2Click},
+        {TXT2, &StatExportMenus::TXT2Click},
+        {PDF2, &StatExportMenus::PDF2Click},
+        {pmTiskStatistiky, &StatExportMenus::pmTiskStatistikyClick},
+        {pmTiskStrucnaZprava, &StatExportMenus::pmTiskStrucnaZpravaClick}};
+    for (const auto& [item, handler] : items)
+        connect(item, &QAction::triggered, this, [this, handler = handler] {
+            if (m_source.settle)
+                m_source.settle();
+            (this->*handler)();
+        });
 }
 
 int StatExportMenus::page() const

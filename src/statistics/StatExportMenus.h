@@ -22,12 +22,14 @@ class StatChartMenu;
 
 // What the menus read from the window: the page on top, the chart button (shown on the chart
 // pages), the charts, and what a list's export writes (its rows or the brief report, the vehicle,
-// the period and the moment).
+// the period and the moment); `settle` brings the figures to the period the dates show, before
+// any item of the menus reads them.
 struct StatExportSource {
     QTabWidget* pages = nullptr;
     QPushButton* chartButton = nullptr;
     const StatChartMenu* charts = nullptr;
     std::function<StatExportContent(StatList list)> content;
+    std::function<void()> settle;
 };
 
 // The export menu under btExport (PopupMenu1: Excel, Word, TXT, HTML and PDF of the list on top,

@@ -1,6 +1,7 @@
 #include "statistics/StatFilterFields.h"
 
 #include <optional>
+#include <utility>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,15 +59,30 @@ QString StatFilterFields::fuelName() const
 
 bool StatFilterFields::settling() const
 {
-    return m_settle->isActive();
+    return m_settle->isActive() || m_held;
 }
 
 bool StatFilterFields::stopSettling()
 {
-    if (!m_settle->isActive())
+    if (!settling())
         return false;
     m_settle->stop();
+    m_held = false;
     return true;
+}
+
+void StatFilterFields::holdSettling()
+{
+    if (!m_settle->isActive())
+        return;
+    m_settle->stop();
+    m_held = true;
+}
+
+void StatFilterFields::releaseSettling()
+{
+    if (std::exchange(m_held, false))
+        m_settle->start();
 }
 
 void StatFilterFields::resetRange(int vehicleId)

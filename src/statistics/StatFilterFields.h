@@ -33,6 +33,11 @@ public:
     bool settling() const;
     // The change waiting to settle is taken now; false when none waits.
     bool stopSettling();
+    // While a menu of the window is open, a change waiting to settle is held: nothing is computed
+    // under the menu. The menu's item settles it first; a menu closed without a choice lets it
+    // wait again (releaseSettling).
+    void holdSettling();
+    void releaseSettling();
 
     // At a showing: from the vehicle's first refuelling (1899-12-30 without one, or when it cannot
     // be read: the error is shown) to today.
@@ -57,6 +62,7 @@ private:
     QComboBox* m_fuel;
     QComboBox* m_station;
     QTimer* m_settle;
+    bool m_held = false; // a change waits while a menu is open
 };
 
 } // namespace Statistics

@@ -11,6 +11,7 @@
 #include "core/TextAid.h"
 #include "core/WebAddresses.h"
 #include "gui/Acting.h"
+#include "gui/ButtonMenu.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -42,12 +43,6 @@ QString ButtonText(const char* key)
     return Preloz(QStringLiteral("Buttons"), QString::fromLatin1(key));
 }
 
-// A menu pops up 3 pixels below its button.
-void PopUpUnder(QMenu* menu, const QWidget* button)
-{
-    menu->popup(button->mapToGlobal(QPoint(0, button->height() + 3)));
-}
-
 } // namespace
 
 TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfmStatistiky>())
@@ -62,9 +57,11 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
         new StatFilterFields(m_ui->dtpDatumOd, m_ui->dtpDatumDo, m_ui->cboTypPHM, m_ui->cboPumpa, this);
     m_lists = std::make_unique<StatListPages>(m_ui->PageControl1, m_ui->lvStat, m_ui->lvHromStat,
                                               m_ui->lvHistRidicu, m_ui->moStrucnaZprava, *m_figures);
-    m_charts = new StatChartMenu(this, m_ui->Graf, m_ui->GrafPorovnani, m_ui->GrafPorovnani2);
+    // What the menus' items read follows the dates as they show when the item is chosen.
+    const auto settle = [this] { settleRange(true); };
+    m_charts = new StatChartMenu(this, m_ui->Graf, m_ui->GrafPorovnani, m_ui->GrafPorovnani2, settle);
     m_exports = new StatExportMenus(this, {m_ui->PageControl1, m_ui->btGraf, m_charts,
-                                           [this](StatList list) { return exportContent(list); }});
+                                           [this](StatList list) { return exportContent(list); }, settle});
     m_chartPages = std::make_unique<StatChartPages>(
         StatChartControls{m_ui->cboGraf, m_ui->cboGrafPorovnani, m_ui->cboGrafPorovnani2, m_ui->cboTypPHM,
                           m_ui->cboPumpa, m_ui->ledRidic},
@@ -93,15 +90,17 @@ TfmStatistiky::TfmStatistiky(QWidget* parent) : QDialog(parent), m_ui(std::make_
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TfmStatistiky::BitBtn2Click);
     connect(m_ui->btNapoveda, &QPushButton::clicked, this, &TfmStatistiky::btNapovedaClick);
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->btExport, &QPushButton::clicked, this, [this] {
-        settleRange(true);
-        PopUpUnder(m_exports->PopupMenu1, m_ui->btExport);
-    });
-    connect(m_ui->btGraf, &QPushButton::clicked, this, &TfmStatistiky::btGrafClick);
-    connect(m_ui->btTisk, &QPushButton::clicked, this, [this] {
-        settleRange(true);
-        PopUpUnder(m_exports->PopupMenu3, m_ui->btTisk);
-    });
+    // The menus open on the press, 3 pixels below their buttons; a change of the dates that has
+    // not settled yet waits while they are open, and their item settles it before it reads.
+    const auto holdRange = [this] {
+        m_filters->holdSettling();
+        return true;
+    };
+    OpenMenuOnPress(m_ui->btExport, m_exports->PopupMenu1, QPoint(0, 3), holdRange);
+    OpenMenuOnPress(m_ui->btTisk, m_exports->PopupMenu3, QPoint(0, 3), holdRange);
+    OpenMenuOnPress(m_ui->btGraf, m_charts->PopupMenu2, QPoint(0, 3), [this] { return chartMenuOpens(); });
+    for (QMenu* menu : {m_exports->PopupMenu1, m_exports->PopupMenu3, m_charts->PopupMenu2})
+        connect(menu, &QMenu::aboutToHide, m_filters, &StatFilterFields::releaseSettling);
 }
 
 TfmStatistiky::~TfmStatistiky() = default;
@@ -382,12 +381,16 @@ void TfmStatistiky::cboGrafPorovnani2Select()
         m_chartPages->drawDriverComparison(m_filters->from(), m_filters->to());
 }
 
-void TfmStatistiky::btGrafClick()
+bool TfmStatistiky::chartMenuOpens()
 {
-    settleRange(true);
+    // Without a chart chosen there is no menu: the dates settle at once.
     const QComboBox* combo = m_chartPages->choiceOf(m_ui->PageControl1->currentIndex());
-    if (combo && combo->currentIndex() >= 0)
-        PopUpUnder(m_charts->PopupMenu2, m_ui->btGraf);
+    if (!combo || combo->currentIndex() < 0) {
+        settleRange(true);
+        return false;
+    }
+    m_filters->holdSettling();
+    return true;
 }
 
 std::optional<int> TfmStatistiky::comparedDriver() const

@@ -104,7 +104,8 @@ private:
     void BitBtn1Click();
     void BitBtn2Click();
     void btNapovedaClick();
-    void btGrafClick();
+    // The chart button's press: whether its menu opens (a chart is chosen on the page).
+    bool chartMenuOpens();
     // The rows of a list (or the brief report), the vehicle, the period and the moment.
     Statistics::StatExportContent exportContent(Statistics::StatList list) const;
     void setCaptions();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "gui/ButtonMenu.h"
 #include "gui/IconTable.h"
 #include "gui/Platform.h"
 #include "trips/BookCommands.h"
@@ -93,8 +94,7 @@ void AddRouteButtonMenu(QPushButton* button, RouteMenuKind kind, const QComboBox
     AddRouteItems(menu, kind, [from, over, to]() -> std::optional<RoutePlaces> {
         return RoutePlaces{from->currentText(), over->currentText(), to->currentText()};
     });
-    QObject::connect(button, &QPushButton::clicked, menu,
-                     [button, menu] { menu->popup(button->mapToGlobal(QPoint(3, button->height() - 3))); });
+    OpenMenuOnPress(button, menu, QPoint(3, -3));
 }
 
 std::optional<RoutePlaces> FocusedRoutePlaces(const QTreeView* view)

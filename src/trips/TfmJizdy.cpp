@@ -72,7 +72,7 @@ TfmJizdy::TfmJizdy(QWidget* parent)
     setUpBook(BookControlsOf(m_ui.get(), m_ui->VSTS));
     previewBookKeys([this] { popUpNewMenu(); }, [this] { close(); });
     m_exportMenu->addAction(AppIcon(56), QStringLiteral("PDF"))->setObjectName(QStringLiteral("PDF1"));
-    connect(m_exportMenu, &QMenu::aboutToShow, this, &TfmJizdy::PopupMenu2Popup);
+    FollowDesktopPrograms(m_exportMenu, {QStringLiteral("Excel.Application")}, [this] { PopupMenu2Popup(); });
     m_ui->btTisk->setIcon(AppIcon(30));
     connect(m_ui->btZavrit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->btRefreshAuta, &QToolButton::clicked, this, &TfmJizdy::NactiVozidla);

@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/TextAid.h"
 #include "gui/Acting.h"
+#include "gui/ButtonMenu.h"
 #include "gui/DateFields.h"
 #include "gui/FieldAids.h"
 #include "gui/IconTable.h"
@@ -57,12 +58,9 @@ TfmJizdyEdit::TfmJizdyEdit(QWidget* parent) : TripEditBase(parent), m_ui(std::ma
     connectCommonControls({m_ui->ledTachoStart, m_ui->ledTachoCil}, PlaceLength, MemoLength);
     buildRouteMenu(RouteMenuKind::Trips);
     connect(m_ui->btRozbalit, &QPushButton::clicked, this, &TfmJizdyEdit::btRozbalitClick);
-    connect(m_ui->btCasOdjezdu, &QPushButton::clicked, this,
-            [this] { popUpBelow(pmCasOdjezdu, m_ui->btCasOdjezdu); });
-    connect(m_ui->btCasPrijezdu, &QPushButton::clicked, this,
-            [this] { popUpBelow(pmCasPrijezdu, m_ui->btCasPrijezdu); });
-    connect(m_ui->btTrvaniCesty, &QPushButton::clicked, this,
-            [this] { popUpBelow(pmTrvaniCesty, m_ui->btTrvaniCesty); });
+    OpenMenuOnPress(m_ui->btCasOdjezdu, pmCasOdjezdu);
+    OpenMenuOnPress(m_ui->btCasPrijezdu, pmCasPrijezdu);
+    OpenMenuOnPress(m_ui->btTrvaniCesty, pmTrvaniCesty);
     connect(m_ui->dtpCasOdjezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::departureTimeChanged);
     connect(m_ui->dtpCasPrijezdu, &QTimeEdit::timeChanged, this, &TfmJizdyEdit::arrivalTimeChanged);
     connect(m_ui->dtpDatumOdjezdu, &QDateEdit::dateChanged, this, &TfmJizdyEdit::departureDateChanged);
@@ -100,11 +98,6 @@ void TfmJizdyEdit::buildMenus()
         item->setData(minutes);
         connect(item, &QAction::triggered, this, [this, minutes] { durationItem(minutes); });
     }
-}
-
-void TfmJizdyEdit::popUpBelow(QMenu* menu, QWidget* button)
-{
-    menu->popup(button->mapToGlobal(QPoint(0, button->height() + 3)));
 }
 
 void TfmJizdyEdit::translate()

@@ -57,7 +57,6 @@ private:
     void translate();
     void resetForNewTrip();
     void buildMenus();
-    void popUpBelow(QMenu* menu, QWidget* button);
     void departureItem(const QTime& time);
     void arrivalItem(const QTime& time);
     void durationItem(int minutes);

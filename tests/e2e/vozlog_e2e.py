@@ -2060,6 +2060,72 @@ def cancel_conversion(w):
         raise Failure(f"the cancelled conversion changed the amounts: {before!r} became {after!r}")
 
 
+# --- menus under buttons ------------------------------------------------------------------------
+
+def statistics_distance(w):
+    """The statistics list's total distance as the window shows it."""
+    label = w.texts("Dialogs", "dlgStatTotalDistance")
+    for row in rows(w, "TfmStatistiky", "lvStat"):
+        if row and row[0].startswith(label):
+            return row[1]
+    return None
+
+
+def statistics_export_quick_click(w):
+    """The Export button's menu is there on the press: Export pressed and let go, then TXT clicked
+    a tenth of a second after the press, while a new From date has not settled yet. The text file
+    is written with the figures of the new period."""
+    start_statistics(w)
+    w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["value"] == "2024-01-01", 20,
+                  "the From date on the first refuelling, 1 January 2024")
+    before = w.wait(lambda: statistics_distance(w), 20, "the statistics' total distance")
+    # Where TXT lies under Export: learnt from one opening of the menu, closed again.
+    button = w.place("TfmStatistiky", "btExport")
+    w.click_rect(button)
+    txt = w.wait(lambda: (a := w.ask({"q": "action", "name": "TXT1"}))["found"] and a, 10, "the Export menu")
+    w.key("Escape")
+    w.wait(lambda: not w.windows()["activePopup"], 5, "the Export menu to close")
+    item = [txt["geometry"][0] - button[0], txt["geometry"][1] - button[1], *txt["geometry"][2:]]
+
+    # The From date a day later: its figures are still to be computed when Export is pressed.
+    w.click("TfmStatistiky", "dtpDatumOd")
+    w.key("Home")
+    w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["focus"] and a["sectionKind"] == "day", 5,
+                  "the day section of the From date")
+    export = w.data / "export"
+    written = set(export.iterdir()) if export.exists() else set()
+    w.key("Up")
+    button = w.place("TfmStatistiky", "btExport")
+    press = (button[0] + button[2] // 2, button[1] + button[3] // 2)
+    choice = (button[0] + item[0] + item[2] // 2, button[1] + item[1] + item[3] // 2)
+    w.note(f"Export pressed at {press}, TXT clicked at {choice} 0.1 s later")
+    w.xdotool("mousemove", *press, "mousedown", 1, "sleep", "0.03", "mouseup", 1, "sleep", "0.07",
+              "mousemove", *choice, "click", 1)
+    w.last_click = None
+
+    def text_file():
+        if not export.exists():
+            return None
+        return next((p for p in set(export.iterdir()) - written if p.suffix.lower() == ".txt"), None)
+
+    try:
+        path = w.wait(text_file, 20, "a text file in the export folder")
+    except Failure:
+        w.screenshot("quick-click")
+        raise Failure("the click on TXT a tenth of a second after the press on Export was lost: no file was "
+                      "written")
+    w.wait_widget("TfmStatistiky", "dtpDatumOd", lambda a: a["value"] == "2024-01-02", 5, "the From date moved")
+    settled = w.wait(lambda: (d := statistics_distance(w)) != before and d, 20,
+                     "the total distance of the new period")
+    label = w.texts("Dialogs", "dlgStatTotalDistance")
+    lines = w.wait(lambda: [l for l in path.read_text(encoding="utf-8-sig").splitlines() if l.startswith(label)],
+                   10, "the text file's total distance")
+    w.note(f"total distance {before}, then {settled} for the new period; the file: {lines[0]!r}")
+    if settled not in lines[0]:
+        raise Failure(f"the text file says {lines[0]!r}; the window shows {settled} for the new period "
+                      f"({before} before)")
+
+
 SCENARIOS = [
     ("first_start", first_start, 90),
     ("keys_office", keys_office, 90),
@@ -2089,6 +2155,7 @@ SCENARIOS = [
     ("type_ahead_long_work", type_ahead_long_work, 120),
     ("sigterm_during_conversion", sigterm_during_conversion, 90),
     ("cancel_conversion", cancel_conversion, 90),
+    ("statistics_export_quick_click", statistics_export_quick_click, 90),
 ]
 
 

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -149,7 +152,7 @@ private slots:
         QTEST(IsCtrlDown(), "ctrl");
     }
 
-    // A program id is a question about one MIME type, put to the desktop seam.
+    // A program id is a question about one MIME type, put to the desktop seam that menus ask.
     void classesRootKeyExists_data()
     {
         QTest::addColumn<QString>("key");
@@ -174,7 +177,7 @@ private slots:
         QFETCH(QString, associated);
         QFETCH(QString, asked);
         QStringList questions;
-        platform().hasAssociatedProgram = [&](const QString& mimeType) {
+        platform().hasAssociatedProgramWithoutWaiting = [&](const QString& mimeType) {
             questions << mimeType;
             return mimeType == associated;
         };
@@ -221,6 +224,60 @@ private slots:
         QFile asked(log);
         QVERIFY(asked.open(QIODevice::ReadOnly));
         QCOMPARE(asked.readAll(), QByteArray("query default text/csv\n").repeated(3));
+    }
+
+    // A menu's question does not wait for the desktop: it is asked in the background, once at a
+    // time, from the moment the menu is made; a program found is remembered (the file openings'
+    // question shares it) and an open menu offers it at once.
+    void desktopAskedInTheBackgroundForMenus()
+    {
+        QTemporaryDir bin;
+        const QString log = bin.filePath(QStringLiteral("asked"));
+        const QString go = bin.filePath(QStringLiteral("go"));
+        QFile script(bin.filePath(QStringLiteral("xdg-mime")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // The stand-in answers only once the test lets it: an answer waited for never comes.
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+                                    "while [ ! -e '%2' ]; do sleep 0.01; done\necho calc.desktop\nexit 0\n")
+                         .arg(log, go)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("sleep")),
+                            bin.filePath(QStringLiteral("sleep"))));
+        const QString sheet =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        const auto questions = [&log] {
+            QFile asked(log);
+            return asked.open(QIODevice::ReadOnly) ? asked.readAll().count('\n') : 0;
+        };
+        const QByteArray savedPath = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&savedPath] {
+            qputenv("PATH", savedPath);
+            resetPlatform();
+        });
+        qputenv("PATH", bin.path().toUtf8());
+        resetPlatform();
+
+        QMenu menu;
+        QAction* excel = menu.addAction(QStringLiteral("Excel"));
+        FollowDesktopPrograms(&menu, {QStringLiteral("Excel.Application")}, [excel] {
+            excel->setEnabled(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+        });
+        QTRY_COMPARE(questions(), 1); // asked as the menu was made
+        menu.popup(QPoint(0, 0));
+        QVERIFY(menu.isVisible());
+        QVERIFY(!excel->isEnabled());
+        QVERIFY(!ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+
+        QSignalSpy found(&DesktopAnswers::instance(), &DesktopAnswers::programFound);
+        QFile(go).open(QIODevice::WriteOnly);
+        QVERIFY(found.wait());
+        QVERIFY(excel->isEnabled());
+        QCOMPARE(platform().associatedProgram(sheet), QStringLiteral("calc.desktop"));
+        QVERIFY(ClassesRootKeyExists(QStringLiteral("Excel.Application")));
+        QCOMPARE(questions(), 1);
+        menu.close();
     }
 
     void desktopWithoutXdgMime()

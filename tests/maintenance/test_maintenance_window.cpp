@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -101,6 +102,8 @@ private slots:
     void startupBoxWritesAtOnce();
     void startupBoxThatCannotBeSaved();
     void keysActOnPress();
+    void newEditorStartsOnItsFirstField_data();
+    void newEditorStartsOnItsFirstField();
     void failedLoadKeepsLabel();
     void commandsAndStartupStep();
 
@@ -543,6 +546,59 @@ void TestMaintenanceWindow::keysActOnPress()
     QCOMPARE(dialogs.shown.size(), 3);
     QCOMPARE(desktop.openedUrls.size(), 1);
     QCOMPARE(desktop.openedUrls.first().scheme(), QStringLiteral("https"));
+}
+
+void TestMaintenanceWindow::newEditorStartsOnItsFirstField_data()
+{
+    QTest::addColumn<QString>("category"); // its button
+    QTest::addColumn<QString>("first");
+    QTest::newRow("maintenance item") << "btUdrzba"
+                                      << "ledTachometr";
+    QTest::newRow("inspection") << "btProhlidky"
+                                << "dtpDatum";
+    QTest::newRow("repair") << "btOpravy"
+                            << "dtpDatum";
+    QTest::newRow("first-aid kit") << "btLekarnicka"
+                                   << "dtpDatum";
+}
+
+void TestMaintenanceWindow::newEditorStartsOnItsFirstField()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, first);
+    ScriptedDialogs dialogs;
+    QString focused;
+    QString description;
+    dialogs.answer(working([&](TfmUdrzba& w) {
+        click(w, qPrintable(category));
+        auto* list = w.findChild<QTreeWidget*>(QStringLiteral("lvSeznamUdr"));
+        // The first new record is left with the focus in its description.
+        dialogs.answer([](QDialog* editor) {
+            editor->activateWindow();
+            if (QTest::qWaitForWindowActive(editor))
+                editor->findChild<QPlainTextEdit*>(QStringLiteral("moPopis"))->setFocus(Qt::MouseFocusReason);
+            return int(QDialog::Rejected);
+        });
+        KeyPress(list, Qt::Key_Insert);
+        // The next one takes what is typed into its first field.
+        dialogs.answer([&](QDialog* editor) {
+            editor->activateWindow();
+            if (!QTest::qWaitForWindowActive(editor))
+                return int(QDialog::Rejected);
+            focused = editor->focusWidget() ? editor->focusWidget()->objectName() : QString();
+            for (const char c : {'7', '7', '7'})
+                QTest::keyClick(editor->windowHandle(), c);
+            description = editor->findChild<QPlainTextEdit*>(QStringLiteral("moPopis"))->toPlainText();
+            return int(QDialog::Rejected);
+        });
+        KeyPress(list, Qt::Key_Insert);
+    }));
+    m_world->window.vehicleIndex = 0;
+    m_window->showBrowse();
+
+    QCOMPARE(dialogs.shown.size(), 3);
+    QCOMPARE(focused, first);
+    QVERIFY2(description.isEmpty(), qPrintable(description));
 }
 
 void TestMaintenanceWindow::failedLoadKeepsLabel()

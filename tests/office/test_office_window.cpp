@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -118,6 +119,8 @@ private slots:
     void savedDialogReloads();
     void commandsOpenTheKind_data();
     void commandsOpenTheKind();
+    void reusedDialogStartsOnItsFirstField_data();
+    void reusedDialogStartsOnItsFirstField();
 
 private:
     void open(const QString& label);
@@ -847,6 +850,64 @@ void TestOfficeWindow::commandsOpenTheKind()
     QCOMPARE(m_world->dialogs.shown.first().caption, Preloz("Dialogs", "dlgOfcCaption"));
     QCOMPARE(first, shown);
     delete ExistingProgramWindow<TfmKancelar>();
+}
+
+void TestOfficeWindow::reusedDialogStartsOnItsFirstField_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("button"); // the second opening's
+    QTest::addColumn<QString>("first");
+    const struct {
+        const char* kind;
+        const char* dialog;
+        const char* first;
+    } kinds[] = {{"0", "TfmRidiciEdit", "ledJmeno"},
+                 {"1", "TfmKontaktyEdit", "ledTitul"},
+                 {"2", "TfmFirmyEdit", "ledNazev"}};
+    for (const auto& k : kinds) {
+        QTest::addRow("%s new", k.dialog) << k.kind << "btPridat" << k.first;
+        QTest::addRow("%s edit", k.dialog) << k.kind << "btUpravit" << k.first;
+    }
+}
+
+void TestOfficeWindow::reusedDialogStartsOnItsFirstField()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, button);
+    QFETCH(QString, first);
+    addNamed(kind, QStringLiteral("Alfa"));
+    open(kind);
+    list()->setCurrentItem(list()->topLevelItem(0));
+    // The first new record is left with the focus in the note, where the user typed last.
+    m_world->dialogs.answer([](QDialog* d) {
+        d->activateWindow();
+        if (QTest::qWaitForWindowActive(d))
+            d->findChild<QPlainTextEdit*>(QStringLiteral("moPoznamka"))->setFocus(Qt::MouseFocusReason);
+        return int(QDialog::Rejected);
+    });
+    child<QPushButton>("btPridat")->click();
+    QTRY_VERIFY(QApplication::activeWindow() == m_window.get());
+
+    // The next opening takes what is typed into its first field.
+    QString focused;
+    QString typedIntoFirst;
+    QString note;
+    m_world->dialogs.answer([&](QDialog* d) {
+        d->activateWindow();
+        if (!QTest::qWaitForWindowActive(d))
+            return int(QDialog::Rejected);
+        focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        for (const char c : {'J', 'a', 'n'})
+            QTest::keyClick(d->windowHandle(), c);
+        typedIntoFirst = d->findChild<QLineEdit*>(first)->text();
+        note = d->findChild<QPlainTextEdit*>(QStringLiteral("moPoznamka"))->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    child<QPushButton>(qPrintable(button))->click();
+
+    QCOMPARE(focused, first);
+    QVERIFY2(typedIntoFirst.endsWith(QLatin1String("Jan")), qPrintable(typedIntoFirst));
+    QVERIFY2(note.isEmpty(), qPrintable(note));
 }
 
 QTEST_MAIN(TestOfficeWindow)

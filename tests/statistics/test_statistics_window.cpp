@@ -45,7 +45,8 @@ private slots:
     void preparation();
     void emptyRange();
     void steppedDateComputesOnceSettled();
-    void unsettledRangeIsComputedBeforeTheExportMenu();
+    void menuOpensOnThePressAndItsItemReadsTheSettledRange_data();
+    void menuOpensOnThePressAndItsItemReadsTheSettledRange();
     void pageTable_data();
     void pageTable();
     void fuelChoiceAndReset();
@@ -234,21 +235,73 @@ void TestStatisticsWindow::steppedDateComputesOnceSettled()
              QStringLiteral("800"));
 }
 
-void TestStatisticsWindow::unsettledRangeIsComputedBeforeTheExportMenu()
+void TestStatisticsWindow::menuOpensOnThePressAndItsItemReadsTheSettledRange_data()
 {
-    // Export clicked before a new date has settled: the menu's exports read the figures of the
-    // range the dates show.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("item"); // "" for a menu closed with Esc
+    QTest::newRow("export as text") << "btExport"
+                                    << "TXT1";
+    QTest::newRow("print") << "btTisk"
+                           << "pmTiskStatistiky";
+    QTest::newRow("export closed without a choice") << "btExport"
+                                                    << "";
+}
+
+void TestStatisticsWindow::menuOpensOnThePressAndItsItemReadsTheSettledRange()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, item);
     QVERIFY(open());
+    const QString settled = QStringLiteral("600"); // up to the end of 2021
     child<QDateEdit>("dtpDatumDo")->setDate(QDate(2021, 12, 31));
     QVERIFY(m_window->rangeSettling());
-    QPushButton* exportButton = child<QPushButton>("btExport");
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
-                      exportButton->mapTo(m_window.get(), exportButton->rect().center()));
+    QPushButton* pressed = child<QPushButton>(qPrintable(button));
+    QMenu* menu = button == QLatin1String("btTisk") ? m_window->exportMenus().PopupMenu3
+                                                    : m_window->exportMenus().PopupMenu1;
+    const QPoint at = pressed->mapTo(m_window.get(), pressed->rect().center());
+
+    // The menu is there on the press, before the new range is computed; the release keeps it.
+    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    QVERIFY(menu->isVisible());
+    QVERIFY(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")) != settled);
+    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    QVERIFY(menu->isVisible());
+    QTest::qWait(400); // longer than the dates take to settle: nothing is computed under the menu
+    QVERIFY(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")) != settled);
+
+    if (item.isEmpty()) {
+        KeyClick(menu, Qt::Key_Escape);
+        QVERIFY(!menu->isVisible());
+        QVERIFY(!pressed->isDown());
+        // Closed without a choice, the new range is computed once it has waited again.
+        QVERIFY(StatsFixture::SettleDates(m_window.get()));
+        QTRY_COMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")), settled);
+        return;
+    }
+    // The item chosen reads the figures of the range the dates show.
+    QString previewed;
+    m_dialogs->answer([&](QDialog*) {
+        previewed = StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance"));
+        return int(QDialog::Rejected);
+    });
+    QAction* chosen = m_window->findChild<QAction*>(item);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    QVERIFY(!menu->isVisible());
+    QVERIFY(!pressed->isDown());
     QVERIFY(!m_window->rangeSettling());
-    QCOMPARE(StatsFixture::ValueOf(m_window->statisticsRows(), Dlg("dlgStatTotalDistance")),
-             QStringLiteral("600"));
-    QTRY_VERIFY(m_window->exportMenus().PopupMenu1->isVisible());
-    m_window->exportMenus().PopupMenu1->close();
+    if (item == QLatin1String("pmTiskStatistiky")) {
+        QCOMPARE(previewed, settled);
+        return;
+    }
+    QCOMPARE(m_desktop->openedUrls.size(), 1);
+    QFile written(m_desktop->openedUrls.first().toLocalFile());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(written.readAll()).split(QStringLiteral("\r\n"));
+    const auto distance = std::find_if(lines.cbegin(), lines.cend(), [](const QString& line) {
+        return line.startsWith(Dlg("dlgStatTotalDistance"));
+    });
+    QVERIFY(distance != lines.cend());
+    QVERIFY2(distance->contains(QLatin1Char(' ') + settled + QLatin1Char(' ')), qPrintable(*distance));
 }
 
 void TestStatisticsWindow::pageTable_data()

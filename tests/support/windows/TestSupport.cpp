@@ -139,7 +139,7 @@ void setModifiers(Qt::KeyboardModifiers modifiers)
 
 void setAssociatedPrograms(const QStringList& mimeTypes)
 {
-    platform().hasAssociatedProgram = [mimeTypes](const QString& mimeType) {
-        return mimeTypes.contains(mimeType);
-    };
+    const auto associated = [mimeTypes](const QString& mimeType) { return mimeTypes.contains(mimeType); };
+    platform().hasAssociatedProgram = associated;
+    platform().hasAssociatedProgramWithoutWaiting = associated;
 }
