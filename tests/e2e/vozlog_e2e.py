@@ -705,6 +705,20 @@ def sql(w, statements):
     return result.stdout.decode(errors="replace")
 
 
+def refuellings_block(count):
+    """An EXECUTE BLOCK (for a script whose terminator is ^) that gives the first vehicle `count`
+    refuellings, one a day from 1 January 1900."""
+    return f"""EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE car INTEGER; BEGIN
+  SELECT MIN(id) FROM auta INTO :car;
+  WHILE (i < {count}) DO BEGIN
+    INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna)
+    VALUES (gen_id(gid_tankovani, 1), :car, DATEADD(:i DAY TO DATE '1900-01-01'), 10 + :i * 5, 400, 40, 10, 'p');
+    i = i + 1;
+  END
+END^
+"""
+
+
 def start(w, *args):
     """X server, window manager and the program, up to its main window."""
     w.start_x()
@@ -1368,15 +1382,7 @@ EXECUTE BLOCK AS DECLARE name VARCHAR(63); BEGIN
     EXECUTE STATEMENT 'DROP INDEX ' || name;
 END^
 COMMIT^
-EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE car INTEGER; BEGIN
-  SELECT MIN(id) FROM auta INTO :car;
-  WHILE (i < {refuellings}) DO BEGIN
-    INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna)
-    VALUES (gen_id(gid_tankovani, 1), :car, DATEADD(:i DAY TO DATE '1900-01-01'), 10 + :i * 5, 400, 40, 10, 'p');
-    i = i + 1;
-  END
-END^
-SET TERM ; ^
+{refuellings_block(refuellings)}SET TERM ; ^
 """)
     start(w)
     w.wait(lambda: w.value("fmMain", "VSTS") == refuellings + 1, 30, "the whole list in the main window")
@@ -1981,15 +1987,7 @@ def start_large_conversion(w):
     set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
     sql(w, f"""
 SET TERM ^ ;
-EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE car INTEGER; BEGIN
-  SELECT MIN(id) FROM auta INTO :car;
-  WHILE (i < {CONVERSION_REFUELLINGS}) DO BEGIN
-    INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, cena_za_l, plna)
-    VALUES (gen_id(gid_tankovani, 1), :car, DATEADD(:i DAY TO DATE '1900-01-01'), 10 + :i * 5, 400, 40, 10, 'p');
-    i = i + 1;
-  END
-END^
-CREATE TRIGGER e2e_lingering_price FOR tankovani BEFORE UPDATE AS
+{refuellings_block(CONVERSION_REFUELLINGS)}CREATE TRIGGER e2e_lingering_price FOR tankovani BEFORE UPDATE AS
   DECLARE until TIMESTAMP;
 BEGIN
   IF (NEW.cena_za_l <> OLD.cena_za_l AND OLD.id = {CONVERSION_REFUELLINGS} + 1) THEN BEGIN

@@ -1,13 +1,14 @@
 #include <memory>
+#include <optional>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,6 +22,43 @@
 #include "gui/InputDialogs.h"
 #include "gui/Platform.h"
 #include "gui/StoredColor.h"
+
+namespace
+{
+
+// The program's seams find the desktop's helpers (xdg-mime) on PATH: while it lives, PATH is one
+// folder of the test's own, and the seams start anew from it; then both are as before.
+class PathOnly
+{
+public:
+    explicit PathOnly(const QString& folder) : m_saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", folder.toUtf8());
+        resetPlatform();
+    }
+    ~PathOnly()
+    {
+        qputenv("PATH", m_saved);
+        resetPlatform();
+    }
+    PathOnly(const PathOnly&) = delete;
+    PathOnly& operator=(const PathOnly&) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+// A stand-in for a desktop helper in `folder`: the shell script `body`.
+bool WriteStandIn(const QString& folder, const QString& name, const QString& body)
+{
+    QFile script(QDir(folder).filePath(name));
+    if (!script.open(QIODevice::WriteOnly) || script.write(body.toUtf8()) != body.toUtf8().size())
+        return false;
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
 
 class TestHelpers : public QObject
 {
@@ -192,23 +230,18 @@ private slots:
         QTemporaryDir bin;
         const QString log = bin.filePath(QStringLiteral("asked"));
         const QString answerFile = bin.filePath(QStringLiteral("answer"));
-        QFile script(bin.filePath(QStringLiteral("xdg-mime")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
         // Shell built-ins only: PATH holds nothing else.
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
-                                    "[ -s '%2' ] && read -r program < '%2' && echo \"$program\"\nexit 0\n")
-                         .arg(log, answerFile)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(WriteStandIn(
+            bin.path(), QStringLiteral("xdg-mime"),
+            QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+                           "[ -s '%2' ] && read -r program < '%2' && echo \"$program\"\nexit 0\n")
+                .arg(log, answerFile)));
         const auto associate = [&answerFile](const QByteArray& program) {
             QFile answer(answerFile);
             return answer.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                    answer.write(program) == program.size();
         };
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8());
-        resetPlatform();
+        std::optional<PathOnly> onlyBin(std::in_place, bin.path());
         const QString type = QStringLiteral("text/csv");
         QList<bool> answers;
         answers << platform().hasAssociatedProgram(type) << platform().hasAssociatedProgram(type);
@@ -217,7 +250,7 @@ private slots:
         const QString program = platform().associatedProgram(type);
         associate(""); // remembered: not asked again
         answers << platform().hasAssociatedProgram(type);
-        qputenv("PATH", savedPath);
+        onlyBin.reset();
         QVERIFY(associated);
         QCOMPARE(answers, (QList<bool>{false, false, true, true}));
         QCOMPARE(program, QStringLiteral("calc.desktop"));
@@ -234,15 +267,12 @@ private slots:
         QTemporaryDir bin;
         const QString log = bin.filePath(QStringLiteral("asked"));
         const QString go = bin.filePath(QStringLiteral("go"));
-        QFile script(bin.filePath(QStringLiteral("xdg-mime")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
         // The stand-in answers only once the test lets it: an answer waited for never comes.
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
-                                    "while [ ! -e '%2' ]; do sleep 0.01; done\necho calc.desktop\nexit 0\n")
-                         .arg(log, go)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(WriteStandIn(
+            bin.path(), QStringLiteral("xdg-mime"),
+            QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n"
+                           "while [ ! -e '%2' ]; do sleep 0.01; done\necho calc.desktop\nexit 0\n")
+                .arg(log, go)));
         QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("sleep")),
                             bin.filePath(QStringLiteral("sleep"))));
         const QString sheet =
@@ -251,13 +281,7 @@ private slots:
             QFile asked(log);
             return asked.open(QIODevice::ReadOnly) ? asked.readAll().count('\n') : 0;
         };
-        const QByteArray savedPath = qgetenv("PATH");
-        const auto restorePath = qScopeGuard([&savedPath] {
-            qputenv("PATH", savedPath);
-            resetPlatform();
-        });
-        qputenv("PATH", bin.path().toUtf8());
-        resetPlatform();
+        const PathOnly onlyBin(bin.path());
 
         QMenu menu;
         QAction* excel = menu.addAction(QStringLiteral("Excel"));
@@ -283,12 +307,8 @@ private slots:
     void desktopWithoutXdgMime()
     {
         QTemporaryDir empty;
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", empty.path().toUtf8());
-        resetPlatform();
-        const bool got = platform().hasAssociatedProgram(QStringLiteral("text/csv"));
-        qputenv("PATH", savedPath);
-        QVERIFY(!got);
+        const PathOnly onlyEmpty(empty.path());
+        QVERIFY(!platform().hasAssociatedProgram(QStringLiteral("text/csv")));
     }
 
     void selectFolderDialog_data()
