@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -62,6 +63,16 @@ DatabaseError notConnectedError()
 DatabaseError abandonedError()
 {
     return DatabaseError(Preloz("Dialogs", "TransactionAbandoned"), QStringLiteral("EIBClientError"));
+}
+
+// The bound on lock waits in force (see Database::setLockTimeoutForTesting).
+std::atomic<int> g_lockTimeoutForTesting{0};
+
+std::chrono::milliseconds lockTimeout()
+{
+    const int forTesting = g_lockTimeoutForTesting;
+    return forTesting > 0 ? std::chrono::milliseconds(forTesting)
+                          : std::chrono::milliseconds(Database::kLockTimeoutSeconds * 1000);
 }
 
 // Firebird 3 opens its shared files in a loop that repeats while errno says EINTR, also after a
@@ -299,7 +310,7 @@ void Database::breakOffOverdueStatement()
     if (!m_boundedWaits || !m_statementBounded || m_lockTimerFired ||
         m_statementSince.time_since_epoch().count() == 0)
         return;
-    if (std::chrono::steady_clock::now() - m_statementSince < std::chrono::seconds(kLockTimeoutSeconds))
+    if (std::chrono::steady_clock::now() - m_statementSince < lockTimeout())
         return;
     if (cancelOperation(m_nativeHandle, fb_cancel_raise)) {
         m_cancelRaised = true;
@@ -339,6 +350,11 @@ Database::LockWaitWatch::~LockWaitWatch()
     m_watcher->wake.notify_all();
     m_watcher->thread.join();
     m_db.setBoundedLockWaits(m_boundedBefore);
+}
+
+void Database::setLockTimeoutForTesting(int milliseconds)
+{
+    g_lockTimeoutForTesting = milliseconds;
 }
 
 bool Database::statementRunning()

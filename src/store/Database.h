@@ -105,6 +105,9 @@ public:
     // reports a wait for a record as the lock conflict it is. A statement broken off so that did
     // not wait for a record was only slow: it runs again to its end without the bound.
     static constexpr int kLockTimeoutSeconds = 5;
+    // For tests: the bound in force instead of kLockTimeoutSeconds (milliseconds; 0 gives the
+    // constant again), so that a test of it does not wait the program's whole bound.
+    static void setLockTimeoutForTesting(int milliseconds);
     // Bounds the lock waits of this attachment's writing statements from now on (long work that
     // stores a user's change), or no more.
     void setBoundedLockWaits(bool bounded);

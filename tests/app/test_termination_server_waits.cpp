@@ -178,7 +178,7 @@ void TestTerminationServerWaits::waitingForALockedRecord()
         QVERIFY(other.waitHolding());
         m_child->process().write(command + ' ' + QByteArray::number(id) + '\n');
         QVERIFY(m_child->waitForLine(begun));
-        QTest::qWait(1000); // the write waits for the record now
+        QTest::qWait(500); // the write waits for the record now
         if (serverStops)
             m_child->remote().proxy().freeze();
         const qint64 took = terminate();

@@ -18,6 +18,7 @@ program's output are written to the output folder and named in the message.
 import argparse
 import contextlib
 import datetime
+import fcntl
 import json
 import os
 import re
@@ -1977,15 +1978,18 @@ CONVERSION_LINGER_SECONDS = 20
 SIGTERM_END_SECONDS = 5
 
 
-def start_large_conversion(w):
-    """The vehicle with CONVERSION_REFUELLINGS refuellings, the program started and the conversion
-    at the rate 2 begun; returns the amounts as they were, once the conversion has rewritten its
-    first money column and has rewritten the second for CONVERSION_LATE_SECONDS. The rewrite of the
-    second column then lingers on its last refuelling (a trigger of the scenario's own spins there),
-    so that whatever stops it meets a whole column to undo in the engine."""
-    use_base(w)
-    set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
-    sql(w, f"""
+def large_conversion_data(w):
+    """The data folder of the conversion scenarios: the base with CONVERSION_REFUELLINGS refuellings
+    and the lingering trigger. Made once per build tree (its making takes a while) and copied for
+    each scenario; a lock keeps two scenarios from making it at once."""
+    made = w.build / "e2e" / "large-conversion"
+    with open(w.build / "e2e" / "large-conversion.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        base = base_dir(w.build)
+        # Made again when the base is newer (a new first start).
+        if not (made / "vozlog.fdb").exists() or (made / "vozlog.fdb").stat().st_mtime < (base / "vozlog.fdb").stat().st_mtime:
+            use_base(w)
+            sql(w, f"""
 SET TERM ^ ;
 {refuellings_block(CONVERSION_REFUELLINGS)}CREATE TRIGGER e2e_lingering_price FOR tankovani BEFORE UPDATE AS
   DECLARE until TIMESTAMP;
@@ -1997,8 +2001,26 @@ BEGIN
 END^
 SET TERM ; ^
 """)
-    if "1" not in sql(w, f"SELECT COUNT(*) FROM tankovani WHERE id = {CONVERSION_REFUELLINGS} + 1;").split():
-        raise Failure("the last refuelling's id is not the one the trigger waits for")
+            if "1" not in sql(w, f"SELECT COUNT(*) FROM tankovani WHERE id = {CONVERSION_REFUELLINGS} + 1;").split():
+                raise Failure("the last refuelling's id is not the one the trigger waits for")
+            fresh = made.with_name("large-conversion.new")
+            shutil.rmtree(fresh, ignore_errors=True)
+            shutil.copytree(w.data, fresh)
+            shutil.rmtree(made, ignore_errors=True)
+            fresh.rename(made)
+            return
+    w.data.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copytree(made, w.data)
+
+
+def start_large_conversion(w):
+    """The vehicle with CONVERSION_REFUELLINGS refuellings, the program started and the conversion
+    at the rate 2 begun; returns the amounts as they were, once the conversion has rewritten its
+    first money column and has rewritten the second for CONVERSION_LATE_SECONDS. The rewrite of the
+    second column then lingers on its last refuelling (a trigger of the scenario's own spins there),
+    so that whatever stops it meets a whole column to undo in the engine."""
+    large_conversion_data(w)
+    set_ini(w.data / "vozlog.ini", "vozidla", "UpozornitPriStartu", "0")
     before = conversion_amounts(w)
     # The start reads the whole list on the window thread, which takes a while on a loaded machine.
     with w.patience(30):
@@ -2040,7 +2062,8 @@ def sigterm_during_conversion(w):
 
 def cancel_conversion(w):
     """Cancel late in a large conversion's rewrite of a money column: the progress goes within
-    1 s, the main window takes input within 2 s, no box follows, and nothing is converted."""
+    1 s, the main window takes input within 2 s, no box follows, nothing is converted, and
+    SIGTERM right after it ends the program within its bound."""
     before = start_large_conversion(w)
     w.click(PROGRESS, "btCancel")
     clicked = time.monotonic()
@@ -2052,7 +2075,13 @@ def cancel_conversion(w):
     shown = [box for box in BOX_LABELS if w.window(box)]
     if shown:
         raise Failure(f"a box followed the stopped conversion: {box_text(w, shown[0])!r}")
-    exit_program(w, 60)
+    # The program ends by SIGTERM while the engine may still undo the stopped rewrite: it ends
+    # within the bound all the same.
+    w.program.send_signal(signal.SIGTERM)
+    try:
+        w.wait_program_end(SIGTERM_END_SECONDS, "the program to end after SIGTERM")
+    except Failure:
+        raise Failure(f"the program did not end within {SIGTERM_END_SECONDS} s of SIGTERM after a Cancel")
     after = conversion_amounts(w)
     if after != before:
         raise Failure(f"the cancelled conversion changed the amounts: {before!r} became {after!r}")

@@ -22,6 +22,14 @@
 #include "refuelling/RefuellingRecordCommands.h"
 #include "store/Connection.h"
 
+namespace
+{
+// The bound on lock waits here, shorter than the program's own so that the test does not wait it
+// out, and what a loaded machine may add to it.
+constexpr int kTimeoutMilliseconds = 1000;
+constexpr int kMarginMilliseconds = 4000;
+} // namespace
+
 class TestServerRecordLock : public QObject
 {
     Q_OBJECT
@@ -51,6 +59,7 @@ private slots:
 
     void cleanup()
     {
+        Database::setLockTimeoutForTesting(0);
         OdpojDBExecute();
         m_main.reset();
         m_dialogs.reset();
@@ -60,6 +69,7 @@ private slots:
 
     void lockThatStaysIsToldWithinTheTimeout()
     {
+        Database::setLockTimeoutForTesting(kTimeoutMilliseconds);
         RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(20));
         QVERIFY(other.waitHolding());
         m_dialogs->answer(ResultYes); // the deletion's question
@@ -67,7 +77,7 @@ private slots:
         took.start();
         Refuelling::SmazatZaznamExecute(m_id);
         // The bound with a margin for a loaded machine, far below the other's 20 s.
-        QVERIFY2(took.elapsed() < (Database::kLockTimeoutSeconds + 4) * 1000,
+        QVERIFY2(took.elapsed() < kTimeoutMilliseconds + kMarginMilliseconds,
                  qPrintable(QString::number(took.elapsed())));
         QVERIFY(other.holding());
         QVERIFY2(m_dialogs->anyContains(QStringLiteral("tankovani (id %1)").arg(m_id)),
@@ -79,6 +89,7 @@ private slots:
     {
         // A write a window runs itself, on the window thread (an editor's save, a code list's
         // change): it waits no longer than long work does.
+        Database::setLockTimeoutForTesting(kTimeoutMilliseconds);
         const auto change = [this](Database& db) {
             Exec(db, QStringLiteral("UPDATE tankovani SET poznamky = 'changed' WHERE id = ?"), {m_id});
         };
@@ -88,7 +99,7 @@ private slots:
             QElapsedTimer took;
             took.start();
             QVERIFY(!Acting::InTransaction(QStringLiteral("CantSaveData"), change));
-            QVERIFY2(took.elapsed() < (Database::kLockTimeoutSeconds + 4) * 1000,
+            QVERIFY2(took.elapsed() < kTimeoutMilliseconds + kMarginMilliseconds,
                      qPrintable(QString::number(took.elapsed())));
             QVERIFY(other.holding());
             QVERIFY2(m_dialogs->anyContains(QStringLiteral("tankovani (id %1)").arg(m_id)),
