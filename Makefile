@@ -11,6 +11,10 @@ BUILD ?= build
 RELEASE_BUILD ?= build-release
 CHECK_BUILD ?= build-check
 JOBS ?= $(shell nproc)
+# The tests run one more at a time than there are processors: many of them wait (a program's end,
+# a lock's timeout, a window system's answer) rather than compute, and a third test on two
+# processors took the run from 291 s to 245 s.
+TEST_JOBS ?= $(shell echo $$(($(JOBS) + 1)))
 # Debug information in the tests' tree ($(BUILD)): off, since a test run has no debugger attached
 # and it slows the build; DEBUG_INFO=ON brings it back for a debugging session.
 DEBUG_INFO ?= OFF
@@ -55,7 +59,7 @@ run: program
 	$(RELEASE_BUILD)/bin/vozlog
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(TEST_JOBS)
 
 # Every bench_* program of the optimised build at full size; each fails when it misses a target.
 # All run, sharing the realistic databases they make (VOZLOG_BENCH_FIXTURES, made anew each run);
