@@ -20,6 +20,7 @@
 #include "gui/Acting.h"
 #include "gui/MessageBoxes.h"
 #include "refuelling/RefuellingRecordCommands.h"
+#include "refuelling/Refuellings.h"
 #include "store/Connection.h"
 
 namespace
@@ -51,8 +52,9 @@ private slots:
         m_id = Scalar(Database::main(),
                       QStringLiteral(
                           "INSERT INTO tankovani (id, aid, datum, tachometr, celkova_cena, litru, "
-                          "cena_za_l, plna) SELECT gen_id(gid_tankovani, 1), MIN(id), DATE '2024-03-01', "
-                          "1000, 400, 40, 10, 'p' FROM auta RETURNING id"))
+                          "cena_za_l, plna, phm, pumpa, zpusob_platby, misto_jizdy) SELECT "
+                          "gen_id(gid_tankovani, 1), MIN(id), DATE '2024-03-01', 1000, 400, 40, 10, 'p', "
+                          "1, 1, 1, 3 FROM auta RETURNING id"))
                    .toInt();
         tx.commit();
     }
@@ -85,28 +87,48 @@ private slots:
         QCOMPARE(refuellings(), 1);
     }
 
-    void windowsOwnWriteIsBoundedToo()
+    void saveIsBoundedToo_data()
     {
-        // A write a window runs itself, on the window thread (an editor's save, a code list's
-        // change): it waits no longer than long work does.
+        QTest::addColumn<bool>("asLongWork");
+        // The refuelling editor saves as long work; a window's own write (an office editor's save,
+        // a code list's change) runs on the window thread, where a watcher keeps the bound.
+        QTest::newRow("the refuelling editor's save") << true;
+        QTest::newRow("a window's own write") << false;
+    }
+
+    void saveIsBoundedToo()
+    {
+        QFETCH(bool, asLongWork);
         Database::setLockTimeoutForTesting(kTimeoutMilliseconds);
-        const auto change = [this](Database& db) {
-            Exec(db, QStringLiteral("UPDATE tankovani SET poznamky = 'changed' WHERE id = ?"), {m_id});
+        std::optional<Refuelling::Record> record;
+        QVERIFY(Acting::Run(QStringLiteral("CantObtainData"),
+                            [&] { record = Refuelling::Read(Database::main(), m_id); }));
+        QVERIFY(record);
+        record->note = QStringLiteral("changed");
+        const auto save = [&] {
+            std::optional<Acting::AsLongWork> longWork;
+            if (asLongWork)
+                longWork = Acting::AsLongWork{nullptr, QStringLiteral("Saving")};
+            return Acting::InTransaction(
+                QStringLiteral("CantSaveData"), [&](Database& db) { Refuelling::Update(db, m_id, *record); },
+                longWork);
         };
         {
             RecordLockHolder other(m_remote->params(), m_id, std::chrono::seconds(20));
             QVERIFY(other.waitHolding());
             QElapsedTimer took;
             took.start();
-            QVERIFY(!Acting::InTransaction(QStringLiteral("CantSaveData"), change));
+            QVERIFY(!save());
             QVERIFY2(took.elapsed() < kTimeoutMilliseconds + kMarginMilliseconds,
                      qPrintable(QString::number(took.elapsed())));
             QVERIFY(other.holding());
             QVERIFY2(m_dialogs->anyContains(QStringLiteral("tankovani (id %1)").arg(m_id)),
                      qPrintable(m_dialogs->texts().join(QStringLiteral(" | "))));
         } // the other lets go
-        // The program's connection writes as before.
-        QVERIFY(Acting::InTransaction(QStringLiteral("CantSaveData"), change));
+        QCOMPARE(storedNote(), QString());
+        // The program's connection saves as before.
+        QVERIFY(save());
+        QCOMPARE(storedNote(), QStringLiteral("changed"));
     }
 
     void stopWhileWaitingCommitsNothingWhenTheLockGoes()
@@ -131,6 +153,15 @@ private slots:
     }
 
 private:
+    QString storedNote()
+    {
+        Database reader(QStringLiteral("reader"));
+        reader.open(m_remote->params());
+        return Scalar(reader, QStringLiteral("SELECT COALESCE(poznamky, '') FROM tankovani WHERE id = ?"),
+                      {m_id})
+            .toString();
+    }
+
     int refuellings()
     {
         Database reader(QStringLiteral("reader"));
